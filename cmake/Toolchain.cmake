@@ -1,0 +1,33 @@
+# Compiler, linker and cache settings that hold for every target.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+
+add_compile_options(
+    # Programs too, so that they can share the libraries' precompiled header.
+    -fPIC -fno-semantic-interposition
+    # Positions and damage must agree between clients.
+    -ffp-contract=off
+    -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+    # Designated initialisers leave fields at their defaults on purpose; the type registry takes field offsets.
+    -Wno-missing-field-initializers -Wno-invalid-offsetof
+    # GCC 12 raises these falsely inside the standard library's containers when it optimises.
+    -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+add_link_options(-fuse-ld=mold)
+
+# Paths are hashed relative to the checkout, so every clone shares one cache.
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env
+        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+        CCACHE_NOHASHDIR=1
+        CCACHE_DEPEND=1
+        CCACHE_INODECACHE=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CCACHE})
+endif()

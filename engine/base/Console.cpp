@@ -1,0 +1,87 @@
+#include "engine/base/Console.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/base/MainThread.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fmt/format.h>
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+struct ConsoleState
+{
+    std::atomic<bool> enabled = true;
+    bool announcing = false;
+    Event<const std::string&, const std::string&, LogType> messageReceived;
+};
+
+std::string_view Prefix(LogType type)
+{
+    switch (type)
+    {
+    case LogType::Log:
+        return "";
+    case LogType::Warning:
+        return "warning: ";
+    case LogType::Exception:
+        return "exception: ";
+    default:
+        return "error: ";
+    }
+}
+
+void Print(LogType type, std::string_view message)
+{
+    const std::string line = fmt::format("{}{}\n", Prefix(type), message);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void Announce(LogType type, std::string_view message)
+{
+    auto& state = Immortal<ConsoleState>();
+    if (!MainThread::IsCurrent() || state.announcing || state.messageReceived.IsEmpty())
+        return;
+
+    const std::string stack = type == LogType::Log ? "" : fmt::to_string(fmt::join(CallStack(2), "\n"));
+    state.announcing = true;
+    RunGuarded([&] { state.messageReceived.Raise(std::string(message), stack, type); });
+    state.announcing = false;
+}
+
+} // namespace
+
+void Console::Write(LogType type, std::string_view message)
+{
+    if (!IsEnabled())
+        return;
+    Print(type, message);
+    Announce(type, message);
+}
+
+bool Console::IsEnabled()
+{
+    return Immortal<ConsoleState>().enabled;
+}
+
+void Console::SetEnabled(bool enabled)
+{
+    Immortal<ConsoleState>().enabled = enabled;
+}
+
+Event<const std::string&, const std::string&, LogType>& Console::MessageReceived()
+{
+    return Immortal<ConsoleState>().messageReceived;
+}
+
+void Console::ReportUnhandledException()
+{
+    const std::string message = DescribeCurrentException();
+    Print(LogType::Exception, message);
+    Announce(LogType::Exception, message);
+}
+
+} // namespace Orvane::Engine

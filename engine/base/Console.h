@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/base/Diagnostics.h"
+#include "engine/base/Event.h"
+
+#include <string>
+#include <string_view>
+
+namespace Orvane::Engine
+{
+
+enum class LogType
+{
+    Error,
+    Assert,
+    Warning,
+    Log,
+    Exception,
+};
+
+/// The engine's own logger, which writes to the standard error stream. Any thread may use it.
+class Console
+{
+public:
+    static void Log(std::string_view message) { Write(LogType::Log, message); }
+    static void Warning(std::string_view message) { Write(LogType::Warning, message); }
+    static void Error(std::string_view message) { Write(LogType::Error, message); }
+    static void Exception(const std::exception& error) { Write(LogType::Exception, Describe(error)); }
+    static void Write(LogType type, std::string_view message);
+
+    /// While the console is off, messages are neither written nor announced.
+    static bool IsEnabled();
+    static void SetEnabled(bool enabled);
+
+    /// Announces (message, stack trace, type) for the messages of the main thread. What a listener writes
+    /// itself is not announced again.
+    static Event<const std::string&, const std::string&, LogType>& MessageReceived();
+
+    /// Reports an exception that nobody else will see. It gets through even while the console is off.
+    static void ReportUnhandledException();
+};
+
+/// Calls foreign code from the engine: an exception is logged and goes no further.
+template <class Function, class... Args>
+void RunGuarded(Function&& function, Args&&... args)
+{
+    try
+    {
+        std::invoke(std::forward<Function>(function), std::forward<Args>(args)...);
+    }
+    catch (...)
+    {
+        Console::ReportUnhandledException();
+    }
+}
+
+} // namespace Orvane::Engine
