@@ -1,0 +1,260 @@
+#include "kernel/core/log/LogManager.h"
+
+#include "engine/base/Immortal.h"
+#include "kernel/core/log/FunctionName.h"
+#include "kernel/core/log/LogWriter.h"
+
+#include <array>
+#include <atomic>
+#include <fmt/chrono.h>
+
+namespace Orvane
+{
+namespace
+{
+
+using LogLevel = LogManager::LogLevel;
+
+constexpr int AllLevels = 63;
+
+/// By `LogHideMode`.
+constexpr std::array<std::string_view, 5> HideModeWords = {"none", "hidedebug", "hideinfo", "hidewarning",
+                                                           "hideerror"};
+
+constinit std::atomic<int> currentLogLevels = AllLevels;
+
+class CurrentWriter
+{
+public:
+    CurrentWriter() { std::atexit(LogManager::Release); }
+
+    std::shared_ptr<LogWriter> Get()
+    {
+        const std::scoped_lock lock(m_Locker);
+        return m_Writer;
+    }
+
+    void Renew()
+    {
+        auto writer = std::make_shared<LogWriter>();
+        const std::scoped_lock lock(m_Locker);
+        m_Writer.swap(writer);
+    }
+
+private:
+    std::mutex m_Locker;
+    std::shared_ptr<LogWriter> m_Writer = std::make_shared<LogWriter>();
+};
+
+// The console's event belongs to the main thread, and the first line may come from any other.
+const bool listensToConsole = (Console::MessageReceived().Add(&LogManager::ProcessExceptionCallback), true);
+
+void HideLevelsUpTo(LogHideMode mode)
+{
+    currentLogLevels = (AllLevels << static_cast<int>(mode)) & AllLevels;
+}
+
+bool HidesSomething(LogHideMode mode)
+{
+    return mode >= LogHideMode::Debug && mode <= LogHideMode::Error;
+}
+
+void LogWithCaller(LogLevel level, std::string_view tag, std::string_view message, bool showStack,
+                   LogManager::Caller caller)
+{
+    if (!LogManager::IsShown(level))
+        return;
+    Console::Write(level == LogLevel::WARNING ? LogType::Warning : LogType::Log, message);
+    LogManager::Log(fmt::format("{}{}{}", tag, showStack ? LogManager::GetStackInfo(caller) : "", message));
+}
+
+} // namespace
+
+void LogManager::Debug(std::string_view message, bool showStack, Caller caller)
+{
+    LogWithCaller(LogLevel::DEBUG, "[Debug]", message, showStack, caller);
+}
+
+void LogManager::Info(std::string_view message, bool showStack, Caller caller)
+{
+    LogWithCaller(LogLevel::INFO, "[Info]", message, showStack, caller);
+}
+
+void LogManager::Warning(std::string_view message, bool showStack, Caller caller)
+{
+    LogWithCaller(LogLevel::WARNING, "[Warning]", message, showStack, caller);
+}
+
+void LogManager::Error(std::string_view message, bool showStack)
+{
+    if (IsShown(LogLevel::ERROR))
+        LogWithStack("[Error]", message, showStack);
+}
+
+void LogManager::Error(const std::exception& error, bool showStack)
+{
+    if (IsShown(LogLevel::ERROR))
+        Error(Describe(error), showStack);
+}
+
+void LogManager::Critical(std::string_view message, bool showStack)
+{
+    if (IsShown(LogLevel::CRITICAL))
+        LogWithStack("[Critical]", message, showStack);
+}
+
+void LogManager::LogWithStack(std::string_view tag, std::string_view message, bool showStack)
+{
+    Console::Error(message);
+    Log(fmt::format("{}{}\n{}", tag, message, showStack ? GetStacksInfo() : ""));
+}
+
+void LogManager::Except(const std::exception& error, std::string_view message)
+{
+    if (!IsShown(LogLevel::EXCEPT))
+        return;
+    Console::Exception(error);
+    Log(fmt::format("[Except]{}{}{}{}", message, message.empty() ? "" : "\n", error.what(), GetStacksInfo()));
+}
+
+void LogManager::Except(const std::exception_ptr& error, std::string_view message)
+{
+    try
+    {
+        if (error)
+            std::rethrow_exception(error);
+    }
+    catch (const std::exception& thrown)
+    {
+        Except(thrown, message);
+    }
+    catch (...)
+    {
+        Except(std::runtime_error(DescribeCurrentException()), message);
+    }
+}
+
+void LogManager::Log(std::string_view text)
+{
+    Immortal<CurrentWriter>().Get()->WriteLog(
+        fmt::format("{:%Y-%m-%d %H:%M:%S}{}", fmt::localtime(std::time(nullptr)), text));
+}
+
+bool LogManager::IsShown(LogLevel level)
+{
+    return (currentLogLevels.load(std::memory_order_relaxed) & static_cast<int>(level)) != 0;
+}
+
+void LogManager::LevelShowAll()
+{
+    HideLevelsUpTo(LogHideMode::None);
+}
+
+void LogManager::LevelHideDebug()
+{
+    HideLevelsUpTo(LogHideMode::Debug);
+}
+
+void LogManager::LevelHideInfo()
+{
+    HideLevelsUpTo(LogHideMode::Info);
+}
+
+void LogManager::LevelHideWarning()
+{
+    HideLevelsUpTo(LogHideMode::Warning);
+}
+
+void LogManager::LevelHideError()
+{
+    HideLevelsUpTo(LogHideMode::Error);
+}
+
+void LogManager::ShowEngineLogger()
+{
+    Console::SetEnabled(true);
+}
+
+void LogManager::HideEngineLogger()
+{
+    Console::SetEnabled(false);
+}
+
+void LogManager::HideLog(LogHideMode mode)
+{
+    if (!HidesSomething(mode))
+        return;
+    HideLevelsUpTo(mode);
+    Console::SetEnabled(mode == LogHideMode::Debug);
+}
+
+void LogManager::HideLog(std::string_view mode)
+{
+    HideLog(ConvertHideMode(mode));
+}
+
+std::string LogManager::ConvertHideMode(LogHideMode mode)
+{
+    return std::string(HideModeWords[HidesSomething(mode) ? static_cast<std::size_t>(mode) : 0]);
+}
+
+LogHideMode LogManager::ConvertHideMode(std::string_view text)
+{
+    const auto found = std::ranges::find(HideModeWords, text);
+    return found == HideModeWords.end() ? LogHideMode::None
+                                        : static_cast<LogHideMode>(found - HideModeWords.begin());
+}
+
+void LogManager::Release()
+{
+    Immortal<CurrentWriter>().Get()->Dispose();
+}
+
+void LogManager::UploadLogsBegin()
+{
+    Release();
+}
+
+void LogManager::UploadLogsEnd()
+{
+    Immortal<CurrentWriter>().Renew();
+}
+
+std::string LogManager::GetStackInfo(Caller caller)
+{
+    const auto [owner, method] = FunctionName::Parse(caller.function_name());
+    return method.empty() ? "" : fmt::format("{}{}{}(): ", owner, owner.empty() ? "" : ".", method);
+}
+
+std::string LogManager::GetStacksInfo()
+{
+    std::string text;
+    for (const std::string& frame : CallStack())
+    {
+        if (!IgnoreInfo(FunctionName::Parse(frame).owner))
+            text += fmt::format("  at {}\n", frame);
+    }
+    return text;
+}
+
+bool LogManager::IgnoreInfo(std::string_view className)
+{
+    return className == "LogManager" || className == "Orvane.LogManager";
+}
+
+void LogManager::ProcessExceptionCallback(const std::string& message, const std::string& stackTrace,
+                                          LogType type)
+{
+    const auto copy = [&](LogLevel level, std::string_view name) {
+        if (IsShown(level))
+            Log(fmt::format("[Sys_{}]{}\n{}", name, message, stackTrace));
+    };
+    if (type == LogType::Error)
+        copy(LogLevel::ERROR, "ERROR");
+    else if (type == LogType::Warning)
+        copy(LogLevel::WARNING, "WARNING");
+    else if (type == LogType::Exception)
+        copy(LogLevel::EXCEPT, "EXCEPT");
+}
+
+} // namespace Orvane

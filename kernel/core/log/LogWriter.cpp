@@ -1,0 +1,91 @@
+#include "kernel/core/log/LogWriter.h"
+
+#include "engine/base/Console.h"
+#include "kernel/Kernel.h"
+
+#include <filesystem>
+#include <fmt/chrono.h>
+#include <system_error>
+
+namespace Orvane
+{
+namespace
+{
+
+std::string LastError()
+{
+    return std::generic_category().message(errno);
+}
+
+std::string PrepareLogFile()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string folder = fmt::format("{}/orvane/Orvane/Logs/", data ? data : "/tmp");
+    std::error_code reportedOnOpening;
+    std::filesystem::create_directories(folder, reportedOnOpening);
+    return folder + fmt::format("log_{:%Y%m%d_%H%M}.txt", fmt::localtime(std::time(nullptr)));
+}
+
+} // namespace
+
+LogWriter::LogWriter() : m_LogFile(PrepareLogFile()), m_Worker(&LogWriter::Run, this) {}
+
+void LogWriter::WriteLog(std::string line)
+{
+    const std::scoped_lock lock(m_QueueLocker);
+    if (m_Disposed)
+        return;
+    m_Queue.push_back(std::move(line));
+    m_Changed.notify_one();
+}
+
+void LogWriter::Dispose()
+{
+    {
+        const std::scoped_lock lock(m_QueueLocker);
+        m_Disposed = true;
+        m_Changed.notify_one();
+    }
+    std::call_once(m_Joined, [this] { m_Worker.join(); });
+}
+
+void LogWriter::Run()
+{
+    for (auto lines = WaitForLines(); !lines.empty(); lines = WaitForLines())
+    {
+        for (const std::string& line : lines)
+            Write(line + '\n');
+    }
+    CloseLogFile();
+}
+
+std::vector<std::string> LogWriter::WaitForLines()
+{
+    std::unique_lock lock(m_QueueLocker);
+    m_Changed.wait(lock, [this] { return m_Disposed || !m_Queue.empty(); });
+    return std::exchange(m_Queue, {});
+}
+
+void LogWriter::Write(const std::string& line)
+{
+    if (!m_File && !OpenLogFile())
+        return;
+    if (std::fwrite(line.data(), 1, line.size(), m_File) != line.size() || std::fflush(m_File) != 0)
+        Console::Error("Log writing failed: " + LastError());
+}
+
+bool LogWriter::OpenLogFile()
+{
+    m_File = std::fopen(m_LogFile.c_str(), "ae");
+    if (!m_File)
+        Console::Error("The log file cannot be opened: " + LastError());
+    return m_File != nullptr;
+}
+
+void LogWriter::CloseLogFile()
+{
+    if (m_File && std::fclose(std::exchange(m_File, nullptr)) != 0)
+        Console::Warning("An exception occurred when releasing the log file: " + LastError());
+}
+
+} // namespace Orvane
