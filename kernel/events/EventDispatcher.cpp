@@ -1,0 +1,114 @@
+#include "kernel/events/EventDispatcher.h"
+
+#include "engine/base/Immortal.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/events/EventController.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+constexpr int MaxEventCount = 1000;
+
+struct State
+{
+    EventDispatcher::EventTick eventTick;
+    std::optional<EventController> controller;
+};
+
+std::optional<EventController>& Controller()
+{
+    return Engine::Immortal<State>().controller;
+}
+
+} // namespace
+
+void EventDispatcher::Initialize()
+{
+    LogManager::Info("-----Event Dispatcher Initialize-----", true);
+    if (!Controller())
+        Controller().emplace(MaxEventCount);
+}
+
+void EventDispatcher::Exit()
+{
+    UnregisterTick();
+    Clear();
+}
+
+void EventDispatcher::Clear()
+{
+    if (auto& controller = Controller())
+        controller->Clear();
+}
+
+void EventDispatcher::Tick()
+{
+    if (auto& controller = Controller())
+        controller->Tick();
+    Engine::Immortal<State>().eventTick();
+}
+
+void EventDispatcher::RegisterTick(EventTick tickFunc)
+{
+    Engine::Immortal<State>().eventTick = std::move(tickFunc);
+}
+
+void EventDispatcher::UnregisterTick()
+{
+    RegisterTick(nullptr);
+}
+
+int EventDispatcher::GetCurrentMaxEventID()
+{
+    return Controller() ? Controller()->CurrentMaxEventID() : EventController::mc_NoEvent;
+}
+
+int EventDispatcher::GetEventID(std::string_view eventName)
+{
+    return Controller() ? Controller()->GetEventID(eventName) : EventController::mc_NoEvent;
+}
+
+std::string EventDispatcher::GetEventName(int eventID)
+{
+    return Controller() ? Controller()->GetEventName(eventID) : std::string();
+}
+
+bool EventDispatcher::IsValidEventID(int eventID)
+{
+    return Controller() && Controller()->IsValidEventID(eventID);
+}
+
+bool EventDispatcher::DefineEvent(int eventID, std::string_view eventName)
+{
+    return Controller() && Controller()->DefineEvent(eventID, eventName);
+}
+
+void EventDispatcher::AddEventListener(const EventKey& event, const Listener& listener)
+{
+    if (auto& controller = Controller())
+        controller->AddEventListener(event, listener);
+}
+
+void EventDispatcher::RemoveEventListener(const EventKey& event, const Listener& listener)
+{
+    if (auto& controller = Controller())
+        controller->RemoveEventListener(event, listener);
+}
+
+void EventDispatcher::Deliver(const EventKey& event, Arguments arguments)
+{
+    if (auto& controller = Controller())
+        controller->TriggerEvent(event, arguments);
+}
+
+void EventDispatcher::Enqueue(const EventKey& event, int delayFrame,
+                              std::unique_ptr<EventParameterBase> record)
+{
+    if (auto& controller = Controller())
+        controller->SendDelayEvent(event, delayFrame, std::move(record));
+}
+
+} // namespace Orvane
