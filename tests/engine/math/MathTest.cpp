@@ -1,0 +1,107 @@
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Matrix.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Rotation.h"
+#include "tests/support/Near.h"
+
+using namespace Orvane::Engine;
+using Orvane::Tests::Near;
+
+TEST(VectorTest, TheTwoFlavoursDiffer)
+{
+    const Vector3 tiny(1e-6f, 0, 0);
+    EXPECT_EQ(Normalized(tiny), Vector3());
+    EXPECT_THAT(NormalizeSafe(tiny), Near(Axis::Right));
+    EXPECT_EQ(NormalizeSafe(Vector3()), Vector3());
+    EXPECT_TRUE(NearlyEqual(tiny, Vector3()));
+    EXPECT_EQ(LerpClamped(Vector2(), Vector2(1, 2), 2), Vector2(1, 2));
+    EXPECT_EQ(LerpUnclamped(Vector2(), Vector2(1, 2), 2), Vector2(2, 4));
+}
+
+TEST(VectorTest, PrintsItsComponents)
+{
+    EXPECT_EQ(fmt::format("{} {} {:.1f}", Vector3(1, -0.0f, 3), Vector2Int(1, -2), Vector2(1, 2)),
+              "(1.00, 0.00, 3.00) (1, -2) (1.0, 2.0)");
+    EXPECT_EQ(fmt::format("{} {}", Quaternion(), Color::Red),
+              "(0.00000, 0.00000, 0.00000, 1.00000) RGBA(1.000, 0.000, 0.000, 1.000)");
+}
+
+TEST(RotationTest, EulerAnglesApplyZThenXThenYAndReadBack)
+{
+    EXPECT_THAT(FromEuler(0, 90, 0) * Axis::Forward, Near(Axis::Right));
+    EXPECT_THAT(FromEuler(90, 0, 0) * Axis::Forward, Near(Axis::Down));
+    EXPECT_THAT(FromEuler(90, 90, 90) * Axis::Right, Near(Axis::Right));
+    for (const Vector3& angles : {Vector3(0), Vector3(10, 200, 350), Vector3(300, 0, 45), Vector3(90, 30, 0)})
+        EXPECT_THAT(ToEuler(FromEuler(angles)), Near(angles, 1e-3f));
+}
+
+TEST(RotationTest, LooksAlongADirectionUnlessItIsDegenerate)
+{
+    EXPECT_TRUE(NearlyEqual(LookRotation({3, 0, 0}), FromEuler(0, 90, 0)));
+    for (const Vector3& forward : {Vector3(0), Axis::Up, Vector3(NAN), Vector3(INFINITY)})
+        EXPECT_EQ(LookRotation(forward), Quaternion());
+    for (const Vector3& to : {Axis::Up, Axis::Down, Normalized(Vector3(1, 2, 3))})
+        EXPECT_THAT(FromToRotation(Axis::Up, to) * Axis::Up, Near(to));
+}
+
+TEST(RotationTest, InterpolatesAlongTheShorterArc)
+{
+    const Quaternion from = FromEuler(0, 350, 0);
+    const Quaternion to = FromEuler(0, 30, 0);
+    EXPECT_NEAR(ToEuler(SlerpUnclamped(from, to, 1.5f)).y, 50, 1e-3);
+    EXPECT_NEAR(ToEuler(SlerpClamped(from, to, 1.5f)).y, 30, 1e-3);
+    EXPECT_NEAR(ToEuler(RotateTowards(from, to, 15)).y, 5, 1e-3);
+}
+
+TEST(MatrixTest, TransformsDecomposesAndProjects)
+{
+    const Matrix4 matrix = TRS({1, 2, 3}, FromEuler(0, 90, 0), {-2, 3, 4});
+    EXPECT_THAT(TransformPoint(matrix, Axis::Forward), Near(Vector3(5, 2, 3)));
+    EXPECT_THAT(ScaleOf(matrix), Near(Vector3(-2, 3, 4)));
+    EXPECT_TRUE(NearlyEqual(RotationOf(matrix), FromEuler(0, 90, 0)));
+    EXPECT_THAT(Bounds::FromSize({}, Vector3(2)).Transformed(matrix).extents, Near(Vector3(4, 3, 2)));
+
+    const Matrix4 camera = Perspective(90, 2, 1, 10) * ViewMatrix({0, 0, -5}, Quaternion());
+    EXPECT_THAT(ProjectPoint(camera, {20, 10, 5}), Near(Vector3(1)));
+}
+
+TEST(ShapeTest, EdgesAndMisses)
+{
+    EXPECT_EQ(Plane().Raycast({{0, 3, 0}, {0, -2, 0}}), 3.0f);
+    EXPECT_EQ(Plane().Raycast({{0, 3, 0}, Axis::Up}), std::nullopt);
+    EXPECT_EQ(Plane().Raycast({{0, -3, 0}, Axis::Right}), std::nullopt);
+    EXPECT_FALSE((Rect{0, 0, 1, 1}.Contains({1, 0})));
+    EXPECT_TRUE(Bounds::FromSize({}, Vector3(2)).Contains({1, 0, 0}));
+}
+
+TEST(CurveTest, FollowsItsTangentsAndHoldsItsEnds)
+{
+    const Curve line = Curve::Linear(1, 10, 3, 20);
+    EXPECT_EQ(line.Evaluate(0), 10);
+    EXPECT_FLOAT_EQ(line.Evaluate(1.5f), 12.5f);
+    EXPECT_EQ(line.Evaluate(9), 20);
+    EXPECT_FLOAT_EQ(Curve::EaseInOut(0, 0, 1, 1).Evaluate(0.25f), 0.15625f);
+    EXPECT_EQ(Curve().Evaluate(1), 0);
+}
+
+TEST(RandomTest, XorshiftDrawsTheSequenceThatClientsShare)
+{
+    Xorshift generator(1);
+    EXPECT_EQ(generator.NextUInt(), 270369u);
+    EXPECT_EQ(generator.NextFloat(), (67634689 >> 9) / 8388608.0f);
+    EXPECT_EQ(generator.NextInt(100), 61);
+    EXPECT_EQ(Xorshift::ForIndex(7, 100).State(), Xorshift(3831175019u).State());
+}
+
+TEST(RandomTest, IntegerRangesLeaveTheirSecondLimitOut)
+{
+    Random::Seed(1);
+    std::set<int> drawn;
+    for (int i = 0; i < 100; ++i)
+        drawn.insert({Random::Range(1, 3), Random::Range(9, 7), Random::Range(5, 5)});
+    EXPECT_THAT(drawn, testing::ElementsAre(1, 2, 5, 8, 9));
+}
