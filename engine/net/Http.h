@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/base/Action.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvane::Engine
+{
+
+struct HttpHeader
+{
+    std::string name;
+    std::string value;
+};
+
+struct HttpResponse
+{
+    int status = 0;
+    std::string statusMessage;
+    std::int64_t contentLength = -1; ///< As the server announces it; -1 when it does not.
+    std::string body;
+
+    bool IsSuccess() const { return (status >= 200 && status <= 299) || status == 304; }
+};
+
+enum class HttpMethod
+{
+    Get,
+    Post,
+};
+
+/// The first and the last byte wanted.
+struct HttpRange
+{
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+
+struct HttpRequest
+{
+    std::string url;
+    HttpMethod method = HttpMethod::Get;
+    std::vector<HttpHeader> headers{}; ///< Sent in this order.
+    std::string body{};
+    std::optional<HttpRange> range{};
+    bool keepAlive = true;
+    bool disableCache = false; ///< Asks the caches on the way for a fresh copy.
+
+    /// In seconds of real time; 0 sets no limit.
+    float connectTimeout = 20.0f;
+    float timeout = 0.0f;
+    float stallTimeout = 60.0f; ///< How long the transfer may go on without a byte arriving.
+
+    /// Ends the transfer as soon as the status and the length are known.
+    bool skipBody = false;
+
+    /// Takes the body of a successful response piece by piece, in place of `HttpResponse::body`. It runs on
+    /// the transferring thread; an exception ends the transfer with `HttpFault::Receiver`.
+    std::function<void(const HttpResponse& head, std::string_view piece)> receiver{};
+};
+
+enum class HttpState
+{
+    Finished, ///< A whole response has arrived, whatever its status.
+    Error,
+    Aborted,
+    ConnectionTimedOut,
+    TimedOut,
+};
+
+/// What lies behind `HttpState::Error`.
+enum class HttpFault
+{
+    None,
+    InvalidRequest, ///< No http or https url, or a line break in a header.
+    Unreachable,    ///< The name does not resolve, or nobody accepts the connection.
+    CutOff,
+    Receiver,
+    Other,
+};
+
+struct HttpResult
+{
+    std::string url;
+    HttpState state = HttpState::Error;
+    HttpFault fault = HttpFault::None;
+    std::string error;                    ///< Says what went wrong, in every state but `Finished`.
+    std::exception_ptr receiverException; ///< Set with `HttpFault::Receiver`.
+    std::optional<HttpResponse> response; ///< Present in the state `Finished` alone.
+
+    bool IsSuccess() const { return response && response->IsSuccess(); }
+
+    /// The error, or else the status and its message.
+    std::string Summary() const;
+};
+
+/// The HTTP client. It speaks http and https only, verifies certificates and follows redirects.
+class Http
+{
+public:
+    using Finished = Action<const HttpResult&>;
+
+    /// Receives the bytes of the body that have arrived and its whole length, which is 0 while unknown.
+    using Progress = Action<std::int64_t, std::int64_t>;
+
+    /// Starts a request from any thread. The callbacks run on the main thread in a later frame, `finished`
+    /// once and last. `request_stop()` on the result aborts the request.
+    static std::stop_source Send(HttpRequest request, Finished finished, Progress progress = {});
+
+    /// Carries a request out on the calling thread, which should be a worker; `progress` runs there too.
+    static HttpResult Perform(HttpRequest request, std::stop_token stop = {}, Progress progress = {});
+
+    /// Requests of `Send` beyond this number wait for a free connection.
+    static int MaxConnectionsPerServer();
+    static void SetMaxConnectionsPerServer(int count);
+};
+
+} // namespace Orvane::Engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvane::Sample
+{
+
+using HttpFields = std::vector<std::pair<std::string, std::string>>;
+
+struct ServedRequest
+{
+    std::string method;
+    std::string target; ///< The path and the query, as sent.
+    HttpFields headers; ///< In the order in which they came.
+    std::string body;
+
+    std::optional<std::string> Header(std::string_view name) const;
+};
+
+/// An answer, and the manner in which it is given. A reply of status 200 honours a "Range" header.
+struct HttpReply
+{
+    int status = 200;
+    std::string body{};
+    HttpFields headers{};
+
+    std::chrono::milliseconds delay{}; ///< Before the first byte.
+    std::size_t pieceSize = 0;         ///< Writes the body in pieces of this size; 0 writes it at once.
+    std::chrono::milliseconds pieceDelay{};
+
+    /// Announces the whole body, but closes the connection after this many bytes of it.
+    std::optional<std::size_t> cutAfter{};
+};
+
+/// An HTTP server on 127.0.0.1. It serves from threads of its own, so it also answers a caller that blocks,
+/// and every operation may be called at any time.
+class LoopbackHttpServer
+{
+public:
+    /// Runs on a thread of the server.
+    using Handler = std::function<HttpReply(const ServedRequest&)>;
+
+    /// Port 0 takes any free one.
+    explicit LoopbackHttpServer(std::uint16_t port = 0);
+    ~LoopbackHttpServer();
+
+    std::uint16_t Port() const;
+
+    /// "http://127.0.0.1:<port>" followed by `path`.
+    std::string Url(std::string_view path = "/") const;
+
+    /// Answers the requests whose path begins with `prefix`. The latest matching route wins; without one the
+    /// answer is 404.
+    void Route(std::string prefix, Handler handler);
+    void Serve(std::string prefix, HttpReply reply);
+
+    /// Serves the files of `folder` under `prefix`, in the manner of `manner`.
+    void ServeFolder(std::string prefix, std::string folder, HttpReply manner = {});
+
+    /// Every request so far, in order of arrival.
+    std::vector<ServedRequest> Requests() const;
+    std::vector<std::string> Targets() const;
+
+private:
+    class Implementation;
+    std::unique_ptr<Implementation> m_Implementation;
+};
+
+} // namespace Orvane::Sample

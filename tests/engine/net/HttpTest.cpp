@@ -1,0 +1,148 @@
+#include "engine/net/Http.h"
+
+#include "engine/base/MainThread.h"
+#include "sample/server/LoopbackHttpServer.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using namespace Engine;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+class HttpTest : public testing::Test
+{
+protected:
+    std::stop_source Send(HttpRequest request, Http::Progress progress = {})
+    {
+        const auto finished = [this](const HttpResult& result) {
+            EXPECT_TRUE(MainThread::IsCurrent());
+            results.push_back(result);
+        };
+        return Http::Send(std::move(request), finished, std::move(progress));
+    }
+
+    template <class Condition>
+    static void RunUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!condition())
+        {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            MainThread::RunPosted();
+            std::this_thread::yield();
+        }
+    }
+
+    Sample::LoopbackHttpServer server;
+    std::vector<HttpResult> results;
+};
+
+TEST_F(HttpTest, PostCarriesItsBodyAndItsHeadersInOrder)
+{
+    server.Serve("/", {.status = 500, .body = "no"});
+    const std::string body("a\0b", 3);
+    Send({.url = server.Url("/p1"),
+          .method = HttpMethod::Post,
+          .headers = {{"Content-Type", "text/plain"}, {"Zeta", ""}, {"Alpha", "1"}},
+          .body = body});
+    RunUntil([&] { return !results.empty(); });
+
+    EXPECT_EQ(results.at(0).Summary(), "(500) Internal Server Error");
+    EXPECT_EQ(results.at(0).response.value().body, "no");
+    const Sample::ServedRequest seen = server.Requests().at(0);
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, body);
+    std::vector<std::string> names;
+    std::ranges::copy(seen.headers | std::views::keys, std::back_inserter(names));
+    EXPECT_THAT(names, ElementsAre("Host", "Accept", "Content-Type", "Zeta", "Alpha", "Content-Length"));
+}
+
+TEST_F(HttpTest, ProgressReachesTheMainThreadBeforeTheResult)
+{
+    server.Serve("/", {.body = std::string(300, 'x'), .pieceSize = 100, .pieceDelay = 5ms});
+    std::pair<std::int64_t, std::int64_t> last;
+    Send({.url = server.Url()}, [&](std::int64_t received, std::int64_t total) {
+        EXPECT_TRUE(MainThread::IsCurrent() && results.empty());
+        last = {received, total};
+    });
+    RunUntil([&] { return !results.empty(); });
+    EXPECT_THAT(last, testing::Pair(300, 300));
+}
+
+TEST_F(HttpTest, FailuresAreToldApart)
+{
+    server.Serve("/cut", {.body = "0123456789", .cutAfter = 4});
+    server.Serve("/slow", {.delay = 1min});
+    server.Serve("/file", {.status = 302, .headers = {{"Location", "file:///etc/hostname"}}});
+    const std::string closed = Sample::LoopbackHttpServer().Url();
+    const struct
+    {
+        HttpRequest request;
+        HttpState state;
+        HttpFault fault;
+    } cases[] = {
+        {{.url = closed}, HttpState::Error, HttpFault::Unreachable},
+        {{.url = server.Url("/cut")}, HttpState::Error, HttpFault::CutOff},
+        {{.url = server.Url("/slow"), .timeout = 1.0f}, HttpState::TimedOut, HttpFault::None},
+        {{.url = "file:///etc/hostname"}, HttpState::Error, HttpFault::InvalidRequest},
+        {{.url = server.Url("/file")}, HttpState::Error, HttpFault::InvalidRequest},
+        {{.url = "p123"}, HttpState::Error, HttpFault::InvalidRequest},
+        {{.url = server.Url(), .headers = {{"A", "1\r\nB: 2"}}}, HttpState::Error, HttpFault::InvalidRequest},
+    };
+    for (const auto& [request, state, fault] : cases)
+    {
+        const HttpResult result = Http::Perform(request);
+        EXPECT_EQ(result.state, state) << request.url;
+        EXPECT_EQ(result.fault, fault) << request.url;
+        EXPECT_FALSE(result.response || result.error.empty()) << request.url;
+    }
+}
+
+TEST_F(HttpTest, RequestBeyondTheConnectionLimitWaitsUntilAnotherIsAborted)
+{
+    Http::SetMaxConnectionsPerServer(1);
+    server.Serve("/slow", {.delay = 1min});
+    std::stop_source slow = Send({.url = server.Url("/slow")});
+    RunUntil([&] { return !server.Targets().empty(); });
+    Send({.url = server.Url("/next")});
+    EXPECT_TRUE(Http::Perform({.url = server.Url("/aside")}).response);
+    EXPECT_THAT(server.Targets(), ElementsAre("/slow", "/aside"));
+
+    slow.request_stop();
+    RunUntil([&] { return results.size() == 2; });
+    EXPECT_EQ(results.at(0).state, HttpState::Aborted);
+    EXPECT_EQ(results.at(1).response.value().status, 404);
+}
+
+TEST_F(HttpTest, FileCanBeProbedAndResumedThroughAReceiver)
+{
+    const TemporaryFolder folder;
+    folder.Write("served/a.txt", "0123456789");
+    folder.Write("secret", "s");
+    server.ServeFolder("/files/", folder.Path("served"));
+    const std::string url = server.Url("/files/a.txt");
+
+    const HttpResponse probe = Http::Perform({.url = url, .skipBody = true}).response.value();
+    EXPECT_EQ(probe.contentLength, 10);
+    EXPECT_EQ(probe.body, "");
+
+    std::string tail;
+    const auto append = [&](const HttpResponse&, std::string_view piece) { tail += piece; };
+    EXPECT_EQ(Http::Perform({.url = url, .range = {{4, 10}}, .receiver = append}).response->status, 206);
+    EXPECT_EQ(tail, "456789");
+
+    const auto refuse = [](const HttpResponse&, std::string_view) { throw std::runtime_error("disk full"); };
+    const HttpResult refused = Http::Perform({.url = url, .receiver = refuse});
+    EXPECT_EQ(refused.fault, HttpFault::Receiver);
+    EXPECT_EQ(refused.error, "disk full");
+    EXPECT_FALSE(Http::Perform({.url = server.Url("/files/" + folder.Path("secret"))}).IsSuccess());
+}
+
+} // namespace
+} // namespace Orvane::Tests
