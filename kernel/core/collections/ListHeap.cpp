@@ -7,14 +7,14 @@
 namespace Orvane
 {
 
-void Detail::RefuseMissingHeapComparer()
+void KernelDetail::RefuseMissingHeapComparer()
 {
     constexpr const char* message = "The heap item comparer cannot be null!";
     LogManager::Error(message);
     throw std::invalid_argument(message);
 }
 
-void Detail::LogEmptyHeap()
+void KernelDetail::LogEmptyHeap()
 {
     LogManager::Error("Heap is empty!");
 }

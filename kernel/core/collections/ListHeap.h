@@ -10,11 +10,11 @@
 namespace Orvane
 {
 
-namespace Detail
+namespace KernelDetail
 {
 [[noreturn]] void RefuseMissingHeapComparer();
 void LogEmptyHeap();
-} // namespace Detail
+} // namespace KernelDetail
 
 /// A binary heap of values whose top, in slot 0, is the item that compares lowest. Not synchronised.
 ///
@@ -30,7 +30,7 @@ public:
     explicit ListHeap(Comparer comparer) : m_Comparer(std::move(comparer))
     {
         if (!m_Comparer)
-            Detail::RefuseMissingHeapComparer();
+            KernelDetail::RefuseMissingHeapComparer();
     }
 
     int Count() const { return static_cast<int>(m_Heap.size()); }
@@ -61,7 +61,7 @@ public:
     {
         if (m_Heap.empty())
         {
-            Detail::LogEmptyHeap();
+            KernelDetail::LogEmptyHeap();
             return T{};
         }
         std::swap(m_Heap.front(), m_Heap.back());

@@ -5,7 +5,7 @@
 namespace Orvane
 {
 
-void Detail::LogRepeatedRevert()
+void KernelDetail::LogRepeatedRevert()
 {
     LogManager::Error("Trying to revert object that is already reverted to pool!");
 }

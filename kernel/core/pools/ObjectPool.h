@@ -9,7 +9,7 @@
 namespace Orvane
 {
 
-namespace Detail
+namespace KernelDetail
 {
 void LogRepeatedRevert();
 }
@@ -46,7 +46,7 @@ public:
         if (!object)
             return;
         if (!m_Pool.empty() && m_Pool.back() == object)
-            return Detail::LogRepeatedRevert();
+            return KernelDetail::LogRepeatedRevert();
         m_Revert.CallHeld(*object);
         m_Pool.push_back(std::move(object));
     }

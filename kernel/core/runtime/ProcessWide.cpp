@@ -19,7 +19,7 @@ struct State
 
 } // namespace
 
-void* Detail::FindOrCreateProcessWide(const std::type_info& type, void* (*create)())
+void* KernelDetail::FindOrCreateProcessWide(const std::type_info& type, void* (*create)())
 {
     auto& state = Immortal<State>();
     const std::lock_guard guard(state.lock);

@@ -7,7 +7,7 @@
 namespace Orvane
 {
 
-namespace Detail
+namespace KernelDetail
 {
 void* FindOrCreateProcessWide(const std::type_info& type, void* (*create)());
 }
@@ -20,7 +20,7 @@ template <class T>
 T& ProcessWide()
 {
     static void* const instance =
-        Detail::FindOrCreateProcessWide(typeid(T), []() -> void* { return new T(); });
+        KernelDetail::FindOrCreateProcessWide(typeid(T), []() -> void* { return new T(); });
     return *static_cast<T*>(instance);
 }
 
