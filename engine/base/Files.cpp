@@ -1,0 +1,128 @@
+#include "engine/base/Files.h"
+
+#include "engine/base/Text.h"
+
+#include <algorithm>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Orvane::Engine
+{
+
+namespace
+{
+
+class OpenFile
+{
+public:
+    OpenFile(const std::filesystem::path& path, int flags) : m_Path(path)
+    {
+        constexpr mode_t ReadAndWrite = 0666;
+        m_Descriptor = Attempt("cannot open the file",
+                               [&] { return open(path.c_str(), flags | O_CLOEXEC, ReadAndWrite); });
+    }
+
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(m_Descriptor); }
+
+    /// Empty at the end of the file.
+    std::string_view Read(std::span<char> buffer)
+    {
+        const auto size =
+            Attempt("cannot read the file", [&] { return read(m_Descriptor, buffer.data(), buffer.size()); });
+        return {buffer.data(), static_cast<std::size_t>(size)};
+    }
+
+    void WriteToDisk(std::string_view content)
+    {
+        constexpr const char* Failure = "cannot write the file";
+        while (!content.empty())
+            content.remove_prefix(
+                Attempt(Failure, [&] { return write(m_Descriptor, content.data(), content.size()); }));
+        Attempt(Failure, [&] { return fdatasync(m_Descriptor); });
+    }
+
+private:
+    template <class Call>
+    std::invoke_result_t<Call> Attempt(const char* failure, Call call)
+    {
+        while (true)
+        {
+            if (const auto result = call(); result >= 0)
+                return result;
+            if (const std::error_code error(errno, std::generic_category()); error != std::errc::interrupted)
+                throw std::filesystem::filesystem_error(failure, m_Path, error);
+        }
+    }
+
+    std::filesystem::path m_Path;
+    int m_Descriptor = -1;
+};
+
+} // namespace
+
+std::string Files::Read(const std::filesystem::path& path)
+{
+    std::string content;
+    ReadInPieces(path, [&](std::string_view piece) { content += piece; });
+    return content;
+}
+
+std::optional<std::string> Files::TryRead(const std::filesystem::path& path)
+{
+    try
+    {
+        return Read(path);
+    }
+    catch (const std::filesystem::filesystem_error&)
+    {
+        return std::nullopt;
+    }
+}
+
+void Files::ReadInPieces(const std::filesystem::path& path, const std::function<void(std::string_view)>& take)
+{
+    constexpr std::size_t PieceSize = 64 * 1024;
+    OpenFile file(path, O_RDONLY);
+    std::array<char, PieceSize> buffer;
+    for (std::string_view piece; !(piece = file.Read(buffer)).empty();)
+        take(piece);
+}
+
+void Files::WriteAtomically(const std::filesystem::path& path, std::string_view content)
+{
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+
+    const std::filesystem::path temporary =
+        path.parent_path() / fmt::format(".{:08x}.tmp", std::random_device()());
+    OpenFile file(temporary, O_WRONLY | O_CREAT | O_EXCL);
+    try
+    {
+        file.WriteToDisk(content);
+        std::filesystem::rename(temporary, path);
+    }
+    catch (...)
+    {
+        unlink(temporary.c_str());
+        throw;
+    }
+}
+
+void Files::WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> content)
+{
+    WriteAtomically(path, AsText(content));
+}
+
+bool Files::StaysInsideFolder(std::string_view relativeName)
+{
+    const std::vector<std::string> segments = SplitAny(relativeName, "/\\");
+    const bool hasRoot = segments.front().empty() || segments.front().find(':') == 1;
+    return !hasRoot && relativeName.find('\0') == std::string_view::npos &&
+           std::ranges::count(segments, "..") == 0;
+}
+
+} // namespace Orvane::Engine

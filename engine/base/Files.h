@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Orvane::Engine
+{
+
+/// Whole files as bytes in a `std::string`. Failures throw `std::filesystem::filesystem_error`, which names
+/// the file.
+class Files
+{
+public:
+    static std::string Read(const std::filesystem::path& path);
+
+    /// Nothing for a file that is missing or cannot be read.
+    static std::optional<std::string> TryRead(const std::filesystem::path& path);
+
+    /// Hands the content over piece by piece.
+    static void ReadInPieces(const std::filesystem::path& path,
+                             const std::function<void(std::string_view)>& take);
+
+    /// Creates or replaces the file, and creates its folders. Whenever the process or the write fails, the
+    /// old content or the new one is there in full.
+    static void WriteAtomically(const std::filesystem::path& path, std::string_view content);
+    static void WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> content);
+
+    /// Whether a name that came from outside may be joined to a folder without leaving it: it is not empty,
+    /// has no root or drive, no ".." between slashes or backslashes, and no zero byte.
+    static bool StaysInsideFolder(std::string_view relativeName);
+};
+
+} // namespace Orvane::Engine

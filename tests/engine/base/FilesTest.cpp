@@ -1,0 +1,82 @@
+#include "engine/base/Files.h"
+#include "engine/base/Digest.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Orvane::Engine;
+using Orvane::Tests::TemporaryFolder;
+
+TEST(FilesTest, AFailedWriteKeepsTheOldContentAndLeavesNothingBehind)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("new/file");
+    Files::WriteAtomically(path, "old");
+
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    const rlimit small{1000, original.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(Files::WriteAtomically(path, std::string(2000, 'x')), std::filesystem::filesystem_error);
+    setrlimit(RLIMIT_FSIZE, &original);
+
+    EXPECT_EQ(Files::Read(path), "old");
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.Path("new"))), 1);
+    EXPECT_EQ(Files::TryRead(folder.Path("new")), std::nullopt);
+}
+
+TEST(FilesTest, NamesThatCouldLeaveTheirFolderAreRefused)
+{
+    for (const char* name : {"a", "a/b/", "..a/b..", "./a"})
+        EXPECT_TRUE(Files::StaysInsideFolder(name)) << name;
+    for (const char* name : {"", "/a", "\\a", "..", "a/../../b", "a\\..\\b", "C:/a"})
+        EXPECT_FALSE(Files::StaysInsideFolder(name)) << name;
+    EXPECT_FALSE(Files::StaysInsideFolder(std::string_view("..\0a", 4)));
+}
+
+TEST(DigestTest, MatchesThePublishedVectors)
+{
+    EXPECT_EQ(Digest::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    Digest digest(Digest::Algorithm::Sha256);
+    digest.Add("earlier");
+    digest.Finish();
+    digest.Add("a");
+    digest.Add("bc");
+    EXPECT_EQ(digest.FinishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(DigestTest, Base64AndHexRoundTripAndRefuseDamage)
+{
+    for (const auto& [bytes, text] :
+         {std::pair("", ""), {"f", "Zg=="}, {"fo", "Zm8="}, {"foo\xFF", "Zm9v/w=="}})
+    {
+        EXPECT_EQ(ToBase64(bytes), text);
+        EXPECT_EQ(FromBase64(text), bytes);
+        EXPECT_EQ(FromHex(ToHex(bytes)), bytes);
+    }
+    for (const char* text : {"Zg", "Z===", "=", "Zg==Zg==", "Zm9-"})
+        EXPECT_EQ(FromBase64(text), std::nullopt) << text;
+    EXPECT_EQ(FromHex("abc"), std::nullopt);
+}
+
+TEST(PreferencesTest, AreReadBackFromTheHomeFolder)
+{
+    const TemporaryFolder folder;
+    Device::SetHomeFolder(folder.Path("one/"));
+    EXPECT_TRUE(Preferences::SetString("odd key", "two\n\"lines\"\\"));
+    EXPECT_TRUE(Preferences::SetInt("count", -3));
+
+    Device::SetHomeFolder(folder.Write("a-file", ""));
+    EXPECT_FALSE(Preferences::Has("count"));
+    EXPECT_FALSE(Preferences::SetInt("count", 1));
+
+    Device::SetHomeFolder(folder.Path("one"));
+    EXPECT_EQ(Preferences::GetString("odd key"), "two\n\"lines\"\\");
+    EXPECT_EQ(Preferences::GetInt("count"), -3);
+}
