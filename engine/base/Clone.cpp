@@ -46,9 +46,23 @@ void Cloner::Copy(TypedPointer source, TypedPointer target)
 void Cloner::CopyMembers(TypedPointer source, TypedPointer target)
 {
     for (const Member& member : source.type->members)
+        CopyMember(member, source, target);
+}
+
+void Cloner::CopyMember(const Member& member, TypedPointer source, TypedPointer target)
+{
+    try
+    {
         member.Read(source, [&](TypedPointer from) {
             member.Edit(target, [&](TypedPointer to) { Copy(from, to); });
         });
+    }
+    catch (const std::exception& error)
+    {
+        if (!m_OnFailure)
+            throw;
+        m_OnFailure(error);
+    }
 }
 
 void Cloner::CopyElements(TypedPointer source, TypedPointer target)

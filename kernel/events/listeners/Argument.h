@@ -16,7 +16,7 @@ class Ref;
 namespace Orvane
 {
 
-namespace Detail
+namespace ArgumentTraits
 {
 
 template <class T>
@@ -62,11 +62,11 @@ concept IsHandle = requires
 template <class T>
 concept IsShared = IsHandle<T> && std::is_same_v<T, std::shared_ptr<typename Handle<T>::Object>>;
 
-} // namespace Detail
+} // namespace ArgumentTraits
 
 /// The type under which a `T` travels to a listener: no reference, no const, and all text as `std::string`.
 template <class T>
-using Plain = std::conditional_t<Detail::IsText<std::decay_t<T>>, std::string, std::decay_t<T>>;
+using Plain = std::conditional_t<ArgumentTraits::IsText<std::decay_t<T>>, std::string, std::decay_t<T>>;
 
 /// What a trigger hands on for `value`: a copy, so that one listener cannot change what the next one gets.
 /// Polymorphic objects, and those that cannot be copied, are handed on themselves.
@@ -76,7 +76,7 @@ decltype(auto) Passed(const T& value)
     static_assert(!std::is_null_pointer_v<T>, "Pass an empty value of the listener's parameter type.");
     if constexpr (std::is_polymorphic_v<T> || !std::is_copy_constructible_v<Plain<T>>)
         return value;
-    else if constexpr (std::is_pointer_v<T> && Detail::IsText<T>)
+    else if constexpr (std::is_pointer_v<T> && ArgumentTraits::IsText<T>)
         return std::string(value ? value : "");
     else
         return Plain<T>(value);
@@ -100,10 +100,10 @@ struct ArgumentType
     template <class T>
     static constexpr ArgumentType Describe()
     {
-        ArgumentType type{typeid(T), typeid(typename Detail::Handle<T>::Spelling)};
-        if constexpr (Detail::IsHandle<T> || std::is_polymorphic_v<T>)
+        ArgumentType type{typeid(T), typeid(typename ArgumentTraits::Handle<T>::Spelling)};
+        if constexpr (ArgumentTraits::IsHandle<T> || std::is_polymorphic_v<T>)
             type.throwObject = [](const void* value) { throw ObjectOf(*static_cast<const T*>(value)); };
-        if constexpr (Detail::IsShared<T>)
+        if constexpr (ArgumentTraits::IsShared<T>)
             type.owner = [](const void* value) {
                 return std::shared_ptr<const void>(*static_cast<const T*>(value));
             };
@@ -114,11 +114,11 @@ private:
     template <class T>
     static auto* ObjectOf(const T& value)
     {
-        if constexpr (!Detail::IsHandle<T>)
+        if constexpr (!ArgumentTraits::IsHandle<T>)
             return &value;
         else if constexpr (std::is_pointer_v<T>)
             return value;
-        else if constexpr (Detail::IsShared<T>)
+        else if constexpr (ArgumentTraits::IsShared<T>)
             return value.get();
         else
             return value.Get();
@@ -199,7 +199,7 @@ private:
     const T* m_Value;
 };
 
-template <Detail::IsHandle T>
+template <ArgumentTraits::IsHandle T>
 class Parameter<T>
 {
 public:
@@ -217,10 +217,10 @@ private:
             return true;
         }
 
-        typename Detail::Handle<T>::Object* object = nullptr;
-        if (!argument.TryUpcast(object) || (Detail::IsShared<T> && !argument.Type().owner))
+        typename ArgumentTraits::Handle<T>::Object* object = nullptr;
+        if (!argument.TryUpcast(object) || (ArgumentTraits::IsShared<T> && !argument.Type().owner))
             return false;
-        if constexpr (Detail::IsShared<T>)
+        if constexpr (ArgumentTraits::IsShared<T>)
             m_Handle = T(argument.Owner(), object);
         else
             m_Handle = object;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/base/Type.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Finds subclasses by the short name of a base, in the libraries that are loaded already.
+class AssembliesUtils
+{
+public:
+    AssembliesUtils() = delete;
+
+    /// Whether that is the kernel, the game library or the game-logic module.
+    static bool IsValid(std::string_view assembly);
+
+    /// Every class that is not abstract and has a base named like `T`, whatever its namespace or arguments.
+    template <class T>
+    static std::vector<const Type*> GetSubclassTypes()
+    {
+        return GetSubclassTypes(TypeOf<T>().name);
+    }
+
+    /// Every table class. As only names are compared, the row class `T` does not narrow the result.
+    template <class T>
+    static std::vector<const Type*> GetSOClassTypes()
+    {
+        return GetSubclassTypes("DataSOConfigBase");
+    }
+
+private:
+    static std::vector<const Type*> GetSubclassTypes(std::string_view baseName);
+};
+
+} // namespace Orvane
