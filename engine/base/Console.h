@@ -54,4 +54,12 @@ void RunGuarded(Function&& function, Args&&... args)
     }
 }
 
+/// Raises an event so that a listener's exception is logged and the other listeners still run.
+template <class... Args>
+void RaiseGuarded(const Event<Args...>& event, std::type_identity_t<Args>... args)
+{
+    event.RaiseThrough(
+        [](const Action<Args...>& listener, auto&... values) { RunGuarded(listener, values...); }, args...);
+}
+
 } // namespace Orvane::Engine

@@ -289,4 +289,20 @@ std::string DateTime::ToString(std::string_view pattern) const
     return text;
 }
 
+void TypeDescription<DateTime>::Describe(Type& type)
+{
+    type.kind = TypeKind::Text;
+    type.toText = [](const void* object) {
+        const auto& time = *static_cast<const DateTime*>(object);
+        const bool hasFraction = time.Ticks() % TimeSpan::mc_TicksPerSecond != 0;
+        return time.ToString(hasFraction ? "yyyy-MM-dd HH:mm:ss.fffffff" : "yyyy-MM-dd HH:mm:ss");
+    };
+    type.fromText = [](void* object, std::string_view text) {
+        const std::optional<DateTime> time = DateTime::Parse(text);
+        if (time)
+            *static_cast<DateTime*>(object) = *time;
+        return time.has_value();
+    };
+}
+
 } // namespace Orvane::Engine

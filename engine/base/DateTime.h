@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Type.h"
+
 #include <fmt/format.h>
 
 #include <compare>
@@ -128,6 +130,13 @@ public:
 private:
     std::int64_t m_Ticks = 0;
     DateTimeKind m_Kind = DateTimeKind::Unspecified;
+};
+
+/// Stored as its text, to the tick.
+template <>
+struct TypeDescription<DateTime>
+{
+    static void Describe(Type& type);
 };
 
 } // namespace Orvane::Engine

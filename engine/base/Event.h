@@ -40,12 +40,16 @@ public:
     void Clear() { m_Listeners.reset(); }
     bool IsEmpty() const { return !m_Listeners || m_Listeners->empty(); }
 
-    void Raise(Args... args) const
+    void Raise(Args... args) const { RaiseThrough(std::mem_fn(&Listener::CallHeld), args...); }
+
+    /// As `Raise`, but each listener is called through `call(listener, args...)`.
+    template <class Call>
+    void RaiseThrough(Call call, Args... args) const
     {
         if (const std::shared_ptr<const List> held = m_Listeners)
         {
             for (const Listener& listener : *held)
-                listener.CallHeld(args...);
+                call(listener, args...);
         }
     }
 

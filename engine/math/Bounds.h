@@ -50,4 +50,6 @@ struct Bounds
     bool operator==(const Bounds&) const = default;
 };
 
+ORVANE_EXTERNAL_TYPE(Bounds, center, extents)
+
 } // namespace Orvane::Engine

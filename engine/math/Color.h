@@ -72,6 +72,9 @@ inline bool NearlyEqual(const Color& a, const Color& b)
     return NearlyEqual(a.ToVector(), b.ToVector());
 }
 
+ORVANE_EXTERNAL_TYPE(Color, r, g, b, a)
+ORVANE_EXTERNAL_TYPE(Color32, r, g, b, a)
+
 } // namespace Orvane::Engine
 
 template <>

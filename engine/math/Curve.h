@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Type.h"
+
 #include <vector>
 
 namespace Orvane::Engine
@@ -33,5 +35,8 @@ struct Curve
 
     bool operator==(const Curve&) const = default;
 };
+
+ORVANE_EXTERNAL_TYPE(Keyframe, time, value, inTangent, outTangent)
+ORVANE_EXTERNAL_TYPE(Curve, keys)
 
 } // namespace Orvane::Engine

@@ -47,4 +47,6 @@ struct Rect
     bool operator==(const Rect&) const = default;
 };
 
+ORVANE_EXTERNAL_TYPE(Rect, x, y, width, height)
+
 } // namespace Orvane::Engine

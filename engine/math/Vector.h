@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Type.h"
 #include "engine/math/Scalar.h"
 
 #include <fmt/format.h>
@@ -187,6 +188,20 @@ private:
 };
 
 } // namespace Detail
+
+ORVANE_EXTERNAL_TYPE(Vector2, x, y)
+ORVANE_EXTERNAL_TYPE(Vector3, x, y, z)
+ORVANE_EXTERNAL_TYPE(Vector4, x, y, z, w)
+ORVANE_EXTERNAL_TYPE(Vector2Int, x, y)
+ORVANE_EXTERNAL_TYPE(Vector3Int, x, y, z)
+ORVANE_EXTERNAL_TYPE(Quaternion, x, y, z, w)
+
+extern template const Type& TypeOf<Vector2>();
+extern template const Type& TypeOf<Vector3>();
+extern template const Type& TypeOf<Vector4>();
+extern template const Type& TypeOf<Vector2Int>();
+extern template const Type& TypeOf<Vector3Int>();
+extern template const Type& TypeOf<Quaternion>();
 
 } // namespace Orvane::Engine
 

@@ -1,0 +1,214 @@
+#include "engine/scene/Component.h"
+
+#include "engine/base/Console.h"
+#include "engine/base/Immortal.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scheduler.h"
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+/// A component that leaves makes a gap, so that a running pass is not disturbed.
+struct HookList
+{
+    std::vector<Component*> components;
+    bool hasGaps = false;
+};
+
+struct HookLists
+{
+    std::vector<Ref<Component>> awaitingStart;
+    std::array<HookList, 3> perFrame;
+};
+
+} // namespace
+
+Transform& Component::GetTransform() const
+{
+    return m_Owner->GetTransform();
+}
+
+const std::string& Component::Name() const
+{
+    return m_Owner->Name();
+}
+
+void Component::SetName(std::string name)
+{
+    m_Owner->SetName(std::move(name));
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (std::exchange(m_Enabled, enabled) != enabled && m_Owner)
+        Refresh();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine)
+{
+    if (!routine)
+        return {};
+    if (m_Retiring || !m_Owner->IsActiveInHierarchy())
+    {
+        Console::Error(fmt::format("A routine cannot start on {}, which is inactive.", ToString()));
+        return {};
+    }
+
+    const auto state = std::make_shared<Detail::RoutineState>();
+    std::erase_if(m_Routines, std::mem_fn(&RoutineHandle::IsDone));
+    m_Routines.emplace_back(state);
+    Detail::RoutineState::Start(state, std::move(routine));
+    return RoutineHandle(state);
+}
+
+void Component::StopAllRoutines()
+{
+    for (const RoutineHandle& routine : std::exchange(m_Routines, {}))
+        routine.Stop();
+}
+
+void Component::CallAfter(float delay, Action<> action)
+{
+    ScheduleCall(delay, 0.0f, std::move(action));
+}
+
+void Component::CallRepeating(float delay, float interval, Action<> action)
+{
+    constexpr float shortestInterval = 1e-5f;
+    if (!(interval >= shortestInterval))
+        throw std::invalid_argument(fmt::format("A call cannot repeat every {} seconds.", interval));
+    ScheduleCall(delay, interval, std::move(action));
+}
+
+void Component::ScheduleCall(float delay, float interval, Action<> action)
+{
+    if (m_Retiring)
+        return;
+    const double dueAt = FrameTime::NowPrecise() + (delay > 0.0f ? delay : 0.0f);
+    std::erase_if(m_Calls, [](const auto& call) { return call->over; });
+    m_Calls.emplace_back(new Detail::DelayedCall{std::move(action), dueAt, interval});
+    Detail::DelayedCall::Schedule(m_Calls.back());
+}
+
+bool Component::IsCallPending(const Action<>& action) const
+{
+    return std::ranges::any_of(m_Calls,
+                               [&](const auto& call) { return !call->over && call->action == action; });
+}
+
+void Component::CancelCall(const Action<>& action)
+{
+    for (const auto& call : m_Calls)
+        call->over |= call->action == action;
+}
+
+void Component::CancelAllCalls()
+{
+    for (const auto& call : std::exchange(m_Calls, {}))
+        *call = {.over = true};
+}
+
+void Component::RunStartHooks()
+{
+    auto& awaitingStart = Immortal<HookLists>().awaitingStart;
+    for (std::size_t i = 0; i < awaitingStart.size(); ++i)
+    {
+        Component* component = awaitingStart[i].Get();
+        if (!component || !component->m_Running || std::exchange(component->m_Started, true))
+            continue;
+        component->JoinFrameHooks();
+        RunGuarded(&Component::OnStart, component);
+    }
+    awaitingStart.clear();
+}
+
+void Component::RunFrameHooks(FrameHook hook)
+{
+    static constexpr std::array functions{&Component::OnFixedUpdate, &Component::OnUpdate,
+                                          &Component::OnLateUpdate};
+    const auto function = functions[hook];
+    auto& [components, hasGaps] = Immortal<HookLists>().perFrame[hook];
+    for (std::size_t i = 0, count = components.size(); i < count; ++i)
+    {
+        if (Component* component = components[i])
+            RunGuarded(function, component);
+    }
+
+    if (!std::exchange(hasGaps, false))
+        return;
+    std::erase(components, nullptr);
+    for (std::int32_t slot = 0; Component * component : components)
+        component->m_HookSlots[hook] = slot++;
+}
+
+void Component::Refresh()
+{
+    if (!m_Created && !m_Retiring && m_Owner->IsActiveInHierarchy())
+    {
+        m_Created = true;
+        RunGuarded(&Component::OnCreate, this);
+    }
+
+    const bool shouldRun = m_Created && m_Enabled && !m_Retiring && m_Owner->IsActiveInHierarchy();
+    if (std::exchange(m_Running, shouldRun) == shouldRun)
+        return;
+
+    if (!shouldRun)
+    {
+        for (const FrameHook hook : {FixedUpdate, Update, LateUpdate})
+            Leave(hook);
+    }
+    else if (m_Started)
+        JoinFrameHooks();
+    else
+        Immortal<HookLists>().awaitingStart.emplace_back(this);
+    RunGuarded(shouldRun ? &Component::OnEnable : &Component::OnDisable, this);
+}
+
+void Component::JoinFrameHooks()
+{
+    for (const FrameHook hook : {FixedUpdate, Update, LateUpdate})
+    {
+        if (m_HookSlots[hook] != mc_Unlisted)
+            continue;
+        auto& components = Immortal<HookLists>().perFrame[hook].components;
+        m_HookSlots[hook] = static_cast<std::int32_t>(components.size());
+        components.push_back(this);
+    }
+}
+
+void Component::Leave(FrameHook hook)
+{
+    if (m_HookSlots[hook] < 0)
+        return;
+    HookList& list = Immortal<HookLists>().perFrame[hook];
+    list.components[std::exchange(m_HookSlots[hook], mc_Unlisted)] = nullptr;
+    list.hasGaps = true;
+}
+
+void Component::Forgo(FrameHook hook)
+{
+    Leave(hook);
+    m_HookSlots[hook] = mc_Forgone;
+}
+
+void Component::Retire()
+{
+    m_Retiring = true;
+    Refresh();
+    if (std::exchange(m_Created, false))
+        RunGuarded(&Component::OnDestroy, this);
+    StopAllRoutines();
+    CancelAllCalls();
+}
+
+void Component::Dismantle()
+{
+    Retire();
+    std::erase(m_Owner->m_Components, this);
+}
+
+} // namespace Orvane::Engine

@@ -1,0 +1,55 @@
+#include "tests/support/SceneTest.h"
+
+#include "engine/base/Clock.h"
+#include "engine/scene/SceneReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace Orvane::Tests
+{
+
+using namespace Engine;
+
+SceneTest::SceneTest()
+{
+    Clock::Freeze();
+}
+
+void SceneTest::TearDown()
+{
+    MainLoop::Shutdown();
+}
+
+void SceneTest::StepFrames(int count, double seconds)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        Clock::Advance(seconds);
+        MainLoop::Step(seconds);
+    }
+}
+
+bool SceneTest::StepUntil(const std::function<bool()>& done, double seconds)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+        StepFrames(1, seconds);
+    }
+    return true;
+}
+
+Ref<SceneObject> SceneTest::Template(std::string_view json)
+{
+    constexpr std::string_view file = "Test.prefab";
+    return ReadTemplate(ParseJson(json, file), file);
+}
+
+} // namespace Orvane::Tests

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/scene/MainLoop.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/ConsoleCapture.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvane::Tests
+{
+
+/// A test that runs frames by hand. The clock stands still between them, and the engine is shut down at the
+/// end.
+class SceneTest : public testing::Test
+{
+protected:
+    SceneTest();
+    void TearDown() override;
+
+    /// Moves the clock on and runs a frame, `count` times.
+    static void StepFrames(int count = 1, double seconds = 1.0 / 60.0);
+
+    /// Runs frames until `done` holds, giving other threads time in between. False after 30 real seconds.
+    [[nodiscard]] static bool StepUntil(const std::function<bool()>& done, double seconds = 1.0 / 60.0);
+
+    /// Reads a template that refers to no asset.
+    static Engine::Ref<Engine::SceneObject> Template(std::string_view json);
+
+    ConsoleCapture m_Console;
+};
+
+} // namespace Orvane::Tests
