@@ -38,6 +38,14 @@ FloatVector<Size> InsideUnitBall()
 
 } // namespace
 
+Vector3 Xorshift::NextDirection()
+{
+    const float z = NextFloat(-1.0f, 1.0f);
+    const float angle = NextFloat(0.0f, 2.0f * Pi);
+    const float radius = std::sqrt(1.0f - z * z);
+    return {std::cos(angle) * radius, std::sin(angle) * radius, z};
+}
+
 void Random::Seed(std::uint32_t seed)
 {
     State& state = Immortal<State>();

@@ -50,6 +50,9 @@ public:
 
     constexpr int NextInt(int min, int max) { return WrappingAdd(min, NextInt(WrappingSubtract(max, min))); }
 
+    /// A unit vector, from two draws.
+    Vector3 NextDirection();
+
     static constexpr std::uint32_t mc_IndexSpread = 167160769;
 
 private:
