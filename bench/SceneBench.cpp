@@ -44,7 +44,8 @@ struct Updatable
 
 struct PlainSpinner : Updatable
 {
-    void Update() override { angle += 1.0f; }
+    // With one subclass in sight, the compiler would otherwise inline the call away.
+    [[gnu::noinline]] void Update() override { angle += 1.0f; }
 
     float angle = 0;
 };
