@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Runs the routines that need a long-lived owner, such as heartbeats and downloads. For the main thread.
+class RoutineHost
+{
+public:
+    /// The driver's assistant names itself when it is created. Its routines end with it.
+    static void SetHost(Ref<Component> host);
+    static bool HasHost();
+
+    /// The first step runs inside the call. Without a host it logs an error, and nothing runs.
+    static RoutineHandle CoroutineOn(Routine routine);
+
+    /// Ignores a routine that is not running.
+    static void CoroutineOff(const RoutineHandle& routine) { routine.Stop(); }
+};
+
+} // namespace Orvane

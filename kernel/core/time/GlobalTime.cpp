@@ -1,0 +1,12 @@
+#include "kernel/core/time/GlobalTime.h"
+
+namespace Orvane
+{
+
+const Stopwatch& GlobalTime::Watch()
+{
+    static const Stopwatch watch = Stopwatch::StartNew();
+    return watch;
+}
+
+} // namespace Orvane
