@@ -27,7 +27,7 @@ struct SystemEvent
 
 struct BridgeEvent
 {
-    /// (the JSON object from the Java side)
+    /// (Json data)
     static constexpr std::string_view HandleData = "BridgeEvent.HandleData";
 };
 
@@ -94,14 +94,14 @@ struct InputEvent
 {
     static constexpr std::string_view TickOn = "InputEvent.TickOn";
     static constexpr std::string_view TickOff = "InputEvent.TickOff";
-    /// (the scene object hit)
+    /// (Ref<SceneObject> target)
     static constexpr std::string_view InformClick = "InputEvent.InformClick";
-    /// (the scene object hit)
+    /// (Ref<SceneObject> target)
     static constexpr std::string_view InformPress = "InputEvent.InformPress";
-    /// (the scene object hit, bool begin)
+    /// (Ref<SceneObject> target, bool begin)
     static constexpr std::string_view InformHint = "InputEvent.InformHint";
     static constexpr std::string_view NullClick = "InputEvent.NullClick";
-    /// (Vector3 worldPos, the scene object clicked)
+    /// (Vector3 worldPos, Ref<SceneObject> go)
     static constexpr std::string_view Clicked = "InputEvent.Clicked";
 };
 
@@ -200,7 +200,7 @@ struct StoryEvent
 
 struct RenovateEvent
 {
-    /// (int renovateID, int nodeID, the scene object pressed)
+    /// (int renovateID, int nodeID, Ref<SceneObject> pressed)
     static constexpr std::string_view ShowPanel = "RenovateEvent.ShowPanel";
 };
 

@@ -45,6 +45,21 @@ constexpr Keyword EngineTypes[] = {
     {"quaternion", &TypeOf<Quaternion>},
 };
 
+/// These are found in the registry, which spares this low file the headers of the renderer and the content.
+constexpr std::pair<std::string_view, std::string_view> ObjectClasses[] = {
+    {"object", "Orvane.Engine.Object"},       {"sceneobject", "Orvane.Engine.SceneObject"},
+    {"transform", "Orvane.Engine.Transform"}, {"camera", "Orvane.Engine.Camera"},
+    {"sprite", "Orvane.Engine.Sprite"},       {"texture", "Orvane.Engine.Texture"},
+    {"text", "Orvane.Engine.TextAsset"},
+};
+
+std::string_view FullNameFor(std::string_view text)
+{
+    const auto found = std::ranges::find_if(
+        ObjectClasses, [&](const auto& entry) { return EqualsIgnoreCase(entry.first, text); });
+    return found != std::end(ObjectClasses) ? found->second : text;
+}
+
 template <class Predicate>
 const Type* FindKeyword(std::initializer_list<std::span<const Keyword>> tables, Predicate matches)
 {
@@ -84,24 +99,13 @@ char16_t OnlyCharacter(const std::string& text)
     return units.front();
 }
 
-DateTime ParseDate(const std::string& text)
-{
-    if (const std::optional<DateTime> date = DateTime::Parse(text))
-        return *date;
-    throw ConversionError(fmt::format("\"{}\" is no date", text));
-}
-
-/// `Value::To`, and also characters and dates to and from text, and fractional decimals to other numbers.
+/// `Value::To`, and also characters to and from text, and fractional decimals to other numbers.
 Value Convert(const Value& obj, const Type& type)
 {
     if (const auto* text = obj.TryGet<std::string>(); text && type == TypeOf<char16_t>())
         return OnlyCharacter(*text);
     if (const auto* character = obj.TryGet<char16_t>(); character && type == TypeOf<std::string>())
         return FromUtf16({character, 1});
-    if (const auto* text = obj.TryGet<std::string>(); text && type == TypeOf<DateTime>())
-        return ParseDate(*text);
-    if (const auto* date = obj.TryGet<DateTime>(); date && type == TypeOf<std::string>())
-        return date->ToString();
     if (obj.Is<Decimal>() && type.kind != TypeKind::Text && Contains(obj.ToString(), "."))
         return obj.To(TypeOf<double>()).To(type);
     return obj.To(type);
@@ -123,7 +127,7 @@ const Type* TypeUtils::ParseType(std::string_view type)
         return EqualsIgnoreCase(keyword.word, type);
     });
     if (!found)
-        found = FindByFullName(type);
+        found = FindByFullName(FullNameFor(type));
     if (!found)
         LogManager::FormatError("TypeUtils parse type exception: {0}", type);
     return found;

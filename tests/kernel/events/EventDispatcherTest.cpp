@@ -1,6 +1,11 @@
 #include "kernel/events/EventDispatcher.h"
 
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/kernel/events/Journal.h"
+
+extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(const void*, std::size_t),
+                                                                       void (*)(const void*));
 
 namespace Orvane::Tests
 {
@@ -214,6 +219,33 @@ TEST_F(EventBusTest, ObjectsReachListenersOfTheirBaseClasses)
     Bus::TriggerEvent("Shared", cat.get());
     EXPECT_EQ(Calls(), "");
     EXPECT_EQ(m_Console.Count("types of parameters are not match."), 3);
+}
+
+TEST_F(EventBusTest, SceneObjectTravelsAsAHandleOrAsAPointer)
+{
+    const Ref<SceneObject> door = SceneObject::Create("Door");
+    Bus::AddEventListener("A", Action<Ref<Object>>([&](auto object) { Note("door", object == door); }));
+    Bus::TriggerEvent("A", door);
+    Bus::TriggerEvent("A", door.Get());
+    Bus::TriggerEvent("A", SceneObject::Create("Wall"));
+    EXPECT_EQ(Calls(), "door true, door true, door false");
+}
+
+TEST_F(EventBusTest, TriggerByNameAllocatesNothing)
+{
+    if (!__sanitizer_install_malloc_and_free_hooks)
+        GTEST_SKIP() << "Allocations are counted through the sanitizer.";
+
+    static thread_local int allocations = 0;
+    int sum = 0;
+    __sanitizer_install_malloc_and_free_hooks([](const void*, std::size_t) { ++allocations; },
+                                              [](const void*) {});
+    Bus::AddEventListener(Events::GuideEvent::ShowGuide, Action<int>([&](int value) { sum += value; }));
+    ASSERT_GT(std::exchange(allocations, 0), 0);
+
+    Bus::TriggerEvent(Events::GuideEvent::ShowGuide, 3);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(sum, 3);
 }
 
 TEST_F(EventBusTest, PassKeepsTheListenersAndArgumentsItBeganWith)

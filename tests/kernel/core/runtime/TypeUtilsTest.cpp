@@ -2,6 +2,7 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/math/Vector.h"
+#include "engine/scene/SceneObject.h"
 #include "kernel/core/runtime/AssembliesUtils.h"
 #include "kernel/core/runtime/CloneUtils.h"
 #include "kernel/core/runtime/Decimal.h"
@@ -95,6 +96,7 @@ TEST_F(TypeUtilsTest, TypesAreParsedFromKeywordsAndFullNamesInAnyCase)
         const Type* type;
     } cases[] = {
         {"VecTor3", &TypeOf<Vector3>()},
+        {"SceneObject", &TypeOf<SceneObject>()},
         {"ulong", &TypeOf<std::uint64_t>()},
         {"orvane.tests.ORES", &TypeOf<Ores>()},
         {"", nullptr},
