@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+#include "kernel/core/math/AxisPair.h"
+#include "kernel/core/pools/PoolElement.h"
+
+namespace Orvane
+{
+
+/// A point in space, with its projections onto the three planes.
+class IVertex
+{
+public:
+    virtual ~IVertex() = default;
+
+    virtual Vector3 GetPos() const = 0;
+    virtual void SetPos(const Vector3& pos) = 0;
+    virtual Vector2 GetXY() const = 0;
+    virtual Vector2 GetXZ() const = 0;
+    virtual Vector2 GetYZ() const = 0;
+
+    /// `XYZ` projects onto the ground plane, like `XZ`.
+    virtual Vector2 Pair(AxisPair pair) const = 0;
+};
+
+/// A pooled point.
+class Vertex : public PoolElement, public IVertex
+{
+public:
+    Vertex() = default;
+    explicit Vertex(const Vector3& pos) : m_Pos(pos) {}
+    Vertex(float x, float y, float z) : m_Pos(x, y, z) {}
+
+    Vector3 GetPos() const override { return m_Pos; }
+    void SetPos(const Vector3& pos) override { m_Pos = pos; }
+    Vector2 GetXY() const override { return {m_Pos.x, m_Pos.y}; }
+    Vector2 GetXZ() const override { return {m_Pos.x, m_Pos.z}; }
+    Vector2 GetYZ() const override { return {m_Pos.y, m_Pos.z}; }
+
+    Vector2 Pair(AxisPair pair) const override
+    {
+        if (pair == AxisPair::XY)
+            return GetXY();
+        return pair == AxisPair::YZ ? GetYZ() : GetXZ();
+    }
+
+    operator Vector3() const { return m_Pos; }
+
+protected:
+    Vector3 m_Pos;
+};
+
+} // namespace Orvane
