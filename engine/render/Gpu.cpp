@@ -1,0 +1,120 @@
+#include "engine/render/Gpu.h"
+
+#include <GLES3/gl31.h>
+
+#include <stdexcept>
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+constexpr int GuaranteedTextureSize = 2048;
+
+/// Devices are numbered from 1, so that a name is never used on a later device than the one that gave it.
+int currentDevice = 0;
+int devicesSoFar = 0;
+
+GLuint Generate(GpuObject::Kind kind)
+{
+    GLuint name = 0;
+    switch (kind)
+    {
+    case GpuObject::Kind::Buffer:
+        glGenBuffers(1, &name);
+        break;
+    case GpuObject::Kind::VertexArray:
+        glGenVertexArrays(1, &name);
+        break;
+    case GpuObject::Kind::Texture:
+        glGenTextures(1, &name);
+        break;
+    case GpuObject::Kind::Renderbuffer:
+        glGenRenderbuffers(1, &name);
+        break;
+    case GpuObject::Kind::Framebuffer:
+        glGenFramebuffers(1, &name);
+        break;
+    case GpuObject::Kind::Program:
+        name = glCreateProgram();
+        break;
+    }
+    return name;
+}
+
+void Delete(GpuObject::Kind kind, GLuint name)
+{
+    switch (kind)
+    {
+    case GpuObject::Kind::Buffer:
+        return glDeleteBuffers(1, &name);
+    case GpuObject::Kind::VertexArray:
+        return glDeleteVertexArrays(1, &name);
+    case GpuObject::Kind::Texture:
+        return glDeleteTextures(1, &name);
+    case GpuObject::Kind::Renderbuffer:
+        return glDeleteRenderbuffers(1, &name);
+    case GpuObject::Kind::Framebuffer:
+        return glDeleteFramebuffers(1, &name);
+    case GpuObject::Kind::Program:
+        return glDeleteProgram(name);
+    }
+}
+
+} // namespace
+
+bool Gpu::IsAvailable()
+{
+    return currentDevice != 0;
+}
+
+void Gpu::Require()
+{
+    if (!IsAvailable())
+        throw std::runtime_error("there is no graphics device, because no window is open");
+}
+
+int Gpu::MaxTextureSize()
+{
+    GLint size = GuaranteedTextureSize;
+    if (IsAvailable())
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+void Gpu::Attach()
+{
+    currentDevice = ++devicesSoFar;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDisable(GL_DITHER);
+}
+
+void Gpu::Detach()
+{
+    currentDevice = 0;
+}
+
+bool GpuObject::Exists() const
+{
+    return m_Device != 0 && m_Device == currentDevice;
+}
+
+unsigned GpuObject::Name()
+{
+    if (!Exists())
+    {
+        Gpu::Require();
+        m_Name = Generate(m_Kind);
+        m_Device = currentDevice;
+    }
+    return m_Name;
+}
+
+void GpuObject::Release()
+{
+    if (Exists())
+        Delete(m_Kind, m_Name);
+    m_Device = 0;
+}
+
+} // namespace Orvane::Engine

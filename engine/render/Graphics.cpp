@@ -1,0 +1,268 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/base/Console.h"
+#include "engine/base/Immortal.h"
+#include "engine/math/Matrix.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Pipeline.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/MainLoop.h"
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+/// The draws of one frame. Records are reused with their memory, so a steady frame allocates nothing.
+struct DrawList
+{
+    std::vector<DrawCall> records;
+    std::size_t count = 0;
+    std::vector<DebugLine> debugLines;
+
+    DrawCall& Add()
+    {
+        if (count == records.size())
+            records.emplace_back();
+        return records[count++];
+    }
+};
+
+/// A draw's place in the order of a pass.
+struct Rank
+{
+    bool isBlended = false;
+    int sortingOrder = 0;
+    /// In camera space, where farther is lower.
+    float z = 0.0f;
+    std::size_t index = 0;
+
+    auto operator<=>(const Rank&) const = default;
+};
+
+struct State
+{
+    DrawList current;
+    DrawList last;
+    std::vector<Rank> ranks;
+    Event<> beforeDrawing;
+    Ref<Mesh> debugMesh;
+};
+
+State& TheState()
+{
+    return Immortal<State>();
+}
+
+void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
+            const PropertyBlock* properties, const DrawSettings& settings, bool isOverlay)
+{
+    if (matrices.empty())
+        return;
+    DrawCall& call = TheState().current.Add();
+    static_cast<DrawSettings&>(call) = settings;
+    call.mesh = const_cast<Mesh*>(&mesh);
+    call.material = const_cast<Material*>(&material);
+    call.shader = &material.GetShader();
+    call.defines = material.Defines();
+    call.state = material.State();
+    call.properties = material;
+    if (properties)
+        call.properties.Merge(*properties);
+    call.matrices.assign(matrices.begin(), matrices.end());
+    call.isOverlay = isOverlay;
+}
+
+bool Shows(const Camera& camera, const DrawCall& call)
+{
+    return !call.isOverlay && call.mesh && call.castShadows != ShadowCasting::ShadowsOnly &&
+           camera.Sees(call.layer) && (!call.camera || &*call.camera == &camera);
+}
+
+Rank RankOf(const DrawCall& call, std::size_t index, const Matrix4& view)
+{
+    if (call.state.blend == BlendMode::Opaque && !call.sortPoint)
+        return {false, call.sortingOrder, 0.0f, index};
+    const Vector3 point = call.sortPoint
+                              ? *call.sortPoint
+                              : TransformPoint(call.matrices.front(), call.mesh->GetBounds().center);
+    const float z = TransformPoint(view, point).z;
+    return {true, call.sortingOrder, std::isnan(z) ? 0.0f : z, index};
+}
+
+void DrawRanked(const Matrix4& viewProjection)
+{
+    State& state = TheState();
+    std::sort(state.ranks.begin(), state.ranks.end());
+    for (const Rank& rank : state.ranks)
+        Pipeline::Draw(state.current.records[rank.index], viewProjection);
+}
+
+/// Draws the first `issued` draws of the frame, and the renderers, as `camera` sees them in the place of
+/// `base`.
+void DrawPass(Camera& camera, const Camera& base, std::size_t issued)
+{
+    State& state = TheState();
+    const std::size_t firstOwn = state.current.count;
+    Renderer::SubmitAll(camera);
+    if (!Gpu::IsAvailable())
+        return;
+
+    const Matrix4 view = camera.ViewMatrix();
+    state.ranks.clear();
+    for (std::size_t index = 0; index < state.current.count; ++index)
+    {
+        const DrawCall& call = state.current.records[index];
+        if ((index < issued || index >= firstOwn) && Shows(camera, call))
+            state.ranks.push_back(RankOf(call, index, view));
+    }
+
+    const bool clears = &camera == &base && base.clearMode == ClearMode::Color;
+    Pipeline::Begin(base.target ? *base.target : Screen::Target(), base.GetPixelRect(),
+                    clears ? std::optional(base.backgroundColor) : std::nullopt);
+    DrawRanked(camera.ProjectionMatrix() * view);
+}
+
+void DrawStack(Camera& base, std::size_t issued)
+{
+    DirectionalLight::Publish(Shader::Globals());
+    DrawPass(base, base, issued);
+    for (const Ref<Camera>& camera : base.stack)
+    {
+        if (camera && camera->IsActiveAndEnabled())
+            DrawPass(*camera, base, issued);
+    }
+}
+
+void DrawOverlays()
+{
+    State& state = TheState();
+    state.ranks.clear();
+    for (std::size_t index = 0; index < state.current.count; ++index)
+    {
+        if (state.current.records[index].isOverlay)
+            state.ranks.push_back(
+                {.sortingOrder = state.current.records[index].sortingOrder, .index = index});
+    }
+    if (state.ranks.empty() || !Gpu::IsAvailable())
+        return;
+
+    Matrix4 flattening = Orthographic(0.0f, Screen::Size().x, 0.0f, Screen::Size().y, -1.0f, 1.0f);
+    flattening[2].z = 0.0f;
+    Pipeline::Begin(Screen::Target(), {0, 0, Screen::Width(), Screen::Height()}, std::nullopt);
+    DrawRanked(flattening);
+}
+
+void IssueDebugLines()
+{
+    State& state = TheState();
+    if (state.current.debugLines.empty())
+        return;
+    if (!state.debugMesh)
+        state.debugMesh = Asset::Create<Mesh>(MeshData{.subMeshes = {{.topology = Topology::Lines}}});
+
+    MeshData& data = state.debugMesh->Edit();
+    data.Clear();
+    for (const auto& [from, to, color] : state.current.debugLines)
+    {
+        for (const Vector3& end : {from, to})
+        {
+            data.subMeshes.front().indices.push_back(static_cast<std::uint32_t>(data.positions.size()));
+            data.positions.push_back(end);
+            data.colors.push_back(color);
+        }
+    }
+    Graphics::DrawMesh(*state.debugMesh, Material::BuiltIn(Shader::mc_Sprite), Matrix4());
+}
+
+void PrepareScreen()
+{
+    Screen::Target().Resize(Screen::Width(), Screen::Height());
+    if (Gpu::IsAvailable())
+        Screen::Target().Clear(Color::Black);
+}
+
+void DrawFrame()
+{
+    State& state = TheState();
+    RunGuarded([&] { state.beforeDrawing.Raise(); });
+    IssueDebugLines();
+    RunGuarded(&PrepareScreen);
+
+    const std::size_t issued = state.current.count;
+    for (const Ref<Camera>& camera : Camera::All())
+    {
+        if (camera && !camera->overlay)
+            RunGuarded(&DrawStack, *camera, issued);
+    }
+    RunGuarded(&DrawOverlays);
+
+    std::swap(state.current, state.last);
+    state.current.count = 0;
+    state.current.debugLines.clear();
+}
+
+void AdvanceShaderClock()
+{
+    static const PropertyID time("_Time");
+    Shader::Globals().SetVector(time, Vector4(1.0f / 20.0f, 1.0f, 2.0f, 3.0f) * FrameTime::Now());
+}
+
+[[maybe_unused]] const bool Scheduled = [] {
+    MainLoop::On(Phase::Input).Add(&AdvanceShaderClock);
+    MainLoop::On(Phase::Draw).Add(&DrawFrame);
+    return true;
+}();
+
+} // namespace
+
+void Graphics::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4& matrix,
+                        const PropertyBlock* properties, const DrawSettings& settings)
+{
+    Record(mesh, material, {&matrix, 1}, properties, settings, false);
+}
+
+void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
+                             const PropertyBlock* properties, const DrawSettings& settings)
+{
+    Record(mesh, material, matrices, properties, settings, false);
+}
+
+void Graphics::DrawOverlay(const Mesh& mesh, const Material& material, const Matrix4& matrix,
+                           const PropertyBlock* properties, const DrawSettings& settings)
+{
+    Record(mesh, material, {&matrix, 1}, properties, settings, true);
+}
+
+void Graphics::DrawDebugLine(const Vector3& from, const Vector3& to, const Color& color)
+{
+    TheState().current.debugLines.push_back({from, to, color});
+}
+
+Event<>& Graphics::BeforeDrawing()
+{
+    return TheState().beforeDrawing;
+}
+
+std::span<const DrawCall> Graphics::LastDraws()
+{
+    return std::span(TheState().last.records).first(TheState().last.count);
+}
+
+std::span<const DebugLine> Graphics::LastDebugLines()
+{
+    return TheState().last.debugLines;
+}
+
+void Graphics::Render(Camera& camera)
+{
+    Gpu::Require();
+    const std::size_t issued = TheState().current.count;
+    DrawStack(camera, issued);
+    TheState().current.count = issued;
+}
+
+} // namespace Orvane::Engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
+
+/// Turns recorded draws into commands for the device. Only the renderer itself calls these.
+namespace Orvane::Engine::Pipeline
+{
+
+/// Directs drawing to an area of a target, and clears its depth and stencil, and its colour if one is given.
+void Begin(RenderTarget& target, const PixelRect& area, const std::optional<Color>& background);
+
+/// A draw whose mesh or sub-mesh is gone by now does nothing.
+void Draw(const DrawCall& call, const Matrix4& viewProjection);
+
+} // namespace Orvane::Engine::Pipeline

@@ -1,0 +1,115 @@
+#include "engine/render/Renderers.h"
+
+#include "engine/math/Matrix.h"
+#include "engine/render/Camera.h"
+
+namespace Orvane::Engine
+{
+
+Bounds MeshRenderer::WorldBounds() const
+{
+    return (mesh ? mesh->GetBounds() : Bounds()).Transformed(GetTransform().LocalToWorld());
+}
+
+void MeshRenderer::Submit(DrawSettings settings)
+{
+    if (!mesh)
+        return;
+    const int count = materials.empty() ? mesh->SubMeshCount() : static_cast<int>(materials.size());
+    for (int index = 0; index < count; ++index)
+    {
+        const Ref<Material> material =
+            materials.empty() ? &Material::BuiltIn(Shader::mc_Lit) : materials[index];
+        settings.subMesh = std::min(index, mesh->SubMeshCount() - 1);
+        if (material)
+            Graphics::DrawMesh(*mesh, *material, GetTransform().LocalToWorld(), &properties, settings);
+    }
+}
+
+Bounds SpriteRenderer::WorldBounds() const
+{
+    return Mesh::Quad().GetBounds().Transformed(QuadToWorld());
+}
+
+Matrix4 SpriteRenderer::QuadToWorld() const
+{
+    const Rect rect = sprite ? sprite->LocalRect() : Rect();
+    return GetTransform().LocalToWorld() * TRS({rect.Center(), 0.0f}, {}, {rect.Size(), 1.0f});
+}
+
+void SpriteRenderer::Submit(DrawSettings settings)
+{
+    if (!sprite)
+        return;
+    const Material& material = MaterialOr(Shader::mc_Sprite);
+    const Rect uv = sprite->UVRect();
+    m_Values = material;
+    m_Values.Merge(properties);
+    m_Values.SetTexture(Material::mc_MainTexture, sprite->GetTexture());
+    m_Values.SetVector(Material::mc_MainTextureTransform, Vector4(uv.Size(), uv.Min()));
+    m_Values.SetColor(Material::mc_MainColor, color * m_Values.GetColor(Material::mc_MainColor));
+    Graphics::DrawMesh(Mesh::Quad(), material, QuadToWorld(), &m_Values, settings);
+}
+
+Vector3 LineRenderer::WorldPoint(std::size_t index) const
+{
+    return worldSpace ? points[index] : TransformPoint(GetTransform().LocalToWorld(), points[index]);
+}
+
+Bounds LineRenderer::WorldBounds() const
+{
+    Bounds bounds{points.empty() ? GetTransform().Position() : WorldPoint(0)};
+    for (std::size_t index = 1; index < points.size(); ++index)
+        bounds.Encapsulate(WorldPoint(index));
+    bounds.extents += std::max(startWidth, endWidth) / 2.0f;
+    return bounds;
+}
+
+void LineRenderer::BuildBand(const Camera& camera, MeshData& band) const
+{
+    const Transform& eye = camera.GetTransform();
+    const std::size_t last = points.size() - 1;
+    std::vector<float> distances(points.size());
+    for (std::size_t index = 1; index <= last; ++index)
+        distances[index] = distances[index - 1] + Distance(WorldPoint(index - 1), WorldPoint(index));
+
+    band.Clear();
+    for (std::size_t index = 0; index <= last; ++index)
+    {
+        const Vector3 point = WorldPoint(index);
+        const Vector3 along = WorldPoint(std::min(index + 1, last)) - WorldPoint(index > 0 ? index - 1 : 0);
+        const Vector3 sight = camera.orthographic ? eye.Forward() : point - eye.Position();
+        const float progress = InverseLerp(0.0f, distances.back(), distances[index]);
+        const Vector3 across =
+            NormalizeSafe(Cross(sight, along)) * LerpClamped(startWidth, endWidth, progress);
+        for (const float side : {0.0f, 1.0f})
+        {
+            band.positions.push_back(point + across * (side - 0.5f));
+            band.uvs.emplace_back(progress, side);
+            band.colors.push_back(LerpClamped(startColor, endColor, progress));
+        }
+    }
+    for (std::uint32_t segment = 0; segment < last; ++segment)
+    {
+        for (const std::uint32_t corner : {0, 1, 3, 0, 3, 2})
+            band.subMeshes.front().indices.push_back(segment * 2 + corner);
+    }
+}
+
+void LineRenderer::Submit(DrawSettings settings)
+{
+    if (points.size() < 2)
+        return;
+    if (!m_Band)
+        m_Band = Asset::Create<Mesh>(MeshData{.subMeshes = {SubMesh()}});
+    BuildBand(*settings.camera, m_Band->Edit());
+    Graphics::DrawMesh(*m_Band, MaterialOr(Shader::mc_Sprite), Matrix4(), &properties, settings);
+}
+
+void LineRenderer::OnDestroy()
+{
+    Renderer::OnDestroy();
+    Destroy(m_Band);
+}
+
+} // namespace Orvane::Engine

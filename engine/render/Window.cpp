@@ -1,0 +1,196 @@
+#include "engine/render/Window.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/RenderTarget.h"
+
+#include <GLES3/gl31.h>
+#include <SDL2/SDL.h>
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+void Require(bool succeeded)
+{
+    if (!succeeded)
+        throw std::runtime_error(fmt::format("cannot open a window: {}", SDL_GetError()));
+}
+
+void StartVideo()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Through EGL, which is what the GL functions that we link talk to.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+    if (hasDisplay && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    Require(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+}
+
+void SendKey(SDL_Keycode code, bool down)
+{
+    static constexpr std::pair<SDL_Keycode, Key> Keys[] = {
+        {SDLK_ESCAPE, Key::Escape},       {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter},      {SDLK_TAB, Key::Tab},        {SDLK_SPACE, Key::Space},
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},  {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},         {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},
+        {SDLK_HOME, Key::Home},           {SDLK_END, Key::End},        {SDLK_LSHIFT, Key::Shift},
+        {SDLK_RSHIFT, Key::Shift},        {SDLK_LCTRL, Key::Control},  {SDLK_RCTRL, Key::Control}};
+    for (const auto& [known, key] : Keys)
+    {
+        if (known == code)
+            Input::SendKey(key, down);
+    }
+}
+
+void SendButton(Uint8 button, bool down)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        return Input::SendButton(PointerButton::Primary, down);
+    case SDL_BUTTON_RIGHT:
+        return Input::SendButton(PointerButton::Secondary, down);
+    case SDL_BUTTON_MIDDLE:
+        return Input::SendButton(PointerButton::Middle, down);
+    }
+}
+
+void SendTouch(const SDL_TouchFingerEvent& finger, TouchPhase phase)
+{
+    const int fingerID = static_cast<int>(finger.fingerId & std::numeric_limits<int>::max());
+    Input::SendTouch(fingerID, phase, Vector2(finger.x, 1.0f - finger.y) * Screen::Size());
+}
+
+} // namespace
+
+Window::Window(const std::string& title, int width, int height) : m_Size(width, height)
+{
+    StartVideo();
+    try
+    {
+        Open(title, width, height);
+    }
+    catch (...)
+    {
+        Close();
+        throw;
+    }
+    Gpu::Attach();
+    Screen::SetResolution(width, height);
+}
+
+Window::~Window()
+{
+    Gpu::Detach();
+    Close();
+}
+
+void Window::Open(const std::string& title, int width, int height)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    Require(m_Window);
+    m_Context = SDL_GL_CreateContext(m_Window);
+    Require(m_Context);
+}
+
+void Window::Close()
+{
+    if (m_Context)
+        SDL_GL_DeleteContext(m_Context);
+    if (m_Window)
+        SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::PollEvents()
+{
+    if (Input::IsTextEntryOn() != static_cast<bool>(SDL_IsTextInputActive()))
+        (Input::IsTextEntryOn() ? SDL_StartTextInput : SDL_StopTextInput)();
+    for (SDL_Event event; SDL_PollEvent(&event);)
+        Handle(event);
+}
+
+void Window::Handle(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        return closeRequested.Raise();
+    case SDL_WINDOWEVENT:
+        return HandleWindowEvent(event);
+    case SDL_MOUSEMOTION:
+        return Input::SendPointerMove(PointerOnScreen(event.motion.x, event.motion.y));
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        Input::SendPointerMove(PointerOnScreen(event.button.x, event.button.y));
+        return SendButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+    case SDL_MOUSEWHEEL:
+        return Input::SendScroll({event.wheel.preciseX, event.wheel.preciseY});
+    case SDL_FINGERDOWN:
+        return SendTouch(event.tfinger, TouchPhase::Began);
+    case SDL_FINGERMOTION:
+        return SendTouch(event.tfinger, TouchPhase::Moved);
+    case SDL_FINGERUP:
+        return SendTouch(event.tfinger, TouchPhase::Ended);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return SendKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+    case SDL_TEXTINPUT:
+        return Input::SendText(event.text.text);
+    }
+}
+
+void Window::HandleWindowEvent(const SDL_Event& event)
+{
+    switch (event.window.event)
+    {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (const Vector2Int size(event.window.data1, event.window.data2);
+            std::exchange(m_Size, size) != size)
+            Screen::SetResolution(size.x, size.y);
+        return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        return focusChanged.Raise(true);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        return focusChanged.Raise(false);
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        const bool minimized = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+        if (std::exchange(m_IsMinimized, minimized) != minimized)
+            minimizedChanged.Raise(minimized);
+    }
+}
+
+Vector2 Window::PointerOnScreen(int x, int y) const
+{
+    return Vector2(x, m_Size.y - 1 - y) * Screen::Size() / Vector2(m_Size);
+}
+
+void Window::Present()
+{
+    Vector2Int size;
+    SDL_GL_GetDrawableSize(m_Window, &size.x, &size.y);
+    RenderTarget& frame = Screen::Target();
+    frame.Activate();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, frame.Width(), frame.Height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    SDL_GL_SwapWindow(m_Window);
+}
+
+} // namespace Orvane::Engine
