@@ -3,6 +3,7 @@
 #include "engine/base/MainThread.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestContent.h"
 
 #include <gmock/gmock.h>
 
@@ -27,18 +28,6 @@ protected:
         return Http::Send(std::move(request), finished, std::move(progress));
     }
 
-    template <class Condition>
-    static void RunUntil(Condition condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!condition())
-        {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-            MainThread::RunPosted();
-            std::this_thread::yield();
-        }
-    }
-
     Sample::LoopbackHttpServer server;
     std::vector<HttpResult> results;
 };
@@ -51,7 +40,7 @@ TEST_F(HttpTest, PostCarriesItsBodyAndItsHeadersInOrder)
           .method = HttpMethod::Post,
           .headers = {{"Content-Type", "text/plain"}, {"Zeta", ""}, {"Alpha", "1"}},
           .body = body});
-    RunUntil([&] { return !results.empty(); });
+    PumpUntil([&] { return !results.empty(); });
 
     EXPECT_EQ(results.at(0).Summary(), "(500) Internal Server Error");
     EXPECT_EQ(results.at(0).response.value().body, "no");
@@ -71,7 +60,7 @@ TEST_F(HttpTest, ProgressReachesTheMainThreadBeforeTheResult)
         EXPECT_TRUE(MainThread::IsCurrent() && results.empty());
         last = {received, total};
     });
-    RunUntil([&] { return !results.empty(); });
+    PumpUntil([&] { return !results.empty(); });
     EXPECT_THAT(last, testing::Pair(300, 300));
 }
 
@@ -109,13 +98,13 @@ TEST_F(HttpTest, RequestBeyondTheConnectionLimitWaitsUntilAnotherIsAborted)
     Http::SetMaxConnectionsPerServer(1);
     server.Serve("/slow", {.delay = 1min});
     std::stop_source slow = Send({.url = server.Url("/slow")});
-    RunUntil([&] { return !server.Targets().empty(); });
+    PumpUntil([&] { return !server.Targets().empty(); });
     Send({.url = server.Url("/next")});
     EXPECT_TRUE(Http::Perform({.url = server.Url("/aside")}).response);
     EXPECT_THAT(server.Targets(), ElementsAre("/slow", "/aside"));
 
     slow.request_stop();
-    RunUntil([&] { return results.size() == 2; });
+    PumpUntil([&] { return results.size() == 2; });
     EXPECT_EQ(results.at(0).state, HttpState::Aborted);
     EXPECT_EQ(results.at(1).response.value().status, 404);
 }

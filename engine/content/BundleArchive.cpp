@@ -1,0 +1,62 @@
+#include "engine/content/BundleArchive.h"
+
+#include <fmt/format.h>
+#include <stdexcept>
+#include <zip.h>
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+constexpr zip_uint64_t LargestEntry = zip_uint64_t{1} << 30;
+
+} // namespace
+
+BundleArchive::BundleArchive(std::string path)
+    : m_Path(std::move(path)), m_Archive(zip_open(m_Path.c_str(), ZIP_RDONLY, nullptr), &zip_discard)
+{
+    if (!m_Archive)
+        throw std::runtime_error(fmt::format("The bundle {} is missing or damaged", m_Path));
+}
+
+std::vector<std::string> BundleArchive::Names() const
+{
+    const std::scoped_lock lock(m_Lock);
+    std::vector<std::string> names;
+    for (zip_uint64_t index = 0; const char* name = zip_get_name(m_Archive.get(), index, 0); ++index)
+        names.emplace_back(name);
+    return names;
+}
+
+std::string BundleArchive::Read(const std::string& name) const
+{
+    const std::scoped_lock lock(m_Lock);
+    zip_stat_t entry;
+    if (zip_stat(m_Archive.get(), name.c_str(), 0, &entry) != 0)
+        Fail(name, zip_strerror(m_Archive.get()));
+    if (entry.size > LargestEntry)
+        Fail(name, "Too large");
+
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
+        zip_fopen_index(m_Archive.get(), entry.index, 0), &zip_fclose);
+    if (!file)
+        Fail(name, zip_strerror(m_Archive.get()));
+
+    // Only a read that meets the end of the entry makes libzip compare the checksum.
+    std::string bytes(entry.size, '\0');
+    char beyond = 0;
+    if (zip_fread(file.get(), bytes.data(), bytes.size()) != std::ssize(bytes) ||
+        zip_fread(file.get(), &beyond, 1) != 0)
+    {
+        Fail(name, "Damaged data");
+    }
+    return bytes;
+}
+
+void BundleArchive::Fail(std::string_view name, std::string_view problem) const
+{
+    throw std::runtime_error(fmt::format("Cannot read {} from the bundle {}: {}", name, m_Path, problem));
+}
+
+} // namespace Orvane::Engine

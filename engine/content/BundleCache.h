@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/content/CatalogFormat.h"
+
+#include <filesystem>
+
+namespace Orvane::Engine
+{
+
+/// One version of one bundle in the cache: the folder `<bundle name>/<hash>/`. Any thread may use it.
+class CacheEntry
+{
+public:
+    CacheEntry(const std::filesystem::path& cacheFolder, const BundleOptions& bundle);
+
+    std::filesystem::path DataFile() const;
+
+    /// Both files are there, and the data has the bundle's size.
+    bool IsComplete() const;
+
+    /// Where a download collects before it is checked. Nothing ever reads a left-over one.
+    std::filesystem::path PartialFile() const;
+
+    /// Makes the partial file the entry.
+    void Commit() const;
+    void Remove() const;
+
+private:
+    std::filesystem::path m_Folder;
+    std::filesystem::path m_PartialFile;
+    std::uintmax_t m_Size;
+};
+
+/// The folder that downloaded bundles are kept in; at first "bundles" in the temporary folder.
+class BundleCache
+{
+public:
+    static std::string Folder();
+
+    /// False, changing nothing, when `folder` is no folder that can be written to.
+    static bool SetFolder(std::string folder);
+
+    static CacheEntry EntryOf(const BundleOptions& bundle) { return {Folder(), bundle}; }
+};
+
+} // namespace Orvane::Engine

@@ -1,0 +1,157 @@
+#include "engine/content/BundleOperations.h"
+
+#include "engine/base/Digest.h"
+#include "engine/base/Immortal.h"
+#include "engine/content/Catalogs.h"
+#include "engine/content/SharedOperations.h"
+#include "engine/net/Http.h"
+
+#include <fmt/format.h>
+#include <fstream>
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+using RunningDownloads = SharedOperations<std::string, BundleDownload>;
+using Loads = SharedOperations<std::string, BundleLoad>;
+
+std::string VersionOf(const BundleOptions& bundle)
+{
+    return bundle.bundleName + '/' + bundle.hash;
+}
+
+bool Matches(const fs::path& file, const BundleOptions& bundle)
+{
+    return fs::is_regular_file(file) && ToHex(Digest::OfFile(Digest::Algorithm::Sha256, file)) == bundle.hash;
+}
+
+/// Removes a file, if it is still there, when it goes.
+struct FileRemover
+{
+    fs::path file;
+
+    ~FileRemover()
+    {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+    }
+};
+
+} // namespace
+
+BundleDownload::BundleDownload(BundleOptions bundle, std::string url)
+    : Operation(url), m_Bundle(std::move(bundle)), m_Url(std::move(url)),
+      m_Entry(BundleCache::EntryOf(m_Bundle))
+{
+}
+
+std::string BundleDownload::PendingUrl(const ResourceLocation& bundle)
+{
+    std::string id = Catalogs::EffectiveId(bundle);
+    return IsRemote(id) && !BundleCache::EntryOf(*bundle.options).IsComplete() ? id : "";
+}
+
+std::shared_ptr<BundleDownload> BundleDownload::Share(const BundleOptions& bundle, const std::string& url)
+{
+    return Immortal<RunningDownloads>().Acquire(VersionOf(bundle), bundle, url);
+}
+
+void BundleDownload::Begin()
+{
+    // A finished download is not shared: whoever misses the entry later needs a new one.
+    const auto transfer = [this](std::stop_token stop) { Transfer(stop); };
+    AfterJob(JobLane::Download, transfer, [this] { Unload(); });
+}
+
+void BundleDownload::Unload()
+{
+    Immortal<RunningDownloads>().Forget(VersionOf(m_Bundle), *this);
+}
+
+void BundleDownload::Transfer(const std::stop_token& stop)
+{
+    const FileRemover partial{m_Entry.PartialFile()};
+    fs::create_directories(partial.file.parent_path());
+    std::ofstream file(partial.file, std::ios::binary);
+
+    const auto store = [&](const HttpResponse&, std::string_view piece) {
+        if (m_Received + std::ssize(piece) > m_Bundle.size)
+            throw std::runtime_error("It is longer than the catalog says");
+        if (!file.write(piece.data(), std::ssize(piece)))
+            throw std::runtime_error("Cannot write " + partial.file.string());
+        m_Received += std::ssize(piece);
+    };
+    const HttpResult result = Http::Perform({.url = m_Url, .receiver = store}, stop);
+    file.close();
+
+    if (!result.IsSuccess())
+        throw std::runtime_error(fmt::format("Cannot download {}: {}", m_Url, result.Summary()));
+    if (!Matches(partial.file, m_Bundle))
+        throw std::runtime_error(fmt::format("The download of {} does not match its hash", m_Url));
+    m_Entry.Commit();
+}
+
+BundleLoad::BundleLoad(Location bundle)
+    : Operation(bundle->internalId), m_Bundle(std::move(bundle)),
+      m_Entry(BundleCache::EntryOf(*m_Bundle->options))
+{
+}
+
+std::shared_ptr<BundleLoad> BundleLoad::Share(const Location& bundle)
+{
+    return Immortal<Loads>().Acquire(VersionOf(*bundle->options), bundle);
+}
+
+void BundleLoad::Begin()
+{
+    const std::string id = Catalogs::EffectiveId(*m_Bundle);
+    if (!IsRemote(id))
+        Open(id);
+    else if (m_Entry.IsComplete())
+        OpenCached(id);
+    else
+        DownloadAndOpen(id);
+}
+
+void BundleLoad::Unload()
+{
+    Immortal<Loads>().Forget(VersionOf(*m_Bundle->options), *this);
+    m_Archive.reset();
+}
+
+void BundleLoad::OpenCached(const std::string& url)
+{
+    const auto openOrEvict = [this](std::stop_token) {
+        if (Matches(m_Entry.DataFile(), *m_Bundle->options))
+            m_Archive = std::make_unique<BundleArchive>(m_Entry.DataFile());
+        else
+            m_Entry.Remove();
+    };
+    AfterJob(JobLane::Reading, openOrEvict, [this, url] {
+        if (!m_Archive)
+            DownloadAndOpen(url);
+    });
+}
+
+void BundleLoad::DownloadAndOpen(const std::string& url)
+{
+    Need(BundleDownload::Share(*m_Bundle->options, url));
+    AfterNeeds([this] { Open(m_Entry.DataFile()); });
+}
+
+void BundleLoad::Open(const std::string& path)
+{
+    const auto open = [this, path](std::stop_token) {
+        if (!Matches(path, *m_Bundle->options))
+            throw std::runtime_error(
+                fmt::format("The bundle {} is missing or does not match its hash", path));
+        m_Archive = std::make_unique<BundleArchive>(path);
+    };
+    AfterJob(JobLane::Reading, open, [] {});
+}
+
+} // namespace Orvane::Engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/content/BundleArchive.h"
+#include "engine/content/BundleCache.h"
+#include "engine/content/Operation.h"
+#include "engine/content/ResourceLocator.h"
+
+namespace Orvane::Engine
+{
+
+/// Brings a bundle into the cache.
+class BundleDownload final : public Operation
+{
+public:
+    BundleDownload(BundleOptions bundle, std::string url);
+
+    /// The url that the bundle has to come from; empty when it is cached or is a local file.
+    static std::string PendingUrl(const ResourceLocation& bundle);
+
+    /// Joins the running download of that bundle, if there is one.
+    static std::shared_ptr<BundleDownload> Share(const BundleOptions& bundle, const std::string& url);
+
+private:
+    void Begin() override;
+    void Unload() override;
+    DownloadStatus OwnDownload() const override { return {m_Received, m_Bundle.size}; }
+    void Transfer(const std::stop_token& stop);
+
+    const BundleOptions m_Bundle;
+    const std::string m_Url;
+    const CacheEntry m_Entry;
+    std::atomic<std::int64_t> m_Received = 0;
+};
+
+/// Keeps a bundle open, after downloading it if need be and checking it against its hash.
+class BundleLoad final : public Operation
+{
+public:
+    explicit BundleLoad(Location bundle);
+
+    static std::shared_ptr<BundleLoad> Share(const Location& bundle);
+
+    const BundleArchive& Archive() const { return *m_Archive; }
+
+private:
+    void Begin() override;
+    void Unload() override;
+    void OpenCached(const std::string& url);
+    void DownloadAndOpen(const std::string& url);
+    void Open(const std::string& path);
+
+    const Location m_Bundle;
+    const CacheEntry m_Entry;
+    std::unique_ptr<BundleArchive> m_Archive;
+};
+
+} // namespace Orvane::Engine

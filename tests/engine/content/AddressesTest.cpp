@@ -1,0 +1,236 @@
+#include "engine/content/Addresses.h"
+
+#include "engine/base/MainThread.h"
+#include "engine/content/AssetImporter.h"
+#include "engine/content/BundleCache.h"
+#include "engine/content/Catalogs.h"
+#include "engine/content/Downloads.h"
+#include "sample/server/LoopbackHttpServer.h"
+#include "tests/engine/content/ContentTest.h"
+
+namespace Orvane::Tests
+{
+
+struct Lantern
+{
+    int radius = 1;
+
+    ORVANE_TYPE(Lantern, void, radius)
+};
+
+namespace
+{
+
+using namespace Engine;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using AddressesTest = ContentTest;
+
+std::string TextAt(const std::string& address)
+{
+    const auto handle = Addresses::LoadAsset<TextAsset>(address);
+    const std::string text = handle.WaitForCompletion() ? handle.Result()->Text() : handle.Error();
+    handle.Release();
+    return text;
+}
+
+TEST_F(AddressesTest, LoadsShareOneOperationThatHoldsTheAssetAndItsReferences)
+{
+    TestContent()
+        .Add("Sign.prefab", Sign::Showing("@a.txt"))
+        .Add("Unmarked.prefab", Sign::Showing("a.txt"))
+        .Add("a.txt", "A", "texts")
+        .Install(m_Shipped.Path());
+    const auto first = Addresses::LoadAsset<SceneObject>("Sign.prefab");
+    const auto second = Addresses::LoadAsset<SceneObject>("Sign.prefab");
+    const auto unmarked = Addresses::LoadAsset<SceneObject>("Unmarked.prefab");
+    EXPECT_EQ(first, second);
+    const Ref<SceneObject> sign = first.WaitForCompletion();
+    const Ref<TextAsset> text = sign->GetComponent<Sign>()->text;
+    EXPECT_EQ(unmarked.WaitForCompletion()->GetComponent<Sign>()->text, text);
+
+    first.Release();
+    StepFrames();
+    Addresses::Release(sign);
+    EXPECT_TRUE(sign);
+    StepFrames();
+    EXPECT_TRUE(!sign && text);
+    unmarked.Release();
+    StepFrames();
+    EXPECT_FALSE(text);
+
+    second.Release();
+    EXPECT_THAT(m_Console.Errors(), ElementsAre(HasSubstr("once too often")));
+}
+
+TEST_F(AddressesTest, AsynchronousLoadDecodesOffTheMainThreadAndMayBeReleasedEarly)
+{
+    static std::atomic<int> decodedElsewhere = 0;
+    static Ref<TextAsset> made;
+    const auto decode = [](const std::string&) -> AssetImporter::Finish {
+        decodedElsewhere += !MainThread::IsCurrent();
+        return [](ImportContext& context) { context.Add(made = Asset::Create<TextAsset>()); };
+    };
+    AssetImporters::Register({".Own"}, {{&TypeOf<TextAsset>}, decode});
+    TestContent().Add("a.own", "A").Install(m_Shipped.Path());
+
+    const auto handle = Addresses::LoadAsset<TextAsset>("a.own");
+    handle.Release();
+    ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
+    EXPECT_EQ(decodedElsewhere, 1);
+    EXPECT_TRUE(made.ID() != 0 && !made);
+}
+
+TEST_F(AddressesTest, KeysAreMatchedByTypeAndFaultsFailTheHandle)
+{
+    TestContent()
+        .Settings(R"({"labels": {"All": ["main"]}})")
+        .Add("Lantern.asset", R"({"$type": "Lantern", "radius": 4})")
+        .Add("Loop.prefab", Sign::Showing("Loop.prefab"))
+        .Add("Odd.asset", R"({"$type": "Unheard"})", "other")
+        .Add("z.txt", "Z")
+        .Install(m_Shipped.Path());
+    EXPECT_EQ(Addresses::LoadAsset<DataAsset>("Lantern.asset").WaitForCompletion()->Get<Lantern>()->radius,
+              4);
+    EXPECT_EQ(TextAt("All"), "Z");
+    EXPECT_EQ(Addresses::LoadLocations("All").Result().size(), 3u);
+    EXPECT_EQ(TextAt("Lantern.asset"), "No TextAsset has the key 'Lantern.asset'");
+
+    for (const auto& [key, error] : {std::pair("Loop.prefab", "refers back"), {"Odd.asset", "Unheard"}})
+    {
+        const auto handle = Addresses::LoadAsset<Object>(key);
+        EXPECT_FALSE(handle.WaitForCompletion());
+        EXPECT_THAT(handle.Error(), HasSubstr(error));
+    }
+}
+
+TEST_F(AddressesTest, SceneKeepsItsAssetsUntilItIsReplaced)
+{
+    TestContent()
+        .Add("Park.scene", Sign::SceneShowing("@a.txt"))
+        .Add("a.txt", "A")
+        .Add("Void.scene", R"({"objects": []})")
+        .Install(m_Shipped.Path());
+    const SceneHandle park = Addresses::LoadScene("Park.scene");
+    ASSERT_TRUE(StepUntil([&] { return park.IsDone(); }));
+    const Ref<TextAsset> text = SceneObject::FindComponent<Sign>()->text;
+
+    const SceneHandle again = Addresses::LoadScene("Park.scene");
+    EXPECT_TRUE(park.Result().scene);
+    EXPECT_EQ(again.WaitForCompletion().scene->Name(), "Park");
+    EXPECT_FALSE(park.IsValid());
+    again.Release();
+    StepFrames();
+    EXPECT_TRUE(text);
+
+    Addresses::LoadScene("Void.scene").Wait();
+    StepFrames();
+    EXPECT_FALSE(text);
+}
+
+class RemoteContentTest : public ContentTest
+{
+protected:
+    void SetUp() override
+    {
+        TestContent().Add("a.txt", "shipped").Install(m_Shipped.Path());
+        ASSERT_TRUE(BundleCache::SetFolder(m_Cache.Path()));
+        Publish("one");
+        m_Server.ServeFolder("/", m_Served.Path());
+        ASSERT_TRUE(Catalogs::Load(m_Server.Url("/c.json")).WaitForCompletion());
+    }
+
+    void Publish(const std::string& text)
+    {
+        TestContent()
+            .Settings(R"({"catalog": "c.json", "labels": {"Main": ["signs"]}})")
+            .Add("Sign.prefab", Sign::Showing("@a.txt"), "signs")
+            .Add("a.txt", text, "a")
+            .Publish(m_Served.Path());
+    }
+
+    static std::int64_t Missing(const std::string& key) { return Downloads::GetSize({key}).Result(); }
+    static CacheEntry Entry() { return BundleCache::EntryOf(*Catalogs::Locate("a.bundle").at(0)->options); }
+
+    TemporaryFolder m_Cache;
+    TemporaryFolder m_Served;
+    Sample::LoopbackHttpServer m_Server;
+};
+
+TEST_F(RemoteContentTest, DownloadOfALabelReportsRealBytesAndFetchesEachBundleOnce)
+{
+    m_Server.ServeFolder("/", m_Served.Path(), {.pieceSize = 40, .pieceDelay = 30ms});
+    const auto size = std::ssize(m_Served.Read("a.bundle") + m_Served.Read("signs.bundle"));
+    EXPECT_EQ(Missing("Main"), size);
+
+    const AnyHandle download = Downloads::Start({"Main", "a.txt"});
+    const auto load = Addresses::LoadAsset<TextAsset>("a.txt");
+    EXPECT_EQ(download.GetDownloadStatus().totalBytes, size);
+    ASSERT_TRUE(StepUntil([&] { return download.GetDownloadStatus().downloadedBytes > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return download.IsDone() && load.IsDone(); }));
+    EXPECT_EQ(download.GetDownloadStatus().downloadedBytes, size);
+    EXPECT_EQ(load.Result()->Text(), "one");
+    EXPECT_EQ(Missing("Main"), 0);
+    EXPECT_THAT(m_Server.Targets(), testing::UnorderedElementsAre("/c.json", "/a.bundle", "/signs.bundle"));
+    EXPECT_EQ(Downloads::GetSize({"Nope"}).Status(), OperationStatus::Failed);
+}
+
+TEST_F(RemoteContentTest, BadDownloadNeverEntersTheCache)
+{
+    const std::string sound = m_Served.Read("a.bundle");
+    const Sample::HttpReply replies[] = {
+        {.status = 500},          {.body = sound, .cutAfter = 30},          {.body = sound.substr(0, 30)},
+        {.body = sound + "more"}, {.body = std::string(sound.size(), 'x')},
+    };
+    for (const Sample::HttpReply& reply : replies)
+    {
+        m_Server.Serve("/a.bundle", reply);
+        EXPECT_THAT(TextAt("a.txt"), HasSubstr("a.bundle"));
+        EXPECT_TRUE(std::filesystem::is_empty(m_Cache.Path())) << &reply - replies;
+    }
+    m_Server.Serve("/a.bundle", {.body = sound});
+    EXPECT_EQ(TextAt("a.txt"), "one");
+}
+
+TEST_F(RemoteContentTest, OnlyACompleteAndSoundEntryIsUsed)
+{
+    const std::string sound = m_Served.Read("a.bundle");
+    const std::string folder = Entry().DataFile().parent_path().lexically_relative(m_Cache.Path());
+    m_Cache.Write(Entry().PartialFile().filename().string(), sound.substr(0, 30));
+    m_Cache.Write(folder + "/__data", sound);
+    EXPECT_GT(Missing("a.txt"), 0);
+
+    m_Cache.Write(folder + "/__info", "-1\n0\n1\n__data\n");
+    EXPECT_EQ(TextAt("a.txt"), "one");
+    EXPECT_THAT(m_Server.Targets(), ElementsAre("/c.json"));
+
+    m_Cache.Write(folder + "/__data", std::string(sound.size(), 'x'));
+    EXPECT_EQ(TextAt("a.txt"), "one");
+    EXPECT_EQ(m_Cache.Read(folder + "/__data"), sound);
+}
+
+TEST_F(RemoteContentTest, CatalogIsUpdatedOnlyByASoundOne)
+{
+    const auto old = Addresses::LoadAsset<TextAsset>("a.txt");
+    old.Wait();
+    EXPECT_THAT(Catalogs::CheckForUpdates().WaitForCompletion(), testing::IsEmpty());
+
+    m_Served.Write("c.json", m_Served.Read("c.json").substr(0, 50));
+    const auto failed = Catalogs::Update({"c.json"});
+    failed.Wait();
+    EXPECT_THAT(failed.Error(), HasSubstr("c.json"));
+    EXPECT_EQ(TextAt("a.txt"), "one");
+
+    Publish("two");
+    const auto changed = Catalogs::CheckForUpdates().WaitForCompletion();
+    EXPECT_THAT(changed, ElementsAre("c.json"));
+    EXPECT_EQ(Catalogs::Update(changed).WaitForCompletion().size(), 1u);
+    EXPECT_EQ(TextAt("a.txt"), "two");
+    EXPECT_EQ(old.Result()->Text(), "one");
+    EXPECT_EQ(Catalogs::Locate("a.txt").size(), 1u);
+}
+
+} // namespace
+} // namespace Orvane::Tests

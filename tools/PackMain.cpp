@@ -1,0 +1,36 @@
+#include "tools/Packer.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace Orvane::Tools;
+
+    std::vector<std::filesystem::path> sources;
+    std::filesystem::path output;
+    bool application = false;
+
+    CLI::App program("Packs content into bundles and a catalog.", "orvane-pack");
+    program.add_option("sources", sources, "The folders to pack, laid over one another")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    program.add_option("-o,--output", output, "The folder to write to")->required();
+    program.add_flag("-a,--application", application, "The sources hold resources/, streaming/ and bundles/");
+    CLI11_PARSE(program, argc, argv);
+
+    try
+    {
+        const FileSet source = ReadFolders(sources);
+        if (application)
+            WriteApplication(PackApplication(source), output);
+        else
+            WriteFiles(PackBundles(source), output);
+        return EXIT_SUCCESS;
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "orvane-pack: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
