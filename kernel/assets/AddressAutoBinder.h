@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/content/Handle.h"
+#include "engine/scene/SceneObject.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+template <class T>
+class IHandleBinder
+{
+public:
+    virtual void Add(AssetHandle<T> handle, Ref<T> asset) = 0;
+    virtual void Remove(Ref<T> asset) = 0;
+    virtual void Remove(const AssetHandle<T>& handle) = 0;
+
+protected:
+    ~IHandleBinder() = default;
+};
+
+/// Ties loaded assets to a scene object: their handles are released when it is destroyed, or earlier by
+/// `Unbind`. `Self` is the concrete binder for assets of kind `T`; AddressBinders.h has those.
+template <class T, class Self>
+class AddressAutoBinder : public Component, public IHandleBinder<T>
+{
+public:
+    /// The handle stays the caller's when `owner` is gone, or when the asset is bound to it already.
+    static void Binding(Ref<SceneObject> owner, AssetHandle<T> handle, Ref<T> asset)
+    {
+        if (const Ref<Self> binder = owner ? owner->GetOrAddComponent<Self>() : nullptr)
+            binder->Add(handle, asset);
+    }
+
+    static void Unbind(Ref<SceneObject> owner, Ref<T> asset)
+    {
+        if (const Ref<Self> binder = BinderOf(owner))
+            binder->Remove(asset);
+    }
+
+    static void Unbind(Ref<SceneObject> owner, const AssetHandle<T>& handle)
+    {
+        if (const Ref<Self> binder = BinderOf(owner))
+            binder->Remove(handle);
+    }
+
+    void Add(AssetHandle<T> handle, Ref<T> asset) final
+    {
+        if (std::ranges::find(m_Datas, asset, &BindData::asset) != m_Datas.end())
+            return;
+        m_Datas.push_back({handle, asset});
+
+        // The component's own hook never runs on an object that has never been active.
+        if (!std::exchange(m_WatchesOwner, true))
+            Owner().Destroying().Add({this, &AddressAutoBinder::OnDestroy});
+    }
+
+    void Remove(Ref<T> asset) final { Release(std::ranges::find(m_Datas, asset, &BindData::asset)); }
+
+    void Remove(const AssetHandle<T>& handle) final
+    {
+        Release(std::ranges::find(m_Datas, handle, &BindData::handle));
+    }
+
+protected:
+    AddressAutoBinder() = default;
+
+private:
+    struct BindData
+    {
+        AssetHandle<T> handle;
+        Ref<T> asset;
+    };
+
+    static Ref<Self> BinderOf(Ref<SceneObject> owner)
+    {
+        return owner ? owner->GetComponent<Self>() : nullptr;
+    }
+
+    void Release(typename std::vector<BindData>::iterator record)
+    {
+        if (record == m_Datas.end())
+            return;
+        const AssetHandle<T> handle = record->handle;
+        m_Datas.erase(record);
+        handle.Release();
+    }
+
+    void OnDestroy() override
+    {
+        for (const BindData& record : std::exchange(m_Datas, {}))
+            record.handle.Release();
+    }
+
+    std::vector<BindData> m_Datas;
+    bool m_WatchesOwner = false;
+};
+
+} // namespace Orvane

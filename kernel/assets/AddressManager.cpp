@@ -1,0 +1,125 @@
+#include "kernel/assets/AddressManager.h"
+
+#include "engine/base/MainThread.h"
+#include "kernel/core/log/LogManager.h"
+
+namespace Orvane
+{
+namespace
+{
+
+void AddAutoRelease(InstanceHandle handle)
+{
+    if (const Ref<SceneObject> instance = handle.Result())
+        AddressAutoRelease::AddTo(*instance);
+}
+
+/// The instance has its `AddressAutoRelease` before anything that is added to the handle later runs.
+InstanceHandle StartInstance(const AssetKey& key, Ref<Transform> parent, bool worldSpace)
+{
+    const InstanceHandle handle = Addresses::Instantiate(key, parent, worldSpace);
+    if (handle.IsDone())
+        AddAutoRelease(handle);
+    else
+        handle.OnCompleted(&AddAutoRelease);
+    return handle;
+}
+
+} // namespace
+
+void AddressAutoRelease::AddTo(SceneObject& instance)
+{
+    instance.Destroying().Add(
+        {instance.AddComponent<AddressAutoRelease>().Get(), &AddressAutoRelease::OnDestroy});
+}
+
+void AddressAutoRelease::OnDestroy()
+{
+    Addresses::ReleaseInstance(Owner());
+}
+
+bool AddressManager::Accepts(std::string_view kind, bool valid)
+{
+    if (!valid)
+        LogManager::FormatError("AddressManager {0} parameter is invalid!", kind);
+    return valid;
+}
+
+Ref<SceneObject> AddressManager::InstantiateSync(const AssetKey& key, InstanceHandle& handle,
+                                                 Ref<Transform> parent, bool worldSpace)
+{
+    return Await("sync instantiate", !key.text.empty(), handle,
+                 [&] { return StartInstance(key, parent, worldSpace); });
+}
+
+void AddressManager::InstantiateAsync(const AssetKey& key, Action<Ref<SceneObject>> loaded,
+                                      Ref<Transform> parent, bool worldSpace)
+{
+    if (!Accepts("async instantiate", !key.text.empty() && loaded))
+        return;
+
+    const Loaded<Ref<SceneObject>> deliver = [loaded](Ref<SceneObject> instance, InstanceHandle handle) {
+        // The caller never sees the handle, and without an instance has nothing else to release it by.
+        if (!instance)
+            ReleaseInstance(handle);
+        loaded(instance);
+    };
+    Deliver(StartInstance(key, parent, worldSpace), deliver);
+}
+
+void AddressManager::InstantiateAsync(const AssetKey& key, Action<InstanceHandle> loaded,
+                                      Ref<Transform> parent, bool worldSpace)
+{
+    if (Accepts("async instantiate", !key.text.empty() && loaded))
+        StartInstance(key, parent, worldSpace).OnCompleted(loaded);
+}
+
+void AddressManager::ReleaseInstance(Ref<SceneObject> instance)
+{
+    if (instance)
+        Addresses::ReleaseInstance(*instance);
+}
+
+void AddressManager::ReleaseInstance(const InstanceHandle& handle)
+{
+    if (handle.IsValid())
+        handle.Release();
+}
+
+SceneHandle AddressManager::LoadSceneSync(const AssetKey& key)
+{
+    SceneHandle handle;
+    Await("sync load scene", !key.text.empty(), handle, [&] { return Addresses::LoadScene(key); });
+    return handle;
+}
+
+SceneHandle AddressManager::LoadSceneAsync(const AssetKey& key)
+{
+    return Accepts("async load scene", !key.text.empty()) ? Addresses::LoadScene(key) : SceneHandle();
+}
+
+void AddressManager::UnloadSceneSync(const SceneInstance& instance)
+{
+    Addresses::UnloadScene(instance);
+}
+
+void AddressManager::UnloadSceneSync(const SceneHandle& handle)
+{
+    handle.Wait();
+    if (handle.Succeeded())
+        UnloadSceneSync(handle.Result());
+    else
+        handle.Release();
+}
+
+void AddressManager::UnloadSceneAsync(const SceneInstance& instance)
+{
+    MainThread::Post([instance] { UnloadSceneSync(instance); });
+}
+
+void AddressManager::UnloadSceneAsync(const SceneHandle& handle)
+{
+    handle.OnCompleted([](const SceneHandle& done) { UnloadSceneSync(done); });
+}
+
+} // namespace Orvane
