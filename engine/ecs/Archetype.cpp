@@ -1,0 +1,175 @@
+#include "engine/ecs/Archetype.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Orvane::Engine
+{
+
+Column::Column(ComponentType type)
+    : m_Type(type), m_Size(type.Info().value.size), m_Enableable(type.Is(ComponentKind::Enableable)),
+      m_Values(nullptr, FreeAligned{std::align_val_t{type.Info().value.alignment}})
+{
+}
+
+void Column::SetEnabled(std::size_t row, bool enabled)
+{
+    if (m_Enableable && IsEnabled(row) != enabled)
+    {
+        const std::uint64_t bit = 1ull << row % RowsPerWord;
+        const std::atomic_ref word(m_Switches[row / RowsPerWord]);
+        if (enabled)
+            word.fetch_or(bit, std::memory_order_relaxed);
+        else
+            word.fetch_and(~bit, std::memory_order_relaxed);
+    }
+}
+
+void Column::Reallocate(std::size_t rows, std::size_t capacity)
+{
+    if (m_Enableable)
+        m_Switches.resize(capacity / RowsPerWord + 1, ~0ull);
+
+    // Tags get a byte too, so that the address of a value is never null.
+    auto* const values = static_cast<std::byte*>(
+        operator new(std::max<std::size_t>(capacity * m_Size, 1), m_Values.get_deleter().alignment));
+    if (const auto moveConstruct = m_Type.Info().value.moveConstruct)
+    {
+        for (std::size_t row = 0; row < rows; ++row)
+        {
+            moveConstruct(values + row * m_Size, At(row));
+            Destroy(row);
+        }
+    }
+    else if (rows > 0)
+    {
+        std::memcpy(values, m_Values.get(), rows * m_Size);
+    }
+    m_Values.reset(values);
+}
+
+void Column::Construct(std::size_t row)
+{
+    if (m_Size > 0)
+        m_Type.Info().value.construct(At(row));
+    SetEnabled(row, true);
+}
+
+void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
+{
+    if (m_Size > 0)
+        m_Type.Info().value.Move(At(row), source.At(sourceRow));
+    CopySwitch(source, sourceRow, row);
+}
+
+void Column::CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row)
+{
+    if (m_Enableable)
+        SetEnabled(row, source.IsEnabled(sourceRow));
+}
+
+void Column::Destroy(std::size_t row)
+{
+    if (const auto destroy = m_Type.Info().value.destroy)
+        destroy(At(row));
+}
+
+Archetype::Archetype(std::uint32_t index, ComponentTypes types)
+    : m_Index(index), m_Types(std::move(types)), m_Columns(m_Types.begin(), m_Types.end()),
+      m_ColumnsByID(m_Types.empty() ? 0 : m_Types.back().ID() + 1)
+{
+    for (Column& column : m_Columns)
+    {
+        m_ColumnsByID[column.Type().ID()] = &column;
+        m_CleanupTypeCount += column.Type().Is(ComponentKind::Cleanup);
+    }
+}
+
+Archetype::~Archetype()
+{
+    while (Size() > 0)
+        RemoveRow(Size() - 1);
+}
+
+std::uint32_t Archetype::AddUnconstructedRow(Entity entity)
+{
+    const std::size_t row = Size();
+    if (row == m_Entities.capacity())
+    {
+        m_Entities.reserve(GrownCapacity(row));
+        for (Column& column : m_Columns)
+            column.Reallocate(row, m_Entities.capacity());
+    }
+    m_Entities.push_back(entity);
+    return static_cast<std::uint32_t>(row);
+}
+
+std::uint32_t Archetype::AddRow(Entity entity)
+{
+    const std::uint32_t row = AddUnconstructedRow(entity);
+    for (Column& column : m_Columns)
+        column.Construct(row);
+    return row;
+}
+
+std::uint32_t Archetype::AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow)
+{
+    const std::uint32_t row = AddUnconstructedRow(entity);
+    for (Column& column : m_Columns)
+    {
+        if (const Column* const original = source.Find(column.Type()))
+        {
+            column.Type().Info().value.Copy(column.At(row), original->At(sourceRow));
+            column.CopySwitch(*original, sourceRow, row);
+        }
+        else
+        {
+            column.Construct(row);
+        }
+    }
+    return row;
+}
+
+std::uint32_t Archetype::AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow)
+{
+    const std::uint32_t row = AddUnconstructedRow(entity);
+    for (Column& column : m_Columns)
+    {
+        if (Column* const original = source.Find(column.Type()))
+            column.MoveFrom(*original, sourceRow, row);
+        else
+            column.Construct(row);
+    }
+    return row;
+}
+
+Entity Archetype::RemoveRow(std::size_t row)
+{
+    const std::size_t last = Size() - 1;
+    for (Column& column : m_Columns)
+    {
+        column.Destroy(row);
+        if (row != last)
+        {
+            column.MoveFrom(column, last, row);
+            column.Destroy(last);
+        }
+    }
+
+    const Entity moved = m_Entities[last];
+    m_Entities[row] = moved;
+    m_Entities.pop_back();
+    return moved;
+}
+
+Archetype*& Archetype::Neighbour(ComponentType type)
+{
+    for (auto& [difference, neighbour] : m_Neighbours)
+    {
+        if (difference == type)
+            return neighbour;
+    }
+    return m_Neighbours.emplace_back(type, nullptr).second;
+}
+
+} // namespace Orvane::Engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/ecs/ComponentType.h"
+
+#include <atomic>
+#include <utility>
+
+namespace Orvane::Engine
+{
+
+/// Room for `needed` items and an eighth more: storage stays tight, and a steady world stops growing.
+constexpr std::size_t GrownCapacity(std::size_t needed)
+{
+    return needed + needed / 8 + 8;
+}
+
+/// The values of one component type for all rows of an archetype, and their switches.
+class Column
+{
+public:
+    static constexpr std::size_t RowsPerWord = 64;
+
+    explicit Column(ComponentType type);
+
+    ComponentType Type() const { return m_Type; }
+    void* At(std::size_t row) const { return m_Values.get() + row * m_Size; }
+
+    /// Any thread may read and flip switches. A type that is not enableable is always on.
+    bool IsEnabled(std::size_t row) const { return EnabledBits(row / RowsPerWord) >> row % RowsPerWord & 1; }
+    void SetEnabled(std::size_t row, bool enabled);
+
+    /// The switches of 64 rows. The bits of rows past the end mean nothing.
+    std::uint64_t EnabledBits(std::size_t word) const
+    {
+        return m_Enableable ? std::atomic_ref(m_Switches[word]).load(std::memory_order_relaxed) : ~0ull;
+    }
+
+private:
+    friend class Archetype;
+
+    struct FreeAligned
+    {
+        std::align_val_t alignment;
+        void operator()(std::byte* memory) const { operator delete(memory, alignment); }
+    };
+
+    void Reallocate(std::size_t rows, std::size_t capacity);
+    void Construct(std::size_t row);
+    void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
+    void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
+    void Destroy(std::size_t row);
+
+    ComponentType m_Type;
+    std::size_t m_Size;
+    bool m_Enableable;
+    std::unique_ptr<std::byte, FreeAligned> m_Values;
+    mutable std::vector<std::uint64_t> m_Switches;
+};
+
+/// The entities that have exactly one set of component types: a row for each, a column for each type.
+/// Only the entity manager and queries deal with it.
+class Archetype
+{
+public:
+    /// `types` are sorted and distinct.
+    Archetype(std::uint32_t index, ComponentTypes types);
+    ~Archetype();
+
+    std::uint32_t Index() const { return m_Index; }
+    const ComponentTypes& Types() const { return m_Types; }
+    std::size_t Size() const { return m_Entities.size(); }
+    const Entity* Entities() const { return m_Entities.data(); }
+    int CleanupTypeCount() const { return m_CleanupTypeCount; }
+
+    Column* Find(ComponentType type) const
+    {
+        return type.ID() < m_ColumnsByID.size() ? m_ColumnsByID[type.ID()] : nullptr;
+    }
+
+    /// Each of these appends a row. Columns that the source lacks get default values.
+    std::uint32_t AddRow(Entity entity);
+    std::uint32_t AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow);
+    std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
+
+    /// Fills the gap with the last row, and returns the entity that was in the last row.
+    Entity RemoveRow(std::size_t row);
+
+    /// The archetype that has, or lacks, `type` besides; null until somebody has noted it here.
+    Archetype*& Neighbour(ComponentType type);
+
+private:
+    std::uint32_t AddUnconstructedRow(Entity entity);
+
+    std::uint32_t m_Index;
+    ComponentTypes m_Types;
+    int m_CleanupTypeCount = 0;
+    std::vector<Entity> m_Entities;
+    std::vector<Column> m_Columns;
+    std::vector<Column*> m_ColumnsByID;
+    std::vector<std::pair<ComponentType, Archetype*>> m_Neighbours;
+};
+
+} // namespace Orvane::Engine

@@ -1,0 +1,359 @@
+#include "engine/ecs/CommandBuffer.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/ecs/Parallel.h"
+#include "engine/ecs/Query.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <stdexcept>
+#include <tuple>
+
+namespace Orvane::Engine
+{
+
+namespace
+{
+
+constexpr std::size_t CacheLine = 64;
+
+/// Hands out memory that never moves, and takes all of it back at once.
+class Arena
+{
+public:
+    void* Allocate(std::size_t size, std::size_t alignment)
+    {
+        while (!m_Free || !std::align(alignment, size, m_Free, m_FreeSize))
+            OpenNextBlock(size + alignment);
+
+        m_FreeSize -= size;
+        return std::exchange(m_Free, static_cast<std::byte*>(m_Free) + size);
+    }
+
+    template <class T>
+    T* AllocateArray(std::size_t count)
+    {
+        return static_cast<T*>(Allocate(count * sizeof(T), alignof(T)));
+    }
+
+    void Reset()
+    {
+        m_OpenedBlocks = 0;
+        m_Free = nullptr;
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 16 * 1024;
+
+    void OpenNextBlock(std::size_t leastSize)
+    {
+        if (m_OpenedBlocks == m_Blocks.size())
+            m_Blocks.emplace_back(std::max(BlockSize, leastSize));
+        std::vector<std::byte>& block = m_Blocks[m_OpenedBlocks++];
+        m_Free = block.data();
+        m_FreeSize = block.size();
+    }
+
+    std::vector<std::vector<std::byte>> m_Blocks;
+    std::size_t m_OpenedBlocks = 0;
+    void* m_Free = nullptr;
+    std::size_t m_FreeSize = 0;
+};
+
+} // namespace
+
+/// The commands of one buffer. A released recording waits in a pool, with its memory, for the next buffer.
+class Recording
+{
+public:
+    using Operation = CommandRecorder::Operation;
+
+    static std::shared_ptr<Recording> Acquire()
+    {
+        auto& [mutex, spare, lastGeneration] = Immortal<Pool>();
+        const std::scoped_lock lock(mutex);
+        if (spare.empty())
+            spare.push_back(std::make_shared<Recording>());
+        std::shared_ptr<Recording> recording = std::move(spare.back());
+        spare.pop_back();
+        lastGeneration = lastGeneration % std::numeric_limits<std::int32_t>::max() + 1;
+        recording->m_Generation = lastGeneration;
+        return recording;
+    }
+
+    static void Release(const std::shared_ptr<Recording>& recording)
+    {
+        recording->m_Generation = Released;
+        recording->Clear();
+        Pool& pool = Immortal<Pool>();
+        const std::scoped_lock lock(pool.mutex);
+        pool.spare.push_back(recording);
+    }
+
+    ~Recording() { Clear(); }
+
+    std::uint32_t Generation() const { return m_Generation; }
+
+    bool IsEmpty() const
+    {
+        return std::ranges::all_of(m_Lanes, [](const Lane& lane) { return lane.commands.empty(); });
+    }
+
+    /// A negative index, and the generation as the version so that other buffers do not mistake it.
+    Entity NewPlaceholder()
+    {
+        return {~m_PlaceholderCount.fetch_add(1, std::memory_order_relaxed),
+                static_cast<std::int32_t>(Generation())};
+    }
+
+    void Add(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types, void* const* values)
+    {
+        const Parallel::Position position = Parallel::CurrentPosition();
+        Lane& lane = m_Lanes[position.lane];
+        Command& command = lane.commands.emplace_back(position.order, sortKey, entity, operation);
+        if (types.empty())
+            return;
+
+        command.typeCount = static_cast<std::uint16_t>(types.size());
+        command.types = lane.Keep(types);
+        if (values)
+            command.values = lane.Keep(operation, types, values);
+    }
+
+    void AddInstantiate(int sortKey, Entity placeholder, Entity original)
+    {
+        Add(sortKey, Operation::Instantiate, placeholder, {}, nullptr);
+        m_Lanes[Parallel::CurrentPosition().lane].commands.back().original = original;
+    }
+
+    void Play(EntityManager& entities, std::span<Entity> placeholders)
+    {
+        m_Created.assign(m_PlaceholderCount, Entity{});
+        for (const Command* const command : SortedCommands())
+            Apply(*command, entities);
+        for (Entity& entity : placeholders)
+            entity = Resolve(entity);
+    }
+
+private:
+    static constexpr std::uint32_t Released = 0;
+
+    struct Pool
+    {
+        std::mutex mutex;
+        std::vector<std::shared_ptr<Recording>> spare;
+        std::uint32_t lastGeneration = Released;
+    };
+
+    struct Command
+    {
+        std::uint64_t order;
+        int sortKey;
+        Entity entity;
+        Operation operation;
+        std::uint16_t typeCount = 0;
+        Entity original;
+        const ComponentType* types = nullptr;
+        void** values = nullptr; ///< Null, or one for each type.
+
+        ComponentTypeSpan Types() const { return {types, typeCount}; }
+    };
+
+    static const ValueOperations& OperationsOf(Operation operation, ComponentType type)
+    {
+        return operation == Operation::Append ? type.Info().element : type.Info().value;
+    }
+
+    /// What one thread has recorded.
+    struct alignas(CacheLine) Lane
+    {
+        std::vector<Command> commands;
+        std::vector<std::pair<void (*)(void*), void*>> destructors;
+        ComponentTypeSpan lastTypes;
+        Arena arena;
+
+        const ComponentType* Keep(ComponentTypeSpan types)
+        {
+            if (!std::ranges::equal(types, lastTypes))
+            {
+                auto* const copy = arena.AllocateArray<ComponentType>(types.size());
+                std::uninitialized_copy(types.begin(), types.end(), copy);
+                lastTypes = {copy, types.size()};
+            }
+            return lastTypes.data();
+        }
+
+        void** Keep(Operation operation, ComponentTypeSpan types, void* const* values)
+        {
+            void** const kept = arena.AllocateArray<void*>(types.size());
+            for (std::size_t i = 0; i < types.size(); ++i)
+            {
+                const ValueOperations& value = OperationsOf(operation, types[i]);
+                kept[i] = arena.Allocate(value.size, value.alignment);
+                value.Move(kept[i], values[i]);
+                if (value.destroy)
+                    destructors.emplace_back(value.destroy, kept[i]);
+            }
+            return kept;
+        }
+    };
+
+    const std::vector<const Command*>& SortedCommands()
+    {
+        m_Sorted.clear();
+        for (const Lane& lane : m_Lanes)
+        {
+            for (const Command& command : lane.commands)
+                m_Sorted.push_back(&command);
+        }
+
+        // Commands with the same order come from one lane, where addresses rise in recording order.
+        const auto playsEarlier = [](const Command* left, const Command* right) {
+            return std::tie(left->sortKey, left->order, left) < std::tie(right->sortKey, right->order, right);
+        };
+        if (!std::ranges::is_sorted(m_Sorted, playsEarlier))
+            std::ranges::sort(m_Sorted, playsEarlier);
+        return m_Sorted;
+    }
+
+    void Apply(const Command& command, EntityManager& entities)
+    {
+        const Entity entity = Resolve(command.entity);
+        switch (command.operation)
+        {
+        case Operation::Create:
+            return Store(command, m_Created[~command.entity.index] = entities.Create(command.Types()), entities);
+        case Operation::Instantiate:
+            m_Created[~command.entity.index] = entities.Instantiate(Resolve(command.original));
+            return;
+        case Operation::Destroy:
+            return entities.Destroy(entity);
+        case Operation::Add:
+            entities.Add(entity, command.Types());
+            return Store(command, entity, entities);
+        case Operation::Set:
+        case Operation::Append:
+            return Store(command, entity, entities);
+        case Operation::Remove:
+            return entities.Remove(entity, command.Types());
+        case Operation::Enable:
+        case Operation::Disable:
+            return entities.SetEnabled(entity, command.types[0], command.operation == Operation::Enable);
+        }
+    }
+
+    void Store(const Command& command, Entity entity, EntityManager& entities) const
+    {
+        for (std::size_t i = 0; command.values && i < command.typeCount; ++i)
+        {
+            const ComponentType type = command.types[i];
+            if (const auto visitEntities = OperationsOf(command.operation, type).visitEntities)
+                visitEntities(command.values[i], [this](Entity& inner) { inner = Resolve(inner); });
+
+            if (command.operation == Operation::Append)
+                entities.AppendValue(entity, type, command.values[i]);
+            else
+                entities.SetValue(entity, type, command.values[i]);
+        }
+    }
+
+    /// A placeholder of another buffer, or one whose entity is not made yet, becomes the null entity.
+    Entity Resolve(Entity entity) const
+    {
+        if (entity.index >= 0)
+            return entity;
+        const auto slot = static_cast<std::size_t>(~entity.index);
+        const bool isOurs = entity.version == static_cast<std::int32_t>(Generation()) && slot < m_Created.size();
+        return isOurs ? m_Created[slot] : Entity{};
+    }
+
+    void Clear()
+    {
+        for (Lane& lane : m_Lanes)
+        {
+            for (const auto& [destroy, value] : lane.destructors)
+                destroy(value);
+            lane.destructors.clear();
+            lane.commands.clear();
+            lane.lastTypes = {};
+            lane.arena.Reset();
+        }
+        m_PlaceholderCount = 0;
+    }
+
+    std::array<Lane, Parallel::MaxThreads> m_Lanes;
+    std::atomic<std::uint32_t> m_Generation = Released;
+    std::vector<const Command*> m_Sorted;
+    std::vector<Entity> m_Created;
+    alignas(CacheLine) std::atomic<std::int32_t> m_PlaceholderCount = 0;
+};
+
+CommandRecorder::CommandRecorder() : m_Recording(Recording::Acquire()), m_Generation(m_Recording->Generation())
+{
+}
+
+bool CommandRecorder::IsCreated() const
+{
+    return m_Recording && m_Recording->Generation() == m_Generation;
+}
+
+Recording& CommandRecorder::Open() const
+{
+    if (!IsCreated())
+        throw std::logic_error("The command buffer has already been played back or released.");
+    return *m_Recording;
+}
+
+Entity CommandRecorder::RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values) const
+{
+    Recording& recording = Open();
+    const Entity placeholder = recording.NewPlaceholder();
+    recording.Add(sortKey, Operation::Create, placeholder, types, values);
+    return placeholder;
+}
+
+Entity CommandRecorder::RecordInstantiate(int sortKey, Entity original) const
+{
+    Recording& recording = Open();
+    const Entity placeholder = recording.NewPlaceholder();
+    recording.AddInstantiate(sortKey, placeholder, original);
+    return placeholder;
+}
+
+void CommandRecorder::Record(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types) const
+{
+    Open().Add(sortKey, operation, entity, types, nullptr);
+}
+
+void CommandRecorder::Record(int sortKey, Operation operation, Entity entity, ComponentType type,
+                             void* value) const
+{
+    Open().Add(sortKey, operation, entity, {&type, 1}, &value);
+}
+
+bool CommandBuffer::IsEmpty() const
+{
+    return !IsCreated() || m_Recording->IsEmpty();
+}
+
+void CommandBuffer::Playback(EntityManager& entities, std::span<Entity> placeholders) const
+{
+    entities.RequireNoLoop();
+    Open().Play(entities, placeholders);
+    Release();
+}
+
+void CommandBuffer::Release() const
+{
+    if (IsCreated())
+        Recording::Release(m_Recording);
+}
+
+void CommandBuffer::RecordForAll(Operation operation, const EntityQuery& query, ComponentTypeSpan types) const
+{
+    Recording& recording = Open();
+    query.ForEach([&](Entity entity) { recording.Add(Last, operation, entity, types, nullptr); });
+}
+
+} // namespace Orvane::Engine

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "engine/ecs/ComponentType.h"
+
+#include <limits>
+
+namespace Orvane::Engine
+{
+
+class EntityManager;
+class EntityQuery;
+class Recording;
+
+/// What `CommandBuffer` and its parallel writer have in common: a handle to one recording.
+class CommandRecorder
+{
+public:
+    /// False once the buffer has been played back or released. Recording then throws `std::logic_error`.
+    bool IsCreated() const;
+
+protected:
+    friend class Recording;
+
+    enum class Operation : std::uint8_t
+    {
+        Create,
+        Instantiate,
+        Destroy,
+        Add,
+        Set,
+        Remove,
+        Enable,
+        Disable,
+        Append,
+    };
+
+    CommandRecorder();
+
+    /// `values` has one value for each type, and they are moved from. `types` may be a temporary.
+    Entity RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values = nullptr) const;
+    Entity RecordInstantiate(int sortKey, Entity original) const;
+    void Record(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types = {}) const;
+    void Record(int sortKey, Operation operation, Entity entity, ComponentType type, void* value) const;
+
+    template <class... Ts>
+    Entity RecordCreateWith(int sortKey, Ts&... values) const
+    {
+        void* const addresses[] = {&values..., nullptr};
+        return RecordCreate(sortKey, TypesOf<Ts...>(), addresses);
+    }
+
+    static Operation Switch(bool enabled) { return enabled ? Operation::Enable : Operation::Disable; }
+
+    Recording& Open() const;
+
+    std::shared_ptr<Recording> m_Recording;
+    std::uint32_t m_Generation;
+};
+
+/// Records into a command buffer from a parallel loop. Each operation is that of `CommandBuffer` with a sort
+/// key in front, usually the index in the query.
+class ParallelCommands : public CommandRecorder
+{
+public:
+    template <ComponentValue... Ts>
+    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity
+        Create(int sortKey, Ts... values) const
+    {
+        return RecordCreateWith(sortKey, values...);
+    }
+    Entity Create(int sortKey, ComponentTypeSpan types) const { return RecordCreate(sortKey, types); }
+    Entity Instantiate(int sortKey, Entity original) const { return RecordInstantiate(sortKey, original); }
+    void Destroy(int sortKey, Entity entity) const { Record(sortKey, Operation::Destroy, entity); }
+
+    template <ComponentValue T>
+    requires(!std::is_convertible_v<T, ComponentTypeSpan>) void Add(int sortKey, Entity entity, T value) const
+    {
+        Record(sortKey, Operation::Add, entity, ComponentType::Of<T>(), &value);
+    }
+
+    template <class T, class... More>
+    void Add(int sortKey, Entity entity) const
+    {
+        Add(sortKey, entity, TypesOf<T, More...>());
+    }
+    void Add(int sortKey, Entity entity, ComponentTypeSpan types) const
+    {
+        Record(sortKey, Operation::Add, entity, types);
+    }
+
+    template <class T, class... More>
+    void Remove(int sortKey, Entity entity) const
+    {
+        Remove(sortKey, entity, TypesOf<T, More...>());
+    }
+    void Remove(int sortKey, Entity entity, ComponentTypeSpan types) const
+    {
+        Record(sortKey, Operation::Remove, entity, types);
+    }
+
+    template <ComponentValue T>
+    void Set(int sortKey, Entity entity, T value) const
+    {
+        Record(sortKey, Operation::Set, entity, ComponentType::Of<T>(), &value);
+    }
+
+    template <EnableableComponent T>
+    void SetEnabled(int sortKey, Entity entity, bool enabled) const
+    {
+        Record(sortKey, Switch(enabled), entity, TypesOf<T>());
+    }
+
+    template <BufferElement T>
+    void Append(int sortKey, Entity entity, T element) const
+    {
+        Record(sortKey, Operation::Append, entity, ComponentType::Of<T>(), &element);
+    }
+
+private:
+    friend class CommandBuffer;
+
+    explicit ParallelCommands(const CommandRecorder& buffer) : CommandRecorder(buffer) {}
+};
+
+/// Changes to entities that are recorded now and applied later. Copies record into the same buffer.
+///
+/// Each operation does at playback what the one of `EntityManager` does, so one that can no longer apply is
+/// skipped. Commands play back by sort key and then in recording order; those recorded here, without a key,
+/// come after those of a parallel writer.
+class CommandBuffer : public CommandRecorder
+{
+public:
+    /// An empty buffer that its maker plays back. Systems usually take `EndOfSimulationCommands()` instead.
+    CommandBuffer() = default;
+
+    ParallelCommands Parallel() const { return ParallelCommands(*this); }
+
+    /// These return a placeholder, which stands for the entity in later commands of this buffer. Inside a
+    /// recorded value it is replaced only if the component has `void VisitEntities(auto visit)`.
+    template <ComponentValue... Ts>
+    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(Ts... values) const
+    {
+        return RecordCreateWith(Last, values...);
+    }
+    Entity Create(ComponentTypeSpan types) const { return RecordCreate(Last, types); }
+    Entity Instantiate(Entity original) const { return RecordInstantiate(Last, original); }
+
+    void Destroy(Entity entity) const { Record(Last, Operation::Destroy, entity); }
+
+    template <ComponentValue T>
+    requires(!std::is_convertible_v<T, ComponentTypeSpan>) void Add(Entity entity, T value) const
+    {
+        Record(Last, Operation::Add, entity, ComponentType::Of<T>(), &value);
+    }
+
+    template <class T, class... More>
+    void Add(Entity entity) const
+    {
+        Add(entity, TypesOf<T, More...>());
+    }
+    void Add(Entity entity, ComponentTypeSpan types) const { Record(Last, Operation::Add, entity, types); }
+
+    template <class T, class... More>
+    void Remove(Entity entity) const
+    {
+        Remove(entity, TypesOf<T, More...>());
+    }
+    void Remove(Entity entity, ComponentTypeSpan types) const
+    {
+        Record(Last, Operation::Remove, entity, types);
+    }
+
+    template <ComponentValue T>
+    void Set(Entity entity, T value) const
+    {
+        Record(Last, Operation::Set, entity, ComponentType::Of<T>(), &value);
+    }
+
+    template <EnableableComponent T>
+    void SetEnabled(Entity entity, bool enabled) const
+    {
+        Record(Last, Switch(enabled), entity, TypesOf<T>());
+    }
+
+    template <BufferElement T>
+    void Append(Entity entity, T element) const
+    {
+        Record(Last, Operation::Append, entity, ComponentType::Of<T>(), &element);
+    }
+
+    /// These act on the entities that the query selects now, not at playback.
+    void Destroy(const EntityQuery& query) const { RecordForAll(Operation::Destroy, query, {}); }
+
+    template <class T, class... More>
+    void Add(const EntityQuery& query) const
+    {
+        RecordForAll(Operation::Add, query, TypesOf<T, More...>());
+    }
+
+    template <class T, class... More>
+    void Remove(const EntityQuery& query) const
+    {
+        RecordForAll(Operation::Remove, query, TypesOf<T, More...>());
+    }
+
+    template <EnableableComponent T>
+    void SetEnabled(const EntityQuery& query, bool enabled) const
+    {
+        RecordForAll(Switch(enabled), query, TypesOf<T>());
+    }
+
+    bool IsEmpty() const;
+
+    /// Applies the commands and releases the buffer. Placeholders in `placeholders` become the real entities.
+    void Playback(EntityManager& entities, std::span<Entity> placeholders = {}) const;
+
+    /// Drops the commands. Harmless on a buffer that is released already.
+    void Release() const;
+
+private:
+    static constexpr int Last = std::numeric_limits<int>::max();
+
+    void RecordForAll(Operation operation, const EntityQuery& query, ComponentTypeSpan types) const;
+};
+
+} // namespace Orvane::Engine

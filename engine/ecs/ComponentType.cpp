@@ -1,0 +1,64 @@
+#include "engine/ecs/ComponentType.h"
+
+#include "engine/base/Diagnostics.h"
+#include "engine/base/Immortal.h"
+
+#include <cstring>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
+namespace Orvane::Engine
+{
+
+namespace
+{
+
+/// Keyed by the type itself, so that a library with its own copy of `Of<T>` still gets the same entry.
+struct ComponentRegistry
+{
+    std::mutex mutex;
+    std::unordered_map<std::type_index, ComponentInfo> types;
+};
+
+} // namespace
+
+void ValueOperations::Copy(void* place, const void* source) const
+{
+    if (copyConstruct)
+        copyConstruct(place, source);
+    else
+        std::memcpy(place, source, size);
+}
+
+void ValueOperations::Move(void* place, void* source) const
+{
+    if (moveConstruct)
+        moveConstruct(place, source);
+    else
+        std::memcpy(place, source, size);
+}
+
+void ValueOperations::MoveAssign(void* target, void* source) const
+{
+    if (destroy)
+        destroy(target);
+    Move(target, source);
+}
+
+std::string ComponentType::Name() const
+{
+    return Demangle(*m_Info->type);
+}
+
+ComponentType ComponentType::Register(const ComponentInfo& description)
+{
+    auto& [mutex, types] = Immortal<ComponentRegistry>();
+    const std::scoped_lock lock(mutex);
+    const auto [entry, isNew] = types.try_emplace(*description.type, description);
+    if (isNew)
+        entry->second.id = static_cast<std::uint32_t>(types.size() - 1);
+    return ComponentType(entry->second);
+}
+
+} // namespace Orvane::Engine

@@ -1,0 +1,399 @@
+#include "engine/ecs/EntityManager.h"
+
+#include "engine/ecs/Query.h"
+
+#include <algorithm>
+#include <deque>
+#include <fmt/format.h>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace Orvane::Engine
+{
+
+namespace
+{
+
+/// Marks an entity that was destroyed and waits for its cleanup components to be removed.
+struct Lingering
+{
+    static constexpr auto Kind = ComponentKind::Cleanup;
+};
+
+bool Lingers(const Archetype& archetype)
+{
+    return archetype.CleanupTypeCount() > 0 && archetype.Find(ComponentType::Of<Lingering>());
+}
+
+bool IsCleanup(ComponentType type)
+{
+    return type.Is(ComponentKind::Cleanup);
+}
+
+} // namespace
+
+/// The ways to find archetypes.
+struct EntityManager::Catalog
+{
+    std::map<ComponentTypes, Archetype*> byTypes; ///< Under every spelling of a set that was asked for.
+    std::vector<std::vector<const Archetype*>> byTypeID;
+    std::deque<QueryMatches> queries;
+    std::mutex queriesMutex;
+    ComponentTypes lastAsked;
+    Archetype* lastAnswer = nullptr;
+    ComponentTypes scratch;
+
+    std::span<const Archetype* const> With(ComponentType type) const
+    {
+        if (type.ID() < byTypeID.size())
+            return byTypeID[type.ID()];
+        return {};
+    }
+};
+
+// Slot 0 is never handed out, so it ends the list of free slots.
+EntityManager::EntityManager() : m_Records(1), m_Catalog(std::make_unique<Catalog>())
+{
+}
+
+EntityManager::~EntityManager() = default;
+
+Entity EntityManager::Create(ComponentTypeSpan types)
+{
+    RequireNoLoop();
+    Archetype& archetype = ArchetypeWith(types);
+    const Entity entity = Allocate(archetype);
+    m_Records[entity.index].row = archetype.AddRow(entity);
+    return entity;
+}
+
+std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)
+{
+    std::vector<Entity> entities(std::max(count, 0));
+    std::ranges::generate(entities, [&] { return Create(types); });
+    return entities;
+}
+
+Entity EntityManager::Instantiate(Entity original)
+{
+    RequireNoLoop();
+    const Archetype* const source = ArchetypeOf(original);
+    if (!source || Lingers(*source))
+        return {};
+
+    Archetype& archetype = ArchetypeWhere(*source, [](ComponentType type) {
+        return !type.Is(ComponentKind::Cleanup | ComponentKind::Uncopied);
+    });
+    const Entity entity = Allocate(archetype);
+    m_Records[entity.index].row = archetype.AddCopiedRow(entity, *source, m_Records[original.index].row);
+    return entity;
+}
+
+std::vector<Entity> EntityManager::Instantiate(Entity original, int count)
+{
+    std::vector<Entity> entities(std::max(count, 0));
+    std::ranges::generate(entities, [&] { return Instantiate(original); });
+    std::erase(entities, Entity{});
+    return entities;
+}
+
+void EntityManager::Destroy(Entity entity)
+{
+    RequireNoLoop();
+    const Archetype* const source = ArchetypeOf(entity);
+    if (!source || Lingers(*source))
+        return;
+
+    if (source->CleanupTypeCount() == 0)
+        Free(entity);
+    else
+        Move(entity, Toggle(ArchetypeWhere(*source, &IsCleanup), ComponentType::Of<Lingering>()));
+}
+
+void EntityManager::Destroy(std::span<const Entity> entities)
+{
+    for (const Entity entity : entities)
+        Destroy(entity);
+}
+
+void EntityManager::Destroy(const EntityQuery& query)
+{
+    Destroy(query.ToEntities());
+}
+
+void EntityManager::Clear()
+{
+    RequireNoLoop();
+    for (const auto& archetype : m_Archetypes)
+    {
+        while (archetype->Size() > 0)
+            Free(archetype->Entities()[archetype->Size() - 1]);
+    }
+}
+
+ComponentTypeSpan EntityManager::TypesOn(Entity entity) const
+{
+    const Archetype* const archetype = ArchetypeOf(entity);
+    return archetype ? archetype->Types() : ComponentTypeSpan{};
+}
+
+void EntityManager::Add(Entity entity, ComponentType type)
+{
+    Add(entity, {&type, 1});
+}
+
+void EntityManager::Add(Entity entity, ComponentTypeSpan types)
+{
+    RequireNoLoop();
+    Archetype* target = ArchetypeOf(entity);
+    if (!target)
+        return;
+
+    for (const ComponentType type : types)
+    {
+        if (!target->Find(type) && (IsCleanup(type) || !Lingers(*target)))
+            target = &Toggle(*target, type);
+    }
+    Move(entity, *target);
+}
+
+void EntityManager::Add(const EntityQuery& query, ComponentTypeSpan types)
+{
+    for (const Entity entity : query.ToEntities())
+        Add(entity, types);
+}
+
+void EntityManager::Remove(Entity entity, ComponentType type)
+{
+    Remove(entity, {&type, 1});
+}
+
+void EntityManager::Remove(Entity entity, ComponentTypeSpan types)
+{
+    RequireNoLoop();
+    Archetype* target = ArchetypeOf(entity);
+    if (!target)
+        return;
+
+    const bool lingered = Lingers(*target);
+    for (const ComponentType type : types)
+    {
+        if (target->Find(type))
+            target = &Toggle(*target, type);
+    }
+
+    if (lingered && (!Lingers(*target) || target->CleanupTypeCount() == 1))
+        Free(entity);
+    else
+        Move(entity, *target);
+}
+
+void EntityManager::Remove(const EntityQuery& query, ComponentTypeSpan types)
+{
+    for (const Entity entity : query.ToEntities())
+        Remove(entity, types);
+}
+
+void* EntityManager::Get(Entity entity, ComponentType type) const
+{
+    if (void* const value = Find(entity, type))
+        return value;
+    throw std::out_of_range(fmt::format("{} has no {}.", ToString(entity), type.Name()));
+}
+
+bool EntityManager::SetValue(Entity entity, ComponentType type, void* value)
+{
+    void* const target = Find(entity, type);
+    if (target)
+        type.Info().value.MoveAssign(target, value);
+    return target != nullptr;
+}
+
+bool EntityManager::AppendValue(Entity entity, ComponentType type, void* element)
+{
+    void* const buffer = Find(entity, type);
+    if (buffer)
+        type.Info().append(buffer, element);
+    return buffer != nullptr;
+}
+
+bool EntityManager::IsEnabled(Entity entity, ComponentType type) const
+{
+    const Archetype* const archetype = ArchetypeOf(entity);
+    const Column* const column = archetype ? archetype->Find(type) : nullptr;
+    return column && column->IsEnabled(m_Records[entity.index].row);
+}
+
+void EntityManager::SetEnabled(Entity entity, ComponentType type, bool enabled)
+{
+    const Archetype* const archetype = ArchetypeOf(entity);
+    if (Column* const column = archetype ? archetype->Find(type) : nullptr)
+        column->SetEnabled(m_Records[entity.index].row, enabled);
+}
+
+Entity EntityManager::SingletonEntity(ComponentType type) const
+{
+    Entity only;
+    for (const Archetype* const archetype : m_Catalog->With(type))
+    {
+        if (archetype->Size() == 0)
+            continue;
+        if (only || archetype->Size() > 1)
+            return {};
+        only = archetype->Entities()[0];
+    }
+    return only;
+}
+
+int EntityManager::CountWith(ComponentType type) const
+{
+    std::size_t count = 0;
+    for (const Archetype* const archetype : m_Catalog->With(type))
+        count += archetype->Size();
+    return static_cast<int>(count);
+}
+
+void EntityManager::RequireNoLoop() const
+{
+    if (m_RunningLoops.load(std::memory_order_relaxed) > 0)
+    {
+        throw std::logic_error("Entities cannot change their structure inside a loop over a query. Use a "
+                               "command buffer, or walk a copy from ToEntities().");
+    }
+}
+
+Archetype* EntityManager::ArchetypeOf(Entity entity) const
+{
+    const Record* const record = RecordOf(entity);
+    return record ? m_Archetypes[record->archetype].get() : nullptr;
+}
+
+Entity EntityManager::Allocate(const Archetype& archetype)
+{
+    if (m_FirstFree == 0)
+    {
+        if (m_Records.size() == m_Records.capacity())
+            m_Records.reserve(GrownCapacity(m_Records.size()));
+        m_FirstFree = static_cast<std::uint32_t>(m_Records.size());
+        m_Records.emplace_back();
+    }
+
+    const std::uint32_t index = m_FirstFree;
+    Record& record = m_Records[index];
+    m_FirstFree = record.row;
+    record = {.version = 1 - record.version, .archetype = archetype.Index()};
+    ++m_Count;
+    return {static_cast<std::int32_t>(index), record.version};
+}
+
+void EntityManager::Free(Entity entity)
+{
+    Record& record = m_Records[entity.index];
+    Vacate(record);
+    record.version = -entity.version;
+    --m_Count;
+
+    // A slot that has run out of versions is retired, so that an old handle never comes back to life.
+    if (entity.version < std::numeric_limits<std::int32_t>::max())
+        record.row = std::exchange(m_FirstFree, static_cast<std::uint32_t>(entity.index));
+}
+
+void EntityManager::Move(Entity entity, Archetype& target)
+{
+    Record& record = m_Records[entity.index];
+    if (record.archetype == target.Index())
+        return;
+
+    const std::uint32_t row = target.AddMovedRow(entity, *m_Archetypes[record.archetype], record.row);
+    Vacate(record);
+    record.archetype = target.Index();
+    record.row = row;
+}
+
+void EntityManager::Vacate(const Record& record)
+{
+    const Entity moved = m_Archetypes[record.archetype]->RemoveRow(record.row);
+    m_Records[moved.index].row = record.row;
+}
+
+Archetype& EntityManager::ArchetypeWith(ComponentTypeSpan types)
+{
+    Catalog& catalog = *m_Catalog;
+    if (catalog.lastAnswer && std::ranges::equal(types, catalog.lastAsked))
+        return *catalog.lastAnswer;
+
+    catalog.lastAsked.assign(types.begin(), types.end());
+    Archetype*& known = catalog.byTypes[catalog.lastAsked];
+    if (!known)
+    {
+        ComponentTypes sorted = catalog.lastAsked;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        Archetype*& canonical = catalog.byTypes[sorted];
+        if (!canonical)
+            canonical = &NewArchetype(sorted);
+        known = canonical;
+    }
+    catalog.lastAnswer = known;
+    return *known;
+}
+
+Archetype& EntityManager::NewArchetype(const ComponentTypes& types)
+{
+    const auto index = static_cast<std::uint32_t>(m_Archetypes.size());
+    Archetype& archetype = *m_Archetypes.emplace_back(std::make_unique<Archetype>(index, types));
+    for (const ComponentType type : types)
+    {
+        if (type.ID() >= m_Catalog->byTypeID.size())
+            m_Catalog->byTypeID.resize(type.ID() + 1);
+        m_Catalog->byTypeID[type.ID()].push_back(&archetype);
+    }
+    for (QueryMatches& query : m_Catalog->queries)
+    {
+        if (query.description.Admits(archetype))
+            query.archetypes.push_back(&archetype);
+    }
+    return archetype;
+}
+
+Archetype& EntityManager::ArchetypeWhere(const Archetype& source, FunctionRef<bool(ComponentType)> keeps)
+{
+    ComponentTypes& kept = m_Catalog->scratch;
+    kept.clear();
+    std::ranges::copy_if(source.Types(), std::back_inserter(kept), keeps);
+    return ArchetypeWith(kept);
+}
+
+Archetype& EntityManager::Toggle(Archetype& source, ComponentType type)
+{
+    Archetype*& neighbour = source.Neighbour(type);
+    if (!neighbour)
+    {
+        ComponentTypes types = source.Types();
+        if (std::erase(types, type) == 0)
+            types.push_back(type);
+        neighbour = &ArchetypeWith(types);
+    }
+    return *neighbour;
+}
+
+const QueryMatches& EntityManager::Match(const QueryDescription& description)
+{
+    const std::scoped_lock lock(m_Catalog->queriesMutex);
+    auto& queries = m_Catalog->queries;
+    const auto known = std::ranges::find(queries, description, &QueryMatches::description);
+    if (known != queries.end())
+        return *known;
+
+    QueryMatches& query = queries.emplace_back(description);
+    for (const auto& archetype : m_Archetypes)
+    {
+        if (description.Admits(*archetype))
+            query.archetypes.push_back(archetype.get());
+    }
+    return query;
+}
+
+} // namespace Orvane::Engine

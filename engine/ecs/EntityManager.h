@@ -1,0 +1,232 @@
+#pragma once
+
+#include "engine/ecs/Archetype.h"
+#include "engine/ecs/QueryDescription.h"
+
+namespace Orvane::Engine
+{
+
+class EntityQuery;
+
+/// Owns the entities of a world and changes them at once.
+///
+/// A stale or null entity is harmless: it has nothing, and changing it does nothing.
+///
+/// Creating, destroying, adding and removing are structural changes. They belong to the main thread, they
+/// throw inside a loop over a query (record them in a `CommandBuffer` there), and they end the life of all
+/// pointers and references to components. Everything else may be called from a parallel loop.
+class EntityManager
+{
+public:
+    EntityManager();
+    ~EntityManager();
+
+    /// A new entity with the given components: `Create(LocalTransform{...}, Buffer<Hit>{}, DieTag{})`.
+    template <ComponentValue... Ts>
+    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(Ts... values)
+    {
+        const Entity entity = Create(TypesOf<Ts...>());
+        (SetValue(entity, ComponentType::Of<Ts>(), &values), ...);
+        return entity;
+    }
+
+    /// New entities whose components have their default values.
+    Entity Create(ComponentTypeSpan types);
+    std::vector<Entity> Create(ComponentTypeSpan types, int count);
+
+    /// Copies of `original` with its values, buffers and switches, but without its cleanup components.
+    /// For a stale original: the null entity, or no entities.
+    Entity Instantiate(Entity original);
+    std::vector<Entity> Instantiate(Entity original, int count);
+
+    /// An entity with cleanup components lingers with only those, and takes no others, until the last of
+    /// them is removed.
+    void Destroy(Entity entity);
+    void Destroy(std::span<const Entity> entities);
+    void Destroy(const EntityQuery& query);
+
+    /// Destroys every entity, whatever cleanup components it has.
+    void Clear();
+
+    /// True also while the entity lingers.
+    bool Exists(Entity entity) const { return RecordOf(entity) != nullptr; }
+    int Count() const { return m_Count; }
+    ComponentTypeSpan TypesOn(Entity entity) const;
+
+    /// Adds the component, switched on, or sets the value of the one that is there.
+    template <ComponentValue T>
+    requires(!std::is_convertible_v<T, ComponentTypeSpan> && !std::is_same_v<T, ComponentType>) void Add(
+        Entity entity, T value)
+    {
+        Add(entity, ComponentType::Of<T>());
+        SetValue(entity, ComponentType::Of<T>(), &value);
+    }
+
+    /// Adds those that are missing, with default values, and leaves the others as they are.
+    template <class T, class... More>
+    void Add(Entity entity)
+    {
+        Add(entity, TypesOf<T, More...>());
+    }
+    void Add(Entity entity, ComponentType type);
+    void Add(Entity entity, ComponentTypeSpan types);
+    void Add(const EntityQuery& query, ComponentTypeSpan types);
+
+    template <class T, class... More>
+    void Remove(Entity entity)
+    {
+        Remove(entity, TypesOf<T, More...>());
+    }
+    void Remove(Entity entity, ComponentType type);
+    void Remove(Entity entity, ComponentTypeSpan types);
+    void Remove(const EntityQuery& query, ComponentTypeSpan types);
+
+    /// Ignores the switch.
+    template <class T>
+    bool Has(Entity entity) const
+    {
+        return Has(entity, ComponentType::Of<T>());
+    }
+    bool Has(Entity entity, ComponentType type) const { return Find(entity, type) != nullptr; }
+
+    /// The component or buffer, whatever its switch; null if there is none.
+    template <class T>
+    Stored<T>* Find(Entity entity) const
+    {
+        return static_cast<Stored<T>*>(Find(entity, ComponentType::Of<T>()));
+    }
+    void* Find(Entity entity, ComponentType type) const
+    {
+        const Record* const record = RecordOf(entity);
+        const Column* const column = record ? m_Archetypes[record->archetype]->Find(type) : nullptr;
+        return column ? column->At(record->row) : nullptr;
+    }
+
+    /// For a component that must be there: throws `std::out_of_range` if it is not.
+    template <class T>
+    Stored<T>& Get(Entity entity) const
+    {
+        return *static_cast<Stored<T>*>(Get(entity, ComponentType::Of<T>()));
+    }
+    void* Get(Entity entity, ComponentType type) const;
+
+    /// Sets a component that is there, and says whether it was.
+    template <ComponentValue T>
+    bool Set(Entity entity, T value)
+    {
+        return SetValue(entity, ComponentType::Of<T>(), &value);
+    }
+
+    /// The same for a value of `type`, which is moved from.
+    bool SetValue(Entity entity, ComponentType type, void* value);
+
+    /// Appends to a buffer that is there, and says whether it was.
+    template <BufferElement T>
+    bool Append(Entity entity, T element)
+    {
+        return AppendValue(entity, ComponentType::Of<T>(), &element);
+    }
+    bool AppendValue(Entity entity, ComponentType type, void* element);
+
+    /// Whether the component is there and not switched off.
+    template <class T>
+    bool IsEnabled(Entity entity) const
+    {
+        return IsEnabled(entity, ComponentType::Of<T>());
+    }
+    bool IsEnabled(Entity entity, ComponentType type) const;
+
+    /// Does nothing if the component is missing.
+    template <EnableableComponent T>
+    void SetEnabled(Entity entity, bool enabled)
+    {
+        SetEnabled(entity, ComponentType::Of<T>(), enabled);
+    }
+    void SetEnabled(Entity entity, ComponentType type, bool enabled);
+
+    /// The component of the only entity that has a `T`; null if there are none or several.
+    template <class T>
+    Stored<T>* Singleton() const
+    {
+        return Find<T>(SingletonEntity<T>());
+    }
+
+    template <class T>
+    Entity SingletonEntity() const
+    {
+        return SingletonEntity(ComponentType::Of<T>());
+    }
+    Entity SingletonEntity(ComponentType type) const;
+
+    /// How many entities have the component, whatever its switch.
+    int CountWith(ComponentType type) const;
+
+    /// Throws `std::logic_error` inside a loop over a query.
+    void RequireNoLoop() const;
+
+private:
+    friend class EntityQuery;
+
+    /// A free slot has the version that its last entity had, negated, and the next free slot as its row.
+    struct Record
+    {
+        std::int32_t version = 0;
+        std::uint32_t archetype = 0;
+        std::uint32_t row = 0;
+    };
+    struct Catalog;
+
+    const Record* RecordOf(Entity entity) const
+    {
+        const auto index = static_cast<std::uint32_t>(entity.index);
+        const bool exists =
+            index < m_Records.size() && m_Records[index].version == entity.version && entity.version > 0;
+        return exists ? &m_Records[index] : nullptr;
+    }
+    Archetype* ArchetypeOf(Entity entity) const;
+
+    Entity Allocate(const Archetype& archetype);
+    void Free(Entity entity);
+    void Move(Entity entity, Archetype& target);
+    void Vacate(const Record& record);
+
+    Archetype& ArchetypeWith(ComponentTypeSpan types);
+    Archetype& NewArchetype(const ComponentTypes& types);
+    Archetype& ArchetypeWhere(const Archetype& source, FunctionRef<bool(ComponentType)> keeps);
+    Archetype& Toggle(Archetype& source, ComponentType type);
+    const QueryMatches& Match(const QueryDescription& description);
+
+    std::vector<Record> m_Records;
+    std::vector<std::unique_ptr<Archetype>> m_Archetypes;
+    std::unique_ptr<Catalog> m_Catalog;
+    std::uint32_t m_FirstFree = 0;
+    int m_Count = 0;
+    std::atomic<int> m_RunningLoops = 0;
+};
+
+/// Reaches one component type by entity. It stays valid as long as its world; `Lookup<const T>` only reads.
+template <class T>
+class Lookup
+{
+public:
+    Lookup(EntityManager& entities) : m_Entities(&entities) {}
+
+    bool Has(Entity entity) const { return m_Entities->Has(entity, m_Type); }
+    Stored<T>* Find(Entity entity) const { return static_cast<Stored<T>*>(m_Entities->Find(entity, m_Type)); }
+    Stored<T>& operator[](Entity entity) const
+    {
+        return *static_cast<Stored<T>*>(m_Entities->Get(entity, m_Type));
+    }
+
+    bool IsEnabled(Entity entity) const { return m_Entities->IsEnabled(entity, m_Type); }
+    void SetEnabled(Entity entity, bool enabled) const requires(EnableableComponent<T> && !std::is_const_v<T>)
+    {
+        m_Entities->SetEnabled(entity, m_Type, enabled);
+    }
+
+private:
+    EntityManager* m_Entities;
+    ComponentType m_Type = ComponentType::Of<T>();
+};
+
+} // namespace Orvane::Engine

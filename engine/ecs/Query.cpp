@@ -1,0 +1,248 @@
+#include "engine/ecs/Query.h"
+
+#include "engine/ecs/Parallel.h"
+#include "engine/ecs/System.h"
+
+#include <algorithm>
+#include <bit>
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace Orvane::Engine
+{
+
+namespace
+{
+
+/// A query with no more entities than this is not worth waking other threads for.
+constexpr int SmallestBatch = 128;
+constexpr int MostBatches = 128;
+
+std::uint64_t EnabledBits(const Archetype& archetype, ComponentType type, std::size_t word)
+{
+    const Column* const column = archetype.Find(type);
+    return column ? column->EnabledBits(word) : 0;
+}
+
+std::uint64_t LowBits(std::size_t count)
+{
+    return count >= Column::RowsPerWord ? ~0ull : (1ull << count) - 1;
+}
+
+} // namespace
+
+void* QueryRun::Find(ComponentType type) const
+{
+    const Column* const column = archetype->Find(type);
+    return column ? column->At(firstRow) : nullptr;
+}
+
+void* QueryRun::Get(ComponentType type) const
+{
+    if (void* const first = Find(type))
+        return first;
+    throw std::logic_error(fmt::format("The loop takes {}, which its query does not demand.", type.Name()));
+}
+
+template <class Visit>
+void EntityQuery::ScanWords(Visit visit) const
+{
+    for (const Archetype* const archetype : m_Matches->archetypes)
+    {
+        for (std::size_t row = 0; row < archetype->Size(); row += Column::RowsPerWord)
+        {
+            const std::uint64_t bits = SelectedBits(*archetype, row / Column::RowsPerWord);
+            if (bits != 0 && !visit(*archetype, static_cast<int>(row), bits))
+                return;
+        }
+    }
+}
+
+/// The runs that a loop is going to visit. Structural changes are refused while one exists.
+class EntityQuery::Selection
+{
+public:
+    explicit Selection(const EntityQuery& query) : m_Entities(*query.m_Entities)
+    {
+        if (!SpareLists().empty())
+        {
+            m_Runs = std::move(SpareLists().back());
+            SpareLists().pop_back();
+        }
+        query.ScanWords([this](const Archetype& archetype, int firstRow, std::uint64_t bits) {
+            AddWord(archetype, firstRow, bits);
+            return true;
+        });
+        ++m_Entities.m_RunningLoops;
+    }
+
+    ~Selection()
+    {
+        --m_Entities.m_RunningLoops;
+        m_Runs.clear();
+        SpareLists().push_back(std::move(m_Runs));
+    }
+
+    int Count() const { return m_Count; }
+
+    /// Visits the entities whose index in the query is in [begin, end).
+    void Visit(int begin, int end, FunctionRef<void(const QueryRun&)> visit) const
+    {
+        auto run = std::ranges::partition_point(
+            m_Runs, [&](const QueryRun& earlier) { return earlier.firstQueryIndex + earlier.count <= begin; });
+        for (; begin < end; ++run)
+        {
+            const int skipped = begin - run->firstQueryIndex;
+            const int count = std::min(run->count - skipped, end - begin);
+            visit({run->archetype, run->firstRow + skipped, count, begin});
+            begin += count;
+        }
+    }
+
+private:
+    static std::vector<std::vector<QueryRun>>& SpareLists()
+    {
+        thread_local std::vector<std::vector<QueryRun>> lists;
+        return lists;
+    }
+
+    void AddWord(const Archetype& archetype, int firstRow, std::uint64_t bits)
+    {
+        while (bits != 0)
+        {
+            const int start = std::countr_zero(bits);
+            const int count = std::countr_one(bits >> start);
+            AddRows(archetype, firstRow + start, count);
+            bits &= ~LowBits(start + count);
+        }
+    }
+
+    void AddRows(const Archetype& archetype, int firstRow, int count)
+    {
+        QueryRun* const last = m_Runs.empty() ? nullptr : &m_Runs.back();
+        if (last && last->archetype == &archetype && last->firstRow + last->count == firstRow)
+            last->count += count;
+        else
+            m_Runs.push_back({&archetype, firstRow, count, m_Count});
+        m_Count += count;
+    }
+
+    EntityManager& m_Entities;
+    std::vector<QueryRun> m_Runs;
+    int m_Count = 0;
+};
+
+EntityQuery::EntityQuery(EntityManager& entities, const QueryDescription& description)
+    : m_Entities(&entities), m_Matches(&entities.Match(description))
+{
+}
+
+EntityQuery::EntityQuery(System& owner, const QueryDescription& description)
+    : EntityQuery(owner.Entities(), description)
+{
+}
+
+EntityQuery::EntityQuery(System& owner, const QueryDescription& description, QueryRequirement)
+    : EntityQuery(owner, description)
+{
+    owner.Require(*this);
+}
+
+bool EntityQuery::IsEmpty() const
+{
+    bool isEmpty = true;
+    ScanWords([&](const Archetype&, int, std::uint64_t) {
+        isEmpty = false;
+        return false;
+    });
+    return isEmpty;
+}
+
+int EntityQuery::Count() const
+{
+    int count = 0;
+    ScanWords([&](const Archetype&, int, std::uint64_t bits) {
+        count += std::popcount(bits);
+        return true;
+    });
+    return count;
+}
+
+bool EntityQuery::Matches(Entity entity) const
+{
+    const Archetype* const archetype = m_Entities->ArchetypeOf(entity);
+    if (!archetype || !m_Matches->description.Admits(*archetype))
+        return false;
+
+    const std::size_t row = m_Entities->RecordOf(entity)->row;
+    return SelectedBits(*archetype, row / Column::RowsPerWord) >> row % Column::RowsPerWord & 1;
+}
+
+Entity EntityQuery::SingletonEntity() const
+{
+    Entity only;
+    ScanWords([&](const Archetype& archetype, int firstRow, std::uint64_t bits) {
+        const bool isFirst = !only && std::has_single_bit(bits);
+        only = isFirst ? archetype.Entities()[firstRow + std::countr_zero(bits)] : Entity{};
+        return isFirst;
+    });
+    return only;
+}
+
+std::vector<Entity> EntityQuery::ToEntities() const
+{
+    std::vector<Entity> entities;
+    ForEachRun([&](const QueryRun& run) {
+        const Entity* const first = run.archetype->Entities() + run.firstRow;
+        entities.insert(entities.end(), first, first + run.count);
+    });
+    return entities;
+}
+
+void EntityQuery::ForEachRun(FunctionRef<void(const QueryRun&)> visit) const
+{
+    const Selection selection(*this);
+    selection.Visit(0, selection.Count(), visit);
+}
+
+void EntityQuery::ForEachRunParallel(FunctionRef<void(const QueryRun&)> visit) const
+{
+    const Selection selection(*this);
+    Parallel::ForBatches(selection.Count(), std::max(SmallestBatch, selection.Count() / MostBatches),
+                         [&](int begin, int end) { selection.Visit(begin, end, visit); });
+}
+
+std::uint64_t EntityQuery::SelectedBits(const Archetype& archetype, std::size_t word) const
+{
+    const QueryDescription& description = m_Matches->description;
+    std::uint64_t bits = description.any.empty() ? ~0ull : 0;
+    for (const ComponentType type : description.any)
+        bits |= EnabledBits(archetype, type, word);
+    for (const ComponentType type : description.all)
+        bits &= EnabledBits(archetype, type, word);
+    for (const ComponentType type : description.none)
+        bits &= ~EnabledBits(archetype, type, word);
+
+    bits &= LowBits(archetype.Size() - word * Column::RowsPerWord);
+    return m_Filters.empty() ? bits : ApplyFilters(archetype, word, bits);
+}
+
+std::uint64_t EntityQuery::ApplyFilters(const Archetype& archetype, std::size_t word, std::uint64_t bits) const
+{
+    for (const auto& [type, value] : m_Filters)
+    {
+        const Column* const column = archetype.Find(type);
+        if (!column)
+            return 0;
+
+        for (std::uint64_t rest = bits; rest != 0; rest &= rest - 1)
+        {
+            const int bit = std::countr_zero(rest);
+            if (!type.Info().equals(column->At(word * Column::RowsPerWord + bit), value.get()))
+                bits &= ~(1ull << bit);
+        }
+    }
+    return bits;
+}
+
+} // namespace Orvane::Engine
