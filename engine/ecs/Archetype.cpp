@@ -31,8 +31,8 @@ void Column::Reallocate(std::size_t rows, std::size_t capacity)
         m_Switches.resize(capacity / RowsPerWord + 1, ~0ull);
 
     // Tags get a byte too, so that the address of a value is never null.
-    auto* const values = static_cast<std::byte*>(
-        operator new(std::max<std::size_t>(capacity * m_Size, 1), m_Values.get_deleter().alignment));
+    auto* const values = static_cast<std::byte*>(operator new(std::max<std::size_t>(capacity * m_Size, 1),
+                                                              m_Values.get_deleter().alignment));
     if (const auto moveConstruct = m_Type.Info().value.moveConstruct)
     {
         for (std::size_t row = 0; row < rows; ++row)

@@ -223,7 +223,8 @@ private:
         switch (command.operation)
         {
         case Operation::Create:
-            return Store(command, m_Created[~command.entity.index] = entities.Create(command.Types()), entities);
+            return Store(command, m_Created[~command.entity.index] = entities.Create(command.Types()),
+                         entities);
         case Operation::Instantiate:
             m_Created[~command.entity.index] = entities.Instantiate(Resolve(command.original));
             return;
@@ -264,7 +265,8 @@ private:
         if (entity.index >= 0)
             return entity;
         const auto slot = static_cast<std::size_t>(~entity.index);
-        const bool isOurs = entity.version == static_cast<std::int32_t>(Generation()) && slot < m_Created.size();
+        const bool isOurs =
+            entity.version == static_cast<std::int32_t>(Generation()) && slot < m_Created.size();
         return isOurs ? m_Created[slot] : Entity{};
     }
 
@@ -289,7 +291,8 @@ private:
     alignas(CacheLine) std::atomic<std::int32_t> m_PlaceholderCount = 0;
 };
 
-CommandRecorder::CommandRecorder() : m_Recording(Recording::Acquire()), m_Generation(m_Recording->Generation())
+CommandRecorder::CommandRecorder()
+    : m_Recording(Recording::Acquire()), m_Generation(m_Recording->Generation())
 {
 }
 

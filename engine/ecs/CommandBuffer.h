@@ -63,11 +63,8 @@ class ParallelCommands : public CommandRecorder
 {
 public:
     template <ComponentValue... Ts>
-    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity
-        Create(int sortKey, Ts... values) const
-    {
-        return RecordCreateWith(sortKey, values...);
-    }
+    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(int sortKey, Ts... values)
+    const { return RecordCreateWith(sortKey, values...); }
     Entity Create(int sortKey, ComponentTypeSpan types) const { return RecordCreate(sortKey, types); }
     Entity Instantiate(int sortKey, Entity original) const { return RecordInstantiate(sortKey, original); }
     void Destroy(int sortKey, Entity entity) const { Record(sortKey, Operation::Destroy, entity); }
@@ -138,10 +135,8 @@ public:
     /// These return a placeholder, which stands for the entity in later commands of this buffer. Inside a
     /// recorded value it is replaced only if the component has `void VisitEntities(auto visit)`.
     template <ComponentValue... Ts>
-    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(Ts... values) const
-    {
-        return RecordCreateWith(Last, values...);
-    }
+    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(Ts... values)
+    const { return RecordCreateWith(Last, values...); }
     Entity Create(ComponentTypeSpan types) const { return RecordCreate(Last, types); }
     Entity Instantiate(Entity original) const { return RecordInstantiate(Last, original); }
 

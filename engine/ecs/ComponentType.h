@@ -87,8 +87,8 @@ struct ComponentInfo
     const std::type_info* type = nullptr;
     ComponentKind kind = ComponentKind::Data;
     ValueOperations value;
-    ValueOperations element;                                      ///< For buffers.
-    void (*append)(void* buffer, void* element) = nullptr;        ///< For buffers; moves the element.
+    ValueOperations element;                                       ///< For buffers.
+    void (*append)(void* buffer, void* element) = nullptr;         ///< For buffers; moves the element.
     bool (*equals)(const void* left, const void* right) = nullptr; ///< For shared components.
     std::uint32_t id = 0;
 };
@@ -163,7 +163,7 @@ constexpr ValueOperations ValueOperations::Of()
         operations.destroy = [](void* value) { static_cast<T*>(value)->~T(); };
     }
 
-    if constexpr (requires(Declared<T>& value, EntityVisitor visit) { value.VisitEntities(visit); })
+    if constexpr (requires(Declared<T> & value, EntityVisitor visit) { value.VisitEntities(visit); })
     {
         operations.visitEntities = [](void* value, EntityVisitor visit) {
             if constexpr (std::is_same_v<T, Declared<T>>)

@@ -54,9 +54,7 @@ struct EntityManager::Catalog
 };
 
 // Slot 0 is never handed out, so it ends the list of free slots.
-EntityManager::EntityManager() : m_Records(1), m_Catalog(std::make_unique<Catalog>())
-{
-}
+EntityManager::EntityManager() : m_Records(1), m_Catalog(std::make_unique<Catalog>()) {}
 
 EntityManager::~EntityManager() = default;
 

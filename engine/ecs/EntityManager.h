@@ -55,8 +55,8 @@ public:
 
     /// Adds the component, switched on, or sets the value of the one that is there.
     template <ComponentValue T>
-    requires(!std::is_convertible_v<T, ComponentTypeSpan> && !std::is_same_v<T, ComponentType>) void Add(
-        Entity entity, T value)
+    requires(!std::is_convertible_v<T, ComponentTypeSpan> &&
+             !std::is_same_v<T, ComponentType>) void Add(Entity entity, T value)
     {
         Add(entity, ComponentType::Of<T>());
         SetValue(entity, ComponentType::Of<T>(), &value);

@@ -88,8 +88,9 @@ public:
     /// Visits the entities whose index in the query is in [begin, end).
     void Visit(int begin, int end, FunctionRef<void(const QueryRun&)> visit) const
     {
-        auto run = std::ranges::partition_point(
-            m_Runs, [&](const QueryRun& earlier) { return earlier.firstQueryIndex + earlier.count <= begin; });
+        auto run = std::ranges::partition_point(m_Runs, [&](const QueryRun& earlier) {
+            return earlier.firstQueryIndex + earlier.count <= begin;
+        });
         for (; begin < end; ++run)
         {
             const int skipped = begin - run->firstQueryIndex;
@@ -227,7 +228,8 @@ std::uint64_t EntityQuery::SelectedBits(const Archetype& archetype, std::size_t 
     return m_Filters.empty() ? bits : ApplyFilters(archetype, word, bits);
 }
 
-std::uint64_t EntityQuery::ApplyFilters(const Archetype& archetype, std::size_t word, std::uint64_t bits) const
+std::uint64_t EntityQuery::ApplyFilters(const Archetype& archetype, std::size_t word,
+                                        std::uint64_t bits) const
 {
     for (const auto& [type, value] : m_Filters)
     {

@@ -234,14 +234,16 @@ public:
     template <class Body>
     void ForEach(const Body& body) const
     {
-        static_assert(Serves(&Body::operator()), "The loop takes a component that the query does not demand.");
+        static_assert(Serves(&Body::operator()),
+                      "The loop takes a component that the query does not demand.");
         ForEachRun(Detail::RunWalker(body, &Body::operator()));
     }
 
     template <class Body>
     void ForEachParallel(const Body& body) const
     {
-        static_assert(Serves(&Body::operator()), "The loop takes a component that the query does not demand.");
+        static_assert(Serves(&Body::operator()),
+                      "The loop takes a component that the query does not demand.");
         ForEachRunParallel(Detail::RunWalker(body, &Body::operator()));
     }
 

@@ -52,8 +52,10 @@ void Workers::Run(int copies, Task task, void* data)
 {
     Immortal<WorkerPool>().arena.execute([=] {
         // Without isolation the waiting caller could pick up a long job and hold up the frame.
-        tbb::this_task_arena::isolate(
-            [=] { tbb::parallel_for(0, copies, [=](int) { task(data); }, tbb::simple_partitioner{}); });
+        tbb::this_task_arena::isolate([=] {
+            tbb::parallel_for(
+                0, copies, [=](int) { task(data); }, tbb::simple_partitioner{});
+        });
     });
 }
 

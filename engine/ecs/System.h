@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/base/Lifetime.h"
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/Query.h"
+
+namespace Orvane::Engine
+{
+
+class SystemGroup;
+class World;
+
+/// In seconds. Inside the fixed-step group these are the times of the step.
+struct WorldTime
+{
+    double elapsedTime = 0.0;
+    float deltaTime = 0.0f;
+};
+
+/// Logic that a world runs over its entities. Only `World::GetOrCreateSystem` makes one, so its members may
+/// use the world from their initialisers on. See docs/entities.md.
+class System : public Mortal
+{
+public:
+    World& GetWorld() const { return m_World; }
+    EntityManager& Entities() const { return m_Entities; }
+    const WorldTime& Time() const;
+
+    /// The namespace-qualified name of its class, as in "Orvane.FadeSystem".
+    std::string Name() const;
+
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+
+    /// Runs the system once, if it is enabled and has what it requires. An exception is logged.
+    void Update();
+
+    /// The system updates only while each required query selects something, which depends on switches.
+    void Require(const EntityQuery& query) { m_RequiredQueries.push_back(query); }
+
+    /// The system updates only while some entity has a `T`, switched on or off.
+    template <class T>
+    void Require()
+    {
+        m_RequiredTypes.push_back(ComponentType::Of<T>());
+    }
+
+    /// The place among the members of its group, declared in `OnCreate` or by whoever adds it. A pair counts
+    /// only while the other system is in the same group and band.
+    System& UpdateFirst() { return UpdateInBand(Band::First); }
+    System& UpdateLast() { return UpdateInBand(Band::Last); }
+
+    template <std::derived_from<System> Other>
+    System& UpdateBefore()
+    {
+        return AddPair({&typeid(Other), true});
+    }
+
+    template <std::derived_from<System> Other>
+    System& UpdateAfter()
+    {
+        return AddPair({&typeid(Other), false});
+    }
+
+protected:
+    System();
+
+    virtual void OnCreate() {}
+    virtual void OnStartRunning() {}
+    virtual void OnUpdate() {}
+
+    /// When a system that ran is disabled, lacks what it requires, or is about to be destroyed.
+    virtual void OnStopRunning() {}
+    virtual void OnDestroy() {}
+
+    /// A new buffer, which is played back the next time that the frame reaches the named point.
+    CommandBuffer BeginOfSimulationCommands() const;
+    CommandBuffer EndOfSimulationCommands() const;
+    CommandBuffer BeginOfPresentationCommands() const;
+
+private:
+    friend class SystemGroup;
+    friend class World;
+
+    /// The outer two belong to the playback of command buffers.
+    enum class Band
+    {
+        Opening,
+        First,
+        Middle,
+        Last,
+        Closing,
+    };
+
+    struct Pair
+    {
+        const std::type_info* other;
+        bool updatesBefore;
+    };
+
+    System& UpdateInBand(Band band);
+    System& AddPair(Pair pair);
+    bool ShouldRun() const;
+    void Run();
+    void Stop();
+
+    World& m_World;
+    EntityManager& m_Entities;
+    SystemGroup* m_Group = nullptr;
+    Band m_Band = Band::Middle;
+    std::vector<Pair> m_Pairs;
+    std::vector<EntityQuery> m_RequiredQueries;
+    ComponentTypes m_RequiredTypes;
+    bool m_Enabled = true;
+    bool m_IsRunning = false;
+};
+
+} // namespace Orvane::Engine

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+
+#include <array>
+
+namespace Orvane::Engine
+{
+
+enum class PlaybackPoint
+{
+    BeginOfSimulation,
+    EndOfSimulation,
+    BeginOfPresentation,
+};
+
+/// Entities, the systems that work on them, and their time. It starts with the three root groups, the
+/// fixed-step group and the transform group. `IsAlive` is false once it has been disposed.
+///
+/// A world that one of its own systems may let go of is held in a `shared_ptr`; it then lasts until the
+/// update is over.
+class World final : public Mortal, public std::enable_shared_from_this<World>
+{
+public:
+    explicit World(std::string name);
+    ~World() override;
+
+    const std::string& Name() const { return m_Name; }
+    EntityManager& Entities() { return m_Entities; }
+
+    /// The system of exactly that class, or null.
+    template <std::derived_from<System> T>
+    T* FindSystem() const
+    {
+        return static_cast<T*>(FindSystem(typeid(T)));
+    }
+
+    /// A new system is in no group. If its `OnCreate` throws, it is gone again and the caller gets the error.
+    template <std::derived_from<System> T>
+    T& GetOrCreateSystem()
+    {
+        T* const existing = FindSystem<T>();
+        return existing ? *existing : static_cast<T&>(CreateSystem([]() -> System* { return new T; }));
+    }
+
+    /// Gets or creates the system and makes it a member of `Group`, which it gets or creates too.
+    template <class T, class Group>
+    T& AddSystem()
+    {
+        T& system = GetOrCreateSystem<T>();
+        GetOrCreateSystem<Group>().AddMember(system);
+        return system;
+    }
+
+    /// Takes the system out of its group and runs its last hooks. If one throws, the system is gone all the
+    /// same and the caller gets the error. The members of a group stay, in no group.
+    void DestroySystem(System& system);
+
+    /// Oldest first.
+    std::vector<System*> Systems() const;
+
+    /// Takes `make`'s result, a new system, and runs its `OnCreate`.
+    System& CreateSystem(FunctionRef<System*()> make);
+
+    /// A new buffer, which is played back the next time that the frame reaches `point`. Buffers play in the
+    /// order in which they were asked for.
+    CommandBuffer Commands(PlaybackPoint point);
+
+    const WorldTime& Time() const { return m_Time; }
+    void SetTime(const WorldTime& time) { m_Time = time; }
+
+    /// The three parts of a frame. The first moves the time on.
+    void UpdateInitialization(float deltaTime);
+    void UpdateSimulation();
+    void UpdatePresentation();
+
+    /// One whole frame, for a world that is not in the main loop.
+    void Step(float deltaTime);
+
+    /// Destroys the systems, newest first, and then all entities.
+    void Dispose();
+
+private:
+    friend class System;
+
+    template <PlaybackPoint Point>
+    class PlaybackSystem;
+
+    /// While one exists, code of a system may be running, so the memory of destroyed systems is kept.
+    class Busy
+    {
+    public:
+        explicit Busy(World& world);
+        ~Busy();
+
+    private:
+        World& m_World;
+        std::shared_ptr<World> m_KeptAlive;
+    };
+
+    static World& Constructing();
+
+    System* FindSystem(const std::type_info& type) const;
+    void Retire(System& system);
+    void PlayCommands(PlaybackPoint point);
+
+    std::string m_Name;
+    WorldTime m_Time;
+    EntityManager m_Entities;
+    std::array<std::vector<CommandBuffer>, 3> m_Commands;
+    std::vector<std::unique_ptr<System>> m_Systems;
+    std::vector<std::size_t> m_SystemTypeHashes; ///< In step with `m_Systems`.
+    std::vector<std::unique_ptr<System>> m_Retired;
+    int m_BusyDepth = 0;
+};
+
+} // namespace Orvane::Engine

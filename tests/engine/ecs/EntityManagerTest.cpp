@@ -1,0 +1,147 @@
+#include "engine/ecs/Query.h"
+#include "tests/engine/ecs/TestComponents.h"
+
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+class EntityManagerTest : public testing::Test
+{
+protected:
+    EntityManager entities;
+};
+
+TEST_F(EntityManagerTest, TermsSelectByPresenceAndSwitch)
+{
+    const Entity plain = entities.Create(Health{});
+    const Entity on = entities.Create(Health{}, DeadTag{});
+    const Entity off = entities.Create(DeadTag{}, Health{});
+    const Entity enemy = entities.Create(EnemyTag{});
+    entities.SetEnabled<DeadTag>(off, false);
+
+    const struct
+    {
+        QueryDescription description;
+        std::vector<Entity> expected;
+    } cases[] = {
+        {Query<Health, DeadTag>::Description(), {on}},
+        {Query<Health, Without<DeadTag>>::Description(), {plain, off}},
+        {Query<Present<DeadTag>>::Description(), {on, off}},
+        {Query<Present<DeadTag>, Without<DeadTag>>::Description(), {off}},
+        {Query<Absent<DeadTag>>::Description(), {plain, enemy}},
+        {Query<Any<DeadTag, EnemyTag>>::Description(), {on, enemy}},
+        {Query<Label>::Description(), {}},
+    };
+    for (const auto& [description, expected] : cases)
+    {
+        const EntityQuery query(entities, description);
+        EXPECT_EQ(query.ToEntities(), expected);
+        EXPECT_EQ(query.Count(), std::ssize(expected));
+        EXPECT_EQ(query.IsEmpty(), expected.empty());
+        EXPECT_EQ(query.SingletonEntity(), expected.size() == 1 ? expected[0] : Entity{});
+        for (const Entity entity : {plain, on, off, enemy, Entity{}})
+            EXPECT_EQ(query.Matches(entity), std::ranges::count(expected, entity) == 1);
+    }
+}
+
+TEST_F(EntityManagerTest, LoopGetsQueryIndicesBuffersAndOptionalComponents)
+{
+    const Query<Health, Hit, Without<DeadTag>> query(entities);
+    entities.Create(Health{1}, Buffer<Hit>{{5}}, DeadTag{});
+    entities.Create(Health{2}, Buffer<Hit>{{6}, {7}});
+    entities.Create(Health{3}, Buffer<Hit>{}, Label{"third"});
+
+    std::vector<std::string> seen;
+    query.ForEach([&](int index, const Health& health, const Buffer<Hit>& hits, const Label* label) {
+        seen.push_back(
+            fmt::format("{} {} {} {}", index, health.value, hits.size(), label ? label->text : "-"));
+    });
+    EXPECT_THAT(seen, ElementsAre("0 2 2 -", "1 3 0 third"));
+}
+
+TEST_F(EntityManagerTest, SharedValueNarrowsAQuery)
+{
+    for (int i = 0; i < 200; ++i)
+        entities.Create(Health{i}, Team{i % 70});
+    entities.Create(Health{-1});
+
+    EXPECT_THAT(Query<Health>(entities).Where(Team{3}).ToComponents<Health>(),
+                ElementsAre(Health{3}, Health{73}, Health{143}));
+}
+
+TEST_F(EntityManagerTest, SingletonIsNullForNoneAndForSeveral)
+{
+    EXPECT_EQ(entities.Singleton<Health>(), nullptr);
+    const Entity first = entities.Create(Health{4});
+    EXPECT_EQ(entities.Singleton<Health>()->value, 4);
+    entities.Create(Health{5}, EnemyTag{});
+    EXPECT_EQ(entities.Singleton<Health>(), nullptr);
+    entities.Destroy(first);
+    EXPECT_EQ(entities.Singleton<Health>()->value, 5);
+}
+
+TEST_F(EntityManagerTest, LookupOutlivesStructuralChanges)
+{
+    const Lookup<Health> health(entities);
+    const Entity entity = entities.Create(Health{7});
+    const std::vector<Entity> copies = entities.Instantiate(entity, 500);
+    entities.Add<Label, EnemyTag>(entity);
+    EXPECT_EQ(health[entity].value, 7);
+    EXPECT_EQ(health[copies.at(499)].value, 7);
+
+    entities.Destroy(entity);
+    EXPECT_EQ(entities.Create(Health{8}).index, entity.index);
+    EXPECT_EQ(health.Find(entity), nullptr);
+    EXPECT_THROW(health[entity], std::out_of_range);
+    EXPECT_TRUE(entities.Instantiate(entity, 3).empty());
+}
+
+TEST_F(EntityManagerTest, BlobLivesUntilTheCleanupComponentIsRemoved)
+{
+    const Entity entity = entities.Create(Health{}, Resource{MakeBlob(3)});
+    const std::weak_ptr<const int> blob = entities.Get<Resource>(entity).handle;
+    const Query<Resource, Without<Health>> destroyed(entities);
+
+    entities.Destroy(entity);
+    EXPECT_THAT(destroyed.ToEntities(), ElementsAre(entity));
+    EXPECT_FALSE(blob.expired());
+
+    entities.Remove(destroyed, TypesOf<Resource>());
+    EXPECT_FALSE(entities.Exists(entity));
+    EXPECT_TRUE(blob.expired());
+}
+
+TEST_F(EntityManagerTest, StructuralChangeInsideALoopIsRefused)
+{
+    const Entity entity = entities.Create(Health{});
+    EXPECT_THROW(Query<Health>(entities).ForEach([&](Entity own) { entities.Destroy(own); }),
+                 std::logic_error);
+    EXPECT_TRUE(entities.Exists(entity));
+
+    entities.Destroy(entity);
+    EXPECT_FALSE(entities.Exists(entity));
+}
+
+TEST_F(EntityManagerTest, LoadedModuleSharesTypesAndBringsItsOwn)
+{
+    const Entity entity = entities.Create(Health{1});
+    void* const module = dlopen(TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    reinterpret_cast<void (*)(EntityManager&)>(dlsym(module, "HealAndMark"))(entities);
+
+    const Entity copy = entities.Instantiate(entity);
+    EXPECT_EQ(entities.Get<Health>(copy).value, 11);
+    ASSERT_EQ(entities.TypesOn(copy).size(), 2u);
+    const EntityQuery marked(entities, {.all = {entities.TypesOn(copy)[1]}});
+    EXPECT_THAT(marked.ToEntities(), UnorderedElementsAre(entity, copy));
+}
+
+} // namespace
+} // namespace Orvane::Engine

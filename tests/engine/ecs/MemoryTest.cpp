@@ -1,0 +1,108 @@
+#include "engine/ecs/ParallelContainers.h"
+#include "engine/ecs/SystemGroup.h"
+#include "engine/ecs/Transforms.h"
+#include "engine/ecs/World.h"
+#include "tests/engine/ecs/TestComponents.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+namespace
+{
+
+std::atomic<long> allocationCount = 0;
+std::atomic<long> bytesInUse = 0;
+
+void* Counted(void* memory)
+{
+    ++allocationCount;
+    bytesInUse += static_cast<long>(malloc_usable_size(memory));
+    return memory;
+}
+
+[[gnu::noinline]] void Free(void* memory)
+{
+    bytesInUse -= static_cast<long>(malloc_usable_size(memory));
+    std::free(memory);
+}
+
+} // namespace
+
+// clang-format off
+void* operator new(std::size_t size) { return Counted(std::malloc(size)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Counted(std::malloc(size)); }
+void* operator new(std::size_t size, std::align_val_t to) { return Counted(memalign(std::size_t(to), size)); }
+void operator delete(void* memory) noexcept { Free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { Free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { Free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { Free(memory); }
+// clang-format on
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+struct Velocity
+{
+    Vector3 value;
+};
+
+/// Replaces every entity in every frame, and looks each one up.
+class ChurnSystem final : public System
+{
+    void OnUpdate() override
+    {
+        const CommandBuffer commands = EndOfSimulationCommands();
+        m_Query.ForEachParallel([](LocalTransform& transform, const Velocity& velocity) {
+            transform.position += velocity.value;
+        });
+        m_ByIndex.Clear();
+        m_Query.ForEach([&](Entity entity, int queryIndex) {
+            m_ByIndex.Add(queryIndex, entity);
+            commands.Destroy(entity);
+            commands.Add<EnemyTag>(commands.Create(m_Transforms[entity], Velocity{}, LocalToWorld{}));
+        });
+    }
+
+    Query<LocalTransform, Velocity, Without<DeadTag>> m_Query{*this, Required};
+    Lookup<const LocalTransform> m_Transforms{Entities()};
+    ParallelMap<int, Entity> m_ByIndex;
+};
+
+TEST(EntityMemoryTest, SteadyFrameAllocatesNothing)
+{
+    World world("Steady");
+    world.AddSystem<ChurnSystem, SimulationSystemGroup>();
+    world.Entities().Create(TypesOf<LocalTransform, Velocity>(), 2000);
+    world.Entities().Create(LocalTransform{}, Parent{world.Entities().Create()});
+    for (int frame = 0; frame < 4; ++frame)
+        world.Step(0.02f);
+
+    const long before = allocationCount;
+    for (int frame = 0; frame < 4; ++frame)
+        world.Step(0.02f);
+    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(Query<EnemyTag>(world.Entities()).Count(), 2000);
+}
+
+TEST(EntityMemoryTest, StorageTakesAtMost32BytesAnEntityBeyondItsComponents)
+{
+    constexpr long ComponentBytes = sizeof(LocalTransform) + sizeof(Velocity);
+    static_assert(ComponentBytes == 32 + 12);
+
+    const long before = bytesInUse;
+    EntityManager entities;
+    for (long count = 1; count <= 100'000; ++count)
+    {
+        entities.Create(LocalTransform{}, Velocity{}, DeadTag{});
+        if (count >= 10'000)
+        {
+            ASSERT_LE(bytesInUse - before, count * (ComponentBytes + 32)) << count;
+        }
+    }
+}
+
+} // namespace
+} // namespace Orvane::Engine
