@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 using RunningDownloads = SharedOperations<std::string, BundleDownload>;
 using Loads = SharedOperations<std::string, BundleLoad>;
 
-std::string VersionOf(const BundleOptions& bundle)
-{
-    return bundle.bundleName + '/' + bundle.hash;
-}
-
 bool Matches(const fs::path& file, const BundleOptions& bundle)
 {
     return fs::is_regular_file(file) && ToHex(Digest::OfFile(Digest::Algorithm::Sha256, file)) == bundle.hash;
@@ -57,7 +52,7 @@ std::string BundleDownload::PendingUrl(const ResourceLocation& bundle)
 
 std::shared_ptr<BundleDownload> BundleDownload::Share(const BundleOptions& bundle, const std::string& url)
 {
-    return Immortal<RunningDownloads>().Acquire(VersionOf(bundle), bundle, url);
+    return Immortal<RunningDownloads>().Acquire(bundle.Version(), bundle, url);
 }
 
 void BundleDownload::Begin()
@@ -69,7 +64,7 @@ void BundleDownload::Begin()
 
 void BundleDownload::Unload()
 {
-    Immortal<RunningDownloads>().Forget(VersionOf(m_Bundle), *this);
+    Immortal<RunningDownloads>().Forget(m_Bundle.Version(), *this);
 }
 
 void BundleDownload::Transfer(const std::stop_token& stop)
@@ -103,7 +98,7 @@ BundleLoad::BundleLoad(Location bundle)
 
 std::shared_ptr<BundleLoad> BundleLoad::Share(const Location& bundle)
 {
-    return Immortal<Loads>().Acquire(VersionOf(*bundle->options), bundle);
+    return Immortal<Loads>().Acquire(bundle->options->Version(), bundle);
 }
 
 void BundleLoad::Begin()
@@ -119,7 +114,7 @@ void BundleLoad::Begin()
 
 void BundleLoad::Unload()
 {
-    Immortal<Loads>().Forget(VersionOf(*m_Bundle->options), *this);
+    Immortal<Loads>().Forget(m_Bundle->options->Version(), *this);
     m_Archive.reset();
 }
 

@@ -15,6 +15,8 @@ struct BundleOptions
     std::string hash; ///< SHA-256 of the file, in hexadecimal.
     std::uint32_t crc = 0;
     std::int64_t size = 0;
+
+    std::string Version() const { return bundleName + '/' + hash; }
 };
 
 /// A catalog file, as docs/content.md describes it.

@@ -19,7 +19,7 @@ struct MissingBundle
 std::vector<MissingBundle> MissingBundles(std::vector<std::string> keys)
 {
     std::unordered_set<std::string> seenKeys(keys.begin(), keys.end());
-    std::unordered_set<std::string> seenHashes;
+    std::unordered_set<std::string> seenBundles;
     std::vector<MissingBundle> missing;
     for (std::size_t i = 0; i < keys.size(); ++i)
     {
@@ -32,7 +32,7 @@ std::vector<MissingBundle> MissingBundles(std::vector<std::string> keys)
             std::ranges::copy_if(location->dependencies, std::back_inserter(keys),
                                  [&](const std::string& address) { return seenKeys.insert(address).second; });
             const ResourceLocation& bundle = location->bundle ? *location->bundle : *location;
-            if (!seenHashes.insert(bundle.options->hash).second)
+            if (!seenBundles.insert(bundle.options->Version()).second)
                 continue;
             if (std::string url = BundleDownload::PendingUrl(bundle); !url.empty())
                 missing.push_back({*bundle.options, std::move(url)});
