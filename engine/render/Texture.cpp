@@ -2,9 +2,11 @@
 
 #include "engine/base/Numeric.h"
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl31.h>
 #include <glm/gtc/packing.hpp>
+
+// Needs the declarations of the core header above.
+#include <GLES2/gl2ext.h>
 
 #include <cstring>
 
