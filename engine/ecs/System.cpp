@@ -11,6 +11,12 @@ namespace Orvane::Engine
 
 System::System() : m_World(World::Constructing()), m_Entities(m_World.Entities()) {}
 
+System::~System()
+{
+    if (m_Group)
+        m_Group->RemoveMember(*this);
+}
+
 const WorldTime& System::Time() const
 {
     return m_World.Time();

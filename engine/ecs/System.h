@@ -22,9 +22,14 @@ struct WorldTime
 class System : public Mortal
 {
 public:
+    ~System() override;
+
     World& GetWorld() const { return m_World; }
     EntityManager& Entities() const { return m_Entities; }
     const WorldTime& Time() const;
+
+    /// The group that updates it, or null.
+    SystemGroup* Group() const { return m_Group; }
 
     /// The namespace-qualified name of its class, as in "Orvane.FadeSystem".
     std::string Name() const;
@@ -45,7 +50,7 @@ public:
         m_RequiredTypes.push_back(ComponentType::Of<T>());
     }
 
-    /// The place among the members of its group, declared in `OnCreate` or by whoever adds it. A pair counts
+    /// The place among the members of its group, declared by the system or by whoever adds it. A pair counts
     /// only while the other system is in the same group and band.
     System& UpdateFirst() { return UpdateInBand(Band::First); }
     System& UpdateLast() { return UpdateInBand(Band::Last); }
@@ -64,6 +69,10 @@ public:
 
 protected:
     System();
+
+    /// Joins a group, which is created if need be. The caller includes World.h.
+    template <class Outer>
+    System& UpdateIn();
 
     virtual void OnCreate() {}
     virtual void OnStartRunning() {}

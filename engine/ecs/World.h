@@ -114,4 +114,11 @@ private:
     int m_BusyDepth = 0;
 };
 
+template <class Outer>
+System& System::UpdateIn()
+{
+    m_World.GetOrCreateSystem<Outer>().AddMember(*this);
+    return *this;
+}
+
 } // namespace Orvane::Engine

@@ -1,0 +1,91 @@
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/ecs/DefaultWorld.h"
+#include "engine/ecs/SystemGroup.h"
+#include "kernel/core/log/LogManager.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+struct WorldState
+{
+    std::shared_ptr<World> world;
+    bool initialized = false;
+};
+
+void InitWorld(WorldState& state)
+{
+    // Stored first, because systems ask for the world while they are being created.
+    state.world = std::make_shared<World>(std::string(EntityWorldManager::mc_Name));
+    DefaultWorld::CreateDeclaredSystems(*state.world);
+    DefaultWorld::Set(state.world);
+}
+
+void DestroySystemsOldestFirst(World& world)
+{
+    try
+    {
+        for (auto systems = world.Systems(); !systems.empty(); systems = world.Systems())
+            world.DestroySystem(*systems.front());
+    }
+    catch (...)
+    {
+        LogManager::Info("EntityWorldManager world destroy system exception: " + DescribeCurrentException());
+    }
+}
+
+} // namespace
+
+void EntityWorldManager::Initialize()
+{
+    const World& world = GetWorld();
+    Immortal<WorldState>().initialized = true;
+    LogManager::Info("EntityWorldManager initialize: " + world.Name());
+}
+
+void EntityWorldManager::Exit()
+{
+    WorldState& state = Immortal<WorldState>();
+    state.initialized = false;
+
+    std::size_t systemCount = 0;
+    if (const std::shared_ptr<World> world = state.world)
+    {
+        DefaultWorld::Set(nullptr);
+        systemCount = world->Systems().size();
+        DestroySystemsOldestFirst(*world);
+        world->Dispose();
+        state.world.reset();
+    }
+    LogManager::FormatInfo("EntityWorldManager exit: {0}", systemCount);
+}
+
+bool EntityWorldManager::Initialized()
+{
+    return Immortal<WorldState>().initialized;
+}
+
+World& EntityWorldManager::GetWorld()
+{
+    WorldState& state = Immortal<WorldState>();
+    if (!state.world)
+        InitWorld(state);
+    return *state.world;
+}
+
+SystemGroup& EntityWorldManager::CSGroup()
+{
+    return GetWorld().GetOrCreateSystem<SimulationSystemGroup>();
+}
+
+World* EntityWorldManager::InitializedWorld()
+{
+    const WorldState& state = Immortal<WorldState>();
+    return state.initialized ? state.world.get() : nullptr;
+}
+
+} // namespace Orvane

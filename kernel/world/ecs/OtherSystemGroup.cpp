@@ -1,0 +1,1 @@
+#include "kernel/world/ecs/OtherSystemGroup.h"

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/base/Type.h"
+#include "engine/ecs/SystemGroup.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "kernel/world/ecs/SystemGroupManager.h"
+
+namespace Orvane
+{
+
+/// Fills and empties a system group of any kind.
+class ISystemGroupLoader
+{
+public:
+    virtual ~ISystemGroupLoader() = default;
+
+    virtual void AddSystem() = 0;
+    virtual void RemoveSystem() = 0;
+};
+
+/// The base of the game's groups, which create and destroy their own members. A concrete group has an
+/// `ORVANE_TYPE`, so that the world makes it, and states its place in its constructor.
+class SystemGroupBase : public SystemGroup, public ISystemGroupLoader
+{
+public:
+    void AddSystem() override {}
+    void RemoveSystem() override {}
+
+    /// Creates the system unless it exists, and makes it a member.
+    template <std::derived_from<System> T>
+    T& Add()
+    {
+        T& system = GetWorld().GetOrCreateSystem<T>();
+        AddMember(system);
+        return system;
+    }
+
+    /// Destroys the system if it exists, but only while the world manager is initialised.
+    template <std::derived_from<System> T>
+    void Remove()
+    {
+        if (T* const system = EntityWorldManager::TryGetSystem<T>())
+            system->GetWorld().DestroySystem(*system);
+    }
+
+    template <std::derived_from<System> T>
+    T& AddManaged()
+    {
+        return Add<T>();
+    }
+
+    template <std::derived_from<System> T>
+    void RemoveManaged()
+    {
+        Remove<T>();
+    }
+
+protected:
+    SystemGroupBase() = default;
+
+    ORVANE_TYPE(SystemGroupBase, System)
+};
+
+/// Fills itself as soon as it is created.
+class AutoSystemGroup : public SystemGroupBase
+{
+protected:
+    AutoSystemGroup() = default;
+
+    void OnCreate() override { AddSystem(); }
+
+    ORVANE_TYPE(AutoSystemGroup, SystemGroupBase)
+};
+
+/// Is filled only by an explicit call.
+class ManualSystemGroup : public SystemGroupBase
+{
+protected:
+    ManualSystemGroup() = default;
+
+    ORVANE_TYPE(ManualSystemGroup, SystemGroupBase)
+};
+
+/// Is filled and emptied with its mode, through `SystemGroupManager`.
+class RegistSystemGroup : public SystemGroupBase
+{
+public:
+    virtual SystemGroupManager::Classify GetClassify() const { return SystemGroupManager::Classify::Unknown; }
+
+protected:
+    RegistSystemGroup() = default;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    ORVANE_TYPE(RegistSystemGroup, SystemGroupBase)
+};
+
+class SystemGroupExtensions
+{
+public:
+    template <std::derived_from<System> T>
+    static T& Add(SystemGroupBase& group)
+    {
+        return group.AddManaged<T>();
+    }
+
+    template <std::derived_from<System> T>
+    static void Remove(SystemGroupBase& group)
+    {
+        group.RemoveManaged<T>();
+    }
+};
+
+} // namespace Orvane
