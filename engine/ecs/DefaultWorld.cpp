@@ -34,7 +34,9 @@ struct DefaultWorldState
         MainLoop::On(Phase::Initialization).Add([] {
             WithWorld([](World& current) { current.UpdateInitialization(FrameTime::Delta()); });
         });
-        MainLoop::On(Phase::Simulation).Add([] { WithWorld([](World& current) { current.UpdateSimulation(); }); });
+        MainLoop::On(Phase::Simulation).Add([] {
+            WithWorld([](World& current) { current.UpdateSimulation(); });
+        });
         MainLoop::On(Phase::Presentation).Add([] {
             WithWorld([](World& current) { current.UpdatePresentation(); });
         });

@@ -3,6 +3,8 @@
 #include "engine/base/Numeric.h"
 
 #include <GLES3/gl31.h>
+// The extensions need the core header first.
+#include <GLES2/gl2ext.h>
 #include <glm/gtc/packing.hpp>
 
 // Needs the declarations of the core header above.

@@ -209,7 +209,10 @@ protected:
     virtual void Prepare(T& job, float delta) = 0;
 
     void OnPrepare() override { Prepare(this->m_CurrentJob, this->m_ScaledLockedDelta); }
-    JobHandle OnScheduled(const JobHandle& depends) override { return ScheduleJob(this->m_CurrentJob, depends); }
+    JobHandle OnScheduled(const JobHandle& depends) override
+    {
+        return ScheduleJob(this->m_CurrentJob, depends);
+    }
 };
 
 /// Runs a job with `Execute(int index)`.

@@ -27,7 +27,8 @@ public:
     auto Insert(int index, Pointer&& processor)
     {
         using T = typename std::remove_cvref_t<Pointer>::element_type;
-        if constexpr (std::is_default_constructible_v<T> && !std::is_const_v<std::remove_reference_t<Pointer>>)
+        if constexpr (std::is_default_constructible_v<T> &&
+                      !std::is_const_v<std::remove_reference_t<Pointer>>)
         {
             if (!processor)
                 processor = std::make_shared<T>();

@@ -8,9 +8,9 @@ namespace Orvane
 
 /// Owns the one world of the play field. Main thread only.
 ///
-/// The world is made on first use, also after `Exit`, with every system that has an `ORVANE_TYPE`, and runs in
-/// the main loop. `Initialized` is another matter: the game-logic module sets it, and systems can be reached
-/// and removed only while it is set.
+/// The world is made on first use, also after `Exit`, with every system that has an `ORVANE_TYPE`, and runs
+/// in the main loop. `Initialized` is another matter: the game-logic module sets it, and systems can be
+/// reached and removed only while it is set.
 class EntityWorldManager
 {
 public:

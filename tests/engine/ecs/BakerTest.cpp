@@ -27,7 +27,8 @@ class HealthBaker final : public Baker<HealthAuthoring>
     {
         if (authoring.health < 0)
             throw std::invalid_argument("negative health");
-        const Entity entity = GetEntity(authoring.moves ? TransformUsage::Dynamic : TransformUsage::Renderable);
+        const Entity entity =
+            GetEntity(authoring.moves ? TransformUsage::Dynamic : TransformUsage::Renderable);
         Entities().Add(entity, Health{authoring.health});
     }
 
@@ -65,10 +66,11 @@ TEST(BakerTest, ScenesAreConvertedOnceAndTakeTheirEntitiesAlong)
     MainLoop::Step(0.1);
 
     std::set<std::string> seen;
-    baked.ForEach([&](const Health& health, const LocalToWorld& matrix, LocalTransform* local, Parent* parent) {
-        seen.insert(fmt::format("{} at {}, local {}, parent {}", health.value, matrix.Position().x,
-                                local ? local->position.x : -1.0f, parent != nullptr));
-    });
+    baked.ForEach(
+        [&](const Health& health, const LocalToWorld& matrix, LocalTransform* local, Parent* parent) {
+            seen.insert(fmt::format("{} at {}, local {}, parent {}", health.value, matrix.Position().x,
+                                    local ? local->position.x : -1.0f, parent != nullptr));
+        });
     EXPECT_EQ(seen, (std::set<std::string>{"1 at 1, local 1, parent false", "2 at 2, local -1, parent false",
                                            "3 at 3, local 2, parent true"}));
     EXPECT_EQ(console.Count("negative health"), 1);

@@ -118,7 +118,8 @@ TEST_F(EntityWorldTest, ExitTearsDownPastAFailingSystemAndTheNextUseStartsAfresh
     const std::size_t count = EntityWorldManager::GetWorld().Systems().size();
 
     EntityWorldManager::Exit();
-    EXPECT_EQ(m_Console.Count("EntityWorldManager world destroy system exception: std::runtime_error: stuck"), 1);
+    EXPECT_EQ(m_Console.Count("EntityWorldManager world destroy system exception: std::runtime_error: stuck"),
+              1);
     EXPECT_EQ(m_Console.Count(fmt::format("EntityWorldManager exit: {}", count)), 1);
     EXPECT_EQ(m_Console.Count("SystemGroupManager group( Core ) unregister: Orvane.Tests.CoreGroup"), 1);
     EXPECT_EQ(Frame(), "");
