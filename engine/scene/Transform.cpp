@@ -10,6 +10,8 @@ namespace Orvane::Engine
 namespace
 {
 
+constinit std::uint64_t hierarchyVersion = 0;
+
 Vector3 Reciprocal(const Vector3& scale)
 {
     const auto invert = [](float factor) { return factor == 0.0f ? 0.0f : 1.0f / factor; };
@@ -25,6 +27,7 @@ Vector3 Transform::LocalEulerAngles() const
 
 void Transform::SetLocalPosition(const Vector3& position)
 {
+    ++m_PlacementCount;
     if (std::exchange(m_LocalPosition, position) != m_LocalPosition)
         InvalidatePose();
 }
@@ -117,6 +120,11 @@ std::uint32_t Transform::PoseVersion() const
     return m_PoseVersion;
 }
 
+std::uint64_t Transform::HierarchyVersion()
+{
+    return hierarchyVersion;
+}
+
 Transform& Transform::Root()
 {
     return m_Parent ? m_Parent->Root() : *this;
@@ -155,6 +163,7 @@ int Transform::SiblingIndex() const
 
 void Transform::SetSiblingIndex(int index)
 {
+    ++hierarchyVersion;
     if (auto* siblings = Siblings())
     {
         std::erase(*siblings, this);
@@ -193,6 +202,7 @@ void Transform::Link(Transform* parent, Scene* scene)
     if (auto* siblings = Siblings())
         siblings->erase(std::find(siblings->rbegin(), siblings->rend(), this).base() - 1);
 
+    ++hierarchyVersion;
     m_Parent = parent;
     m_Scene = parent ? nullptr : scene;
     if (auto* siblings = Siblings())

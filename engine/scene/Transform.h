@@ -54,6 +54,12 @@ public:
     /// Grows whenever the world pose may have changed since this was last asked.
     std::uint32_t PoseVersion() const;
 
+    /// How often the position has been set, be it to the value that it had.
+    std::uint32_t PlacementCount() const { return m_PlacementCount; }
+
+    /// Grows whenever any transform gets another parent or another place among its siblings.
+    static std::uint64_t HierarchyVersion();
+
     Ref<Transform> Parent() const { return m_Parent; }
     Transform& Root();
 
@@ -100,6 +106,7 @@ private:
     Vector3 m_LocalPosition{0};
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1};
+    std::uint32_t m_PlacementCount = 0;
     Transform* m_Parent = nullptr;
     Scene* m_Scene = nullptr; ///< Set for roots only.
     std::vector<Transform*> m_Children;
