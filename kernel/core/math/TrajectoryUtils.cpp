@@ -1,6 +1,7 @@
 #include "kernel/core/math/TrajectoryUtils.h"
 
 #include "engine/math/Rotation.h"
+#include "engine/scene/FrameTime.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <optional>
@@ -105,6 +106,12 @@ Vector3 TrajectoryUtils::CalculatePredict(const Vector3& srcPos, const Vector3& 
     const Vector3 velocity = (destCurPos - destLastPos) / deltaTime;
     const float time = CalculateMoveTime(destCurPos - srcPos, velocity, srcSpeed);
     return time > 0.0f ? destCurPos + velocity * time : destCurPos;
+}
+
+Vector3 TrajectoryUtils::CalculatePredict(const Vector3& srcPos, const Vector3& destCurPos,
+                                          const Vector3& destLastPos, float srcSpeed)
+{
+    return CalculatePredict(srcPos, destCurPos, destLastPos, srcSpeed, FrameTime::Delta());
 }
 
 bool TrajectoryUtils::EvaluateLineIndex(float distance, int currentIndex, const Vector3& transPos,

@@ -25,6 +25,10 @@ public:
     static Vector3 CalculatePredict(const Vector3& srcPos, const Vector3& destCurPos,
                                     const Vector3& destLastPos, float srcSpeed, float deltaTime);
 
+    /// With the running frame's time step.
+    static Vector3 CalculatePredict(const Vector3& srcPos, const Vector3& destCurPos,
+                                    const Vector3& destLastPos, float srcSpeed);
+
     /// Walks on from a place that follows point `currentIndex`, at most to the last point. False, with zero
     /// results, when no point follows or the walk ends on a segment without length.
     static bool EvaluateLineIndex(float distance, int currentIndex, const Vector3& transPos,
