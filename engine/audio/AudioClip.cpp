@@ -1,0 +1,24 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/content/AssetImporter.h"
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+AssetImporter::Finish DecodeSound(std::string bytes)
+{
+    return [samples = Mixer::Decode(bytes)](ImportContext& context) mutable {
+        context.Add(Asset::Create<AudioClip>(std::move(samples)));
+    };
+}
+
+const bool registered =
+    AssetImporters::Register({".ogg", ".wav"}, {.types = {&TypeOf<AudioClip>}, .decode = DecodeSound});
+
+} // namespace
+
+AudioClip::AudioClip(AudioSamples samples) : m_Samples(std::make_shared<AudioSamples>(std::move(samples))) {}
+
+} // namespace Orvane::Engine
