@@ -93,11 +93,15 @@ void CanvasTree::Follow(SceneObject& root)
 
     std::vector<Node> nodes;
     Collect(root, -1, nodes);
-    if (std::ranges::equal(nodes, m_Nodes, std::equal_to<Parts>()))
-        return;
+    if (!std::ranges::equal(nodes, m_Nodes, std::equal_to<Parts>()))
+    {
+        m_Nodes = std::move(nodes);
+        m_Changed = true;
+    }
 
-    m_Nodes = std::move(nodes);
-    m_Changed = true;
+    // A new object may lie at the address of an old one.
+    for (Node& node : m_Nodes)
+        node.poseVersion = 0;
 }
 
 void CanvasTree::Resolve(SceneObject& root)

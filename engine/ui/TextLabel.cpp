@@ -16,7 +16,8 @@ TextLayout TextLabel::Compose(std::optional<float> width) const
     TextLayoutOptions options{.lineSpacing = m_LineSpacing, .emptySize = m_FontSize};
     if (m_Wrap && width)
         options.wrapWidth = *width;
-    return {Parse({.size = m_FontSize, .bold = m_Bold}), options};
+    const CharacterStyle style{.size = m_FontSize, .bold = m_Bold};
+    return {m_Literal ? TextLabel::Parse(style) : Parse(style), options};
 }
 
 const TextLayout& TextLabel::GetLayout()

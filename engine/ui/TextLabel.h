@@ -29,6 +29,9 @@ public:
     /// Whether the lines that do not fit the height are left out.
     void SetTruncates(bool truncates) { Change(m_Truncate, truncates); }
 
+    /// A literal label shows markup as it stands even if it is a `RichTextLabel`.
+    void SetLiteral(bool literal) { Change(m_Literal, literal); }
+
     /// The text as it lies in the rectangle now, in the object's own space.
     const TextLayout& GetLayout();
 
@@ -52,6 +55,7 @@ private:
     bool m_Bold = false;
     bool m_Wrap = true;
     bool m_Truncate = false;
+    bool m_Literal = false;
 
     std::optional<TextLayout> m_Layout;
     Rect m_LayoutRect;

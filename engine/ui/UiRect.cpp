@@ -1,5 +1,6 @@
 #include "engine/ui/UiRect.h"
 
+#include "engine/math/Plane.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Layout.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimationTarget.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Orvane::Engine
