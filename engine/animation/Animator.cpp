@@ -24,7 +24,8 @@ struct State
 /// Whether a step over the times above `from` and up to `to` passes the event, in any round of a loop.
 bool Passes(const AnimationEvent& event, double from, double to, double loopLength)
 {
-    const double rounds = loopLength > 0.0 && to > event.time ? std::floor((to - event.time) / loopLength) : 0.0;
+    const double rounds =
+        loopLength > 0.0 && to > event.time ? std::floor((to - event.time) / loopLength) : 0.0;
     const double moment = event.time + rounds * loopLength;
     return from < moment && moment <= to;
 }
@@ -189,7 +190,8 @@ bool Animator::Holds(const AnimatorCondition& condition) const
 
 void Animator::Enter(const AnimatorState& state)
 {
-    m_Playback = std::make_shared<Playback>(state, state.Duration(), BindTracks(state.tracks, GetTransform()));
+    m_Playback =
+        std::make_shared<Playback>(state, state.Duration(), BindTracks(state.tracks, GetTransform()));
 }
 
 } // namespace Orvane::Engine

@@ -12,7 +12,8 @@ namespace
 
 constexpr float TrueFrom = 0.5f;
 
-/// The angles that the tracks of one transform share, since a rotation does not give back those it was made of.
+/// The angles that the tracks of one transform share, since a rotation does not give back those it was made
+/// of.
 using SharedAngles = std::map<const Transform*, std::shared_ptr<Vector3>>;
 
 Action<float> BindTransform(Transform* transform, const std::vector<std::string>& field, SharedAngles& shared)
@@ -24,7 +25,8 @@ Action<float> BindTransform(Transform* transform, const std::vector<std::string>
     if (field[0] == "rotation")
     {
         const auto angles =
-            shared.try_emplace(transform, std::make_shared<Vector3>(transform->LocalEulerAngles())).first->second;
+            shared.try_emplace(transform, std::make_shared<Vector3>(transform->LocalEulerAngles()))
+                .first->second;
         return {transform, [=](float value) {
                     (*angles)[axis] = value;
                     transform->SetLocalEulerAngles(*angles);
@@ -100,8 +102,8 @@ std::vector<Action<float>> BindTracks(const std::vector<AnimationTrack>& tracks,
     for (const AnimationTrack& track : tracks)
     {
         if (!writers.emplace_back(Bind(track, root, angles)))
-            Console::Error(fmt::format("{} has no number {}.{} at \"{}\" to animate.", root.Path(), track.component,
-                                       track.field, track.path));
+            Console::Error(fmt::format("{} has no number {}.{} at \"{}\" to animate.", root.Path(),
+                                       track.component, track.field, track.path));
     }
     return writers;
 }

@@ -3,8 +3,8 @@
 #include "engine/base/Console.h"
 #include "engine/base/Immortal.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -40,7 +40,8 @@ bool TryOpenDevice()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudioDevice(Mixer::mc_SampleRate, AUDIO_F32SYS, ChannelCount, DeviceBufferFrames, nullptr, 0) == 0)
+    if (Mix_OpenAudioDevice(Mixer::mc_SampleRate, AUDIO_F32SYS, ChannelCount, DeviceBufferFrames, nullptr,
+                            0) == 0)
         return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -143,7 +144,9 @@ void Voice::AddTo(std::span<AudioFrame> output)
 
         const auto index = std::size_t(m_Position);
         const AudioFrame& from = samples[index];
-        const AudioFrame& to = index + 1 < samples.size() ? samples[index + 1] : m_Settings.loop ? samples[0] : from;
+        const AudioFrame& to = index + 1 < samples.size() ? samples[index + 1]
+                               : m_Settings.loop          ? samples[0]
+                                                          : from;
         const auto share = float(m_Position - double(index));
         frame.left += std::lerp(from.left, to.left, share) * m_Settings.gain;
         frame.right += std::lerp(from.right, to.right, share) * m_Settings.gain;

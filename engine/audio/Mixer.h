@@ -49,8 +49,8 @@ private:
     double m_Position = 0.0;
 };
 
-/// Adds up the voices for the sound device, which is opened on first use. Without a device the mix runs at the
-/// same pace and goes nowhere. Any thread may use it.
+/// Adds up the voices for the sound device, which is opened on first use. Without a device the mix runs at
+/// the same pace and goes nowhere. Any thread may use it.
 class Mixer
 {
 public:

@@ -9,6 +9,7 @@
 #include FT_OUTLINE_H
 
 #include <unordered_map>
+#include <utility>
 
 namespace Orvane::Engine
 {

@@ -15,8 +15,9 @@ constexpr std::size_t MaxTagLength = 2048;
 constexpr std::size_t MaxOpenTags = 64;
 
 constexpr std::pair<std::string_view, std::string_view> ColorNames[] = {
-    {"black", "#000000"},  {"blue", "#0000FF"}, {"green", "#00FF00"}, {"grey", "#808080"},  {"orange", "#FFA500"},
-    {"purple", "#800080"}, {"red", "#FF0000"},  {"white", "#FFFFFF"}, {"yellow", "#FFFF00"}};
+    {"black", "#000000"}, {"blue", "#0000FF"},   {"green", "#00FF00"},
+    {"grey", "#808080"},  {"orange", "#FFA500"}, {"purple", "#800080"},
+    {"red", "#FF0000"},   {"white", "#FFFFFF"},  {"yellow", "#FFFF00"}};
 
 std::optional<Color> ParseMarkupColor(std::string_view text)
 {
@@ -84,7 +85,8 @@ private:
     bool Open(std::string_view body)
     {
         const std::size_t equals = body.find('=');
-        const Tag tag{ToLower(body.substr(0, equals)), equals == body.npos ? "" : Trim(body.substr(equals + 1), "\""),
+        const Tag tag{ToLower(body.substr(0, equals)),
+                      equals == body.npos ? "" : Trim(body.substr(equals + 1), "\""),
                       int(m_Result.links.size())};
         if (m_Open.size() == MaxOpenTags || !Apply(tag))
             return false;

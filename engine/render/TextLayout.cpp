@@ -42,7 +42,8 @@ float AdvanceOf(const StyledCharacter& character)
         return SpacesPerTab * Font::Advance(U' ') * character.style.size;
     if (character.code < U' ')
         return 0.0f;
-    return (Font::Advance(character.code) + (character.style.bold ? BoldWidening : 0.0f)) * character.style.size;
+    return (Font::Advance(character.code) + (character.style.bold ? BoldWidening : 0.0f)) *
+           character.style.size;
 }
 
 Quad QuadOf(Vector2 pen, const Rect& bounds, float slant, const Rect& uv, const Color& color)
@@ -103,7 +104,8 @@ void TextLayout::AddLine(std::size_t begin, std::size_t end, const TextLayoutOpt
             line.width = m_Pens[index].x + m_Pens[index].advance;
     }
     if (!m_Lines.empty())
-        line.depth = m_Lines.back().depth + m_Lines.back().fontSize * Font::LineHeight() * options.lineSpacing;
+        line.depth =
+            m_Lines.back().depth + m_Lines.back().fontSize * Font::LineHeight() * options.lineSpacing;
 
     m_Size = {std::max(m_Size.x, line.width), line.depth + line.fontSize * Font::LineHeight()};
     m_Lines.push_back(line);
@@ -155,15 +157,16 @@ int TextLayout::LinkAt(Vector2 point) const
 
 Rect TextLayout::CaretAt(std::size_t index) const
 {
-    const auto line =
-        std::find_if(m_Lines.begin(), m_Lines.end() - 1, [index](const Line& each) { return index < each.end; });
+    const auto line = std::find_if(m_Lines.begin(), m_Lines.end() - 1,
+                                   [index](const Line& each) { return index < each.end; });
     return Box(*line, index, index);
 }
 
 std::size_t TextLayout::NearestCaret(Vector2 point) const
 {
-    const auto line = std::find_if(m_Lines.begin(), m_Lines.end() - 1,
-                                   [&](const Line& each) { return point.y >= Box(each, each.end, each.end).y; });
+    const auto line = std::find_if(m_Lines.begin(), m_Lines.end() - 1, [&](const Line& each) {
+        return point.y >= Box(each, each.end, each.end).y;
+    });
     const std::size_t last = line + 1 == m_Lines.end() ? line->end : line->end - 1;
     std::size_t index = line->begin;
     while (index < last && point.x > line->left + m_Pens[index].x + m_Pens[index].advance * 0.5f)
@@ -217,7 +220,8 @@ void TextLayout::AddQuads(const Line& line, const Color& color, float pixelsPerU
         {
             const float thickness = UnderlineThickness * style.size;
             const Rect rule{0.0f, -UnderlineDepth * style.size - thickness, m_Pens[index].advance, thickness};
-            quads.push_back(QuadOf(pen, rule, 0.0f, {Font::SolidUV().x, Font::SolidUV().y, 0.0f, 0.0f}, shade));
+            quads.push_back(
+                QuadOf(pen, rule, 0.0f, {Font::SolidUV().x, Font::SolidUV().y, 0.0f, 0.0f}, shade));
         }
         if (code < U' ' || IsWhiteSpace(code))
             continue;

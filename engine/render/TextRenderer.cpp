@@ -42,7 +42,7 @@ const Mesh& TextRenderer::UpToDateMesh() const
 
 Bounds TextRenderer::WorldBounds() const
 {
-    return ToWorld(UpToDateMesh().GetBounds());
+    return UpToDateMesh().GetBounds().Transformed(GetTransform().LocalToWorld());
 }
 
 void TextRenderer::Submit(DrawSettings settings)
@@ -51,7 +51,8 @@ void TextRenderer::Submit(DrawSettings settings)
     if (mesh.VertexCount() == 0)
         return;
     properties.SetTexture(Material::mc_MainTexture, Font::Atlas());
-    Graphics::DrawMesh(mesh, MaterialOr(Shader::mc_Sprite), GetTransform().LocalToWorld(), &properties, settings);
+    Graphics::DrawMesh(mesh, MaterialOr(Shader::mc_Sprite), GetTransform().LocalToWorld(), &properties,
+                       settings);
 }
 
 void TextRenderer::OnDestroy()

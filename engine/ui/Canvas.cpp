@@ -59,7 +59,8 @@ void Canvas::UpdateAll()
         for (const Ref<Canvas>& canvas : roots)
         {
             const bool onScreen = canvas->m_Mode != CanvasMode::World;
-            canvas->m_Tree->Build(canvas->Owner(), onScreen ? canvas->ScaleFactor() : WorldPixelsPerUnit, onScreen);
+            canvas->m_Tree->Build(canvas->Owner(), onScreen ? canvas->ScaleFactor() : WorldPixelsPerUnit,
+                                  onScreen);
         }
     }
 }
@@ -102,7 +103,8 @@ Vector2 Canvas::ScreenSize() const
 float Canvas::ScaleFactor() const
 {
     const Ref<CanvasScaler> scaler = Root().Owner().GetComponent<CanvasScaler>();
-    return scaler && scaler->IsEnabled() && Mode() != CanvasMode::World ? scaler->ScaleFor(ScreenSize()) : 1.0f;
+    return scaler && scaler->IsEnabled() && Mode() != CanvasMode::World ? scaler->ScaleFor(ScreenSize())
+                                                                        : 1.0f;
 }
 
 void Canvas::FitToScreen()

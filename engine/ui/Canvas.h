@@ -38,7 +38,8 @@ public:
     Ref<Camera> GetCamera() const { return Root().m_Camera; }
     void SetCamera(Ref<Camera> camera) { Change(Root().m_Camera, camera); }
 
-    /// The camera for converting screen points: none for an overlay, and for a world canvas by default the main.
+    /// The camera for converting screen points: none for an overlay, and for a world canvas by default the
+    /// main.
     Ref<Camera> EventCamera() const;
 
     /// A canvas with a higher order is in front.

@@ -27,9 +27,9 @@ Rect Enclose(const Rect& rect, Project project)
 PixelRect ScissorOf(const Rect& clip, const Matrix4& toWorld, Ref<Camera> camera)
 {
     constexpr float Far = 1e6f;
-    const Rect screen =
-        Enclose(clip, [&](const Vector3& point) { return WorldToScreen(TransformPoint(toWorld, point), camera); })
-            .Intersection({0.0f, 0.0f, Far, Far});
+    const Rect screen = Enclose(clip, [&](const Vector3& point) {
+                            return WorldToScreen(TransformPoint(toWorld, point), camera);
+                        }).Intersection({0.0f, 0.0f, Far, Far});
     const Vector2Int min(RoundToInt(screen.x), RoundToInt(screen.y));
     return {min.x, min.y, RoundToInt(screen.XMax()) - min.x, RoundToInt(screen.YMax()) - min.y};
 }
@@ -149,8 +149,9 @@ void CanvasTree::UpdatePose(Node& node)
     if (node.parent < 0 || std::exchange(node.poseVersion, version) == version)
         return;
 
-    const Matrix4 toCanvas = m_Nodes[std::size_t(node.parent)].toCanvas *
-                             TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    const Matrix4 toCanvas =
+        m_Nodes[std::size_t(node.parent)].toCanvas *
+        TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
     m_Changed |= std::exchange(node.toCanvas, toCanvas) != toCanvas;
 }
 
@@ -228,8 +229,9 @@ void CanvasTree::Merge(const Node& node, const StencilState& stencil)
     const Color tint = stencil.writeColor ? look.tint.WithAlpha(look.tint.a * look.alpha) : Color::White;
     const bool snaps = m_OnScreen && graphic.SnapsToPixels();
 
-    MeshData& mesh = MeshFor({stencil.writeColor ? graphic.GetMaterial() : MaskMaterial(),
-                              isSolid ? Ref<Texture>(Font::Atlas()) : graphic.MainTexture(), look.clip, stencil});
+    MeshData& mesh =
+        MeshFor({stencil.writeColor ? graphic.GetMaterial() : MaskMaterial(),
+                 isSolid ? Ref<Texture>(Font::Atlas()) : graphic.MainTexture(), look.clip, stencil});
     for (Quad quad : graphic.m_Quads)
     {
         quad.color = quad.color * tint;
@@ -273,7 +275,8 @@ void CanvasTree::Submit(const Matrix4& toWorld, DrawSettings settings, bool over
             properties.SetTexture(Material::mc_MainTexture, key.texture);
         settings.scissor = key.clip ? std::optional(ScissorOf(*key.clip, toWorld, camera)) : std::nullopt;
         settings.stencil = key.stencil == StencilState{} ? std::nullopt : std::optional(key.stencil);
-        (overlay ? Graphics::DrawOverlay : Graphics::DrawMesh)(*mesh, *key.material, toWorld, &properties, settings);
+        (overlay ? Graphics::DrawOverlay : Graphics::DrawMesh)(*mesh, *key.material, toWorld, &properties,
+                                                               settings);
     }
 }
 
@@ -298,7 +301,8 @@ void CanvasTree::Raycast(SceneObject& root, Vector2 point, const Transform& unde
     {
         const Node& node = m_Nodes[std::size_t(index)];
         if (!node.graphic || !node.graphic->IsRaycastTarget() ||
-            !node.rect->ContainsScreenPoint(point, pattern.camera) || !IsReachable(node, point, pattern.camera))
+            !node.rect->ContainsScreenPoint(point, pattern.camera) ||
+            !IsReachable(node, point, pattern.camera))
             continue;
         pattern.object = node.transform->Owner();
         pattern.order.graphic = int(index);

@@ -21,7 +21,8 @@ public:
     void Submit(const Matrix4& toWorld, DrawSettings settings, bool overlay, Ref<Camera> camera) const;
 
     /// Each hit is a copy of `pattern` with its object and its place in the drawing order.
-    void Raycast(SceneObject& root, Vector2 point, const Transform& under, UiHit pattern, std::vector<UiHit>& hits);
+    void Raycast(SceneObject& root, Vector2 point, const Transform& under, UiHit pattern,
+                 std::vector<UiHit>& hits);
 
     void Clear();
 

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 
@@ -9,8 +8,8 @@ namespace Orvane::Engine
 
 /// One choice out of a list, which opens over everything else in the canvas.
 ///
-/// The list is a copy of an inactive template, and opens where that lies. The template's first `Toggle` is the
-/// pattern of the items; its parent needs a layout group, and its first label gets the option's text.
+/// The list is a copy of an inactive template, and opens where that lies. The template's first `Toggle` is
+/// the pattern of the items; its parent needs a layout group, and its first label gets the option's text.
 class Dropdown : public Control, public ClickHandler
 {
 public:

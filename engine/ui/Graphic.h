@@ -14,11 +14,13 @@ public:
     const Color& GetColor() const { return m_Color; }
     void SetColor(const Color& color);
 
-    /// Multiplies the colour. It belongs to the control that shows its state on this graphic, and is not stored.
+    /// Multiplies the colour. It belongs to the control that shows its state on this graphic, and is not
+    /// stored.
     const Color& Tint() const { return m_Tint; }
     void SetTint(const Color& tint) { m_Tint = tint; }
 
-    /// The built-in interface material unless one was set. Its shader gets positions in the root canvas's space.
+    /// The built-in interface material unless one was set. Its shader gets positions in the root canvas's
+    /// space.
     Ref<Material> GetMaterial() const;
     void SetMaterial(Ref<Material> material) { m_Material = material; }
 

@@ -99,7 +99,8 @@ LayoutSize Image::Measure(UiAxis axis)
     if (!sprite)
         return {};
     const Vector4 border = sprite->Border();
-    const float pixels = border == Vector4() ? sprite->GetRect().Size()[axis] : border[axis] + border[axis + 2];
+    const float pixels =
+        border == Vector4() ? sprite->GetRect().Size()[axis] : border[axis] + border[axis + 2];
     return {.preferred = pixels * UnitsPerPixel(*sprite)};
 }
 

@@ -20,7 +20,8 @@ enum class FillMethod
 };
 ORVANE_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
-/// A sprite, or plain colour without one. A sprite with a border is sliced, unless the image is partly filled.
+/// A sprite, or plain colour without one. A sprite with a border is sliced, unless the image is partly
+/// filled.
 class Image : public Graphic, public LayoutSource
 {
 public:

@@ -180,8 +180,10 @@ void InputField::ShowCaret()
 
     const TextLayout& layout = m_Label->GetLayout();
     const Rect caret = layout.CaretAt(m_Caret);
-    const std::vector<Rect> selection = layout.Cover(std::min(m_Caret, m_Anchor), std::max(m_Caret, m_Anchor));
-    const Rect mark = selection.empty() ? Rect{caret.x, caret.y, CaretWidth, caret.height} : selection.front();
+    const std::vector<Rect> selection =
+        layout.Cover(std::min(m_Caret, m_Anchor), std::max(m_Caret, m_Anchor));
+    const Rect mark =
+        selection.empty() ? Rect{caret.x, caret.y, CaretWidth, caret.height} : selection.front();
     const bool isLit = Repeat(FrameTime::UnscaledNow() - m_BlinkStart, BlinkPeriod) < BlinkPeriod * 0.5f;
 
     const Rect area = m_Label->GetRect().LocalRect();

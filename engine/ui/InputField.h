@@ -16,7 +16,8 @@ class InputField : public Control, public DragHandler
 public:
     /// Raised with each change of the text.
     Event<const std::string&> onValueChanged;
-    /// Raised when editing ends: by Enter, by Escape (which first puts the old text back) or by a press elsewhere.
+    /// Raised when editing ends: by Enter, by Escape (which first puts the old text back) or by a press
+    /// elsewhere.
     Event<const std::string&> onEndEdit;
 
     const std::string& Text() const { return m_Text; }
@@ -65,7 +66,8 @@ private:
     float m_Slide = 0.0f;
     float m_BlinkStart = 0.0f;
 
-    ORVANE_TYPE(InputField, Control, m_Text, m_CharacterLimit, m_Password, m_Label, m_Placeholder, m_CaretImage)
+    ORVANE_TYPE(InputField, Control, m_Text, m_CharacterLimit, m_Password, m_Label, m_Placeholder,
+                m_CaretImage)
 };
 
 /// The input field of a form that is set in rich text. What is typed is shown as it stands.

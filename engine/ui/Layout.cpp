@@ -77,7 +77,7 @@ void Layout::MarkDirty(UiRect& rect)
         OutermostGroupOver(state.rebuilding) == state.rebuilding)
         return;
     if (const Ref<UiRect> root = OutermostGroupOver(rect); FindEnabled<LayoutController>(root->Owner()))
-        state.dirty.Add(root);
+        state.dirty.insert(root);
 }
 
 void Layout::RebuildNow(UiRect& rect)

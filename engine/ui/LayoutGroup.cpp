@@ -120,7 +120,8 @@ void StackLayout::Put(UiRect& child, UiAxis axis, float start, float room) const
 Vector2Int GridLayout::CellCounts(int childCount) const
 {
     constexpr float Tolerance = 1e-3f;
-    const int fitting = FloorToInt((InnerSize(Horizontal) + m_Spacing.x + Tolerance) / (m_CellSize.x + m_Spacing.x));
+    const int fitting =
+        FloorToInt((InnerSize(Horizontal) + m_Spacing.x + Tolerance) / (m_CellSize.x + m_Spacing.x));
     const int columns = Clamp(m_Columns > 0 ? m_Columns : fitting, 1, std::max(childCount, 1));
     return {columns, (childCount + columns - 1) / columns};
 }

@@ -59,7 +59,10 @@ public:
     void SetSpacing(float spacing) { Change(m_Spacing, spacing); }
 
     /// Along an axis that is not controlled, the children keep their own size.
-    void SetControlsSize(UiAxis axis, bool on) { Change(axis == Horizontal ? m_ControlWidth : m_ControlHeight, on); }
+    void SetControlsSize(UiAxis axis, bool on)
+    {
+        Change(axis == Horizontal ? m_ControlWidth : m_ControlHeight, on);
+    }
 
     /// Lets all children share in the spare room, and not only the flexible ones.
     void SetExpands(UiAxis axis, bool on) { Change(axis == Horizontal ? m_ExpandWidth : m_ExpandHeight, on); }
@@ -86,7 +89,8 @@ private:
     bool m_ExpandWidth = false;
     bool m_ExpandHeight = false;
 
-    ORVANE_TYPE(StackLayout, LayoutGroup, m_Spacing, m_ControlWidth, m_ControlHeight, m_ExpandWidth, m_ExpandHeight)
+    ORVANE_TYPE(StackLayout, LayoutGroup, m_Spacing, m_ControlWidth, m_ControlHeight, m_ExpandWidth,
+                m_ExpandHeight)
 };
 
 /// From left to right; the children take its whole height unless told otherwise.

@@ -76,7 +76,8 @@ void ScrollView::OnDragPossible(PointerEvent&)
 
 void ScrollView::OnDragBegin(PointerEvent& event)
 {
-    const std::optional<Vector2> pointer = Viewport().ScreenToLocal(event.pressPosition, event.pressHit.camera);
+    const std::optional<Vector2> pointer =
+        Viewport().ScreenToLocal(event.pressPosition, event.pressHit.camera);
     if (pointer && m_Content)
         m_Grip = Grip{event.fingerID, *pointer, m_Content->AnchoredPosition()};
 }

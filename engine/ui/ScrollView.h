@@ -63,7 +63,8 @@ private:
     Vector2 m_LastPosition;
     std::optional<Vector2> m_Reported;
 
-    ORVANE_TYPE(ScrollView, UiComponent, m_Content, m_Viewport, horizontal, vertical, elastic, inertia, wheelStep)
+    ORVANE_TYPE(ScrollView, UiComponent, m_Content, m_Viewport, horizontal, vertical, elastic, inertia,
+                wheelStep)
 };
 
 } // namespace Orvane::Engine

@@ -47,7 +47,8 @@ private:
     /// From the middle of the handle to where it was gripped, as a fraction of the way.
     float m_Grip = 0.0f;
 
-    ORVANE_TYPE(Slider, Control, m_Value, m_MinValue, m_MaxValue, m_WholeNumbers, m_Vertical, m_Fill, m_Handle)
+    ORVANE_TYPE(Slider, Control, m_Value, m_MinValue, m_MaxValue, m_WholeNumbers, m_Vertical, m_Fill,
+                m_Handle)
 };
 
 } // namespace Orvane::Engine

@@ -31,7 +31,8 @@ const TextLayout& TextLabel::GetLayout()
     if (m_Truncate)
         layout.Truncate(rect.height);
     const Vector2 share = LeadingShare(m_Alignment);
-    layout.Place(rect.x + rect.width * share.x, share.x, rect.YMax() - (rect.height - layout.Size().y) * share.y);
+    layout.Place(rect.x + rect.width * share.x, share.x,
+                 rect.YMax() - (rect.height - layout.Size().y) * share.y);
     return layout;
 }
 

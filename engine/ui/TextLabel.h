@@ -63,7 +63,8 @@ private:
     /// A width, and the height of the text when it is wrapped to that.
     std::optional<Vector2> m_WrappedSize;
 
-    ORVANE_TYPE(TextLabel, Graphic, m_Text, m_FontSize, m_Alignment, m_LineSpacing, m_Bold, m_Wrap, m_Truncate)
+    ORVANE_TYPE(TextLabel, Graphic, m_Text, m_FontSize, m_Alignment, m_LineSpacing, m_Bold, m_Wrap,
+                m_Truncate)
 };
 
 /// Shows a text with the markup of `StyledText::FromMarkup`.

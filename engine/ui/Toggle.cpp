@@ -6,7 +6,8 @@ namespace Orvane::Engine
 void Toggle::SetGroup(Ref<ToggleGroup> group)
 {
     if (m_Group)
-        std::erase_if(m_Group->m_Members, [this](const Ref<Toggle>& member) { return !member || member == this; });
+        std::erase_if(m_Group->m_Members,
+                      [this](const Ref<Toggle>& member) { return !member || member == this; });
     m_Group = group;
     if (m_Group)
         m_Group->m_Members.push_back(this);

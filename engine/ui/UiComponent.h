@@ -11,7 +11,8 @@ class UiComponent : public Component, public AnimationTarget
 public:
     UiRect& GetRect() const;
 
-    /// Grows whenever an interface component comes or goes, which makes the canvases look at their objects anew.
+    /// Grows whenever an interface component comes or goes, which makes the canvases look at their objects
+    /// anew.
     static std::uint64_t StructureVersion();
     static void NoteStructureChange();
 

@@ -53,7 +53,9 @@ Rect UiRect::LocalRect()
 
 void UiRect::SetSize(UiAxis axis, float size)
 {
-    Edit([&](const Rect& parent) { m_SizeDelta[axis] = size - (parent.Size() * (m_AnchorMax - m_AnchorMin))[axis]; });
+    Edit([&](const Rect& parent) {
+        m_SizeDelta[axis] = size - (parent.Size() * (m_AnchorMax - m_AnchorMin))[axis];
+    });
 }
 
 void UiRect::SetSize(Vector2 size)
