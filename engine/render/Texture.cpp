@@ -7,9 +7,6 @@
 #include <GLES2/gl2ext.h>
 #include <glm/gtc/packing.hpp>
 
-// Needs the declarations of the core header above.
-#include <GLES2/gl2ext.h>
-
 #include <cstring>
 
 namespace Orvane::Engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/content/Handle.h"
+#include "engine/ecs/Entity.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Counts the entities that are drawn from one loaded asset. With the last of them it destroys their material
+/// and releases the handle. Main thread only.
+class AddressEntityManager
+{
+public:
+    struct Parameter
+    {
+        AnyHandle handle;
+
+        /// Taken over with the first entity of the handle; that of a later one stays the caller's.
+        Ref<Object> material;
+    };
+
+    static void Initialize() {}
+    static void Exit() { Clear(); }
+
+    static void Add(Entity entity, const Parameter& parameter);
+    static void Release(Entity entity);
+
+    /// Releases every handle once, whatever its count.
+    static void Clear();
+};
+
+} // namespace Orvane
