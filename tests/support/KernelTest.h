@@ -1,23 +1,29 @@
 #pragma once
 
+#include "engine/device/Device.h"
 #include "kernel/core/log/LogManager.h"
-#include "tests/support/ConsoleCapture.h"
+#include "tests/support/SceneTest.h"
 #include "tests/support/TemporaryFolder.h"
-
-#include <gmock/gmock.h>
 
 namespace Orvane::Tests
 {
 
-/// The fixture for kernel code: an empty home, an empty content folder, and what is logged in `m_Console`.
-class KernelTest : public testing::Test
+/// The fixture for kernel code: a `SceneTest` whose device has an empty home and an empty content folder.
+/// On the desktop, the cache folder is "Cache/" in the home; built-in resources are "resources/" in the
+/// content.
+class KernelTest : public SceneTest
 {
 protected:
+    KernelTest()
+    {
+        Device::SetHomeFolder(m_Home.Path());
+        Device::SetContentFolder(m_Content.Path());
+    }
+
     ~KernelTest() override { LogManager::Release(); }
 
     TemporaryFolder m_Home;
     TemporaryFolder m_Content;
-    ConsoleCapture m_Console;
 };
 
 } // namespace Orvane::Tests

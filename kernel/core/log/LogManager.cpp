@@ -1,12 +1,14 @@
 #include "kernel/core/log/LogManager.h"
 
+#include "engine/base/DateTime.h"
 #include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/FunctionName.h"
 #include "kernel/core/log/LogWriter.h"
 
 #include <array>
 #include <atomic>
-#include <fmt/chrono.h>
 
 namespace Orvane
 {
@@ -113,7 +115,9 @@ void LogManager::Except(const std::exception& error, std::string_view message)
 {
     if (!IsShown(LogLevel::EXCEPT))
         return;
-    Console::Exception(error);
+    // Reading the switches may itself fail, and belongs to the main thread, so they are not brought up here.
+    if (!SystemSwitch::IsInitialized() || !SystemSwitch::IsOnlineMode())
+        Console::Exception(error);
     Log(fmt::format("[Except]{}{}{}{}", message, message.empty() ? "" : "\n", error.what(), GetStacksInfo()));
 }
 
@@ -136,8 +140,7 @@ void LogManager::Except(const std::exception_ptr& error, std::string_view messag
 
 void LogManager::Log(std::string_view text)
 {
-    Immortal<CurrentWriter>().Get()->WriteLog(
-        fmt::format("{:%Y-%m-%d %H:%M:%S}{}", fmt::localtime(std::time(nullptr)), text));
+    Immortal<CurrentWriter>().Get()->WriteLog(DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss").append(text));
 }
 
 bool LogManager::IsShown(LogLevel level)
@@ -200,7 +203,7 @@ std::string LogManager::ConvertHideMode(LogHideMode mode)
 
 LogHideMode LogManager::ConvertHideMode(std::string_view text)
 {
-    const auto found = std::ranges::find(HideModeWords, text);
+    const auto found = std::ranges::find(HideModeWords, ToLower(Trim(text)));
     return found == HideModeWords.end() ? LogHideMode::None
                                         : static_cast<LogHideMode>(found - HideModeWords.begin());
 }

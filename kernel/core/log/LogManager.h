@@ -108,6 +108,22 @@ public:
             Except(error, format.Apply(args...));
     }
 
+    /// Runs `body`. An exception that leaves it goes to `Except` and gives false.
+    template <class Body>
+    static bool Guard(Body&& body)
+    {
+        try
+        {
+            body();
+            return true;
+        }
+        catch (...)
+        {
+            Except(std::current_exception());
+            return false;
+        }
+    }
+
     /// Writes the time and `text` to the file, whatever the mask.
     static void Log(std::string_view text);
 

@@ -1,10 +1,10 @@
 #include "kernel/core/log/LogWriter.h"
 
 #include "engine/base/Console.h"
-#include "kernel/Kernel.h"
+#include "engine/base/DateTime.h"
+#include "kernel/core/config/SystemConfig.h"
 
 #include <filesystem>
-#include <fmt/chrono.h>
 #include <system_error>
 
 namespace Orvane
@@ -19,11 +19,10 @@ std::string LastError()
 
 std::string PrepareLogFile()
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::string folder = fmt::format("{}/orvane/Orvane/Logs/", data ? data : "/tmp");
+    const std::string& folder = SystemConfig::LogsFolder();
     std::error_code reportedOnOpening;
     std::filesystem::create_directories(folder, reportedOnOpening);
-    return folder + fmt::format("log_{:%Y%m%d_%H%M}.txt", fmt::localtime(std::time(nullptr)));
+    return folder + fmt::format(SystemConfig::LOG_FORMAT, DateTime::Now().ToString("yyyyMMdd_HHmm"));
 }
 
 } // namespace

@@ -1,17 +1,194 @@
+#include "engine/base/Clock.h"
+#include "engine/base/Text.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/FunctionName.h"
 #include "tests/support/KernelTest.h"
+
+namespace
+{
+
+struct Counted
+{
+    int* timesFormatted;
+};
+
+} // namespace
+
+template <>
+struct fmt::formatter<Counted> : fmt::formatter<int>
+{
+    auto format(const Counted& value, fmt::format_context& context) const
+    {
+        return fmt::formatter<int>::format(++*value.timesFormatted, context);
+    }
+};
 
 namespace Orvane::Tests
 {
 
-using LogManagerTest = KernelTest;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
 
-TEST_F(LogManagerTest, FormatsItsArguments)
+class LogManagerTest : public KernelTest
 {
-    LogManager::FormatWarning("{1} {0} {2} {3}", 1.5f, std::string("a"), true, "b");
-    LogManager::FormatError(fmt::runtime(std::string("{0}!")), 7);
-    EXPECT_THAT(m_Console.Lines(), testing::ElementsAre("a 1.5 True b", "7!"));
-    EXPECT_EQ(LogManager::GetStackInfo(LogFormat<>("").caller),
-              "LogManagerTest_FormatsItsArguments_Test.TestBody(): ");
+protected:
+    static constexpr char mc_File[] = "Orvane/Logs/log_20250304_0506.txt";
+    const std::string m_Time = "2025-03-04 05:06:07";
+
+    LogManagerTest() { Clock::Freeze(DateTime(2025, 3, 4, 5, 6, 7, DateTimeKind::Local)); }
+
+    std::string Written()
+    {
+        LogManager::Release();
+        return m_Home.Read(mc_File);
+    }
+
+    static void Complain() { LogManager::FormatWarning("{1} {0} {2}", 1.5f, std::string("a"), true); }
+};
+
+TEST_F(LogManagerTest, LinesHoldTimeTagCallerAndMessage)
+{
+    LogManager::HideEngineLogger();
+    LogManager::Info("plain", false);
+    Complain();
+    LogManager::Error("bare", false);
+    LogManager::Critical("grave", false);
+    EXPECT_THAT(SplitLines(Written()),
+                ElementsAre(m_Time + "[Info]plain", m_Time + "[Warning]LogManagerTest.Complain(): a 1.5 True",
+                            m_Time + "[Error]bare", "", m_Time + "[Critical]grave", ""));
+}
+
+TEST_F(LogManagerTest, StacksLeaveOutTheLoggerItself)
+{
+    LogManager::HideEngineLogger();
+    LogManager::FormatExcept(std::runtime_error("boom"), fmt::runtime(std::string("row {0}")), 7);
+    const std::string text = Written();
+    EXPECT_THAT(text, StartsWith(m_Time + "[Except]row 7\nboom"));
+    EXPECT_THAT(text, HasSubstr("TestBody"));
+    EXPECT_THAT(text, testing::Not(HasSubstr("Orvane::LogManager::")));
+}
+
+TEST_F(LogManagerTest, ConsoleProblemsAreCopiedIntoTheFile)
+{
+    Console::Log("chatter");
+    Console::Write(LogType::Assert, "doubt");
+    LogManager::Warning("twice", false);
+    const std::string text = Written();
+    EXPECT_THAT(text, StartsWith(m_Time + "[Sys_WARNING]twice\n"));
+    EXPECT_THAT(text, testing::EndsWith(m_Time + "[Warning]twice\n"));
+}
+
+TEST_F(LogManagerTest, ExceptionsStayOffTheConsoleInOnlineMode)
+{
+    LogManager::Except(std::runtime_error("shown"));
+    SystemSwitch::SwitchOnline();
+    EXPECT_FALSE(LogManager::Guard([] { throw std::runtime_error("hidden"); }));
+    EXPECT_THAT(m_Console.Errors(), ElementsAre(HasSubstr("shown")));
+    EXPECT_THAT(Written(), HasSubstr("[Except]hidden"));
+}
+
+TEST_F(LogManagerTest, HideWordsSetTheMaskAndTheConsole)
+{
+    const struct
+    {
+        const char* word;
+        int mask;
+        bool console;
+    } cases[] = {{"", 63, true},          {" HIDEINFO ", 60, false}, {"none", 60, false},
+                 {"hidedebug", 62, true}, {"loud", 62, true},        {"hidewarning", 56, false},
+                 {"hideerror", 48, false}};
+    for (const auto& [word, mask, console] : cases)
+    {
+        LogManager::HideLog(word);
+        for (int bit = 1; bit <= 32; bit *= 2)
+            EXPECT_EQ(LogManager::IsShown(LogManager::LogLevel(bit)), (mask & bit) != 0)
+                << word << " " << bit;
+        EXPECT_EQ(Console::IsEnabled(), console) << word;
+    }
+    EXPECT_EQ(LogManager::ConvertHideMode(LogHideMode::Error), "hideerror");
+    EXPECT_EQ(LogManager::ConvertHideMode(LogHideMode(7)), "none");
+}
+
+TEST_F(LogManagerTest, MaskedCallFormatsNothing)
+{
+    int timesFormatted = 0;
+    LogManager::LevelHideInfo();
+    LogManager::FormatInfo("{0}", Counted{&timesFormatted});
+    LogManager::FormatWarning("{0}", Counted{&timesFormatted});
+    EXPECT_THAT(m_Console.Lines(), ElementsAre("1"));
+}
+
+TEST_F(LogManagerTest, ReleaseKeepsEveryLineOfEveryThread)
+{
+    LogManager::HideLog(LogHideMode::Info);
+    std::multiset<std::string> expected;
+    {
+        std::vector<std::jthread> threads;
+        for (int first = 0; first < 4000; first += 1000)
+        {
+            threads.emplace_back([first] {
+                for (int i = first; i < first + 1000; ++i)
+                {
+                    LogManager::Warning(ToText(i), false);
+                    LogManager::Info("hidden", false);
+                }
+            });
+        }
+    }
+    for (int i = 0; i < 4000; ++i)
+        expected.insert(m_Time + "[Warning]" + ToText(i));
+    const std::vector<std::string> lines = SplitLines(Written());
+    EXPECT_TRUE(std::multiset(lines.begin(), lines.end()) == expected);
+}
+
+TEST_F(LogManagerTest, LinesAreDroppedOnlyDuringAnUpload)
+{
+    LogManager::Log("before");
+    LogManager::UploadLogsBegin();
+    EXPECT_EQ(m_Home.Read(mc_File), m_Time + "before\n");
+    LogManager::Log("during");
+    LogManager::UploadLogsEnd();
+    LogManager::Log("after");
+    EXPECT_THAT(SplitLines(Written()), ElementsAre(m_Time + "before", m_Time + "after"));
+}
+
+TEST_F(LogManagerTest, FileThatCannotBeOpenedIsReportedForEachLine)
+{
+    m_Home.Write("Orvane/Logs", "a file in the folder's place");
+    testing::internal::CaptureStderr();
+    LogManager::Log("one");
+    LogManager::Log("two");
+    LogManager::Release();
+    const auto complaint = HasSubstr("The log file cannot be opened: ");
+    EXPECT_THAT(SplitLines(testing::internal::GetCapturedStderr()), ElementsAre(complaint, complaint));
+}
+
+TEST(PrivateHomeTest, TestWithoutAFixtureHasATemporaryHome)
+{
+    EXPECT_THAT(Device::HomeFolder(), StartsWith(std::filesystem::temp_directory_path() / "orvane-"));
+}
+
+TEST(FunctionNameTest, FindsClassAndMethodInASignature)
+{
+    const struct
+    {
+        const char* signature;
+        const char* owner;
+        const char* method;
+    } cases[] = {{"static const std::map<int, a::B>& Orvane::Shop::Buy(int)", "Shop", "Buy"},
+                 {"void Orvane::Pool<T>::Revert(T) [with T = std::pair<int, int>]", "Pool", "Revert"},
+                 {"Orvane::Shop::~Shop()", "Shop", "~Shop"},
+                 {"Orvane::Shop::Open()::<lambda(int)>", "Shop", "Open"},
+                 {"bool Orvane::Gem::operator<(const Orvane::Gem&) const", "Gem", "operator<"},
+                 {"void Orvane::{anonymous}::Scan()", "Orvane", "Scan"},
+                 {"Orvane::(anonymous namespace)::Walker::Step[abi:cxx11]()", "Walker", "Step"},
+                 {"int main()", "", "main"}};
+    for (const auto& [signature, owner, method] : cases)
+    {
+        EXPECT_EQ(FunctionName::Parse(signature).owner, owner) << signature;
+        EXPECT_EQ(FunctionName::Parse(signature).method, method) << signature;
+    }
 }
 
 } // namespace Orvane::Tests

@@ -1,0 +1,270 @@
+#include "kernel/core/config/SystemSwitch.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/io/FileUtils.h"
+
+#include <atomic>
+
+namespace Orvane
+{
+namespace
+{
+
+constexpr std::string_view SwitchFile = "SystemSwitch";
+constexpr std::string_view UpgradeModeKey = "upgrademode:";
+
+struct Switches
+{
+    std::atomic<bool> initialized = false;
+    bool firstGame = false;
+    bool releaseMode = true;
+    bool localMode = false;
+    bool autoPack = false;
+    bool hybridMode = true;
+    LogHideMode hideLog = LogHideMode::Info;
+    std::atomic<UpgradeMode> upgradeMode = UpgradeMode::Test;
+};
+
+Switches& Current()
+{
+    if (!SystemSwitch::IsInitialized())
+        SystemSwitch::Initialize();
+    return Immortal<Switches>();
+}
+
+std::optional<std::string> ValueOf(std::string_view line, std::string_view key)
+{
+    const std::string lowered = ToLower(Trim(line));
+    if (!lowered.starts_with(key))
+        return std::nullopt;
+    return std::string(Trim(Replace(lowered, key, "")));
+}
+
+void ApplyLine(Switches& switches, std::string_view line)
+{
+    if (const auto release = ValueOf(line, "releasemode:"))
+        switches.releaseMode = SystemSwitch::ConvertSwitch(*release);
+    else if (const auto local = ValueOf(line, "localmode:"))
+        switches.localMode = SystemSwitch::ConvertSwitch(*local);
+    else if (const auto hybrid = ValueOf(line, "hybridmode:"))
+        switches.hybridMode = SystemSwitch::ConvertSwitch(*hybrid);
+    else if (const auto autoPack = ValueOf(line, "autoupgradepack:"))
+        switches.autoPack = SystemSwitch::ConvertSwitch(*autoPack);
+    else if (const auto log = ValueOf(line, "logmode:"))
+        switches.hideLog = LogManager::ConvertHideMode(*log);
+    else if (const auto upgrade = ValueOf(line, UpgradeModeKey))
+        switches.upgradeMode = ConvertUpgradeMode(*upgrade);
+}
+
+bool LoadCacheCopy(const std::string& filename)
+{
+    try
+    {
+        SystemSwitch::FillSwitch(FileUtils::LoadFileText(filename));
+        LogManager::FormatInfo("SystemSwitch load cache switch file( {0} )", filename);
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Except(error);
+        return false;
+    }
+}
+
+} // namespace
+
+void SystemSwitch::Initialize()
+{
+    Switches& switches = Immortal<Switches>();
+    switches.initialized = true;
+    switches.firstGame = Load();
+    if (switches.firstGame)
+        Save();
+}
+
+bool SystemSwitch::IsInitialized()
+{
+    return Immortal<Switches>().initialized;
+}
+
+bool SystemSwitch::Load()
+{
+    LogManager::Debug("-----SystemSwitch load switch file-----");
+    const std::string filename = GetCacheSwitchFilename();
+    const bool hasCopy = FileUtils::FileExists(filename);
+    if (!hasCopy || !LoadCacheCopy(filename))
+    {
+        FillSwitch(LoadResourcesConfig());
+        LogManager::Info("SystemSwitch load resources switch file.");
+    }
+    return !hasCopy;
+}
+
+void SystemSwitch::Save()
+{
+    const std::string text = fmt::format(
+        "ReleaseMode:{}\nLocalMode:{}\nHybridMode:{}\nAutoUpgradePack:{}\nLogMode:{}\nUpgradeMode:{}",
+        ConvertSwitch(ReleaseMode()), ConvertSwitch(LocalMode()), ConvertSwitch(HybridMode()),
+        ConvertSwitch(AutoUpgradePack()), LogManager::ConvertHideMode(GetLogHideMode()),
+        ConvertUpgradeMode(GetUpgradeMode()));
+    const std::string filename = GetCacheSwitchFilename();
+    if (FileUtils::SaveText(filename, text))
+        LogManager::FormatInfo("SystemSwitch save switch file( {0} )", filename);
+}
+
+void SystemSwitch::FillSwitch(std::string_view content)
+{
+    for (const std::string& line : Split(content, '\n'))
+        ApplyLine(Current(), line);
+}
+
+std::string SystemSwitch::LoadResourcesConfig()
+{
+    return FileUtils::LoadResourceText(
+        fmt::format("{}{}", SystemConfig::RESOURCES_CONFIG_FOLDER, SwitchFile));
+}
+
+std::string SystemSwitch::GetCacheSwitchFilename()
+{
+    return SystemConfig::CacheFolder() + GetSwitchFilename();
+}
+
+std::string SystemSwitch::GetSwitchFilename()
+{
+    return fmt::format("{}{}", SwitchFile, SystemConfig::DATA_TEXT_EXTENSION);
+}
+
+bool SystemSwitch::ConvertSwitch(std::string_view text)
+{
+    return text == "true" || text == "yes" || text == "1";
+}
+
+bool SystemSwitch::FirstGame()
+{
+    return Current().firstGame;
+}
+
+void SystemSwitch::FirstOn()
+{
+    Current().firstGame = true;
+}
+
+void SystemSwitch::FirstOff()
+{
+    Current().firstGame = false;
+}
+
+bool SystemSwitch::ReleaseMode()
+{
+    return Current().releaseMode;
+}
+
+void SystemSwitch::ReleaseOn()
+{
+    Current().releaseMode = true;
+}
+
+void SystemSwitch::ReleaseOff()
+{
+    Current().releaseMode = false;
+}
+
+bool SystemSwitch::LocalMode()
+{
+    return Current().localMode;
+}
+
+void SystemSwitch::LocalOn()
+{
+    Current().localMode = true;
+}
+
+void SystemSwitch::LocalOff()
+{
+    Current().localMode = false;
+}
+
+bool SystemSwitch::AutoUpgradePack()
+{
+    return Current().autoPack;
+}
+
+void SystemSwitch::AutoPackOn()
+{
+    Current().autoPack = true;
+}
+
+void SystemSwitch::AutoPackOff()
+{
+    Current().autoPack = false;
+}
+
+bool SystemSwitch::HybridMode()
+{
+    return Current().hybridMode;
+}
+
+void SystemSwitch::HybridOn()
+{
+    Current().hybridMode = true;
+}
+
+void SystemSwitch::HybridOff()
+{
+    Current().hybridMode = false;
+}
+
+LogHideMode SystemSwitch::GetLogHideMode()
+{
+    return Current().hideLog;
+}
+
+void SystemSwitch::ShowDebugLog()
+{
+    Current().hideLog = LogHideMode::None;
+}
+
+void SystemSwitch::ShowAllLog()
+{
+    ShowDebugLog();
+    Save();
+}
+
+void SystemSwitch::HideNoErrorLog()
+{
+    Current().hideLog = LogHideMode::Warning;
+    Save();
+}
+
+UpgradeMode SystemSwitch::GetUpgradeMode()
+{
+    return Current().upgradeMode;
+}
+
+void SystemSwitch::SwitchUpgradeMode(UpgradeMode mode)
+{
+    Current().upgradeMode = mode;
+}
+
+UpgradeMode SystemSwitch::GetOriginalUpgradeMode()
+{
+    for (const std::string& line : Split(LoadResourcesConfig(), '\n'))
+    {
+        if (const auto word = ValueOf(line, UpgradeModeKey))
+            return ConvertUpgradeMode(*word);
+    }
+    return UpgradeMode::Middle;
+}
+
+void SystemSwitch::Log()
+{
+    LogManager::FormatInfo("SystemSwitch:\nFirstGame={0}\nReleaseMode={1}\nLocalMode={2}\nHybridMode={3}\n"
+                           "AutoPack={4}\nLogMode={5}\nUpgradeMode={6}",
+                           FirstGame(), ReleaseMode(), LocalMode(), HybridMode(), AutoUpgradePack(),
+                           LogManager::ConvertHideMode(GetLogHideMode()),
+                           ConvertUpgradeMode(GetUpgradeMode()));
+}
+
+} // namespace Orvane

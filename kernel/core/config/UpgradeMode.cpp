@@ -1,0 +1,23 @@
+#include "kernel/core/config/UpgradeMode.h"
+
+#include "engine/base/Text.h"
+
+namespace Orvane
+{
+
+std::string ConvertUpgradeMode(UpgradeMode mode)
+{
+    return ToLower(EnumName(EnumName(mode).empty() ? UpgradeMode::Test : mode));
+}
+
+UpgradeMode ConvertUpgradeMode(std::string_view text)
+{
+    for (const auto& [name, value] : Enumerators<UpgradeMode>())
+    {
+        if (EqualsIgnoreCase(Trim(text), name))
+            return static_cast<UpgradeMode>(value);
+    }
+    return UpgradeMode::Test;
+}
+
+} // namespace Orvane
