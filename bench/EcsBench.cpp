@@ -132,7 +132,7 @@ void CreateDestroy(benchmark::State& state)
 /// About 100 ns of arithmetic an entity.
 void Compute(benchmark::State& state, int threads)
 {
-    constexpr int Rounds = 14;
+    constexpr int Rounds = 28;
 
     const Field field;
     Parallel::SetThreadCount(threads);

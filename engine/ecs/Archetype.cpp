@@ -112,6 +112,18 @@ std::uint32_t Archetype::AddRow(Entity entity)
     return row;
 }
 
+std::uint32_t Archetype::AddRow(Entity entity, ComponentTypeSpan allTypes, void* const* movedValues)
+{
+    const std::uint32_t row = AddUnconstructedRow(entity);
+    for (const ComponentType type : allTypes)
+    {
+        Column& column = *Find(type);
+        type.Info().value.Move(column.At(row), *movedValues++);
+        column.SetEnabled(row, true);
+    }
+    return row;
+}
+
 std::uint32_t Archetype::AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow)
 {
     const std::uint32_t row = AddUnconstructedRow(entity);

@@ -79,6 +79,7 @@ public:
 
     /// Each of these appends a row. Columns that the source lacks get default values.
     std::uint32_t AddRow(Entity entity);
+    std::uint32_t AddRow(Entity entity, ComponentTypeSpan allTypes, void* const* movedValues);
     std::uint32_t AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 

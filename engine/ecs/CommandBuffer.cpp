@@ -219,12 +219,15 @@ private:
 
     void Apply(const Command& command, EntityManager& entities)
     {
+        ResolveValues(command);
         const Entity entity = Resolve(command.entity);
         switch (command.operation)
         {
         case Operation::Create:
-            return Store(command, m_Created[~command.entity.index] = entities.Create(command.Types()),
-                         entities);
+            m_Created[~command.entity.index] =
+                command.values ? entities.CreateFromValues(command.Types(), command.values)
+                               : entities.Create(command.Types());
+            return;
         case Operation::Instantiate:
             m_Created[~command.entity.index] = entities.Instantiate(Resolve(command.original));
             return;
@@ -244,18 +247,21 @@ private:
         }
     }
 
-    void Store(const Command& command, Entity entity, EntityManager& entities) const
+    /// For the commands that have at most one value.
+    static void Store(const Command& command, Entity entity, EntityManager& entities)
+    {
+        if (command.operation == Operation::Append)
+            entities.AppendValue(entity, command.types[0], command.values[0]);
+        else if (command.values)
+            entities.SetValue(entity, command.types[0], command.values[0]);
+    }
+
+    void ResolveValues(const Command& command) const
     {
         for (std::size_t i = 0; command.values && i < command.typeCount; ++i)
         {
-            const ComponentType type = command.types[i];
-            if (const auto visitEntities = OperationsOf(command.operation, type).visitEntities)
+            if (const auto visitEntities = OperationsOf(command.operation, command.types[i]).visitEntities)
                 visitEntities(command.values[i], [this](Entity& inner) { inner = Resolve(inner); });
-
-            if (command.operation == Operation::Append)
-                entities.AppendValue(entity, type, command.values[i]);
-            else
-                entities.SetValue(entity, type, command.values[i]);
         }
     }
 
@@ -343,7 +349,16 @@ bool CommandBuffer::IsEmpty() const
 void CommandBuffer::Playback(EntityManager& entities, std::span<Entity> placeholders) const
 {
     entities.RequireNoLoop();
-    Open().Play(entities, placeholders);
+    Recording& recording = Open();
+    try
+    {
+        recording.Play(entities, placeholders);
+    }
+    catch (...)
+    {
+        Release();
+        throw;
+    }
     Release();
 }
 

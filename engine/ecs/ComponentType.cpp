@@ -31,14 +31,6 @@ void ValueOperations::Copy(void* place, const void* source) const
         std::memcpy(place, source, size);
 }
 
-void ValueOperations::Move(void* place, void* source) const
-{
-    if (moveConstruct)
-        moveConstruct(place, source);
-    else
-        std::memcpy(place, source, size);
-}
-
 void ValueOperations::MoveAssign(void* target, void* source) const
 {
     if (destroy)

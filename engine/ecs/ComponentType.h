@@ -3,6 +3,7 @@
 #include "engine/base/FunctionRef.h"
 #include "engine/ecs/Entity.h"
 
+#include <cstring>
 #include <new>
 #include <span>
 #include <typeinfo>
@@ -74,7 +75,13 @@ struct ValueOperations
     void (*visitEntities)(void* value, EntityVisitor visit) = nullptr;
 
     void Copy(void* place, const void* source) const;
-    void Move(void* place, void* source) const;
+    void Move(void* place, void* source) const
+    {
+        if (moveConstruct)
+            moveConstruct(place, source);
+        else
+            std::memcpy(place, source, size);
+    }
     void MoveAssign(void* target, void* source) const;
 
     template <class T>
@@ -183,7 +190,8 @@ constexpr ValueOperations ValueOperations::Of()
 template <class T>
 constexpr ComponentInfo ComponentType::Describe()
 {
-    static_assert(std::is_class_v<T> && !std::is_same_v<T, Entity>, "A component is a struct of its own.");
+    static_assert(std::is_class_v<T> && !std::is_same_v<T, Entity> && !std::is_same_v<T, ComponentType>,
+                  "A component is a struct of its own.");
 
     ComponentInfo info{&typeid(T), KindOf<T>, ValueOperations::Of<Stored<T>>()};
     if constexpr (BufferElement<T>)

@@ -67,6 +67,18 @@ Entity EntityManager::Create(ComponentTypeSpan types)
     return entity;
 }
 
+Entity EntityManager::CreateFromValues(ComponentTypeSpan types, void* const* values)
+{
+    RequireNoLoop();
+    Archetype& archetype = ArchetypeWith(types);
+    if (archetype.Types().size() != types.size())
+        throw std::invalid_argument("An entity cannot be created with two values of one component.");
+
+    const Entity entity = Allocate(archetype);
+    m_Records[entity.index].row = archetype.AddRow(entity, types, values);
+    return entity;
+}
+
 std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)
 {
     std::vector<Entity> entities(std::max(count, 0));

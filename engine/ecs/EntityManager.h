@@ -25,10 +25,12 @@ public:
     template <ComponentValue... Ts>
     requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(Ts... values)
     {
-        const Entity entity = Create(TypesOf<Ts...>());
-        (SetValue(entity, ComponentType::Of<Ts>(), &values), ...);
-        return entity;
+        void* const addresses[] = {&values..., nullptr};
+        return CreateFromValues(TypesOf<Ts...>(), addresses);
     }
+
+    /// The same for one value of each of `types`. The values are moved from.
+    Entity CreateFromValues(ComponentTypeSpan types, void* const* values);
 
     /// New entities whose components have their default values.
     Entity Create(ComponentTypeSpan types);
@@ -215,7 +217,8 @@ public:
     Stored<T>* Find(Entity entity) const { return static_cast<Stored<T>*>(m_Entities->Find(entity, m_Type)); }
     Stored<T>& operator[](Entity entity) const
     {
-        return *static_cast<Stored<T>*>(m_Entities->Get(entity, m_Type));
+        Stored<T>* const value = Find(entity);
+        return value ? *value : *static_cast<Stored<T>*>(m_Entities->Get(entity, m_Type));
     }
 
     bool IsEnabled(Entity entity) const { return m_Entities->IsEnabled(entity, m_Type); }

@@ -17,11 +17,18 @@ namespace
 /// A query with no more entities than this is not worth waking other threads for.
 constexpr int SmallestBatch = 128;
 constexpr int MostBatches = 128;
+constexpr std::size_t WordsAtOnce = 32;
 
-std::uint64_t EnabledBits(const Archetype& archetype, ComponentType type, std::size_t word)
+/// Combines each word with the switches of those of `types` that the archetype has.
+void Combine(const Archetype& archetype, const ComponentTypes& types, std::size_t firstWord,
+             std::span<std::uint64_t> words, auto combine)
 {
-    const Column* const column = archetype.Find(type);
-    return column ? column->EnabledBits(word) : 0;
+    for (const ComponentType type : types)
+    {
+        const Column* const column = archetype.Find(type);
+        for (std::size_t i = 0; column && i < words.size(); ++i)
+            words[i] = combine(words[i], column->EnabledBits(firstWord + i));
+    }
 }
 
 std::uint64_t LowBits(std::size_t count)
@@ -49,11 +56,18 @@ void EntityQuery::ScanWords(Visit visit) const
 {
     for (const Archetype* const archetype : m_Matches->archetypes)
     {
-        for (std::size_t row = 0; row < archetype->Size(); row += Column::RowsPerWord)
+        const std::size_t wordCount = (archetype->Size() + Column::RowsPerWord - 1) / Column::RowsPerWord;
+        for (std::size_t first = 0; first < wordCount; first += WordsAtOnce)
         {
-            const std::uint64_t bits = SelectedBits(*archetype, row / Column::RowsPerWord);
-            if (bits != 0 && !visit(*archetype, static_cast<int>(row), bits))
-                return;
+            std::uint64_t words[WordsAtOnce];
+            const std::size_t count = std::min(WordsAtOnce, wordCount - first);
+            Select(*archetype, first, {words, count});
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const auto firstRow = static_cast<int>((first + i) * Column::RowsPerWord);
+                if (words[i] != 0 && !visit(*archetype, firstRow, words[i]))
+                    return;
+            }
         }
     }
 }
@@ -109,6 +123,9 @@ private:
 
     void AddWord(const Archetype& archetype, int firstRow, std::uint64_t bits)
     {
+        if (bits == ~0ull)
+            return AddRows(archetype, firstRow, Column::RowsPerWord);
+
         while (bits != 0)
         {
             const int start = std::countr_zero(bits);
@@ -176,7 +193,9 @@ bool EntityQuery::Matches(Entity entity) const
         return false;
 
     const std::size_t row = m_Entities->RecordOf(entity)->row;
-    return SelectedBits(*archetype, row / Column::RowsPerWord) >> row % Column::RowsPerWord & 1;
+    std::uint64_t bits = 0;
+    Select(*archetype, row / Column::RowsPerWord, {&bits, 1});
+    return bits >> row % Column::RowsPerWord & 1;
 }
 
 Entity EntityQuery::SingletonEntity() const
@@ -213,19 +232,18 @@ void EntityQuery::ForEachRunParallel(FunctionRef<void(const QueryRun&)> visit) c
                          [&](int begin, int end) { selection.Visit(begin, end, visit); });
 }
 
-std::uint64_t EntityQuery::SelectedBits(const Archetype& archetype, std::size_t word) const
+void EntityQuery::Select(const Archetype& archetype, std::size_t firstWord,
+                         std::span<std::uint64_t> words) const
 {
     const QueryDescription& description = m_Matches->description;
-    std::uint64_t bits = description.any.empty() ? ~0ull : 0;
-    for (const ComponentType type : description.any)
-        bits |= EnabledBits(archetype, type, word);
-    for (const ComponentType type : description.all)
-        bits &= EnabledBits(archetype, type, word);
-    for (const ComponentType type : description.none)
-        bits &= ~EnabledBits(archetype, type, word);
+    std::ranges::fill(words, description.any.empty() ? ~0ull : 0);
+    Combine(archetype, description.any, firstWord, words, std::bit_or{});
+    Combine(archetype, description.all, firstWord, words, std::bit_and{});
+    Combine(archetype, description.none, firstWord, words, [](auto word, auto on) { return word & ~on; });
+    words.back() &= LowBits(archetype.Size() - (firstWord + words.size() - 1) * Column::RowsPerWord);
 
-    bits &= LowBits(archetype.Size() - word * Column::RowsPerWord);
-    return m_Filters.empty() ? bits : ApplyFilters(archetype, word, bits);
+    for (std::size_t i = 0; !m_Filters.empty() && i < words.size(); ++i)
+        words[i] = ApplyFilters(archetype, firstWord + i, words[i]);
 }
 
 std::uint64_t EntityQuery::ApplyFilters(const Archetype& archetype, std::size_t word,

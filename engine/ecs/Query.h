@@ -162,8 +162,8 @@ private:
         std::shared_ptr<const void> value;
     };
 
-    /// A bit for each of the 64 rows in `word` that is selected.
-    std::uint64_t SelectedBits(const Archetype& archetype, std::size_t word) const;
+    /// Sets a bit for each selected row, in words of 64 rows from `firstWord` on.
+    void Select(const Archetype& archetype, std::size_t firstWord, std::span<std::uint64_t> words) const;
     std::uint64_t ApplyFilters(const Archetype& archetype, std::size_t word, std::uint64_t bits) const;
 
     /// Visits the words that select something, until `visit` returns false.
