@@ -1,6 +1,7 @@
 #include "kernel/events/EventDispatcher.h"
 
 #include "engine/base/Immortal.h"
+#include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventController.h"
 
@@ -9,8 +10,6 @@ namespace Orvane
 
 namespace
 {
-
-constexpr int MaxEventCount = 1000;
 
 struct State
 {
@@ -29,7 +28,7 @@ void EventDispatcher::Initialize()
 {
     LogManager::Info("-----Event Dispatcher Initialize-----", true);
     if (!Controller())
-        Controller().emplace(MaxEventCount);
+        Controller().emplace(SystemConfig::Setting().MaxEventCount());
 }
 
 void EventDispatcher::Exit()

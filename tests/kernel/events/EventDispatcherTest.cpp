@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/io/FileUtils.h"
 #include "tests/kernel/events/Journal.h"
 
 extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(const void*, std::size_t),
@@ -75,6 +77,30 @@ TEST_F(JournalTest, EventBusIgnoresAllButTheHookUntilInitialized)
     Bus::TriggerEvent("A");
     EXPECT_EQ(Calls(), "hook, kept");
     EXPECT_EQ(m_Console.Count("-----Event Dispatcher Initialize-----"), 2);
+}
+
+TEST_F(JournalTest, LocalSettingsBoundTheEventIdsAndExitFreesThem)
+{
+    ASSERT_TRUE(
+        FileUtils::SaveText(SystemConfig::ConfigFile(), "<root><MaxEventCount>3</MaxEventCount></root>"));
+    SystemConfig::Initialize();
+    m_Console.Clear();
+    Bus::Initialize();
+    for (const char* name : {"A", "B", "C", "D"})
+    {
+        Bus::AddEventListener(name, Noting<int>(name));
+        Bus::TriggerEvent(name, Bus::GetEventID(name));
+    }
+    EXPECT_EQ(Calls(), "A 0, B 1, C 2");
+    EXPECT_THAT(m_Console.Errors(), ElementsAre("Event id 3 out of max count 3, or event name is null!"));
+
+    Bus::SendEvent("A", 1);
+    Bus::RegisterTick(Noting("hook"));
+    Bus::Exit();
+    Bus::AddEventListener("D", Noting<int>("D"));
+    Bus::Tick();
+    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Bus::GetEventID("D"), 0);
 }
 
 TEST_F(EventBusTest, ListenersHearByNameAndByIdUntilTheyAreNamedAgain)
