@@ -19,7 +19,7 @@ TextureLayout WithoutMipmaps(TextureLayout layout)
 std::vector<Color> ReadColors(const PixelRect& area, TextureFormat format)
 {
     std::vector<Color> colors(static_cast<std::size_t>(area.width) * area.height);
-    if (format == TextureFormat::RgbaHalf || format == TextureFormat::RgbaFloat)
+    if (HoldsFloats(format))
     {
         glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_FLOAT, colors.data());
         return colors;
@@ -108,7 +108,7 @@ void RenderTarget::ReadInto(Texture& destination, int x, int y)
 
 Picture RenderTarget::ReadPicture()
 {
-    if (Format() == TextureFormat::RgbaHalf || Format() == TextureFormat::RgbaFloat)
+    if (HoldsFloats(Format()))
         throw std::logic_error("a target of floats can only be read into a texture");
     Activate();
     Picture picture{Width(), Height()};

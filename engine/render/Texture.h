@@ -21,6 +21,11 @@ enum class TextureFormat
 };
 ORVANE_ENUM(TextureFormat, Alpha8, Rgb8, Rgba8, RgbaHalf, RgbaFloat)
 
+constexpr bool HoldsFloats(TextureFormat format)
+{
+    return format == TextureFormat::RgbaHalf || format == TextureFormat::RgbaFloat;
+}
+
 enum class FilterMode
 {
     Point,

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/device/Device.h"
+#include "engine/render/Screen.h"
+
+#include <optional>
+#include <string>
+
+namespace CLI
+{
+class App;
+}
+
+namespace Orvane
+{
+
+/// How a program is to run. An empty folder leaves the device's default.
+struct Options
+{
+    std::string contentFolder;
+    std::string homeFolder;
+    Engine::Platform platform = Engine::Platform::Desktop;
+    int width = Engine::Screen::mc_DefaultWidth;
+    int height = Engine::Screen::mc_DefaultHeight;
+    /// Without a limit the program runs until it is asked to quit.
+    std::optional<int> frames;
+    std::string screenshotFile;
+
+    /// Lets the command line fill this object, which must outlive the parsing.
+    void AddTo(CLI::App& commandLine);
+};
+
+} // namespace Orvane
