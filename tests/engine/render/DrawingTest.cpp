@@ -1,0 +1,279 @@
+#include "engine/math/Matrix.h"
+#include "engine/render/Renderers.h"
+#include "tests/support/RenderTest.h"
+
+#include <bit>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using namespace Engine;
+
+class DrawingTest : public RenderTest
+{
+protected:
+    static Matrix4 Place(const Rect& rect, float z = 0.0f) { return TRS({rect.Center(), z}, {}, {rect.Size(), 1.0f}); }
+
+    static Material& Paint(const Color& color, std::string_view shader = Shader::mc_Unlit)
+    {
+        const Ref<Material> material = Asset::Create<Material>(Shader::Find(shader));
+        material->SetColor(Material::mc_MainColor, color);
+        return *material;
+    }
+
+    static void Draw(const Material& material, const Rect& rect, float z = 0.0f, const DrawSettings& settings = {})
+    {
+        Graphics::DrawMesh(Mesh::Quad(), material, Place(rect, z), nullptr, settings);
+    }
+
+    /// A material whose vertex stage runs `code` to set `v_Color`.
+    static Material& Program(std::string_view declarations, std::string_view code)
+    {
+        constexpr std::string_view Frame = R"(
+            flat VARYING vec4 v_Color;
+            #ifdef VERTEX
+            {}
+            void main() {{ gl_Position = u_ViewProjection * a_Model * vec4(a_Position, 1.0); {} }}
+            #else
+            void main() {{ o_Color = v_Color; }}
+            #endif)";
+        return *Asset::Create<Material>(Asset::Create<Shader>("Probe", fmt::format(Frame, declarations, code)));
+    }
+
+    static constexpr Rect mc_Whole{0, 0, 100, 100};
+    Ref<Camera> m_Camera = PixelCamera();
+};
+
+TEST_F(DrawingTest, DepthHidesWhatIsBehindAndBlendingGoesFromFarToNear)
+{
+    Draw(Paint(Color::Blue.WithAlpha(0.5f), Shader::mc_Sprite), {20, 0, 80, 100}, 1);
+    Draw(Paint(Color::Green.WithAlpha(0.5f), Shader::mc_Sprite), {40, 0, 60, 100}, 2);
+    Draw(Paint(Color::White), {60, 50, 40, 50}, 0);
+    Draw(Paint(Color::Red), mc_Whole, 3);
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(10, 10), Shows(Color::Red));
+    EXPECT_THAT(ScreenPixel(30, 10), Shows({0.5f, 0, 0.5f}));
+    EXPECT_THAT(ScreenPixel(80, 10), Shows({0.25f, 0.25f, 0.5f}));
+    EXPECT_THAT(ScreenPixel(80, 80), Shows(Color::White));
+
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(80, 80), Shows(Color::Black));
+}
+
+TEST_F(DrawingTest, SortingOrderAndASharedSortPointOverruleDistance)
+{
+    Draw(Paint(Color::Green, Shader::mc_Sprite), {0, 0, 50, 100}, 5, {.sortingOrder = 1});
+    Draw(Paint(Color::Red, Shader::mc_Sprite), mc_Whole, 1, {.sortPoint = Vector3()});
+    Draw(Paint(Color::Blue, Shader::mc_Sprite), mc_Whole, 2, {.sortPoint = Vector3()});
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(10, 10), Shows(Color::Green));
+    EXPECT_THAT(ScreenPixel(90, 10), Shows(Color::Blue));
+}
+
+TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssued)
+{
+    const auto colorAt = [](int column, int row) { return Color(column / 51.0f, row / 51.0f, 1.0f); };
+    const Material& material = Program("in vec4 _DrawDatas;", "v_Color = _DrawDatas;");
+    std::vector<Matrix4> matrices;
+    std::vector<Vector4> colors;
+    PropertyBlock block;
+    for (int index = 0; index < 2500; ++index)
+    {
+        matrices.push_back(Place({index % 50 * 2.0f, index / 50 * 2.0f, 2, 2}));
+        colors.push_back(colorAt(index % 50, index / 50).ToVector());
+        if (matrices.size() < 1000 && index < 2499)
+            continue;
+        block.SetVectorArray("_DrawDatas", colors);
+        Graphics::DrawInstanced(Mesh::Quad(), material, matrices, &block);
+        matrices.clear();
+        colors.clear();
+    }
+    block.Clear();
+    StepFrames();
+
+    ASSERT_EQ(Graphics::LastDraws().size(), 3u);
+    EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u);
+    const Texture frame(Screen::Capture());
+    for (int index = 0; index < 2500; ++index)
+        ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50))) << index;
+}
+
+TEST_F(DrawingTest, PackedWordsReachTheShaderUnchanged)
+{
+    const std::array<std::uint32_t, 3> words = {0x00000101, 0xFFC00001, 0x7F800001};
+    std::vector<Vector4> vectors;
+    std::vector<Matrix4> matrices;
+    for (const std::uint32_t word : words)
+    {
+        matrices.push_back(Place({static_cast<float>(vectors.size()), 0, 1, 1}));
+        vectors.emplace_back(std::bit_cast<float>(word));
+    }
+    PropertyBlock block;
+    block.SetVectorArray("_Words", vectors);
+
+    for (const Material* material : {&Program("in uvec4 _Words;", "v_Color = unpackUnorm4x8(_Words.x);"),
+                                     &Program("in vec4 _Words;", "v_Color = unpackUnorm4x8(floatBitsToUint(_Words.w));")})
+    {
+        Graphics::DrawInstanced(Mesh::Quad(), *material, matrices, &block);
+        StepFrames();
+        std::array<std::uint32_t, 3> seen;
+        std::memcpy(seen.data(), Screen::Target().ReadPicture().pixels.data(), sizeof seen);
+        EXPECT_EQ(seen, words);
+    }
+}
+
+TEST_F(DrawingTest, UniformsComeFromTheDrawThenTheMaterialThenTheGlobals)
+{
+    Material& material = Program("uniform float _R; uniform float _G; uniform vec4 _B[3];", R"(
+        #ifdef ON
+        v_Color = vec4(_R, _G, _B[1].z * _Time.y + _B[2].z, 1.0);
+        #endif
+    )");
+    material.SetKeyword("ON", true);
+    material.SetFloat("_R", 0.2f);
+    material.SetFloat("_G", 0.4f);
+    Shader::Globals().SetFloat("_G", 1.0f);
+    Shader::Globals().SetVectorArray("_B", std::array{Vector4(0), Vector4(2)});
+    PropertyBlock block;
+    block.SetInt("_R", 1);
+    Graphics::DrawMesh(Mesh::Quad(), material, Place(mc_Whole), &block);
+    DestroyNow(material);
+    StepFrames(1, 0.3);
+    EXPECT_THAT(ScreenPixel(50, 50), Shows({1.0f, 0.4f, 0.6f}));
+}
+
+TEST(PropertyBlockTest, ReplacingAnArrayLeavesTheOthersIntact)
+{
+    PropertyBlock block;
+    block.SetVectorArray("_A", std::vector(3, Vector4(1)));
+    block.SetVectorArray("_B", std::vector(2, Vector4(2)));
+    block.SetVectorArray("_A", std::vector(1, Vector4(3)));
+    EXPECT_TRUE(std::ranges::equal(block.GetVectorArray("_A"), std::vector(1, Vector4(3))));
+    EXPECT_TRUE(std::ranges::equal(block.GetVectorArray("_B"), std::vector(2, Vector4(2))));
+}
+
+TEST_F(DrawingTest, FloatTexturesAndArrayLayersAreSampled)
+{
+    const Ref<Texture> floats = Asset::Create<Texture>(TextureLayout{2, 1, TextureFormat::RgbaFloat});
+    floats->SetPixel(1, 0, {-2000.0f, 0, 0});
+    const Ref<TextureArray> layers = Asset::Create<TextureArray>(TextureLayout{2, 2, TextureFormat::RgbaHalf, true}, 2);
+    layers->SetPixels(std::vector(4, Color(0, 8, 0)), 1);
+    layers->Apply(false, true);
+    EXPECT_THROW(layers->Pixel(0, 0), std::logic_error);
+
+    Material& material = Program("uniform sampler2D _F; uniform sampler2DArray _L;",
+                                 "v_Color = texture(_F, vec2(0.7)) / -5000.0 + texture(_L, vec3(0.5, 0.5, 1.0)) / 10.0;");
+    material.SetTexture("_F", floats);
+    material.SetTexture("_L", layers);
+    Draw(material, mc_Whole);
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(50, 50), Shows({0.4f, 0.8f, 0}));
+}
+
+TEST_F(DrawingTest, SubMeshesTakeTheirOwnMaterialsTopologyAndWideIndices)
+{
+    MeshData data;
+    data.positions.resize(70000);
+    data.uvs.resize(70000);
+    data.colors.resize(70000);
+    data.AddQuad({0, 0, 50, 50}, {}, Color::White);
+    data.positions.insert(data.positions.end(), {{0, 80.5f, 0}, {100, 80.5f, 0}});
+    data.uvs.clear();
+    data.colors.clear();
+    data.subMeshes.push_back({{70004, 70005}, Topology::Lines});
+    const Ref<MeshRenderer> renderer = SceneObject::Create("Mesh")->AddComponent<MeshRenderer>();
+    renderer->mesh = Asset::Create<Mesh>(std::move(data));
+    renderer->materials = {Paint(Color::Red), Paint(Color::Green)};
+    Graphics::DrawDebugLine({20.5f, 0, 1}, {20.5f, 100, 1}, Color::Blue);
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(20, 20), Shows(Color::Red));
+    EXPECT_THAT(ScreenPixel(20, 60), Shows(Color::Blue));
+    EXPECT_THAT(ScreenPixel(70, 80), Shows(Color::Green));
+
+    renderer->mesh->SetName("Torn");
+    renderer->mesh->Edit().subMeshes[0].indices[0] = 99999;
+    StepFrames(2);
+    EXPECT_EQ(m_Console.Count("\"Torn\""), 1);
+    EXPECT_THAT(ScreenPixel(20, 60), Shows(Color::Black));
+}
+
+TEST_F(DrawingTest, BackFacesAreCulledButMirroredFrontsAreNot)
+{
+    Graphics::DrawMesh(Mesh::Quad(), Paint(Color::Red), TRS({25, 50, 0}, {}, {-50, 100, 1}));
+    Graphics::DrawMesh(Mesh::Quad(), Paint(Color::Red), TRS({75, 50, 0}, {}, {-50, 100, -1}));
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(25, 50), Shows(Color::Red));
+    EXPECT_THAT(ScreenPixel(75, 50), Shows(Color::Black));
+}
+
+TEST_F(DrawingTest, SpritesShowTheirPartAroundThePivotAndLinesTheirWidth)
+{
+    const Ref<Texture> texture = Asset::Create<Texture>(TextureLayout{2, 2});
+    texture->SetPixels(std::array{Color::Red, Color::Green, Color::Red, Color::White});
+    texture->SetFilter(FilterMode::Point);
+    const Ref<SpriteRenderer> sprite = SceneObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->sprite = Asset::Create<Sprite>(texture, Rect{1, 0, 1, 2}, Vector2(0.0f), 0.05f);
+    sprite->color = Color::Cyan;
+    const Ref<LineRenderer> line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+    line->points = {{30, 70, 0}, {60, 70, 0}, {90, 70, 0}};
+    line->startWidth = line->endWidth = 10.0f;
+    line->SetSharedMaterial(Paint(Color::Yellow));
+    StepFrames();
+
+    const struct { int x, y; Color color; } cases[] = {{19, 5, Color::Green}, {1, 39, Color::Cyan}, {21, 5, Color::Black},
+                                                       {80, 74, Color::Yellow}, {80, 76, Color::Black}};
+    for (const auto& [x, y, color] : cases)
+        EXPECT_THAT(ScreenPixel(x, y), Shows(color)) << x << ", " << y;
+}
+
+TEST_F(DrawingTest, StackedCameraDrawsItsLayersOverTheBaseAndIntoItsTarget)
+{
+    const Ref<Camera> upper = PixelCamera();
+    upper->overlay = true;
+    upper->layerMask = 1 << 5;
+    m_Camera->layerMask = 1;
+    m_Camera->stack = {upper};
+    m_Camera->target = Asset::Create<RenderTarget>(TextureLayout{100, 100}, true);
+    Draw(Paint(Color::Green), {0, 0, 50, 100}, 9, {.layer = 5});
+    Draw(Paint(Color::Red), mc_Whole, 1);
+    Draw(Paint(Color::Blue), mc_Whole, 0, {.layer = 6});
+    StepFrames();
+
+    const Texture drawn(m_Camera->target->ReadPicture());
+    EXPECT_THAT(drawn.Pixel(25, 50), Shows(Color::Green));
+    EXPECT_THAT(drawn.Pixel(75, 50), Shows(Color::Red));
+    EXPECT_THAT(ScreenPixel(75, 50), Shows(Color::Black));
+}
+
+TEST_F(DrawingTest, OverlayIsCutByScissorAndStencilAndFollowsTheResolution)
+{
+    Screen::SetResolution(200, 100);
+    const auto overlay = [](const Color& color, const Rect& rect, const DrawSettings& settings) {
+        Graphics::DrawOverlay(Mesh::Quad(), Paint(color, Shader::mc_Interface), Place(rect, 500), nullptr, settings);
+    };
+    overlay(Color::Red, {100, 0, 100, 100}, {.stencil = StencilState{0, StencilWrite::Increment, false}});
+    overlay(Color::Green, {0, 0, 200, 100}, {.scissor = PixelRect{0, 0, 200, 50}, .stencil = StencilState{1}});
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(150, 25), Shows(Color::Green));
+    EXPECT_THAT(ScreenPixel(150, 75), Shows(Color::Black));
+    EXPECT_THAT(ScreenPixel(50, 25), Shows(Color::Black));
+}
+
+TEST_F(DrawingTest, BrokenShaderIsNamedOnceAndDrawsMagenta)
+{
+    const Material& broken = Program("", "v_Color = nonsense;");
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        Draw(broken, {0, 0, 50, 100});
+        Draw(Paint(Color::Green), {50, 0, 50, 100});
+        StepFrames();
+    }
+    EXPECT_THAT(m_Console.Errors(), testing::ElementsAre(testing::HasSubstr("\"Probe\" does not compile")));
+    EXPECT_THAT(ScreenPixel(25, 50), Shows(Color::Magenta));
+    EXPECT_THAT(ScreenPixel(75, 50), Shows(Color::Green));
+}
+
+} // namespace
+} // namespace Orvane::Tests
