@@ -34,12 +34,21 @@ void Options::AddTo(CLI::App& commandLine)
         height = ParseSide(cross == size.npos ? "" : size.substr(cross + 1));
     };
 
-    commandLine.add_option("--content", contentFolder, "The shipped content; by default beside the program")->option_text("DIR");
-    commandLine.add_option("--home", homeFolder, "Where everything is written; by default in the XDG data folder")->option_text("DIR");
+    commandLine.add_option("--content", contentFolder, "The shipped content; by default beside the program")
+        ->option_text("DIR");
+    commandLine
+        .add_option("--home", homeFolder, "Where everything is written; by default in the XDG data folder")
+        ->option_text("DIR");
     commandLine.add_option_function<std::string>("--platform", setPlatform, "Whose rules to follow")
-        ->check(CLI::IsMember(platforms))->option_text("desktop|android|iphone");
-    commandLine.add_option_function<std::string>("--size", setSize, fmt::format("The window's size; by default {}x{}", width, height))->option_text("WxH");
-    commandLine.add_option("--frames", frames, "Quit after this many frames")->check(CLI::Range(1, std::numeric_limits<int>::max()))->option_text("N");
+        ->check(CLI::IsMember(platforms))
+        ->option_text("desktop|android|iphone");
+    commandLine
+        .add_option_function<std::string>("--size", setSize,
+                                          fmt::format("The window's size; by default {}x{}", width, height))
+        ->option_text("WxH");
+    commandLine.add_option("--frames", frames, "Quit after this many frames")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->option_text("N");
     commandLine.add_option("--screenshot", screenshotFile, "Save the last frame as PNG")->option_text("FILE");
 }
 

@@ -33,7 +33,8 @@ public:
     void Wait()
     {
         const int rate = Screen::TargetFrameRate() > 0 ? Screen::TargetFrameRate() : DefaultFrameRate;
-        m_Due = std::max(m_Due + std::chrono::nanoseconds(std::nano::den / rate), std::chrono::steady_clock::now());
+        m_Due = std::max(m_Due + std::chrono::nanoseconds(std::nano::den / rate),
+                         std::chrono::steady_clock::now());
         std::this_thread::sleep_until(m_Due);
     }
 
@@ -105,7 +106,8 @@ void LoadScene(const std::string& path)
 {
     const Ref<SceneAsset> scene = Resources::Load<SceneAsset>(path);
     if (!scene)
-        throw std::runtime_error(fmt::format("the content in {} has no scene {}", Device::ContentFolder(), path));
+        throw std::runtime_error(
+            fmt::format("the content in {} has no scene {}", Device::ContentFolder(), path));
     SceneManager::Load(*scene);
 }
 

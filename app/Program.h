@@ -18,9 +18,9 @@ struct Program
     /// stream and a result other than 0.
     int Main(int argumentCount, const char* const* arguments) const;
 
-    /// Opens the window, loads the first scene and runs frames until the limit, a request to quit, the closing of
-    /// the window, SIGINT or SIGTERM. The engine is always shut down in the normal way, also before an exception
-    /// leaves.
+    /// Opens the window, loads the first scene and runs frames until the limit, a request to quit, the
+    /// closing of the window, SIGINT or SIGTERM. The engine is always shut down in the normal way, also
+    /// before an exception leaves.
     void Run(const Options& options) const;
 };
 

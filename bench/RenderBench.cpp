@@ -34,7 +34,8 @@ struct Grid
         for (int index = 0; index < Side * Side; ++index)
         {
             const Vector2 place = (Vector2(index % Side, index / Side) + 0.5f) / static_cast<float>(Side);
-            matrices.push_back(TRS({(place - 0.5f) * view, 1.0f}, {}, {view * 0.8f / static_cast<float>(Side), 1.0f}));
+            matrices.push_back(
+                TRS({(place - 0.5f) * view, 1.0f}, {}, {view * 0.8f / static_cast<float>(Side), 1.0f}));
             tints.emplace_back(place, 1.0f, 1.0f);
         }
     }
@@ -46,7 +47,8 @@ struct Grid
         for (std::size_t first = 0; first < matrices.size(); first += BatchSize)
         {
             block.SetVectorArray(tint, std::span(tints).subspan(first, BatchSize));
-            Graphics::DrawInstanced(Mesh::Quad(), *material, std::span(matrices).subspan(first, BatchSize), &block);
+            Graphics::DrawInstanced(Mesh::Quad(), *material, std::span(matrices).subspan(first, BatchSize),
+                                    &block);
         }
         MainLoop::Step(1.0 / 60.0);
     }
@@ -54,7 +56,8 @@ struct Grid
     Window window{"Benchmark"};
     Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     Ref<Material> material = Asset::Create<Material>(Asset::Create<Shader>(
-        "Tinted", fmt::format("flat VARYING vec4 v_Color;\n#ifdef VERTEX\nin vec4 _Tint;{}#else\n{}#endif", VertexMain, FragmentMain)));
+        "Tinted", fmt::format("flat VARYING vec4 v_Color;\n#ifdef VERTEX\nin vec4 _Tint;{}#else\n{}#endif",
+                              VertexMain, FragmentMain)));
     PropertyID tint = "_Tint";
     PropertyBlock block;
     std::vector<Matrix4> matrices;
@@ -79,11 +82,13 @@ void UseDirectProgram(const Matrix4& viewProjection)
         layout(location = 0) in vec3 a_Position;
         layout(location = 1) in vec4 _Tint;
         layout(location = 2) in mat4 a_Model;
-        flat out vec4 v_Color;)") + VertexMain;
+        flat out vec4 v_Color;)") +
+                               VertexMain;
     const std::string fragment = std::string("flat in vec4 v_Color; out vec4 o_Color;") + FragmentMain;
 
     const GLuint program = glCreateProgram();
-    for (const auto& [stage, source] : {std::pair(GL_VERTEX_SHADER, vertex), std::pair(GL_FRAGMENT_SHADER, fragment)})
+    for (const auto& [stage, source] :
+         {std::pair(GL_VERTEX_SHADER, vertex), std::pair(GL_FRAGMENT_SHADER, fragment)})
     {
         const char* texts[] = {"#version 310 es\nprecision highp float;\n", source.c_str()};
         const GLuint shader = glCreateShader(stage);

@@ -178,10 +178,16 @@ void IssueDebugLines()
     Graphics::DrawMesh(*state.debugMesh, Material::BuiltIn(Shader::mc_Sprite), Matrix4());
 }
 
-void PrepareScreen()
+bool ClearsWholeScreen(const Ref<Camera>& camera)
+{
+    return !camera->overlay && !camera->target && camera->clearMode == ClearMode::Color &&
+           camera->GetPixelRect() == PixelRect{0, 0, Screen::Width(), Screen::Height()};
+}
+
+void PrepareScreen(std::span<const Ref<Camera>> cameras)
 {
     Screen::Target().Resize(Screen::Width(), Screen::Height());
-    if (Gpu::IsAvailable())
+    if (Gpu::IsAvailable() && std::ranges::none_of(cameras, &ClearsWholeScreen))
         Screen::Target().Clear(Color::Black);
 }
 
@@ -190,10 +196,11 @@ void DrawFrame()
     State& state = TheState();
     RunGuarded([&] { state.beforeDrawing.Raise(); });
     IssueDebugLines();
-    RunGuarded(&PrepareScreen);
+    const std::vector<Ref<Camera>> cameras = Camera::All();
+    RunGuarded(&PrepareScreen, cameras);
 
     const std::size_t issued = state.current.count;
-    for (const Ref<Camera>& camera : Camera::All())
+    for (const Ref<Camera>& camera : cameras)
     {
         if (camera && !camera->overlay)
             RunGuarded(&DrawStack, *camera, issued);

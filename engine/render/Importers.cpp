@@ -57,7 +57,8 @@ void FinishMaterial(const std::string& text, ImportContext& context)
 {
     const auto file = FromJson<MaterialFile>(text, context.Path(), context.JsonReading());
     const Ref<Shader> named = Shader::Find(file.shader);
-    const Ref<Material> material = Asset::Create<Material>(named ? named : context.Resolve<Shader>(file.shader));
+    const Ref<Material> material =
+        Asset::Create<Material>(named ? named : context.Resolve<Shader>(file.shader));
     context.Add(material);
 
     file.ApplyTo(*material);
@@ -85,7 +86,8 @@ AssetImporter::Finish DecodeVideo(std::string bytes)
 }
 
 [[maybe_unused]] const bool Registered[] = {
-    AssetImporters::Register({".png", ".jpg", ".jpeg"}, {{&TypeOf<Texture>, &TypeOf<Sprite>}, &DecodePicture}),
+    AssetImporters::Register({".png", ".jpg", ".jpeg"},
+                             {{&TypeOf<Texture>, &TypeOf<Sprite>}, &DecodePicture}),
     AssetImporters::Register({".gltf", ".glb"}, {{&TypeOf<Mesh>}, &DecodeMeshes}),
     AssetImporters::Register({".glsl"}, {{&TypeOf<Shader>}, &DecodeShader}),
     AssetImporters::Register({".mat"}, {{&TypeOf<Material>}, &DecodeMaterial}),

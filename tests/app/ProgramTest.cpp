@@ -46,7 +46,8 @@ protected:
 
     int Main(std::vector<std::string> options)
     {
-        options.insert(options.begin(), {"test", "--content", m_Folder.Path(), "--home", m_Folder.Path("home")});
+        options.insert(options.begin(),
+                       {"test", "--content", m_Folder.Path(), "--home", m_Folder.Path("home")});
         std::vector<const char*> arguments;
         for (const std::string& option : options)
             arguments.push_back(option.c_str());
@@ -58,7 +59,9 @@ protected:
 
 TEST_F(ProgramTest, RunsItsFramesSavesTheLastAndQuitsNormally)
 {
-    EXPECT_EQ(Main({"--frames", "3", "--size", "64x32", "--platform", "iphone", "--screenshot", m_Folder.Path("last.png")}), 0);
+    EXPECT_EQ(Main({"--frames", "3", "--size", "64x32", "--platform", "iphone", "--screenshot",
+                    m_Folder.Path("last.png")}),
+              0);
     EXPECT_EQ(FrameTime::Count(), 3);
     EXPECT_EQ(Witness::ms_Ending, "quit destroyed");
     EXPECT_EQ(Device::GetPlatform(), Platform::IPhone);
@@ -86,9 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Program, SignalTest, testing::Values(SIGINT, SIGTERM));
 
 TEST_F(ProgramTest, BadStartIsOneLineThatNamesTheCause)
 {
-    const struct { std::vector<std::string> options; const char* named; } cases[] = {
-        {{"--colour"}, "--colour"}, {{"--size", "540"}, "--size"}, {{"--size", "0x9"}, "--size"}, {{"--frames", "0"}, "--frames"},
-        {{"--platform", "toaster"}, "toaster"}, {{"--content", "/no/such/folder"}, "/no/such/folder"}};
+    const struct
+    {
+        std::vector<std::string> options;
+        const char* named;
+    } cases[] = {{{"--colour"}, "--colour"},
+                 {{"--size", "540"}, "--size"},
+                 {{"--size", "0x9"}, "--size"},
+                 {{"--frames", "0"}, "--frames"},
+                 {{"--platform", "toaster"}, "toaster"},
+                 {{"--content", "/no/such/folder"}, "/no/such/folder"}};
     for (const auto& [options, named] : cases)
     {
         testing::internal::CaptureStderr();

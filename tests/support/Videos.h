@@ -7,8 +7,8 @@
 namespace Orvane::Tests
 {
 
-/// An uncompressed video of ten frames a second. Each letter is a frame: 'b' black, 'w' white, and 't' white in
-/// its top half only.
+/// An uncompressed video of ten frames a second. Each letter is a frame: 'b' black, 'w' white, and 't' white
+/// in its top half only.
 inline std::string MakeVideo(int width, int height, std::string_view frames)
 {
     constexpr char Black = 16;

@@ -25,7 +25,8 @@ struct Axes
 
     Vector3 At(double angle, float radius = 1.0f) const
     {
-        return first * radius * static_cast<float>(std::cos(angle)) + second * radius * static_cast<float>(std::sin(angle));
+        return first * radius * static_cast<float>(std::cos(angle)) +
+               second * radius * static_cast<float>(std::sin(angle));
     }
 };
 
@@ -39,7 +40,8 @@ float TurnAngle(int step, int steps)
 }
 
 /// Advances all the circles together.
-void Circles(std::initializer_list<Axes> planes, const Vector3& center, float radius, const Color& color, int samples)
+void Circles(std::initializer_list<Axes> planes, const Vector3& center, float radius, const Color& color,
+             int samples)
 {
     for (int step = 0; step < samples; ++step)
     {
@@ -82,7 +84,8 @@ void DrawUtils::Triangle(const Vector3& a, const Vector3& b, const Vector3& c, c
     Loop(std::array{a, b, c}, color);
 }
 
-void DrawUtils::Circle(const Vector3& center, const Vector3& normal, float radius, const Color& color, int samples)
+void DrawUtils::Circle(const Vector3& center, const Vector3& normal, float radius, const Color& color,
+                       int samples)
 {
     Circles({Axes::Around(normal)}, center, radius, color, samples);
 }
@@ -107,12 +110,15 @@ void DrawUtils::Sphere(const Vector3& center, float radius, const Color& color, 
     Circles({XY, XZ, YZ}, center, radius, color, samples);
 }
 
-void DrawUtils::Hemisphere(const Vector3& center, const Vector3& normal, float radius, const Color& color, int segments)
+void DrawUtils::Hemisphere(const Vector3& center, const Vector3& normal, float radius, const Color& color,
+                           int segments)
 {
     const int bands = segments / 2;
     if (bands < 1)
         return;
-    const auto tilt = [bands](int band) { return static_cast<float>(band) / static_cast<float>(bands) * (Pi / 2.0f); };
+    const auto tilt = [bands](int band) {
+        return static_cast<float>(band) / static_cast<float>(bands) * (Pi / 2.0f);
+    };
 
     const Axes rim = Axes::Around(normal);
     for (int segment = 0; segment < segments; ++segment)
@@ -126,7 +132,8 @@ void DrawUtils::Hemisphere(const Vector3& center, const Vector3& normal, float r
         }
     }
     for (int band = 1; band < bands; ++band)
-        Circle(center + normal * radius * std::cos(tilt(band)), normal, radius * std::sin(tilt(band)), color, segments);
+        Circle(center + normal * radius * std::cos(tilt(band)), normal, radius * std::sin(tilt(band)), color,
+               segments);
 }
 
 void DrawUtils::RectangleXY(const Vector3& center, const Vector3& size, const Color& color)
@@ -174,7 +181,8 @@ void DrawUtils::Box(const Vector3& center, const Vector3& size, const Color& col
     Box(center, Quaternion(), size, color);
 }
 
-void DrawUtils::Box(const Vector3& center, const Quaternion& rotation, const Vector3& size, const Color& color)
+void DrawUtils::Box(const Vector3& center, const Quaternion& rotation, const Vector3& size,
+                    const Color& color)
 {
     const auto half = [&](const Vector3& axis) { return rotation * (axis * size / 2.0f); };
     const Corners top = CornersOf(center + half(Axis::Up), half(Axis::Right), half(Axis::Forward));
@@ -185,7 +193,8 @@ void DrawUtils::Box(const Vector3& center, const Quaternion& rotation, const Vec
         Line(top[corner], bottom[corner], color);
 }
 
-void DrawUtils::CylinderNoCaps(const Vector3& center, const Vector3& up, float height, float radius, const Color& color, int segments)
+void DrawUtils::CylinderNoCaps(const Vector3& center, const Vector3& up, float height, float radius,
+                               const Color& color, int segments)
 {
     const Axes across = Axes::Around(up);
     const Vector3 half = up * height / 2.0f;
@@ -196,7 +205,8 @@ void DrawUtils::CylinderNoCaps(const Vector3& center, const Vector3& up, float h
     }
 }
 
-void DrawUtils::Cylinder(const Vector3& center, const Quaternion& rotation, float height, float radius, const Color& color, int segments)
+void DrawUtils::Cylinder(const Vector3& center, const Quaternion& rotation, float height, float radius,
+                         const Color& color, int segments)
 {
     const Vector3 up = rotation * Axis::Up;
     Circle(center + up * height / 2.0f, up, radius, color, segments);
@@ -204,7 +214,8 @@ void DrawUtils::Cylinder(const Vector3& center, const Quaternion& rotation, floa
     CylinderNoCaps(center, up, height, radius, color, segments);
 }
 
-void DrawUtils::Capsule(const Vector3& start, const Vector3& end, float radius, const Color& color, int segments)
+void DrawUtils::Capsule(const Vector3& start, const Vector3& end, float radius, const Color& color,
+                        int segments)
 {
     const float length = Distance(start, end);
     if (length < ShortestCapsule)

@@ -8,8 +8,8 @@
 namespace Orvane
 {
 
-/// Outlines shapes in the world for one frame, for debugging. Normals and axes are unit vectors, and sizes are
-/// whole edges. A count of samples or segments below 1 draws nothing. Main thread only.
+/// Outlines shapes in the world for one frame, for debugging. Normals and axes are unit vectors, and sizes
+/// are whole edges. A count of samples or segments below 1 draws nothing. Main thread only.
 class DrawUtils
 {
 public:
@@ -23,20 +23,29 @@ public:
     static void Exit() {}
     static void Clear() {}
     static void Text(std::uint32_t /*uniqueID*/, const Vector3& /*position*/, std::string_view /*content*/,
-                     const Color& /*color*/ = mc_DefaultColor, int /*size*/ = 20) {}
+                     const Color& /*color*/ = mc_DefaultColor, int /*size*/ = 20)
+    {
+    }
     static void RemoveText(std::uint32_t /*uniqueID*/) {}
 
     static void Line(const Vector3& from, const Vector3& to, const Color& color = mc_DefaultColor);
-    static void Triangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color = mc_DefaultColor);
+    static void Triangle(const Vector3& a, const Vector3& b, const Vector3& c,
+                         const Color& color = mc_DefaultColor);
 
-    static void Circle(const Vector3& center, const Vector3& normal, float radius, const Color& color = mc_DefaultColor, int samples = mc_CircleSamples);
-    static void CircleXY(const Vector3& center, float radius, const Color& color = mc_DefaultColor, int samples = mc_CircleSamples);
-    static void CircleXZ(const Vector3& center, float radius, const Color& color = mc_DefaultColor, int samples = mc_CircleSamples);
-    static void CircleYZ(const Vector3& center, float radius, const Color& color = mc_DefaultColor, int samples = mc_CircleSamples);
-    static void Sphere(const Vector3& center, float radius, const Color& color = mc_DefaultColor, int samples = mc_CircleSamples);
+    static void Circle(const Vector3& center, const Vector3& normal, float radius,
+                       const Color& color = mc_DefaultColor, int samples = mc_CircleSamples);
+    static void CircleXY(const Vector3& center, float radius, const Color& color = mc_DefaultColor,
+                         int samples = mc_CircleSamples);
+    static void CircleXZ(const Vector3& center, float radius, const Color& color = mc_DefaultColor,
+                         int samples = mc_CircleSamples);
+    static void CircleYZ(const Vector3& center, float radius, const Color& color = mc_DefaultColor,
+                         int samples = mc_CircleSamples);
+    static void Sphere(const Vector3& center, float radius, const Color& color = mc_DefaultColor,
+                       int samples = mc_CircleSamples);
 
     /// The half towards `normal`, without its rim.
-    static void Hemisphere(const Vector3& center, const Vector3& normal, float radius, const Color& color = mc_DefaultColor, int segments = mc_CapsuleSegments);
+    static void Hemisphere(const Vector3& center, const Vector3& normal, float radius,
+                           const Color& color = mc_DefaultColor, int segments = mc_CapsuleSegments);
 
     static void RectangleXY(const Vector3& center, const Vector3& size, const Color& color = mc_DefaultColor);
     static void RectangleXZ(const Vector3& center, const Vector3& size, const Color& color = mc_DefaultColor);
@@ -46,23 +55,47 @@ public:
     static void SquareYZ(const Vector3& center, float size, const Color& color = mc_DefaultColor);
 
     static void Cube(const Vector3& center, float size, const Color& color = mc_DefaultColor);
-    static void Cube(const Vector3& center, const Quaternion& rotation, float size, const Color& color = mc_DefaultColor);
+    static void Cube(const Vector3& center, const Quaternion& rotation, float size,
+                     const Color& color = mc_DefaultColor);
     static void Box(const Vector3& center, const Vector3& size, const Color& color = mc_DefaultColor);
-    static void Box(const Vector3& center, const Quaternion& rotation, const Vector3& size, const Color& color = mc_DefaultColor);
+    static void Box(const Vector3& center, const Quaternion& rotation, const Vector3& size,
+                    const Color& color = mc_DefaultColor);
 
-    static void CylinderNoCaps(const Vector3& center, const Vector3& up, float height, float radius, const Color& color = mc_DefaultColor, int segments = mc_CylinderSegments);
-    static void Cylinder(const Vector3& center, const Quaternion& rotation, float height, float radius, const Color& color = mc_DefaultColor, int segments = mc_CylinderSegments);
+    static void CylinderNoCaps(const Vector3& center, const Vector3& up, float height, float radius,
+                               const Color& color = mc_DefaultColor, int segments = mc_CylinderSegments);
+    static void Cylinder(const Vector3& center, const Quaternion& rotation, float height, float radius,
+                         const Color& color = mc_DefaultColor, int segments = mc_CylinderSegments);
 
     /// `start` and `end` are its outermost points.
-    static void Capsule(const Vector3& start, const Vector3& end, float radius, const Color& color = mc_DefaultColor, int segments = mc_CapsuleSegments);
+    static void Capsule(const Vector3& start, const Vector3& end, float radius,
+                        const Color& color = mc_DefaultColor, int segments = mc_CapsuleSegments);
 
     // The same in the default colour.
-    static void CircleXY(const Vector3& center, float radius, int samples) { CircleXY(center, radius, mc_DefaultColor, samples); }
-    static void CircleXZ(const Vector3& center, float radius, int samples) { CircleXZ(center, radius, mc_DefaultColor, samples); }
-    static void CircleYZ(const Vector3& center, float radius, int samples) { CircleYZ(center, radius, mc_DefaultColor, samples); }
-    static void Sphere(const Vector3& center, float radius, int samples) { Sphere(center, radius, mc_DefaultColor, samples); }
-    static void Cylinder(const Vector3& center, const Quaternion& rotation, float height, float radius, int segments) { Cylinder(center, rotation, height, radius, mc_DefaultColor, segments); }
-    static void Capsule(const Vector3& start, const Vector3& end, float radius, int segments) { Capsule(start, end, radius, mc_DefaultColor, segments); }
+    static void CircleXY(const Vector3& center, float radius, int samples)
+    {
+        CircleXY(center, radius, mc_DefaultColor, samples);
+    }
+    static void CircleXZ(const Vector3& center, float radius, int samples)
+    {
+        CircleXZ(center, radius, mc_DefaultColor, samples);
+    }
+    static void CircleYZ(const Vector3& center, float radius, int samples)
+    {
+        CircleYZ(center, radius, mc_DefaultColor, samples);
+    }
+    static void Sphere(const Vector3& center, float radius, int samples)
+    {
+        Sphere(center, radius, mc_DefaultColor, samples);
+    }
+    static void Cylinder(const Vector3& center, const Quaternion& rotation, float height, float radius,
+                         int segments)
+    {
+        Cylinder(center, rotation, height, radius, mc_DefaultColor, segments);
+    }
+    static void Capsule(const Vector3& start, const Vector3& end, float radius, int segments)
+    {
+        Capsule(start, end, radius, mc_DefaultColor, segments);
+    }
 
     /// Two unit vectors at right angles to `normal` and to each other.
     static void CalculatePerpendicularVectors(const Vector3& normal, Vector3& right, Vector3& forward);

@@ -48,7 +48,8 @@ Ref<Texture> Redraw(const Texture& texture, Vector2Int size, const PixelRect& pa
 {
     const Temporary target(Asset::Create<RenderTarget>(TextureLayout{size.x, size.y}));
     target->CopyFrom(texture);
-    const Ref<Texture> result = ReadBack(*target, {part.width, part.height, TextureFormat::Rgba8, true}, {part.x, part.y});
+    const Ref<Texture> result =
+        ReadBack(*target, {part.width, part.height, TextureFormat::Rgba8, true}, {part.x, part.y});
     result->SetFilter(filter);
     return result;
 }
@@ -99,7 +100,8 @@ Ref<Texture> ImageUtils::ConvertTexture2D(int width, int height, Ref<SceneObject
     }
 
     const Temporary studio(SceneObject::Create("TmpRenderGo"));
-    const Ref<Camera> camera = SceneObject::Create("RenderCamera", studio->GetTransform())->AddComponent<Camera>();
+    const Ref<Camera> camera =
+        SceneObject::Create("RenderCamera", studio->GetTransform())->AddComponent<Camera>();
     camera->layerMask = static_cast<int>(1u << (goLayer & (Layers::mc_Count - 1)));
     const Temporary target(Asset::Create<RenderTarget>(TextureLayout{width, height}, true));
 
@@ -123,7 +125,8 @@ Bounds ImageUtils::CalculateBounds(const SceneObject& go)
     const Ref<Renderer> highest = *std::ranges::max_element(renderers, {}, height);
     bounds.Encapsulate(lowest->WorldBounds());
     bounds.Encapsulate(highest->WorldBounds());
-    LogManager::Debug("Find the minimum and maximum bound: min=" + lowest->Name() + " max=" + highest->Name());
+    LogManager::Debug("Find the minimum and maximum bound: min=" + lowest->Name() +
+                      " max=" + highest->Name());
     return bounds;
 }
 
@@ -157,7 +160,8 @@ void ImageUtils::AddRenderLight(Ref<Transform> parent)
 Ref<Texture> ImageUtils::ConvertTexture(RenderTarget& source, bool needSRGB)
 {
     const TextureFormat format = HoldsFloats(source.Format()) ? source.Format() : TextureFormat::Rgba8;
-    const Ref<Texture> texture = ReadBack(source, {source.Width(), source.Height(), format, false, !needSRGB});
+    const Ref<Texture> texture =
+        ReadBack(source, {source.Width(), source.Height(), format, false, !needSRGB});
     if (source.Layout().linear && needSRGB)
     {
         std::vector<Color> pixels = texture->Pixels();
@@ -170,7 +174,8 @@ Ref<Texture> ImageUtils::ConvertTexture(RenderTarget& source, bool needSRGB)
 
 Ref<Texture> ImageUtils::CropTexture(const Texture& texture, const Rect& source)
 {
-    const PixelRect part{Saturate<int>(source.x), Saturate<int>(source.y), Saturate<int>(source.width), Saturate<int>(source.height)};
+    const PixelRect part{Saturate<int>(source.x), Saturate<int>(source.y), Saturate<int>(source.width),
+                         Saturate<int>(source.height)};
     return Redraw(texture, {texture.Width(), texture.Height()}, part, FilterMode::Point);
 }
 
@@ -197,7 +202,8 @@ void ImageUtils::PrintPNG(Ref<Texture> image)
 
 Ref<Texture> ImageUtils::LoadImage(int width, int height, std::span<const std::uint8_t> bytes)
 {
-    const Ref<Texture> texture = Asset::Create<Texture>(TextureLayout{.width = std::max(width, 1), .height = std::max(height, 1), .linear = true});
+    const Ref<Texture> texture = Asset::Create<Texture>(
+        TextureLayout{.width = std::max(width, 1), .height = std::max(height, 1), .linear = true});
     try
     {
         texture->Load(Picture::Decode(bytes));
@@ -233,7 +239,8 @@ ThumbnailTask ImageUtils::GetVideoThumbnailAsync(std::string videoPath, int maxS
     if (videoPath.empty())
         return task;
     const auto keep = [result = task.m_Result](Ref<Texture> thumbnail) { *result = thumbnail; };
-    task.m_Routine = RoutineHost::CoroutineOn(GenerateThumbnail(std::move(videoPath), maxSize < 1 ? Gpu::MaxTextureSize() : maxSize, keep));
+    task.m_Routine = RoutineHost::CoroutineOn(
+        GenerateThumbnail(std::move(videoPath), maxSize < 1 ? Gpu::MaxTextureSize() : maxSize, keep));
     return task;
 }
 

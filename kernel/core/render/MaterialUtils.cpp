@@ -19,8 +19,9 @@ Ref<Material> MaterialUtils::CreateMaterial(const std::string& name, Ref<Shader>
     return material;
 }
 
-Ref<Material> MaterialUtils::CreateMaterial(const std::string& name, Ref<Shader> shader, Ref<TextureArray> positionMap,
-                                            bool useAnimNormal, bool useInterpolation, int maxFrames)
+Ref<Material> MaterialUtils::CreateMaterial(const std::string& name, Ref<Shader> shader,
+                                            Ref<TextureArray> positionMap, bool useAnimNormal,
+                                            bool useInterpolation, int maxFrames)
 {
     const Ref<Material> material = CreateMaterial(name, shader);
     SetAnimData(*material, name, shader, positionMap, useAnimNormal, useInterpolation, maxFrames);
@@ -28,7 +29,8 @@ Ref<Material> MaterialUtils::CreateMaterial(const std::string& name, Ref<Shader>
 }
 
 void MaterialUtils::SetAnimData(Material& material, const std::string& name, Ref<Shader> shader,
-                                Ref<TextureArray> positionMap, bool useAnimNormal, bool useInterpolation, int maxFrames)
+                                Ref<TextureArray> positionMap, bool useAnimNormal, bool useInterpolation,
+                                int maxFrames)
 {
     material.SetName(name);
     if (&material.GetShader() != shader.Get())

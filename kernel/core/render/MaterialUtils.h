@@ -18,12 +18,14 @@ public:
     static bool IsValidShader(const Material& material);
 
     static Ref<Material> CreateMaterial(const std::string& name, Ref<Shader> shader);
-    static Ref<Material> CreateMaterial(const std::string& name, Ref<Shader> shader, Ref<TextureArray> positionMap,
-                                        bool useAnimNormal, bool useInterpolation, int maxFrames);
+    static Ref<Material> CreateMaterial(const std::string& name, Ref<Shader> shader,
+                                        Ref<TextureArray> positionMap, bool useAnimNormal,
+                                        bool useInterpolation, int maxFrames);
 
     /// `positionMap` holds the baked vertex positions.
     static void SetAnimData(Material& material, const std::string& name, Ref<Shader> shader,
-                            Ref<TextureArray> positionMap, bool useAnimNormal, bool useInterpolation, int maxFrames);
+                            Ref<TextureArray> positionMap, bool useAnimNormal, bool useInterpolation,
+                            int maxFrames);
 };
 
 } // namespace Orvane

@@ -74,12 +74,18 @@ void ShaderUtils::SetParameter(PropertyBlock* block, const Parameter& parameter)
         return;
     switch (parameter.paramType)
     {
-    case ParamType::Integer: return block->SetInt(parameter.paramID, parameter.dataInt);
-    case ParamType::Float: return block->SetFloat(parameter.paramID, parameter.dataFloat);
-    case ParamType::Vector: return block->SetVector(parameter.paramID, parameter.dataVector);
-    case ParamType::Color: return block->SetColor(parameter.paramID, parameter.dataColor);
-    case ParamType::FloatArray: return LogManager::Warning("FloatArray do not support");
-    case ParamType::VectorArray: return LogManager::Warning("VectorArray do not support");
+    case ParamType::Integer:
+        return block->SetInt(parameter.paramID, parameter.dataInt);
+    case ParamType::Float:
+        return block->SetFloat(parameter.paramID, parameter.dataFloat);
+    case ParamType::Vector:
+        return block->SetVector(parameter.paramID, parameter.dataVector);
+    case ParamType::Color:
+        return block->SetColor(parameter.paramID, parameter.dataColor);
+    case ParamType::FloatArray:
+        return LogManager::Warning("FloatArray do not support");
+    case ParamType::VectorArray:
+        return LogManager::Warning("VectorArray do not support");
     }
 }
 

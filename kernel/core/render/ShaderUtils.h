@@ -33,7 +33,13 @@ public:
         ORVANE_TYPE(Parameter, void, paramType, paramID, dataInt, dataFloat, dataVector, dataColor)
     };
 
-    static const PropertyID Time, TimeOffset, TimeTotal, TimeTotals, TimeOrigin, TimeManual, Color, TintColor, UniqueID, Horizontal, Vertical, MaxFrames, VertexCount, Frame, Frames, Speed, Row, Health, Show, GridCell, OffsetRange, MeshData, AnimData, AnimEnable, AnimIndex, AnimSpeed, AnimMultiple, AnimLoop, AnimState, AnimLength, FresnelParam, FresnelColor, EmissionMap, EmissionColor, HighlightColor, HighlightCenter, HighlightCube, SkinColor, SkinDiffuseColor, SelectedMask, SelectedMaskIntensity, InstanceTex, InstanceTexelSize, MainTex, AnimTex, AnimTexArray, BaseMap, PositionMap, MainTexUV, AnimTexUV, DrawDatas, Durations, TimeOrigins, AnimEnables, AnimIndexes, AnimSpeeds;
+    static const PropertyID Time, TimeOffset, TimeTotal, TimeTotals, TimeOrigin, TimeManual, Color, TintColor,
+        UniqueID, Horizontal, Vertical, MaxFrames, VertexCount, Frame, Frames, Speed, Row, Health, Show,
+        GridCell, OffsetRange, MeshData, AnimData, AnimEnable, AnimIndex, AnimSpeed, AnimMultiple, AnimLoop,
+        AnimState, AnimLength, FresnelParam, FresnelColor, EmissionMap, EmissionColor, HighlightColor,
+        HighlightCenter, HighlightCube, SkinColor, SkinDiffuseColor, SelectedMask, SelectedMaskIntensity,
+        InstanceTex, InstanceTexelSize, MainTex, AnimTex, AnimTexArray, BaseMap, PositionMap, MainTexUV,
+        AnimTexUV, DrawDatas, Durations, TimeOrigins, AnimEnables, AnimIndexes, AnimSpeeds;
 
     /// The seconds that shaders see in "_Time".y.
     static float CurrentTime();

@@ -41,9 +41,10 @@ bool TextureArrayUtils::IsValidTextures(std::span<const Ref<Texture>> textures)
     return true;
 }
 
-Ref<TextureArray> TextureArrayUtils::CreateTextureArray(std::span<const Ref<Texture>> textures, bool useMipChain,
-                                                        bool isLinear, WrapMode wrapMode, FilterMode filterMode,
-                                                        int anisoLevel, std::string name, bool makeNoLongerReadable)
+Ref<TextureArray> TextureArrayUtils::CreateTextureArray(std::span<const Ref<Texture>> textures,
+                                                        bool useMipChain, bool isLinear, WrapMode wrapMode,
+                                                        FilterMode filterMode, int anisoLevel,
+                                                        std::string name, bool makeNoLongerReadable)
 {
     if (!IsValidTextures(textures) || !IsValidCopyTexturePlatform())
         return nullptr;

@@ -17,10 +17,11 @@ public:
     static bool IsValidTextures(std::span<const Ref<Texture>> textures);
 
     /// Layer i is the full-size level of texture i. Empty when one of the checks fails.
-    static Ref<TextureArray> CreateTextureArray(std::span<const Ref<Texture>> textures, bool useMipChain, bool isLinear,
-                                                WrapMode wrapMode = WrapMode::Repeat,
-                                                FilterMode filterMode = FilterMode::Bilinear, int anisoLevel = 1,
-                                                std::string name = {}, bool makeNoLongerReadable = true);
+    static Ref<TextureArray> CreateTextureArray(std::span<const Ref<Texture>> textures, bool useMipChain,
+                                                bool isLinear, WrapMode wrapMode = WrapMode::Repeat,
+                                                FilterMode filterMode = FilterMode::Bilinear,
+                                                int anisoLevel = 1, std::string name = {},
+                                                bool makeNoLongerReadable = true);
 };
 
 } // namespace Orvane

@@ -31,12 +31,14 @@ TEST_F(InputTest, ClickShorterThanAFrameIsSeenToBeginAndEndAsButtonAndAsTouch)
 
     StepFrames();
     EXPECT_TRUE(Input::WasPressed(Primary) && Input::IsHeld(Primary) && !Input::WasReleased(Primary));
-    EXPECT_THAT(Touches(), ElementsAre(FieldsAre(Input::mc_PointerFinger, Vector2(10, 20), Vector2(), Began)));
+    EXPECT_THAT(Touches(),
+                ElementsAre(FieldsAre(Input::mc_PointerFinger, Vector2(10, 20), Vector2(), Began)));
 
     StepFrames();
     EXPECT_TRUE(Input::WasReleased(Primary) && !Input::IsHeld(Primary) && !Input::WasPressed(Primary));
     EXPECT_EQ(Input::PointerPosition(), Vector2(13, 24));
-    EXPECT_THAT(Touches(), ElementsAre(FieldsAre(Input::mc_PointerFinger, Vector2(13, 24), Vector2(3, 4), Ended)));
+    EXPECT_THAT(Touches(),
+                ElementsAre(FieldsAre(Input::mc_PointerFinger, Vector2(13, 24), Vector2(3, 4), Ended)));
 
     StepFrames();
     EXPECT_FALSE(Input::WasReleased(Primary));
@@ -77,8 +79,8 @@ TEST_F(InputTest, TypingKeepsItsOrderAndLastsOneFrame)
     Input::SendScroll({0, 2});
     StepFrames();
     EXPECT_THAT(std::vector(Input::Keystrokes().begin(), Input::Keystrokes().end()),
-                ElementsAre(FieldsAre(Key::None, "好"), FieldsAre(Key::Backspace, ""), FieldsAre(Key::Backspace, ""),
-                            FieldsAre(Key::None, "a")));
+                ElementsAre(FieldsAre(Key::None, "好"), FieldsAre(Key::Backspace, ""),
+                            FieldsAre(Key::Backspace, ""), FieldsAre(Key::None, "a")));
     EXPECT_TRUE(Input::WasPressed(Key::Backspace) && Input::WasReleased(Key::Backspace));
     EXPECT_EQ(Input::ScrollDelta(), Vector2(0, 3));
 

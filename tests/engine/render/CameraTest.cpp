@@ -56,8 +56,13 @@ TEST_F(CameraTest, RenderersIssueDrawsOnlyInViewAndOnSeenLayers)
     const Ref<SceneObject> object = SceneObject::Create("Quad");
     object->AddComponent<MeshRenderer>()->mesh = Mesh::Quad();
 
-    const struct { Vector3 position; int layer; std::size_t draws; } cases[] = {
-        {{7.9f, 0, 0}, 0, 1}, {{8.1f, 0, 0}, 0, 0}, {{0, -5.6f, 0}, 0, 0}, {{0, 0, -11}, 0, 0}, {{0, 0, 991}, 0, 0}, {{}, 3, 0}};
+    const struct
+    {
+        Vector3 position;
+        int layer;
+        std::size_t draws;
+    } cases[] = {{{7.9f, 0, 0}, 0, 1}, {{8.1f, 0, 0}, 0, 0}, {{0, -5.6f, 0}, 0, 0},
+                 {{0, 0, -11}, 0, 0},  {{0, 0, 991}, 0, 0},  {{}, 3, 0}};
     for (const auto& [position, layer, draws] : cases)
     {
         object->GetTransform().SetPosition(position);

@@ -14,7 +14,10 @@ using namespace Engine;
 class DrawingTest : public RenderTest
 {
 protected:
-    static Matrix4 Place(const Rect& rect, float z = 0.0f) { return TRS({rect.Center(), z}, {}, {rect.Size(), 1.0f}); }
+    static Matrix4 Place(const Rect& rect, float z = 0.0f)
+    {
+        return TRS({rect.Center(), z}, {}, {rect.Size(), 1.0f});
+    }
 
     static Material& Paint(const Color& color, std::string_view shader = Shader::mc_Unlit)
     {
@@ -23,7 +26,8 @@ protected:
         return *material;
     }
 
-    static void Draw(const Material& material, const Rect& rect, float z = 0.0f, const DrawSettings& settings = {})
+    static void Draw(const Material& material, const Rect& rect, float z = 0.0f,
+                     const DrawSettings& settings = {})
     {
         Graphics::DrawMesh(Mesh::Quad(), material, Place(rect, z), nullptr, settings);
     }
@@ -39,7 +43,8 @@ protected:
             #else
             void main() {{ o_Color = v_Color; }}
             #endif)";
-        return *Asset::Create<Material>(Asset::Create<Shader>("Probe", fmt::format(Frame, declarations, code)));
+        return *Asset::Create<Material>(
+            Asset::Create<Shader>("Probe", fmt::format(Frame, declarations, code)));
     }
 
     static constexpr Rect mc_Whole{0, 0, 100, 100};
@@ -97,7 +102,8 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
     EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u);
     const Texture frame(Screen::Capture());
     for (int index = 0; index < 2500; ++index)
-        ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50))) << index;
+        ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50)))
+            << index;
 }
 
 TEST_F(DrawingTest, PackedWordsReachTheShaderUnchanged)
@@ -113,8 +119,9 @@ TEST_F(DrawingTest, PackedWordsReachTheShaderUnchanged)
     PropertyBlock block;
     block.SetVectorArray("_Words", vectors);
 
-    for (const Material* material : {&Program("in uvec4 _Words;", "v_Color = unpackUnorm4x8(_Words.x);"),
-                                     &Program("in vec4 _Words;", "v_Color = unpackUnorm4x8(floatBitsToUint(_Words.w));")})
+    for (const Material* material :
+         {&Program("in uvec4 _Words;", "v_Color = unpackUnorm4x8(_Words.x);"),
+          &Program("in vec4 _Words;", "v_Color = unpackUnorm4x8(floatBitsToUint(_Words.w));")})
     {
         Graphics::DrawInstanced(Mesh::Quad(), *material, matrices, &block);
         StepFrames();
@@ -158,13 +165,15 @@ TEST_F(DrawingTest, FloatTexturesAndArrayLayersAreSampled)
 {
     const Ref<Texture> floats = Asset::Create<Texture>(TextureLayout{2, 1, TextureFormat::RgbaFloat});
     floats->SetPixel(1, 0, {-2000.0f, 0, 0});
-    const Ref<TextureArray> layers = Asset::Create<TextureArray>(TextureLayout{2, 2, TextureFormat::RgbaHalf, true}, 2);
+    const Ref<TextureArray> layers =
+        Asset::Create<TextureArray>(TextureLayout{2, 2, TextureFormat::RgbaHalf, true}, 2);
     layers->SetPixels(std::vector(4, Color(0, 8, 0)), 1);
     layers->Apply(false, true);
     EXPECT_THROW(layers->Pixel(0, 0), std::logic_error);
 
-    Material& material = Program("uniform sampler2D _F; uniform sampler2DArray _L;",
-                                 "v_Color = texture(_F, vec2(0.7)) / -5000.0 + texture(_L, vec3(0.5, 0.5, 1.0)) / 10.0;");
+    Material& material =
+        Program("uniform sampler2D _F; uniform sampler2DArray _L;",
+                "v_Color = texture(_F, vec2(0.7)) / -5000.0 + texture(_L, vec3(0.5, 0.5, 1.0)) / 10.0;");
     material.SetTexture("_F", floats);
     material.SetTexture("_L", layers);
     Draw(material, mc_Whole);
@@ -222,8 +231,15 @@ TEST_F(DrawingTest, SpritesShowTheirPartAroundThePivotAndLinesTheirWidth)
     line->SetSharedMaterial(Paint(Color::Yellow));
     StepFrames();
 
-    const struct { int x, y; Color color; } cases[] = {{19, 5, Color::Green}, {1, 39, Color::Cyan}, {21, 5, Color::Black},
-                                                       {80, 74, Color::Yellow}, {80, 76, Color::Black}};
+    const struct
+    {
+        int x, y;
+        Color color;
+    } cases[] = {{19, 5, Color::Green},
+                 {1, 39, Color::Cyan},
+                 {21, 5, Color::Black},
+                 {80, 74, Color::Yellow},
+                 {80, 76, Color::Black}};
     for (const auto& [x, y, color] : cases)
         EXPECT_THAT(ScreenPixel(x, y), Shows(color)) << x << ", " << y;
 }
@@ -251,10 +267,12 @@ TEST_F(DrawingTest, OverlayIsCutByScissorAndStencilAndFollowsTheResolution)
 {
     Screen::SetResolution(200, 100);
     const auto overlay = [](const Color& color, const Rect& rect, const DrawSettings& settings) {
-        Graphics::DrawOverlay(Mesh::Quad(), Paint(color, Shader::mc_Interface), Place(rect, 500), nullptr, settings);
+        Graphics::DrawOverlay(Mesh::Quad(), Paint(color, Shader::mc_Interface), Place(rect, 500), nullptr,
+                              settings);
     };
     overlay(Color::Red, {100, 0, 100, 100}, {.stencil = StencilState{0, StencilWrite::Increment, false}});
-    overlay(Color::Green, {0, 0, 200, 100}, {.scissor = PixelRect{0, 0, 200, 50}, .stencil = StencilState{1}});
+    overlay(Color::Green, {0, 0, 200, 100},
+            {.scissor = PixelRect{0, 0, 200, 50}, .stencil = StencilState{1}});
     StepFrames();
     EXPECT_THAT(ScreenPixel(150, 25), Shows(Color::Green));
     EXPECT_THAT(ScreenPixel(150, 75), Shows(Color::Black));

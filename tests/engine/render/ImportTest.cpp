@@ -22,7 +22,10 @@ class ImportTest : public RenderTest
 protected:
     ImportTest() { Device::SetContentFolder(m_Content.Path()); }
 
-    void Ship(const std::string& path, std::string_view bytes) { m_Content.Write("resources/" + path, bytes); }
+    void Ship(const std::string& path, std::string_view bytes)
+    {
+        m_Content.Write("resources/" + path, bytes);
+    }
 
     /// Red below, blue above.
     static Picture Flag()
@@ -41,7 +44,8 @@ protected:
             "accessors": [{{"bufferView": 0, "componentType": 5126, "count": {}, "type": "VEC3"}}],
             "bufferViews": [{{"buffer": 0, "byteLength": 36}}],
             "buffers": [{{"byteLength": 36, "uri": "data:application/octet-stream;base64,{}"}}]}})",
-                           vertexCount, ToBase64({reinterpret_cast<const char*>(positions), sizeof positions}));
+                           vertexCount,
+                           ToBase64({reinterpret_cast<const char*>(positions), sizeof positions}));
     }
 
     static Ref<VideoPlayer> PlayerOf(std::string_view path)
@@ -68,7 +72,8 @@ TEST_F(ImportTest, MaterialBringsItsShaderAndPicturesTheRightWayUp)
         uniform float _Share, _Green;
         void main() { o_Color = texture(_Flag, v_UV) * _Share + vec4(0.0, _Green, 0.0, 0.0); }
         #endif)");
-    Ship("Mix.mat", R"({"shader": "@Mix.glsl", "textures": {"_Flag": "@Flag.png"}, "floats": {"_Green": 0.2}})");
+    Ship("Mix.mat",
+         R"({"shader": "@Mix.glsl", "textures": {"_Flag": "@Flag.png"}, "floats": {"_Green": 0.2}})");
 
     PixelCamera();
     Graphics::DrawMesh(Mesh::Quad(), *Resources::Load<Material>("Mix"), {});
@@ -90,14 +95,18 @@ TEST_F(ImportTest, MeshIsMirroredIntoOurSpaceAndKeepsItsFront)
 TEST_F(ImportTest, DamagedFileGivesAnErrorThatNamesIt)
 {
     const auto cutOff = [](std::string_view file) { return std::string(file.substr(0, file.size() - 30)); };
-    const std::pair<std::string, std::string> files[] = {
-        {"A.png", cutOff(AsText(Flag().EncodePng()))}, {"B.jpg", cutOff(AsText(Flag().EncodeJpeg()))},
-        {"C.gltf", cutOff(Triangle())}, {"D.gltf", Triangle(4)}, {"E.glb", std::string("glTF\2\0\0\0\xFF\0\0\0", 12)},
-        {"F.mat", R"({"shader": "Nowhere"})"}, {"G.glsl", "/*{\"state\": 3}*/"}};
+    const std::pair<std::string, std::string> files[] = {{"A.png", cutOff(AsText(Flag().EncodePng()))},
+                                                         {"B.jpg", cutOff(AsText(Flag().EncodeJpeg()))},
+                                                         {"C.gltf", cutOff(Triangle())},
+                                                         {"D.gltf", Triangle(4)},
+                                                         {"E.glb", std::string("glTF\2\0\0\0\xFF\0\0\0", 12)},
+                                                         {"F.mat", R"({"shader": "Nowhere"})"},
+                                                         {"G.glsl", "/*{\"state\": 3}*/"}};
     for (const auto& [name, bytes] : files)
         Ship(name, bytes);
     for (const auto& [name, bytes] : files)
-        EXPECT_THAT([name] { Resources::Load(name); }, testing::ThrowsMessage<std::exception>(HasSubstr(name)));
+        EXPECT_THAT([name] { Resources::Load(name); },
+                    testing::ThrowsMessage<std::exception>(HasSubstr(name)));
 }
 
 TEST_F(ImportTest, VideoPlaysUprightPausesAndEndsOnItsLastFrame)

@@ -44,12 +44,14 @@ TEST_F(ImageUtilsTest, SnapshotFramesTheObjectOnItsLayerAndLeavesNothingBehind)
 
     object->SetLayer(3);
     object->GetTransform().SetPosition({40, 7, 2});
-    object->AddComponent<SpriteRenderer>()->sprite = Asset::Create<Sprite>(Quarters(), Rect(), Vector2(0.5f), 1.0f);
+    object->AddComponent<SpriteRenderer>()->sprite =
+        Asset::Create<Sprite>(Quarters(), Rect(), Vector2(0.5f), 1.0f);
     const Ref<Texture> snapshot = ImageUtils::ConvertTexture2D(40, 20, object, 3, Color::Yellow);
     EXPECT_THAT(snapshot->Pixel(9, 0), Shows(Color::Yellow));
     EXPECT_THAT(snapshot->Pixel(10, 0), Shows(Color::Red));
     EXPECT_THAT(snapshot->Pixel(10, 19), Shows(Color::Blue));
-    EXPECT_THAT(ImageUtils::ConvertTexture2D(4, 4, object, 4, Color::Yellow)->Pixel(0, 0), Shows(Color::Yellow));
+    EXPECT_THAT(ImageUtils::ConvertTexture2D(4, 4, object, 4, Color::Yellow)->Pixel(0, 0),
+                Shows(Color::Yellow));
 
     const std::size_t live = Objects::LiveCount();
     EXPECT_THROW(ImageUtils::ConvertTexture2D(0, 0, object, 3, Color::Yellow), std::invalid_argument);
@@ -59,7 +61,8 @@ TEST_F(ImageUtilsTest, SnapshotFramesTheObjectOnItsLayerAndLeavesNothingBehind)
 
 TEST_F(ImageUtilsTest, LinearTargetIsConvertedOnlyWhenSrgbIsNeeded)
 {
-    const Ref<RenderTarget> target = Asset::Create<RenderTarget>(TextureLayout{2, 2, TextureFormat::RgbaHalf, false, true});
+    const Ref<RenderTarget> target =
+        Asset::Create<RenderTarget>(TextureLayout{2, 2, TextureFormat::RgbaHalf, false, true});
     target->Clear({0.5f, 0.0f, 1.0f, 0.25f});
     EXPECT_EQ(ImageUtils::ConvertTexture(*target, false)->Pixel(1, 1), Color(0.5f, 0.0f, 1.0f, 0.25f));
     const Color converted = ImageUtils::ConvertTexture(*target)->Pixel(1, 1);
@@ -89,7 +92,8 @@ TEST_F(ImageUtilsTest, PicturesSurviveAFileAndTheLog)
     m_Console.Clear();
     ImageUtils::PrintPNG(Quarters());
     using testing::HasSubstr;
-    EXPECT_THAT(m_Console.Lines(), testing::ElementsAre(HasSubstr("-----PNG( Quarters )-----"), HasSubstr(text), HasSubstr("-----PNG-----")));
+    EXPECT_THAT(m_Console.Lines(), testing::ElementsAre(HasSubstr("-----PNG( Quarters )-----"),
+                                                        HasSubstr(text), HasSubstr("-----PNG-----")));
 
     EXPECT_EQ(ImageUtils::LoadImage(9, 9, AsBytes("no picture"))->Width(), 9);
     EXPECT_EQ(m_Console.Errors().size(), 1u);
@@ -102,11 +106,20 @@ TEST_F(ImageUtilsTest, ThumbnailFitsItsLimitAndAFailureCompletesWithNothing)
     EXPECT_FALSE(Thumbnail("", 8));
     EXPECT_FALSE(Thumbnail(m_Folder.Path("missing.mp4"), 8));
 
-    const struct { Vector2Int video; int maxSize; Vector2Int thumbnail; } cases[] = {
-        {{192, 108}, 64, {64, 36}}, {{108, 192}, 64, {36, 64}}, {{100, 100}, 64, {64, 64}}, {{32, 24}, 64, {32, 24}}, {{192, 108}, 0, {192, 108}}};
+    const struct
+    {
+        Vector2Int video;
+        int maxSize;
+        Vector2Int thumbnail;
+    } cases[] = {{{192, 108}, 64, {64, 36}},
+                 {{108, 192}, 64, {36, 64}},
+                 {{100, 100}, 64, {64, 64}},
+                 {{32, 24}, 64, {32, 24}},
+                 {{192, 108}, 0, {192, 108}}};
     for (const auto& [video, maxSize, size] : cases)
     {
-        const Ref<Texture> thumbnail = Thumbnail(m_Folder.Write("video", MakeVideo(video.x, video.y, "tttt")), maxSize);
+        const Ref<Texture> thumbnail =
+            Thumbnail(m_Folder.Write("video", MakeVideo(video.x, video.y, "tttt")), maxSize);
         EXPECT_EQ(Vector2Int(thumbnail->Width(), thumbnail->Height()), size);
         EXPECT_THAT(thumbnail->Pixel(0, size.y - 1), Shows(Color::White));
     }

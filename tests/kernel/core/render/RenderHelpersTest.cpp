@@ -1,6 +1,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
+#include "kernel/core/render/DisplayUtils.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/core/render/LayerUtils.h"
 #include "kernel/core/render/MaterialUtils.h"
@@ -60,7 +61,8 @@ TEST_F(RenderHelpersTest, LayersAreFixedAtFirstUseAndChangedThroughInactiveChild
 
 TEST_F(RenderHelpersTest, AnimationDataSwitchesKeywordsBothWays)
 {
-    const Ref<Material> material = MaterialUtils::CreateMaterial("Baked", Shader::Find(Shader::mc_Lit), {}, true, false, 30);
+    const Ref<Material> material =
+        MaterialUtils::CreateMaterial("Baked", Shader::Find(Shader::mc_Lit), {}, true, false, 30);
     EXPECT_TRUE(MaterialUtils::IsValidShader(*material));
     MaterialUtils::SetAnimData(*material, "Lost", Shader::Find("Nowhere"), {}, false, true, 12);
     EXPECT_EQ(material->Defines(), "#define USE_INTERPOLATION_ON\n");
@@ -73,13 +75,17 @@ TEST_F(RenderHelpersTest, TextureArrayNeedsMatchingTexturesAndADevice)
     const Ref<Texture> first = Named("First");
     const Ref<Texture> locked = Named("Locked");
     locked->Apply(true, true);
-    const struct { std::vector<Ref<Texture>> textures; const char* error; } cases[] = {
-        {{}, "No textures assigned!"},
-        {{first, nullptr}, "Texture 1 not assigned!"},
-        {{first, Named("Tall", {2, 4})}, "Texture Tall has a different size!"},
-        {{first, Named("Linear", {.width = 2, .height = 2, .linear = true})}, "Texture Linear has a different format or graphics format!"},
-        {{first, locked}, "Texture Locked is not readable!"},
-        {{first, first}, "No CopyTextureSupport on this platform!"}};
+    const struct
+    {
+        std::vector<Ref<Texture>> textures;
+        const char* error;
+    } cases[] = {{{}, "No textures assigned!"},
+                 {{first, nullptr}, "Texture 1 not assigned!"},
+                 {{first, Named("Tall", {2, 4})}, "Texture Tall has a different size!"},
+                 {{first, Named("Linear", {.width = 2, .height = 2, .linear = true})},
+                  "Texture Linear has a different format or graphics format!"},
+                 {{first, locked}, "Texture Locked is not readable!"},
+                 {{first, first}, "No CopyTextureSupport on this platform!"}};
     for (const auto& [textures, error] : cases)
     {
         EXPECT_FALSE(TextureArrayUtils::CreateTextureArray(textures, false, false));
@@ -89,25 +95,42 @@ TEST_F(RenderHelpersTest, TextureArrayNeedsMatchingTexturesAndADevice)
     const Window window("Test");
     const std::array textures = {first, Named("Second"), first};
     textures[1]->SetPixel(1, 0, Color::Green);
-    const Ref<TextureArray> array =
-        TextureArrayUtils::CreateTextureArray(textures, true, false, WrapMode::Clamp, FilterMode::Point, 1, "Three", false);
+    const Ref<TextureArray> array = TextureArrayUtils::CreateTextureArray(
+        textures, true, false, WrapMode::Clamp, FilterMode::Point, 1, "Three", false);
     EXPECT_EQ(array->LayerCount(), 3);
     EXPECT_EQ(array->Pixel(1, 0, 1), Color::Green);
     EXPECT_FALSE(TextureArrayUtils::CreateTextureArray(textures, true, false)->IsReadable());
 }
 
+TEST_F(RenderHelpersTest, WorldTextLiesFlatAtItsPlaceUnderItsParent)
+{
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    parent->GetTransform().SetPosition({10, 0, 0});
+    const Ref<TextRenderer> text = DisplayUtils::CreateWorldText("7", parent->GetTransform(), {1, 2, 3});
+    EXPECT_EQ(text->Name(), "Orvane_Text");
+    EXPECT_EQ(text->sortingOrder, 5000);
+    EXPECT_EQ(text->GetTransform().Position(), Vector3(11, 2, 3));
+    EXPECT_TRUE(NearlyEqual(text->GetTransform().Forward(), Axis::Down));
+}
+
 TEST_F(RenderHelpersTest, ShapesHaveTheirNumberOfSegments)
 {
-    const struct { void (*draw)(); std::size_t segments; } cases[] = {
-        {[] { DrawUtils::CircleXY({}, 1, 0); }, 0},
-        {[] { DrawUtils::Sphere({}, 1); }, 90},
-        {[] { DrawUtils::Hemisphere({}, Axis::Up, 1, Color::Red, 1); }, 0},
-        {[] { DrawUtils::Hemisphere({}, Axis::Up, 1, Color::Red, 3); }, 3},
-        {[] { DrawUtils::Hemisphere({}, Axis::Up, 1, Color::Red, 4); }, 4 * 2 + 4},
-        {[] { DrawUtils::Cylinder({}, {}, 2, 1); }, 48},
-        {[] { DrawUtils::Capsule({}, {0, 4, 0}, 1); }, 12 + 2 * (12 * 6 + 5 * 12)},
-        {[] { DrawUtils::Capsule({}, {}, 1); }, 36},
-        {[] { DrawUtils::Cube({}, 1); }, 12}};
+    const struct
+    {
+        void (*draw)();
+        std::size_t segments;
+    } cases[] = {{[] { DrawUtils::CircleXY({}, 1, 0); }, 0},
+                 {[] { DrawUtils::Sphere({}, 1); }, 90},
+                 {[] { DrawUtils::Hemisphere({}, Axis::Up, 1, Color::Red, 1); }, 0},
+                 {[] { DrawUtils::Hemisphere({}, Axis::Up, 1, Color::Red, 3); }, 3},
+                 {[] { DrawUtils::Hemisphere({}, Axis::Up, 1, Color::Red, 4); }, 4 * 2 + 4},
+                 {[] { DrawUtils::Cylinder({}, {}, 2, 1); }, 48},
+                 {[] {
+                      DrawUtils::Capsule({}, {0, 4, 0}, 1);
+                  },
+                  12 + 2 * (12 * 6 + 5 * 12)},
+                 {[] { DrawUtils::Capsule({}, {}, 1); }, 36},
+                 {[] { DrawUtils::Cube({}, 1); }, 12}};
     for (const auto& [draw, segments] : cases)
     {
         draw();
