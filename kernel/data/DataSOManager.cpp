@@ -1,0 +1,129 @@
+#include "kernel/data/DataSOManager.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/scene/Asset.h"
+#include "kernel/assets/AddressManager.h"
+#include "kernel/core/log/LogManager.h"
+
+#include <unordered_map>
+
+namespace Orvane::inline Data
+{
+
+namespace
+{
+
+/// What is known of one table class.
+struct Slot
+{
+    explicit Slot(const Type& tableType) : type(tableType) {}
+
+    /// The table that is cached first stays. Only its handle is kept, so that what it refers to stays loaded.
+    void Adopt(Ref<DataAsset> asset, const AnyHandle& handle)
+    {
+        if (!table && asset)
+        {
+            table = asset->Data().GetType()->Is(type) ? asset->Get<IDataSO>() : nullptr;
+            if (table)
+                return;
+            LogManager::Error("DataSOManager data type does not match: " + type.fullName);
+        }
+        AddressManager::Release(handle);
+    }
+
+    void StartLoad(Action<> completed)
+    {
+        isLoading = true;
+        AddressManager::LoadAssetAsync<DataAsset>(
+            DataSOManager::ConvertKey(type),
+            [this, completed](Ref<DataAsset> asset, AssetHandle<DataAsset> handle) {
+                Adopt(asset, handle);
+                isLoading = false;
+                completed();
+            });
+    }
+
+    void HandleAwait()
+    {
+        const std::vector<DataFunc<IDataSO>> waiting = std::exchange(awaits, {});
+        if (table)
+        {
+            for (const DataFunc<IDataSO>& callback : waiting)
+                RunGuarded(callback, *table);
+        }
+        else if (!waiting.empty())
+            LogManager::Error("DataSOManager data not found when handle await: " + type.name);
+    }
+
+    const Type& type;
+    std::shared_ptr<const IDataSO> table;
+    bool isLoading = false;
+    std::vector<DataFunc<IDataSO>> awaits;
+};
+
+struct State
+{
+    std::unordered_map<const Type*, Slot> slots;
+};
+
+/// A slot is never removed or moved.
+Slot& SlotOf(const Type& type)
+{
+    return Immortal<State>().slots.try_emplace(&type, type).first->second;
+}
+
+} // namespace
+
+std::string DataSOManager::ConvertKey(const Type& type)
+{
+    return fmt::format("{}{}.asset", mc_Prefix, type.name);
+}
+
+const IDataSO* DataSOManager::Get(const Type& type)
+{
+    Slot& slot = SlotOf(type);
+    if (slot.table)
+        return slot.table.get();
+
+    AssetHandle<DataAsset> handle;
+    const Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
+    slot.Adopt(asset, handle);
+    if (!slot.table)
+        LogManager::Error("DataSOManager cannot find the data: " + type.fullName);
+    return slot.table.get();
+}
+
+void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)
+{
+    Slot& slot = SlotOf(type);
+    if (slot.table)
+        return callback(*slot.table);
+
+    if (slot.isLoading)
+    {
+        slot.awaits.push_back(std::move(callback));
+        return LogManager::Info("DataSOManager add await: " + type.name);
+    }
+
+    slot.StartLoad([&slot, callback] {
+        if (slot.table)
+            RunGuarded(callback, *slot.table);
+        else
+            LogManager::Error("DataSOManager cannot load the data: " + slot.type.fullName);
+        slot.HandleAwait();
+    });
+}
+
+void DataSOManager::Perch(const Type& type)
+{
+    Slot& slot = SlotOf(type);
+    if (slot.table || slot.isLoading)
+        return;
+
+    slot.StartLoad([&slot] {
+        slot.HandleAwait();
+        LogManager::Info("DataSOManager perch finish: " + slot.type.name);
+    });
+}
+
+} // namespace Orvane::inline Data

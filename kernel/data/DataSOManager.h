@@ -1,0 +1,55 @@
+#pragma once
+
+#include "kernel/data/DataSOConfigBase.h"
+
+namespace Orvane::inline Data
+{
+
+template <class T>
+using DataFunc = Action<const T&>;
+
+/// Hands out the configuration tables, on the main thread. The table `T` is the data asset "SO/T.asset"; it
+/// is loaded once and kept for the rest of the process. A load that fails is tried again by the next request.
+///
+///     DataSOManager::AsyncGet<GridSOConfig>([](const GridSOConfig& grids) { Build(grids.Get(1)); });
+class DataSOManager
+{
+public:
+    DataSOManager() = delete;
+
+    static constexpr std::string_view mc_Prefix = "SO/";
+
+    /// Blocks unless the table is cached. Null, with an error, when it cannot be loaded.
+    template <std::derived_from<IDataSO> T>
+    static const T* Get()
+    {
+        return static_cast<const T*>(Get(TypeOf<T>()));
+    }
+
+    /// Calls back inside the call when the table is cached, else after its load, in the order of asking. When
+    /// the load fails, nobody is called.
+    template <std::derived_from<IDataSO> T>
+    static void AsyncGet(DataFunc<T> callback)
+    {
+        if (callback)
+            AsyncGet(TypeOf<T>(),
+                     [callback](const IDataSO& table) { callback(static_cast<const T&>(table)); });
+    }
+
+    /// Starts the load ahead of need, so that a later `Get` does not block.
+    template <std::derived_from<IDataSO> T>
+    static void Perch()
+    {
+        Perch(TypeOf<T>());
+    }
+
+    /// The address of a table's asset.
+    static std::string ConvertKey(const Type& type);
+
+private:
+    static const IDataSO* Get(const Type& type);
+    static void AsyncGet(const Type& type, DataFunc<IDataSO> callback);
+    static void Perch(const Type& type);
+};
+
+} // namespace Orvane::inline Data

@@ -1,0 +1,42 @@
+#include "kernel/data/tables/LanguageSOConfig.h"
+
+#include "kernel/core/text/LanguageUtils.h"
+#include "kernel/data/DataSOManager.h"
+
+namespace Orvane::inline Data
+{
+
+namespace
+{
+
+class LanguageTable final : public LanguageUtils::Table
+{
+    std::string Get(const Key& key) override
+    {
+        const auto* table = DataSOManager::Get<LanguageSOConfig>();
+        return table ? ContentOf(*table, key) : "";
+    }
+
+    void AsyncGet(const Key& key, LanguageUtils::Callback callback) override
+    {
+        DataSOManager::AsyncGet<LanguageSOConfig>(
+            [key, callback](const LanguageSOConfig& table) { callback(ContentOf(table, key)); });
+    }
+
+    static std::string ContentOf(const LanguageSOConfig& table, const Key& key)
+    {
+        const LanguageSOData* row = std::visit([&](const auto& idOrKey) { return table.Get(idOrKey); }, key);
+        return row ? row->GetContent() : "";
+    }
+};
+
+[[maybe_unused]] const bool ms_Installed = (LanguageUtils::SetTable(std::make_shared<LanguageTable>()), true);
+
+} // namespace
+
+const std::string& LanguageSOData::GetContent() const
+{
+    return LanguageUtils::Choose(cn, en);
+}
+
+} // namespace Orvane::inline Data
