@@ -4,6 +4,7 @@
 #include "engine/ecs/DefaultWorld.h"
 #include "engine/ecs/SystemGroup.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/render/DrawUtils.h"
 
 namespace Orvane
 {
@@ -62,6 +63,7 @@ void EntityWorldManager::Exit()
         state.world.reset();
     }
     LogManager::FormatInfo("EntityWorldManager exit: {0}", systemCount);
+    DrawUtils::Clear();
 }
 
 bool EntityWorldManager::Initialized()
