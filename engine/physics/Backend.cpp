@@ -1,0 +1,308 @@
+#include "engine/physics/Backend.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionShapes/btConvexInternalShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <deque>
+
+namespace Orvane::Engine
+{
+namespace
+{
+
+btVector3 ToBullet(const glm::dvec3& vector)
+{
+    return {vector.x, vector.y, vector.z};
+}
+
+glm::dvec3 FromBullet(const btVector3& vector)
+{
+    return {vector.x(), vector.y(), vector.z()};
+}
+
+/// Shows Bullet the hull of a leaf, in world space and without a margin.
+class HullShape final : public btConvexInternalShape
+{
+public:
+    explicit HullShape(const PlacedLeaf& leaf) : m_Leaf(leaf)
+    {
+        m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
+        m_collisionMargin = 0.0;
+    }
+
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override
+    {
+        return ToBullet(m_Leaf.FarthestCorner(FromBullet(direction)));
+    }
+
+    void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* vertices,
+                                                           int count) const override
+    {
+        for (int i = 0; i < count; ++i)
+            vertices[i] = localGetSupportingVertexWithoutMargin(directions[i]);
+    }
+
+    void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setZero(); }
+    const char* getName() const override { return "Hull"; }
+
+private:
+    const PlacedLeaf& m_Leaf;
+};
+
+glm::dvec3 CenterOf(const PlacedLeaf& leaf)
+{
+    Vector3 sum(0.0f);
+    for (const Vector3& corner : leaf.corners)
+        sum += corner / static_cast<float>(leaf.corners.size());
+    return leaf.ToWorld(sum);
+}
+
+} // namespace
+
+Separation SeparateHulls(const PlacedLeaf& a, const PlacedLeaf& b)
+{
+    constexpr double Degenerate = 1e-9;
+    const glm::dvec3 offset = CenterOf(a) - CenterOf(b);
+    const glm::dvec3 guess = glm::length(offset) > Degenerate ? glm::normalize(offset) : Separation{}.normal;
+
+    const HullShape shapeA(a);
+    const HullShape shapeB(b);
+    const btTransform& identity = btTransform::getIdentity();
+    btGjkEpaSolver2::sResults found;
+    if (btGjkEpaSolver2::Distance(&shapeA, identity, &shapeB, identity, ToBullet(guess), found) ||
+        btGjkEpaSolver2::Penetration(&shapeA, identity, &shapeB, identity, ToBullet(guess), found, false))
+    {
+        const double length = found.normal.length();
+        return {found.distance, length > Degenerate ? FromBullet(found.normal) / length : guess,
+                FromBullet(found.witnesses[1])};
+    }
+
+    // The search gives up on hulls that graze. Any direction gives a distance that is not too large.
+    const glm::dvec3 pointOnB = b.FarthestCorner(guess);
+    return {std::max(glm::dot(a.FarthestCorner(-guess) - pointOnB, guess), 0.0), guess, pointOnB};
+}
+
+namespace
+{
+
+/// How far a box may stray before the tree is changed.
+constexpr btScalar TreeSlack = 0.05;
+
+/// Each filling rebalances one leaf in this many.
+constexpr int LeavesPerRebalance = 100;
+
+struct LeafVisitor final : btDbvt::ICollide
+{
+    explicit LeafVisitor(FunctionRef<void(int)> visit) : visit(visit) {}
+
+    using ICollide::Process;
+    void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
+
+    FunctionRef<void(int)> visit;
+};
+
+struct PairVisitor final : btDbvt::ICollide
+{
+    explicit PairVisitor(FunctionRef<void(int, int)> visit) : visit(visit) {}
+
+    using ICollide::Process;
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override { visit(a->dataAsInt, b->dataAsInt); }
+
+    FunctionRef<void(int, int)> visit;
+};
+
+} // namespace
+
+struct BoundsTree::State
+{
+    struct Slot
+    {
+        btDbvt* tree = nullptr;
+        btDbvtNode* leaf = nullptr;
+        bool isCurrent = false;
+
+        void Vacate()
+        {
+            if (leaf)
+                tree->remove(leaf);
+            *this = {};
+        }
+    };
+
+    btDbvt moving;
+    btDbvt resting;
+    std::vector<Slot> slots;
+};
+
+BoundsTree::BoundsTree() : m_State(std::make_unique<State>()) {}
+
+BoundsTree::~BoundsTree() = default;
+
+void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving)
+{
+    if (!IsFinite(bounds.center) || !IsFinite(bounds.extents))
+        return;
+
+    std::vector<State::Slot>& slots = m_State->slots;
+    if (static_cast<std::size_t>(key) >= slots.size())
+        slots.resize(static_cast<std::size_t>(key) + 1);
+
+    State::Slot& slot = slots[static_cast<std::size_t>(key)];
+    btDbvt& tree = isMoving ? m_State->moving : m_State->resting;
+
+    // Half of the slack is never used up, so that what just touches is always found.
+    const btVector3 halfSlack = ToBullet(glm::dvec3(TreeSlack / 2));
+    btDbvtVolume volume = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + halfSlack);
+    if (slot.tree == &tree)
+    {
+        tree.update(slot.leaf, volume, TreeSlack);
+    }
+    else
+    {
+        slot.Vacate();
+        slot = {&tree, tree.insert(volume, nullptr)};
+    }
+    slot.leaf->dataAsInt = value;
+    slot.isCurrent = true;
+}
+
+void BoundsTree::Commit()
+{
+    for (State::Slot& slot : m_State->slots)
+    {
+        if (!std::exchange(slot.isCurrent, false))
+            slot.Vacate();
+    }
+    for (btDbvt* const tree : {&m_State->moving, &m_State->resting})
+        tree->optimizeIncremental(1 + tree->m_leaves / LeavesPerRebalance);
+}
+
+void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, FunctionRef<void(int)> visit) const
+{
+    btVector3 inverse(0.0, 0.0, 0.0);
+    unsigned signs[3];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        inverse[axis] = displacement[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0 / displacement[axis];
+        signs[axis] = inverse[axis] < 0.0;
+    }
+
+    const btVector3 start = ToBullet(bounds.center);
+    const btVector3 extents = ToBullet(bounds.extents);
+    const btDbvtNode* stackMemory[btDbvt::DOUBLE_STACKSIZE];
+    btAlignedObjectArray<const btDbvtNode*> stack;
+    stack.initializeFromBuffer(stackMemory, 0, btDbvt::DOUBLE_STACKSIZE);
+    LeafVisitor visitor(visit);
+    for (const btDbvt* const tree : {&m_State->moving, &m_State->resting})
+    {
+        tree->rayTestInternal(tree->m_root, start, start + ToBullet(displacement), inverse, signs, 1.0, -extents,
+                              extents, stack, visitor);
+    }
+}
+
+void BoundsTree::ForEachPair(FunctionRef<void(int, int)> visit)
+{
+    btDbvt& moving = m_State->moving;
+    PairVisitor visitor(visit);
+    moving.collideTTpersistentStack(moving.m_root, moving.m_root, visitor);
+    moving.collideTTpersistentStack(moving.m_root, m_State->resting.m_root, visitor);
+}
+
+namespace
+{
+
+constexpr int SolverIterations = 16;
+
+void Load(btRigidBody& body, const Motion& motion)
+{
+    const Quaternion& rotation = motion.pose.rotation;
+    const bool isDynamic = motion.inverseMass > 0.0f;
+    body.setMassProps(isDynamic ? 1.0 / motion.inverseMass : 0.0, btVector3(0.0, 0.0, 0.0));
+    body.setCollisionFlags(isDynamic ? btCollisionObject::CF_DYNAMIC_OBJECT
+                                     : btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setInvInertiaDiagLocal(ToBullet(isDynamic ? motion.inverseInertia : Vector3(0.0f)));
+    body.setCenterOfMassTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                                              ToBullet(motion.pose.position)));
+    body.setLinearVelocity(ToBullet(motion.linearVelocity));
+    body.setAngularVelocity(ToBullet(motion.angularVelocity));
+}
+
+void Store(const btRigidBody& body, Motion& motion)
+{
+    const btQuaternion rotation = body.getOrientation();
+    motion.pose = {FromBullet(body.getCenterOfMassPosition()),
+                   Quaternion(glm::dquat(rotation.w(), rotation.x(), rotation.y(), rotation.z()))};
+    motion.linearVelocity = FromBullet(body.getLinearVelocity());
+    motion.angularVelocity = FromBullet(body.getAngularVelocity());
+}
+
+btPersistentManifold MakeManifold(const btRigidBody& a, const btRigidBody& b, const SolverContact& contact,
+                                  std::span<const Separation> points)
+{
+    btPersistentManifold manifold(&a, &b, 0, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    for (const Separation& point : points.subspan(contact.firstPoint, contact.pointCount))
+    {
+        const btVector3 onA = ToBullet(point.pointOnB + point.normal * point.distance);
+        const btVector3 onB = ToBullet(point.pointOnB);
+        btManifoldPoint added(a.getWorldTransform().invXform(onA), b.getWorldTransform().invXform(onB),
+                              ToBullet(point.normal), point.distance);
+        added.m_positionWorldOnA = onA;
+        added.m_positionWorldOnB = onB;
+        added.m_combinedFriction = contact.friction;
+        added.m_combinedRestitution = contact.restitution;
+        manifold.addManifoldPoint(added);
+    }
+    return manifold;
+}
+
+} // namespace
+
+struct ContactSolver::State
+{
+    btSequentialImpulseConstraintSolver solver;
+    std::deque<btRigidBody> bodies;
+    std::vector<btCollisionObject*> bodyPointers;
+    std::vector<btPersistentManifold> manifolds;
+    std::vector<btPersistentManifold*> manifoldPointers;
+};
+
+ContactSolver::ContactSolver() : m_State(std::make_unique<State>()) {}
+
+ContactSolver::~ContactSolver() = default;
+
+void ContactSolver::Solve(std::span<Motion> motions, std::span<SolverContact> contacts,
+                          std::span<const Separation> points, float deltaTime)
+{
+    auto& [solver, bodies, bodyPointers, manifolds, manifoldPointers] = *m_State;
+    while (bodies.size() < motions.size())
+        bodyPointers.push_back(&bodies.emplace_back(0.0, nullptr, nullptr));
+    for (std::size_t i = 0; i < motions.size(); ++i)
+        Load(bodies[i], motions[i]);
+
+    manifolds.clear();
+    manifoldPointers.clear();
+    for (const SolverContact& contact : contacts)
+        manifolds.push_back(MakeManifold(bodies[contact.motionA], bodies[contact.motionB], contact, points));
+    for (btPersistentManifold& manifold : manifolds)
+        manifoldPointers.push_back(&manifold);
+
+    btContactSolverInfo settings;
+    settings.m_timeStep = deltaTime;
+    settings.m_numIterations = SolverIterations;
+    settings.m_solverMode = SOLVER_USE_2_FRICTION_DIRECTIONS;
+    solver.solveGroup(bodyPointers.data(), static_cast<int>(motions.size()), manifoldPointers.data(),
+                      static_cast<int>(manifolds.size()), nullptr, 0, settings, nullptr, nullptr);
+
+    for (std::size_t i = 0; i < motions.size(); ++i)
+        Store(bodies[i], motions[i]);
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+    {
+        for (int point = 0; point < manifolds[i].getNumContacts(); ++point)
+            contacts[i].impulse += static_cast<float>(manifolds[i].getContactPoint(point).getAppliedImpulse());
+    }
+}
+
+} // namespace Orvane::Engine

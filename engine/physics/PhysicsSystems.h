@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/ecs/SystemGroup.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Orvane::Engine
+{
+
+/// Steps the physics world. A system that reads the events of the step updates after it.
+class PhysicsStepSystem final : public System
+{
+public:
+    const PhysicsWorld& Physics() const { return m_Physics; }
+
+private:
+    void OnUpdate() override { m_Physics.Step(Time().deltaTime); }
+
+    PhysicsWorld m_Physics{Entities()};
+};
+
+/// Gives a world physics: it joins the fixed-step group and holds the `PhysicsStepSystem`. The default world
+/// has one; any other asks for it with `GetOrCreateSystem`.
+class PhysicsSystemGroup final : public SystemGroup
+{
+    void OnCreate() override;
+
+    ORVANE_TYPE(PhysicsSystemGroup, System)
+};
+
+} // namespace Orvane::Engine
