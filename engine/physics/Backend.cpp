@@ -292,7 +292,8 @@ void ContactSolver::Solve(std::span<Motion> motions, std::span<SolverContact> co
     btContactSolverInfo settings;
     settings.m_timeStep = deltaTime;
     settings.m_numIterations = SolverIterations;
-    settings.m_solverMode = SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Only with warm starting does the solver write the impulses back.
+    settings.m_solverMode = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_USE_WARMSTARTING;
     solver.solveGroup(bodyPointers.data(), static_cast<int>(motions.size()), manifoldPointers.data(),
                       static_cast<int>(manifolds.size()), nullptr, 0, settings, nullptr, nullptr);
 

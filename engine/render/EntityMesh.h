@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/ecs/Entity.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace Orvane::Engine
 {
 
-/// Draws a mesh at the entity's `LocalToWorld`, while it is switched on. The mesh and the material are not
+/// Draws a mesh at the entity's `LocalToWorld`. The mesh and the material are not
 /// owned, and nothing is drawn once either is gone.
 struct EntityMesh
 {
@@ -18,7 +17,6 @@ struct EntityMesh
     ShadowCasting castShadows = ShadowCasting::Off;
     bool receiveShadows = false;
 
-    static constexpr auto Kind = ComponentKind::Enableable;
 };
 
 /// The box, in the entity's own space, by which cameras leave it out. Without one, the mesh's bounds count.

@@ -2,6 +2,8 @@
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
+#include "engine/physics/Bodies.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/ecs/TestComponents.h"
 
 #include <cstdlib>
@@ -85,6 +87,24 @@ TEST(EntityMemoryTest, SteadyFrameAllocatesNothing)
         world.Step(0.02f);
     EXPECT_EQ(allocationCount - before, 0);
     EXPECT_EQ(Query<EnemyTag>(world.Entities()).Count(), 2000);
+}
+
+TEST(EntityMemoryTest, SteadyPhysicsStepAllocatesNothing)
+{
+    const ColliderBlob sphere =
+        ColliderShape::Create(SphereGeometry{.radius = 0.6f}, {}, {CollisionResponse::CollideAndRaiseEvents});
+    EntityManager entities;
+    for (int x = 0; x < 200; ++x)
+        entities.Create(BodyCollider{sphere}, LocalTransform{{x, 0, 0}}, BodyVelocity{{0, 0, 9}});
+    PhysicsWorld physics(entities);
+    for (int step = 0; step < 4; ++step)
+        physics.Step(0.02f);
+
+    const long before = allocationCount;
+    for (int step = 0; step < 4; ++step)
+        physics.Step(0.02f);
+    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(physics.CollisionEvents().size(), 199u);
 }
 
 TEST(EntityMemoryTest, StorageTakesAtMost32BytesAnEntityBeyondItsComponents)

@@ -49,7 +49,7 @@ protected:
 TEST_F(ScenePhysicsTest, QueriesSeeTheCollidersAsTheyAreNow)
 {
     const Ray ray({}, Axis::Forward);
-    const auto around = Make<SphereCollider>("Around", {});
+    Make<SphereCollider>("Around", {});
     const auto box = Make<BoxCollider>("Box", {0, 0, 5}, 31);
     const auto capsule = Make<CapsuleCollider>("Capsule", {0, 0.5f, 9}, 3);
 
