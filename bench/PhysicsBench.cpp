@@ -40,12 +40,13 @@ std::vector<Walker> Crowd()
 
 void Step(benchmark::State& state)
 {
-    const ColliderBlob sphere =
-        ColliderShape::Create(SphereGeometry{.radius = Radius}, {}, {CollisionResponse::CollideAndRaiseEvents});
+    const ColliderBlob sphere = ColliderShape::Create(SphereGeometry{.radius = Radius}, {},
+                                                      {CollisionResponse::CollideAndRaiseEvents});
     EntityManager entities;
     std::vector<Entity> bodies;
     for (const auto& [position, velocity] : Crowd())
-        bodies.push_back(entities.Create(BodyCollider{sphere}, LocalTransform{position}, BodyVelocity{velocity}));
+        bodies.push_back(
+            entities.Create(BodyCollider{sphere}, LocalTransform{position}, BodyVelocity{velocity}));
 
     PhysicsWorld physics(entities);
     int steps = 0;

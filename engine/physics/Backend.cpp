@@ -198,8 +198,8 @@ void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, Functi
     LeafVisitor visitor(visit);
     for (const btDbvt* const tree : {&m_State->moving, &m_State->resting})
     {
-        tree->rayTestInternal(tree->m_root, start, start + ToBullet(displacement), inverse, signs, 1.0, -extents,
-                              extents, stack, visitor);
+        tree->rayTestInternal(tree->m_root, start, start + ToBullet(displacement), inverse, signs, 1.0,
+                              -extents, extents, stack, visitor);
     }
 }
 
@@ -302,7 +302,8 @@ void ContactSolver::Solve(std::span<Motion> motions, std::span<SolverContact> co
     for (std::size_t i = 0; i < contacts.size(); ++i)
     {
         for (int point = 0; point < manifolds[i].getNumContacts(); ++point)
-            contacts[i].impulse += static_cast<float>(manifolds[i].getContactPoint(point).getAppliedImpulse());
+            contacts[i].impulse +=
+                static_cast<float>(manifolds[i].getContactPoint(point).getAppliedImpulse());
     }
 }
 

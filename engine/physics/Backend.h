@@ -67,8 +67,8 @@ public:
 
     /// Changes the velocities of the dynamic bodies so that no contact closes within the step, and moves
     /// those that overlap deeply some way apart.
-    void Solve(std::span<Motion> motions, std::span<SolverContact> contacts, std::span<const Separation> points,
-               float deltaTime);
+    void Solve(std::span<Motion> motions, std::span<SolverContact> contacts,
+               std::span<const Separation> points, float deltaTime);
 
 private:
     struct State;

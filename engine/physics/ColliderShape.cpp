@@ -120,7 +120,8 @@ ColliderBlob ColliderShape::CreateCompound(std::span<const Child> children)
             shape.m_Children.push_back({child.shape, pose});
         for (const Child& leaf : child.shape->Children())
             shape.m_Children.push_back({leaf.shape, pose * leaf.pose});
-        Grow(bounds, child.shape->LocalBounds().Transformed(TRS(pose.position, pose.rotation, Vector3(1.0f))));
+        Grow(bounds,
+             child.shape->LocalBounds().Transformed(TRS(pose.position, pose.rotation, Vector3(1.0f))));
     }
     shape.m_Bounds = bounds.value();
     return MakeBlob(std::move(shape));

@@ -36,7 +36,8 @@ ColliderGeometry BoxCollider::GeometryAt(const Vector3& scale) const
 
 ColliderGeometry SphereCollider::GeometryAt(const Vector3& scale) const
 {
-    return SphereGeometry{.radius = radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)})};
+    return SphereGeometry{.radius =
+                              radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)})};
 }
 
 ColliderGeometry CapsuleCollider::GeometryAt(const Vector3& scale) const

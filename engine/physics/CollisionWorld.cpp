@@ -61,7 +61,8 @@ struct Search
             return Sweep(own, displacement, other);
 
         const Separation closest = Separate(own, other);
-        return closest.distance <= *maxDistance ? std::optional(Impact{closest.distance, closest}) : std::nullopt;
+        return closest.distance <= *maxDistance ? std::optional(Impact{closest.distance, closest})
+                                                : std::nullopt;
     }
 
     bool VisitBody(const PhysicsBody& body, int bodyIndex, FunctionRef<bool(const DistanceHit&)> visit) const
@@ -75,9 +76,10 @@ struct Search
                     continue;
 
                 const auto impact = Test(probe.Leaf(ownKey), PlacedLeaf::Of(*body.collider, key, body.pose));
-                if (impact && !visit({{{static_cast<float>(impact->fraction), bodyIndex, key, leaf.GetMaterial(),
-                                        body.entity, impact->contact.pointOnB, impact->contact.normal},
-                                       ownKey}}))
+                if (impact &&
+                    !visit({{{static_cast<float>(impact->fraction), bodyIndex, key, leaf.GetMaterial(),
+                              body.entity, impact->contact.pointOnB, impact->contact.normal},
+                             ownKey}}))
                     return false;
             }
         }
@@ -128,7 +130,8 @@ void CollisionWorld::FindPairs(std::vector<BodyPair>& pairs) const
 {
     pairs.clear();
     m_Tree->ForEachPair([&](int a, int b) {
-        pairs.push_back(m_Bodies[a].entity.index < m_Bodies[b].entity.index ? BodyPair{a, b} : BodyPair{b, a});
+        pairs.push_back(m_Bodies[a].entity.index < m_Bodies[b].entity.index ? BodyPair{a, b}
+                                                                            : BodyPair{b, a});
     });
     std::ranges::sort(pairs);
 }
@@ -143,7 +146,8 @@ void CollisionWorld::Visit(const RaycastInput& input, FunctionRef<bool(const Ray
     });
 }
 
-void CollisionWorld::Visit(const ColliderCastInput& input, FunctionRef<bool(const ColliderCastHit&)> visit) const
+void CollisionWorld::Visit(const ColliderCastInput& input,
+                           FunctionRef<bool(const ColliderCastHit&)> visit) const
 {
     const Search search{Probe::Of(input.collider, {input.start, input.orientation}, input.scale),
                         input.end - input.start};
@@ -152,11 +156,13 @@ void CollisionWorld::Visit(const ColliderCastInput& input, FunctionRef<bool(cons
 
 void CollisionWorld::Visit(const PointDistanceInput& input, FunctionRef<bool(const DistanceHit&)> visit) const
 {
-    const Search search{.probe = Probe::Point(input.position, input.filter), .maxDistance = input.maxDistance};
+    const Search search{.probe = Probe::Point(input.position, input.filter),
+                        .maxDistance = input.maxDistance};
     search.Run(*m_Tree, m_Bodies, visit);
 }
 
-void CollisionWorld::Visit(const ColliderDistanceInput& input, FunctionRef<bool(const DistanceHit&)> visit) const
+void CollisionWorld::Visit(const ColliderDistanceInput& input,
+                           FunctionRef<bool(const DistanceHit&)> visit) const
 {
     const Search search{.probe = Probe::Of(input.collider, input.pose, input.scale),
                         .maxDistance = input.maxDistance};

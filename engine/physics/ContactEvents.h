@@ -7,7 +7,8 @@
 namespace Orvane::Engine
 {
 
-/// Two leaves that touch in a step. A is the entity with the lower index, so a pair reads alike in every step.
+/// Two leaves that touch in a step. A is the entity with the lower index, so a pair reads alike in every
+/// step.
 struct ContactEvent
 {
     int bodyIndexA = 0;

@@ -140,7 +140,8 @@ private:
             mover = {};
         if (mover.IsDynamic())
         {
-            const float tipSpeed = Length(mover.velocity->angular) * Length(body.collider->LocalBounds().extents);
+            const float tipSpeed =
+                Length(mover.velocity->angular) * Length(body.collider->LocalBounds().extents);
             body.reach = RestingReach + (Length(mover.velocity->linear) + tipSpeed) * m_DeltaTime;
         }
         m_Bodies.push_back(std::move(body));
@@ -213,13 +214,13 @@ private:
         const PhysicsBody& b = m_World.Bodies()[pair.indexB];
         const SurfaceMaterial& materialA = a.collider->Leaf(leaves.keyA)->GetMaterial();
         const SurfaceMaterial& materialB = b.collider->Leaf(leaves.keyB)->GetMaterial();
-        SolverContact contact{MotionOf(pair.indexA), MotionOf(pair.indexB),
-                              Combine(materialA.friction, materialB.friction),
-                              Combine(materialA.restitution, materialB.restitution),
-                              static_cast<int>(m_Points.size())};
+        SolverContact contact{
+            MotionOf(pair.indexA), MotionOf(pair.indexB), Combine(materialA.friction, materialB.friction),
+            Combine(materialA.restitution, materialB.restitution), static_cast<int>(m_Points.size())};
 
         // The solver spends a gap on slowing down, which would eat the bounce.
-        const Vector3 closing = m_Motions[contact.motionB].linearVelocity - m_Motions[contact.motionA].linearVelocity;
+        const Vector3 closing =
+            m_Motions[contact.motionB].linearVelocity - m_Motions[contact.motionA].linearVelocity;
         const float closingSpeed = Dot(closing, Vector3(leaves.closest.normal));
         if (closingSpeed < MinBounceSpeed || closingSpeed * m_DeltaTime < leaves.closest.distance)
             contact.restitution = 0.0f;
@@ -300,7 +301,8 @@ private:
     std::vector<Separation> m_Points;
 };
 
-PhysicsWorld::PhysicsWorld(EntityManager& entities) : m_Simulation(std::make_unique<Simulation>(*this, entities))
+PhysicsWorld::PhysicsWorld(EntityManager& entities)
+    : m_Simulation(std::make_unique<Simulation>(*this, entities))
 {
 }
 

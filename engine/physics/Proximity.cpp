@@ -132,7 +132,8 @@ void ForEachLeafContact(const ColliderShape& a, const Pose& poseA, const Collide
             if (!a.Leaf(keyA)->Filter().Accepts(b.Leaf(keyB)->Filter()))
                 continue;
 
-            const Separation closest = Separate(PlacedLeaf::Of(a, keyA, poseA), PlacedLeaf::Of(b, keyB, poseB));
+            const Separation closest =
+                Separate(PlacedLeaf::Of(a, keyA, poseA), PlacedLeaf::Of(b, keyB, poseB));
             if (closest.Touches() || closest.distance <= reach)
                 visit({keyA, keyB, closest});
         }

@@ -19,7 +19,8 @@ struct PlacedLeaf
     glm::dvec3 origin{0.0};
 
     static PlacedLeaf Point(const glm::dvec3& position);
-    static PlacedLeaf Of(const ColliderShape& collider, ColliderKey key, const Pose& pose, float scale = 1.0f);
+    static PlacedLeaf Of(const ColliderShape& collider, ColliderKey key, const Pose& pose,
+                         float scale = 1.0f);
 
     glm::dvec3 ToWorld(const Vector3& corner) const { return origin + basis * glm::dvec3(corner); }
     glm::dvec3 FarthestCorner(const glm::dvec3& direction) const;

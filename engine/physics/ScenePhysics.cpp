@@ -50,7 +50,8 @@ struct Touch
     void Tell(ContactListener& listener, const Collision& collision, bool begins) const
     {
         if (isTrigger)
-            begins ? listener.OnTriggerEnter(*collision.collider) : listener.OnTriggerExit(*collision.collider);
+            begins ? listener.OnTriggerEnter(*collision.collider)
+                   : listener.OnTriggerExit(*collision.collider);
         else
             begins ? listener.OnCollisionEnter(collision) : listener.OnCollisionExit(collision);
     }
@@ -70,7 +71,8 @@ public:
     const CollisionWorld& Current()
     {
         for (Collider* const collider : colliders)
-            m_Bodies.push_back({{static_cast<int>(m_Bodies.size())}, collider->Shape(), collider->WorldPose()});
+            m_Bodies.push_back(
+                {{static_cast<int>(m_Bodies.size())}, collider->Shape(), collider->WorldPose()});
 
         const auto isSame = [](const PhysicsBody& a, const PhysicsBody& b) {
             return a.collider == b.collider && a.pose == b.pose;
@@ -145,14 +147,16 @@ std::optional<SceneHit> ScenePhysics::Raycast(const Ray& ray, float maxDistance,
 {
     const float length = Clamp(maxDistance, 0.0f, LongestCast);
     std::vector<RaycastHit> hits;
-    Immortal<SceneWorld>().Current().All(RaycastInput{ray.origin, ray.PointAt(length), FilterOf(layerMask)}, hits);
+    Immortal<SceneWorld>().Current().All(RaycastInput{ray.origin, ray.PointAt(length), FilterOf(layerMask)},
+                                         hits);
     std::erase_if(hits, [](const RaycastHit& hit) { return hit.fraction == 0.0f; });
     if (hits.empty())
         return std::nullopt;
     return ToSceneHit(*std::ranges::min_element(hits, {}, &RaycastHit::fraction), length);
 }
 
-std::optional<SceneHit> ScenePhysics::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask)
+std::optional<SceneHit> ScenePhysics::SphereCast(const Ray& ray, float radius, float maxDistance,
+                                                 int layerMask)
 {
     const float length = Clamp(maxDistance, 0.0f, LongestCast);
     const ColliderBlob sphere = ColliderShape::Create(SphereGeometry{.radius = radius}, FilterOf(layerMask));

@@ -16,7 +16,6 @@ struct EntityMesh
     int layer = 0;
     ShadowCasting castShadows = ShadowCasting::Off;
     bool receiveShadows = false;
-
 };
 
 /// The box, in the entity's own space, by which cameras leave it out. Without one, the mesh's bounds count.

@@ -43,14 +43,15 @@ void EntityMeshSystem::FindVisible(const Camera& camera)
 {
     const Frustum frustum(camera);
     m_Visible.clear();
-    m_Query.ForEach(
-        [&](int queryIndex, const EntityMesh& look, const LocalToWorld& world, const EntityMeshBounds* bounds) {
-            if (look.mesh && look.material && camera.Sees(look.layer) &&
-                frustum.Intersects((bounds ? bounds->value : look.mesh->GetBounds()).Transformed(world.value)))
-                m_Visible.push_back({&look, &world.value, queryIndex});
-        });
-    std::ranges::sort(m_Visible, {},
-                      [](const Visible& visible) { return std::pair(BatchKey(*visible.look), visible.queryIndex); });
+    m_Query.ForEach([&](int queryIndex, const EntityMesh& look, const LocalToWorld& world,
+                        const EntityMeshBounds* bounds) {
+        if (look.mesh && look.material && camera.Sees(look.layer) &&
+            frustum.Intersects((bounds ? bounds->value : look.mesh->GetBounds()).Transformed(world.value)))
+            m_Visible.push_back({&look, &world.value, queryIndex});
+    });
+    std::ranges::sort(m_Visible, {}, [](const Visible& visible) {
+        return std::pair(BatchKey(*visible.look), visible.queryIndex);
+    });
 }
 
 void EntityMeshSystem::Draw(Camera& camera)

@@ -10,7 +10,7 @@
 namespace Orvane
 {
 
-namespace Detail
+namespace CollectionKinds
 {
 
 template <class T>
@@ -34,7 +34,7 @@ template <class T>
 concept SharedInstance = std::same_as<T, std::shared_ptr<typename T::element_type>> &&
     std::default_initializable<typename T::element_type>;
 
-} // namespace Detail
+} // namespace CollectionKinds
 
 /// Forgiving reads of collections, and the resizing of lists.
 class CollectionsExtension
@@ -44,7 +44,7 @@ public:
     template <class T>
     static T GetDefaultValue()
     {
-        if constexpr (Detail::SharedInstance<T>)
+        if constexpr (CollectionKinds::SharedInstance<T>)
             return std::make_shared<typename T::element_type>();
         else
             return T();
@@ -52,20 +52,20 @@ public:
 
     /// Each `Get` answers a bad index, a missing key or a null collection with a critical log entry and
     /// `GetDefaultValue`.
-    template <Detail::Sequence Sequence, class T = std::ranges::range_value_t<Sequence>>
+    template <CollectionKinds::Sequence Sequence, class T = std::ranges::range_value_t<Sequence>>
     static T Get(const Sequence& sequence, int index)
     {
         if (index >= 0 && index < std::ranges::ssize(sequence))
             return std::ranges::begin(sequence)[index];
 
-        if constexpr (Detail::List<Sequence>)
+        if constexpr (CollectionKinds::List<Sequence>)
             LogManager::FormatCritical("Index '{0}' is out of list range.", index);
         else
             LogManager::FormatCritical("Index '{0}' is out of array range.", index);
         return GetDefaultValue<T>();
     }
 
-    template <Detail::Dictionary Map>
+    template <CollectionKinds::Dictionary Map>
     static typename Map::mapped_type Get(const Map& dictionary, const typename Map::key_type& key)
     {
         return GetValueOrDefault(dictionary, key, [&key] {
@@ -75,30 +75,33 @@ public:
     }
 
     template <class Collection, class Key>
-    requires Detail::Sequence<Collection> || Detail::Dictionary<Collection>
+    requires CollectionKinds::Sequence<Collection> || CollectionKinds::Dictionary<Collection>
     static auto Get(const Collection* collection, const Key& key)
     {
         if (collection)
             return Get(*collection, key);
 
-        LogManager::Critical(Detail::Dictionary<Collection> ? "Dictionary is null."
-                             : Detail::List<Collection>     ? "List is null."
-                                                            : "Array is null.");
+        LogManager::Critical(CollectionKinds::Dictionary<Collection> ? "Dictionary is null."
+                             : CollectionKinds::List<Collection>     ? "List is null."
+                                                                     : "Array is null.");
         return GetDefaultValue<decltype(Get(*collection, key))>();
     }
 
-    template <Detail::Dictionary Map>
-    static typename Map::mapped_type GetValueOrDefault(const Map& dictionary, const typename Map::key_type& key,
+    template <CollectionKinds::Dictionary Map>
+    static typename Map::mapped_type GetValueOrDefault(const Map& dictionary,
+                                                       const typename Map::key_type& key,
                                                        const typename Map::mapped_type& defaultValue = {})
     {
         return GetValueOrDefault(dictionary, key, [&defaultValue] { return defaultValue; });
     }
 
     /// `provider` is called only for a missing key, and its result is not stored.
-    template <Detail::Dictionary Map, std::invocable Provider>
-    requires std::convertible_to<std::invoke_result_t<Provider>, typename Map::mapped_type>
-    static typename Map::mapped_type GetValueOrDefault(const Map& dictionary, const typename Map::key_type& key,
-                                                       Provider provider)
+    template <CollectionKinds::Dictionary Map, std::invocable Provider>
+    requires std::convertible_to < std::invoke_result_t<Provider>,
+    typename Map::mapped_type >
+        static typename Map::mapped_type GetValueOrDefault(const Map& dictionary,
+                                                           const typename Map::key_type& key,
+                                                           Provider provider)
     {
         if (const auto found = dictionary.find(key); found != dictionary.end())
             return found->second;

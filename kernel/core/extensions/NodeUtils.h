@@ -24,7 +24,8 @@ public:
 
     /// The nearest `T` from `child` itself upwards, and the object that carries it.
     template <std::derived_from<Component> T>
-    static bool FindParentComponent(const Ref<SceneObject>& child, Ref<T>& component, Ref<SceneObject>& parent)
+    static bool FindParentComponent(const Ref<SceneObject>& child, Ref<T>& component,
+                                    Ref<SceneObject>& parent)
     {
         component = child ? child->GetComponentInParent<T>() : nullptr;
         parent = component ? &component->Owner() : nullptr;

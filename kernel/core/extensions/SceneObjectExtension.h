@@ -33,7 +33,8 @@ public:
                                        int searchDepth = std::numeric_limits<int>::max())
     {
         Ref<Transform> ancestor = component.GetTransform().Parent();
-        for (int depth = 1, level = 0; ancestor && depth < searchDepth; ++depth, ancestor = ancestor->Parent())
+        for (int depth = 1, level = 0; ancestor && depth < searchDepth;
+             ++depth, ancestor = ancestor->Parent())
         {
             if (const Ref<T> found = ancestor->Owner().GetComponent<T>(); found && ++level == parentLevel)
                 return found;

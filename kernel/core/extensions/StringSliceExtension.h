@@ -15,11 +15,20 @@ public:
     static StringSlice Slice(std::string_view str, int index) { return Slice(str).Slice(index); }
     static StringSlice Slice(std::string_view str) { return str; }
 
-    static bool StartsWith(std::string_view str, const StringSlice& slice) { return Slice(str).StartsWith(slice); }
-    static bool EndsWith(std::string_view str, const StringSlice& slice) { return Slice(str).EndsWith(slice); }
+    static bool StartsWith(std::string_view str, const StringSlice& slice)
+    {
+        return Slice(str).StartsWith(slice);
+    }
+    static bool EndsWith(std::string_view str, const StringSlice& slice)
+    {
+        return Slice(str).EndsWith(slice);
+    }
 
     /// The empty text contains nothing; any other contains the empty slice.
-    static bool Contains(std::string_view str, const StringSlice& slice) { return Slice(str).Contains(slice); }
+    static bool Contains(std::string_view str, const StringSlice& slice)
+    {
+        return Slice(str).Contains(slice);
+    }
 };
 
 } // namespace Orvane

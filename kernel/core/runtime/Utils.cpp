@@ -50,7 +50,8 @@ int Utils::IntLerp(int a, int b, float t)
 
 float Utils::FixedLineMoveDistance(float moveDistance, float lineLength)
 {
-    return lineLength > 0.0f ? moveDistance - std::trunc(moveDistance / lineLength) * lineLength : moveDistance;
+    return lineLength > 0.0f ? moveDistance - std::trunc(moveDistance / lineLength) * lineLength
+                             : moveDistance;
 }
 
 bool Utils::IndexLoop(int& index, int limit)
@@ -158,7 +159,8 @@ Vector3 Utils::CalculateArcForce(const Vector3& origin, const Vector3& target, f
 {
     const Vector3 ground(target.x - origin.x, 0.0f, target.z - origin.z);
     const float apex = std::max(target.y + height, origin.y);
-    time = RootOrZero(-2.0f * (apex - origin.y) / Gravity.y) + RootOrZero(-2.0f * (apex - target.y) / Gravity.y);
+    time =
+        RootOrZero(-2.0f * (apex - origin.y) / Gravity.y) + RootOrZero(-2.0f * (apex - target.y) / Gravity.y);
 
     // A throw that neither rises nor falls takes no time, and no speed would do.
     const float groundSpeed = time > 0.0f ? (Length(ground) + offset) / time : 0.0f;
@@ -190,8 +192,8 @@ bool Utils::IsEntityBySphere(const Vector3& origin, float radius, int layerMask)
     return !ScenePhysics::OverlapSphere(origin, radius, layerMask).empty();
 }
 
-bool Utils::IsEntityByFanShapedRay(const Vector3& origin, const Vector3& direction, float distance, int layerMask,
-                                   int accurate)
+bool Utils::IsEntityByFanShapedRay(const Vector3& origin, const Vector3& direction, float distance,
+                                   int layerMask, int accurate)
 {
     const auto hitsAt = [&](float angle) {
         const Ray ray(origin, GetRotateDirectionByY(direction, angle, true));
@@ -220,8 +222,9 @@ bool Utils::IsCameraRaycast(const Ref<Camera>& camera, Vector2 point, int layerM
 bool Utils::IsSceneObjectRaycast(const Ref<Camera>& camera, Vector2 point, int layerMask, Vector3& worldPos,
                                  Ref<SceneObject>& go)
 {
-    const auto hit =
-        camera ? ScenePhysics::Raycast(camera->ScreenPointToRay(point), camera->farClip, layerMask) : std::nullopt;
+    const auto hit = camera
+                         ? ScenePhysics::Raycast(camera->ScreenPointToRay(point), camera->farClip, layerMask)
+                         : std::nullopt;
     worldPos = hit ? hit->point : Vector3(0.0f);
     go = hit ? &hit->collider->Owner() : nullptr;
     return hit.has_value();
@@ -232,7 +235,8 @@ void Utils::RelativeProgress(int minProgress, int maxProgress, int index, int to
     if (total == 0)
         return;
 
-    const auto value = static_cast<int>(minProgress + index * (std::int64_t{maxProgress} - minProgress) / total);
+    const auto value =
+        static_cast<int>(minProgress + index * (std::int64_t{maxProgress} - minProgress) / total);
     MainThreadInvoker::Invoke([progress = std::move(progress), value] { progress(value); });
 }
 

@@ -142,16 +142,20 @@ public:
 
     /// From the point `p` to the line through the origin along `q`, which must not be zero.
     static float GetLengthSqrV1ToV2(const Vector3& p, const Vector3& q);
-    static float GetLengthV1ToV2(const Vector3& p, const Vector3& q) { return Sqrt(GetLengthSqrV1ToV2(p, q)); }
+    static float GetLengthV1ToV2(const Vector3& p, const Vector3& q)
+    {
+        return Sqrt(GetLengthSqrV1ToV2(p, q));
+    }
 
     /// Clockwise is as seen from above.
     static Vector3 GetRotateDirectionByY(const Vector3& direction, float angle, bool clockwise);
 
     /// Where lines from `origin` touch the circle around `target`. False, with the outputs untouched, from
     /// inside the circle or on it.
-    static bool GetTangent2D(Vector2 origin, Vector2 target, float radius, Vector2& tangent1, Vector2& tangent2);
-    static bool GetTangent3DYZero(const Vector3& origin, const Vector3& target, float radius, Vector3& tangent1,
-                                  Vector3& tangent2);
+    static bool GetTangent2D(Vector2 origin, Vector2 target, float radius, Vector2& tangent1,
+                             Vector2& tangent2);
+    static bool GetTangent3DYZero(const Vector3& origin, const Vector3& target, float radius,
+                                  Vector3& tangent1, Vector3& tangent2);
 
     /// At height 0; the angle runs from +x towards +z.
     static Vector3 GetCircleYZeroPosition(const Vector3& center, float radius, float angle);
@@ -165,8 +169,8 @@ public:
                                      float offset);
 
     /// The plane through `pos`, moved along its normal by the offset, in the camera's view space.
-    static Vector4 CalculatePlaneByCameraSpace(const Camera& camera, const Vector3& pos, const Vector3& normal,
-                                               float sideSign, float clipPlaneOffset);
+    static Vector4 CalculatePlaneByCameraSpace(const Camera& camera, const Vector3& pos,
+                                               const Vector3& normal, float sideSign, float clipPlaneOffset);
     static void CalculateReflectionMatrix(Matrix4& matrix, const Vector4& plane);
 
     static Matrix4 TransformToMatrix(const Vector3& position, const Quaternion& rotation = {},
@@ -177,8 +181,8 @@ public:
 
     // Probes of the colliders of scene objects on the layers of the mask.
 
-    static bool IsEntityBySphereRay(const Vector3& origin, float radius, const Vector3& direction, float distance,
-                                    int layerMask);
+    static bool IsEntityBySphereRay(const Vector3& origin, float radius, const Vector3& direction,
+                                    float distance, int layerMask);
     static bool IsEntityBySphere(const Vector3& origin, float radius, int layerMask);
 
     /// One ray along `direction`, and `accurate` more on each side, out to 45 degrees. 0 counts as 1.
@@ -187,12 +191,13 @@ public:
 
     /// Casts through a screen point as far as the camera sees. Without a hit the outputs are zero and empty.
     static bool IsCameraRaycast(const Ref<Camera>& camera, Vector2 point, int layerMask, Vector3& worldPos);
-    static bool IsSceneObjectRaycast(const Ref<Camera>& camera, Vector2 point, int layerMask, Vector3& worldPos,
-                                     Ref<SceneObject>& go);
+    static bool IsSceneObjectRaycast(const Ref<Camera>& camera, Vector2 point, int layerMask,
+                                     Vector3& worldPos, Ref<SceneObject>& go);
 
-    /// Tells `progress`, on the main thread in a later frame, how far step `index` of `total` lies between the
-    /// two. With no steps it tells nothing.
-    static void RelativeProgress(int minProgress, int maxProgress, int index, int total, Action<int> progress);
+    /// Tells `progress`, on the main thread in a later frame, how far step `index` of `total` lies between
+    /// the two. With no steps it tells nothing.
+    static void RelativeProgress(int minProgress, int maxProgress, int index, int total,
+                                 Action<int> progress);
 };
 
 } // namespace Orvane

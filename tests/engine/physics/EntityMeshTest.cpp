@@ -1,7 +1,7 @@
+#include "engine/render/EntityMesh.h"
 #include "engine/ecs/DefaultWorld.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
-#include "engine/render/EntityMesh.h"
 #include "engine/render/Graphics.h"
 #include "tests/support/RenderTest.h"
 
@@ -33,8 +33,9 @@ protected:
 
     Entity Square(Ref<Material> material, const Vector3& position, int layer = 0)
     {
-        return m_World->Entities().Create(LocalTransform{.position = position, .scale = 10}, LocalToWorld{},
-                                          EntityMesh{.mesh = &Mesh::Quad(), .material = material, .layer = layer});
+        return m_World->Entities().Create(
+            LocalTransform{.position = position, .scale = 10}, LocalToWorld{},
+            EntityMesh{.mesh = &Mesh::Quad(), .material = material, .layer = layer});
     }
 
     const std::shared_ptr<World> m_World = std::make_shared<World>("Test");

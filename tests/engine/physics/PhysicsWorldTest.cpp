@@ -59,7 +59,8 @@ protected:
 
     Entity Kinematic(ColliderBlob shape, const Vector3& position, const BodyVelocity& velocity = {})
     {
-        return m_Entities.Create(BodyCollider{shape}, LocalTransform{position}, velocity, BodyMass::Kinematic());
+        return m_Entities.Create(BodyCollider{shape}, LocalTransform{position}, velocity,
+                                 BodyMass::Kinematic());
     }
 
     Entity Dynamic(ColliderBlob shape, const Vector3& position, const BodyVelocity& velocity = {})
@@ -124,7 +125,8 @@ TEST_F(PhysicsWorldTest, EveryKindIsMetAtItsSurfaceWhateverTheScaleOfItsTransfor
 
         EXPECT_NEAR(Physics().Closest(PointDistanceInput{{}, 4.1f}).value().Distance(), 4.0f, 1e-5f);
         EXPECT_FALSE(Physics().Closest(PointDistanceInput{{}, 3.9f}));
-        EXPECT_NEAR(Physics().Closest(ColliderDistanceInput{Sphere(1), {}, 9, 2}).value().Distance(), 2, 1e-5f);
+        EXPECT_NEAR(Physics().Closest(ColliderDistanceInput{Sphere(1), {}, 9, 2}).value().Distance(), 2,
+                    1e-5f);
         m_Entities.Destroy(entity);
     }
 }
@@ -157,7 +159,8 @@ TEST_F(PhysicsWorldTest, RaysAgreeWithTheSlabsOfATurnedBox)
 {
     const Pose pose{{100, -40, 7}, FromEuler(20, 50, 70)};
     const Vector3 half(1, 2, 0.5f);
-    m_Entities.Create(BodyCollider{Box(half * 2.0f)}, LocalToWorld{TRS(pose.position, pose.rotation, Vector3(2))});
+    m_Entities.Create(BodyCollider{Box(half * 2.0f)},
+                      LocalToWorld{TRS(pose.position, pose.rotation, Vector3(2))});
     Step();
 
     std::mt19937 random(7);
@@ -176,7 +179,8 @@ TEST_F(PhysicsWorldTest, RaysAgreeWithTheSlabsOfATurnedBox)
         if (std::abs(first - last) < 1e-4f)
             continue;
 
-        const auto hit = Physics().Closest(RaycastInput{pose.TransformPoint(start), pose.TransformPoint(start + way)});
+        const auto hit =
+            Physics().Closest(RaycastInput{pose.TransformPoint(start), pose.TransformPoint(start + way)});
         ASSERT_EQ(hit.has_value(), first < last) << i;
         if (!hit)
             continue;
@@ -257,7 +261,8 @@ TEST_F(PhysicsWorldTest, LeavesOfACompoundKeepTheirKeysFiltersAndMaterials)
 {
     const ColliderBlob inner = ColliderShape::CreateCompound(
         {{{Sphere(1, {.customTags = 4}), {{0, 0, 3}}}, {Sphere(1, Solid, {2, 2}), {{0, 0, 6}}}}});
-    const ColliderBlob compound = ColliderShape::CreateCompound({{{Sphere(1, Trigger), {}}, {inner, {{0, 0, 1}}}}});
+    const ColliderBlob compound =
+        ColliderShape::CreateCompound({{{Sphere(1, Trigger), {}}, {inner, {{0, 0, 1}}}}});
     Static(compound, {0, 0, 5});
     Step();
 

@@ -25,8 +25,14 @@ private:
             DestroyNow(Ref<SceneObject>(&other.Owner()));
     }
     void OnTriggerExit(Collider& other) override { heard.push_back("exit " + other.Name()); }
-    void OnCollisionEnter(const Collision& touch) override { heard.push_back(fmt::format("hit {:.0f}", touch.normal.x)); }
-    void OnCollisionExit(const Collision& touch) override { heard.push_back("left " + touch.collider->Name()); }
+    void OnCollisionEnter(const Collision& touch) override
+    {
+        heard.push_back(fmt::format("hit {:.0f}", touch.normal.x));
+    }
+    void OnCollisionExit(const Collision& touch) override
+    {
+        heard.push_back("left " + touch.collider->Name());
+    }
 
     ORVANE_TYPE(Recorder, Component)
 };

@@ -39,7 +39,8 @@ TEST_F(UtilsTest, NumbersFollowTheirTolerancesAndLimits)
     EXPECT_TRUE(Utils::IndexLoop(index, 3));
     EXPECT_EQ(index, 0);
 
-    for (const auto& [key, expected] : {std::pair{5, Vector3Int(0, 0, 10)}, {10, {1, 10, 20}}, {30, {0, 0, 0}}})
+    for (const auto& [key, expected] :
+         {std::pair{5, Vector3Int(0, 0, 10)}, {10, {1, 10, 20}}, {30, {0, 0, 0}}})
     {
         Vector3Int found(-1);
         EXPECT_EQ(Utils::FindContainRange(std::array{10, 20, 30}, key, found.x, found.y, found.z), key < 30);
@@ -129,6 +130,7 @@ TEST_F(UtilsTest, ProbesFindSceneColliders)
 
 TEST_F(UtilsTest, ProgressArrivesInALaterTick)
 {
+    TimerManager::Tick();
     std::vector<int> told;
     for (const int total : {0, 4})
         Utils::RelativeProgress(10, 50, 1, total, [&told](int value) { told.push_back(value); });
