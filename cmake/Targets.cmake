@@ -41,6 +41,25 @@ function(orvane_library target libraryName)
     add_library(${target} SHARED)
     orvane_configure(${target} ${libraryName})
     target_link_options(${target} PRIVATE LINKER:-z,defs)
+
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} *.h)
+    list(TRANSFORM headers REPLACE "/[^/]*$" "" OUTPUT_VARIABLE folders)
+    list(REMOVE_DUPLICATES folders)
+    foreach(folder IN LISTS folders)
+        orvane_type_list(${target} ${folder} ${headers})
+    endforeach()
+endfunction()
+
+# Adds the source file in which the described classes of a folder's headers enter the type registry.
+function(orvane_type_list target folder)
+    set(headers ${ARGN})
+    list(FILTER headers INCLUDE REGEX "^${folder}/[^/]*$")
+    list(TRANSFORM headers PREPEND ${PROJECT_SOURCE_DIR}/)
+    set(list ${PROJECT_BINARY_DIR}/generated/${folder}/TypeList.cpp)
+    set(script ${PROJECT_SOURCE_DIR}/cmake/TypeList.cmake)
+    add_custom_command(OUTPUT ${list} DEPENDS ${headers} ${script}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} -DOUTPUT=${list} -P ${script})
+    target_sources(${target} PRIVATE ${list})
 endfunction()
 
 # orvane_test(<program> [THREADED] [LIBRARY_NAME <name>] SOURCES <file>... [LINK <target>...])

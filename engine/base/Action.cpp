@@ -18,4 +18,9 @@ bool ActionBase::operator==(const ActionBase& other) const
            (life == otherLife || life == 0 || otherLife == 0);
 }
 
+void ActionBase::Own(Target* target, void (*destroy)(Target*))
+{
+    m_Target.reset(target, destroy);
+}
+
 } // namespace Orvane::Engine

@@ -15,6 +15,9 @@ namespace Orvane::Engine
 template <class... Args>
 class Action;
 
+template <class... Args>
+class Event;
+
 /// What all delegates have in common, whatever their signature: emptiness, liveness and equality.
 class ActionBase
 {
@@ -46,7 +49,13 @@ protected:
         return bits;
     }
 
+    /// Not a template, so that a lambda costs little to compile.
+    void Own(Target* target, void (*destroy)(Target*));
+
     std::shared_ptr<Target> m_Target;
+
+    template <class...>
+    friend class Action;
 };
 
 /// The one delegate type: a function, a method with its object, or a lambda.
@@ -102,22 +111,22 @@ public:
     }
 
     /// The callee may reassign or destroy this delegate.
-    void operator()(Args... args) const
-    {
-        const Action held = *this;
-        held.CallHeld(std::forward<Args>(args)...);
-    }
+    void operator()(Args... args) const { Call(ActionBase(*this), std::forward<Args>(args)...); }
 
     /// The cheaper call, for a caller that itself keeps this delegate unchanged until it returns.
-    void CallHeld(Args... args) const
+    void CallHeld(Args... args) const { Call(*this, std::forward<Args>(args)...); }
+
+private:
+    friend class Event<Args...>;
+
+    static void Call(const ActionBase& action, Args... args)
     {
-        if (!IsAlive())
+        if (!action.IsAlive())
             return;
-        auto& callable = static_cast<Callable&>(*m_Target);
+        auto& callable = static_cast<Callable&>(*action.m_Target);
         callable.invoke(callable, std::forward<Args>(args)...);
     }
 
-private:
     struct Callable : Target
     {
         void (*invoke)(Callable&, Args&&...);
@@ -135,13 +144,15 @@ private:
             static_cast<void>(static_cast<Holder&>(self).body(std::forward<Args>(args)...));
         }
 
+        static void Destroy(Target* self) { delete static_cast<Holder*>(self); }
+
         Function body;
     };
 
     template <class Function>
     void Bind(const Target& identity, Function function)
     {
-        m_Target = std::make_shared<Holder<Function>>(identity, std::move(function));
+        Own(new Holder<Function>(identity, static_cast<Function&&>(function)), &Holder<Function>::Destroy);
     }
 
     template <class T, class Pointer, class Class, class Method>

@@ -58,8 +58,7 @@ void RunGuarded(Function&& function, Args&&... args)
 template <class... Args>
 void RaiseGuarded(const Event<Args...>& event, std::type_identity_t<Args>... args)
 {
-    event.RaiseThrough(
-        [](const Action<Args...>& listener, auto&... values) { RunGuarded(listener, values...); }, args...);
+    event.RaiseCatching(&Console::ReportUnhandledException, args...);
 }
 
 } // namespace Orvane::Engine

@@ -28,6 +28,10 @@ struct Type;
 template <class T>
 const Type& TypeOf();
 
+/// Sees to it that `TypeRegistry::Find(typeid(T))` succeeds, also for a class without an `ORVANE_TYPE`.
+template <class T>
+void MakeTypeKnown();
+
 /// Types that hold one another are named through this, so that describing one does not describe the other.
 using TypeGetter = const Type& (*)();
 
@@ -231,35 +235,41 @@ struct TypeDescription;
 
 /// Inside a class, under any access label: names the class, its base (`void` for none) and the fields that
 /// are stored and cloned, and enters it in the registry under the library that is being compiled. The types
-/// of those fields must be complete by the end of every file that includes the class.
+/// of those fields must be complete by the end of the header.
 #define ORVANE_TYPE(Class, Base, ...)                                                                        \
     friend struct ::Orvane::Engine::Detail::TypeAccess;                                                      \
     using DescribedClass = Class;                                                                            \
     using DescribedBase = Base;                                                                              \
-    static void DescribeFields([[maybe_unused]] ::Orvane::Engine::Detail::TypeBuilder<Class>& builder)       \
+    template <std::same_as<Class> Described>                                                                 \
+    static void DescribeFields([[maybe_unused]] ::Orvane::Engine::Detail::TypeBuilder<Described>& builder)   \
     {                                                                                                        \
         ORVANE_FOR_EACH(ORVANE_DESCRIBE_FIELD, __VA_ARGS__)                                                  \
     }                                                                                                        \
-    [[maybe_unused]] inline static const bool ms_Declared =                                                  \
-        ::Orvane::Engine::Detail::Declare(&::Orvane::Engine::TypeOf<Class>, ORVANE_LIBRARY);
+    [[maybe_unused]] static bool DeclareType()                                                               \
+    {                                                                                                        \
+        return ::Orvane::Engine::Detail::declared<Class, ORVANE_DECLARES_HERE>;                              \
+    }
 
 /// After `ORVANE_TYPE`: the properties, each a pair `Name()` and `SetName()`.
 #define ORVANE_PROPERTIES(...)                                                                               \
-    static void DescribeProperties(::Orvane::Engine::Detail::TypeBuilder<DescribedClass>& builder)           \
+    template <std::same_as<DescribedClass> Described>                                                        \
+    static void DescribeProperties(::Orvane::Engine::Detail::TypeBuilder<Described>& builder)                \
     {                                                                                                        \
         ORVANE_FOR_EACH(ORVANE_DESCRIBE_PROPERTY, __VA_ARGS__)                                               \
     }
 
 /// After `ORVANE_TYPE`: the receivers of messages and the static entry points. None may be overloaded.
 #define ORVANE_METHODS(...)                                                                                  \
-    static void DescribeMethods(::Orvane::Engine::Detail::TypeBuilder<DescribedClass>& builder)              \
+    template <std::same_as<DescribedClass> Described>                                                        \
+    static void DescribeMethods(::Orvane::Engine::Detail::TypeBuilder<Described>& builder)                   \
     {                                                                                                        \
         ORVANE_FOR_EACH(ORVANE_DESCRIBE_METHOD, __VA_ARGS__)                                                 \
     }
 
 /// After `ORVANE_TYPE`: objects derived from `Attribute`. They must not ask for the class's own type.
 #define ORVANE_ATTRIBUTES(...)                                                                               \
-    static void DescribeAttributes(::Orvane::Engine::Detail::TypeBuilder<DescribedClass>& builder)           \
+    template <std::same_as<DescribedClass> Described>                                                        \
+    static void DescribeAttributes(::Orvane::Engine::Detail::TypeBuilder<Described>& builder)                \
     {                                                                                                        \
         builder.AddAttributes(__VA_ARGS__);                                                                  \
     }
@@ -275,11 +285,11 @@ struct TypeDescription;
     template <>                                                                                              \
     struct TypeDescription<Class>                                                                            \
     {                                                                                                        \
-        template <class DescribedClass = Class>                                                              \
+        template <class Described = Class>                                                                   \
         static void Describe(Type& type)                                                                     \
         {                                                                                                    \
             Detail::NameRecord(type, "Orvane.Engine." #Class);                                               \
-            Detail::TypeBuilder<DescribedClass> builder{type};                                               \
+            Detail::TypeBuilder<Described> builder{type};                                                    \
             ORVANE_FOR_EACH(ORVANE_DESCRIBE_FIELD, __VA_ARGS__)                                              \
         }                                                                                                    \
     };

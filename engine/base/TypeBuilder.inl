@@ -5,15 +5,24 @@
 
 #define ORVANE_DESCRIBE_FIELD(r, _, field)                                                                   \
     ::Orvane::Engine::Detail::AddField(                                                                      \
-        builder.type, BOOST_PP_STRINGIZE(field), offsetof(DescribedClass, field),                            \
-                                         &::Orvane::Engine::TypeOf<decltype(DescribedClass::field)>);
+        builder.type, BOOST_PP_STRINGIZE(field), offsetof(Described, field),                                 \
+                                         &::Orvane::Engine::TypeOf<decltype(Described::field)>);
 
 #define ORVANE_DESCRIBE_PROPERTY(r, _, name)                                                                 \
-    builder.template AddProperty<&DescribedClass::name, &DescribedClass::BOOST_PP_CAT(Set, name)>(           \
+    builder.template AddProperty<&Described::name, &Described::BOOST_PP_CAT(Set, name)>(                     \
         BOOST_PP_STRINGIZE(name));
 
 #define ORVANE_DESCRIBE_METHOD(r, _, name)                                                                   \
-    builder.template AddMethod<&DescribedClass::name>(BOOST_PP_STRINGIZE(name), &DescribedClass::name);
+    builder.template AddMethod<&Described::name>(BOOST_PP_STRINGIZE(name), &Described::name);
+
+// Describing a class is costly to compile, so a class in a header of our three libraries is declared only in
+// the type list that the build writes for its folder (cmake/TypeList.cmake). Any other is declared wherever
+// it is seen.
+#ifdef ORVANE_TYPE_LIST
+#define ORVANE_DECLARES_HERE true
+#else
+#define ORVANE_DECLARES_HERE (__INCLUDE_LEVEL__ == 0 || !::Orvane::Engine::Detail::IsLibraryFile(__FILE__))
+#endif
 
 namespace Orvane::Engine::Detail
 {
@@ -29,6 +38,24 @@ void AddMethod(Type& type, std::string_view name, TypeGetter parameter, bool isS
                void (*call)(void*, void*));
 bool Declare(TypeGetter type, std::string_view library);
 bool DeclareAttribute(std::shared_ptr<const Attribute> attribute, std::string_view library);
+
+consteval bool IsLibraryFile(std::string_view path)
+{
+    path.remove_prefix(path.find_first_not_of("./"));
+    return path.starts_with("engine/") || path.starts_with("kernel/") || path.starts_with("game/");
+}
+
+template <class T, bool here>
+inline const bool declared = false;
+
+template <class T>
+inline const bool declared<T, true> = Declare(&TypeOf<T>, ORVANE_LIBRARY);
+
+template <class T>
+constexpr bool isTemplate = false;
+
+template <template <class...> class Template, class... Arguments>
+constexpr bool isTemplate<Template<Arguments...>> = true;
 
 template <class A>
 std::shared_ptr<const Attribute> Share(A attribute)
@@ -98,6 +125,15 @@ struct TypeAccess
         return requires
         {
             typename T::DescribedClass;
+        };
+    }
+
+    template <class T>
+    static constexpr bool IsDeclared()
+    {
+        return !isTemplate<T> && requires
+        {
+            requires std::same_as<typename T::DescribedClass, T>;
         };
     }
 
@@ -353,6 +389,13 @@ const Type& TypeOf()
     }
     else
         return TypeOf<std::remove_cvref_t<T>>();
+}
+
+template <class T>
+void MakeTypeKnown()
+{
+    if constexpr (!Detail::TypeAccess::IsDeclared<T>())
+        TypeOf<T>();
 }
 
 // The commonest field types are compiled once.

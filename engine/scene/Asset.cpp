@@ -17,4 +17,7 @@ void Asset::Dismantle()
         RunGuarded(&Asset::OnDestroy, this);
 }
 
+template const Type& TypeOf<Asset>();
+template const Type& TypeOf<DataAsset>();
+
 } // namespace Orvane::Engine

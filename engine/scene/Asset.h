@@ -13,7 +13,7 @@ public:
     template <std::derived_from<Asset> T, class... Args>
     static Ref<T> Create(Args&&... args)
     {
-        TypeOf<T>();
+        MakeTypeKnown<T>();
         return Adopt(std::unique_ptr<T>(new T(std::forward<Args>(args)...)));
     }
 
@@ -54,5 +54,8 @@ private:
 
     ORVANE_TYPE(DataAsset, Asset)
 };
+
+extern template const Type& TypeOf<Asset>();
+extern template const Type& TypeOf<DataAsset>();
 
 } // namespace Orvane::Engine

@@ -211,4 +211,6 @@ void Component::Dismantle()
     std::erase(m_Owner->m_Components, this);
 }
 
+template const Type& TypeOf<Component>();
+
 } // namespace Orvane::Engine

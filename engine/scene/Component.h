@@ -118,4 +118,6 @@ private:
     ORVANE_TYPE(Component, Object, m_Enabled)
 };
 
+extern template const Type& TypeOf<Component>();
+
 } // namespace Orvane::Engine

@@ -19,6 +19,11 @@ struct Ownership
 
 } // namespace
 
+const Type& Object::GetType() const
+{
+    return *TypedPointer::To(*this).type;
+}
+
 std::string Object::ToString() const
 {
     return fmt::format("{} ({})", Name(), GetType().name);
@@ -78,5 +83,7 @@ void Objects::DestroyAll()
     }
     Collect();
 }
+
+template const Type& TypeOf<Object>();
 
 } // namespace Orvane::Engine

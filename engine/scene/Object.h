@@ -17,7 +17,7 @@ public:
     /// Positive, and never used again.
     std::uint64_t InstanceID() const { return Life().ID(); }
 
-    const Type& GetType() const { return *TypedPointer::To(*this).type; }
+    const Type& GetType() const;
 
     /// The name and the class, as in "Hero (SceneObject)".
     std::string ToString() const;
@@ -68,5 +68,7 @@ public:
     /// Destroys everything that is left, the newest first.
     static void DestroyAll();
 };
+
+extern template const Type& TypeOf<Object>();
 
 } // namespace Orvane::Engine

@@ -97,12 +97,12 @@ Ref<Component> SceneObject::AddComponent(const Type& type)
     std::unique_ptr<Component> component = type.Create<Component>();
     if (!component)
         throw std::invalid_argument(fmt::format("{} cannot be added as a component.", type.fullName));
-    return Attach(std::move(component), type);
+    return Attach(std::move(component));
 }
 
-Ref<Component> SceneObject::Attach(std::unique_ptr<Component> component, const Type& type)
+Ref<Component> SceneObject::Attach(std::unique_ptr<Component> component)
 {
-    if (m_Transform && type == TypeOf<Transform>())
+    if (m_Transform && dynamic_cast<Transform*>(component.get()))
         throw std::invalid_argument("A scene object has one transform only.");
     if (m_Retiring)
         return nullptr;
@@ -307,5 +307,7 @@ Ref<SceneObject> Instantiate(Ref<SceneObject> original, Ref<Transform> parent)
 {
     return Instantiate(original, Placement{.parent = parent});
 }
+
+template const Type& TypeOf<SceneObject>();
 
 } // namespace Orvane::Engine

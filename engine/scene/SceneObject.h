@@ -53,7 +53,8 @@ public:
     template <std::derived_from<Component> T>
     Ref<T> AddComponent()
     {
-        return static_cast<T*>(Attach(std::unique_ptr<T>(new T()), TypeOf<T>()).Get());
+        MakeTypeKnown<T>();
+        return static_cast<T*>(Attach(std::unique_ptr<Component>(new T())).Get());
     }
 
     /// Throws `std::invalid_argument` for a type that is no component or cannot be created.
@@ -167,8 +168,7 @@ private:
     static bool Deliver(const std::vector<Component*>& receivers, std::string_view method,
                         const Value& argument);
 
-    /// The type is asked for so that it is known to the registry, which the copying of templates relies on.
-    Ref<Component> Attach(std::unique_ptr<Component> component, const Type& type);
+    Ref<Component> Attach(std::unique_ptr<Component> component);
 
     /// Brings the hierarchy's activity up to date, and then runs the hooks.
     void RefreshActivity();
@@ -207,5 +207,7 @@ Ref<SceneObject> Instantiate(Ref<SceneObject> original, Ref<Transform> parent = 
 
 /// The same copy, under the original's name, as a template.
 Ref<SceneObject> CopyAsTemplate(const SceneObject& original);
+
+extern template const Type& TypeOf<SceneObject>();
 
 } // namespace Orvane::Engine

@@ -228,4 +228,6 @@ void Transform::Dismantle()
     Link(nullptr, nullptr);
 }
 
+template const Type& TypeOf<Transform>();
+
 } // namespace Orvane::Engine

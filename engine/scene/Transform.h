@@ -119,4 +119,6 @@ private:
     ORVANE_TYPE(Transform, Component, m_LocalPosition, m_LocalRotation, m_LocalScale)
 };
 
+extern template const Type& TypeOf<Transform>();
+
 } // namespace Orvane::Engine

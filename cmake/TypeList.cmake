@@ -1,0 +1,11 @@
+# Writes OUTPUT: a source file that includes those headers of ROOT/FOLDER that describe a class.
+
+set(text "#define ORVANE_TYPE_LIST\n")
+file(GLOB headers RELATIVE ${ROOT} ${ROOT}/${FOLDER}/*.h)
+foreach(header IN LISTS headers)
+    file(STRINGS ${ROOT}/${header} declarations REGEX "^ +ORVANE_TYPE\\(")
+    if(declarations)
+        string(APPEND text "#include \"${header}\"\n")
+    endif()
+endforeach()
+file(CONFIGURE OUTPUT ${OUTPUT} CONTENT "${text}")
