@@ -18,16 +18,19 @@ add_compile_options(
     # GCC 12 raises these falsely inside the standard library's containers when it optimises.
     -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# These change only how long the compiler takes: it collects its garbage later, and the address sanitizer's
+# checks become calls.
+add_compile_options(-pipe --param=ggc-min-heapsize=600000 --param=asan-instrumentation-with-call-threshold=0)
 add_link_options(-fuse-ld=mold)
 
 # Paths are hashed relative to the checkout, so every clone shares one cache.
-find_program(CCACHE ccache)
-if(CCACHE)
+find_program(Ccache ccache)
+if(Ccache)
     set(CMAKE_CXX_COMPILER_LAUNCHER env
         CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
         CCACHE_NOHASHDIR=1
         CCACHE_DEPEND=1
         CCACHE_INODECACHE=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${CCACHE})
+        ${Ccache})
 endif()
