@@ -1,0 +1,97 @@
+#include "kernel/assets/AddressManager.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/content/BundleCache.h"
+#include "engine/content/Catalogs.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/log/LogManager.h"
+
+namespace Orvane
+{
+namespace
+{
+
+constexpr const char* ShippedFolder = "bundles/";
+
+struct State
+{
+    std::atomic<bool> upgrade = false;
+    std::string loadUrl;
+    Handle<Locator> initialization;
+};
+
+std::string LoadUrlText()
+{
+    const std::string& url = Immortal<State>().loadUrl;
+    return url.empty() ? "Null" : url;
+}
+
+} // namespace
+
+void AddressManager::Initialize()
+{
+    ChangeCachePath();
+    LogManager::Info("AddressManager initialize load url: " + LoadUrlText());
+    Catalogs::SetInternalIdTransform(&CustomizeFunc);
+    if (SystemSwitch::LocalMode())
+        InitHandle();
+}
+
+Handle<Locator> AddressManager::InitHandle()
+{
+    Handle<Locator>& handle = Immortal<State>().initialization;
+    const Handle<Locator> earlier = std::exchange(handle, Catalogs::Initialize());
+    if (earlier.IsValid())
+        earlier.Release();
+    return handle;
+}
+
+bool AddressManager::Initialized()
+{
+    return Immortal<State>().initialization.Status() != OperationStatus::None;
+}
+
+void AddressManager::Exit()
+{
+    Catalogs::Clear();
+}
+
+void AddressManager::ChangeCachePath()
+{
+    const std::string folder = SystemConfig::CacheBundlePath();
+    std::error_code reportedBelow;
+    std::filesystem::create_directories(folder, reportedBelow);
+    if (BundleCache::SetFolder(folder))
+        LogManager::Info("The custom cache directory: " + folder);
+    else
+        LogManager::Error("Change cache directory is invalid: " + folder);
+}
+
+void AddressManager::SetUpgrade(bool upgrade)
+{
+    Immortal<State>().upgrade = upgrade;
+    LogManager::FormatInfo("AddressManager set upgrade: {0}", upgrade);
+}
+
+void AddressManager::SetLoadUrl(std::string url)
+{
+    Immortal<State>().loadUrl = std::move(url);
+    LogManager::Info("AddressManager set load url: " + LoadUrlText());
+}
+
+std::string AddressManager::CustomizeFunc(const ResourceLocation& location)
+{
+    const std::string& id = location.internalId;
+    if (!id.starts_with(REMOTE_PREFIX))
+        return id;
+
+    const auto& state = Immortal<State>();
+    const std::string name = FileUtils::GetFilename(id, '/');
+    if (!state.upgrade && FileUtils::StreamAssetExists(ShippedFolder + name))
+        return SystemConfig::StreamFolder() + ShippedFolder + name;
+    return state.loadUrl.empty() ? id : state.loadUrl + name;
+}
+
+} // namespace Orvane
