@@ -110,7 +110,8 @@ TEST_F(AddressManagerTest, InvalidCallIsLoggedAndStartsNothing)
         {"sync load assets", [&] { AddressManager::LoadAssetsSync("", locations); }},
         {"async load assets", [&] { AddressManager::LoadAssetsAsync("", never); }},
         {"sync instantiate", [&] { AddressManager::InstantiateSync("", instance); }},
-        {"async instantiate", [] { AddressManager::InstantiateAsync("Door.prefab", Action<InstanceHandle>()); }},
+        {"async instantiate",
+         [] { AddressManager::InstantiateAsync("Door.prefab", Action<InstanceHandle>()); }},
         {"sync load scene", [] { AddressManager::LoadSceneSync(""); }},
         {"async load scene", [] { AddressManager::LoadSceneAsync(""); }},
     };
@@ -136,7 +137,8 @@ TEST_F(AddressManagerTest, OnlyAValueCallbackRunsInsideTheCallOfACompleteLoad)
     LocationsHandle handle;
     const auto locations = AddressManager::LoadAssetsSync<TextAsset>(LabelReference{"All"}, handle);
     ASSERT_EQ(locations.size(), 1u);
-    AddressManager::LoadAssetAsync<TextAsset>("a.txt", [&](AssetHandle<TextAsset>) { calls.push_back("late"); });
+    AddressManager::LoadAssetAsync<TextAsset>("a.txt",
+                                              [&](AssetHandle<TextAsset>) { calls.push_back("late"); });
     AddressManager::LoadAssetLocationAsync<TextAsset>(locations[0], byValue);
     AddressManager::LoadAssetAsync<TextAsset>("nope.txt", byValue);
     StepFrames();
@@ -173,11 +175,14 @@ TEST_F(AddressManagerTest, InstanceKeepsItsWorldPositionOnRequestAndNeedsItsPare
     const Ref<Transform> parent = SceneObject::Create("Parent")->GetTransform();
     parent->SetLocalPosition({10, 0, 0});
     InstanceHandle handle;
-    EXPECT_EQ(AddressManager::InstantiateSync("Door.prefab", handle, parent)->GetTransform().Position().x, 11);
-    EXPECT_EQ(AddressManager::InstantiateSync("Door.prefab", handle, parent, true)->GetTransform().Position().x, 1);
+    EXPECT_EQ(AddressManager::InstantiateSync("Door.prefab", handle, parent)->GetTransform().Position().x,
+              11);
+    EXPECT_EQ(
+        AddressManager::InstantiateSync("Door.prefab", handle, parent, true)->GetTransform().Position().x, 1);
 
     std::optional<Ref<SceneObject>> orphan;
-    AddressManager::InstantiateAsync("Hidden.prefab", [&](Ref<SceneObject> made) { orphan = made; }, parent);
+    AddressManager::InstantiateAsync(
+        "Hidden.prefab", [&](Ref<SceneObject> made) { orphan = made; }, parent);
     DestroyNow(parent->Owner());
     ASSERT_TRUE(StepUntil([&] { return orphan.has_value(); }));
     EXPECT_FALSE(*orphan);
@@ -255,8 +260,10 @@ TEST_F(AddressManagerTest, CatalogParserPairsBundleIdsWithOptionsByPosition)
     EXPECT_EQ(infos.at("a.bundle"), (Info{"a.bundle", "a", hash}));
 
     const auto parse = [&](const std::string& extraData) {
-        m_Content.Write("streaming/c.json", R"({"m_InternalIds": ["x/a.bundle", "b.png", "http://h/c", "d.bundle"],
-                                                "m_ExtraDataString": ")" + extraData + "\"}");
+        m_Content.Write("streaming/c.json",
+                        R"({"m_InternalIds": ["x/a.bundle", "b.png", "http://h/c", "d.bundle"],
+                                                "m_ExtraDataString": ")" +
+                            extraData + "\"}");
         CatalogParser::Parse("c.json", infos);
     };
     parse(ToBase64(R"([{"m_BundleName": "A", "m_Hash": "1", "m_Crc": 4000000000}, {"m_BundleName": "C"}])"));
