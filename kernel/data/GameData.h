@@ -1,0 +1,159 @@
+#pragma once
+
+#include "engine/base/OrderedMap.h"
+#include "engine/scene/Component.h"
+#include "kernel/core/runtime/Singleton.h"
+#include "kernel/core/runtime/TypeUtils.h"
+
+namespace Orvane::inline Data
+{
+
+class IDataLoader
+{
+public:
+    virtual ~IDataLoader() = default;
+
+    /// A new `dicType`, which maps ids to `dataType`, with the rows of the table `key`.
+    virtual Value LoadData(std::string_view key, const Type& dicType, const Type& dataType) = 0;
+};
+
+/// Base of the rows of XML tables.
+class GameDataBase
+{
+public:
+    virtual ~GameDataBase() = default;
+
+    int id = 0;
+
+    /// Replaces the map of this row's class by what `loader` reads. A class without a `filename` is left
+    /// alone.
+    virtual void LoadTable(IDataLoader& /*loader*/) const {}
+
+protected:
+    /// Loads by address and logs how long that took.
+    static Value GetDataMap(std::string_view filename, const Type& dicType, const Type& dataType);
+
+    ORVANE_TYPE(GameDataBase, void, id)
+};
+
+/// Base of a class `T` whose objects are the rows of the XML table that its static text `filename` names. The
+/// columns go to its declared members of the same names.
+template <class T>
+class GameData : public GameDataBase
+{
+public:
+    using Map = OrderedMap<int, T>;
+
+    /// Blocks to load the table at the first use. Null only for an empty `filename`.
+    static std::shared_ptr<Map> DataMap()
+    {
+        FillData();
+        return Stored();
+    }
+
+    static void SetDataMap(std::shared_ptr<Map> map) { Stored() = std::move(map); }
+
+    static void FillData()
+    {
+        if (Stored())
+            return;
+        if constexpr (requires { T::filename; })
+            SetDataMap(GetDataMap(T::filename, TypeOf<Map>(), TypeOf<T>()).template Share<Map>());
+        else
+            SetDataMap(std::make_shared<Map>());
+    }
+
+    /// The next use loads the table again.
+    static void ClearData()
+    {
+        if (const std::shared_ptr<Map> map = std::exchange(Stored(), nullptr))
+            map->clear();
+    }
+
+    void LoadTable([[maybe_unused]] IDataLoader& loader) const final
+    {
+        if constexpr (requires { T::filename; })
+            SetDataMap(loader.LoadData(T::filename, TypeOf<Map>(), TypeOf<T>()).template Share<Map>());
+    }
+
+private:
+    struct Slot
+    {
+        std::shared_ptr<Map> map;
+    };
+
+    static std::shared_ptr<Map>& Stored() { return ProcessWide<Slot>().map; }
+
+    ORVANE_TYPE(GameData, GameDataBase)
+};
+
+/// Loads many `GameData` classes in one pass.
+class DataController
+{
+public:
+    DataController() = delete;
+
+    using Types = std::vector<const Type*>;
+
+    /// Takes how many tables are done, and how many there are.
+    using Progress = Action<int, int>;
+
+    /// Lists the classes of `Orvane::Data` in the library of `TAssembly` that derive from `TBase` or from
+    /// `genericType`. False when there are none.
+    template <class TAssembly, class TBase>
+    static bool FindDataTypes(const GenericType& genericType, const Types& ignore, Types& result)
+    {
+        result = FindDataTypes(TypeOf<TAssembly>().library, TypeOf<TBase>(), genericType, ignore);
+        return !result.empty();
+    }
+
+    static void LoadDataSync(IDataLoader& loader, const Types& types, bool mainThread = true);
+
+    /// One table a frame, and `finished` a frame after the last. `loader` must outlive that.
+    static void LoadDataAsync(Ref<Component> host, IDataLoader& loader, Types types, Progress progress,
+                              Action<> finished);
+
+private:
+    static Types FindDataTypes(std::string_view library, const Type& base, const GenericType& genericType,
+                               const Types& ignore);
+};
+
+/// Reads XML tables. A column that does not convert is logged and ends its table; the rows before it stay.
+class GameDataController final : public Singleton<GameDataController>, public IDataLoader
+{
+public:
+    /// Loads the default tables, one a frame.
+    static void Initialize(Ref<Component> host, DataController::Progress progress, Action<> finished);
+
+    /// From the address `key` + ".xml". No value for an empty key.
+    Value LoadData(std::string_view key, const Type& dicType, const Type& dataType) override;
+
+    template <class T>
+    std::shared_ptr<OrderedMap<int, T>> LoadAddressData(std::string_view key)
+    {
+        return Load<T>(key, true);
+    }
+
+    /// From the folder "Data/Xml/" of the mode's resources.
+    template <class T>
+    std::shared_ptr<OrderedMap<int, T>> LoadModeData(std::string_view filename)
+    {
+        return Load<T>(filename, false);
+    }
+
+private:
+    template <class T, class Map = OrderedMap<int, T>>
+    static std::shared_ptr<Map> Load(std::string_view name, bool addressable)
+    {
+        return LoadXmlData(name, TypeOf<Map>(), TypeOf<T>(), addressable).template Share<Map>();
+    }
+
+    static Value LoadXmlData(std::string_view name, const Type& dicType, const Type& dataType,
+                             bool addressable);
+
+    DataController::Types m_DefaultData;
+
+    ORVANE_TYPE(GameDataController, void)
+};
+
+} // namespace Orvane::inline Data

@@ -1,0 +1,3 @@
+// Enters the storers in the type registry, so that scenes can name them.
+
+#include "kernel/data/Storers.h"
