@@ -99,6 +99,14 @@ Ref<Texture> PropertyBlock::GetTexture(PropertyID id) const
     return value ? *value : Ref<Texture>();
 }
 
+bool PropertyBlock::UsesTexture(Ref<Texture> texture) const
+{
+    return std::ranges::any_of(m_Entries, [&](const Entry& entry) {
+        const auto* held = std::get_if<Ref<Texture>>(&entry.content);
+        return held && *held == texture;
+    });
+}
+
 std::span<const Vector4> PropertyBlock::GetVectorArray(PropertyID id) const
 {
     const Slice* slice = FindAs<Slice>(id);

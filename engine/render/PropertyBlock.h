@@ -46,6 +46,8 @@ public:
     Color GetColor(PropertyID id) const;
     Matrix4 GetMatrix(PropertyID id) const;
     Ref<Texture> GetTexture(PropertyID id) const;
+    /// Whether any property holds that texture.
+    bool UsesTexture(Ref<Texture> texture) const;
     /// Valid until the block changes.
     std::span<const Vector4> GetVectorArray(PropertyID id) const;
 

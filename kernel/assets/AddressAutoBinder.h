@@ -32,6 +32,16 @@ public:
             binder->Add(handle, asset);
     }
 
+    /// The same, but a handle that the binder does not take is released.
+    static void BindOrRelease(Ref<SceneObject> owner, AssetHandle<T> handle, Ref<T> asset)
+    {
+        const Ref<Self> binder = owner ? owner->GetOrAddComponent<Self>() : nullptr;
+        if (binder && !binder->Holds(asset))
+            binder->Add(handle, asset);
+        else
+            handle.Release();
+    }
+
     static void Unbind(Ref<SceneObject> owner, Ref<T> asset)
     {
         if (const Ref<Self> binder = BinderOf(owner))
@@ -46,7 +56,7 @@ public:
 
     void Add(AssetHandle<T> handle, Ref<T> asset) final
     {
-        if (std::ranges::find(m_Datas, asset, &BindData::asset) != m_Datas.end())
+        if (Holds(asset))
             return;
         m_Datas.push_back({handle, asset});
 
@@ -76,6 +86,8 @@ private:
     {
         return owner ? owner->GetComponent<Self>() : nullptr;
     }
+
+    bool Holds(Ref<T> asset) const { return std::ranges::count(m_Datas, asset, &BindData::asset) > 0; }
 
     void Release(typename std::vector<BindData>::iterator record)
     {

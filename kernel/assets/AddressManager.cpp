@@ -52,6 +52,15 @@ Ref<SceneObject> AddressManager::InstantiateSync(const AssetKey& key, InstanceHa
                  [&] { return StartInstance(key, parent, worldSpace); });
 }
 
+Ref<SceneObject> AddressManager::InstantiateSync(const AssetKey& key, Ref<Transform> parent)
+{
+    InstanceHandle handle;
+    const Ref<SceneObject> instance = InstantiateSync(key, handle, parent);
+    if (!instance)
+        ReleaseInstance(handle);
+    return instance;
+}
+
 void AddressManager::InstantiateAsync(const AssetKey& key, Action<Ref<SceneObject>> loaded,
                                       Ref<Transform> parent, bool worldSpace)
 {

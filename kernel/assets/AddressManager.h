@@ -125,6 +125,7 @@ public:
     /// An instance carries `AddressAutoRelease`, so destroying it is enough to give it back.
     static Ref<SceneObject> InstantiateSync(const AssetKey& key, InstanceHandle& handle,
                                             Ref<Transform> parent = {}, bool worldSpace = false);
+    static Ref<SceneObject> InstantiateSync(const AssetKey& key, Ref<Transform> parent = {});
     static void InstantiateAsync(const AssetKey& key, Action<Ref<SceneObject>> loaded,
                                  Ref<Transform> parent = {}, bool worldSpace = false);
     static void InstantiateAsync(const AssetKey& key, Action<InstanceHandle> loaded,

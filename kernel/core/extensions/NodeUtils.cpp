@@ -15,13 +15,14 @@ Ref<SceneObject> OwnerOf(const Ref<Transform>& transform)
 
 } // namespace
 
-void NodeUtils::AddChild(const Ref<SceneObject>& parent, const Ref<SceneObject>& child)
+void NodeUtils::AddChild(const Ref<SceneObject>& parent, const Ref<SceneObject>& child,
+                         std::string_view caller)
 {
     if (!parent || !child)
         return;
 
     SceneObjectExtension::TrimCloneNameSuffix(*child);
-    LogManager::FormatDebug("NodeUtils: {0} AddChild {1}", parent->Name(), child->Name());
+    LogManager::FormatDebug("{0}: {1} AddChild {2}", caller, parent->Name(), child->Name());
 
     // The parent comes last, because hooks may run then.
     Transform& transform = child->GetTransform();

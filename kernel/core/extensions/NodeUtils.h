@@ -12,8 +12,9 @@ class NodeUtils
 {
 public:
     /// Puts the child at the parent's origin, unturned and unscaled, on the parent's layer and without its
-    /// clone suffix.
-    static void AddChild(const Ref<SceneObject>& parent, const Ref<SceneObject>& child);
+    /// clone suffix. The log line begins with `caller`.
+    static void AddChild(const Ref<SceneObject>& parent, const Ref<SceneObject>& child,
+                         std::string_view caller = "NodeUtils");
 
     /// By name, or by a path such as "Arm/Hand".
     static Ref<SceneObject> FindChild(const Ref<SceneObject>& parent, std::string_view name);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/SceneObject.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Shows or hides a node at its start, as a system parameter says. In local mode, where no server sets those,
+/// it shows the node after five seconds.
+class LocalAlwaysShowUI final : public Component
+{
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    void Show();
+
+    /// Its own object unless it is set.
+    Ref<SceneObject> m_UINode;
+    /// Up to 2, the node stays as the template has it.
+    int m_SystemKey = -1;
+    std::uint32_t m_TimerID = 0;
+
+    ORVANE_TYPE(LocalAlwaysShowUI, Component, m_UINode, m_SystemKey)
+};
+
+} // namespace Orvane
