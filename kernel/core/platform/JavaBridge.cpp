@@ -2,6 +2,8 @@
 
 #include "engine/device/Java.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/SwitchDataSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +17,7 @@ constexpr char UtilityClass[] = "com.corvistane.plugin.MobileUtils";
 constexpr int Indentation = 2;
 
 constinit bool initialized = false;
+bool debug = false;
 
 void CallUtility(std::string_view method, JavaArguments arguments = {})
 {
@@ -34,7 +37,13 @@ void JavaBridge::Initialize()
 {
     if (std::exchange(initialized, true))
         return;
-    const Json settings = {{"object", mc_ObjectName}, {"receiver", "OnDataReceive"}, {"debug", false}};
+
+    // Only a table that is loaded already answers in time for the settings.
+    DataSOManager::AsyncGet<SwitchDataSOConfig>([](const SwitchDataSOConfig& switches) {
+        if (const SwitchDataSOData* common = switches.Common())
+            debug = common->bridgeDebug;
+    });
+    const Json settings = {{"object", mc_ObjectName}, {"receiver", "OnDataReceive"}, {"debug", debug}};
     CallUtility("Initialize", {settings.dump()});
 }
 

@@ -4,8 +4,11 @@
 #include "kernel/core/platform/DontDestroyAssistor.h"
 #include "kernel/core/platform/JavaBridge.h"
 #include "kernel/core/platform/SystemProcessUtils.h"
+#include "kernel/data/tables/SwitchDataSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "tests/support/KernelTest.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestTables.h"
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +92,9 @@ TEST_F(PlatformTest, BridgeIntroducesItselfOnceEvenAfterAFailure)
 {
     MakeFail("Initialize");
     const Ref<JavaBridge> bridge = SceneObject::Create("JavaBridge")->AddComponent<JavaBridge>();
+    const TemporaryFolder content;
+    TestTables().Table<SwitchDataSOConfig>(R"([{"bridgeDebug": true}])").Install(content.Path());
+    DataSOManager::Get<SwitchDataSOConfig>();
     JavaBridge::Initialize();
     JavaBridge::Initialize();
     DestroyNow(bridge);
@@ -96,7 +102,7 @@ TEST_F(PlatformTest, BridgeIntroducesItselfOnceEvenAfterAFailure)
 
     const JavaHandle utilities{"com.corvistane.plugin.MobileUtils"};
     const std::vector<JavaCall> expected = {
-        {utilities, "Initialize", {R"({"object":"JavaBridge","receiver":"OnDataReceive","debug":false})"}},
+        {utilities, "Initialize", {R"({"object":"JavaBridge","receiver":"OnDataReceive","debug":true})"}},
         {utilities, "Destroy"}};
     EXPECT_EQ(m_Java->Calls(), expected);
     EXPECT_THAT(m_Console.Errors(), ElementsAre("refused"));
