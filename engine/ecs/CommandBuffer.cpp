@@ -24,11 +24,12 @@ class Arena
 public:
     void* Allocate(std::size_t size, std::size_t alignment)
     {
-        while (!m_Free || !std::align(alignment, size, m_Free, m_FreeSize))
-            OpenNextBlock(size + alignment);
+        while (Padding(alignment) + size > static_cast<std::size_t>(m_End - m_Free))
+            [[unlikely]] OpenNextBlock(size + alignment);
 
-        m_FreeSize -= size;
-        return std::exchange(m_Free, static_cast<std::byte*>(m_Free) + size);
+        std::byte* const place = m_Free + Padding(alignment);
+        m_Free = place + size;
+        return place;
     }
 
     template <class T>
@@ -40,25 +41,30 @@ public:
     void Reset()
     {
         m_OpenedBlocks = 0;
-        m_Free = nullptr;
+        m_Free = m_End = nullptr;
     }
 
 private:
-    static constexpr std::size_t BlockSize = 16 * 1024;
+    static constexpr std::size_t BlockSize = 64 * 1024;
 
-    void OpenNextBlock(std::size_t leastSize)
+    std::size_t Padding(std::size_t alignment) const
+    {
+        return -reinterpret_cast<std::uintptr_t>(m_Free) & (alignment - 1);
+    }
+
+    [[gnu::noinline]] void OpenNextBlock(std::size_t leastSize)
     {
         if (m_OpenedBlocks == m_Blocks.size())
             m_Blocks.emplace_back(std::max(BlockSize, leastSize));
         std::vector<std::byte>& block = m_Blocks[m_OpenedBlocks++];
         m_Free = block.data();
-        m_FreeSize = block.size();
+        m_End = m_Free + block.size();
     }
 
     std::vector<std::vector<std::byte>> m_Blocks;
     std::size_t m_OpenedBlocks = 0;
-    void* m_Free = nullptr;
-    std::size_t m_FreeSize = 0;
+    std::byte* m_Free = nullptr;
+    std::byte* m_End = nullptr;
 };
 
 } // namespace
@@ -100,38 +106,45 @@ public:
         return std::ranges::all_of(m_Lanes, [](const Lane& lane) { return lane.commands.empty(); });
     }
 
-    /// A negative index, and the generation as the version so that other buffers do not mistake it.
-    Entity NewPlaceholder()
-    {
-        return {~m_PlaceholderCount.fetch_add(1, std::memory_order_relaxed),
-                static_cast<std::int32_t>(Generation())};
-    }
-
     void Add(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types, void* const* values)
     {
         const Parallel::Position position = Parallel::CurrentPosition();
-        Lane& lane = m_Lanes[position.lane];
-        Command& command = lane.commands.emplace_back(position.order, sortKey, entity, operation);
-        if (types.empty())
-            return;
-
-        command.typeCount = static_cast<std::uint16_t>(types.size());
-        command.types = lane.Keep(types);
-        if (values)
-            command.values = lane.Keep(operation, types, values);
+        m_Lanes[position.lane].Add(position.order, sortKey, operation, entity, types, values);
     }
 
-    void AddInstantiate(int sortKey, Entity placeholder, Entity original)
+    /// Returns the placeholder: a negative index, and the generation as the version so that other buffers do
+    /// not mistake it.
+    Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values)
     {
-        Add(sortKey, Operation::Instantiate, placeholder, {}, nullptr);
-        m_Lanes[Parallel::CurrentPosition().lane].commands.back().original = original;
+        const Parallel::Position position = Parallel::CurrentPosition();
+        Lane& lane = m_Lanes[position.lane];
+        const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
+        lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values);
+        return placeholder;
+    }
+
+    Entity AddInstantiate(int sortKey, Entity original)
+    {
+        const Entity placeholder = AddCreate(sortKey, {}, nullptr);
+        Lane& lane = m_Lanes[Parallel::CurrentPosition().lane];
+        lane.commands.back().operation = Operation::Instantiate;
+        lane.commands.back().original = new (lane.arena.AllocateArray<Entity>(1)) Entity(original);
+        return placeholder;
     }
 
     void Play(EntityManager& entities, std::span<Entity> placeholders)
     {
         m_Created.assign(m_PlaceholderCount, Entity{});
-        for (const Command* const command : SortedCommands())
-            Apply(*command, entities);
+        if (const Lane* const lane = OnlyLaneIfOrdered())
+        {
+            for (const Command& command : lane->commands)
+                Apply(command, entities);
+        }
+        else
+        {
+            for (const Command* const command : SortedCommands())
+                Apply(*command, entities);
+        }
         for (Entity& entity : placeholders)
             entity = Resolve(entity);
     }
@@ -152,11 +165,16 @@ private:
         int sortKey;
         Entity entity;
         Operation operation;
+        bool holdsEntities = false;
         std::uint16_t typeCount = 0;
-        Entity original;
         const ComponentType* types = nullptr;
-        void** values = nullptr; ///< Null, or one for each type.
+        union
+        {
+            void** values = nullptr; ///< Null, or one for each type.
+            const Entity* original;  ///< For an instantiation, which has no types.
+        };
 
+        auto Rank() const { return std::tie(sortKey, order); }
         ComponentTypeSpan Types() const { return {types, typeCount}; }
     };
 
@@ -172,6 +190,23 @@ private:
         std::vector<std::pair<void (*)(void*), void*>> destructors;
         ComponentTypeSpan lastTypes;
         Arena arena;
+        std::int32_t nextPlaceholder = 0;
+        bool isOrdered = true;
+
+        void Add(std::uint64_t order, int sortKey, Operation operation, Entity entity,
+                 ComponentTypeSpan types, void* const* values)
+        {
+            if (!commands.empty() && std::tie(sortKey, order) < commands.back().Rank())
+                isOrdered = false;
+            Command& command = commands.emplace_back(order, sortKey, entity, operation);
+            if (types.empty())
+                return;
+
+            command.typeCount = static_cast<std::uint16_t>(types.size());
+            command.types = Keep(types);
+            if (values)
+                KeepValues(command, values);
+        }
 
         const ComponentType* Keep(ComponentTypeSpan types)
         {
@@ -184,20 +219,37 @@ private:
             return lastTypes.data();
         }
 
-        void** Keep(Operation operation, ComponentTypeSpan types, void* const* values)
+        void KeepValues(Command& command, void* const* values)
         {
-            void** const kept = arena.AllocateArray<void*>(types.size());
-            for (std::size_t i = 0; i < types.size(); ++i)
+            command.values = arena.AllocateArray<void*>(command.typeCount);
+            for (void** kept = command.values; const ComponentType type : command.Types())
             {
-                const ValueOperations& value = OperationsOf(operation, types[i]);
-                kept[i] = arena.Allocate(value.size, value.alignment);
-                value.Move(kept[i], values[i]);
+                const ValueOperations& value = OperationsOf(command.operation, type);
+                void* const place = *kept++ = arena.Allocate(value.size, value.alignment);
+                value.Move(place, *values++);
+                command.holdsEntities |= value.visitEntities != nullptr;
                 if (value.destroy)
-                    destructors.emplace_back(value.destroy, kept[i]);
+                    destructors.emplace_back(value.destroy, place);
             }
-            return kept;
         }
     };
+
+    /// A lane takes its numbers in runs, so that threads seldom meet at the shared counter.
+    std::int32_t NextPlaceholder(Lane& lane)
+    {
+        constexpr std::int32_t RunLength = 64;
+        if (lane.nextPlaceholder % RunLength == 0)
+            lane.nextPlaceholder = m_PlaceholderCount.fetch_add(RunLength, std::memory_order_relaxed);
+        return lane.nextPlaceholder++;
+    }
+
+    /// The common case, which needs no sorting.
+    const Lane* OnlyLaneIfOrdered() const
+    {
+        const auto isUsed = [](const Lane& lane) { return !lane.commands.empty(); };
+        const auto first = std::ranges::find_if(m_Lanes, isUsed);
+        return std::ranges::count_if(m_Lanes, isUsed) == 1 && first->isOrdered ? &*first : nullptr;
+    }
 
     const std::vector<const Command*>& SortedCommands()
     {
@@ -210,7 +262,7 @@ private:
 
         // Commands with the same order come from one lane, where addresses rise in recording order.
         const auto playsEarlier = [](const Command* left, const Command* right) {
-            return std::tie(left->sortKey, left->order, left) < std::tie(right->sortKey, right->order, right);
+            return std::pair(left->Rank(), left) < std::pair(right->Rank(), right);
         };
         if (!std::ranges::is_sorted(m_Sorted, playsEarlier))
             std::ranges::sort(m_Sorted, playsEarlier);
@@ -219,7 +271,8 @@ private:
 
     void Apply(const Command& command, EntityManager& entities)
     {
-        ResolveValues(command);
+        if (command.holdsEntities)
+            ResolveValues(command);
         const Entity entity = Resolve(command.entity);
         switch (command.operation)
         {
@@ -229,7 +282,7 @@ private:
                                : entities.Create(command.Types());
             return;
         case Operation::Instantiate:
-            m_Created[~command.entity.index] = entities.Instantiate(Resolve(command.original));
+            m_Created[~command.entity.index] = entities.Instantiate(Resolve(*command.original));
             return;
         case Operation::Destroy:
             return entities.Destroy(entity);
@@ -258,7 +311,7 @@ private:
 
     void ResolveValues(const Command& command) const
     {
-        for (std::size_t i = 0; command.values && i < command.typeCount; ++i)
+        for (std::size_t i = 0; i < command.typeCount; ++i)
         {
             if (const auto visitEntities = OperationsOf(command.operation, command.types[i]).visitEntities)
                 visitEntities(command.values[i], [this](Entity& inner) { inner = Resolve(inner); });
@@ -286,6 +339,8 @@ private:
             lane.commands.clear();
             lane.lastTypes = {};
             lane.arena.Reset();
+            lane.nextPlaceholder = 0;
+            lane.isOrdered = true;
         }
         m_PlaceholderCount = 0;
     }
@@ -316,18 +371,12 @@ Recording& CommandRecorder::Open() const
 
 Entity CommandRecorder::RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values) const
 {
-    Recording& recording = Open();
-    const Entity placeholder = recording.NewPlaceholder();
-    recording.Add(sortKey, Operation::Create, placeholder, types, values);
-    return placeholder;
+    return Open().AddCreate(sortKey, types, values);
 }
 
 Entity CommandRecorder::RecordInstantiate(int sortKey, Entity original) const
 {
-    Recording& recording = Open();
-    const Entity placeholder = recording.NewPlaceholder();
-    recording.AddInstantiate(sortKey, placeholder, original);
-    return placeholder;
+    return Open().AddInstantiate(sortKey, original);
 }
 
 void CommandRecorder::Record(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types) const

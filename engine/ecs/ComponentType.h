@@ -66,7 +66,8 @@ struct ValueOperations
     std::size_t alignment = 1;
     void (*construct)(void* place) = nullptr;
 
-    /// These three are null for a type whose bytes can simply be copied and dropped.
+    /// The first two are null for a type whose bytes can simply be copied, the third where they can be
+    /// dropped.
     void (*copyConstruct)(void* place, const void* source) = nullptr;
     void (*moveConstruct)(void* place, void* source) = nullptr;
     void (*destroy)(void* value) = nullptr;
@@ -167,8 +168,9 @@ constexpr ValueOperations ValueOperations::Of()
         operations.moveConstruct = [](void* place, void* source) {
             new (place) T(static_cast<T&&>(*static_cast<T*>(source)));
         };
-        operations.destroy = [](void* value) { static_cast<T*>(value)->~T(); };
     }
+    if constexpr (!std::is_trivially_destructible_v<T>)
+        operations.destroy = [](void* value) { static_cast<T*>(value)->~T(); };
 
     if constexpr (requires(Declared<T> & value, EntityVisitor visit) { value.VisitEntities(visit); })
     {
