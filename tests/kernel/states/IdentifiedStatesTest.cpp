@@ -284,5 +284,41 @@ TEST_F(IdentifiedStatesTest, AgentMachinesShareStatesAndPassTheirOwnAgent)
                                                "AgentStateMachine<I, T1> change state: 1->2"));
 }
 
+using ArrayAgents = AgentParamStateMachine<int, int>;
+
+struct Sentry final : ArrayAgents::StateType
+{
+    using AgentParamState::AgentParamState;
+
+    void Enter(int agent, StateArgs args) override { Keep("enter", agent, args); }
+    void Exit(int agent, StateArgs args) override { Keep("exit", agent, args); }
+    void Tick(int agent, StateArgs args) override { Keep("tick", agent, args); }
+
+    void Keep(const std::string& hook, int agent, StateArgs args)
+    {
+        JournalTest::Note(hook, ID(), agent, args.size());
+        seen.push_back(args.data());
+    }
+
+    std::vector<const Value*> seen;
+};
+
+TEST_F(IdentifiedStatesTest, ArrayAgentMachineHandsTheSameArrayToBothStatesOfAChange)
+{
+    const auto first = std::make_shared<Sentry>(1);
+    const auto second = std::make_shared<Sentry>(2);
+    ArrayAgents::Factory::Instance().RegisterState(first);
+    ArrayAgents::Factory::Instance().RegisterState(second);
+    ArrayAgents machine(7);
+    std::vector<Value> args(3);
+    machine.ChangeState(1, args);
+    machine.ChangeState(2, args);
+    machine.Tick();
+    EXPECT_EQ(Calls(), "enter 1 7 3, exit 1 7 3, enter 2 7 3, tick 2 7 0");
+    EXPECT_THAT(first->seen, ElementsAre(args.data(), args.data()));
+    EXPECT_EQ(second->seen.front(), args.data());
+    EXPECT_EQ(m_Console.Count("AgentParamStateMachine<I> change state: 1->2"), 1);
+}
+
 } // namespace
 } // namespace Orvane::Tests

@@ -34,15 +34,20 @@ struct Walker final : IStateEntity
 class StateEntityTest : public JournalTest
 {
 protected:
-    void LoadSwitches(bool stateDebug)
+    void ServeSwitches(bool stateDebug)
     {
         TestTables()
             .Table<SwitchDataSOConfig>(fmt::format(R"([{{"stateDebug": {}}}])", stateDebug))
             .Install(m_Content.Path());
-        ASSERT_TRUE(DataSOManager::Get<SwitchDataSOConfig>());
         EventDispatcher::Initialize();
         EventDispatcher::AddEventListener(Events::DebugEvent::ChangeState,
                                           Noting<std::uint32_t, std::string>("event"));
+    }
+
+    void LoadSwitches(bool stateDebug)
+    {
+        ServeSwitches(stateDebug);
+        ASSERT_TRUE(DataSOManager::Get<SwitchDataSOConfig>());
     }
 
     const std::shared_ptr<Walker> m_Walker = std::make_shared<Walker>();
@@ -58,6 +63,16 @@ TEST_F(StateEntityTest, ChangeIsAnnouncedWhileStateDebugIsOn)
     EXPECT_EQ(Calls(), "change Run, event 42 Run, next");
     EXPECT_TRUE(StateManager<>::IsCurrentState(m_Walker, "Run"));
     EXPECT_FALSE(StateManager<>::IsCurrentState(nullptr, "Run"));
+}
+
+TEST_F(StateEntityTest, ChangeIsAnnouncedOnceTheTableHasLoaded)
+{
+    ServeSwitches(true);
+    StateManager<>::ChangeState(m_Walker, "Run");
+    StateManager<>::ChangeState(m_Walker, "Jump");
+    EXPECT_EQ(Calls(), "change Run, change Jump");
+    PumpUntil([] { return DataSOManager::Get<SwitchDataSOConfig>() != nullptr; });
+    EXPECT_EQ(Calls(), "event 42 Run, event 42 Jump");
 }
 
 TEST_F(StateEntityTest, ChangeIsSilentWhileStateDebugIsOff)
