@@ -352,5 +352,64 @@ TEST_F(GuideTest, APointerDownStepCompletesOnTheDownAndAPressStepAfterItsInterva
     EXPECT_EQ(ms_TargetClicks, 0) << "a long press on the frame is no click of the target";
 }
 
+/// The same with frames that are really drawn.
+class GuideRenderTest : public GuideTest
+{
+protected:
+    Window m_Window{"Guide", 540, 960};
+};
+
+TEST_F(GuideRenderTest, TheMasksCloseOntoTheTargetAndLeaveItUncovered)
+{
+    const struct
+    {
+        const char* maskType;
+        const char* screenshot;
+    } cases[] = {{"circle", "GuideCircleMask"}, {"rect", "GuideRectMask"}};
+    Json steps = Json::array();
+    int guideID = 1;
+    for (const auto& [maskType, screenshot] : cases)
+    {
+        steps.push_back(Step(guideID, {{"clickType", "Button"},
+                                       {"target", "Shop"},
+                                       {"showType", "Mask"},
+                                       {"maskType", maskType},
+                                       {"nextID", guideID + 1},
+                                       {"isTargetEffect", true},
+                                       {"fingerAnim", "Point"},
+                                       {"dialogText", "点这里打开商店 Tap the shop"},
+                                       {"tipsText", "每天都有新货 New goods every day"}}));
+        ++guideID;
+    }
+    Install(steps);
+    const Ref<SceneObject> backdrop = SceneObject::Create("Backdrop", m_Canvas->GetTransform());
+    backdrop->AddComponent<FillRect>();
+    backdrop->AddComponent<Image>()->SetColor({0.9f, 0.9f, 0.8f, 1.0f});
+    const Ref<Button> shop = AddButton("Shop", {270, 560}, {200, 50});
+    GuideInfoManager::Initialize();
+    GuideInfoManager::ShowGuide(1);
+    ASSERT_TRUE(ShownOverlay());
+
+    for (const auto& [maskType, screenshot] : cases)
+    {
+        StepFrames(60);
+        KeepScreenshot(screenshot);
+        EXPECT_THAT(ScreenPixel(180, 560), Shows({0.2f, 0.45f, 0.9f})) << maskType << " covers the target";
+        EXPECT_THAT(ScreenPixel(20, 700), Shows({0.342f, 0.342f, 0.304f}))
+            << maskType << " leaves the rest clear";
+        User::Click(User::CenterOf(&shop->Owner()));
+        StepFrames(3);
+    }
+
+    const Ref<GuideCircleMaskController> circle =
+        SceneObject::FindComponent<GuideCircleMaskController>(Inactive::Include);
+    const Ref<GuideRectMaskController> rect =
+        SceneObject::FindComponent<GuideRectMaskController>(Inactive::Include);
+    EXPECT_NEAR(circle->TargetRadius(), std::hypot(100.0f, 25.0f), 0.01f);
+    EXPECT_GT(circle->CurrentRadius(), circle->TargetRadius()) << "the hole closes from outside";
+    EXPECT_NEAR(rect->TargetOffset().x, 100.0f, 0.01f);
+    EXPECT_NEAR(rect->TargetOffset().y, 25.0f, 0.01f);
+}
+
 } // namespace
 } // namespace Orvane::Tests
