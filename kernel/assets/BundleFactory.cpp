@@ -100,7 +100,8 @@ bool Bundle::IsSelfLoaded() const
 
 bool Bundle::IsDependenciesLoaded() const
 {
-    return std::ranges::all_of(m_Dependencies, [](const BundlePtr& dependency) { return dependency->IsLoaded(); });
+    return std::ranges::all_of(m_Dependencies,
+                               [](const BundlePtr& dependency) { return dependency->IsLoaded(); });
 }
 
 float Bundle::ProgressImpl() const
@@ -196,8 +197,8 @@ void Bundle::ForEach(const std::vector<BundleLoaded>& list, const BundlePtr& sel
     {
         if (!IsLoaded())
         {
-            LogManager::FormatError("Bundle( {0} ) asset lost in the forEach: index={1} count={2}", m_Name, index,
-                                    list.size());
+            LogManager::FormatError("Bundle( {0} ) asset lost in the forEach: index={1} count={2}", m_Name,
+                                    index, list.size());
             return;
         }
         if (list[index])
@@ -210,8 +211,8 @@ Ref<Object> Bundle::LoadAssetSingleSync(std::string_view assetName, const Type& 
     const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
     if (!bundle)
     {
-        LogManager::FormatError("Sync Load AssetSingle {0}->{1}( {2} ) AssetBundle is null!!", m_Name, assetName,
-                                type.name);
+        LogManager::FormatError("Sync Load AssetSingle {0}->{1}( {2} ) AssetBundle is null!!", m_Name,
+                                assetName, type.name);
         return nullptr;
     }
     try
@@ -220,8 +221,8 @@ Ref<Object> Bundle::LoadAssetSingleSync(std::string_view assetName, const Type& 
     }
     catch (const std::exception& error)
     {
-        LogManager::FormatError("Load AssetSingle {0}->{1}( {2} ) Exception: {3}", m_Name, assetName, type.name,
-                                error.what());
+        LogManager::FormatError("Load AssetSingle {0}->{1}( {2} ) Exception: {3}", m_Name, assetName,
+                                type.name, error.what());
         return nullptr;
     }
 }
@@ -313,8 +314,8 @@ AssetRequest Bundle::LoadAssetAllAsync(std::string_view assetName, const Type& t
     const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
     if (!bundle)
     {
-        LogManager::FormatError("Async Load AssetAll {0}->{1}( {2} ) AssetBundle is null!!", m_Name, assetName,
-                                type.name);
+        LogManager::FormatError("Async Load AssetAll {0}->{1}( {2} ) AssetBundle is null!!", m_Name,
+                                assetName, type.name);
         return {};
     }
     return bundle->LoadAssetWithSubAssetsAsync(assetName, type);

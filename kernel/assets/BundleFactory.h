@@ -152,7 +152,10 @@ public:
     BundlePtr LoadBundleAsync(const std::string& bundleName, BundleLoaded loaded);
 
     /// The record, made when missing, without a reference.
-    BundlePtr LoadDependency(const std::string& bundleName, bool sync) { return GetBundleImpl(bundleName, sync); }
+    BundlePtr LoadDependency(const std::string& bundleName, bool sync)
+    {
+        return GetBundleImpl(bundleName, sync);
+    }
 
     void Unload(const BundlePtr& bundle);
     void Unload(const std::string& name);
