@@ -177,6 +177,8 @@ std::string UpgradeConfigUtils::GetVersionIgnoreLast(std::string_view version)
 
 bool UpgradeConfigUtils::IsComparableVersion(std::string_view version)
 {
+    if (version.empty())
+        return true;
     const std::vector<std::string> parts = Split(version, '.');
     for (std::size_t index = 0; index < std::min<std::size_t>(parts.size(), 2); ++index)
         if (!VersionPart(parts, index))

@@ -76,7 +76,7 @@ public:
     /// "2.4.17" gives "2.4"; a version without '.' stays whole.
     static std::string GetVersionIgnoreLast(std::string_view version);
 
-    /// Whether a version's major and minor parts, where present, are numbers.
+    /// Whether a version's major and minor parts, where present, are numbers. The empty text is no version.
     static bool IsComparableVersion(std::string_view version);
 
     /// True when the installed application is older than `version` by its major or minor number. The third
