@@ -115,9 +115,9 @@ std::string VersionAddressComparer::PlatformOf(const std::string& path)
 std::optional<VersionAddressComparer::VersionData> VersionAddressComparer::CreateVersionData(
     std::string_view content)
 {
-    const std::vector<std::string> lines = Split(content, '\n');
-    if (lines.empty())
+    if (content.empty())
         return std::nullopt;
+    const std::vector<std::string> lines = Split(content, '\n');
     LogManager::Info("VersionAddressComparer create version data: length = " + std::to_string(lines.size()));
 
     VersionData data;

@@ -121,9 +121,9 @@ bool VersionComparer::ConvertFileData(std::string_view text, bool isBundle, File
 
 std::optional<VersionComparer::VersionData> VersionComparer::CreateVersionData(std::string_view content)
 {
-    const std::vector<std::string> lines = Split(content, '\n');
-    if (lines.empty())
+    if (content.empty())
         return std::nullopt;
+    const std::vector<std::string> lines = Split(content, '\n');
     LogManager::Info("VersionComparer create version data: length = " + std::to_string(lines.size()));
 
     VersionData data;
