@@ -23,6 +23,11 @@ std::string_view Outcome(bool success)
     return success ? "success" : "failure";
 }
 
+std::string_view BoolText(bool value)
+{
+    return value ? "True" : "False";
+}
+
 std::string_view Ground(bool foreground)
 {
     return foreground ? "foreground" : "background";
@@ -67,7 +72,7 @@ Routine UpgradeUtils::InitAddress(Action<> retry, Action<> ended)
 Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended)
 {
     co_await UnscaledSeconds{mc_WaitDelay};
-    SystemInfo(fmt::format("check catalog( {0} ) begin.", onlyMain));
+    SystemInfo(fmt::format("check catalog( {0} ) begin.", BoolText(onlyMain)));
     const auto success = std::make_shared<bool>(false);
     int retryCount = 0;
     const std::vector<std::string> mainCatalogs = UpgradeAddressManager::MainCatalogs();
@@ -89,7 +94,7 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
             std::erase_if(ids, [&](const std::string& id) { return std::ranges::count(mainCatalogs, id) == 0; });
         if (ids.empty())
         {
-            SystemInfo(fmt::format("check catalog( {0} ) no updates.", onlyMain));
+            SystemInfo(fmt::format("check catalog( {0} ) no updates.", BoolText(onlyMain)));
             check.Release();
             *success = true;
             co_await NextFrame{};
@@ -106,7 +111,7 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
         ++retryCount;
         co_await UnscaledSeconds{mc_RetryDelay};
     }
-    SystemInfo(fmt::format("check catalog( {0} ) end: {1}", onlyMain, Outcome(*success)));
+    SystemInfo(fmt::format("check catalog( {0} ) end: {1}", BoolText(onlyMain), Outcome(*success)));
     CallEnded(*success ? ended : retry);
 }
 
