@@ -227,11 +227,11 @@ int UpgradeConfigUtils::ParseResourceVersion(std::string_view content)
 }
 
 bool UpgradeConfigUtils::SaveCacheText(std::string_view filename, std::string_view content,
-                                       std::string_view kind)
+                                       std::string_view nullMessage)
 {
     if (content.empty())
     {
-        LogManager::Error(fmt::format("UpgradeConfigUtils save {0} file content is null!", kind));
+        LogManager::Error(std::string(nullMessage));
         return false;
     }
     return FileUtils::SaveText(SystemConfig::CacheFolder() + std::string(filename), content);
@@ -239,12 +239,12 @@ bool UpgradeConfigUtils::SaveCacheText(std::string_view filename, std::string_vi
 
 bool UpgradeConfigUtils::SaveVerifyFile(std::string_view content)
 {
-    return SaveCacheText(GetVerifyFilename(), content, "verify");
+    return SaveCacheText(GetVerifyFilename(), content, "UpgradeConfigUtils save verify file content is null!");
 }
 
 bool UpgradeConfigUtils::SaveVersionFile(std::string_view content)
 {
-    return SaveCacheText(GetVersionFilename(), content, "version");
+    return SaveCacheText(GetVersionFilename(), content, "UpgradeConfigUtils save version file content is null!");
 }
 
 bool UpgradeConfigUtils::SavePackFile(std::span<const std::uint8_t> bytes, std::string_view version,

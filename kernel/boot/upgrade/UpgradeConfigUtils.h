@@ -123,7 +123,7 @@ public:
 
 private:
     static std::string ParseKeyUrl(std::string_view content, std::string_view key, bool fixEnd);
-    static bool SaveCacheText(std::string_view filename, std::string_view content, std::string_view kind);
+    static bool SaveCacheText(std::string_view filename, std::string_view content, std::string_view nullMessage);
 };
 
 } // namespace Orvane

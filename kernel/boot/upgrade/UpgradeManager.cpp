@@ -680,8 +680,9 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
         FailureWhenCurrent(
             run,
             [name, again](const std::string& info) {
-                ShowFailureInfo(fmt::format("UpgradeManager {0}download update file( {1} ) failure: {2}",
-                                            again ? "anew " : "", name, info));
+                ShowFailureInfo((again ? "UpgradeManager anew download update file( "
+                                       : "UpgradeManager download update file( ") +
+                                name + " ) failure: " + info);
                 AddFailureFile(name, again);
             },
             &IsCurrent),
@@ -691,8 +692,11 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
 bool UpgradeManager::SaveUpdateFile(const std::string& name, const std::string& bytes, bool again)
 {
     State& state = Upgrade();
-    LogManager::FormatInfo("UpgradeManager {0}download update file( {1} ) finished length={2}", again ? "anew " : "",
-                           name, bytes.size());
+    if (again)
+        LogManager::FormatInfo("UpgradeManager anew download update file( {0} ) finished length={1}", name,
+                               bytes.size());
+    else
+        LogManager::FormatInfo("UpgradeManager download update file( {0} ) finished length={1}", name, bytes.size());
     if (!FileUtils::SaveBytes(CachePath(name), AsBytes(bytes)))
     {
         LogManager::Error("UpgradeManager cannot save the update file: " + name);

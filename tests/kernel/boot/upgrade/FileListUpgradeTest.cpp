@@ -130,6 +130,17 @@ TEST_F(FileListUpgradeTest, EmptyBodiesCountAsFailedSecondAttempts)
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 0);
 }
 
+TEST_F(FileListUpgradeTest, AFileThatCannotBeWrittenCountsAsFailed)
+{
+    m_Home.Write(Cache("Json"), "a file where the folder should be");
+    Start();
+    ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
+    EXPECT_EQ(m_Console.Count("UpgradeManager cannot save the update file: Json/x.json"), 8);
+    EXPECT_EQ(UpgradeManager::GetCurrentFileCount(), 2);
+    EXPECT_EQ(UpgradeManager::GetTotalFileCount(), 3);
+    EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 0);
+}
+
 TEST_F(FileListUpgradeTest, WithoutARootUrlTheUpgradeStopsWithAFailure)
 {
     ServeVersion("-upgradeswitch:true\n-resourcepath:Android_1\n-file:Json/x.json,abc,3\n");
