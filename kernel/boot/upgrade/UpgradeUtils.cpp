@@ -45,10 +45,21 @@ void SystemError(std::string_view text)
 
 } // namespace
 
+Action<> UpgradeUtils::Flag(const std::shared_ptr<bool>& flag, bool value)
+{
+    return [flag, value] { *flag = value; };
+}
+
+Action<bool> UpgradeUtils::Either(Action<> onSuccess, Action<> onFailure)
+{
+    return [onSuccess, onFailure](bool success) { CallEnded(success ? onSuccess : onFailure); };
+}
+
 Routine UpgradeUtils::InitAddress(Action<> retry, Action<> ended)
 {
     SystemInfo("initialize begin.");
-    co_await AddressManager::InitHandle();
+    const Handle<Locator> initialization = AddressManager::InitHandle();
+    co_await initialization;
     const std::vector<std::string> catalogs = UpgradeAddressManager::Catalogs();
     for (const std::string& path : catalogs)
     {
@@ -91,7 +102,8 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
         }
         std::vector<std::string> ids = check.Result();
         if (onlyMain)
-            std::erase_if(ids, [&](const std::string& id) { return std::ranges::count(mainCatalogs, id) == 0; });
+            std::erase_if(ids,
+                          [&](const std::string& id) { return std::ranges::count(mainCatalogs, id) == 0; });
         if (ids.empty())
         {
             SystemInfo(fmt::format("check catalog( {0} ) no updates.", BoolText(onlyMain)));
@@ -100,8 +112,9 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
             co_await NextFrame{};
             break;
         }
-        co_await DownloadCatalogsMain(std::move(ids), [success] { *success = true; },
-                                      [success] { *success = false; });
+        const Routine download =
+            DownloadCatalogsMain(std::move(ids), Flag(success, true), Flag(success, false));
+        co_await download;
         check.Release();
         if (*success)
         {
@@ -129,12 +142,8 @@ Routine UpgradeUtils::DownloadCatalogsMain(std::vector<std::string> catalogs, Ac
         co_return;
     }
     update.Release();
-    co_await DownloadLabelAsset(true, MAIN, [onSuccess, onFailure](bool success) {
-        if (success)
-            onSuccess();
-        else
-            onFailure();
-    });
+    const Routine label = DownloadLabelAsset(true, MAIN, Either(onSuccess, onFailure));
+    co_await label;
 }
 
 Routine UpgradeUtils::DownloadLabelAsset(bool foreground, std::string label, Action<bool> ended)
@@ -149,17 +158,20 @@ Routine UpgradeUtils::DownloadLabelAsset(bool foreground, std::string label, Act
     co_await NextFrame{};
     for (int retryCount = 0; retryCount < mc_MaxRetry; ++retryCount)
     {
-        co_await DownloadLabel(foreground, label, [success] { *success = true; }, [success] { *success = false; });
+        const Routine attempt = DownloadLabel(foreground, label, Flag(success, true), Flag(success, false));
+        co_await attempt;
         if (*success)
             break;
         co_await UnscaledSeconds{mc_RetryDelay};
     }
     co_await NextFrame{};
-    SystemInfo(fmt::format("{0} download label( {1} ) end: {2}", Ground(foreground), label, Outcome(*success)));
+    SystemInfo(
+        fmt::format("{0} download label( {1} ) end: {2}", Ground(foreground), label, Outcome(*success)));
     CallEnded(ended, *success);
 }
 
-Routine UpgradeUtils::DownloadLabel(bool foreground, std::string label, Action<> onSuccess, Action<> onFailure)
+Routine UpgradeUtils::DownloadLabel(bool foreground, std::string label, Action<> onSuccess,
+                                    Action<> onFailure)
 {
     const AnyHandle download = Downloads::Start({label});
     if (foreground)
@@ -194,14 +206,15 @@ Routine UpgradeUtils::DownloadLabel(bool foreground, std::string label, Action<>
 Routine UpgradeUtils::DownloadMainAsset(Action<> retry, Action<> ended)
 {
     co_await UnscaledSeconds{mc_WaitDelay};
-    co_await DownloadLabelAsset(true, MAIN, [retry, ended](bool success) { CallEnded(success ? ended : retry); });
+    const Routine label = DownloadLabelAsset(true, MAIN, Either(ended, retry));
+    co_await label;
 }
 
 Routine UpgradeUtils::DownloadPreload(bool foreground, Action<> retry, Action<> ended)
 {
     co_await UnscaledSeconds{mc_WaitDelay};
-    co_await DownloadLabelAsset(foreground, PRELOAD,
-                                [retry, ended](bool success) { CallEnded(success ? ended : retry); });
+    const Routine label = DownloadLabelAsset(foreground, PRELOAD, Either(ended, retry));
+    co_await label;
 }
 
 void UpgradeUtils::SetAssetLabels(std::span<const std::string> labels)
@@ -217,10 +230,8 @@ void UpgradeUtils::SetAssetLabels(std::span<const std::string> labels)
 
 Routine UpgradeUtils::DownloadLabelsAsset(Action<> retry, Action<> ended)
 {
-    co_await DownloadAssetLabels([retry, ended](bool success) {
-        if (const Action<> next = success ? ended : retry)
-            next();
-    });
+    const Routine labels = DownloadAssetLabels(Either(ended, retry));
+    co_await labels;
 }
 
 Routine UpgradeUtils::DownloadAssetLabels(Action<bool> ended)

@@ -17,8 +17,8 @@ namespace Orvane
 {
 
 /// The routines with which the content update brings the addressable asset system up to date: initialise it
-/// with the remote catalogs, update the changed catalogs, download labels; on the first start, warm the bundle
-/// cache from the bundles that ship with the app; later, update other catalogs in the background.
+/// with the remote catalogs, update the changed catalogs, download labels; on the first start, warm the
+/// bundle cache from the bundles that ship with the app; later, update other catalogs in the background.
 ///
 /// A caller starts a routine on one of its own components, which advances it once a frame, and learns of its
 /// end through the actions it passes. A stopped routine calls none of them. Main thread only.
@@ -135,6 +135,12 @@ private:
                                               Action<> onFailure);
     static Routine DownloadCatalogs(bool foreground, std::vector<std::string> catalogs, Action<> onSuccess,
                                     Action<> onFailure);
+
+    /// An action that sets the flag, which the awaiting routine reads.
+    static Action<> Flag(const std::shared_ptr<bool>& flag, bool value);
+
+    /// An ended action that takes a success flag and calls one of the two.
+    static Action<bool> Either(Action<> onSuccess, Action<> onFailure);
 
     /// Calls an action at the end of a routine; what it throws is swallowed.
     template <class... Args>
