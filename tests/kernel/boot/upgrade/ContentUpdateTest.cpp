@@ -108,6 +108,21 @@ TEST_F(ContentUpdateTest, OnlineUpdateSkipsADeadServerAndBringsTheRemoteContent)
     EXPECT_EQ(BundleRequests(), 1);
 }
 
+TEST_F(ContentUpdateTest, WithUpgradingOffAnOlderApplicationOnlyLoadsTheCatalogs)
+{
+    ServeVersion("-upgradeswitch:false\n-clientversion:2.5.0\n-url:" + m_Server.Url("/") +
+                 "\n-addressurl:a\n-addresspath:P\n-addresscat:c.json\n");
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/c.json"), 1);
+    EXPECT_EQ(BundleRequests(), 0);
+    EXPECT_EQ(m_Console.Count("Address upgrade switch: False"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses initialize end."), 1);
+    EXPECT_EQ(m_Console.Count("check catalog"), 0);
+    EXPECT_EQ(ClientConfig::Version(), "2.5.0");
+}
+
 TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
 {
     Device::SetPlatform(Platform::Android);
