@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/input/InputSystems.h"
+#include "game/ecs/input/MouseClickManager.h"
 #include "game/ecs/input/MouseSystems.h"
 #include "kernel/core/render/LayerUtils.h"
 #include "tests/game/ecs/GameWorldTest.h"
@@ -197,6 +198,33 @@ TEST_F(InputTest, SpringPullsAPickedBodyWithACappedImpulse)
     Static<MousePickResultComponent>().result = {.dragging = 0, .entity = body};
     Frame(0.02);
     EXPECT_EQ(Entities().Get<BodyVelocity>(body).linear, before);
+}
+
+TEST_F(InputTest, ClickManagerKeepsTheRockerAndThePointer)
+{
+    using ClickData = MouseClickManager::ClickData;
+    EXPECT_FALSE(ClickData::Null.ExistTarget());
+    const ClickData data{.uniqueID = 2, .entity = {3, 1}, .position = {1, 0, 0}, .normal = {0, 0, 0}};
+    const std::uint32_t one = 0x3F800000u;
+    EXPECT_EQ(static_cast<std::uint32_t>(data.Hash()), 17u * 279841u + 2u * 12167u + 3u * 529u + one * 23u);
+    EXPECT_NE(data, (ClickData{.uniqueID = 2, .entity = {3, 2}, .position = {1, 0, 0}}));
+
+    MouseClickManager::RockerOn();
+    EXPECT_TRUE(MouseClickManager::IsRocker());
+    MouseClickManager::Initialize();
+    EXPECT_FALSE(MouseClickManager::IsRocker());
+    ClickData last;
+    EXPECT_FALSE(MouseClickManager::LastClickData(last));
+    EXPECT_EQ(last, ClickData::Null);
+
+    Vector3 screen;
+    EXPECT_FALSE(MouseClickManager::GetClickScreenPosition(screen));
+    Input::SendPointerMove({30.0f, 40.0f});
+    Input::SendButton(PointerButton::Primary, true);
+    Frame();
+    Frame();
+    EXPECT_TRUE(MouseClickManager::GetClickScreenPosition(screen));
+    EXPECT_EQ(screen, Vector3(30.0f, 40.0f, 0.0f));
 }
 
 } // namespace
