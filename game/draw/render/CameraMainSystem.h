@@ -22,6 +22,13 @@ private:
     void OnUpdate() override;
 };
 
+/// Outlines the screen on the plane z = 0, for debugging. Only the game-logic module makes it.
+class CameraDebugSystem final : public System
+{
+    void OnCreate() override;
+    void OnUpdate() override;
+};
+
 /// Projections between screen and world over a copy of the camera singleton, which jobs may use, and the
 /// singletons for code on the main thread.
 class EntityCameraManager

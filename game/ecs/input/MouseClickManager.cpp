@@ -31,7 +31,8 @@ std::uint32_t HashOf(float value)
 
 std::uint32_t HashOf(const Vector3& vector)
 {
-    return HashOf(vector.x) ^ (HashOf(vector.y) << 2) ^ static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(HashOf(vector.z)) >> 2);
+    return HashOf(vector.x) ^ (HashOf(vector.y) << 2) ^
+           static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(HashOf(vector.z)) >> 2);
 }
 
 } // namespace

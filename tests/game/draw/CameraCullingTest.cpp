@@ -1,10 +1,13 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/render/DrawParamManager.h"
+#include "game/ecs/groups/SystemGroups.h"
+#include "game/ecs/lifecycle/StaticComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -58,6 +61,23 @@ TEST_F(CameraCullingTest, OrthographicCameraMapsPixelsAndCullsByTheBox)
     EXPECT_FLOAT_EQ(corner.z, 0.0f);
     EXPECT_TRUE(Drawn(inside));
     EXPECT_FALSE(Drawn(outside));
+}
+
+TEST_F(CameraCullingTest, DebugViewOutlinesTheScreenOnTheGround)
+{
+    Screen::SetResolution(1200, 800);
+    MainCamera(true);
+    World& world = CoreWorld();
+    world.GetOrCreateSystem<DebugLogicGroup>().Add<CameraDebugSystem>();
+    StaticParamComponent& param = *Entities().Singleton<StaticParamComponent>();
+    param.screenWidth = 1200;
+    param.screenHeight = 800;
+    Frame();
+    Frame();
+    const auto lines = Graphics::LastDebugLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_LT(glm::distance(lines[1].to, Vector3(7.5f, 5.0f, 0.0f)), 1e-4f);
+    EXPECT_LT(glm::distance(lines[3].to, lines[0].from), 1e-6f);
 }
 
 TEST_F(CameraCullingTest, PerspectiveProjectionsRoundTrip)
