@@ -5,6 +5,8 @@
 #include "engine/scene/Transform.h"
 #include "game/ecs/lifecycle/StaticComponents.h"
 #include "kernel/core/render/DrawUtils.h"
+#include "kernel/media/camera/CameraFollow.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <glm/gtc/constants.hpp>
@@ -125,7 +127,7 @@ Vector2 Turned(OutsideLocateMode mode, Vector2 direction)
 
 void CameraMainSystem::OnUpdate()
 {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = CameraManager::MainCamera();
     CameraComponent* const data = Entities().Singleton<CameraComponent>();
     if (!camera || !data)
         return;
@@ -149,6 +151,21 @@ void CameraMainSystem::OnUpdate()
     {
         ortho->pixelToWorldX = 2.0f * camera->orthographicSize * camera->Aspect() / Screen::Width();
         ortho->pixelToWorldY = 2.0f * camera->orthographicSize / Screen::Height();
+    }
+}
+
+void CameraFollowSystem::OnUpdate()
+{
+    if (m_Query.IsEmpty())
+        return;
+
+    CameraFollow::SetType(CameraFollow::TargetType::Entity);
+    for (const Entity entity : m_Query.ToEntities())
+    {
+        const LocalToWorld* const world = Entities().Find<LocalToWorld>(entity);
+        const CameraFollowComponent* const follow = Entities().Find<CameraFollowComponent>(entity);
+        if (world && follow)
+            CameraFollow::Synchronize(world->Position() + follow->offset);
     }
 }
 

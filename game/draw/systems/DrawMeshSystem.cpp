@@ -1,6 +1,7 @@
 #include "game/draw/systems/DrawMeshSystem.h"
 
 #include "engine/render/Camera.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/DrawManager.h"
 
 namespace Orvane
@@ -31,7 +32,7 @@ void DrawMeshManager::Born(EntityManager& entities, Entity entity, const Paramet
 
 void DrawMeshSystem::OnUpdate()
 {
-    if (!Camera::Main())
+    if (!CameraManager::MainCamera())
         return;
 
     m_Query.ForEach(

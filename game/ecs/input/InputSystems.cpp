@@ -7,6 +7,7 @@
 #include "engine/physics/ScenePhysics.h"
 #include "engine/render/Camera.h"
 #include "kernel/core/render/LayerUtils.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerManager.h"
 
 namespace Orvane
@@ -14,13 +15,6 @@ namespace Orvane
 
 namespace
 {
-
-bool WithinViewport(const Camera& camera, const Vector3& position)
-{
-    const Vector3 viewport = camera.WorldToViewportPoint(position);
-    return viewport.z > 0.0f && viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f &&
-           viewport.y <= 1.0f;
-}
 
 std::optional<Vector3> FloorPoint(const Camera& camera, const Ray& ray)
 {
@@ -63,7 +57,7 @@ void InputCollectSystem::OnUpdate()
 RaycastHit InputManageSystem::ClickHit(const Ray& ray) const
 {
     const PhysicsWorld* const physics = PhysicsWorld::Of(GetWorld());
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = CameraManager::MainCamera();
     std::vector<RaycastHit> hits;
     if (!physics || !camera)
         return {};
@@ -71,14 +65,14 @@ RaycastHit InputManageSystem::ClickHit(const Ray& ray) const
     physics->All(RaycastInput{ray.origin, ray.origin + mc_ClickRayLength * ray.direction, {}}, hits);
     std::erase_if(hits, [&](const RaycastHit& hit) {
         return !Entities().Has<ClickTag>(hit.entity) || !std::isfinite(hit.position.x) ||
-               !WithinViewport(*camera, hit.position);
+               !CameraManager::WithinViewport(hit.position);
     });
     return hits.empty() ? RaycastHit() : hits.back();
 }
 
 void InputManageSystem::OnUpdate()
 {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = CameraManager::MainCamera();
     if (!camera || !Entities().Singleton<MouseStateComponent>() || !PhysicsWorld::Of(GetWorld()) ||
         UILayerManager::CheckUIRaycast())
         return;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/draw/render/CameraComponents.h"
 #include "game/ecs/input/InputSystems.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerManager.h"
 
 namespace Orvane
@@ -32,7 +33,7 @@ RaycastInput ClickRay(const Camera& camera, Vector2 pointer)
 template <class Result>
 Result* Ready(const System& system)
 {
-    if (!Camera::Main())
+    if (!CameraManager::MainCamera())
         return nullptr;
     Result* const result = system.Entities().Singleton<Result>();
     if (result && UILayerManager::CheckUIRaycast())
@@ -78,7 +79,8 @@ void MouseClickSystem::OnUpdate()
 
     if (input->mouseButtonDown == 1 || input->mouseButton == 1)
     {
-        const ClickJob job{click->ignoreTrigger != 0, ClickRay(*Camera::Main(), input->mousePosition)};
+        const ClickJob job{click->ignoreTrigger != 0,
+                           ClickRay(*CameraManager::MainCamera(), input->mousePosition)};
         result->result = job.Execute(*physics);
     }
     else if (input->mouseButtonUp == 1)
@@ -121,7 +123,7 @@ void MousePickSystem::OnUpdate()
 
     if (input->mouseButtonDown == 1)
     {
-        const Camera& camera = *Camera::Main();
+        const Camera& camera = *CameraManager::MainCamera();
         const PickJob job{pick->ignoreTrigger != 0, ClickRay(camera, input->mousePosition), camera.nearClip,
                           camera.GetTransform().Forward()};
         result->result = job.Execute(*physics);
@@ -134,7 +136,7 @@ void MouseSpringSystem::OnUpdate()
 {
     const FixedStepSystemGroup* const fixedStep = GetWorld().FindSystem<FixedStepSystemGroup>();
     const float dt = fixedStep ? fixedStep->TimeStep() : 0.0f;
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = CameraManager::MainCamera();
     const MousePickResultComponent* const pick = Entities().Singleton<MousePickResultComponent>();
     if (!(dt > 0.0f) || !camera || !pick || pick->result.dragging == 0)
         return;

@@ -8,6 +8,8 @@
 #include "game/draw/render/DrawParamManager.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/lifecycle/StaticComponents.h"
+#include "kernel/media/camera/CameraFollow.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -78,6 +80,24 @@ TEST_F(CameraCullingTest, DebugViewOutlinesTheScreenOnTheGround)
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_LT(glm::distance(lines[1].to, Vector3(7.5f, 5.0f, 0.0f)), 1e-4f);
     EXPECT_LT(glm::distance(lines[3].to, lines[0].from), 1e-6f);
+}
+
+TEST_F(CameraCullingTest, SceneCameraFollowsTheMarkedEntity)
+{
+    const Ref<Camera> camera = MainCamera(false);
+    camera->Owner().AddComponent<CameraFollow>();
+    CameraFollow::On();
+    CoreWorld();
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    Frame();
+    const float before = camera->GetTransform().Position().x;
+
+    const Entity target = Entities().Create(LocalTransform{.position = {3.0f, 0.0f, 0.0f}}, LocalToWorld{});
+    EntityCameraManager::BornFollow(Entities(), target, {0.0f, 0.0f, 0.0f});
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(0.1);
+    EXPECT_EQ(before, 0.0f);
+    EXPECT_GT(camera->GetTransform().Position().x, 1.0f);
 }
 
 TEST_F(CameraCullingTest, PerspectiveProjectionsRoundTrip)
