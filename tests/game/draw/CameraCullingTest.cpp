@@ -100,6 +100,35 @@ TEST_F(CameraCullingTest, SceneCameraFollowsTheMarkedEntity)
     EXPECT_GT(camera->GetTransform().Position().x, 1.0f);
 }
 
+TEST_F(CameraCullingTest, TwoCameraSingletonsHideEverythingDrawn)
+{
+    Screen::SetResolution(1200, 800);
+    MainCamera(true);
+    CoreWorld();
+    const Entity entity = Drawable({0.0f, 0.0f, 0.0f});
+    Frame();
+    ASSERT_TRUE(Drawn(entity));
+
+    Entities().Create(CameraComponent{});
+    Frame();
+    EXPECT_FALSE(Drawn(entity));
+}
+
+TEST_F(CameraCullingTest, CameraFrustumCheckRunsEveryFrame)
+{
+    Screen::SetResolution(1200, 800);
+    MainCamera(true);
+    World& world = CoreWorld();
+    world.DestroySystem(*world.FindSystem<DrawCheckSystem>());
+    world.GetOrCreateSystem<DrawRenderGroup>().Add<DrawCheckCameraSystem>();
+    const Entity entity = Drawable({7.9f, 0.0f, 0.0f});
+    Frame();
+    EXPECT_TRUE(Drawn(entity));
+    Entities().Get<LocalTransform>(entity).position.x = 8.1f;
+    Frame();
+    EXPECT_FALSE(Drawn(entity));
+}
+
 TEST_F(CameraCullingTest, PerspectiveProjectionsRoundTrip)
 {
     Screen::SetResolution(1000, 500);
