@@ -9,6 +9,8 @@
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/BinaryParser.h"
 #include "kernel/core/io/FileUtils.h"
+#include "kernel/core/time/TimerManager.h"
+#include "engine/device/Device.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestContent.h"
 #include "tools/ZipWriter.h"
@@ -334,6 +336,48 @@ TEST_F(ResourceManagerTest, MissingManifestIsLoggedAndTheLoaderIsStillInitialise
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(m_Console.Count("ResourceManager LoadManifest Failure: Assets/TempBundle/abManifest.bytes"), 1);
     EXPECT_FALSE(ResourceManager::Manifest());
+}
+
+TEST_F(ResourceManagerTest, DelayedInstanceIsDestroyedAfterItsDurationOfRealTime)
+{
+    Ref<SceneObject> hero;
+    int calls = 0;
+    TimerManager::Tick();
+    AssetCacheManager::GetDelayReleaseInstance(
+        "Hero.prefab", 2000,
+        InstanceLoaded<>([&](const std::string&, std::int64_t, Ref<Object> go, ResourcePtr) {
+            ++calls;
+            hero = go.As<SceneObject>();
+        }));
+    ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
+    ASSERT_TRUE(hero);
+    const ResourcePtr record = m_Factory->Resources().at("Hero.prefab");
+
+    StepFrames(1, 1.5);
+    TimerManager::Tick();
+    StepFrames(1);
+    EXPECT_TRUE(hero);
+    StepFrames(1, 1.0);
+    TimerManager::Tick();
+    StepFrames(1);
+    EXPECT_FALSE(hero);
+    EXPECT_EQ(record->ReferenceCount(), 0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ResourceManagerTest, WatcherWritesTheListOfTheIdItLeaves)
+{
+    ResourceWatcher& watcher = ResourceWatcher::Instance();
+    watcher.Watch("ignored");
+    watcher.SetEnable(true);
+    watcher.Watch(" a/b.png ");
+    watcher.Watch("c.txt");
+    watcher.Watch("a/b.png");
+    watcher.SetID(5);
+    EXPECT_EQ(FileUtils::LoadFileText(Device::DataFolder() + "/Watcher/-1.txt"), "a/b.png\nc.txt\n");
+    EXPECT_EQ(watcher.ID(), 5);
+    watcher.SetID(6);
+    EXPECT_TRUE(FileUtils::FileExists(Device::DataFolder() + "/Watcher/5.txt"));
 }
 
 } // namespace
