@@ -176,7 +176,8 @@ Routine AddressGroupManager::DownloadGroup(std::shared_ptr<GroupState> state)
     co_await size;
     if (!size.Succeeded())
     {
-        LogManager::Error("AddressGroupManager get download size failed before download for " + state->groupName);
+        LogManager::Error("AddressGroupManager get download size failed before download for " +
+                          state->groupName);
         size.Release();
         state->downloading = false;
         Change(*state, Status::Failed);

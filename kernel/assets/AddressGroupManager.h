@@ -65,7 +65,10 @@ private:
     static void InitGroups();
     static Routine CheckCache(std::shared_ptr<GroupState> state, Action<bool> finished);
     static Routine DownloadGroup(std::shared_ptr<GroupState> state);
-    static bool CanDownload(const GroupState& state) { return state.status != Status::Downloaded && !state.downloading; }
+    static bool CanDownload(const GroupState& state)
+    {
+        return state.status != Status::Downloaded && !state.downloading;
+    }
     static void Change(GroupState& state, Status status);
 };
 

@@ -64,8 +64,8 @@ void AssetCacheManager::GetResources(std::span<const std::string> resourceNames,
     LoadResources(resourceNames, std::move(loaded), std::move(progress), true);
 }
 
-void AssetCacheManager::GetNoBundleResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
-                                             LoadProgress progress)
+void AssetCacheManager::GetNoBundleResources(std::span<const std::string> resourceNames,
+                                             AssetAllLoaded loaded, LoadProgress progress)
 {
     LoadResources(resourceNames, std::move(loaded), std::move(progress), false);
 }
@@ -96,7 +96,9 @@ void AssetCacheManager::LoadResources(std::span<const std::string> resourceNames
         };
         LoadProgress itemProgress;
         if (progress)
-            itemProgress = [progress, index, count](int percent) { progress((100 * index + percent) / count); };
+            itemProgress = [progress, index, count](int percent) {
+                progress((100 * index + percent) / count);
+            };
         const std::string& name = resourceNames[index];
         if (autoBundle)
             GetResource(name, AssetLoaded<>(itemLoaded), itemProgress);

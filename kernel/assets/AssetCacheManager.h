@@ -30,13 +30,15 @@ public:
     // Instances.
 
     template <class T = Object>
-    static void GetInstance(std::string_view resourceName, std::type_identity_t<InstanceLoaded<T>> loaded, LoadProgress progress = {})
+    static void GetInstance(std::string_view resourceName, std::type_identity_t<InstanceLoaded<T>> loaded,
+                            LoadProgress progress = {})
     {
         LoadInstance<T>(resourceName, std::move(loaded), std::move(progress), true);
     }
 
     template <class T = Object>
-    static void GetNoBundleInstance(std::string_view resourceName, std::type_identity_t<InstanceLoaded<T>> loaded,
+    static void GetNoBundleInstance(std::string_view resourceName,
+                                    std::type_identity_t<InstanceLoaded<T>> loaded,
                                     LoadProgress progress = {})
     {
         LoadInstance<T>(resourceName, std::move(loaded), std::move(progress), false);
@@ -84,14 +86,15 @@ public:
     }
 
     template <class T = Object>
-    static void GetResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded, LoadProgress progress = {})
+    static void GetResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded,
+                            LoadProgress progress = {})
     {
         LoadAsset<T>(resourceName, std::move(loaded), std::move(progress), true);
     }
 
     template <class T = Object>
-    static void GetNoBundleResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded,
-                                    LoadProgress progress = {})
+    static void GetNoBundleResource(std::string_view resourceName,
+                                    std::type_identity_t<AssetLoaded<T>> loaded, LoadProgress progress = {})
     {
         LoadAsset<T>(resourceName, std::move(loaded), std::move(progress), false);
     }
@@ -103,7 +106,8 @@ public:
     static void GetNoBundleResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
                                      LoadProgress progress = {});
 
-    static void GetResourceAll(std::string_view resourceName, AssetAllLoaded loaded, LoadProgress progress = {});
+    static void GetResourceAll(std::string_view resourceName, AssetAllLoaded loaded,
+                               LoadProgress progress = {});
     static void GetNoBundleResourceAll(std::string_view resourceName, AssetAllLoaded loaded,
                                        LoadProgress progress = {});
     static ObjectList GetResourceAllSync(std::string_view resourceName, ResourcePtr& res);
@@ -112,7 +116,8 @@ public:
     // Manual assets, which become the caller's.
 
     template <class T = Object>
-    static void GetManualResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded, LoadProgress progress = {})
+    static void GetManualResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded,
+                                  LoadProgress progress = {})
     {
         const auto detach = [loaded](Ref<T> obj, ResourcePtr res) {
             if (loaded)
@@ -124,7 +129,8 @@ public:
     }
 
     template <class T = Object>
-    static void GetNoBundleManualResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded,
+    static void GetNoBundleManualResource(std::string_view resourceName,
+                                          std::type_identity_t<AssetLoaded<T>> loaded,
                                           LoadProgress progress = {})
     {
         const auto detach = [loaded](Ref<T> obj, ResourcePtr res) {
@@ -193,7 +199,8 @@ private:
                              bool autoBundle)
     {
         const std::string prefab = ReduceName(resourceName);
-        const auto forward = [loaded](const std::string& name, std::int64_t guid, Ref<T> go, ResourcePtr res) {
+        const auto forward = [loaded](const std::string& name, std::int64_t guid, Ref<T> go,
+                                      ResourcePtr res) {
             if (loaded)
                 loaded(name, guid, go, std::move(res));
         };
@@ -241,7 +248,8 @@ private:
                           bool autoBundle)
     {
         if (IAssetLoader* loader = AssetLoader())
-            loader->LoadAssetAsync<T>(ReduceName(resourceName), std::move(loaded), autoBundle, std::move(progress));
+            loader->LoadAssetAsync<T>(ReduceName(resourceName), std::move(loaded), autoBundle,
+                                      std::move(progress));
         else if (loaded)
             loaded(nullptr, nullptr);
     }

@@ -21,8 +21,9 @@ constexpr AssetLoaderBase::Messages mc_BundleMessages = {
 };
 
 constexpr AssetLoaderBase::Messages mc_ResourceMessages = {
-    "Async load instance name is null.", "Async load asset name is null.", "Sync load instance name is null.",
-    "Sync load asset name is null.",     "Async load assetAll name is null.", "Aync load assetAll name is null.",
+    "Async load instance name is null.", "Async load asset name is null.",
+    "Sync load instance name is null.",  "Sync load asset name is null.",
+    "Async load assetAll name is null.", "Aync load assetAll name is null.",
 };
 
 bool IsUntyped(const Type& type)
@@ -68,8 +69,8 @@ void AssetLoaderBase::LoadInstanceAsync(const std::string& prefab, InstanceLoade
     LoadAssetAsync(prefab, AssetLoaded<>(instantiate), autoBundle, std::move(progress), type);
 }
 
-void AssetLoaderBase::DeliverInstance(const std::string& prefab, const InstanceLoaded<>& loaded, const Type& type,
-                                      Ref<Object> obj, const ResourcePtr& res) const
+void AssetLoaderBase::DeliverInstance(const std::string& prefab, const InstanceLoaded<>& loaded,
+                                      const Type& type, Ref<Object> obj, const ResourcePtr& res) const
 {
     Ref<Object> instance;
     std::int64_t guid = -1;
@@ -138,7 +139,8 @@ void AssetLoaderBase::LoadAssetAsync(const std::string& prefab, AssetLoaded<> lo
             loaded(nullptr, nullptr);
         return;
     }
-    const ResourcePtr resource = ResourceManager::GetResourceAsync(prefab, type, std::move(loaded), autoBundle);
+    const ResourcePtr resource =
+        ResourceManager::GetResourceAsync(prefab, type, std::move(loaded), autoBundle);
     if (m_ShowsProgress && progress && resource)
         StartRoutine(ShowProgress(resource, std::move(progress)));
 }

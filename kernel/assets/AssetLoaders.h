@@ -17,8 +17,8 @@ public:
                            LoadProgress progress, const Type& type) final;
     Ref<Object> LoadInstanceSync(const std::string& prefab, ResourcePtr& res, bool autoBundle,
                                  const Type& type) final;
-    void LoadAssetAsync(const std::string& prefab, AssetLoaded<> loaded, bool autoBundle, LoadProgress progress,
-                        const Type& type) final;
+    void LoadAssetAsync(const std::string& prefab, AssetLoaded<> loaded, bool autoBundle,
+                        LoadProgress progress, const Type& type) final;
     Ref<Object> LoadAssetSync(const std::string& prefab, ResourcePtr& res, bool autoBundle,
                               const Type& type) final;
     void LoadAssetAllAsync(const std::string& prefab, AssetAllLoaded loaded, bool autoBundle,

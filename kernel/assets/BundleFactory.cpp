@@ -88,11 +88,6 @@ const std::shared_ptr<AssetBundle>& Bundle::GetAssetBundle()
     return m_AssetBundle;
 }
 
-const std::shared_ptr<AssetBundle>& Bundle::CurrentBundle() const
-{
-    return const_cast<Bundle*>(this)->GetAssetBundle();
-}
-
 bool Bundle::IsSelfLoaded() const
 {
     return m_AssetBundle || (!m_Sync && m_Request && m_Request.IsDone());
@@ -100,7 +95,8 @@ bool Bundle::IsSelfLoaded() const
 
 bool Bundle::IsDependenciesLoaded() const
 {
-    return std::ranges::all_of(m_Dependencies, [](const BundlePtr& dependency) { return dependency->IsLoaded(); });
+    return std::ranges::all_of(m_Dependencies,
+                               [](const BundlePtr& dependency) { return dependency->IsLoaded(); });
 }
 
 float Bundle::ProgressImpl() const
@@ -179,8 +175,11 @@ void Bundle::ReleaseImpl(bool unloadAllLoadedObjects)
 {
     if (!m_Initialized)
         return;
-    if (const std::shared_ptr<AssetBundle> bundle = CurrentBundle())
-        bundle->Unload(unloadAllLoadedObjects);
+    // A load that is still under way would open the file after all, and nothing would close it.
+    if (!m_AssetBundle && m_Request)
+        m_AssetBundle = m_Request.Result();
+    if (m_AssetBundle)
+        m_AssetBundle->Unload(unloadAllLoadedObjects);
     if (std::exchange(m_HoldsDependencies, false))
     {
         for (const BundlePtr& dependency : m_Dependencies)
@@ -196,8 +195,8 @@ void Bundle::ForEach(const std::vector<BundleLoaded>& list, const BundlePtr& sel
     {
         if (!IsLoaded())
         {
-            LogManager::FormatError("Bundle( {0} ) asset lost in the forEach: index={1} count={2}", m_Name, index,
-                                    list.size());
+            LogManager::FormatError("Bundle( {0} ) asset lost in the forEach: index={1} count={2}", m_Name,
+                                    index, list.size());
             return;
         }
         if (list[index])
@@ -210,8 +209,8 @@ Ref<Object> Bundle::LoadAssetSingleSync(std::string_view assetName, const Type& 
     const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
     if (!bundle)
     {
-        LogManager::FormatError("Sync Load AssetSingle {0}->{1}( {2} ) AssetBundle is null!!", m_Name, assetName,
-                                type.name);
+        LogManager::FormatError("Sync Load AssetSingle {0}->{1}( {2} ) AssetBundle is null!!", m_Name,
+                                assetName, type.name);
         return nullptr;
     }
     try
@@ -220,8 +219,8 @@ Ref<Object> Bundle::LoadAssetSingleSync(std::string_view assetName, const Type& 
     }
     catch (const std::exception& error)
     {
-        LogManager::FormatError("Load AssetSingle {0}->{1}( {2} ) Exception: {3}", m_Name, assetName, type.name,
-                                error.what());
+        LogManager::FormatError("Load AssetSingle {0}->{1}( {2} ) Exception: {3}", m_Name, assetName,
+                                type.name, error.what());
         return nullptr;
     }
 }
@@ -313,8 +312,8 @@ AssetRequest Bundle::LoadAssetAllAsync(std::string_view assetName, const Type& t
     const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
     if (!bundle)
     {
-        LogManager::FormatError("Async Load AssetAll {0}->{1}( {2} ) AssetBundle is null!!", m_Name, assetName,
-                                type.name);
+        LogManager::FormatError("Async Load AssetAll {0}->{1}( {2} ) AssetBundle is null!!", m_Name,
+                                assetName, type.name);
         return {};
     }
     return bundle->LoadAssetWithSubAssetsAsync(assetName, type);

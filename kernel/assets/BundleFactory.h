@@ -130,7 +130,6 @@ private:
 
     void LoadDependencies();
     void LoadFile();
-    const std::shared_ptr<AssetBundle>& CurrentBundle() const;
 
     std::shared_ptr<AssetBundle> m_AssetBundle;
     BundleRequest m_Request;
@@ -152,7 +151,10 @@ public:
     BundlePtr LoadBundleAsync(const std::string& bundleName, BundleLoaded loaded);
 
     /// The record, made when missing, without a reference.
-    BundlePtr LoadDependency(const std::string& bundleName, bool sync) { return GetBundleImpl(bundleName, sync); }
+    BundlePtr LoadDependency(const std::string& bundleName, bool sync)
+    {
+        return GetBundleImpl(bundleName, sync);
+    }
 
     void Unload(const BundlePtr& bundle);
     void Unload(const std::string& name);

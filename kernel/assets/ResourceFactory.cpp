@@ -49,7 +49,8 @@ ResourcePtr ResourceFactory::MakeResource(const std::string& name, const Type& t
     if (SystemSwitch::ReleaseMode() && autoBundle)
     {
         if (SystemSwitch::BundleOrResourceMode())
-            record = single ? std::shared_ptr<Resource>(std::make_shared<BundleOrResourceAssetSingle>(name, type, sync))
+            record = single ? std::shared_ptr<Resource>(
+                                  std::make_shared<BundleOrResourceAssetSingle>(name, type, sync))
                             : std::make_shared<BundleOrResourceAssetAll>(name, type, sync);
         else
             record = single ? std::shared_ptr<Resource>(std::make_shared<BundleAssetSingle>(name, type, sync))
@@ -189,8 +190,8 @@ void ResourceFactory::OnUpdate()
 }
 
 template <class T, class Run>
-void ResourceFactory::AsyncTick(OrderedMap<std::string, AsyncGroup<T>>& groups, std::vector<std::string>& finished,
-                                const Run& run)
+void ResourceFactory::AsyncTick(OrderedMap<std::string, AsyncGroup<T>>& groups,
+                                std::vector<std::string>& finished, const Run& run)
 {
     if (groups.empty())
         return;

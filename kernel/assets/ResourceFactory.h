@@ -26,11 +26,13 @@ public:
     ResourcePtr LoadSingleSync(const std::string& name, bool autoBundle);
     ResourcePtr LoadSingleSync(const std::string& name, const Type& type, bool autoBundle);
     ResourcePtr LoadSingleAsync(const std::string& name, AssetLoaded<> loaded, bool autoBundle);
-    ResourcePtr LoadSingleAsync(const std::string& name, const Type& type, AssetLoaded<> loaded, bool autoBundle);
+    ResourcePtr LoadSingleAsync(const std::string& name, const Type& type, AssetLoaded<> loaded,
+                                bool autoBundle);
     ResourcePtr LoadAllSync(const std::string& name, bool autoBundle);
     ResourcePtr LoadAllSync(const std::string& name, const Type& type, bool autoBundle);
     ResourcePtr LoadAllAsync(const std::string& name, AssetAllLoaded loaded, bool autoBundle);
-    ResourcePtr LoadAllAsync(const std::string& name, const Type& type, AssetAllLoaded loaded, bool autoBundle);
+    ResourcePtr LoadAllAsync(const std::string& name, const Type& type, AssetAllLoaded loaded,
+                             bool autoBundle);
 
     template <class T>
     ResourcePtr LoadSingleSync(const std::string& name, bool autoBundle)
@@ -41,7 +43,9 @@ public:
     template <class T>
     ResourcePtr LoadSingleAsync(const std::string& name, AssetLoaded<T> loaded, bool autoBundle)
     {
-        const auto typed = [loaded](Ref<Object> obj, ResourcePtr res) { loaded(obj.As<T>(), std::move(res)); };
+        const auto typed = [loaded](Ref<Object> obj, ResourcePtr res) {
+            loaded(obj.As<T>(), std::move(res));
+        };
         return LoadSingleAsync(name, TypeOf<T>(), loaded ? AssetLoaded<>(typed) : nullptr, autoBundle);
     }
 

@@ -29,14 +29,25 @@ namespace
 constexpr char mc_ManifestBundle[] = "abManifest";
 
 const std::vector<std::string> mc_Filter = {
-    "__",      ".meta",  ".cpp",      ".shader",         ".fbx",   ".mask",        ".bat",
-    ".mat",    ".physicMaterial", ".shadervariants", ".mixer", ".controller", ".overrideController",
+    "__",
+    ".meta",
+    ".cpp",
+    ".shader",
+    ".fbx",
+    ".mask",
+    ".bat",
+    ".mat",
+    ".physicMaterial",
+    ".shadervariants",
+    ".mixer",
+    ".controller",
+    ".overrideController",
     ".anim",
 };
 const std::vector<std::string> mc_ExportTypes = {".xml", ".json"};
 const std::vector<std::string> mc_PackedTypes = {
-    ".prefab", ".fbx",  ".controller", ".png", ".exr", ".tga", ".tif", ".asset", ".jpg", ".jpeg",
-    ".psd",    ".mp3",  ".wav",        ".mat", ".scene", ".anim", ".shader", ".ttf", ".bytes",
+    ".prefab", ".fbx", ".controller", ".png", ".exr",   ".tga",  ".tif",    ".asset", ".jpg",   ".jpeg",
+    ".psd",    ".mp3", ".wav",        ".mat", ".scene", ".anim", ".shader", ".ttf",   ".bytes",
 };
 
 struct State
@@ -63,7 +74,8 @@ bool HasExtensionOf(std::string_view name, const std::vector<std::string>& exten
 bool IsFiltered(std::string_view full)
 {
     const std::string folded = ToLower(full);
-    return std::ranges::any_of(mc_Filter, [&](const std::string& suffix) { return folded.ends_with(ToLower(suffix)); });
+    return std::ranges::any_of(mc_Filter,
+                               [&](const std::string& suffix) { return folded.ends_with(ToLower(suffix)); });
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
@@ -100,7 +112,8 @@ std::optional<std::string> ResourceManager::GetRelativePath(std::string_view pre
     {
         if (const BundleManifest* manifest = Manifest())
         {
-            if (std::optional<std::string> resource = manifest->GetKeyResourceName(name); resource && !resource->empty())
+            if (std::optional<std::string> resource = manifest->GetKeyResourceName(name);
+                resource && !resource->empty())
                 return resource;
         }
     }
@@ -235,8 +248,8 @@ void ResourceManager::ScanFolder(const std::string& folder, const std::string& p
                 continue;
             const std::string value = ReplaceAll(full, prefix, "");
             if (const std::string* exist = Tables().resourcePath.TryGet(key))
-                LogManager::FormatWarning("File info repeat to add: key={0} value={1} full={2} exist={3}", key,
-                                          value, full, *exist);
+                LogManager::FormatWarning("File info repeat to add: key={0} value={1} full={2} exist={3}",
+                                          key, value, full, *exist);
             else
                 Tables().resourcePath.insert_or_assign(key, FileUtils::GetFilePathWithoutExtension(value));
         }
@@ -442,12 +455,14 @@ const ResourceRealSync* ResourceManager::LocalResource(const std::string& prefab
 
 void ResourceManager::LoadManifest(Action<> callback, Action<int, int> progress)
 {
-    const std::string cached = SystemConfig::CacheFolder() + mc_ManifestBundle + SystemConfig::DATA_BINARY_EXTENSION;
+    const std::string cached =
+        SystemConfig::CacheFolder() + mc_ManifestBundle + SystemConfig::DATA_BINARY_EXTENSION;
     if (FileUtils::FileExists(cached))
     {
         LogManager::FormatInfo("ResourceManager load cache manifest file( {0} )", cached);
         const FileUtils::OptionalBytes bytes = FileUtils::LoadFileBytes(cached);
-        SetManifest(BinaryParser::LoadManifestByMemory(bytes ? std::span(*bytes) : std::span<const std::uint8_t>()));
+        SetManifest(
+            BinaryParser::LoadManifestByMemory(bytes ? std::span(*bytes) : std::span<const std::uint8_t>()));
     }
     else
     {
@@ -455,7 +470,8 @@ void ResourceManager::LoadManifest(Action<> callback, Action<int, int> progress)
                                SystemConfig::ManifestBinary());
         if (const BundlePtr bundle = BundleFactory::Instance().LoadImpl(mc_ManifestBundle, true))
         {
-            if (const Ref<TextAsset> text = bundle->LoadAssetSingleSync<TextAsset>(SystemConfig::ManifestBinary()))
+            if (const Ref<TextAsset> text =
+                    bundle->LoadAssetSingleSync<TextAsset>(SystemConfig::ManifestBinary()))
                 SetManifest(BinaryParser::LoadManifestByMemory(text->Bytes()));
             bundle->Unload();
         }

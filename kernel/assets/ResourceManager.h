@@ -176,8 +176,8 @@ public:
         return LoadLocalInstance(prefab, TypeOf<T>()).template As<T>();
     }
 
-    /// Reads "abManifest.bytes" from the cache folder, else from the bundle "abManifest"; then initialises the
-    /// registered loader, posts `callback` to the main thread and reports (1, 1) to `progress`.
+    /// Reads "abManifest.bytes" from the cache folder, else from the bundle "abManifest"; then initialises
+    /// the registered loader, posts `callback` to the main thread and reports (1, 1) to `progress`.
     static void LoadManifest(Action<> callback = {}, Action<int, int> progress = {});
 
     /// A copy of an object: a scene object, a component of one (on a copy of its owner) or an asset.

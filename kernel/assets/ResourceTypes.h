@@ -29,8 +29,8 @@ using ObjectList = std::vector<Ref<Object>>;
 /// Progress of a load in whole percent, 0 to 100.
 using LoadProgress = Action<int>;
 
-/// An instance was made, or not: the reduced name, the instance's id (-1 when there is none), the instance and
-/// the record of its template. `InstanceLoaded<>` takes any object.
+/// An instance was made, or not: the reduced name, the instance's id (-1 when there is none), the instance
+/// and the record of its template. `InstanceLoaded<>` takes any object.
 template <class T = Object>
 using InstanceLoaded = Action<const std::string&, std::int64_t, Ref<T>, ResourcePtr>;
 
@@ -45,8 +45,8 @@ using AssetAllLoaded = Action<const ObjectList&, ResourcePtr>;
 using BundleLoaded = Action<const std::shared_ptr<AssetBundle>&, BundlePtr>;
 
 /// What `AssetCacheManager` hands its requests to. `prefab` is the reduced name, `autoBundle` allows asset
-/// bundles as the source, and `res` receives the record. The typed forms pass the kind of object that is asked
-/// for; `TypeOf<Object>()` is the untyped form.
+/// bundles as the source, and `res` receives the record. The typed forms pass the kind of object that is
+/// asked for; `TypeOf<Object>()` is the untyped form.
 class IAssetLoader
 {
 public:
@@ -75,10 +75,10 @@ public:
     void LoadInstanceAsync(const std::string& prefab, InstanceLoaded<T> loaded, bool autoBundle,
                            LoadProgress progress)
     {
-        const auto typed = [loaded](const std::string& name, std::int64_t guid, Ref<Object> go, ResourcePtr res) {
-            loaded(name, guid, go.As<T>(), std::move(res));
-        };
-        LoadInstanceAsync(prefab, loaded ? InstanceLoaded<>(typed) : nullptr, autoBundle, progress, TypeOf<T>());
+        const auto typed = [loaded](const std::string& name, std::int64_t guid, Ref<Object> go,
+                                    ResourcePtr res) { loaded(name, guid, go.As<T>(), std::move(res)); };
+        LoadInstanceAsync(prefab, loaded ? InstanceLoaded<>(typed) : nullptr, autoBundle, progress,
+                          TypeOf<T>());
     }
 
     template <class T>
@@ -88,9 +88,12 @@ public:
     }
 
     template <class T>
-    void LoadAssetAsync(const std::string& prefab, AssetLoaded<T> loaded, bool autoBundle, LoadProgress progress)
+    void LoadAssetAsync(const std::string& prefab, AssetLoaded<T> loaded, bool autoBundle,
+                        LoadProgress progress)
     {
-        const auto typed = [loaded](Ref<Object> obj, ResourcePtr res) { loaded(obj.As<T>(), std::move(res)); };
+        const auto typed = [loaded](Ref<Object> obj, ResourcePtr res) {
+            loaded(obj.As<T>(), std::move(res));
+        };
         LoadAssetAsync(prefab, loaded ? AssetLoaded<>(typed) : nullptr, autoBundle, progress, TypeOf<T>());
     }
 

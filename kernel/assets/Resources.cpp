@@ -93,8 +93,8 @@ void ResourceBase::Construct()
 
 std::string ResourceBase::ToString() const
 {
-    return fmt::format("Resource( {}: {} ): relativePath={} refCount={}", m_Name, m_Type->name, m_RelativePath,
-                       m_ReferenceCount);
+    return fmt::format("Resource( {}: {} ): relativePath={} refCount={}", m_Name, m_Type->name,
+                       m_RelativePath, m_ReferenceCount);
 }
 
 int ResourceBase::Progress() const
@@ -122,7 +122,8 @@ void ResourceBase::Unload(int count)
     m_LastUnloadTime = FrameTime::UnscaledNow();
     SubReferenceCount(count);
     if (m_ReferenceCount < 0)
-        LogManager::FormatWarning("Resource( {0} ) amounts of unload: refCount={1}", m_Name, m_ReferenceCount);
+        LogManager::FormatWarning("Resource( {0} ) amounts of unload: refCount={1}", m_Name,
+                                  m_ReferenceCount);
 }
 
 void ResourceBase::Release()
@@ -184,8 +185,8 @@ void Resource::ForEach(const std::vector<AssetLoaded<>>& list)
     {
         if (!IsLoaded())
         {
-            LogManager::FormatError("Resource( {0} ) obj lost in the forEach: index={1} count={2}", m_Name, index,
-                                    list.size());
+            LogManager::FormatError("Resource( {0} ) obj lost in the forEach: index={1} count={2}", m_Name,
+                                    index, list.size());
             return;
         }
         if (list[index])
@@ -200,8 +201,8 @@ void Resource::ForEachAll(const std::vector<AssetAllLoaded>& list)
     {
         if (!IsLoaded())
         {
-            LogManager::FormatError("Resource( {0} ) obj lost in the forEach: index={1} count={2}", m_Name, index,
-                                    list.size());
+            LogManager::FormatError("Resource( {0} ) obj lost in the forEach: index={1} count={2}", m_Name,
+                                    index, list.size());
             return;
         }
         if (list[index])
@@ -229,8 +230,9 @@ void ResourceSingle::LoadObject()
             return;
         m_Object = LoadBuiltIn(m_RelativePath, *m_Type);
         if (!m_Object)
-            LogManager::FormatError("ResourceSingle( {0} ) sync load resource( {1} ) failure, object is null!",
-                                    m_Name, m_RelativePath);
+            LogManager::FormatError(
+                "ResourceSingle( {0} ) sync load resource( {1} ) failure, object is null!", m_Name,
+                m_RelativePath);
         return;
     }
     if (m_Object || m_Request)
@@ -275,7 +277,10 @@ void ResourceSingle::EmptyObject()
     m_Request = {};
 }
 
-ResourceAll::ResourceAll(std::string name, const Type& type, bool sync) : Resource(std::move(name), type, sync) {}
+ResourceAll::ResourceAll(std::string name, const Type& type, bool sync)
+    : Resource(std::move(name), type, sync)
+{
+}
 
 void ResourceAll::FillRelativePath()
 {
@@ -288,8 +293,8 @@ void ResourceAll::LoadObject()
         return;
     m_Object = LoadAllBuiltIn(m_RelativePath);
     if (m_Object.empty())
-        LogManager::FormatError("ResourceAll( {0} ) load all resource( {1} ) failure, object is null!", m_Name,
-                                m_RelativePath);
+        LogManager::FormatError("ResourceAll( {0} ) load all resource( {1} ) failure, object is null!",
+                                m_Name, m_RelativePath);
 }
 
 void ResourceAll::ReleaseImpl()
@@ -345,9 +350,10 @@ void BundleResource::AsyncSingleCallback(const std::shared_ptr<AssetBundle>&, co
         return;
     m_Request = bundle->LoadAssetSingleAsync(m_RelativePath);
     if (!m_Request)
-        LogManager::FormatError("BundleResource( {0} => {1} ) async load single resource( {2} ) failure, bundle "
-                                "request is null!",
-                                m_Name, m_BundleName, m_RelativePath);
+        LogManager::FormatError(
+            "BundleResource( {0} => {1} ) async load single resource( {2} ) failure, bundle "
+            "request is null!",
+            m_Name, m_BundleName, m_RelativePath);
 }
 
 void BundleResource::AsyncAllCallback(const std::shared_ptr<AssetBundle>&, const BundlePtr& bundle)
@@ -429,8 +435,8 @@ void BundleAssetAll::LoadObject()
             return;
         m_Object = bundle->LoadAssetAllSync(m_RelativePath, *m_Type);
         if (m_Object.empty())
-            LogManager::FormatError("BundleAssetAll( {0} => {1} ) nonexistent resource: {2}", m_Name, m_BundleName,
-                                    m_RelativePath);
+            LogManager::FormatError("BundleAssetAll( {0} => {1} ) nonexistent resource: {2}", m_Name,
+                                    m_BundleName, m_RelativePath);
         return;
     }
     if (!m_Object.empty() || m_Request)
@@ -512,9 +518,10 @@ void BundleOrResourceAssetSingle::LoadObject()
             m_Request = bundle->LoadAssetSingleAsync(m_RelativePath, *m_Type);
         if (!m_Request)
         {
-            LogManager::FormatError("BundleOrResourceAssetSingle( {0} => {1} ) async load single resource( {2} ) "
-                                    "failure, bundle request is null!",
-                                    m_Name, m_BundleName, m_RelativePath);
+            LogManager::FormatError(
+                "BundleOrResourceAssetSingle( {0} => {1} ) async load single resource( {2} ) "
+                "failure, bundle request is null!",
+                m_Name, m_BundleName, m_RelativePath);
             m_Abandoned = true;
         }
         return;
@@ -524,9 +531,10 @@ void BundleOrResourceAssetSingle::LoadObject()
     m_ResRequest = LoadBuiltInAsync(m_ResPath, *m_Type);
     if (!m_ResRequest)
     {
-        LogManager::FormatError("BundleOrResourceAssetSingle( {0} ) async load resource( {1} ) failure, request "
-                                "is null!",
-                                m_Name, m_ResPath);
+        LogManager::FormatError(
+            "BundleOrResourceAssetSingle( {0} ) async load resource( {1} ) failure, request "
+            "is null!",
+            m_Name, m_ResPath);
         m_Abandoned = true;
     }
 }
@@ -535,7 +543,8 @@ bool BundleOrResourceAssetSingle::IsLoaded() const
 {
     if (m_Object)
         return true;
-    return !m_Sync && (m_Abandoned || (m_Request && m_Request.IsDone()) || (m_ResRequest && m_ResRequest.IsDone()));
+    return !m_Sync &&
+           (m_Abandoned || (m_Request && m_Request.IsDone()) || (m_ResRequest && m_ResRequest.IsDone()));
 }
 
 Ref<Object> BundleOrResourceAssetSingle::Object()
@@ -625,9 +634,10 @@ void BundleOrResourceAssetAll::LoadObject()
         m_Request = bundle->LoadAssetAllAsync(m_RelativePath, *m_Type);
     if (!m_Request)
     {
-        LogManager::FormatError("BundleOrResourceAssetAll( {0} => {1} ) async load all resource( {2} ) failure, "
-                                "bundle request is null!",
-                                m_Name, m_BundleName, m_RelativePath);
+        LogManager::FormatError(
+            "BundleOrResourceAssetAll( {0} => {1} ) async load all resource( {2} ) failure, "
+            "bundle request is null!",
+            m_Name, m_BundleName, m_RelativePath);
         m_Abandoned = true;
     }
 }

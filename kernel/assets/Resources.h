@@ -66,8 +66,8 @@ protected:
     void SubReferenceCount(int count = 1) { m_ReferenceCount -= count; }
     static void ReleaseObject(Ref<Object>& obj);
 
-    /// An asynchronous load that could not start counts as loaded, so that its callbacks run without an object;
-    /// the next request tries again.
+    /// An asynchronous load that could not start counts as loaded, so that its callbacks run without an
+    /// object; the next request tries again.
     bool m_Abandoned = false;
 
     bool m_Sync = true;

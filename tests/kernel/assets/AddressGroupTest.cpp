@@ -44,7 +44,8 @@ protected:
             byte = static_cast<char>('a' + seed % 26);
         }
         TestTables tables;
-        tables.Table<ResGroupSOConfig>(R"([{"id": 3, "showSetting": true, "addressLabel": "Extra", "groupName": "Park"},
+        tables.Table<ResGroupSOConfig>(
+            R"([{"id": 3, "showSetting": true, "addressLabel": "Extra", "groupName": "Park"},
                                          {"id": 4, "showSetting": false, "addressLabel": "Extra"},
                                          {"id": 3, "showSetting": true, "addressLabel": "Other"}])");
         tables.Settings(R"({"url": "http://host/x/", "labels": {"Extra": ["extra"]}})")
@@ -175,7 +176,8 @@ TEST_F(AddressGroupTest, FailedTemplateDropsItsCallersAndNamesConvertBothWays)
 {
     int called = 0;
     AddressCacheManager::InstantiateCache(6, [&](Ref<SceneObject>) { ++called; });
-    ASSERT_TRUE(StepUntil([&] { return m_Console.Count("AddressCacheManager load asset( Cache6.prefab ) failed."); }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return m_Console.Count("AddressCacheManager load asset( Cache6.prefab ) failed."); }));
     StepFrames(2);
     EXPECT_EQ(called, 0);
 
@@ -192,8 +194,9 @@ TEST_F(AddressGroupTest, FailedTemplateDropsItsCallersAndNamesConvertBothWays)
 
     std::vector<std::pair<int, int>> steps;
     bool finished = false;
-    AddressCacheManager::Preload(nullptr, {1, 2}, [&] { finished = true; },
-                                 [&](int done, int count) { steps.emplace_back(done, count); });
+    AddressCacheManager::Preload(
+        nullptr, {1, 2}, [&] { finished = true; },
+        [&](int done, int count) { steps.emplace_back(done, count); });
     EXPECT_TRUE(finished);
     EXPECT_THAT(steps, ElementsAre(std::pair(1, 1)));
 }
@@ -204,8 +207,8 @@ TEST_F(AddressGroupTest, PreloadLoadsOneIdAFrameFromACopyOfTheList)
     std::vector<std::pair<int, int>> steps;
     int finished = 0;
     const Ref<Host> runner = SceneObject::Create("Runner")->AddComponent<Host>();
-    AddressCacheManager::Preload(runner, ids, [&] { ++finished; },
-                                 [&](int done, int count) { steps.emplace_back(done, count); });
+    AddressCacheManager::Preload(
+        runner, ids, [&] { ++finished; }, [&](int done, int count) { steps.emplace_back(done, count); });
     ids.clear();
     StepFrames(1);
     EXPECT_TRUE(AddressCacheManager::IsCached(5));

@@ -1,6 +1,7 @@
 #include "kernel/assets/ResourceManager.h"
 
 #include "engine/content/TextAsset.h"
+#include "engine/device/Device.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/assets/AssetCacheManager.h"
 #include "kernel/assets/AssetLoaders.h"
@@ -10,7 +11,6 @@
 #include "kernel/core/io/BinaryParser.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/time/TimerManager.h"
-#include "engine/device/Device.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestContent.h"
 #include "tools/ZipWriter.h"
@@ -46,7 +46,8 @@ protected:
         manifest.RegisterResource("hero.prefab", "ui/Hero.prefab", "hero");
         manifest.RegisterResource("hero.txt", "ui/Hero.txt", "hero");
         manifest.RegisterResource("shared.txt", "shared/Shared.txt", "shared");
-        manifest.AddBundle("hero", "1", std::vector<std::string>{"shared"}, {"ui/Hero.prefab", "ui/Hero.txt"});
+        manifest.AddBundle("hero", "1", std::vector<std::string>{"shared"},
+                           {"ui/Hero.prefab", "ui/Hero.txt"});
         manifest.AddBundle("shared", "2", std::vector<std::string>{}, {"shared/Shared.txt"});
         ASSERT_TRUE(BinaryParser::SaveManifest(&manifest, SystemConfig::CacheFolder() + "abManifest.bytes"));
 
@@ -78,14 +79,14 @@ TEST_F(ResourceManagerTest, InstanceArrivesLaterAndItsBundlesAreFreedOneReleaseP
 {
     std::vector<std::string> prefabs;
     Ref<SceneObject> hero;
-    AssetCacheManager::GetInstance("ui/Hero.prefab",
-                                   InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go,
-                                                        ResourcePtr res) {
-                                       prefabs.push_back(prefab);
-                                       hero = go.As<SceneObject>();
-                                       EXPECT_EQ(guid, static_cast<std::int64_t>(hero.ID()));
-                                       EXPECT_EQ(res->Name(), "Hero.prefab");
-                                   }));
+    AssetCacheManager::GetInstance(
+        "ui/Hero.prefab",
+        InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go, ResourcePtr res) {
+            prefabs.push_back(prefab);
+            hero = go.As<SceneObject>();
+            EXPECT_EQ(guid, static_cast<std::int64_t>(hero.ID()));
+            EXPECT_EQ(res->Name(), "Hero.prefab");
+        }));
     EXPECT_THAT(prefabs, IsEmpty());
     ASSERT_TRUE(CachedBundle("hero") && CachedBundle("shared"));
     EXPECT_TRUE(CachedBundle("hero")->IsLoaded() && CachedBundle("shared")->IsLoaded());
@@ -138,9 +139,8 @@ TEST_F(ResourceManagerTest, BatchCallsBackOnceWithEverySlotFilledInNameOrder)
     EXPECT_EQ(last->Name(), "Shared.txt");
 
     int empty = 0;
-    AssetCacheManager::GetResources({}, [&](const ObjectList& objects, ResourcePtr res) {
-        empty += objects.empty() && !res ? 1 : 0;
-    });
+    AssetCacheManager::GetResources(
+        {}, [&](const ObjectList& objects, ResourcePtr res) { empty += objects.empty() && !res ? 1 : 0; });
     EXPECT_EQ(empty, 1);
 }
 
@@ -170,27 +170,29 @@ TEST_F(ResourceManagerTest, LoadThatCannotStartCallsBackEmptyEachTimeItIsAskedFo
     m_Factory->LoadSingleAsync("Later.txt", record, true);
     StepFrames(1);
     EXPECT_THAT(arrived, ElementsAre(false, false));
-    EXPECT_EQ(m_Console.Count("BundleAssetSingle( Later.txt =>  ) async load single resource(  ) failure"), 2);
+    EXPECT_EQ(m_Console.Count("BundleAssetSingle( Later.txt =>  ) async load single resource(  ) failure"),
+              2);
 }
 
 TEST_F(ResourceManagerTest, CallbackAddedToAFinishedGroupRunsInTheNextTick)
 {
     std::vector<std::string> calls;
     m_Factory->LoadSingleSync("Hero.txt", true);
-    m_Factory->LoadSingleAsync("Hero.txt",
-                               [&](Ref<Object>, ResourcePtr) {
-                                   calls.push_back("first");
-                                   m_Factory->LoadSingleAsync(
-                                       "Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("second"); },
-                                       true);
-                               },
-                               true);
+    m_Factory->LoadSingleAsync(
+        "Hero.txt",
+        [&](Ref<Object>, ResourcePtr) {
+            calls.push_back("first");
+            m_Factory->LoadSingleAsync(
+                "Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("second"); }, true);
+        },
+        true);
     StepFrames(1);
     EXPECT_THAT(calls, ElementsAre("first"));
     StepFrames(1);
     EXPECT_THAT(calls, ElementsAre("first", "second"));
 
-    m_Factory->LoadSingleAsync("Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("dropped"); }, true);
+    m_Factory->LoadSingleAsync(
+        "Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("dropped"); }, true);
     m_Factory->ImmediateRelease("Hero.txt");
     StepFrames(2);
     EXPECT_EQ(std::ranges::count(calls, "dropped"), 0);
@@ -279,7 +281,8 @@ TEST_F(ResourceManagerTest, PathMapPairsChildrenByPositionAndKeepsTheFirstOfAKey
         const char* name;
         bool packed;
         bool exported;
-    } cases[] = {{"a.PNG", true, false}, {"a", false, false}, {"t.Json", false, true}, {"s.scene", true, false}};
+    } cases[] = {
+        {"a.PNG", true, false}, {"a", false, false}, {"t.Json", false, true}, {"s.scene", true, false}};
     for (const auto& [name, packed, exported] : cases)
     {
         EXPECT_EQ(ResourceManager::IsPacked(name), packed) << name;
@@ -290,7 +293,8 @@ TEST_F(ResourceManagerTest, PathMapPairsChildrenByPositionAndKeepsTheFirstOfAKey
 TEST_F(ResourceManagerTest, BuiltInLoadsAreCountedAndInstancesGiveTheirReferenceBack)
 {
     ResourcePtr record;
-    const Ref<SceneObject> copy = AssetCacheManager::GetNoBundleInstanceSync<SceneObject>("Hero.prefab", record);
+    const Ref<SceneObject> copy =
+        AssetCacheManager::GetNoBundleInstanceSync<SceneObject>("Hero.prefab", record);
     ASSERT_TRUE(copy);
     EXPECT_EQ(record->RelativePath(), "hero");
     AssetCacheManager::GetNoBundleResourceSync("Hero.prefab", record);
@@ -313,10 +317,9 @@ TEST_F(ResourceManagerTest, EmptyNamesGiveTheEmptyResultWithTheLoadersMessage)
 {
     int calls = 0;
     AssetCacheManager::GetResource("", [&](Ref<Object> obj, ResourcePtr res) { calls += !obj && !res; });
-    AssetCacheManager::GetInstance("", InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid,
-                                                            Ref<Object> go, ResourcePtr res) {
-                                       calls += prefab.empty() && guid == -1 && !go && !res;
-                                   }));
+    AssetCacheManager::GetInstance(
+        "", InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go,
+                                 ResourcePtr res) { calls += prefab.empty() && guid == -1 && !go && !res; }));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(m_Console.Count("Async load bundle asset name is null."), 1);
     EXPECT_EQ(m_Console.Count("Async load bundle instance name is null."), 1);
