@@ -96,6 +96,13 @@ bool IsContained(std::string_view name)
     return std::ranges::none_of(path, [](const std::filesystem::path& part) { return part == ".."; });
 }
 
+/// A manifest that cannot be read leaves the one read before in place.
+void Adopt(std::optional<BundleManifest> manifest)
+{
+    if (manifest)
+        ResourceManager::SetManifest(std::move(manifest));
+}
+
 ResourceFactory* Factory()
 {
     return ResourceFactory::Instance();
@@ -461,7 +468,7 @@ void ResourceManager::LoadManifest(Action<> callback, Action<int, int> progress)
     {
         LogManager::FormatInfo("ResourceManager load cache manifest file( {0} )", cached);
         const FileUtils::OptionalBytes bytes = FileUtils::LoadFileBytes(cached);
-        SetManifest(
+        Adopt(
             BinaryParser::LoadManifestByMemory(bytes ? std::span(*bytes) : std::span<const std::uint8_t>()));
     }
     else
@@ -472,7 +479,7 @@ void ResourceManager::LoadManifest(Action<> callback, Action<int, int> progress)
         {
             if (const Ref<TextAsset> text =
                     bundle->LoadAssetSingleSync<TextAsset>(SystemConfig::ManifestBinary()))
-                SetManifest(BinaryParser::LoadManifestByMemory(text->Bytes()));
+                Adopt(BinaryParser::LoadManifestByMemory(text->Bytes()));
             bundle->Unload();
         }
     }

@@ -341,6 +341,22 @@ TEST_F(ResourceManagerTest, MissingManifestIsLoggedAndTheLoaderIsStillInitialise
     EXPECT_FALSE(ResourceManager::Manifest());
 }
 
+TEST_F(ResourceManagerTest, DamagedFilesGiveNothingAndKeepWhatWasReadBefore)
+{
+    FileUtils::SaveText(SystemConfig::CacheFolder() + "abManifest.bytes", "\x05\x00\x00\x00cut");
+    ResourceManager::LoadManifest();
+    EXPECT_EQ(ResourceManager::GetBundlePath("Hero.txt"), "hero");
+
+    const std::string bundle = Tools::Zip({{"ui/Hero.txt", "hero"}});
+    FileUtils::SaveText(SystemConfig::CacheFolder() + "hero", bundle.substr(0, bundle.size() / 2));
+    ResourcePtr record;
+    EXPECT_FALSE(AssetCacheManager::GetResourceSync("Hero.txt", record));
+    EXPECT_FALSE(CachedBundle("hero")->IsLoaded());
+    EXPECT_EQ(
+        m_Console.Count("Bundle( hero ) LoadFromFile( " + SystemConfig::CacheFolder() + "hero ) Exception: "),
+        1);
+}
+
 TEST_F(ResourceManagerTest, DelayedInstanceIsDestroyedAfterItsDurationOfRealTime)
 {
     Ref<SceneObject> hero;
