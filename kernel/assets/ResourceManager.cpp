@@ -287,17 +287,14 @@ std::string ResourceManager::FindCacheOrResourcesConfigFile(std::string_view fil
 
 void ResourceManager::ReleaseAsset(Ref<Object>& obj)
 {
-    if (!obj)
+    const bool isSceneObject = obj.As<SceneObject>() || obj.As<Component>();
+    if (obj && !isSceneObject)
     {
-        obj = nullptr;
-        return;
+        if (obj.As<Material>())
+            Destroy(obj);
+        else
+            Engine::Resources::UnloadAsset(obj);
     }
-    if (obj.As<SceneObject>() || obj.As<Component>())
-        ;
-    else if (obj.As<Material>())
-        Destroy(obj);
-    else
-        Engine::Resources::UnloadAsset(obj);
     obj = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/TextAsset.h"
 #include "engine/device/Device.h"
+#include "engine/render/Material.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/assets/AssetCacheManager.h"
 #include "kernel/assets/AssetLoaders.h"
@@ -355,6 +356,24 @@ TEST_F(ResourceManagerTest, DamagedFilesGiveNothingAndKeepWhatWasReadBefore)
     EXPECT_EQ(
         m_Console.Count("Bundle( hero ) LoadFromFile( " + SystemConfig::CacheFolder() + "hero ) Exception: "),
         1);
+}
+
+TEST_F(ResourceManagerTest, ObjectsAreGivenBackByTheirKind)
+{
+    const Ref<SceneObject> kept = SceneObject::Create("Kept");
+    Ref<Object> reference = kept;
+    ResourceManager::ReleaseAsset(reference);
+    EXPECT_FALSE(reference);
+    const Ref<Material> material = Asset::Create<Material>();
+    ResourceManager::ReleaseAsset(Ref<Object>(material));
+
+    const Ref<SceneObject> owner = SceneObject::Create("Owner");
+    AssetCacheManager::ReleaseInstance(owner->AddComponent<AutoUnloadByGameObject>());
+    AssetCacheManager::ReleaseInstance(nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(material);
+    EXPECT_FALSE(owner);
 }
 
 TEST_F(ResourceManagerTest, DelayedInstanceIsDestroyedAfterItsDurationOfRealTime)
