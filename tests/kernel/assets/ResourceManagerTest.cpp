@@ -376,6 +376,29 @@ TEST_F(ResourceManagerTest, ObjectsAreGivenBackByTheirKind)
     EXPECT_FALSE(owner);
 }
 
+TEST_F(ResourceManagerTest, BundleLoaderReportsProgressOnlyWhileTheAssetLoads)
+{
+    std::vector<int> reports;
+    bool arrived = false;
+    const LoadProgress progress = [&](int percent) { reports.push_back(percent); };
+    AssetCacheManager::GetResource(
+        "Hero.txt", [&](Ref<Object>, ResourcePtr) { arrived = true; }, progress);
+    EXPECT_THAT(reports, ElementsAre(0));
+    ASSERT_TRUE(StepUntil([&] { return arrived; }, 0.05));
+    const std::size_t whileLoading = reports.size();
+    StepFrames(5, 0.05);
+    EXPECT_EQ(reports.size(), whileLoading);
+
+    AssetCacheManager::GetResource("Hero.txt", nullptr, progress);
+    StepFrames(3, 0.05);
+    EXPECT_EQ(reports.size(), whileLoading);
+
+    SceneObject::Create("Other")->AddComponent<ResourcesLoader>();
+    AssetCacheManager::GetResource("Shared.txt", nullptr, progress);
+    StepFrames(3, 0.05);
+    EXPECT_EQ(reports.size(), whileLoading);
+}
+
 TEST_F(ResourceManagerTest, DelayedInstanceIsDestroyedAfterItsDurationOfRealTime)
 {
     Ref<SceneObject> hero;
