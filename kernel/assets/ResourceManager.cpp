@@ -242,6 +242,9 @@ void ResourceManager::ScanFolder(const std::string& folder, const std::string& p
         std::vector<fs::directory_entry> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             (entry.is_directory() ? folders : files).push_back(entry);
+        // By name, so that the same folders always give the same file.
+        std::ranges::sort(folders);
+        std::ranges::sort(files);
         for (const fs::directory_entry& sub : folders)
         {
             if (!sub.path().filename().string().starts_with('.'))

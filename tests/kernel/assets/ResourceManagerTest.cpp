@@ -399,6 +399,24 @@ TEST_F(ResourceManagerTest, BundleLoaderReportsProgressOnlyWhileTheAssetLoads)
     EXPECT_EQ(reports.size(), whileLoading);
 }
 
+TEST_F(ResourceManagerTest, PathMapIsBuiltFromBothResourceFoldersAndReadsBack)
+{
+    const std::string data = Device::DataFolder() + "/";
+    for (const char* file : {"Bundle/Resources/UI/Hero.prefab", "Bundle/Resources/UI/Hero.prefab.meta",
+                             "Bundle/Resources/Config/ResourceInfo.xml", "NoBundle/Resources/Texts/Note.TXT",
+                             "NoBundle/Resources/Other/hero.prefab", "NoBundle/Resources/.hidden/x.png"})
+        FileUtils::SaveText(data + file, "x");
+    ResourceManager::BuildPathFile();
+    EXPECT_EQ(m_Console.Count("File info repeat to add: key=hero.prefab value=other/hero.prefab"), 1);
+
+    const std::string written =
+        FileUtils::LoadFileText(SystemConfig::InfoFolder() + "Config/ResourceInfo.xml");
+    EXPECT_EQ(written,
+              "<root>\n<k>hero.prefab</k>\n<v>ui/hero</v>\n<k>note.txt</k>\n<v>texts/note</v>\n</root>\n");
+    ResourceManager::FillPathFile(written);
+    EXPECT_EQ(ResourceManager::GetRelativePath("Hero.prefab", false), "ui/hero");
+}
+
 TEST_F(ResourceManagerTest, DelayedInstanceIsDestroyedAfterItsDurationOfRealTime)
 {
     Ref<SceneObject> hero;
