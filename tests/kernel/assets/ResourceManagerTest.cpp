@@ -263,6 +263,13 @@ TEST_F(ResourceManagerTest, DependencyCircleEndsAndNamesOutsideTheCacheAreRefuse
     ASSERT_EQ(ring->Dependencies().size(), 1u);
     EXPECT_THAT(ring->Dependencies()[0]->Dependencies(), IsEmpty());
 
+    const BundlePtr missing = BundleFactory::Instance().LoadBundleSync("missing");
+    EXPECT_EQ(m_Console.Count("Bundle( missing ) path not exist!!!"), 1);
+    EXPECT_FALSE(missing->LoadAssetSingleSync<TextAsset>("a.txt"));
+    EXPECT_FALSE(missing->LoadAssetAllAsync("a.txt"));
+    EXPECT_EQ(m_Console.Count("Sync Load AssetSingle missing->a.txt( TextAsset ) AssetBundle is null!!"), 1);
+    EXPECT_EQ(m_Console.Count("Async Load AssetAll missing->a.txt AssetBundle is null!!"), 1);
+
     for (const char* name : {"../hero", "/etc/passwd", "a/../../hero"})
         EXPECT_FALSE(ResourceManager::FindBundleFilename(name)) << name;
     EXPECT_EQ(ResourceManager::FindBundleFilename("hero"), SystemConfig::CacheFolder() + "hero");
