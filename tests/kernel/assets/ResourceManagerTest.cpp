@@ -249,6 +249,28 @@ TEST_F(ResourceManagerTest, BundleReferencesAreTakenOnceForEachLoadOfTheFile)
     EXPECT_EQ(factory.UpdateCount(), 0);
 }
 
+TEST_F(ResourceManagerTest, BundleCallbackAddedToAFinishedGroupRunsInTheNextTick)
+{
+    BundleFactory& factory = BundleFactory::Instance();
+    std::vector<std::string> calls;
+    factory.LoadBundleAsync("shared", [&](const std::shared_ptr<AssetBundle>& bundle, BundlePtr) {
+        calls.push_back(bundle ? "first" : "none");
+        BundleFactory::Instance().LoadBundleAsync(
+            "shared", [&](const std::shared_ptr<AssetBundle>&, BundlePtr) { calls.push_back("second"); });
+    });
+    ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
+    EXPECT_THAT(calls, ElementsAre("first"));
+    StepFrames(1);
+    EXPECT_THAT(calls, ElementsAre("first", "second"));
+
+    factory.LoadBundleAsync("shared",
+                            [&](const std::shared_ptr<AssetBundle>&, BundlePtr) { calls.push_back("x"); });
+    factory.ImmediateRelease("shared");
+    StepFrames(2);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(CachedBundle("shared")->IsInitialized());
+}
+
 TEST_F(ResourceManagerTest, DependencyCircleEndsAndNamesOutsideTheCacheAreRefused)
 {
     WriteBundle("ring1", {{"r1.txt", "1"}});
@@ -464,6 +486,27 @@ TEST_F(ResourceManagerTest, WatcherWritesTheListOfTheIdItLeaves)
     EXPECT_EQ(watcher.ID(), 5);
     watcher.SetID(6);
     EXPECT_TRUE(FileUtils::FileExists(Device::DataFolder() + "/Watcher/5.txt"));
+}
+
+using NoLoaderTest = KernelTest;
+
+TEST_F(NoLoaderTest, LoadsWithoutLoaderOrFactoryGiveTheEmptyResult)
+{
+    int empty = 0;
+    AssetCacheManager::GetResource("a.txt", [&](Ref<Object> obj, ResourcePtr res) { empty += !obj && !res; });
+    AssetCacheManager::GetInstance(
+        "a.prefab",
+        InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go, ResourcePtr res) {
+            empty += prefab == "a.prefab" && guid == -1 && !go && !res;
+        }));
+    ResourcePtr record;
+    EXPECT_FALSE(AssetCacheManager::GetResourceSync("a.txt", record));
+    EXPECT_EQ(empty, 2);
+
+    SceneObject::Create("Loader")->AddComponent<ResourcesLoader>();
+    EXPECT_FALSE(ResourceManager::GetResourceSync("a.txt", false));
+    ResourceManager::LoadManifest();
+    EXPECT_FALSE(AssetCacheManager::GetResourceSync("a.txt", record));
 }
 
 } // namespace
