@@ -5,6 +5,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/net/NetSocketBaseConnector.h"
 
 namespace Orvane
 {
@@ -26,10 +27,12 @@ State& Registry()
 }
 
 /// The connector class of each connect type; a type without one gives null.
-std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, [[maybe_unused]] int uniqueID)
+std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, int uniqueID)
 {
     switch (connectType)
     {
+    case NetConnectType::Socket:
+        return std::make_shared<SocketBytesConnector>(uniqueID);
     default:
         return nullptr;
     }
