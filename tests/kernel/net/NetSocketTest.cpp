@@ -283,8 +283,7 @@ TEST_F(NetSocketTest, ManyConnectionsLeaveNoDescriptorBehind)
         NetConnectorManager::Disconnect(mc_Socket);
     }
     ASSERT_TRUE(WaitFor([&] { return server.OpenCount() == 0 && server.ConnectionCount() == 1001; }));
-    StepFrames(2);
-    EXPECT_LE(OpenDescriptors(), before);
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= before; })) << OpenDescriptors() << " > " << before;
     EXPECT_EQ(m_Disconnected, 1001);
 }
 
