@@ -93,7 +93,8 @@ void NetBytesReceiveManager::Receiver::Tick()
     std::size_t handled = 0;
     while (handled < m_NetBytes.size())
     {
-        const NetBytes frame = m_NetBytes[handled];
+        // Taken out of its slot, so that it lives until its handlers return whatever they do to the queue.
+        const NetBytes frame = std::exchange(m_NetBytes[handled], nullptr);
         ++handled;
         m_Cleared = false;
         try
