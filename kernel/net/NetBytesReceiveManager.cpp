@@ -235,6 +235,11 @@ void NetBytesReceiveManager::Clear()
         receiver->Clear();
 }
 
+std::shared_ptr<NetBytesReceiveManager::Receiver> NetBytesReceiveManager::GetReceiver(int uniqueID)
+{
+    return m_Queues->Get(uniqueID);
+}
+
 void NetBytesReceiveManager::HandleNetBytes()
 {
     if (m_Pause)

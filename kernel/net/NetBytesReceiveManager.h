@@ -68,6 +68,9 @@ public:
     void Exit();
     void Clear();
 
+    /// The queue of connector `uniqueID`, made on first use.
+    std::shared_ptr<Receiver> GetReceiver(int uniqueID);
+
     /// One drain of every queue.
     void HandleNetBytes();
 
