@@ -1,4 +1,5 @@
 #include "engine/base/Clock.h"
+#include "kernel/core/config/ClientConfig.h"
 #include "kernel/events/Events.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/SynchronizationTimeManager.h"
@@ -285,6 +286,56 @@ TEST_F(NetSocketTest, ManyConnectionsLeaveNoDescriptorBehind)
     ASSERT_TRUE(WaitFor([&] { return server.OpenCount() == 0 && server.ConnectionCount() == 1001; }));
     EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= before; })) << OpenDescriptors() << " > " << before;
     EXPECT_EQ(m_Disconnected, 1001);
+}
+
+/// Keeps the error id of the server-time replies.
+struct ReplyReceiver : NetBytesBaseReceiver
+{
+    void RegisterCallback() override
+    {
+        AddByteCallback(11571, [](std::span<const std::uint8_t> frame) {
+            std::uint16_t netID = 0;
+            NetDataWrapper::Decode<msg::SyncServerTime_S2C>(frame, netID, errorID).value();
+            return true;
+        });
+    }
+    static inline std::uint16_t errorID = 0;
+};
+
+TEST_F(NetSocketTest, FacadeRefusesIdZeroAndInjectsRepliesWithTheirErrorID)
+{
+    NetworkConnectors::Send(0, msg::SyncServerTime_C2S());
+    EXPECT_EQ(m_Console.Count("Network send parameter is invalid: 0"), 1);
+    NetworkConnectors::ServerHttpSendToSelf(0, msg::SyncServerTime_C2S(), 3);
+    EXPECT_EQ(m_Console.Count("Network http send to self parameter is invalid: 0"), 1);
+    NetworkConnectors::Send(12261, msg::SyncServerTime_C2S());
+    EXPECT_EQ(m_Console.Count("NetConnectorManager send data is outside the range of registration: 12261"),
+              1);
+
+    NetBytesReceiveManager::AddReceiver<ReplyReceiver>();
+    NetworkConnectors::ServerHttpSendToSelf(11571, msg::SyncServerTime_S2C(), 3);
+    StepFrames();
+    EXPECT_EQ(ReplyReceiver::errorID, 3);
+}
+
+TEST_F(NetSocketTest, LoginModesPickTheirAddresses)
+{
+    for (int key = 1; key <= 9; ++key)
+    {
+        ClientConfig::AddIP(key, "10.0.0." + std::to_string(key));
+        ClientConfig::AddPort(key, 1000 + key);
+    }
+    NetworkConnectors::ChangeLoginMode(NetworkConnectors::LoginServerMode::Online);
+    EXPECT_EQ(NetworkConnectors::HttpURL(), "https://10.0.0.5:1001/api_auth/p");
+    EXPECT_EQ(NetworkConnectors::ChargeURL(), "https://10.0.0.5:1001/api_auth/ReqPay");
+    EXPECT_EQ(NetworkConnectors::WebSocketURL(), "10.0.0.6:1003");
+    EXPECT_EQ(NetworkConnectors::SocketIP(), "10.0.0.6");
+    EXPECT_EQ(NetworkConnectors::SocketPort(), 1002);
+    EXPECT_EQ(NetworkConnectors::OldHttpURL(), "https://10.0.0.9:1005");
+    NetworkConnectors::ChangeLoginMode(NetworkConnectors::LoginServerMode::Intranet);
+    EXPECT_EQ(NetworkConnectors::HttpURL(), "http://10.0.0.1:1001/api_auth/p");
+    EXPECT_EQ(NetworkConnectors::OldSocketPort(), 5000);
+    EXPECT_EQ(m_Console.Count("NetConnectorManager no registration connector id: 1"), 2);
 }
 
 } // namespace
