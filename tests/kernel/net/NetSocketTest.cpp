@@ -288,6 +288,25 @@ TEST_F(NetSocketTest, ManyConnectionsLeaveNoDescriptorBehind)
     EXPECT_EQ(m_Disconnected, 1001);
 }
 
+TEST_F(NetSocketTest, DelayedReconnectComesAfterItsDelayAndNotAfterTheEnd)
+{
+    LoopbackTcpServer server;
+    Connect(server);
+    NetConnectorManager::Disconnect(mc_Socket);
+    NetConnectorManager::DelayReconnect(mc_Socket, 1000);
+    StepTo(FrameTime::NowPrecise() + 0.9);
+    EXPECT_FALSE(Connected());
+    StepTo(FrameTime::NowPrecise() + 0.2);
+    EXPECT_TRUE(Connected());
+    ASSERT_TRUE(WaitFor([&] { return server.ConnectionCount() == 2; }));
+
+    NetConnectorManager::DelayReconnect(mc_Socket, 500);
+    NetConnectorManager::Exit();
+    StepTo(FrameTime::NowPrecise() + 1.0);
+    Linger(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.ConnectionCount(), 2);
+}
+
 /// Keeps the error id of the server-time replies.
 struct ReplyReceiver : NetBytesBaseReceiver
 {
