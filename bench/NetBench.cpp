@@ -47,15 +47,15 @@ struct HealthReceiver : NetBytesBaseReceiver
 {
     void RegisterCallback() override
     {
-        AddByteCallback(msg::ID_SyncHealths_S2C, [](std::span<const std::uint8_t> frame) {
+        AddByteCallback(msg::ID_SyncHealths_S2C, [](const NetBytes& frame) {
             std::uint16_t netID = 0;
             const msg::SyncHealths_S2C snapshot =
-                NetDataWrapper::Decode<msg::SyncHealths_S2C>(frame, netID).value();
+                NetDataWrapper::Decode<msg::SyncHealths_S2C>(*frame, netID).value();
             for (const msg::NetMsgHealth& health : snapshot.healths())
                 total += health.current();
             return true;
         });
-        AddByteCallback(1, [](std::span<const std::uint8_t>) {
+        AddByteCallback(1, [](const NetBytes&) {
             ++total;
             return true;
         });

@@ -99,7 +99,7 @@ void NetBytesReceiveManager::Receiver::Tick()
         m_Cleared = false;
         try
         {
-            if (!HandleResponse(*frame))
+            if (!HandleResponse(frame))
                 LogManager::FormatError("NetUnknown <<= Bytes( {0} <=> {1} )", NetIDOf(*frame),
                                         frame->size());
         }
@@ -143,10 +143,10 @@ void NetBytesReceiveManager::AddNetBytes(int uniqueID, NetBytes netBytes)
     queues->Get(uniqueID)->Add(std::move(netBytes));
 }
 
-bool NetBytesReceiveManager::HandleResponse(std::span<const std::uint8_t> netBytes)
+bool NetBytesReceiveManager::HandleResponse(const NetBytes& netBytes)
 {
     const Ref<NetBytesReceiveManager> manager = Instance();
-    if (netBytes.empty() || !manager)
+    if (!netBytes || netBytes->empty() || !manager)
         return false;
     for (std::size_t i = 0; manager && i < manager->m_ReceiverList.size(); ++i)
     {

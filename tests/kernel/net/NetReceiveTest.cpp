@@ -34,7 +34,7 @@ struct Recorder : NetBytesBaseReceiver
     void RegisterCallback() override
     {
         for (const std::uint16_t netID : {100, 101, 102})
-            AddByteCallback(netID, [netID](std::span<const std::uint8_t>) {
+            AddByteCallback(netID, [netID](const NetBytes&) {
                 taken.push_back(netID);
                 if (const auto found = actions.find(netID); found != actions.end())
                     std::exchange(found->second, {})();
@@ -50,9 +50,8 @@ struct Thrower : NetBytesBaseReceiver
 {
     void RegisterCallback() override
     {
-        AddByteCallback(100,
-                        [](std::span<const std::uint8_t>) -> bool { throw std::runtime_error("jammed"); });
-        AddByteCallback(100, [](std::span<const std::uint8_t>) { return true; });
+        AddByteCallback(100, [](const NetBytes&) -> bool { throw std::runtime_error("jammed"); });
+        AddByteCallback(100, [](const NetBytes&) { return true; });
     }
 };
 
@@ -74,7 +73,7 @@ TEST_F(NetReceiveTest, FramesAreOfferedPerConnectorInOrderAndUnknownOnesAreLogge
     EXPECT_EQ(Recorder::taken, (std::vector<int>{101, 100, 102}));
     EXPECT_EQ(m_Console.Count("NetUnknown <<= Bytes( 12345 <=> 6 )"), 1);
     EXPECT_EQ(m_Console.Count("NetUnknown"), 1);
-    EXPECT_TRUE(NetBytesReceiveManager::HandleResponse(*Frame(NetDataWrapper::mc_HeartbeatID)));
+    EXPECT_TRUE(NetBytesReceiveManager::HandleResponse(Frame(NetDataWrapper::mc_HeartbeatID)));
 
     NetBytesReceiveManager::AddReceiver<Recorder>();
     EXPECT_EQ(m_Console.Count("allready existed!"), 1);
@@ -134,7 +133,7 @@ TEST_F(NetReceiveTest, WithoutTheComponentFramesAreRefused)
     NetBytesReceiveManager::PauseOn();
     EXPECT_EQ(m_Console.Count("NetBytesReceiveManager instance is null!"), 2);
     EXPECT_TRUE(NetBytesReceiveManager::IsPause());
-    EXPECT_FALSE(NetBytesReceiveManager::HandleResponse(*Frame(100)));
+    EXPECT_FALSE(NetBytesReceiveManager::HandleResponse(Frame(100)));
 }
 
 TEST_F(NetReceiveTest, FramesEncodeAsLaidOut)

@@ -57,17 +57,17 @@ struct FieldReceiver : NetBytesBaseReceiver
 {
     void RegisterCallback() override
     {
-        AddByteCallback(msg::ID_DestroyTraps_S2C, [](std::span<const std::uint8_t> frame) {
+        AddByteCallback(msg::ID_DestroyTraps_S2C, [](const NetBytes& frame) {
             std::uint16_t netID = 0;
-            const auto traps = NetDataWrapper::Decode<msg::DestroyTraps_S2C>(frame, netID).value().traps();
+            const auto traps = NetDataWrapper::Decode<msg::DestroyTraps_S2C>(*frame, netID).value().traps();
             removed.push_back({traps.begin(), traps.end()});
             threads.push_back(std::this_thread::get_id());
             return true;
         });
-        AddByteCallback(msg::ID_DestroyBuildings_S2C, [](std::span<const std::uint8_t> frame) {
+        AddByteCallback(msg::ID_DestroyBuildings_S2C, [](const NetBytes& frame) {
             std::uint16_t netID = 0;
             const auto buildings =
-                NetDataWrapper::Decode<msg::DestroyBuildings_S2C>(frame, netID).value().buildings();
+                NetDataWrapper::Decode<msg::DestroyBuildings_S2C>(*frame, netID).value().buildings();
             removed.push_back({buildings.begin(), buildings.end()});
             threads.push_back(std::this_thread::get_id());
             return true;
@@ -312,9 +312,9 @@ struct ReplyReceiver : NetBytesBaseReceiver
 {
     void RegisterCallback() override
     {
-        AddByteCallback(11571, [](std::span<const std::uint8_t> frame) {
+        AddByteCallback(11571, [](const NetBytes& frame) {
             std::uint16_t netID = 0;
-            NetDataWrapper::Decode<msg::SyncServerTime_S2C>(frame, netID, errorID).value();
+            NetDataWrapper::Decode<msg::SyncServerTime_S2C>(*frame, netID, errorID).value();
             return true;
         });
     }
