@@ -4,6 +4,7 @@
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "tests/kernel/net/NetTest.h"
 
@@ -305,6 +306,22 @@ TEST_F(NetSocketTest, DelayedReconnectComesAfterItsDelayAndNotAfterTheEnd)
     StepTo(FrameTime::NowPrecise() + 1.0);
     Linger(std::chrono::milliseconds(100));
     EXPECT_EQ(server.ConnectionCount(), 2);
+}
+
+TEST_F(NetSocketTest, JsonMessagesGoToTheHttpConnectorWithTheirID)
+{
+    Sample::LoopbackHttpServer server;
+    server.Serve("/api_auth/p", {});
+    NetConnectorManager::Register(NetworkConnectors::HTTP_ID, NetConnectType::Http, 500, 501, "Http");
+    const std::string url = server.Url("/api_auth/p");
+    NetConnectorManager::Connect(NetworkConnectors::HTTP_ID, {url, url});
+    NetworkConnectors::SendJson(500, NetSendData("a", 1));
+    NetworkConnectors::SendJson(0, NetSendData("a", 1));
+    EXPECT_EQ(m_Console.Count("Network send json parameter is invalid: 0"), 1);
+    ASSERT_TRUE(WaitFor([&] { return !server.Requests().empty(); }));
+    const Sample::ServedRequest request = server.Requests().front();
+    EXPECT_EQ(request.target, "/api_auth/p500");
+    EXPECT_EQ(request.body, R"({"a":1,"ID":500})");
 }
 
 /// Keeps the error id of the server-time replies.
