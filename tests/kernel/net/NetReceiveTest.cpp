@@ -222,6 +222,29 @@ TEST_F(NetReceiveTest, DecodersAnswerNoneForBadHeadersAndThrowForBadBodies)
     EXPECT_THROW(NetDataWrapper::DecodeU32(Bytes{9, 0xFF, 0xFF}, index), std::out_of_range);
 }
 
+TEST_F(NetReceiveTest, MessagesKeepUnknownFieldsMergeRepeatedBodiesAndCloneDeeply)
+{
+    const Bytes withFieldTwo{0x08, 0x07, 0x10, 0x2A, 0x1A, 0x02, 0x08, 0x03};
+    const auto items =
+        ProtobufUtils::Decode<msg::CreateItems_S2C>(withFieldTwo, 0, static_cast<int>(withFieldTwo.size()));
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->seed(), 7u);
+    EXPECT_EQ(items->items(0).itemid(), 3);
+    EXPECT_EQ(ProtobufUtils::Encode(*items), (Bytes{0x08, 0x07, 0x1A, 0x02, 0x08, 0x03, 0x10, 0x2A}));
+
+    const Bytes twice{0x0A, 0x01, 0x01, 0x0A, 0x01, 0x02};
+    EXPECT_EQ(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 0, 6)->traps_size(), 2);
+    EXPECT_FALSE(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 0, 0));
+    EXPECT_EQ(m_Console.Count("ProtobufUtils decode parameter is invalid!"), 1);
+    EXPECT_THROW(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 4, 3), ProtobufError);
+
+    msg::NetTransform transform;
+    transform.mutable_position()->set_x(1.0f);
+    msg::NetTransform copy = transform;
+    copy.mutable_position()->set_x(2.0f);
+    EXPECT_EQ(transform.position().x(), 1.0f);
+}
+
 TEST_F(NetReceiveTest, MutatedFramesNeverCrashTheDecoder)
 {
     msg::CreateBuildings_S2C buildings;

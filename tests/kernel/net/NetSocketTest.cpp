@@ -1,6 +1,7 @@
 #include "engine/base/Clock.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/events/Events.h"
+#include "kernel/net/NetSocketBaseConnector.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -322,6 +323,15 @@ TEST_F(NetSocketTest, JsonMessagesGoToTheHttpConnectorWithTheirID)
     const Sample::ServedRequest request = server.Requests().front();
     EXPECT_EQ(request.target, "/api_auth/p500");
     EXPECT_EQ(request.body, R"({"a":1,"ID":500})");
+}
+
+TEST_F(NetSocketTest, TextSocketConnectorRefusesText)
+{
+    SocketTextConnector connector(9);
+    connector.Send({std::string("{}"), 1});
+    connector.SendToSelf({std::string("{}"), 1});
+    EXPECT_EQ(m_Console.Count("Socket send text is not supported for the time being!"), 1);
+    EXPECT_EQ(m_Console.Count("Socket send text to self is not supported for the time being!"), 1);
 }
 
 /// Keeps the error id of the server-time replies.
