@@ -1,5 +1,7 @@
 #include "engine/base/Clock.h"
 #include "kernel/core/config/ClientConfig.h"
+#include "kernel/data/tables/NetConnectorsSOConfig.h"
+#include "kernel/data/tables/SwitchDataSOConfig.h"
 #include "kernel/events/Events.h"
 #include "kernel/net/NetSocketBaseConnector.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -8,6 +10,7 @@
 #include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "tests/kernel/net/NetTest.h"
+#include "tests/support/TestTables.h"
 
 #include <dirent.h>
 
@@ -332,6 +335,29 @@ TEST_F(NetSocketTest, TextSocketConnectorRefusesText)
     connector.SendToSelf({std::string("{}"), 1});
     EXPECT_EQ(m_Console.Count("Socket send text is not supported for the time being!"), 1);
     EXPECT_EQ(m_Console.Count("Socket send text to self is not supported for the time being!"), 1);
+}
+
+TEST_F(NetSocketTest, StartUpRegistersTheTableAndConnectsTheHttpConnector)
+{
+    NetConnectorManager::Exit();
+    TestTables()
+        .Table<NetConnectorsSOConfig>(R"([
+            {"id": 1, "connectType": "HttpBytes", "minProtocol": 20984, "maxProtocol": 21000, "connectName": "Http"},
+            {"id": 2, "connectType": "Socket", "minProtocol": 12261, "maxProtocol": 11551, "connectName": "Socket"}])")
+        .Table<SwitchDataSOConfig>(R"([{"id": 0, "useLink": false, "httpIP": "10.1.1.1"}])")
+        .Install(m_Content.Path());
+    ClientConfig::AddPort(1, 2100);
+    NetworkConnectors::Initialize();
+    PumpUntil([&] { return m_Console.Count("NetHttp Connect:") > 0; }, [] { StepFrames(); });
+
+    int uniqueID = 0;
+    NetConnectType type{};
+    EXPECT_TRUE(NetConnectorManager::FindElement(11570, uniqueID, type));
+    EXPECT_EQ(uniqueID, 2);
+    EXPECT_EQ(type, NetConnectType::Socket);
+    EXPECT_TRUE(NetConnectorManager::FindElement(20999, uniqueID, type));
+    EXPECT_EQ(uniqueID, 1);
+    EXPECT_EQ(m_Console.Count("UrlInt( http://10.1.1.1:2100/api_auth/p )"), 1);
 }
 
 /// Keeps the error id of the server-time replies.
