@@ -360,6 +360,44 @@ TEST_F(NetSocketTest, StartUpRegistersTheTableAndConnectsTheHttpConnector)
     EXPECT_EQ(m_Console.Count("UrlInt( http://10.1.1.1:2100/api_auth/p )"), 1);
 }
 
+TEST_F(NetSocketTest, ByteFramesTravelOverHttpWithTheTokenAndTheirRepliesComeBack)
+{
+    Sample::LoopbackHttpServer server;
+    msg::DestroyBuildings_S2C buildings;
+    buildings.add_buildings(5);
+    const NetBytes reply = NetDataWrapper::Encode(msg::ID_DestroyBuildings_S2C, buildings);
+    server.Serve("/api_auth/p20984", {.body = std::string(reply->begin(), reply->end())});
+    server.Serve("/api_auth/p20985", {.status = 500, .body = "no"});
+    NetBytesReceiveManager::AddReceiver<FieldReceiver>();
+
+    constexpr int http = NetworkConnectors::HTTP_ID;
+    NetConnectorManager::Register(http, NetConnectType::HttpBytes, 20984, 21000, "Http");
+    const std::string url = server.Url("/api_auth/p");
+    NetConnectorManager::Connect(http, {url, url});
+    NetConnectorManager::SetSpecial("tok");
+    std::vector<std::string> errors;
+    NetConnectorManager::AddConnectErrorEvent(
+        http, [&](const std::string& message, bool&) { errors.push_back(message); });
+
+    const NetBytes frame = NetDataWrapper::Encode(20984, msg::SyncServerTime_C2S());
+    NetConnectorManager::Send(20984, frame);
+    ASSERT_TRUE(WaitFor([] { return !FieldReceiver::removed.empty(); }));
+    EXPECT_EQ(FieldReceiver::removed, (std::vector<std::vector<std::uint32_t>>{{5}}));
+
+    const Sample::ServedRequest request = server.Requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/api_auth/p20984");
+    EXPECT_EQ(request.body, std::string(frame->begin(), frame->end()));
+    EXPECT_EQ(request.Header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(request.Header("Authorization"), "tok");
+
+    NetConnectorManager::Send(20985, NetDataWrapper::Encode(20985, msg::SyncServerTime_C2S()));
+    ASSERT_TRUE(WaitFor([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{"no"});
+    for (const std::string& line : m_Console.Lines())
+        EXPECT_EQ(line.find("tok"), std::string::npos) << line;
+}
+
 /// Keeps the error id of the server-time replies.
 struct ReplyReceiver : NetBytesBaseReceiver
 {
