@@ -5,6 +5,8 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/net/http/NetHttpBaseConnector.h"
+#include "kernel/net/websocket/NetWebSocketBaseConnector.h"
 
 namespace Orvane
 {
@@ -26,10 +28,18 @@ State& Registry()
 }
 
 /// The connector class of each connect type; a type without one gives null.
-std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, [[maybe_unused]] int uniqueID)
+std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, int uniqueID)
 {
     switch (connectType)
     {
+    case NetConnectType::Http:
+        return std::make_shared<HttpTextConnector>(uniqueID);
+    case NetConnectType::HttpBytes:
+        return std::make_shared<HttpBytesConnector>(uniqueID);
+    case NetConnectType::WebSocket:
+        return std::make_shared<WebSocketTextConnector>(uniqueID);
+    case NetConnectType::WebSocketBytes:
+        return std::make_shared<WebSocketBytesConnector>(uniqueID);
     default:
         return nullptr;
     }

@@ -115,8 +115,8 @@ void NetHttpBaseConnector::OnRequestFinished(const Engine::HttpResult& result)
             HandleResponse(response);
         return;
     }
-    LogManager::FormatError("NetHttp send( {0} ) failure: code( {1} ), data( {2} )", result.url, response.status,
-                            response.body);
+    LogManager::FormatError("NetHttp send( {0} ) failure: code( {1} ), data( {2} )", result.url,
+                            response.status, response.body);
     TriggerConnectErrorEvent(response.body);
 }
 

@@ -30,8 +30,8 @@ bool NetDataBaseReceiver::TryResponse(const NetReceiveData& netData)
     }
     catch (const std::exception& error)
     {
-        LogManager::FormatExcept(error, "NetDataReceiver response net( {0} = {1} ) data( {2} ) exception!", name,
-                                 netData.NetID(), netData.Json());
+        LogManager::FormatExcept(error, "NetDataReceiver response net( {0} = {1} ) data( {2} ) exception!",
+                                 name, netData.NetID(), netData.Json());
         return false;
     }
 }
@@ -54,7 +54,8 @@ bool NetDataBaseReceiver::TryResponse(const NetBytes& netBytes)
     }
     catch (const std::exception& error)
     {
-        LogManager::FormatExcept(error, "NetDataReceiver response net( {0} ) bytes data length( {1} ) exception!",
+        LogManager::FormatExcept(error,
+                                 "NetDataReceiver response net( {0} ) bytes data length( {1} ) exception!",
                                  netID, netBytes->size());
         return false;
     }

@@ -34,7 +34,8 @@ T NetReceiveData::Get(std::string_view key) const
 {
     const Engine::Json* value = (*this)[key];
     if (!value)
-        throw Engine::JsonError("the message( " + std::to_string(m_NetID) + " ) has no key: " + std::string(key));
+        throw Engine::JsonError("the message( " + std::to_string(m_NetID) +
+                                " ) has no key: " + std::string(key));
     try
     {
         return value->get<T>();
@@ -60,8 +61,8 @@ bool NetReceiveData::TryGet(std::string_view key, T& value) const
 
 void NetReceiveData::Log(std::string_view name) const
 {
-    LogManager::FormatInfo("Net( {0} = {1} ) <<= {2}", name.empty() ? std::string_view("Null") : name, m_NetID,
-                           m_Src);
+    LogManager::FormatInfo("Net( {0} = {1} ) <<= {2}", name.empty() ? std::string_view("Null") : name,
+                           m_NetID, m_Src);
 }
 
 template int NetReceiveData::Get<int>(std::string_view) const;

@@ -78,7 +78,8 @@ void NetSendData::AddUnsigned(std::string_view key, std::uint64_t value)
 void NetSendData::AddNetID(int id)
 {
     if (!m_Jo->is_object())
-        return LogManager::Error("NetSendData add net id( " + std::to_string(id) + " ) failure: no JSON object!");
+        return LogManager::Error("NetSendData add net id( " + std::to_string(id) +
+                                 " ) failure: no JSON object!");
     AddValue("ID", id);
 }
 
