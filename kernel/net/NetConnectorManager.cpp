@@ -5,6 +5,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/net/NetSocketBaseConnector.h"
 #include "kernel/net/http/NetHttpBaseConnector.h"
 #include "kernel/net/websocket/NetWebSocketBaseConnector.h"
 
@@ -40,6 +41,8 @@ std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, int u
         return std::make_shared<WebSocketTextConnector>(uniqueID);
     case NetConnectType::WebSocketBytes:
         return std::make_shared<WebSocketBytesConnector>(uniqueID);
+    case NetConnectType::Socket:
+        return std::make_shared<SocketBytesConnector>(uniqueID);
     default:
         return nullptr;
     }

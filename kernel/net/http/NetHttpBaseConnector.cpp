@@ -4,6 +4,7 @@
 #include "kernel/core/config/ChannelConfig.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/json/NetDataReceiveManager.h"
 
@@ -137,11 +138,12 @@ void HttpBytesConnector::SendToSelf(const NetArguments& args)
     const NetBytes* frame = NetArgumentAt<NetBytes>(args, 0);
     if (!frame || !*frame)
         return LogManager::Error("NetHttpBytes send to self needs a frame as its first parameter!");
+    NetBytesReceiveManager::AddNetBytes(m_ID, *frame);
 }
 
 void HttpBytesConnector::HandleResponse(const Engine::HttpResponse& response)
 {
-    [[maybe_unused]] const NetBytes frame = MakeNetBytes({response.body.begin(), response.body.end()});
+    NetBytesReceiveManager::AddNetBytes(m_ID, MakeNetBytes({response.body.begin(), response.body.end()}));
 }
 
 void HttpTextConnector::Send(const NetArguments& args)

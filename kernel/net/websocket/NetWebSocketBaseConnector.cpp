@@ -5,6 +5,7 @@
 #include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/json/NetDataReceiveManager.h"
 
@@ -330,6 +331,7 @@ void WebSocketBytesConnector::SendToSelf(const NetArguments& args)
     const NetBytes* frame = NetArgumentAt<NetBytes>(args, 0);
     if (!frame || !*frame)
         return LogManager::Error("NetWebSocket send to self needs a frame as its first parameter!");
+    NetBytesReceiveManager::AddNetBytes(m_ID, *frame);
 }
 
 void WebSocketBytesConnector::SendHeartbeat()
@@ -346,7 +348,8 @@ void WebSocketBytesConnector::OnBinary(std::span<const std::uint8_t> data)
 {
     ResetHeartbeatParameter();
     if (data.empty())
-        LogManager::FormatWarning("NetWebSocket( {0} ) response empty binary data...", Url());
+        return LogManager::FormatWarning("NetWebSocket( {0} ) response empty binary data...", Url());
+    NetBytesReceiveManager::AddNetBytes(m_ID, MakeNetBytes({data.begin(), data.end()}));
 }
 
 void WebSocketTextConnector::Send(const NetArguments& args)

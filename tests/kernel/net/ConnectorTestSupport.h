@@ -3,6 +3,7 @@
 #include "engine/base/Clock.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/json/NetDataReceiveManager.h"
 #include "tests/support/KernelTest.h"
@@ -30,6 +31,23 @@ protected:
     }
 };
 
+/// Notes the net frames of one id.
+class FrameReceiver final : public NetBytesBaseReceiver
+{
+public:
+    static constexpr std::uint16_t mc_ID = 20985;
+    static inline std::vector<std::vector<std::uint8_t>> ms_Frames;
+
+protected:
+    void RegisterCallback() override
+    {
+        AddByteCallback(mc_ID, [](std::span<const std::uint8_t> frame) {
+            ms_Frames.emplace_back(frame.begin(), frame.end());
+            return true;
+        });
+    }
+};
+
 /// A kernel test with the driver's network parts: the JSON receive manager, the event bus, and timers that
 /// tick with the frames on a frozen clock.
 class ConnectorTest : public KernelTest
@@ -40,9 +58,13 @@ protected:
         Clock::Freeze();
         TimerManager::Tick();
         EventDispatcher::Initialize();
-        SceneObject::Create("~Driver")->AddComponent<NetDataReceiveManager>();
+        const Ref<SceneObject> driver = SceneObject::Create("~Driver");
+        driver->AddComponent<NetDataReceiveManager>();
+        driver->AddComponent<NetBytesReceiveManager>();
         NetDataReceiveManager::AddReceiver<NoteReceiver>();
+        NetBytesReceiveManager::AddReceiver<FrameReceiver>();
         NoteReceiver::ms_Received.clear();
+        FrameReceiver::ms_Frames.clear();
     }
 
     ~ConnectorTest() override { NetConnectorManager::Exit(); }

@@ -69,6 +69,18 @@ TEST_F(HttpConnectorTest, BytesArePostedToTheUrlOfTheirIdWithTheHeadersInOrder)
         EXPECT_EQ(line.find("tok"), std::string::npos) << line;
 }
 
+TEST_F(HttpConnectorTest, AReplyFrameReachesItsReceiverOnTheMainThread)
+{
+    const std::string reply = {2, 0, 0, 0, static_cast<char>(0xF9), 0x51};
+    m_Server.Serve("/api_auth/p", {.status = 200, .body = reply});
+    NetConnectorManager::Send(20984, MakeNetBytes({2, 0, 0, 0, static_cast<std::uint8_t>(0xF8), 0x51}));
+    ASSERT_TRUE(Run([] { return FrameReceiver::ms_Frames.size() == 1; }));
+    EXPECT_EQ(FrameReceiver::ms_Frames[0], std::vector<std::uint8_t>(reply.begin(), reply.end()));
+
+    NetConnectorManager::SendBytesToSelf(1, 20985, MakeNetBytes({2, 0, 0, 0, 0xF9, 0x51}));
+    ASSERT_TRUE(Run([] { return FrameReceiver::ms_Frames.size() == 2; }));
+}
+
 TEST_F(HttpConnectorTest, PathSendsCarryThePathHeadersAndNoToken)
 {
     m_Server.Serve("/", {.status = 200});
