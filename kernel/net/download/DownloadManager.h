@@ -129,7 +129,7 @@ private:
     void StartWebClient(const std::shared_ptr<DownloadTask>& task);
     void ReportProgress(const DownloadTask& task, int percent);
     void Finished(const std::string& url, const DownloadError* error);
-    void CheckDigest(const std::shared_ptr<DownloadTask>& task, const std::string& prefix);
+    void CheckDigest(const std::shared_ptr<DownloadTask>& task, bool breakpoint);
     void HandleNetworkError(const DownloadError& error, const std::shared_ptr<DownloadTask>& task);
 
     std::recursive_mutex m_Lock;
