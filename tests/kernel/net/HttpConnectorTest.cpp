@@ -1,4 +1,5 @@
 #include "engine/device/Device.h"
+#include "kernel/net/cache/NetCacheSendManager.h"
 #include "kernel/net/http/NetHttpBaseConnector.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/kernel/net/ConnectorTestSupport.h"
@@ -126,6 +127,36 @@ TEST_F(HttpConnectorTest, ARequestWithoutAResponseRaisesTheConnectErrorWithAnEmp
     NetConnectorManager::Send(20990, MakeNetBytes({1, 2}));
     ASSERT_TRUE(Run([this] { return m_ErrorTexts.size() == 1; }));
     EXPECT_EQ(m_ErrorTexts[0], "");
+}
+
+TEST_F(HttpConnectorTest, CachedSendsOfOnePeriodGoOutAsOneBatch)
+{
+    m_Server.Serve("/", {.status = 200});
+    SceneObject::Create("cache")->AddComponent<NetCacheSendManager>();
+    NetCacheSendManager::CacheSend("report", 500, NetSendData("a", 1));
+    NetCacheSendManager::CacheSend("report", 500, NetSendData("a", 2));
+    NetCacheSendManager::CacheSend("inform", 500, NetSendData("b", 1), true);
+    ASSERT_TRUE(Run([this] { return m_Server.Requests().size() == 1; }));
+    StepFrames(10);
+
+    const auto requests = m_Server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/json/500");
+    EXPECT_EQ(requests[0].body, R"({"Cache":[{"a":1},{"a":2}],"ID":500})");
+
+    // The first group goes out ahead of the second; an immediate send takes only its own batch.
+    NetCacheSendManager::CacheSend("second", 501, NetSendData("s", 1));
+    NetCacheSendManager::CacheSend("first", 502, NetSendData("f", 1), false, true);
+    PassTime(1.1);
+    ASSERT_TRUE(Run([this] { return m_Server.Requests().size() == 3; }));
+    NetCacheSendManager::CacheSend("later", 503, NetSendData("l", 1));
+    const NetSendData now("n", 1);
+    NetCacheSendManager::ImmediateSend("now", 504, &now, false, false);
+    ASSERT_TRUE(Run([this] { return m_Server.Requests().size() == 4; }));
+    const auto targets = m_Server.Targets();
+    EXPECT_EQ(std::set<std::string>(targets.begin() + 1, targets.begin() + 3),
+              std::set<std::string>({"/json/501", "/json/502"}));
+    EXPECT_EQ(targets[3], "/json/504");
 }
 
 } // namespace
