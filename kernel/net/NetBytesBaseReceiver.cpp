@@ -7,15 +7,15 @@
 namespace Orvane
 {
 
-bool NetBytesBaseReceiver::TryResponse(std::span<const std::uint8_t> netBytes)
+bool NetBytesBaseReceiver::TryResponse(const NetBytes& netBytes)
 {
     std::uint16_t netID = 0;
-    if (netBytes.size() <= 5 || !NetDataWrapper::DecodeNetID(netBytes, netID, false))
+    if (!netBytes || netBytes->size() <= 5 || !NetDataWrapper::DecodeNetID(*netBytes, netID, false))
         return false;
     const auto found = m_ByteFuncs.find(netID);
     if (found == m_ByteFuncs.end())
         return false;
-    LogBytes(netID, netBytes.size());
+    LogBytes(netID, netBytes->size());
     const std::shared_ptr<const ResponseNetBytes> handler = found->second;
     try
     {
@@ -25,14 +25,14 @@ bool NetBytesBaseReceiver::TryResponse(std::span<const std::uint8_t> netBytes)
     {
         LogManager::FormatExcept(error,
                                  "NetBytesReceiver response net( {0} ) bytes data length( {1} ) exception!",
-                                 netID, netBytes.size());
+                                 netID, netBytes->size());
     }
     catch (...)
     {
         LogManager::Except(
             std::current_exception(),
             fmt::format("NetBytesReceiver response net( {0} ) bytes data length( {1} ) exception!", netID,
-                        netBytes.size()));
+                        netBytes->size()));
     }
     return false;
 }
@@ -53,7 +53,7 @@ void NetBytesBaseReceiver::LogBytes(std::uint16_t netID, std::size_t length)
 
 void CommonNetBytesReceiver::RegisterCallback()
 {
-    static const ResponseNetBytes heartbeat = [](std::span<const std::uint8_t>) { return true; };
+    static const ResponseNetBytes heartbeat = [](const NetBytes&) { return true; };
     AddByteCallback(NetDataWrapper::mc_HeartbeatID, heartbeat);
 }
 

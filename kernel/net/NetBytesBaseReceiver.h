@@ -11,7 +11,7 @@ namespace Orvane
 {
 
 /// Handles one whole net frame, header included, and answers whether it did.
-using ResponseNetBytes = std::function<bool(std::span<const std::uint8_t> netBytes)>;
+using ResponseNetBytes = std::function<bool(const NetBytes&)>;
 
 /// What the byte receive manager offers its frames to. Main thread only.
 class INetBytesReceiver
@@ -21,7 +21,7 @@ public:
 
     virtual void Initialize() = 0;
     virtual void Exit() = 0;
-    virtual bool TryResponse(std::span<const std::uint8_t> netBytes) = 0;
+    virtual bool TryResponse(const NetBytes& netBytes) = 0;
 };
 
 /// The base of every frame receiver: a subclass registers one handler for each message id it takes.
@@ -36,7 +36,7 @@ public:
     void Exit() override { m_ByteFuncs.clear(); }
 
     /// False for a frame of 5 bytes or less, or one whose id has no handler here.
-    bool TryResponse(std::span<const std::uint8_t> netBytes) override;
+    bool TryResponse(const NetBytes& netBytes) override;
 
 protected:
     virtual void RegisterCallback() = 0;

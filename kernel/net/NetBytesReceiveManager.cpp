@@ -93,12 +93,13 @@ void NetBytesReceiveManager::Receiver::Tick()
     std::size_t handled = 0;
     while (handled < m_NetBytes.size())
     {
-        const NetBytes frame = m_NetBytes[handled];
+        // Taken out of its slot, so that it lives until its handlers return whatever they do to the queue.
+        const NetBytes frame = std::exchange(m_NetBytes[handled], nullptr);
         ++handled;
         m_Cleared = false;
         try
         {
-            if (!HandleResponse(*frame))
+            if (!HandleResponse(frame))
                 LogManager::FormatError("NetUnknown <<= Bytes( {0} <=> {1} )", NetIDOf(*frame),
                                         frame->size());
         }
@@ -142,10 +143,10 @@ void NetBytesReceiveManager::AddNetBytes(int uniqueID, NetBytes netBytes)
     queues->Get(uniqueID)->Add(std::move(netBytes));
 }
 
-bool NetBytesReceiveManager::HandleResponse(std::span<const std::uint8_t> netBytes)
+bool NetBytesReceiveManager::HandleResponse(const NetBytes& netBytes)
 {
     const Ref<NetBytesReceiveManager> manager = Instance();
-    if (netBytes.empty() || !manager)
+    if (!netBytes || netBytes->empty() || !manager)
         return false;
     for (std::size_t i = 0; manager && i < manager->m_ReceiverList.size(); ++i)
     {
@@ -232,6 +233,11 @@ void NetBytesReceiveManager::Clear()
 {
     for (const std::shared_ptr<Receiver>& receiver : m_Queues->All())
         receiver->Clear();
+}
+
+std::shared_ptr<NetBytesReceiveManager::Receiver> NetBytesReceiveManager::GetReceiver(int uniqueID)
+{
+    return m_Queues->Get(uniqueID);
 }
 
 void NetBytesReceiveManager::HandleNetBytes()

@@ -43,7 +43,7 @@ public:
     static void AddNetBytes(int uniqueID, NetBytes netBytes);
 
     /// Offers one frame to the receivers; true when one took it.
-    static bool HandleResponse(std::span<const std::uint8_t> netBytes);
+    static bool HandleResponse(const NetBytes& netBytes);
 
     template <std::derived_from<INetBytesReceiver> T>
     static void AddReceiver()
@@ -67,6 +67,9 @@ public:
     void Initialize() {}
     void Exit();
     void Clear();
+
+    /// The queue of connector `uniqueID`, made on first use.
+    std::shared_ptr<Receiver> GetReceiver(int uniqueID);
 
     /// One drain of every queue.
     void HandleNetBytes();

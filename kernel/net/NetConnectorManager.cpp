@@ -304,6 +304,18 @@ void NetConnectorManager::SendToSelf(int netProtocol, const std::string& json)
     SendTextToSelf(uniqueID, netProtocol, json);
 }
 
+void NetConnectorManager::Send(int netProtocol, NetSendData data)
+{
+    data.AddNetID(netProtocol);
+    Send(netProtocol, data.Json());
+}
+
+void NetConnectorManager::SendToSelf(int netProtocol, NetSendData data)
+{
+    data.AddNetID(netProtocol);
+    SendToSelf(netProtocol, data.Json());
+}
+
 void NetConnectorManager::SendBytes(int uniqueID, int netProtocol, const NetBytes& data)
 {
     WithConnector(uniqueID, [&](INetConnector& connector) {

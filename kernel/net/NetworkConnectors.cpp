@@ -53,6 +53,13 @@ void NetworkConnectors::Initialize()
     });
 }
 
+void NetworkConnectors::SendJson(std::uint16_t netProtocol, const NetSendData& data)
+{
+    if (netProtocol == 0)
+        return LogManager::Error("Network send json parameter is invalid: " + std::to_string(netProtocol));
+    NetConnectorManager::Send(netProtocol, data);
+}
+
 void NetworkConnectors::AutoLoginServerMode()
 {
     UpgradeMode linkMode = SystemSwitch::GetUpgradeMode();

@@ -51,6 +51,9 @@ public:
         NetConnectorManager::Send(netProtocol, NetDataWrapper::Encode(netProtocol, data));
     }
 
+    /// Sends one JSON text message under the id. Id 0 is refused.
+    static void SendJson(std::uint16_t netProtocol, const NetSendData& data);
+
     /// Delivers the message into the receive path of the connector that owns its id, as if the server had
     /// sent it.
     template <class T>

@@ -10,7 +10,8 @@ namespace Orvane
 class NetworkInitializer
 {
 public:
-    /// Adds and initialises the byte receive manager, then the registry, then the thread controller.
+    /// Adds and initialises the downloader and the receive managers, then the registry, then the thread
+    /// controller.
     static void Initialize(Ref<SceneObject> driver);
     static void Exit();
 };

@@ -96,11 +96,11 @@ float SynchronizationTimeManager::CalculateTime(TimeMode mode, float currentTime
     }
 }
 
-bool SynchronizationTimeManager::HandleServerTime(std::span<const std::uint8_t> netBytes)
+bool SynchronizationTimeManager::HandleServerTime(const NetBytes& netBytes)
 {
     std::uint16_t netID = 0;
     const msg::SyncServerTime_S2C reply =
-        NetDataWrapper::Decode<msg::SyncServerTime_S2C>(netBytes, netID).value();
+        NetDataWrapper::Decode<msg::SyncServerTime_S2C>(*netBytes, netID).value();
     const std::uint64_t milliseconds = reply.time();
     const float serverTime = static_cast<float>(static_cast<double>(milliseconds)) * 0.001f;
     SyncServerTime(serverTime);

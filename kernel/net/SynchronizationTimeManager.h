@@ -49,7 +49,7 @@ public:
     static float CalculateTime(TimeMode mode, float currentTime);
 
     /// The handler of a reply frame. Throws for one that is no reply.
-    static bool HandleServerTime(std::span<const std::uint8_t> netBytes);
+    static bool HandleServerTime(const NetBytes& netBytes);
 
 private:
     static float LocalTime();

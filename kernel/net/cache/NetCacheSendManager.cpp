@@ -11,9 +11,7 @@ void NetCacheSendManager::Element::SendData()
     if (m_Datas.empty())
         return;
     const std::vector<NetSendData> datas = std::exchange(m_Datas, {});
-    NetSendData batch(Key, NetSendData::List(datas));
-    batch.AddNetID(m_NetID);
-    NetConnectorManager::Send(m_NetID, batch.Json());
+    NetConnectorManager::Send(m_NetID, NetSendData(Key, NetSendData::List(datas)));
 }
 
 bool NetCacheSendManager::HasInstance()

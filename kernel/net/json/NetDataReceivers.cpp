@@ -50,7 +50,7 @@ bool NetDataBaseReceiver::TryResponse(const NetBytes& netBytes)
     const ResponseNetBytes callback = found->second;
     try
     {
-        return callback(*netBytes);
+        return callback(netBytes);
     }
     catch (const std::exception& error)
     {
@@ -85,8 +85,7 @@ std::string NetDataBaseReceiver::GetNetProtocolName(int netID) const
 void CommonNetDataReceiver::RegisterCallback()
 {
     AddJsonCallback("心跳", NetDataWrapper::mc_HeartbeatID, [](const NetReceiveData&) { return true; });
-    AddByteCallback("心跳", NetDataWrapper::mc_HeartbeatID,
-                    [](std::span<const std::uint8_t>) { return true; });
+    AddByteCallback("心跳", NetDataWrapper::mc_HeartbeatID, [](const NetBytes&) { return true; });
 }
 
 } // namespace Orvane

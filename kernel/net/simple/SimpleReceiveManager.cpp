@@ -95,7 +95,7 @@ void SimpleReceiveManager::OnUpdate()
             const NetBytes netBytes = m_NetBytes[taken++];
             const auto receivers = m_ReceiverList;
             const bool taker = std::ranges::any_of(
-                receivers, [&](const auto& receiver) { return receiver->TryResponse(*netBytes); });
+                receivers, [&](const auto& receiver) { return receiver->TryResponse(netBytes); });
             if (!taker)
             {
                 LogManager::Error("NetUnknown <<= Bytes( " + std::to_string(SimpleID(netBytes)) + " <=> " +

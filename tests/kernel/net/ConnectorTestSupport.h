@@ -41,8 +41,8 @@ public:
 protected:
     void RegisterCallback() override
     {
-        AddByteCallback(mc_ID, [](std::span<const std::uint8_t> frame) {
-            ms_Frames.emplace_back(frame.begin(), frame.end());
+        AddByteCallback(mc_ID, [](const NetBytes& frame) {
+            ms_Frames.push_back(*frame);
             return true;
         });
     }

@@ -34,7 +34,7 @@ struct Recorder : NetBytesBaseReceiver
     void RegisterCallback() override
     {
         for (const std::uint16_t netID : {100, 101, 102})
-            AddByteCallback(netID, [netID](std::span<const std::uint8_t>) {
+            AddByteCallback(netID, [netID](const NetBytes&) {
                 taken.push_back(netID);
                 if (const auto found = actions.find(netID); found != actions.end())
                     std::exchange(found->second, {})();
@@ -50,9 +50,8 @@ struct Thrower : NetBytesBaseReceiver
 {
     void RegisterCallback() override
     {
-        AddByteCallback(100,
-                        [](std::span<const std::uint8_t>) -> bool { throw std::runtime_error("jammed"); });
-        AddByteCallback(100, [](std::span<const std::uint8_t>) { return true; });
+        AddByteCallback(100, [](const NetBytes&) -> bool { throw std::runtime_error("jammed"); });
+        AddByteCallback(100, [](const NetBytes&) { return true; });
     }
 };
 
@@ -74,7 +73,7 @@ TEST_F(NetReceiveTest, FramesAreOfferedPerConnectorInOrderAndUnknownOnesAreLogge
     EXPECT_EQ(Recorder::taken, (std::vector<int>{101, 100, 102}));
     EXPECT_EQ(m_Console.Count("NetUnknown <<= Bytes( 12345 <=> 6 )"), 1);
     EXPECT_EQ(m_Console.Count("NetUnknown"), 1);
-    EXPECT_TRUE(NetBytesReceiveManager::HandleResponse(*Frame(NetDataWrapper::mc_HeartbeatID)));
+    EXPECT_TRUE(NetBytesReceiveManager::HandleResponse(Frame(NetDataWrapper::mc_HeartbeatID)));
 
     NetBytesReceiveManager::AddReceiver<Recorder>();
     EXPECT_EQ(m_Console.Count("allready existed!"), 1);
@@ -134,7 +133,7 @@ TEST_F(NetReceiveTest, WithoutTheComponentFramesAreRefused)
     NetBytesReceiveManager::PauseOn();
     EXPECT_EQ(m_Console.Count("NetBytesReceiveManager instance is null!"), 2);
     EXPECT_TRUE(NetBytesReceiveManager::IsPause());
-    EXPECT_FALSE(NetBytesReceiveManager::HandleResponse(*Frame(100)));
+    EXPECT_FALSE(NetBytesReceiveManager::HandleResponse(Frame(100)));
 }
 
 TEST_F(NetReceiveTest, FramesEncodeAsLaidOut)
@@ -221,6 +220,29 @@ TEST_F(NetReceiveTest, DecodersAnswerNoneForBadHeadersAndThrowForBadBodies)
     std::size_t index = 1;
     EXPECT_EQ(NetDataWrapper::Decode16(Bytes{9, 0xFF, 0xFF}, index), -1);
     EXPECT_THROW(NetDataWrapper::DecodeU32(Bytes{9, 0xFF, 0xFF}, index), std::out_of_range);
+}
+
+TEST_F(NetReceiveTest, MessagesKeepUnknownFieldsMergeRepeatedBodiesAndCloneDeeply)
+{
+    const Bytes withFieldTwo{0x08, 0x07, 0x10, 0x2A, 0x1A, 0x02, 0x08, 0x03};
+    const auto items =
+        ProtobufUtils::Decode<msg::CreateItems_S2C>(withFieldTwo, 0, static_cast<int>(withFieldTwo.size()));
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->seed(), 7u);
+    EXPECT_EQ(items->items(0).itemid(), 3);
+    EXPECT_EQ(ProtobufUtils::Encode(*items), (Bytes{0x08, 0x07, 0x1A, 0x02, 0x08, 0x03, 0x10, 0x2A}));
+
+    const Bytes twice{0x0A, 0x01, 0x01, 0x0A, 0x01, 0x02};
+    EXPECT_EQ(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 0, 6)->traps_size(), 2);
+    EXPECT_FALSE(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 0, 0));
+    EXPECT_EQ(m_Console.Count("ProtobufUtils decode parameter is invalid!"), 1);
+    EXPECT_THROW(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 4, 3), ProtobufError);
+
+    msg::NetTransform transform;
+    transform.mutable_position()->set_x(1.0f);
+    msg::NetTransform copy = transform;
+    copy.mutable_position()->set_x(2.0f);
+    EXPECT_EQ(transform.position().x(), 1.0f);
 }
 
 TEST_F(NetReceiveTest, MutatedFramesNeverCrashTheDecoder)

@@ -1,8 +1,11 @@
 #include "engine/base/Clock.h"
+#include "kernel/core/config/ClientConfig.h"
 #include "kernel/events/Events.h"
+#include "kernel/net/NetSocketBaseConnector.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "tests/kernel/net/NetTest.h"
 
@@ -56,17 +59,17 @@ struct FieldReceiver : NetBytesBaseReceiver
 {
     void RegisterCallback() override
     {
-        AddByteCallback(msg::ID_DestroyTraps_S2C, [](std::span<const std::uint8_t> frame) {
+        AddByteCallback(msg::ID_DestroyTraps_S2C, [](const NetBytes& frame) {
             std::uint16_t netID = 0;
-            const auto traps = NetDataWrapper::Decode<msg::DestroyTraps_S2C>(frame, netID).value().traps();
+            const auto traps = NetDataWrapper::Decode<msg::DestroyTraps_S2C>(*frame, netID).value().traps();
             removed.push_back({traps.begin(), traps.end()});
             threads.push_back(std::this_thread::get_id());
             return true;
         });
-        AddByteCallback(msg::ID_DestroyBuildings_S2C, [](std::span<const std::uint8_t> frame) {
+        AddByteCallback(msg::ID_DestroyBuildings_S2C, [](const NetBytes& frame) {
             std::uint16_t netID = 0;
             const auto buildings =
-                NetDataWrapper::Decode<msg::DestroyBuildings_S2C>(frame, netID).value().buildings();
+                NetDataWrapper::Decode<msg::DestroyBuildings_S2C>(*frame, netID).value().buildings();
             removed.push_back({buildings.begin(), buildings.end()});
             threads.push_back(std::this_thread::get_id());
             return true;
@@ -283,9 +286,102 @@ TEST_F(NetSocketTest, ManyConnectionsLeaveNoDescriptorBehind)
         NetConnectorManager::Disconnect(mc_Socket);
     }
     ASSERT_TRUE(WaitFor([&] { return server.OpenCount() == 0 && server.ConnectionCount() == 1001; }));
-    StepFrames(2);
-    EXPECT_LE(OpenDescriptors(), before);
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= before; })) << OpenDescriptors() << " > " << before;
     EXPECT_EQ(m_Disconnected, 1001);
+}
+
+TEST_F(NetSocketTest, DelayedReconnectComesAfterItsDelayAndNotAfterTheEnd)
+{
+    LoopbackTcpServer server;
+    Connect(server);
+    NetConnectorManager::Disconnect(mc_Socket);
+    NetConnectorManager::DelayReconnect(mc_Socket, 1000);
+    StepTo(FrameTime::NowPrecise() + 0.9);
+    EXPECT_FALSE(Connected());
+    StepTo(FrameTime::NowPrecise() + 0.2);
+    EXPECT_TRUE(Connected());
+    ASSERT_TRUE(WaitFor([&] { return server.ConnectionCount() == 2; }));
+
+    NetConnectorManager::DelayReconnect(mc_Socket, 500);
+    NetConnectorManager::Exit();
+    StepTo(FrameTime::NowPrecise() + 1.0);
+    Linger(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.ConnectionCount(), 2);
+}
+
+TEST_F(NetSocketTest, JsonMessagesGoToTheHttpConnectorWithTheirID)
+{
+    Sample::LoopbackHttpServer server;
+    server.Serve("/api_auth/p", {});
+    NetConnectorManager::Register(NetworkConnectors::HTTP_ID, NetConnectType::Http, 500, 501, "Http");
+    const std::string url = server.Url("/api_auth/p");
+    NetConnectorManager::Connect(NetworkConnectors::HTTP_ID, {url, url});
+    NetworkConnectors::SendJson(500, NetSendData("a", 1));
+    NetworkConnectors::SendJson(0, NetSendData("a", 1));
+    EXPECT_EQ(m_Console.Count("Network send json parameter is invalid: 0"), 1);
+    ASSERT_TRUE(WaitFor([&] { return !server.Requests().empty(); }));
+    const Sample::ServedRequest request = server.Requests().front();
+    EXPECT_EQ(request.target, "/api_auth/p500");
+    EXPECT_EQ(request.body, R"({"a":1,"ID":500})");
+}
+
+TEST_F(NetSocketTest, TextSocketConnectorRefusesText)
+{
+    SocketTextConnector connector(9);
+    connector.Send({std::string("{}"), 1});
+    connector.SendToSelf({std::string("{}"), 1});
+    EXPECT_EQ(m_Console.Count("Socket send text is not supported for the time being!"), 1);
+    EXPECT_EQ(m_Console.Count("Socket send text to self is not supported for the time being!"), 1);
+}
+
+/// Keeps the error id of the server-time replies.
+struct ReplyReceiver : NetBytesBaseReceiver
+{
+    void RegisterCallback() override
+    {
+        AddByteCallback(11571, [](const NetBytes& frame) {
+            std::uint16_t netID = 0;
+            NetDataWrapper::Decode<msg::SyncServerTime_S2C>(*frame, netID, errorID).value();
+            return true;
+        });
+    }
+    static inline std::uint16_t errorID = 0;
+};
+
+TEST_F(NetSocketTest, FacadeRefusesIdZeroAndInjectsRepliesWithTheirErrorID)
+{
+    NetworkConnectors::Send(0, msg::SyncServerTime_C2S());
+    EXPECT_EQ(m_Console.Count("Network send parameter is invalid: 0"), 1);
+    NetworkConnectors::ServerHttpSendToSelf(0, msg::SyncServerTime_C2S(), 3);
+    EXPECT_EQ(m_Console.Count("Network http send to self parameter is invalid: 0"), 1);
+    NetworkConnectors::Send(12261, msg::SyncServerTime_C2S());
+    EXPECT_EQ(m_Console.Count("NetConnectorManager send data is outside the range of registration: 12261"),
+              1);
+
+    NetBytesReceiveManager::AddReceiver<ReplyReceiver>();
+    NetworkConnectors::ServerHttpSendToSelf(11571, msg::SyncServerTime_S2C(), 3);
+    StepFrames();
+    EXPECT_EQ(ReplyReceiver::errorID, 3);
+}
+
+TEST_F(NetSocketTest, LoginModesPickTheirAddresses)
+{
+    for (int key = 1; key <= 9; ++key)
+    {
+        ClientConfig::AddIP(key, "10.0.0." + std::to_string(key));
+        ClientConfig::AddPort(key, 1000 + key);
+    }
+    NetworkConnectors::ChangeLoginMode(NetworkConnectors::LoginServerMode::Online);
+    EXPECT_EQ(NetworkConnectors::HttpURL(), "https://10.0.0.5:1001/api_auth/p");
+    EXPECT_EQ(NetworkConnectors::ChargeURL(), "https://10.0.0.5:1001/api_auth/ReqPay");
+    EXPECT_EQ(NetworkConnectors::WebSocketURL(), "10.0.0.6:1003");
+    EXPECT_EQ(NetworkConnectors::SocketIP(), "10.0.0.6");
+    EXPECT_EQ(NetworkConnectors::SocketPort(), 1002);
+    EXPECT_EQ(NetworkConnectors::OldHttpURL(), "https://10.0.0.9:1005");
+    NetworkConnectors::ChangeLoginMode(NetworkConnectors::LoginServerMode::Intranet);
+    EXPECT_EQ(NetworkConnectors::HttpURL(), "http://10.0.0.1:1001/api_auth/p");
+    EXPECT_EQ(NetworkConnectors::OldSocketPort(), 5000);
+    EXPECT_EQ(m_Console.Count("NetConnectorManager no registration connector id: 1"), 2);
 }
 
 } // namespace

@@ -22,11 +22,11 @@ public:
     void Initialize() override {}
     void Exit() override {}
 
-    bool TryResponse(std::span<const std::uint8_t> netBytes) override
+    bool TryResponse(const NetBytes& netBytes) override
     {
-        if (netBytes.size() < 8 || netBytes[4] != 7)
+        if (netBytes->size() < 8 || (*netBytes)[4] != 7)
             return false;
-        ms_Frames.emplace_back(netBytes.begin(), netBytes.end());
+        ms_Frames.push_back(*netBytes);
         return true;
     }
 };

@@ -50,9 +50,7 @@ TEST_F(WebSocketConnectorTest, SendsTextAndReconnectsThreeTimesWhenTheServerIsGo
     ASSERT_TRUE(Run([this] { return m_Events.size() == 1; }));
     EXPECT_TRUE(NetConnectorManager::IsConnected(mc_Connector));
 
-    NetSendData data("a", 1);
-    data.AddNetID(7);
-    NetConnectorManager::Send(7, data.Json());
+    NetConnectorManager::Send(7, NetSendData("a", 1));
     ASSERT_TRUE(Run([] { return NoteReceiver::ms_Received.size() == 2; }));
     EXPECT_THAT(NoteReceiver::ms_Received, ElementsAre(5, 6));
     EXPECT_THAT(m_Server->Received(), ElementsAre(WebSocketMessage{R"({"a":1,"ID":7})", true}));
