@@ -124,5 +124,21 @@ TEST_F(WebSocketConnectorTest, ATextThatIsNoMessageIsLoggedAndDropped)
     EXPECT_TRUE(NetConnectorManager::IsConnected(mc_Connector));
 }
 
+TEST_F(WebSocketConnectorTest, TheBytesConnectorCarriesOneFrameInEachBinaryMessage)
+{
+    const std::string reply = {2, 0, 0, 0, static_cast<char>(0xF9), 0x51};
+    LoopbackWebSocketServer server([&](const WebSocketMessage&) { return WebSocketReply{{{reply, false}}}; });
+    NetConnectorManager::Register(4, NetConnectType::WebSocketBytes, 20000, 21000, "bytes");
+    NetConnectorManager::Connect(4, {server.Address()});
+    ASSERT_TRUE(Run([] { return NetConnectorManager::IsConnected(4); }));
+
+    const NetBytes frame = MakeNetBytes({2, 0, 0, 0, 0xF8, 0x51});
+    NetConnectorManager::Send(20984, frame);
+    ASSERT_TRUE(Run([] { return FrameReceiver::ms_Frames.size() == 1; }));
+    EXPECT_EQ(FrameReceiver::ms_Frames[0], std::vector<std::uint8_t>(reply.begin(), reply.end()));
+    EXPECT_THAT(server.Received(),
+                ElementsAre(WebSocketMessage{std::string(frame->begin(), frame->end()), false}));
+}
+
 } // namespace
 } // namespace Orvane::Tests
