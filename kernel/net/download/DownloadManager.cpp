@@ -151,8 +151,9 @@ void EnsureFolderOf(const std::string& path)
 
 } // namespace
 
-std::shared_ptr<DownloadTask> DownloadManager::FindTask(const std::string& url) const
+std::shared_ptr<DownloadTask> DownloadManager::FindTask(const std::string& url)
 {
+    const std::lock_guard guard(m_Lock);
     if (!tasks)
         return nullptr;
     const auto found =

@@ -123,7 +123,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    std::shared_ptr<DownloadTask> FindTask(const std::string& url) const;
+    std::shared_ptr<DownloadTask> FindTask(const std::string& url);
     void StartThread(std::function<void(std::stop_token)> body);
     void StartBreakpoint(const std::shared_ptr<DownloadTask>& task);
     void StartWebClient(const std::shared_ptr<DownloadTask>& task);

@@ -1,3 +1,5 @@
+#include "engine/scene/FrameTime.h"
+#include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/net/json/NetSendData.h"
 #include "kernel/net/websocket/NetWebSocketBaseConnector.h"
 #include "sample/server/LoopbackWebSocketServer.h"
@@ -8,6 +10,7 @@ namespace Orvane::Tests
 namespace
 {
 
+using Engine::FrameTime;
 using Sample::LoopbackWebSocketServer;
 using Sample::WebSocketMessage;
 using Sample::WebSocketReply;
@@ -138,6 +141,29 @@ TEST_F(WebSocketConnectorTest, TheBytesConnectorCarriesOneFrameInEachBinaryMessa
     EXPECT_EQ(FrameReceiver::ms_Frames[0], std::vector<std::uint8_t>(reply.begin(), reply.end()));
     EXPECT_THAT(server.Received(),
                 ElementsAre(WebSocketMessage{std::string(frame->begin(), frame->end()), false}));
+}
+
+TEST_F(WebSocketConnectorTest, ASilentServerGetsHeartbeatsAndIsLeftAfterThreeTimeOuts)
+{
+    RoutineHost::SetHost(NetDataReceiveManager::Instance());
+    LoopbackWebSocketServer server;
+    NetConnectorManager::Register(4, NetConnectType::WebSocketBytes, 20000, 21000, "bytes");
+    NetConnectorManager::AddReconnectBeginEvent(4, [this] { m_Events.push_back("begin"); });
+    NetConnectorManager::AddReconnectEndEvent(4, [this] { m_Events.push_back("end"); });
+    NetConnectorManager::Connect(4, {server.Address(), true});
+    ASSERT_TRUE(Run([] { return NetConnectorManager::IsConnected(4); }));
+
+    const double start = FrameTime::NowPrecise();
+    ASSERT_TRUE(StepUntil([&] { return FrameTime::NowPrecise() - start > 25.0; }, 0.5));
+    const std::string heartbeat = {2, 0, 0, 0, 0x10, 0x27};
+    ASSERT_GE(server.Received().size(), 2u);
+    EXPECT_EQ(server.Received()[0], (WebSocketMessage{heartbeat, false}));
+    EXPECT_TRUE(m_Events.empty());
+
+    ASSERT_TRUE(
+        StepUntil([&] { return server.ConnectionCount() == 2 && NetConnectorManager::IsConnected(4); }, 0.5));
+    EXPECT_THAT(m_Events, ElementsAre("begin", "end"));
+    EXPECT_GT(FrameTime::NowPrecise() - start, 40.0);
 }
 
 } // namespace
