@@ -182,6 +182,19 @@ TEST_F(TcpMessageTest, MutatedStreamsEndTheConnectionOrDeliverWholeMessages)
     }
 }
 
+TEST_F(TcpMessageTest, APortInUseEndsTheListener)
+{
+    NetTCPServer second(mc_MaxMessageSize);
+    EXPECT_TRUE(second.Start(m_Server.Port()));
+    ASSERT_TRUE(Pump([&] { return !second.Active(); }));
+    EXPECT_EQ(second.Port(), 0);
+    EXPECT_TRUE(m_Server.Active());
+    EXPECT_TRUE(second.Start(0));
+    ASSERT_TRUE(Pump([&] { return second.Port() != 0; }));
+    second.Stop();
+    EXPECT_FALSE(second.Active());
+}
+
 TEST_F(TcpMessageTest, AFullSendPipeEndsTheConnection)
 {
     m_Client.sendQueueLimit = 0;
