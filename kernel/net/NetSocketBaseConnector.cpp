@@ -34,6 +34,9 @@ NetSocketBaseConnector::~NetSocketBaseConnector()
     if (const Stream socket = CurrentSocket())
         socket->Close();
     m_Wake.notify_all();
+    // Joined here, while the buffers and queues that the threads use still exist.
+    m_SendThread = {};
+    m_ReceiveThread = {};
 }
 
 void NetSocketBaseConnector::Initialize()

@@ -1,5 +1,7 @@
 #include "engine/base/Clock.h"
 #include "kernel/core/config/ClientConfig.h"
+#include "kernel/data/tables/NetConnectorsSOConfig.h"
+#include "kernel/data/tables/SwitchDataSOConfig.h"
 #include "kernel/events/Events.h"
 #include "kernel/net/NetSocketBaseConnector.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -8,6 +10,7 @@
 #include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "tests/kernel/net/NetTest.h"
+#include "tests/support/TestTables.h"
 
 #include <dirent.h>
 
@@ -332,6 +335,67 @@ TEST_F(NetSocketTest, TextSocketConnectorRefusesText)
     connector.SendToSelf({std::string("{}"), 1});
     EXPECT_EQ(m_Console.Count("Socket send text is not supported for the time being!"), 1);
     EXPECT_EQ(m_Console.Count("Socket send text to self is not supported for the time being!"), 1);
+}
+
+TEST_F(NetSocketTest, StartUpRegistersTheTableAndConnectsTheHttpConnector)
+{
+    NetConnectorManager::Exit();
+    TestTables()
+        .Table<NetConnectorsSOConfig>(R"([
+            {"id": 1, "connectType": "HttpBytes", "minProtocol": 20984, "maxProtocol": 21000, "connectName": "Http"},
+            {"id": 2, "connectType": "Socket", "minProtocol": 12261, "maxProtocol": 11551, "connectName": "Socket"}])")
+        .Table<SwitchDataSOConfig>(R"([{"id": 0, "useLink": false, "httpIP": "10.1.1.1"}])")
+        .Install(m_Content.Path());
+    ClientConfig::AddPort(1, 2100);
+    NetworkConnectors::Initialize();
+    PumpUntil([&] { return m_Console.Count("NetHttp Connect:") > 0; }, [] { StepFrames(); });
+
+    int uniqueID = 0;
+    NetConnectType type{};
+    EXPECT_TRUE(NetConnectorManager::FindElement(11570, uniqueID, type));
+    EXPECT_EQ(uniqueID, 2);
+    EXPECT_EQ(type, NetConnectType::Socket);
+    EXPECT_TRUE(NetConnectorManager::FindElement(20999, uniqueID, type));
+    EXPECT_EQ(uniqueID, 1);
+    EXPECT_EQ(m_Console.Count("UrlInt( http://10.1.1.1:2100/api_auth/p )"), 1);
+}
+
+TEST_F(NetSocketTest, ByteFramesTravelOverHttpWithTheTokenAndTheirRepliesComeBack)
+{
+    Sample::LoopbackHttpServer server;
+    msg::DestroyBuildings_S2C buildings;
+    buildings.add_buildings(5);
+    const NetBytes reply = NetDataWrapper::Encode(msg::ID_DestroyBuildings_S2C, buildings);
+    server.Serve("/api_auth/p20984", {.body = std::string(reply->begin(), reply->end())});
+    server.Serve("/api_auth/p20985", {.status = 500, .body = "no"});
+    NetBytesReceiveManager::AddReceiver<FieldReceiver>();
+
+    constexpr int http = NetworkConnectors::HTTP_ID;
+    NetConnectorManager::Register(http, NetConnectType::HttpBytes, 20984, 21000, "Http");
+    const std::string url = server.Url("/api_auth/p");
+    NetConnectorManager::Connect(http, {url, url});
+    NetConnectorManager::SetSpecial("tok");
+    std::vector<std::string> errors;
+    NetConnectorManager::AddConnectErrorEvent(
+        http, [&](const std::string& message, bool&) { errors.push_back(message); });
+
+    const NetBytes frame = NetDataWrapper::Encode(20984, msg::SyncServerTime_C2S());
+    NetConnectorManager::Send(20984, frame);
+    ASSERT_TRUE(WaitFor([] { return !FieldReceiver::removed.empty(); }));
+    EXPECT_EQ(FieldReceiver::removed, (std::vector<std::vector<std::uint32_t>>{{5}}));
+
+    const Sample::ServedRequest request = server.Requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/api_auth/p20984");
+    EXPECT_EQ(request.body, std::string(frame->begin(), frame->end()));
+    EXPECT_EQ(request.Header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(request.Header("Authorization"), "tok");
+
+    NetConnectorManager::Send(20985, NetDataWrapper::Encode(20985, msg::SyncServerTime_C2S()));
+    ASSERT_TRUE(WaitFor([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{"no"});
+    for (const std::string& line : m_Console.Lines())
+        EXPECT_EQ(line.find("tok"), std::string::npos) << line;
 }
 
 /// Keeps the error id of the server-time replies.
