@@ -1,5 +1,6 @@
 #include "engine/base/Clock.h"
 #include "kernel/core/time/TimerManager.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/simple/SimpleReceiveManager.h"
 #include "kernel/net/simple/SimpleSocketSender.h"
 #include "sample/server/LoopbackTcpServer.h"
@@ -104,6 +105,16 @@ TEST_F(SimpleSocketTest, SendsQueuedFramesAndRefusesLongOnes)
     SimpleSocketSender::Send(0, ProtobufUtils::NullMessage);
     EXPECT_EQ(m_Console.Count("SimpleSocketSender send parameter is invalid: 0"), 1);
     EXPECT_THROW(SimpleSocketSender::Connect("127.0.0.1", m_Server.Port()), std::logic_error);
+}
+
+TEST_F(SimpleSocketTest, MessagesGoOutAsSimpleFrames)
+{
+    ASSERT_TRUE(Run([this] { return m_Connected == 1; }));
+    msg::NetVector3 vector;
+    vector.set_x(1.0f);
+    SimpleSocketSender::Send(7, vector);
+    ASSERT_TRUE(Run([this] { return m_Server.Received().size() == 13; }));
+    EXPECT_EQ(m_Server.Received(), Bytes({5, 0, 0, 0, 7, 0, 0, 0, 0x0D, 0x00, 0x00, 0x80, 0x3F}));
 }
 
 TEST_F(SimpleSocketTest, ANegativeLengthClosesTheSocket)
