@@ -8,6 +8,7 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/ui/Image.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerComponents.h"
 #include "kernel/ui/UILayerManager.h"
 #include "tests/support/KernelTest.h"
@@ -38,6 +39,7 @@ protected:
         camera->SetTag(std::string(Camera::mc_MainTag));
         camera->AddComponent<Camera>();
         camera->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        CameraManager::RefreshMainCamera();
 
         m_Box = SceneObject::Create("Box");
         m_Box->SetLayer(TargetLayer);
@@ -152,7 +154,7 @@ TEST_F(InputTest, RegulatorSpacesDetectedClicks)
         Input::SendTouch(0, TouchPhase::Ended, ScreenMiddle);
         StepFrames(1, Step);
         Vector3 position;
-        return InputManager::DetectionClickPosition(Camera::Main(), position);
+        return InputManager::DetectionClickPosition(CameraManager::MainCamera(), position);
     };
 
     const struct
@@ -202,7 +204,7 @@ TEST_F(InputTest, PositionQueriesFollowThePlatform)
     User::Press(ScreenMiddle);
     EXPECT_TRUE(InputManager::AlwaysClickWorldPosition(5.0f, position));
     EXPECT_NEAR(position.z, -5.0f, 1e-4f);
-    EXPECT_TRUE(InputManager::TryConvertPosition(Camera::Main(), position));
+    EXPECT_TRUE(InputManager::TryConvertPosition(CameraManager::MainCamera(), position));
     EXPECT_NEAR(position.z, -1.0f, 1e-4f);
     EXPECT_FALSE(InputManager::TryConvertPosition(nullptr, position));
     EXPECT_EQ(position, Vector3(0.0f));
@@ -212,7 +214,7 @@ TEST_F(InputTest, PositionQueriesFollowThePlatform)
     StepFrames();
     EXPECT_EQ(Input::Touches().size(), 2u);
     EXPECT_FALSE(InputManager::AlwaysClickWorldPosition(5.0f, position));
-    EXPECT_TRUE(InputManager::TryConvertPosition(Camera::Main(), position));
+    EXPECT_TRUE(InputManager::TryConvertPosition(CameraManager::MainCamera(), position));
     Device::SetPlatform(Platform::Desktop);
 }
 
