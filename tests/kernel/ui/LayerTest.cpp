@@ -175,6 +175,18 @@ TEST_F(LayerTest, OpeningAndClosingAViewAThousandTimesLeavesNothingBehind)
     EXPECT_TRUE(UIManager::GetPanel(2)->Children().empty());
 }
 
+TEST_F(LayerTest, ViewWhosePanelGoesWhileItLoadsLeavesNothingBehind)
+{
+    const std::size_t live = Objects::LiveCount();
+    int delivered = 0;
+    UIManager::PushUI<ViewA>(2, [&delivered](Ref<IUIView>) { ++delivered; });
+    DestroyNow(UILayerManager::UIRootGo());
+    StepFrames(10);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_FALSE(UIManager::GetUI<ViewA>());
+    EXPECT_LE(Objects::LiveCount(), live);
+}
+
 /// The framework's own templates from the sample content, loaded the way the framework loads them.
 class FrameworkTemplateTest : public KernelTest
 {
