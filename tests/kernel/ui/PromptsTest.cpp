@@ -50,15 +50,20 @@ protected:
     void SetUp() override
     {
         TestContent()
-            .Add("UI/View/PromptView.prefab", R"({"name": "PromptView", "components": [{"$type": "PromptView"}]})")
-            .AddResource("UI/PromptView.prefab", R"({"name": "PromptView", "components": [{"$type": "PromptView"}]})")
+            .Add("UI/View/PromptView.prefab",
+                 R"({"name": "PromptView", "components": [{"$type": "PromptView"}]})")
+            .AddResource("UI/PromptView.prefab",
+                         R"({"name": "PromptView", "components": [{"$type": "PromptView"}]})")
             .Install(m_Content.Path());
         SystemConfig::Initialize();
         AddressManager::Initialize();
         UIAssistant::Initialize();
     }
 
-    static std::size_t Instances() { return SceneObject::FindComponents<PromptView>(Inactive::Include).size(); }
+    static std::size_t Instances()
+    {
+        return SceneObject::FindComponents<PromptView>(Inactive::Include).size();
+    }
 };
 
 TEST_F(PromptsTest, OverlappingLoadsOfACachedPromptShareOneInstance)
@@ -75,7 +80,8 @@ TEST_F(PromptsTest, OverlappingLoadsOfACachedPromptShareOneInstance)
     delivered[0]->Close();
     StepFrames();
     EXPECT_EQ(Instances(), 0u);
-    EXPECT_TRUE(UIAssistant::ResourcesLoadUI<PromptView>(Type::Cache, keep)) << "a destroyed one is not stored";
+    EXPECT_TRUE(UIAssistant::ResourcesLoadUI<PromptView>(Type::Cache, keep))
+        << "a destroyed one is not stored";
 }
 
 TEST_F(PromptsTest, KeptPromptsHideAndOthersGo)
@@ -104,7 +110,8 @@ TEST_F(PromptsTest, MissingTemplateCallsNobody)
 {
     int calls = 0;
     EXPECT_FALSE(UIAssistant::LoadUI<MissingView>(Type::Cache, [&calls](Ref<MissingView>) { ++calls; }));
-    EXPECT_FALSE(UIAssistant::ResourcesLoadUI<MissingView>(Type::None, [&calls](Ref<MissingView>) { ++calls; }));
+    EXPECT_FALSE(
+        UIAssistant::ResourcesLoadUI<MissingView>(Type::None, [&calls](Ref<MissingView>) { ++calls; }));
     EXPECT_EQ(m_Console.Count("UIAssistant load ui( UI/View/MissingView.prefab ) failure!"), 1);
     EXPECT_EQ(m_Console.Count("UIAssistant load resources ui( UI/MissingView ) failure!"), 1);
     EXPECT_EQ(calls, 0);
