@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Immortal.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/core/log/LogManager.h"
@@ -128,11 +129,7 @@ private:
         std::vector<Ref<T>> nonzeroNodes;
     };
 
-    static Registry& State()
-    {
-        static Registry registry;
-        return registry;
-    }
+    static Registry& State() { return Immortal<Registry>(); }
 
     static Ref<T> Stored(int id)
     {
