@@ -1,3 +1,4 @@
+#include "kernel/ui/input/InputClickAssistor.h"
 #include "kernel/ui/input/InputDispatcher.h"
 #include "kernel/ui/input/InputManager.h"
 
@@ -14,7 +15,22 @@
 #include "tests/support/KernelTest.h"
 #include "tests/support/UiTest.h"
 
-namespace Orvane::Tests
+namespace Orvane
+{
+
+/// Counts the world clicks on its own object.
+class ClickCounter final : public InputClickAssistor
+{
+public:
+    int clicks = 0;
+
+private:
+    void ClickedFunc(Vector3, Ref<SceneObject>) override { ++clicks; }
+
+    ORVANE_TYPE(ClickCounter, InputClickAssistor)
+};
+
+namespace Tests
 {
 namespace
 {
@@ -218,5 +234,17 @@ TEST_F(InputTest, PositionQueriesFollowThePlatform)
     Device::SetPlatform(Platform::Desktop);
 }
 
+TEST_F(InputTest, ClickAssistorHearsOnlyClicksOnItsOwnObject)
+{
+    const Ref<ClickCounter> counter = m_Box->AddComponent<ClickCounter>();
+    EventDispatcher::TriggerEvent(Events::InputEvent::Clicked, Vector3(1.0f), m_Box);
+    EventDispatcher::TriggerEvent(Events::InputEvent::Clicked, Vector3(1.0f), m_Cover);
+    EXPECT_EQ(counter->clicks, 1);
+
+    DestroyNow(counter);
+    EventDispatcher::TriggerEvent(Events::InputEvent::Clicked, Vector3(1.0f), m_Box);
+}
+
 } // namespace
-} // namespace Orvane::Tests
+} // namespace Tests
+} // namespace Orvane
