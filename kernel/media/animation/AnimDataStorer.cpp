@@ -31,8 +31,8 @@ void AnimDataStorer::OnCreate()
         if (!m_Anims.emplace(data.animID, data).second)
             LogManager::Error(fmt::format("Obj {} duplicate anim id: {}", Owner().Name(), data.animID));
     }
-    LogManager::Debug(fmt::format("{} fill anims data complete: count={} expect={}", Owner().Name(), m_Anims.size(),
-                                  m_AnimDatas.size()));
+    LogManager::Debug(fmt::format("{} fill anims data complete: count={} expect={}", Owner().Name(),
+                                  m_Anims.size(), m_AnimDatas.size()));
     m_AnimDatas = {};
 }
 
@@ -63,7 +63,8 @@ void AnimDataStorer::AnimTrigger(int animID)
 
 void AnimDataStorer::AnimTrigger(int animID, bool value)
 {
-    Play(animID, ParameterMode::Bool, [this, value](const AnimData& data) { m_Animator->SetBool(data.name, value); });
+    Play(animID, ParameterMode::Bool,
+         [this, value](const AnimData& data) { m_Animator->SetBool(data.name, value); });
 }
 
 void AnimDataStorer::AnimTrigger(int animID, int value)

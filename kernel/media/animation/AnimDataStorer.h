@@ -73,7 +73,8 @@ private:
 
     /// The entry that may play, or null.
     const AnimData* Playable(int animID) const;
-    void Play(int animID, std::optional<ParameterMode> asked, const std::function<void(const AnimData&)>& apply);
+    void Play(int animID, std::optional<ParameterMode> asked,
+              const std::function<void(const AnimData&)>& apply);
 
     int m_CurrentID = -1;
     float m_AnimSpeed = 1.0f;

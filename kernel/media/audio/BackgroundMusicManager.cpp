@@ -61,8 +61,8 @@ void BackgroundMusicManager::OnCreate()
     Slots().music = this;
     if (!m_Source)
         m_Source = Owner().GetComponent<AudioSource>();
-    Index(elements, m_Elements, "Duplicate music id: ",
-          "Initialize background music data is complete: count={} expect={}");
+    Index(elements, m_Elements,
+          "Duplicate music id: ", "Initialize background music data is complete: count={} expect={}");
 }
 
 void BackgroundMusicManager::PlayMusic(int id)
@@ -79,7 +79,8 @@ void BackgroundMusicManager::PlayMusic(int id)
     }
     catch (const std::exception& failure)
     {
-        LogManager::Error(fmt::format("BackgroundMusicManager play music {} exception: {}", id, failure.what()));
+        LogManager::Error(
+            fmt::format("BackgroundMusicManager play music {} exception: {}", id, failure.what()));
     }
 }
 
@@ -107,7 +108,8 @@ void BackgroundMusicManager::RevertMusic(int id)
     }
     catch (const std::exception& failure)
     {
-        LogManager::Error(fmt::format("BackgroundMusicManager revert music {} exception: {}", id, failure.what()));
+        LogManager::Error(
+            fmt::format("BackgroundMusicManager revert music {} exception: {}", id, failure.what()));
     }
 }
 
@@ -154,7 +156,8 @@ void SimpleSoundManager::OnCreate()
     Slots().sound = this;
     if (!m_Source)
         m_Source = Owner().GetComponent<AudioSource>();
-    Index(elements, m_Elements, "Duplicate sound id: ", "Initialize sound data is complete: count={} expect={}");
+    Index(elements, m_Elements,
+          "Duplicate sound id: ", "Initialize sound data is complete: count={} expect={}");
 }
 
 void SimpleSoundManager::PlaySound(int id)

@@ -92,15 +92,17 @@ void UrlImageCache<T>::Download(const std::string& url, bool cached, Failure fai
     HttpRequest request{.url = url, .keepAlive = false};
     Http::Send(std::move(request), [url, cached, failure](const HttpResult& result) {
         if (!result.IsSuccess())
-            return Fail(failure, fmt::format("{}( {} ) failure: {}", cached ? mc_Cached.download : mc_Uncached.download,
-                                             url, result.Summary()));
+            return Fail(failure, fmt::format("{}( {} ) failure: {}",
+                                             cached ? mc_Cached.download : mc_Uncached.download, url,
+                                             result.Summary()));
         Arrive(url, cached, result.response->body, failure);
     });
 }
 
 template <class T>
 requires std::same_as<T, Texture> || std::same_as<T, Sprite>
-void UrlImageCache<T>::Arrive(const std::string& url, bool cached, const std::string& body, const Failure& failure)
+void UrlImageCache<T>::Arrive(const std::string& url, bool cached, const std::string& body,
+                              const Failure& failure)
 {
     const Wording& words = cached ? mc_Cached : mc_Uncached;
     if (body.empty())
@@ -124,8 +126,8 @@ void UrlImageCache<T>::Arrive(const std::string& url, bool cached, const std::st
 }
 
 template <class T>
-requires std::same_as<T, Texture> || std::same_as<T, Sprite>
-Ref<T> UrlImageCache<T>::Decode(const std::string& body)
+requires std::same_as<T, Texture> || std::same_as<T, Sprite> Ref<T> UrlImageCache<T>::Decode(
+    const std::string& body)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
     const Ref<Texture> texture = Asset::Create<Texture>(Picture::Decode({bytes, body.size()}));
@@ -176,8 +178,8 @@ void UrlImageCache<T>::Exit()
 }
 
 template <class T>
-requires std::same_as<T, Texture> || std::same_as<T, Sprite>
-Ref<T> UrlImageCache<T>::Find(const std::string& url)
+requires std::same_as<T, Texture> || std::same_as<T, Sprite> Ref<T> UrlImageCache<T>::Find(
+    const std::string& url)
 {
     const auto& images = Images<T>().images;
     const auto found = images.find(url);
@@ -185,8 +187,8 @@ Ref<T> UrlImageCache<T>::Find(const std::string& url)
 }
 
 template <class T>
-requires std::same_as<T, Texture> || std::same_as<T, Sprite>
-std::size_t UrlImageCache<T>::WaitingCount(const std::string& url)
+requires std::same_as<T, Texture> || std::same_as<T, Sprite> std::size_t UrlImageCache<T>::WaitingCount(
+    const std::string& url)
 {
     const auto& elements = Images<T>().elements;
     const auto found = elements.find(url);

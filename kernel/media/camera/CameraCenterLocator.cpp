@@ -44,7 +44,8 @@ Ref<Transform> PoseTransform()
 {
     const LocatorState& state = State();
     if (state.instance)
-        return state.instance->m_Camera ? &state.instance->m_Camera->GetTransform() : &state.instance->GetTransform();
+        return state.instance->m_Camera ? &state.instance->m_Camera->GetTransform()
+                                        : &state.instance->GetTransform();
     const Ref<Camera> main = Camera::Main();
     return main ? &main->GetTransform() : nullptr;
 }
@@ -183,7 +184,8 @@ Vector3 CameraCenterLocator::LocatePosition(const Vector3& position, float outsi
         b = e;
         reach = state.halfWidth;
         break;
-    case OutsideLocateMode::Random: {
+    case OutsideLocateMode::Random:
+    {
         const Vector3 random = Random::InsideUnitSphere();
         d = random.x;
         e = random.y;
@@ -211,8 +213,8 @@ Vector3 CameraCenterLocator::LocatePosition(const Vector3& position, float outsi
     return camera->ScreenToWorldPoint(Vector3(a + far * direction.x, b + far * direction.y, screen.z));
 }
 
-Vector3 CameraCenterLocator::RandomOffscreen(const Vector3& position, float offset, OffscreenDirection direction,
-                                             float distance)
+Vector3 CameraCenterLocator::RandomOffscreen(const Vector3& position, float offset,
+                                             OffscreenDirection direction, float distance)
 {
     if (Guard(position))
         return position;
@@ -263,7 +265,8 @@ Vector3 CameraCenterLocator::CheckSlant(float distance, OffscreenDirection direc
     return destPoint;
 }
 
-float CameraCenterLocator::LocateOffscreen(const Vector3& position, float offset, OffscreenDirection direction)
+float CameraCenterLocator::LocateOffscreen(const Vector3& position, float offset,
+                                           OffscreenDirection direction)
 {
     const bool vertical = direction != OffscreenDirection::Left && direction != OffscreenDirection::Right;
     const Ref<Camera> camera = LocatorCamera();

@@ -60,12 +60,14 @@ public:
     static Vector3 LocateSymmetry(const Vector3& position, SymmetryMode mode = SymmetryMode::Horizontal);
     /// The point pushed just off the screen, away from the centre or in the mode's direction. A point behind
     /// the camera plane or already off the screen is returned as it is.
-    static Vector3 LocatePosition(const Vector3& position, OutsideLocateMode mode = OutsideLocateMode::ReverseCenter);
+    static Vector3 LocatePosition(const Vector3& position,
+                                  OutsideLocateMode mode = OutsideLocateMode::ReverseCenter);
     static Vector3 LocatePosition(const Vector3& position, float outside,
                                   OutsideLocateMode mode = OutsideLocateMode::ReverseCenter);
     /// A random exit point beyond that edge, kept `distance` pixels away from the start along it.
     static Vector3 RandomOffscreen(const Vector3& position, float offset,
-                                   OffscreenDirection direction = OffscreenDirection::Up, float distance = 0.0f);
+                                   OffscreenDirection direction = OffscreenDirection::Up,
+                                   float distance = 0.0f);
     /// The world y (up and down) or x (left and right) of the exit beyond that edge.
     static float LocateOffscreen(const Vector3& position, float offset,
                                  OffscreenDirection direction = OffscreenDirection::Up);
@@ -97,7 +99,7 @@ private:
 };
 ORVANE_ENUM(CameraCenterLocator::SymmetryMode, Horizontal, Vertical)
 ORVANE_ENUM(CameraCenterLocator::OffscreenDirection, Up, Down, Left, Right)
-ORVANE_ENUM(CameraCenterLocator::OutsideLocateMode, ReverseCenter, Horizontal, Vertical, Random, Up, Down, Left,
-            Right)
+ORVANE_ENUM(CameraCenterLocator::OutsideLocateMode, ReverseCenter, Horizontal, Vertical, Random, Up, Down,
+            Left, Right)
 
 } // namespace Orvane
