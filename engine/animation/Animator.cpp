@@ -188,6 +188,21 @@ bool Animator::Holds(const AnimatorCondition& condition) const
     return false;
 }
 
+bool Animator::Play(std::string_view stateName)
+{
+    if (!m_Controller)
+        return false;
+    for (const AnimatorState& state : m_Controller->states)
+    {
+        if (state.name == stateName)
+        {
+            Enter(state);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Animator::Enter(const AnimatorState& state)
 {
     m_Playback =

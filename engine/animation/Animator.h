@@ -50,6 +50,9 @@ public:
     /// Empty before the first frame.
     std::string StateName() const;
 
+    /// Enters the controller's state of that name from its start; false when there is none.
+    bool Play(std::string_view stateName);
+
 private:
     struct Playback;
 

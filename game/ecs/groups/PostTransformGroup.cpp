@@ -1,0 +1,30 @@
+#include "game/ecs/groups/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<>;
+
+} // namespace
+
+PostTransformGroup::PostTransformGroup()
+{
+    UpdateAfter<TransformSystemGroup>();
+}
+
+void PostTransformGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void PostTransformGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

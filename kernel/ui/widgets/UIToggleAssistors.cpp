@@ -1,0 +1,104 @@
+#include "kernel/ui/widgets/UIToggleAssistors.h"
+
+#include "engine/scene/SceneObject.h"
+
+namespace Orvane
+{
+namespace
+{
+
+void PassToggle(const Ref<Toggle>& toggle, const Value& data)
+{
+    if (const bool* isOn = data.TryGet<bool>(); isOn && toggle)
+        toggle->SetOn(*isOn);
+}
+
+void SetText(const Ref<TextLabel>& label, const std::string& text)
+{
+    if (label)
+        label->SetText(text);
+}
+
+void SetNodeActive(const Ref<Transform>& node, bool active)
+{
+    if (node)
+        node->Owner().SetActive(active);
+}
+
+} // namespace
+
+void UIToggleClickAssistor::OnCreate()
+{
+    m_ToggleClick = Owner().GetComponent<Toggle>();
+    m_TextNameA = NodeAt<TextLabel>(0);
+    m_NodeSelected = NodeAt<Transform>(1);
+    m_TextNameB = NodeAt<TextLabel>(2);
+    m_RawImageIcon = NodeAt<RawImage>(3);
+    if (m_ToggleClick)
+        m_ToggleClick->onValueChanged.Add({this, &UIToggleClickAssistor::OnToggleClickEvent});
+}
+
+void UIToggleClickAssistor::InitUI(const IUIData* uiData)
+{
+    const auto* data = dynamic_cast<const UIData*>(uiData);
+    if (!data)
+        return;
+    m_UniqueID = data->id;
+    SetNodeActive(m_NodeSelected, data->selected);
+    if (m_ToggleClick)
+        m_ToggleClick->SetOn(data->selected);
+    SetText(m_TextNameA, data->name);
+    SetText(m_TextNameB, data->name);
+    // The picture behind `urlIcon` comes from the URL image cache, which this build does not have yet.
+    m_ClickCallback = data->click;
+}
+
+void UIToggleClickAssistor::OnToggleClickEvent(bool isOn)
+{
+    SetNodeActive(m_NodeSelected, isOn);
+    if (m_ClickCallback)
+        m_ClickCallback(isOn, m_UniqueID);
+}
+
+void UIToggleClickAssistor::PassData(const Value& data)
+{
+    PassToggle(m_ToggleClick, data);
+}
+
+void UIToggleDiamondAssistor::OnCreate()
+{
+    m_ToggleClick = Owner().GetComponent<Toggle>();
+    m_RawImageIcon = NodeAt<RawImage>(0);
+    m_TextName = NodeAt<TextLabel>(1);
+    m_TextPrice = NodeAt<TextLabel>(2);
+    m_TextOption = NodeAt<TextLabel>(3);
+    if (m_ToggleClick)
+        m_ToggleClick->onValueChanged.Add({this, &UIToggleDiamondAssistor::OnToggleClickEvent});
+}
+
+void UIToggleDiamondAssistor::InitUI(const IUIData* uiData)
+{
+    const auto* data = dynamic_cast<const UIData*>(uiData);
+    if (!data)
+        return;
+    SetNodeActive(m_NodeSelected, false);
+    UIUtils::LoadImageTexture(m_RawImageIcon, data->iconAsset);
+    SetText(m_TextName, data->name);
+    SetText(m_TextPrice, std::to_string(data->price));
+    SetText(m_TextOption, std::to_string(data->option));
+    m_ClickCallback = data->click;
+}
+
+void UIToggleDiamondAssistor::OnToggleClickEvent(bool isOn)
+{
+    SetNodeActive(m_NodeSelected, isOn);
+    if (m_ClickCallback)
+        m_ClickCallback(isOn, m_ID);
+}
+
+void UIToggleDiamondAssistor::PassData(const Value& data)
+{
+    PassToggle(m_ToggleClick, data);
+}
+
+} // namespace Orvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/ui/Canvas.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "tests/support/KernelTest.h"
+#include "tests/support/UiTest.h"
+
+namespace Orvane::Tests
+{
+
+/// A kernel test with the interface of `UiTest`: a canvas of one unit to the pixel that takes input.
+class WidgetTest : public KernelTest
+{
+protected:
+    /// Puts a copy of the template on the canvas, and runs a frame.
+    Ref<SceneObject> Show(std::string_view json)
+    {
+        const Ref<SceneObject> original = Template(json);
+        const Ref<SceneObject> copy = Instantiate(original, m_Canvas->GetTransform());
+        copy->SetName(original->Name());
+        StepFrames();
+        return copy;
+    }
+
+    template <class T>
+    static Ref<T> Find(std::string_view name)
+    {
+        const Ref<SceneObject> go = SceneObject::Find(name);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
+    static bool IsShown(std::string_view name) { return bool(SceneObject::Find(name)); }
+
+    Ref<SceneObject> m_Canvas = CreateTestCanvas();
+};
+
+} // namespace Orvane::Tests
