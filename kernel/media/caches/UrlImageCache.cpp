@@ -1,9 +1,9 @@
 #include "kernel/media/caches/UrlImageCache.h"
 
 #include "engine/base/Immortal.h"
-#include "engine/net/Http.h"
 #include "engine/render/Picture.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/net/download/HttpDownloader.h"
 
 namespace Orvane
 {
@@ -89,14 +89,15 @@ template <class T>
 requires std::same_as<T, Texture> || std::same_as<T, Sprite>
 void UrlImageCache<T>::Download(const std::string& url, bool cached, Failure failure)
 {
-    HttpRequest request{.url = url, .keepAlive = false};
-    Http::Send(std::move(request), [url, cached, failure](const HttpResult& result) {
-        if (!result.IsSuccess())
-            return Fail(failure, fmt::format("{}( {} ) failure: {}",
-                                             cached ? mc_Cached.download : mc_Uncached.download, url,
-                                             result.Summary()));
-        Arrive(url, cached, result.response->body, failure);
-    });
+    HttpDownloader::QueueDownload(
+        url,
+        [url, cached, failure](const HttpResult& result) {
+            Arrive(url, cached, result.response ? result.response->body : std::string(), failure);
+        },
+        [failure](const std::string& message) {
+            if (failure)
+                failure(message);
+        });
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "engine/render/Picture.h"
 #include "kernel/media/caches/GameObjectCacheManager.h"
 #include "kernel/media/caches/UrlImageCache.h"
+#include "kernel/net/download/HttpDownloader.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/kernel/media/MediaTest.h"
 
@@ -28,6 +29,7 @@ protected:
         m_Server.Serve("/empty", {.body = ""});
         m_Server.Serve("/text", {.body = "no picture here"});
         m_Server.Serve("/missing", {.status = 404});
+        SceneObject::Create("~Driver")->AddComponent<HttpDownloader>();
     }
 
     void TearDown() override
@@ -74,7 +76,7 @@ TEST_F(CacheTest, EmptyBodiesAndOtherBytesFailWithoutCaching)
     {
         const char* path;
         const char* message;
-    } cases[] = {{"/empty", ") is empty!"}, {"/text", ") is no picture"}, {"/missing", ") failure: "}};
+    } cases[] = {{"/empty", ") is empty!"}, {"/text", ") is no picture"}, {"/missing", "404"}};
     for (const auto& [path, message] : cases)
     {
         const std::string url = m_Server.Url(path);
