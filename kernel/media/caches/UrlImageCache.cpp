@@ -30,8 +30,8 @@ struct Wording
     std::string_view load;
 };
 
-constexpr Wording mc_Cached{"UrlImageCache download image file", "UrlImageCache load image file"};
-constexpr Wording mc_Uncached{"UrlImage no cache download image file", "UrlImage no cache load image file"};
+constexpr Wording mc_Cached{"UrlImageCache download image file(", "UrlImageCache load image file("};
+constexpr Wording mc_Uncached{"UrlImage no cache download image file(", "UrlImage no cache load image file("};
 
 void Fail(const Action<std::string>& failure, const std::string& message)
 {
@@ -107,8 +107,8 @@ void UrlImageCache<T>::Arrive(const std::string& url, bool cached, const std::st
 {
     const Wording& words = cached ? mc_Cached : mc_Uncached;
     if (body.empty())
-        return Fail(failure, fmt::format("{}( {} ) is empty!", words.download, url));
-    LogManager::Debug(fmt::format("{}( {} ) finished length={}", words.download, url, body.size()));
+        return Fail(failure, fmt::format("{} {} ) is empty!", words.download, url));
+    LogManager::Debug(fmt::format("{} {} ) finished length={}", words.download, url, body.size()));
     if (cached && Find(url))
         return;
     Ref<T> image;
@@ -118,12 +118,12 @@ void UrlImageCache<T>::Arrive(const std::string& url, bool cached, const std::st
     }
     catch (const std::exception& error)
     {
-        return Fail(failure, fmt::format("{}( {} ) is no picture: {}", words.load, url, error.what()));
+        return Fail(failure, fmt::format("{} {} ) is no picture: {}", words.load, url, error.what()));
     }
     if (cached)
         Images<T>().images[url] = image;
     FindElement(url, image);
-    LogManager::Debug(fmt::format("{}( {} ) finished.", words.load, url));
+    LogManager::Debug(fmt::format("{} {} ) finished.", words.load, url));
 }
 
 template <class T>

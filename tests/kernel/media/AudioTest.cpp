@@ -202,7 +202,8 @@ TEST_F(AudioTest, SimpleSoundsAndTheSceneTriggerPlayTheirIds)
     const Ref<SceneObject> object = SceneObject::Create("Sounds");
     object->SetActive(false);
     const Ref<AudioSource> source = object->AddComponent<AudioSource>();
-    object->AddComponent<SimpleSoundManager>()->elements = {{.id = 1, .name = "click", .audio = clip}, {.id = 2}};
+    object->AddComponent<SimpleSoundManager>()->elements = {{.id = 1, .name = "click", .audio = clip},
+                                                            {.id = 2}};
     object->SetActive(true);
     SimpleSoundManager::Instance()->PlaySound(2);
     EXPECT_FALSE(source->IsPlaying());
