@@ -218,5 +218,19 @@ TEST_F(AudioTest, SimpleSoundsAndTheSceneTriggerPlayTheirIds)
     handle.Release();
 }
 
+TEST_F(AudioTest, WithoutTheDriverSourcesNothingPlays)
+{
+    AudioManager::Exit();
+    DestroyNow(SceneObject::Find("Driver"));
+    AudioManager::Initialize();
+    EXPECT_FALSE(AudioManager::SoundSource());
+    AudioManager::SoundPlay(1001);
+    AudioManager::MusicPlay(5);
+    AudioManager::SetSoundVolume(0.3f);
+    Frame(10);
+    EXPECT_EQ(AudioManager::GetSoundSameCount(1001), 0);
+    EXPECT_TRUE(m_Console.Errors().empty());
+}
+
 } // namespace
 } // namespace Orvane::Tests

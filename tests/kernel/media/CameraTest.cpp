@@ -344,5 +344,37 @@ TEST_F(CameraTest, OverlookLooksStraightDownAboveThePointUntilSwitchedOff)
     EXPECT_THAT(arm->GetTransform().LocalPosition(), Near(Vector3(0.0f)));
 }
 
+TEST_F(CameraTest, PinchWithoutSmoothingAddsTheStepOnceWithinTheLimit)
+{
+    CameraManager::AddFollow();
+    const Ref<CameraFollow> follow = CameraFollow::Instance();
+    follow->m_Smooth = false;
+    follow->m_RotateArd = false;
+    m_Camera->fieldOfView = 50.0f;
+    Frame();
+    CameraFollow::On();
+    const auto pinch = [](float from, float to) {
+        Input::SendTouch(1, TouchPhase::Began, Vector2(270 - from, 500));
+        Input::SendTouch(2, TouchPhase::Began, Vector2(270 + from, 500));
+        Frame();
+        Input::SendTouch(1, TouchPhase::Moved, Vector2(270 - to, 500));
+        Input::SendTouch(2, TouchPhase::Moved, Vector2(270 + to, 500));
+        Frame();
+        Input::SendTouch(1, TouchPhase::Ended, Vector2(270 - to, 500));
+        Input::SendTouch(2, TouchPhase::Ended, Vector2(270 + to, 500));
+        Frame(2);
+    };
+    pinch(150, 130);
+    EXPECT_FLOAT_EQ(m_Camera->fieldOfView, 51.0f) << "fingers closing by 40 pixels zoom out by one step";
+
+    m_Camera->fieldOfView = 79.5f;
+    pinch(150, 130);
+    EXPECT_FLOAT_EQ(m_Camera->fieldOfView, 80.0f);
+
+    follow->m_Zoom = false;
+    pinch(150, 100);
+    EXPECT_FLOAT_EQ(m_Camera->fieldOfView, 80.0f);
+}
+
 } // namespace
 } // namespace Orvane::Tests

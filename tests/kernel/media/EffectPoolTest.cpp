@@ -193,5 +193,23 @@ TEST_F(EffectPoolTest, ExitUnregistersAndDestroyingThePoolsDuringALoadIsClean)
     EXPECT_EQ(m_Console.Count("EffectPoolManager exit instance is null!!!"), 1);
 }
 
+TEST_F(EffectPoolTest, ALentCopyDestroyedWhileItsTimerRunsLeavesNothingBehind)
+{
+    InstallPool(R"([{"id": 7, "cacheBase": 1, "cacheMode": "Forever", "prefab": "Spark"}])");
+    const std::shared_ptr<EffectTemplate> spark = Loaded(7, 1);
+    int reverted = 0;
+    Ref<Transform> lent;
+    EffectPoolManager::DefaultPool()->Borrow(
+        7, [&] { ++reverted; }, [&](Ref<Transform> copy) { lent = copy; });
+    DestroyNow(&lent->Owner());
+    Frame(60);
+    EXPECT_EQ(reverted, 0);
+    EXPECT_EQ(spark->Count(), 0);
+    Ref<Transform> next;
+    EffectPoolManager::DefaultPool()->Borrow(7, [&](Ref<Transform> copy) { next = copy; });
+    EXPECT_TRUE(next);
+    EXPECT_EQ(spark->OccupiedCount(), 1) << "the destroyed copy is no longer listed";
+}
+
 } // namespace
 } // namespace Orvane::Tests
