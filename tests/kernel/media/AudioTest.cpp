@@ -1,4 +1,3 @@
-#include "engine/audio/Mixer.h"
 #include "kernel/data/tables/AudioSOConfig.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/audio/BackgroundMusicManager.h"
@@ -10,7 +9,7 @@ namespace Orvane::Tests
 namespace
 {
 
-/// Mono at 24 kHz.
+/// Mono at 24 kHz. The clips last long enough that none ends by itself while a test runs.
 std::string Wav(std::uint32_t sampleCount)
 {
     const auto word = [](std::uint32_t value) { return std::string(reinterpret_cast<char*>(&value), 4); };
@@ -21,18 +20,19 @@ std::string Wav(std::uint32_t sampleCount)
     return file;
 }
 
+constexpr std::uint32_t mc_FiveSeconds = 5 * 24000;
+
 class AudioTest : public MediaTest
 {
 protected:
     void SetUp() override
     {
-        Mixer::SetDriven(true);
         Install(TestTables()
                     .Table<AudioSOConfig>(R"([{"id": 1001, "assetKey": "Click.wav"},
                         {"id": 5, "assetKey": "A.wav"}, {"id": 6, "assetKey": "B.wav"}, {"id": 9, "assetKey": "Gone.wav"}])")
-                    .Add("Click.wav", Wav(2400))
-                    .Add("A.wav", Wav(24000), "a")
-                    .Add("B.wav", Wav(24000), "b"));
+                    .Add("Click.wav", Wav(mc_FiveSeconds))
+                    .Add("A.wav", Wav(mc_FiveSeconds), "a")
+                    .Add("B.wav", Wav(mc_FiveSeconds), "b"));
         const Ref<SceneObject> driver = SceneObject::Create("Driver");
         for (const char* name : {"MusicSource", "SoundSource", "AvatarSource"})
             SceneObject::Create(name, &driver->GetTransform())->AddComponent<AudioSource>()->playOnEnable =
@@ -76,8 +76,8 @@ TEST_F(AudioTest, ClickSoundsOverlapUpToTheLimitAndTakeTheExtraSourcesInTurn)
     ASSERT_TRUE(FrameUntil([] { return AudioManager::GetSoundSameCount(1001) == 1; }));
     EXPECT_TRUE(sources[0]->IsPlaying());
     EXPECT_EQ(Playing(sources), 1) << "the ring starts with SoundAS0";
-    Frame(10, 0.02);
-    EXPECT_EQ(AudioManager::GetSoundSameCount(1001), 0) << "the clip's 0.1 s have passed";
+    Frame(51, 0.1);
+    EXPECT_EQ(AudioManager::GetSoundSameCount(1001), 0) << "the clip's 5 s have passed";
     AudioManager::SoundStop();
 
     for (int click = 0; click < 7; ++click)

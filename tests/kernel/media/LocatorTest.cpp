@@ -85,9 +85,10 @@ TEST_F(LocatorTest, RandomExitsKeepTheirDistanceFromTheStart)
     {
         const Vector3 exit = Pixel(Locator::RandomOffscreen(start, 40, Direction::Up, 100));
         EXPECT_NEAR(exit.y, Height() + 40, 1e-2f);
-        EXPECT_GT(std::abs(exit.x - Width() / 2), 0.0f);
-        EXPECT_GE(exit.x, 0.0f);
-        EXPECT_LT(exit.x, Width());
+        EXPECT_GT(std::abs(exit.x - Width() / 2), 100.0f - 1e-2f)
+            << "drawn within 100 pixels and moved aside";
+        EXPECT_GE(exit.x, -1e-2f);
+        EXPECT_LE(exit.x, Width() + 1e-2f);
     }
     const Vector3 slanted = Locator::CheckSlant(200, Direction::Up, Vector3(100, 0, 0), Vector3(150, 10, 0));
     EXPECT_EQ(slanted, Vector3(150 + Width() / 2, 10, 0));
