@@ -1,3 +1,4 @@
+#include "engine/audio/Mixer.h"
 #include "kernel/data/tables/AudioSOConfig.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/audio/BackgroundMusicManager.h"
@@ -9,7 +10,7 @@ namespace Orvane::Tests
 namespace
 {
 
-/// Mono at 24 kHz. The clips last long enough that none ends by itself while a test runs.
+/// Mono at 24 kHz.
 std::string Wav(std::uint32_t sampleCount)
 {
     const auto word = [](std::uint32_t value) { return std::string(reinterpret_cast<char*>(&value), 4); };
@@ -20,19 +21,19 @@ std::string Wav(std::uint32_t sampleCount)
     return file;
 }
 
-constexpr std::uint32_t mc_FiveSeconds = 5 * 24000;
-
 class AudioTest : public MediaTest
 {
 protected:
     void SetUp() override
     {
+        // The mix moves on only when asked, so that no voice ends by itself while a test looks at it.
+        Mixer::SetDriven(true);
         Install(TestTables()
                     .Table<AudioSOConfig>(R"([{"id": 1001, "assetKey": "Click.wav"},
                         {"id": 5, "assetKey": "A.wav"}, {"id": 6, "assetKey": "B.wav"}, {"id": 9, "assetKey": "Gone.wav"}])")
-                    .Add("Click.wav", Wav(mc_FiveSeconds))
-                    .Add("A.wav", Wav(mc_FiveSeconds), "a")
-                    .Add("B.wav", Wav(mc_FiveSeconds), "b"));
+                    .Add("Click.wav", Wav(2400))
+                    .Add("A.wav", Wav(24000), "a")
+                    .Add("B.wav", Wav(24000), "b"));
         const Ref<SceneObject> driver = SceneObject::Create("Driver");
         for (const char* name : {"MusicSource", "SoundSource", "AvatarSource"})
             SceneObject::Create(name, &driver->GetTransform())->AddComponent<AudioSource>()->playOnEnable =
@@ -44,6 +45,13 @@ protected:
 
     void TearDown() override
     {
+        // A load that a test left behind shares its operation with these, which wait for it.
+        for (const char* clip : {"Click.wav", "A.wav", "B.wav"})
+        {
+            AssetHandle<AudioClip> handle;
+            AddressManager::LoadAssetSync<AudioClip>(clip, handle);
+            handle.Release();
+        }
         AudioManager::Exit();
         Ticks().clear();
         MediaTest::TearDown();
@@ -76,8 +84,8 @@ TEST_F(AudioTest, ClickSoundsOverlapUpToTheLimitAndTakeTheExtraSourcesInTurn)
     ASSERT_TRUE(FrameUntil([] { return AudioManager::GetSoundSameCount(1001) == 1; }));
     EXPECT_TRUE(sources[0]->IsPlaying());
     EXPECT_EQ(Playing(sources), 1) << "the ring starts with SoundAS0";
-    Frame(51, 0.1);
-    EXPECT_EQ(AudioManager::GetSoundSameCount(1001), 0) << "the clip's 5 s have passed";
+    Frame(10, 0.02);
+    EXPECT_EQ(AudioManager::GetSoundSameCount(1001), 0) << "the clip's 0.1 s have passed";
     AudioManager::SoundStop();
 
     for (int click = 0; click < 7; ++click)
