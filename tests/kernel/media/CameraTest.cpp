@@ -376,5 +376,54 @@ TEST_F(CameraTest, PinchWithoutSmoothingAddsTheStepOnceWithinTheLimit)
     EXPECT_FLOAT_EQ(m_Camera->fieldOfView, 80.0f);
 }
 
+TEST_F(CameraTest, PinchStepsCountOnlyChangesBetweenFiveAndAHundredPixels)
+{
+    const struct
+    {
+        float closed, step;
+    } cases[] = {{5, 0}, {6, 0.1f}, {99, 0.1f}, {100, 0}, {-6, -0.1f}, {-5, 0}, {-100, 0}};
+    for (const auto& [closed, step] : cases)
+    {
+        Input::SendTouch(1, TouchPhase::Began, Vector2(100, 500));
+        Input::SendTouch(2, TouchPhase::Began, Vector2(400, 500));
+        Frame();
+        Input::SendTouch(1, TouchPhase::Moved, Vector2(100 + closed, 500));
+        Input::SendTouch(2, TouchPhase::Moved, Vector2(400, 500));
+        Frame();
+        float delta = 7.0f;
+        EXPECT_TRUE(CameraUtils::CheckZoom(delta)) << closed;
+        EXPECT_FLOAT_EQ(delta, step) << closed;
+        Input::SendTouch(1, TouchPhase::Ended, Vector2(100 + closed, 500));
+        Input::SendTouch(2, TouchPhase::Ended, Vector2(400, 500));
+        Frame(2);
+    }
+    float delta = 7.0f;
+    EXPECT_FALSE(CameraUtils::CheckZoom(delta));
+    EXPECT_EQ(delta, 0.0f);
+}
+
+TEST_F(CameraTest, RotateAroundHoldsTheCameraAtTheOffsetsLengthFromTheTarget)
+{
+    CameraManager::AddFollow();
+    const Ref<CameraFollow> follow = CameraFollow::Instance();
+    follow->SetOffset(Vector3(0, 0, 10));
+    Frame();
+    const Ref<SceneObject> target = SceneObject::Create("Target");
+    target->GetTransform().SetPosition(Vector3(5, 0, 5));
+    follow->FollowGo(&target->GetTransform());
+    CameraFollow::On();
+    Input::SendTouch(1, TouchPhase::Began, Vector2(100, 500));
+    Frame();
+    Input::SendTouch(1, TouchPhase::Moved, Vector2(100 + float(Screen::Width()) * 0.9f, 500));
+    Frame();
+    const Vector3 position = m_Main->GetTransform().Position();
+    EXPECT_NEAR(Distance(position, Vector3(5, 0, 5)), 10.0f, 1e-3f);
+    EXPECT_THAT(position, Near(Vector3(5, 0, 5) - FromEuler(0, 90, 0) * Vector3(0, 0, 10), 1e-3f))
+        << "0.9 of the screen is 45 units of the gesture, 90 degrees at speed 2";
+    EXPECT_THAT(m_Main->GetTransform().Forward(), Near(Vector3(1, 0, 0), 1e-3f));
+    Input::SendTouch(1, TouchPhase::Ended, Vector2(100, 500));
+    Frame();
+}
+
 } // namespace
 } // namespace Orvane::Tests
