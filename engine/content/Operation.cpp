@@ -55,6 +55,7 @@ void Operation::Wait()
         if (m_Job)
         {
             m_Job->Finish();
+            m_JobReported = true;
         }
         else if (IsBlocked())
         {
@@ -102,7 +103,18 @@ void Operation::AfterNeeds(Step next)
 void Operation::AfterJob(JobLane lane, ContentJob::Work work, Step next)
 {
     m_Next = std::move(next);
-    m_Job = ContentJob::Start(lane, std::move(work), {shared_from_this(), &Operation::Advance});
+    m_JobReported = false;
+    const std::uint64_t number = ++m_JobNumber;
+    m_Job = ContentJob::Start(lane, std::move(work),
+                              [self = shared_from_this(), number] { self->JobEnded(number); });
+}
+
+void Operation::JobEnded(std::uint64_t job)
+{
+    if (job != m_JobNumber || !m_Job)
+        return;
+    m_JobReported = true;
+    Advance();
 }
 
 void Operation::Advance()
@@ -118,7 +130,7 @@ void Operation::Advance()
 bool Operation::IsBlocked()
 {
     if (m_Job)
-        return !m_Job->IsDone();
+        return !m_JobReported;
     while (m_NeedsMet < m_Needs.size() && m_Needs[m_NeedsMet]->Status() == OperationStatus::Succeeded)
         ++m_NeedsMet;
     return m_NeedsMet < m_Needs.size() && !m_Needs[m_NeedsMet]->IsDone();

@@ -106,6 +106,7 @@ protected:
 
 private:
     void Advance();
+    void JobEnded(std::uint64_t job);
     bool IsBlocked();
     void RunStep();
     void Conclude();
@@ -119,6 +120,10 @@ private:
     bool m_Stepping = false;
     Step m_Next;
     std::shared_ptr<ContentJob> m_Job;
+    // A job that has run counts once the main thread hears of it, so that a step never completes inside the
+    // call that started it however fast the other thread is. A blocking wait hears of it at once.
+    std::uint64_t m_JobNumber = 0;
+    bool m_JobReported = false;
     std::vector<std::shared_ptr<Operation>> m_Needs;
     std::size_t m_NeedsMet = 0;
     std::vector<Action<>> m_Callbacks;

@@ -23,14 +23,6 @@ struct ComponentRegistry
 
 } // namespace
 
-void ValueOperations::Copy(void* place, const void* source) const
-{
-    if (copyConstruct)
-        copyConstruct(place, source);
-    else
-        std::memcpy(place, source, size);
-}
-
 void ValueOperations::MoveAssign(void* target, void* source) const
 {
     if (destroy)

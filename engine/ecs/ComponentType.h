@@ -75,18 +75,56 @@ struct ValueOperations
     /// Null unless the type has `void VisitEntities(auto visit)`, or is a buffer of such a type.
     void (*visitEntities)(void* value, EntityVisitor visit) = nullptr;
 
-    void Copy(void* place, const void* source) const;
+    void Copy(void* place, const void* source) const
+    {
+        if (copyConstruct)
+            copyConstruct(place, source);
+        else
+            CopyBytes(place, source);
+    }
     void Move(void* place, void* source) const
     {
         if (moveConstruct)
             moveConstruct(place, source);
         else
-            std::memcpy(place, source, size);
+            CopyBytes(place, source);
     }
     void MoveAssign(void* target, void* source) const;
 
     template <class T>
     static constexpr ValueOperations Of();
+
+private:
+    /// Most components are a few words long; copies of a known length stay inline instead of calling the C
+    /// library for every value.
+    void CopyBytes(void* place, const void* source) const
+    {
+        switch (size)
+        {
+        case 0:
+            return;
+        case 4:
+            return CopyFixed<4>(place, source);
+        case 8:
+            return CopyFixed<8>(place, source);
+        case 12:
+            return CopyFixed<12>(place, source);
+        case 16:
+            return CopyFixed<16>(place, source);
+        case 24:
+            return CopyFixed<24>(place, source);
+        case 32:
+            return CopyFixed<32>(place, source);
+        default:
+            std::memcpy(place, source, size);
+        }
+    }
+
+    template <std::size_t Size>
+    static void CopyFixed(void* place, const void* source)
+    {
+        std::memcpy(place, source, Size);
+    }
 };
 
 /// The one description of a component type in the process, whichever library asks for it.

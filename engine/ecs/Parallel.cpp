@@ -23,7 +23,8 @@ constinit std::atomic<int> threadLimit = Parallel::MaxThreads;
 /// The order of code outside loops. A loop takes the next numbers for its batches.
 constinit std::atomic<std::uint64_t> serialOrder = 0;
 
-constinit thread_local Parallel::Position position;
+// The library is never unloaded and is loaded with the program, so the cheapest model serves.
+[[gnu::tls_model("initial-exec")]] constinit thread_local Parallel::Position position;
 
 class Loop
 {

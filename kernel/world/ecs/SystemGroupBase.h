@@ -18,6 +18,12 @@ public:
     virtual void RemoveSystem() = 0;
 };
 
+/// The member list of a group, in the order of creation.
+template <std::derived_from<System>... Systems>
+struct SystemList
+{
+};
+
 /// The base of the game's groups, which create and destroy their own members. A concrete group has an
 /// `ORVANE_TYPE`, so that the world makes it, and states its place in its constructor.
 class SystemGroupBase : public SystemGroup, public ISystemGroupLoader
@@ -41,6 +47,20 @@ public:
     {
         if (T* const system = EntityWorldManager::TryGetSystem<T>())
             system->GetWorld().DestroySystem(*system);
+    }
+
+    /// Adds the members in list order.
+    template <class... Systems>
+    void Add(SystemList<Systems...> /*members*/)
+    {
+        (Add<Systems>(), ...);
+    }
+
+    /// Removes the members in list order, not in reverse.
+    template <class... Systems>
+    void Remove(SystemList<Systems...> /*members*/)
+    {
+        (Remove<Systems>(), ...);
     }
 
     template <std::derived_from<System> T>

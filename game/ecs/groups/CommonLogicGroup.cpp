@@ -1,0 +1,31 @@
+#include "game/ecs/groups/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/ecs/influence/InfluenceManageSystem.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<InfluenceSystem>;
+
+} // namespace
+
+CommonLogicGroup::CommonLogicGroup()
+{
+    UpdateBefore<SyncShaderGroup>();
+}
+
+void CommonLogicGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void CommonLogicGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

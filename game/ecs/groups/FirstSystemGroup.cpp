@@ -1,0 +1,36 @@
+#include "game/ecs/groups/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/ecs/identity/IdentifySystem.h"
+#include "game/ecs/influence/InfluenceManageSystem.h"
+#include "game/ecs/input/InputSystems.h"
+#include "game/ecs/input/MouseSystems.h"
+#include "game/ecs/lifecycle/StaticManageSystem.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<StaticManageSystem, IdentifySystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
+
+} // namespace
+
+FirstSystemGroup::FirstSystemGroup()
+{
+    UpdateFirst();
+}
+
+void FirstSystemGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void FirstSystemGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

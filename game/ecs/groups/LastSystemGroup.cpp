@@ -1,0 +1,30 @@
+#include "game/ecs/groups/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<>;
+
+} // namespace
+
+LastSystemGroup::LastSystemGroup()
+{
+    UpdateLast();
+}
+
+void LastSystemGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void LastSystemGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

@@ -1,0 +1,30 @@
+#include "game/ecs/groups/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<>;
+
+} // namespace
+
+SyncShaderGroup::SyncShaderGroup()
+{
+    UpdateBefore<PreTransformGroup>();
+}
+
+void SyncShaderGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void SyncShaderGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

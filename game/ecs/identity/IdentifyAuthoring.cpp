@@ -1,0 +1,17 @@
+#include "game/ecs/identity/IdentifyAuthoring.h"
+
+#include "game/ecs/identity/IdentityComponents.h"
+
+namespace Orvane
+{
+
+void IdentifyBaker::Bake(const IdentifyAuthoring& authoring)
+{
+    const Entity entity = GetEntity(TransformUsage::Dynamic);
+    Entities().Add(entity, UniqueIDComponent{authoring.uniqueID});
+    Entities().Add(entity, VerifyIDComponent{authoring.verifyID});
+    if (authoring.tagID >= 0)
+        Entities().Add(entity, TagIDComponent{authoring.tagID});
+}
+
+} // namespace Orvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+#include "engine/base/Enum.h"
+
+#include <cstdint>
+
+namespace Orvane
+{
+
+/// The plane in which the play field lies.
+enum class AxisPair : std::int32_t
+{
+    XY = 0,
+    XZ = 1,
+    YZ = 2,
+    XYZ = 3,
+};
+ORVANE_ENUM(AxisPair, XY, XZ, YZ, XYZ)
+
+/// The world's parameters of this frame, on the static entity.
+struct StaticParamComponent
+{
+    bool worldInitialized = false;
+    bool worldPause = false;
+    bool gridDirty = false;
+    bool ignoreLayer = false;
+    bool playerSkill = false;
+    AxisPair axis = AxisPair::XY;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::uint32_t userID = 0;
+    Engine::Vector3 screenCenter{0.0f};
+};
+
+/// The last steering direction that was not zero.
+struct StaticSteerComponent
+{
+    Engine::Vector3 direction{0.0f};
+};
+
+} // namespace Orvane

@@ -1,0 +1,680 @@
+#include "kernel/assets/Resources.h"
+
+#include "engine/content/Resources.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/SceneObject.h"
+#include "kernel/assets/BundleFactory.h"
+#include "kernel/assets/ResourceFactory.h"
+#include "kernel/assets/ResourceManager.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/LogManager.h"
+
+#include <cmath>
+
+namespace Orvane
+{
+namespace
+{
+
+using BuiltIn = Engine::Resources;
+
+Ref<Object> LoadBuiltIn(const std::string& path, const Type& type)
+{
+    try
+    {
+        return BuiltIn::Load(path, type);
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Except(error, path);
+        return nullptr;
+    }
+}
+
+ObjectList LoadAllBuiltIn(const std::string& path)
+{
+    try
+    {
+        return BuiltIn::LoadAll(path);
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Except(error, path);
+        return {};
+    }
+}
+
+AssetRequest LoadBuiltInAsync(const std::string& path, const Type& type)
+{
+    try
+    {
+        return BuiltIn::LoadAsync(path, type);
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Except(error, path);
+        return {};
+    }
+}
+
+Ref<Object> AssetOf(const AssetRequest& request)
+{
+    return request && request.IsDone() ? request.GetAsset() : nullptr;
+}
+
+ObjectList AssetsOf(const AssetRequest& request)
+{
+    return request && request.IsDone() ? request.Result() : ObjectList();
+}
+
+} // namespace
+
+ResourceBase::ResourceBase(std::string name, const Type& type, bool sync)
+{
+    if (name.empty())
+    {
+        LogManager::Error("Resource Error: name is null!!!");
+        return;
+    }
+    m_Type = &type;
+    m_Name = std::move(name);
+    m_Sync = sync;
+}
+
+void ResourceBase::Construct()
+{
+    if (m_Name.empty())
+        return;
+    FillRelativePath();
+    if (m_RelativePath.empty() && !SystemSwitch::BundleOrResourceMode())
+        LogManager::FormatError("Resource( {0}: {1} ) Error: relativePath is null!!!", m_Name, m_Type->name);
+    FillBundleName();
+}
+
+std::string ResourceBase::ToString() const
+{
+    return fmt::format("Resource( {}: {} ): relativePath={} refCount={}", m_Name, m_Type->name,
+                       m_RelativePath, m_ReferenceCount);
+}
+
+int ResourceBase::Progress() const
+{
+    return static_cast<int>(std::nearbyint(ProgressImpl() * 100.0f));
+}
+
+void ResourceBase::Load()
+{
+    if (m_ReferenceCount < 0)
+        ResetReferenceCount();
+    AddReferenceCount();
+}
+
+void ResourceBase::Initialize()
+{
+    m_Initialized = true;
+    m_Abandoned = false;
+    if (!IsLoaded())
+        LoadObject();
+}
+
+void ResourceBase::Unload(int count)
+{
+    m_LastUnloadTime = FrameTime::UnscaledNow();
+    SubReferenceCount(count);
+    if (m_ReferenceCount < 0)
+        LogManager::FormatWarning("Resource( {0} ) amounts of unload: refCount={1}", m_Name,
+                                  m_ReferenceCount);
+}
+
+void ResourceBase::Release()
+{
+    ReleaseImpl();
+    m_Abandoned = false;
+    ResetReferenceCount();
+    m_Initialized = false;
+}
+
+void ResourceBase::Detach()
+{
+    // The objects now belong to the caller, so freeing the bundle later must not destroy them.
+    SynchronizationReleaseBundleAndResource(false);
+    EmptyObject();
+    m_Abandoned = false;
+    ResetReferenceCount();
+    m_Initialized = false;
+}
+
+void ResourceBase::ReleaseObject(Ref<Object>& obj)
+{
+    if (obj)
+        ResourceManager::ReleaseAsset(obj);
+}
+
+Ref<Object> Resource::Object()
+{
+    LogManager::FormatError("Resource( {0} ) Object no override!", m_Name);
+    return nullptr;
+}
+
+ObjectList Resource::ObjectAll()
+{
+    LogManager::FormatError("Resource( {0} ) ObjectAll no override!", m_Name);
+    return {};
+}
+
+void Resource::AutoUnload(Ref<SceneObject> go)
+{
+    if (go)
+        AutoUnloadByGameObject::Register(go, shared_from_this());
+    else
+        Unload(1);
+}
+
+void Resource::AutoUnload(Ref<Engine::Object> go)
+{
+    if (go)
+        AutoUnloadByGameObject::Register(go, shared_from_this());
+    else
+        Unload(1);
+}
+
+void Resource::ForEach(const std::vector<AssetLoaded<>>& list)
+{
+    const ResourcePtr self = shared_from_this();
+    for (std::size_t index = 0; index < list.size(); ++index)
+    {
+        if (!IsLoaded())
+        {
+            LogManager::FormatError("Resource( {0} ) obj lost in the forEach: index={1} count={2}", m_Name,
+                                    index, list.size());
+            return;
+        }
+        if (list[index])
+            list[index](Object(), self);
+    }
+}
+
+void Resource::ForEachAll(const std::vector<AssetAllLoaded>& list)
+{
+    const ResourcePtr self = shared_from_this();
+    for (std::size_t index = 0; index < list.size(); ++index)
+    {
+        if (!IsLoaded())
+        {
+            LogManager::FormatError("Resource( {0} ) obj lost in the forEach: index={1} count={2}", m_Name,
+                                    index, list.size());
+            return;
+        }
+        if (list[index])
+            list[index](ObjectAll(), self);
+    }
+}
+
+// Built-in records.
+
+ResourceSingle::ResourceSingle(std::string name, const Type& type, bool sync)
+    : Resource(std::move(name), type, sync)
+{
+}
+
+void ResourceSingle::FillRelativePath()
+{
+    m_RelativePath = ResourceManager::GetRelativePath(m_Name, false).value_or("");
+}
+
+void ResourceSingle::LoadObject()
+{
+    if (m_Sync)
+    {
+        if (m_Object)
+            return;
+        m_Object = LoadBuiltIn(m_RelativePath, *m_Type);
+        if (!m_Object)
+            LogManager::FormatError(
+                "ResourceSingle( {0} ) sync load resource( {1} ) failure, object is null!", m_Name,
+                m_RelativePath);
+        return;
+    }
+    if (m_Object || m_Request)
+        return;
+    m_Request = LoadBuiltInAsync(m_RelativePath, *m_Type);
+    if (!m_Request)
+    {
+        LogManager::FormatError("ResourceSingle( {0} ) async load resource( {1} ) failure, request is null!",
+                                m_Name, m_RelativePath);
+        m_Abandoned = true;
+    }
+}
+
+bool ResourceSingle::IsLoaded() const
+{
+    return m_Object || (!m_Sync && (m_Abandoned || (m_Request && m_Request.IsDone())));
+}
+
+Ref<Object> ResourceSingle::Object()
+{
+    if (!m_Object && !m_Sync)
+        m_Object = AssetOf(m_Request);
+    return m_Object;
+}
+
+float ResourceSingle::ProgressImpl() const
+{
+    if (m_Sync)
+        return 1.0f;
+    return m_Request ? m_Request.Progress() : 0.0f;
+}
+
+void ResourceSingle::ReleaseImpl()
+{
+    ReleaseObject(m_Object);
+    EmptyObject();
+}
+
+void ResourceSingle::EmptyObject()
+{
+    m_Object = nullptr;
+    m_Request = {};
+}
+
+ResourceAll::ResourceAll(std::string name, const Type& type, bool sync)
+    : Resource(std::move(name), type, sync)
+{
+}
+
+void ResourceAll::FillRelativePath()
+{
+    m_RelativePath = ResourceManager::GetRelativePath(m_Name, false).value_or("");
+}
+
+void ResourceAll::LoadObject()
+{
+    if (!m_Object.empty())
+        return;
+    m_Object = LoadAllBuiltIn(m_RelativePath);
+    if (m_Object.empty())
+        LogManager::FormatError("ResourceAll( {0} ) load all resource( {1} ) failure, object is null!",
+                                m_Name, m_RelativePath);
+}
+
+void ResourceAll::ReleaseImpl()
+{
+    for (Ref<Engine::Object>& object : m_Object)
+        ReleaseObject(object);
+    m_Object.clear();
+}
+
+// Bundle records.
+
+void BundleResource::FillRelativePath()
+{
+    m_RelativePath = ResourceManager::GetRelativePath(m_Name, true).value_or("");
+}
+
+void BundleResource::FillBundleName()
+{
+    m_BundleName = ResourceManager::GetBundlePath(m_Name).value_or("");
+    if (m_BundleName.empty())
+        LogManager::FormatError("BundleResource( {0} ) structure failure, bundle name is null!!!", m_Name);
+}
+
+float BundleResource::ProgressImpl() const
+{
+    if (m_Sync)
+        return 1.0f;
+    return m_Request ? m_Request.Progress() : 0.0f;
+}
+
+Bundle* BundleResource::TakeBundle()
+{
+    if (!m_Bundle && !m_BundleName.empty())
+        m_Bundle = BundleFactory::Instance().LoadImpl(m_BundleName, true);
+    return m_Bundle.get();
+}
+
+void BundleResource::ReleaseBundle()
+{
+    if (m_Bundle)
+        std::exchange(m_Bundle, nullptr)->Unload();
+}
+
+void BundleResource::SynchronizationReleaseBundleAndResource(bool releaseResourceOn)
+{
+    if (m_Bundle)
+        m_Bundle->ReleaseResourceSwitch(releaseResourceOn);
+}
+
+void BundleResource::AsyncSingleCallback(const std::shared_ptr<AssetBundle>&, const BundlePtr& bundle)
+{
+    if (!bundle)
+        return;
+    m_Request = bundle->LoadAssetSingleAsync(m_RelativePath);
+    if (!m_Request)
+        LogManager::FormatError(
+            "BundleResource( {0} => {1} ) async load single resource( {2} ) failure, bundle "
+            "request is null!",
+            m_Name, m_BundleName, m_RelativePath);
+}
+
+void BundleResource::AsyncAllCallback(const std::shared_ptr<AssetBundle>&, const BundlePtr& bundle)
+{
+    if (!bundle)
+        return;
+    m_Request = bundle->LoadAssetAllAsync(m_RelativePath);
+    if (!m_Request)
+        LogManager::FormatError("BundleResource( {0} => {1} ) async load all resource( {2} ) failure, bundle "
+                                "request is null!",
+                                m_Name, m_BundleName, m_RelativePath);
+}
+
+BundleAssetSingle::BundleAssetSingle(std::string name, const Type& type, bool sync)
+    : BundleResource(std::move(name), type, sync)
+{
+}
+
+void BundleAssetSingle::LoadObject()
+{
+    if (m_Sync)
+    {
+        if (m_Object)
+            return;
+        Bundle* bundle = TakeBundle();
+        if (!bundle)
+            return;
+        m_Object = bundle->LoadAssetSingleSync(m_RelativePath, *m_Type);
+        if (!m_Object)
+            LogManager::FormatError("BundleAssetSingle( {0} => {1} ) nonexistent resource: {2}", m_Name,
+                                    m_BundleName, m_RelativePath);
+        return;
+    }
+    if (m_Object || m_Request)
+        return;
+    if (Bundle* bundle = TakeBundle())
+        m_Request = bundle->LoadAssetSingleAsync(m_RelativePath, *m_Type);
+    if (!m_Request)
+    {
+        LogManager::FormatError("BundleAssetSingle( {0} => {1} ) async load single resource( {2} ) failure, "
+                                "bundle request is null!",
+                                m_Name, m_BundleName, m_RelativePath);
+        m_Abandoned = true;
+    }
+}
+
+bool BundleAssetSingle::IsLoaded() const
+{
+    return m_Object || (!m_Sync && (m_Abandoned || (m_Request && m_Request.IsDone())));
+}
+
+Ref<Object> BundleAssetSingle::Object()
+{
+    if (!m_Object && !m_Sync)
+        m_Object = AssetOf(m_Request);
+    return m_Object;
+}
+
+void BundleAssetSingle::ReleaseImpl()
+{
+    m_Object = nullptr;
+    m_Request = {};
+    ReleaseBundle();
+}
+
+BundleAssetAll::BundleAssetAll(std::string name, const Type& type, bool sync)
+    : BundleResource(std::move(name), type, sync)
+{
+}
+
+void BundleAssetAll::LoadObject()
+{
+    if (m_Sync)
+    {
+        if (!m_Object.empty())
+            return;
+        Bundle* bundle = TakeBundle();
+        if (!bundle)
+            return;
+        m_Object = bundle->LoadAssetAllSync(m_RelativePath, *m_Type);
+        if (m_Object.empty())
+            LogManager::FormatError("BundleAssetAll( {0} => {1} ) nonexistent resource: {2}", m_Name,
+                                    m_BundleName, m_RelativePath);
+        return;
+    }
+    if (!m_Object.empty() || m_Request)
+        return;
+    if (Bundle* bundle = TakeBundle())
+        m_Request = bundle->LoadAssetAllAsync(m_RelativePath, *m_Type);
+    if (!m_Request)
+    {
+        LogManager::FormatError("BundleAssetAll( {0} => {1} ) async load all resource( {2} ) failure, bundle "
+                                "request is null!",
+                                m_Name, m_BundleName, m_RelativePath);
+        m_Abandoned = true;
+    }
+}
+
+bool BundleAssetAll::IsLoaded() const
+{
+    if (m_Sync)
+        return !m_Object.empty();
+    return !m_Object.empty() || m_Abandoned || (m_Request && m_Request.IsDone());
+}
+
+ObjectList BundleAssetAll::ObjectAll()
+{
+    if (m_Object.empty() && !m_Sync)
+        m_Object = AssetsOf(m_Request);
+    return m_Object;
+}
+
+void BundleAssetAll::ReleaseImpl()
+{
+    m_Object.clear();
+    m_Request = {};
+    ReleaseBundle();
+}
+
+// Records that take a bundle when the manifest has one, else the built-in folder.
+
+BundleOrResourceAssetSingle::BundleOrResourceAssetSingle(std::string name, const Type& type, bool sync)
+    : BundleResource(std::move(name), type, sync)
+{
+}
+
+void BundleOrResourceAssetSingle::FillRelativePath()
+{
+    m_RelativePath = ResourceManager::GetRelativePath(m_Name, true).value_or("");
+    m_ResPath = ResourceManager::GetRelativePath(m_Name, false).value_or("");
+}
+
+void BundleOrResourceAssetSingle::FillBundleName()
+{
+    m_BundleName = ResourceManager::GetBundlePath(m_Name).value_or("");
+    m_UseBundle = !m_BundleName.empty();
+}
+
+void BundleOrResourceAssetSingle::LoadObject()
+{
+    if (m_Sync)
+    {
+        if (m_Object)
+            return;
+        if (m_UseBundle)
+        {
+            if (Bundle* bundle = TakeBundle())
+                m_Object = bundle->LoadAssetSingleSync(m_RelativePath, *m_Type);
+        }
+        else
+            m_Object = LoadBuiltIn(m_ResPath, *m_Type);
+        if (!m_Object)
+            LogManager::FormatError("BundleOrResourceAssetSingle( {0} ) nonexistent resource: {1}", m_Name,
+                                    m_UseBundle ? m_RelativePath : m_ResPath);
+        return;
+    }
+    if (m_UseBundle)
+    {
+        if (m_Request)
+            return;
+        if (Bundle* bundle = TakeBundle())
+            m_Request = bundle->LoadAssetSingleAsync(m_RelativePath, *m_Type);
+        if (!m_Request)
+        {
+            LogManager::FormatError(
+                "BundleOrResourceAssetSingle( {0} => {1} ) async load single resource( {2} ) "
+                "failure, bundle request is null!",
+                m_Name, m_BundleName, m_RelativePath);
+            m_Abandoned = true;
+        }
+        return;
+    }
+    if (m_ResRequest)
+        return;
+    m_ResRequest = LoadBuiltInAsync(m_ResPath, *m_Type);
+    if (!m_ResRequest)
+    {
+        LogManager::FormatError(
+            "BundleOrResourceAssetSingle( {0} ) async load resource( {1} ) failure, request "
+            "is null!",
+            m_Name, m_ResPath);
+        m_Abandoned = true;
+    }
+}
+
+bool BundleOrResourceAssetSingle::IsLoaded() const
+{
+    if (m_Object)
+        return true;
+    return !m_Sync &&
+           (m_Abandoned || (m_Request && m_Request.IsDone()) || (m_ResRequest && m_ResRequest.IsDone()));
+}
+
+Ref<Object> BundleOrResourceAssetSingle::Object()
+{
+    if (m_Sync || m_Object)
+        return m_Object;
+    if (m_Request && m_Request.IsDone())
+        m_Object = AssetOf(m_Request);
+    else if (m_ResRequest && m_ResRequest.IsDone())
+        m_Object = AssetOf(m_ResRequest);
+    return m_Object;
+}
+
+float BundleOrResourceAssetSingle::ProgressImpl() const
+{
+    if (m_Sync)
+        return 1.0f;
+    if (m_Request)
+        return m_Request.Progress();
+    return m_ResRequest ? m_ResRequest.Progress() : 0.0f;
+}
+
+void BundleOrResourceAssetSingle::ReleaseImpl()
+{
+    if (!m_UseBundle)
+        ReleaseObject(m_Object);
+    m_Object = nullptr;
+    m_Request = {};
+    m_ResRequest = {};
+    if (m_UseBundle)
+        ReleaseBundle();
+}
+
+void BundleOrResourceAssetSingle::EmptyObject()
+{
+    m_Object = nullptr;
+    m_Request = {};
+    m_ResRequest = {};
+    if (m_UseBundle)
+        ReleaseBundle();
+}
+
+BundleOrResourceAssetAll::BundleOrResourceAssetAll(std::string name, const Type& type, bool sync)
+    : BundleResource(std::move(name), type, sync)
+{
+}
+
+void BundleOrResourceAssetAll::FillRelativePath()
+{
+    m_RelativePath = ResourceManager::GetRelativePath(m_Name, true).value_or("");
+    m_ResPath = ResourceManager::GetRelativePath(m_Name, false).value_or("");
+}
+
+void BundleOrResourceAssetAll::FillBundleName()
+{
+    m_BundleName = ResourceManager::GetBundlePath(m_Name).value_or("");
+    m_UseBundle = !m_BundleName.empty();
+}
+
+void BundleOrResourceAssetAll::LoadObject()
+{
+    if (!m_Object.empty())
+        return;
+    if (m_Sync)
+    {
+        if (m_UseBundle)
+        {
+            if (Bundle* bundle = TakeBundle())
+                m_Object = bundle->LoadAssetAllSync(m_RelativePath, *m_Type);
+        }
+        else
+            m_Object = LoadAllBuiltIn(m_ResPath);
+        if (m_Object.empty())
+            LogManager::FormatError("BundleOrResourceAssetAll( {0} ) nonexistent resource: {1}", m_Name,
+                                    m_UseBundle ? m_RelativePath : m_ResPath);
+        return;
+    }
+    if (!m_UseBundle)
+    {
+        m_Object = LoadAllBuiltIn(m_ResPath);
+        m_Abandoned = m_Object.empty();
+        return;
+    }
+    if (m_Request)
+        return;
+    if (Bundle* bundle = TakeBundle())
+        m_Request = bundle->LoadAssetAllAsync(m_RelativePath, *m_Type);
+    if (!m_Request)
+    {
+        LogManager::FormatError(
+            "BundleOrResourceAssetAll( {0} => {1} ) async load all resource( {2} ) failure, "
+            "bundle request is null!",
+            m_Name, m_BundleName, m_RelativePath);
+        m_Abandoned = true;
+    }
+}
+
+bool BundleOrResourceAssetAll::IsLoaded() const
+{
+    if (m_Sync)
+        return !m_Object.empty();
+    return !m_Object.empty() || m_Abandoned || (m_Request && m_Request.IsDone());
+}
+
+ObjectList BundleOrResourceAssetAll::ObjectAll()
+{
+    if (m_Object.empty() && !m_Sync)
+        m_Object = AssetsOf(m_Request);
+    return m_Object;
+}
+
+void BundleOrResourceAssetAll::ReleaseImpl()
+{
+    if (!m_UseBundle)
+    {
+        for (Ref<Engine::Object>& object : m_Object)
+            ReleaseObject(object);
+    }
+    m_Object.clear();
+    m_Request = {};
+    if (m_UseBundle)
+        ReleaseBundle();
+}
+
+void BundleOrResourceAssetAll::EmptyObject()
+{
+    m_Object.clear();
+    m_Request = {};
+    if (m_UseBundle)
+        ReleaseBundle();
+}
+
+} // namespace Orvane

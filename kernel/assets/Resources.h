@@ -1,0 +1,263 @@
+#pragma once
+
+#include "engine/content/AssetRequest.h"
+#include "engine/scene/SceneObject.h"
+#include "kernel/assets/ResourceTypes.h"
+
+namespace Orvane
+{
+
+/// A counted record of what one resource name has loaded. The count may go below 0 when a holder gives back
+/// more than it took; a load then starts again from 0. The first request for a name fixes the record's kind,
+/// type and synchronism. Main thread only.
+class ResourceBase
+{
+public:
+    ResourceBase(const ResourceBase&) = delete;
+    ResourceBase& operator=(const ResourceBase&) = delete;
+    virtual ~ResourceBase() = default;
+
+    virtual std::string ToString() const;
+
+    int ReferenceCount() const { return m_ReferenceCount; }
+
+    /// In whole percent.
+    int Progress() const;
+    float LastUnloadTime() const { return m_LastUnloadTime; }
+    const Type& GetType() const { return *m_Type; }
+    const std::string& Name() const { return m_Name; }
+    const std::string& RelativePath() const { return m_RelativePath; }
+    bool IsSync() const { return m_Sync; }
+    bool IsInitialized() const { return m_Initialized; }
+
+    void Load();
+
+    /// Starts the load when the asset is not there yet, also anew after a load that could not start.
+    void Initialize();
+    bool IsRefresh() const { return m_ReferenceCount == 0; }
+    bool NeedRelease() const { return m_Initialized && m_ReferenceCount < 1; }
+    void Unload() { Unload(1); }
+    void Unload(int count);
+
+    /// Gives the objects back to the engine.
+    void Release();
+
+    /// Forgets the objects, which become the caller's.
+    void Detach();
+
+    virtual bool IsLoaded() const = 0;
+
+protected:
+    ResourceBase(std::string name, const Type& type, bool sync);
+
+    /// Runs what the constructor cannot: the resolution that the subclass does.
+    void Construct();
+
+    virtual float ProgressImpl() const { return 1.0f; }
+    virtual void ReleaseImpl() = 0;
+    virtual void FillRelativePath() = 0;
+    virtual void SynchronizationReleaseBundleAndResource(bool /*releaseResourceOn*/) {}
+    virtual void LoadObject() = 0;
+    virtual void EmptyObject() = 0;
+    virtual void FillBundleName() {}
+
+    void ResetReferenceCount() { m_ReferenceCount = 0; }
+    void AddReferenceCount(int count = 1) { m_ReferenceCount += count; }
+    void SubReferenceCount(int count = 1) { m_ReferenceCount -= count; }
+    static void ReleaseObject(Ref<Object>& obj);
+
+    /// An asynchronous load that could not start counts as loaded, so that its callbacks run without an
+    /// object; the next request tries again.
+    bool m_Abandoned = false;
+
+    bool m_Sync = true;
+    bool m_Initialized = false;
+    int m_ReferenceCount = 0;
+    float m_LastUnloadTime = 0.0f;
+    const Type* m_Type = &TypeOf<Object>();
+    std::string m_Name;
+    std::string m_RelativePath;
+
+private:
+    friend class ResourceFactory;
+};
+
+/// A resource record as its holders see it.
+class Resource : public ResourceBase, public std::enable_shared_from_this<Resource>
+{
+public:
+    virtual Ref<Engine::Object> Object();
+    virtual ObjectList ObjectAll();
+
+    /// None when there is no object; the object when it is a `T`, else its component `T` when it is a scene
+    /// object.
+    template <class T>
+    Ref<T> Asset()
+    {
+        const Ref<Engine::Object> object = Object();
+        if (const Ref<T> typed = object.As<T>())
+            return typed;
+        if constexpr (std::derived_from<T, Component>)
+        {
+            if (const Ref<SceneObject> go = object.As<SceneObject>())
+                return go->GetComponent<T>();
+        }
+        return nullptr;
+    }
+
+    /// Hands the caller's reference to the scene object, which gives it back when it is destroyed; without a
+    /// live one the reference is given back at once. The generic form also takes a component.
+    void AutoUnload(Ref<SceneObject> go);
+    void AutoUnload(Ref<Engine::Object> go);
+
+    void ForEach(const std::vector<AssetLoaded<>>& list);
+    void ForEachAll(const std::vector<AssetAllLoaded>& list);
+
+    virtual void ReleaseBundle() {}
+
+protected:
+    using ResourceBase::ResourceBase;
+};
+
+class ResourceSingle final : public Resource
+{
+public:
+    ResourceSingle(std::string name, const Type& type, bool sync);
+
+    Ref<Engine::Object> Object() override;
+    bool IsLoaded() const override;
+
+private:
+    float ProgressImpl() const override;
+    void ReleaseImpl() override;
+    void FillRelativePath() override;
+    void LoadObject() override;
+    void EmptyObject() override;
+
+    Ref<Engine::Object> m_Object;
+    AssetRequest m_Request;
+};
+
+class ResourceAll final : public Resource
+{
+public:
+    ResourceAll(std::string name, const Type& type, bool sync);
+
+    ObjectList ObjectAll() override { return m_Object; }
+    bool IsLoaded() const override { return !m_Object.empty(); }
+
+private:
+    float ProgressImpl() const override { return m_Object.empty() ? 0.0f : 1.0f; }
+    void ReleaseImpl() override;
+    void FillRelativePath() override;
+    void LoadObject() override;
+    void EmptyObject() override { m_Object.clear(); }
+
+    ObjectList m_Object;
+};
+
+/// A record whose asset comes out of a bundle. It holds one reference of the bundle.
+class BundleResource : public Resource
+{
+public:
+    const std::string& BundleName() const { return m_BundleName; }
+    const BundlePtr& GetBundle() const { return m_Bundle; }
+
+    void ReleaseBundle() override;
+
+    /// Shaped as `BundleLoaded`: start the asset's load from a bundle that has arrived.
+    void AsyncSingleCallback(const std::shared_ptr<AssetBundle>& assetBundle, const BundlePtr& bundle);
+    void AsyncAllCallback(const std::shared_ptr<AssetBundle>& assetBundle, const BundlePtr& bundle);
+
+protected:
+    using Resource::Resource;
+
+    float ProgressImpl() const override;
+    void FillRelativePath() override;
+    void FillBundleName() override;
+    void SynchronizationReleaseBundleAndResource(bool releaseResourceOn) override;
+
+    /// The bundle, loaded with a reference on first need.
+    Bundle* TakeBundle();
+
+    BundlePtr m_Bundle;
+    AssetRequest m_Request;
+    std::string m_BundleName;
+};
+
+class BundleAssetSingle final : public BundleResource
+{
+public:
+    BundleAssetSingle(std::string name, const Type& type, bool sync);
+
+    Ref<Engine::Object> Object() override;
+    bool IsLoaded() const override;
+
+private:
+    void ReleaseImpl() override;
+    void LoadObject() override;
+    void EmptyObject() override { ReleaseImpl(); }
+
+    Ref<Engine::Object> m_Object;
+};
+
+class BundleAssetAll final : public BundleResource
+{
+public:
+    BundleAssetAll(std::string name, const Type& type, bool sync);
+
+    ObjectList ObjectAll() override;
+    bool IsLoaded() const override;
+
+private:
+    void ReleaseImpl() override;
+    void LoadObject() override;
+    void EmptyObject() override { ReleaseImpl(); }
+
+    ObjectList m_Object;
+};
+
+/// From a bundle when the manifest knows one for the name, else from the built-in folder.
+class BundleOrResourceAssetSingle final : public BundleResource
+{
+public:
+    BundleOrResourceAssetSingle(std::string name, const Type& type, bool sync);
+
+    Ref<Engine::Object> Object() override;
+    bool IsLoaded() const override;
+
+private:
+    float ProgressImpl() const override;
+    void ReleaseImpl() override;
+    void FillRelativePath() override;
+    void FillBundleName() override;
+    void LoadObject() override;
+    void EmptyObject() override;
+
+    bool m_UseBundle = false;
+    Ref<Engine::Object> m_Object;
+    AssetRequest m_ResRequest;
+    std::string m_ResPath;
+};
+
+class BundleOrResourceAssetAll final : public BundleResource
+{
+public:
+    BundleOrResourceAssetAll(std::string name, const Type& type, bool sync);
+
+    ObjectList ObjectAll() override;
+    bool IsLoaded() const override;
+
+private:
+    void ReleaseImpl() override;
+    void FillRelativePath() override;
+    void FillBundleName() override;
+    void LoadObject() override;
+    void EmptyObject() override;
+
+    bool m_UseBundle = false;
+    ObjectList m_Object;
+    std::string m_ResPath;
+};
+
+} // namespace Orvane

@@ -1,0 +1,314 @@
+#include "kernel/media/draw/DrawManager.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/render/Graphics.h"
+#include "kernel/core/render/ShaderUtils.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/DrawSOConfig.h"
+#include "kernel/data/tables/MaterialSOConfig.h"
+#include "kernel/data/tables/MeshesSOConfig.h"
+#include "kernel/media/draw/DrawPropertyBlockManager.h"
+#include "kernel/media/draw/MaterialManager.h"
+#include "kernel/media/draw/MeshManager.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+struct DrawState
+{
+    OrderedMap<int, DrawManager::Buffers> buffers;
+    OrderedMap<int, DrawManager::TinyBuffers> tinyBuffers;
+};
+
+DrawState& State()
+{
+    return Immortal<DrawState>();
+}
+
+/// What one batch hands to the engine's instanced draw.
+struct Batch
+{
+    std::span<const Matrix4> matrices;
+    PropertyBlock& property;
+    std::span<const Vector4> drawDatas; ///< Empty for matrices only.
+    bool withDrawDatas = false;
+};
+
+void DrawSubMesh(const Mesh& mesh, int subMesh, int matID, const DrawSOData& row, const Batch& batch)
+{
+    Ref<Material> material;
+    if (matID < 0 || !MaterialManager::Get(matID, material))
+        return;
+
+    if (batch.withDrawDatas)
+        batch.property.SetVectorArray(ShaderUtils::DrawDatas, batch.drawDatas);
+    const DrawSettings settings{
+        .subMesh = subMesh, .castShadows = row.castShadows, .receiveShadows = row.receiveShadows};
+    Graphics::DrawInstanced(mesh, *material, batch.matrices, &batch.property, settings);
+}
+
+void DrawSingle(const Mesh& mesh, int matID, const DrawSOData& row, const Batch& batch)
+{
+    DrawSubMesh(mesh, 0, matID, row, batch);
+}
+
+/// Entry i of the materials belongs to sub-mesh i, also past one that is left out.
+void DrawMulti(const Mesh& mesh, const std::vector<int>& matIDs, const DrawSOData& row, const Batch& batch)
+{
+    for (std::size_t subMesh = 0; subMesh < matIDs.size(); ++subMesh)
+        DrawSubMesh(mesh, static_cast<int>(subMesh), matIDs[subMesh], row, batch);
+}
+
+void DrawRow(const DrawSOData& row, const Batch& batch)
+{
+    if (batch.matrices.empty())
+        return;
+
+    Ref<Mesh> mesh;
+    if (!MeshManager::Get(row.meshID, mesh))
+        return;
+
+    if (row.multiMats)
+        DrawMulti(*mesh, row.matIDs, row, batch);
+    else
+        DrawSingle(*mesh, row.matID, row, batch);
+}
+
+/// Calls `draw` with the row of the draw id once the table is there, while its owner lives.
+template <class Owner>
+void WithRow(int drawID, std::weak_ptr<Owner> weak, void (Owner::*draw)(const DrawSOData&))
+{
+    DataSOManager::AsyncGet<DrawSOConfig>([weak, drawID, draw](const DrawSOConfig& table) {
+        const auto alive = weak.lock();
+        if (const DrawSOData* const row = alive ? table.Get(drawID) : nullptr)
+            ((*alive).*draw)(*row);
+    });
+}
+
+template <class Batches, class Element>
+void File(Batches& batches, int drawID, const Element& element)
+{
+    for (const auto& batch : batches)
+    {
+        if (batch->AddElement(element))
+            return;
+    }
+    using BatchType = typename Batches::value_type::element_type;
+    batches.emplace_back(std::make_shared<BatchType>(drawID))->AddElement(element);
+}
+
+} // namespace
+
+DrawManager::Buffer::Buffer(int drawID) : m_DrawID(drawID)
+{
+    m_DrawDatas.reserve(BUFFER_LIMIT);
+    m_Matrices.reserve(BUFFER_LIMIT);
+}
+
+bool DrawManager::Buffer::AddElement(const Element& element)
+{
+    if (Count() >= BUFFER_LIMIT)
+        return false;
+
+    m_DrawDatas.push_back(element.drawData);
+    m_Matrices.push_back(element.matrix);
+    return true;
+}
+
+void DrawManager::Buffer::Draw()
+{
+    if (!m_Disposed && m_DrawID > 0 && Count() > 0)
+    {
+        // A completion after `Clear` finds the batch gone or disposed.
+        WithRow(m_DrawID, weak_from_this(), &Buffer::DrawWith);
+    }
+    Clear();
+}
+
+void DrawManager::Buffer::DrawWith(const DrawSOData& row)
+{
+    if (!m_Disposed)
+        DrawRow(row, {m_Matrices, m_Property, m_DrawDatas, true});
+}
+
+void DrawManager::Buffer::Clear()
+{
+    m_Property.Clear();
+    m_DrawDatas.clear();
+    m_Matrices.clear();
+}
+
+void DrawManager::Buffer::Dispose()
+{
+    if (m_Disposed)
+        return;
+    Clear();
+    m_Disposed = true;
+}
+
+DrawManager::TinyBuffer::TinyBuffer(int drawID) : m_DrawID(drawID)
+{
+    m_Matrices.reserve(BUFFER_LIMIT);
+}
+
+bool DrawManager::TinyBuffer::AddElement(const TinyElement& element)
+{
+    if (Count() >= BUFFER_LIMIT)
+        return false;
+
+    m_Matrices.push_back(element.matrix);
+    return true;
+}
+
+void DrawManager::TinyBuffer::Draw()
+{
+    if (m_DrawID > 0 && Count() > 0)
+    {
+        WithRow(m_DrawID, weak_from_this(), &TinyBuffer::DrawWith);
+    }
+    Clear();
+}
+
+void DrawManager::TinyBuffer::DrawWith(const DrawSOData& row)
+{
+    m_Property.Clear();
+    DrawRow(row, {m_Matrices, m_Property, {}, false});
+}
+
+void DrawManager::TinyBuffer::Clear()
+{
+    m_Property.Clear();
+    m_Matrices.clear();
+}
+
+void DrawManager::Initialize()
+{
+    MeshManager::Initialize();
+    MaterialManager::Initialize();
+}
+
+void DrawManager::Exit()
+{
+    MeshManager::Exit();
+    MaterialManager::Exit();
+    Clear();
+}
+
+void DrawManager::Clear()
+{
+    for (const auto& [drawID, batches] : std::exchange(State().buffers, {}))
+    {
+        for (const auto& batch : batches)
+            batch->Dispose();
+    }
+    for (const auto& [drawID, batches] : std::exchange(State().tinyBuffers, {}))
+    {
+        for (const auto& batch : batches)
+            batch->Clear();
+    }
+}
+
+void DrawManager::Perch()
+{
+    DataSOManager::Perch<DrawSOConfig>();
+    DataSOManager::Perch<MeshesSOConfig>();
+    DataSOManager::Perch<MaterialSOConfig>();
+}
+
+void DrawManager::Preload(std::span<const int> drawIDs)
+{
+    if (drawIDs.empty())
+        return;
+
+    DataSOManager::AsyncGet<DrawSOConfig>(
+        [ids = std::vector<int>(drawIDs.begin(), drawIDs.end())](const DrawSOConfig& table) {
+            for (const int drawID : ids)
+            {
+                const DrawSOData* const row = drawID >= 1 ? table.Get(drawID) : nullptr;
+                if (!row)
+                    continue;
+                MeshManager::Preload(row->meshID);
+                if (row->multiMats)
+                    MaterialManager::Preload(row->matIDs);
+                else
+                    MaterialManager::Preload(row->matID);
+            }
+        });
+}
+
+void DrawManager::AddDrawElement(const Element& element)
+{
+    if (element.drawID >= 1)
+        File(GetBuffer(element.drawID), element.drawID, element);
+}
+
+void DrawManager::AddDrawTinyElement(const TinyElement& element)
+{
+    if (element.drawID >= 1)
+        File(GetTinyBuffer(element.drawID), element.drawID, element);
+}
+
+void DrawManager::DrawBuffers()
+{
+    for (auto& [drawID, batches] : State().buffers)
+    {
+        for (const auto& batch : batches)
+            batch->Draw();
+    }
+}
+
+void DrawManager::DrawTinyBuffers()
+{
+    for (auto& [drawID, batches] : State().tinyBuffers)
+    {
+        for (const auto& batch : batches)
+            batch->Draw();
+    }
+}
+
+void DrawManager::Draw(int drawID, int uniqueID, std::span<const Matrix4> matrices)
+{
+    if (drawID <= 0 || uniqueID <= 0)
+        return;
+
+    // The caller's array may be gone when the table arrives later.
+    DataSOManager::AsyncGet<DrawSOConfig>([drawID, uniqueID,
+                                           copy = std::vector<Matrix4>(matrices.begin(), matrices.end())](
+                                              const DrawSOConfig& table) {
+        const DrawSOData* const row = table.Get(drawID);
+        Ref<Mesh> mesh;
+        if (!row || !MeshManager::Get(row->meshID, mesh))
+            return;
+
+        Ref<Material> material;
+        PropertyBlock* property = nullptr;
+        if (!DrawPropertyBlockManager::Get(uniqueID, row->matID, material, property))
+            return;
+
+        const DrawSettings settings{.castShadows = row->castShadows, .receiveShadows = row->receiveShadows};
+        Graphics::DrawInstanced(*mesh, *material, copy, property, settings);
+    });
+}
+
+void DrawManager::DrawMesh(Ref<Mesh> mesh, Ref<Material> material, const Matrix4& matrix,
+                           const PropertyBlock* property)
+{
+    if (mesh && material && property)
+        Graphics::DrawMesh(*mesh, *material, matrix, property);
+}
+
+DrawManager::Buffers& DrawManager::GetBuffer(int drawID)
+{
+    return State().buffers[drawID];
+}
+
+DrawManager::TinyBuffers& DrawManager::GetTinyBuffer(int drawID)
+{
+    return State().tinyBuffers[drawID];
+}
+
+} // namespace Orvane

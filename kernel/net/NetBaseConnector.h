@@ -1,0 +1,92 @@
+#pragma once
+
+#include "kernel/net/INetConnector.h"
+#include "kernel/net/NetCallbackList.h"
+
+namespace Orvane
+{
+
+/// The base of every connector: its id, the connection callbacks, and a default for each operation.
+///
+/// The callbacks stay installed across disconnects and reconnects, except the connected callback, which its
+/// first successful call uses up. A callback that throws is logged and never breaks the connector; the
+/// callbacks after it in the same list are not called for that event.
+class NetBaseConnector : public INetConnector
+{
+public:
+    explicit NetBaseConnector(int uniqueID) : m_ID(uniqueID) {}
+
+    int ID() const { return m_ID; }
+
+    void Initialize() override {}
+    void Exit() override {}
+    void IgnoreError() override {}
+    bool IsConnected() const override { return true; }
+    void Connect(const NetArguments& args) override;
+    void Disconnect() override { TriggerDisconnectedEvent(); }
+    void DelayReconnect(std::uint32_t) override {}
+    void Send(const NetArguments& args) override;
+    void SendToSelf(const NetArguments&) override {}
+
+    void RegisterNetworkNotReachable(NetworkNotReachable func) final { m_NotReachableFunc = std::move(func); }
+    void UnregisterNetworkNotReachable() final { m_NotReachableFunc = nullptr; }
+    void ResetConnectedEvent() final { m_ConnectedFunc = nullptr; }
+    void SetConnectedEvent(NetworkConnected func) final { m_ConnectedFunc = std::move(func); }
+
+    void ResetDisconnectedEvent() final { m_DisconnectedFunc.Reset(); }
+    void SetDisconnectedEvent(NetworkDisconnected func) final { m_DisconnectedFunc.Set(std::move(func)); }
+    void AddDisconnectedEvent(NetworkDisconnected func) final { m_DisconnectedFunc.Add(func); }
+    void RemoveDisconnectedEvent(NetworkDisconnected func) final { m_DisconnectedFunc.Remove(func); }
+
+    void ResetReconnectBeginEvent() final { m_ReconnectBeginFunc.Reset(); }
+    void SetReconnectBeginEvent(NetworkReconnectBegin func) final
+    {
+        m_ReconnectBeginFunc.Set(std::move(func));
+    }
+    void AddReconnectBeginEvent(NetworkReconnectBegin func) final { m_ReconnectBeginFunc.Add(func); }
+    void RemoveReconnectBeginEvent(NetworkReconnectBegin func) final { m_ReconnectBeginFunc.Remove(func); }
+
+    void ResetReconnectEndEvent() final { m_ReconnectEndFunc.Reset(); }
+    void SetReconnectEndEvent(NetworkReconnectEnd func) final { m_ReconnectEndFunc.Set(std::move(func)); }
+    void AddReconnectEndEvent(NetworkReconnectEnd func) final { m_ReconnectEndFunc.Add(func); }
+    void RemoveReconnectEndEvent(NetworkReconnectEnd func) final { m_ReconnectEndFunc.Remove(func); }
+
+    void ResetReconnectErrorEvent() final { m_ReconnectErrorFunc.Reset(); }
+    void SetReconnectErrorEvent(NetworkReconnectError func) final
+    {
+        m_ReconnectErrorFunc.Set(std::move(func));
+    }
+    void AddReconnectErrorEvent(NetworkReconnectError func) final { m_ReconnectErrorFunc.Add(func); }
+    void RemoveReconnectErrorEvent(NetworkReconnectError func) final { m_ReconnectErrorFunc.Remove(func); }
+
+    void ResetConnectErrorEvent() final { m_ConnectErrorFunc.Reset(); }
+    void SetConnectErrorEvent(NetworkConnectError func) final { m_ConnectErrorFunc.Set(std::move(func)); }
+    void AddConnectErrorEvent(NetworkConnectError func) final { m_ConnectErrorFunc.Add(func); }
+    void RemoveConnectErrorEvent(NetworkConnectError func) final { m_ConnectErrorFunc.Remove(func); }
+
+protected:
+    /// Calls the connected callback, and forgets it once it has returned normally.
+    void TriggerConnectedEvent();
+    void TriggerDisconnectedEvent() const;
+    void TriggerReconnectBeginEvent() const;
+    void TriggerReconnectEndEvent() const;
+    void TriggerReconnectErrorEvent() const;
+
+    /// The answer of the last callback; false when there is none or one throws.
+    bool TriggerConnectErrorEvent(const std::string& message) const;
+
+    void CallNetworkNotReachable() const;
+
+    int m_ID = -1;
+
+private:
+    NetworkNotReachable m_NotReachableFunc;
+    NetworkConnected m_ConnectedFunc;
+    NetCallbackList<> m_DisconnectedFunc;
+    NetCallbackList<> m_ReconnectBeginFunc;
+    NetCallbackList<> m_ReconnectEndFunc;
+    NetCallbackList<> m_ReconnectErrorFunc;
+    NetCallbackList<const std::string&, bool&> m_ConnectErrorFunc;
+};
+
+} // namespace Orvane

@@ -1,0 +1,446 @@
+#include "kernel/net/NetConnectorManager.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/base/OrderedMap.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/NetProtocolManager.h"
+
+namespace Orvane
+{
+namespace
+{
+
+struct State
+{
+    NetBytes heartbeat;
+    std::string special;
+    OrderedMap<NetConnectType, int> types;
+    OrderedMap<int, std::shared_ptr<INetConnector>> connectors;
+    OrderedMap<int, NetConnectorManager::ConnectorElement> elements;
+};
+
+State& Registry()
+{
+    return Immortal<State>();
+}
+
+/// The connector class of each connect type; a type without one gives null.
+std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, [[maybe_unused]] int uniqueID)
+{
+    switch (connectType)
+    {
+    default:
+        return nullptr;
+    }
+}
+
+bool Filtered(int netProtocol)
+{
+    return NetProtocolManager::IgnoreProtocolLog(netProtocol);
+}
+
+std::size_t SizeOf(const NetBytes& bytes)
+{
+    return bytes ? bytes->size() : 0;
+}
+
+} // namespace
+
+NetConnectorManager::ConnectorElement::ConnectorElement(NetConnectType type, int uniqueID, int minProtocol,
+                                                        int maxProtocol, std::string name)
+    : m_Type(type), m_UniqueID(uniqueID), m_NetMinID(std::min(minProtocol, maxProtocol)),
+      m_NetMaxID(std::max(minProtocol, maxProtocol)), m_Name(std::move(name))
+{
+}
+
+void NetConnectorManager::Register(int uniqueID, NetConnectType connectType, int minProtocol, int maxProtocol,
+                                   std::string_view name)
+{
+    if (uniqueID < 0)
+        return;
+    State& registry = Registry();
+    if (registry.elements.contains(uniqueID))
+        return LogManager::Error("NetConnectorManager repeated registration connector: " +
+                                 std::to_string(uniqueID));
+    registry.elements.try_emplace(uniqueID, connectType, uniqueID, minProtocol, maxProtocol,
+                                  std::string(name));
+    AddConnector(uniqueID, connectType);
+}
+
+void NetConnectorManager::AddConnector(int uniqueID, NetConnectType connectType)
+{
+    State& registry = Registry();
+    if (registry.connectors.contains(uniqueID))
+        return;
+    std::shared_ptr<INetConnector> connector = CreateConnector(connectType, uniqueID);
+    if (!connector)
+        return LogManager::FormatError("NetConnectorManager unknown connector type: {0}", connectType);
+    registry.connectors.try_emplace(uniqueID, connector);
+    connector->Initialize();
+    registry.types.try_emplace(connectType, uniqueID);
+}
+
+void NetConnectorManager::Exit()
+{
+    State& registry = Registry();
+    // A connector's exit may raise callbacks that call back in, so the maps are emptied only afterwards.
+    const auto connectors = registry.connectors;
+    for (const auto& [uniqueID, connector] : connectors)
+        connector->Exit();
+    registry.types.clear();
+    registry.connectors.clear();
+    registry.elements.clear();
+}
+
+NetConnectType NetConnectorManager::GetConnectType(int uniqueID)
+{
+    if (const ConnectorElement* element = uniqueID < 0 ? nullptr : Registry().elements.TryGet(uniqueID))
+        return element->Type();
+    LogManager::Error("NetConnectorManager no registration connector id: " + std::to_string(uniqueID));
+    return NetConnectType::Http;
+}
+
+std::shared_ptr<INetConnector> NetConnectorManager::GetConnector(int uniqueID)
+{
+    std::shared_ptr<INetConnector> connector;
+    FindConnector(uniqueID, connector);
+    return connector;
+}
+
+bool NetConnectorManager::FindConnector(int uniqueID, std::shared_ptr<INetConnector>& connector)
+{
+    const auto* found = uniqueID < 0 ? nullptr : Registry().connectors.TryGet(uniqueID);
+    connector = found ? *found : nullptr;
+    if (!connector)
+        LogManager::Error("NetConnectorManager no registration connector id: " + std::to_string(uniqueID));
+    return connector != nullptr;
+}
+
+bool NetConnectorManager::FindUniqueID(NetConnectType connectType, int& uniqueID)
+{
+    const int* found = Registry().types.TryGet(connectType);
+    uniqueID = found ? *found : -1;
+    if (!found)
+        LogManager::FormatError("NetConnectorManager no registration connector type: {0}", connectType);
+    return found != nullptr;
+}
+
+bool NetConnectorManager::FindElement(int netProtocol, int& uniqueID, NetConnectType& connectType)
+{
+    for (const auto& [id, element] : Registry().elements)
+    {
+        if (element.InRange(netProtocol))
+        {
+            uniqueID = element.ID();
+            connectType = element.Type();
+            return true;
+        }
+    }
+    uniqueID = -1;
+    connectType = NetConnectType::Http;
+    return false;
+}
+
+bool NetConnectorManager::IsConnected(int uniqueID)
+{
+    std::shared_ptr<INetConnector> connector;
+    return FindConnector(uniqueID, connector) && connector->IsConnected();
+}
+
+namespace
+{
+
+/// Runs `call` on the connector of the id, after the lookup that logs a missing one.
+template <class Call>
+void WithConnector(int uniqueID, Call call)
+{
+    std::shared_ptr<INetConnector> connector;
+    if (NetConnectorManager::FindConnector(uniqueID, connector))
+        call(*connector);
+}
+
+} // namespace
+
+void NetConnectorManager::Connect(int uniqueID, const NetArguments& args)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) { connector.Connect(args); });
+}
+
+void NetConnectorManager::Disconnect(int uniqueID)
+{
+    WithConnector(uniqueID, [](INetConnector& connector) { connector.Disconnect(); });
+}
+
+void NetConnectorManager::DelayReconnect(int uniqueID, std::uint32_t millisecond)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) { connector.DelayReconnect(millisecond); });
+}
+
+void NetConnectorManager::IgnoreConnectError(int uniqueID)
+{
+    WithConnector(uniqueID, [](INetConnector& connector) { connector.IgnoreError(); });
+}
+
+void NetConnectorManager::ManualSend(int uniqueID, const NetArguments& args)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) { connector.Send(args); });
+}
+
+void NetConnectorManager::RegisterNetworkNotReachable(int uniqueID, NetworkNotReachable func)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) { connector.RegisterNetworkNotReachable(func); });
+}
+
+void NetConnectorManager::UnregisterNetworkNotReachable(int uniqueID)
+{
+    WithConnector(uniqueID, [](INetConnector& connector) { connector.UnregisterNetworkNotReachable(); });
+}
+
+void NetConnectorManager::ResetConnectedEvent(int uniqueID)
+{
+    WithConnector(uniqueID, [](INetConnector& connector) { connector.ResetConnectedEvent(); });
+}
+
+void NetConnectorManager::SetConnectedEvent(int uniqueID, NetworkConnected func)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (func)
+            connector.SetConnectedEvent(func);
+    });
+}
+
+#define ORVANE_NET_CALLBACK_LIST(Kind, Func)                                                                 \
+    void NetConnectorManager::Reset##Kind##Event(int uniqueID)                                               \
+    {                                                                                                        \
+        WithConnector(uniqueID, [](INetConnector& connector) { connector.Reset##Kind##Event(); });           \
+    }                                                                                                        \
+    void NetConnectorManager::Set##Kind##Event(int uniqueID, Func func)                                      \
+    {                                                                                                        \
+        WithConnector(uniqueID, [&](INetConnector& connector) {                                              \
+            if (func)                                                                                        \
+                connector.Set##Kind##Event(func);                                                            \
+        });                                                                                                  \
+    }                                                                                                        \
+    void NetConnectorManager::Add##Kind##Event(int uniqueID, Func func)                                      \
+    {                                                                                                        \
+        WithConnector(uniqueID, [&](INetConnector& connector) {                                              \
+            if (func)                                                                                        \
+                connector.Add##Kind##Event(func);                                                            \
+        });                                                                                                  \
+    }                                                                                                        \
+    void NetConnectorManager::Remove##Kind##Event(int uniqueID, Func func)                                   \
+    {                                                                                                        \
+        WithConnector(uniqueID, [&](INetConnector& connector) {                                              \
+            if (func)                                                                                        \
+                connector.Remove##Kind##Event(func);                                                         \
+        });                                                                                                  \
+    }
+
+ORVANE_NET_CALLBACK_LIST(Disconnected, NetworkDisconnected)
+ORVANE_NET_CALLBACK_LIST(ReconnectBegin, NetworkReconnectBegin)
+ORVANE_NET_CALLBACK_LIST(ReconnectEnd, NetworkReconnectEnd)
+ORVANE_NET_CALLBACK_LIST(ReconnectError, NetworkReconnectError)
+ORVANE_NET_CALLBACK_LIST(ConnectError, NetworkConnectError)
+#undef ORVANE_NET_CALLBACK_LIST
+
+void NetConnectorManager::Send(int netProtocol, const NetBytes& bytes)
+{
+    if (SizeOf(bytes) == 0)
+        return LogManager::Error("NetConnectorManager send null data: " + std::to_string(netProtocol));
+    int uniqueID = -1;
+    NetConnectType connectType{};
+    if (!FindElement(netProtocol, uniqueID, connectType))
+        return LogManager::Error("NetConnectorManager send data is outside the range of registration: " +
+                                 std::to_string(netProtocol));
+    SendBytes(uniqueID, netProtocol, bytes);
+}
+
+void NetConnectorManager::Send(int netProtocol, const std::string& json)
+{
+    int uniqueID = -1;
+    NetConnectType connectType{};
+    if (!FindElement(netProtocol, uniqueID, connectType))
+        return LogManager::Error("NetConnectorManager send data is outside the range of registration: " +
+                                 std::to_string(netProtocol));
+    SendText(uniqueID, netProtocol, json);
+}
+
+void NetConnectorManager::SendToSelf(int netProtocol, const NetBytes& bytes)
+{
+    if (SizeOf(bytes) == 0)
+        return LogManager::Error("NetConnectorManager send to self null data: " +
+                                 std::to_string(netProtocol));
+    int uniqueID = -1;
+    NetConnectType connectType{};
+    if (!FindElement(netProtocol, uniqueID, connectType))
+        return LogManager::Error(
+            "NetConnectorManager send to self data is outside the range of registration: " +
+            std::to_string(netProtocol));
+    SendBytesToSelf(uniqueID, netProtocol, bytes);
+}
+
+void NetConnectorManager::SendToSelf(int netProtocol, const std::string& json)
+{
+    int uniqueID = -1;
+    NetConnectType connectType{};
+    if (!FindElement(netProtocol, uniqueID, connectType))
+        return LogManager::Error(
+            "NetConnectorManager send to self data is outside the range of registration: " +
+            std::to_string(netProtocol));
+    SendTextToSelf(uniqueID, netProtocol, json);
+}
+
+void NetConnectorManager::SendBytes(int uniqueID, int netProtocol, const NetBytes& data)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (!connector.IsConnected())
+            return LogManager::FormatWarning("Offline( {0} ) SendBytes( {1} ) =>> {2}", uniqueID, netProtocol,
+                                             SizeOf(data));
+        if (!Filtered(netProtocol))
+            LogManager::FormatInfo("Network( {0} ) SendBytes( {1} ) =>> {2}", uniqueID, netProtocol,
+                                   SizeOf(data));
+        connector.Send({data, netProtocol});
+    });
+}
+
+void NetConnectorManager::SendBytes(int uniqueID, const std::string& message, const NetBytes& data)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (!connector.IsConnected())
+            return LogManager::FormatWarning("Offline( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message,
+                                             SizeOf(data));
+        LogManager::FormatInfo("Network( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message, SizeOf(data));
+        connector.Send({data, message});
+    });
+}
+
+void NetConnectorManager::SendText(int uniqueID, int netProtocol, const std::string& json)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (!connector.IsConnected())
+            return LogManager::FormatWarning("Offline( {0} ) SendText( {1} ) =>> {2}", uniqueID, netProtocol,
+                                             json);
+        if (!Filtered(netProtocol))
+            LogManager::FormatInfo("Network( {0} ) SendText( {1} ) =>> {2}", uniqueID, netProtocol, json);
+        connector.Send({json, netProtocol});
+    });
+}
+
+void NetConnectorManager::SendText(int uniqueID, const std::string& message, const std::string& json)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (!connector.IsConnected())
+            return LogManager::FormatWarning("Offline( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message,
+                                             json);
+        LogManager::FormatInfo("Network( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message, json);
+        connector.Send({json, message});
+    });
+}
+
+void NetConnectorManager::SendBytesToSelf(int uniqueID, int netProtocol, const NetBytes& data)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (!Filtered(netProtocol))
+            LogManager::FormatInfo("Network( {0} ) SendBytesToSelf( {1} ) =>> {2}", uniqueID, netProtocol,
+                                   SizeOf(data));
+        connector.SendToSelf({data, netProtocol});
+    });
+}
+
+void NetConnectorManager::SendBytesToSelf(int uniqueID, const std::string& message, const NetBytes& data)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        LogManager::FormatInfo("Network( {0} ) SendBytesMToSelf( {1} ) =>> {2}", uniqueID, message,
+                               SizeOf(data));
+        connector.SendToSelf({data, message});
+    });
+}
+
+void NetConnectorManager::SendTextToSelf(int uniqueID, int netProtocol, const std::string& json)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (!Filtered(netProtocol))
+            LogManager::FormatInfo("Network( {0} ) SendTextToSelf( {1} ) =>> {2}", uniqueID, netProtocol,
+                                   json);
+        connector.SendToSelf({json, netProtocol});
+    });
+}
+
+void NetConnectorManager::SendTextToSelf(int uniqueID, const std::string& message, const std::string& json)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        LogManager::FormatInfo("Network( {0} ) SendTextMToSelf( {1} ) =>> {2}", uniqueID, message, json);
+        connector.SendToSelf({json, message});
+    });
+}
+
+void NetConnectorManager::HttpSend(const std::string& message, const std::string& json)
+{
+    if (message.empty())
+        return LogManager::Error("NetConnectorManager http send data is null message!");
+    if (int uniqueID = -1; FindUniqueID(NetConnectType::Http, uniqueID))
+        SendText(uniqueID, message, json);
+}
+
+void NetConnectorManager::HttpSend(const std::string& message, const NetBytes& bytes)
+{
+    if (message.empty())
+        return LogManager::Error("NetConnectorManager http send data is null message!");
+    if (int uniqueID = -1; FindUniqueID(NetConnectType::HttpBytes, uniqueID))
+        SendBytes(uniqueID, message, bytes);
+}
+
+void NetConnectorManager::HttpSendToSelf(const std::string& message, const std::string& json)
+{
+    if (message.empty())
+        return LogManager::Error("NetConnectorManager http send to self data is null message!");
+    if (int uniqueID = -1; FindUniqueID(NetConnectType::Http, uniqueID))
+        SendTextToSelf(uniqueID, message, json);
+}
+
+void NetConnectorManager::HttpSendToSelf(const std::string& message, const NetBytes& bytes)
+{
+    if (message.empty())
+        return LogManager::Error("NetConnectorManager http send to self data is null message!");
+    if (int uniqueID = -1; FindUniqueID(NetConnectType::HttpBytes, uniqueID))
+        SendBytesToSelf(uniqueID, message, bytes);
+}
+
+void NetConnectorManager::ManualHttpSendText(const NetArguments& args)
+{
+    ManualHttpSend(NetConnectType::Http, args);
+}
+
+void NetConnectorManager::ManualHttpSendBytes(const NetArguments& args)
+{
+    ManualHttpSend(NetConnectType::HttpBytes, args);
+}
+
+void NetConnectorManager::ManualHttpSend(NetConnectType connectType, const NetArguments& args)
+{
+    if (args.empty())
+        return LogManager::Error("NetConnectorManager http send null data!");
+    if (int uniqueID = -1; FindUniqueID(connectType, uniqueID))
+        ManualSend(uniqueID, args);
+}
+
+void NetConnectorManager::SetSpecial(std::string special)
+{
+    Registry().special = std::move(special);
+}
+
+const std::string& NetConnectorManager::GetSpecial()
+{
+    return Registry().special;
+}
+
+const NetBytes& NetConnectorManager::Heartbeat()
+{
+    NetBytes& heartbeat = Registry().heartbeat;
+    if (!heartbeat)
+        heartbeat = NetDataWrapper::Encode(NetDataWrapper::mc_HeartbeatID, ProtobufUtils::NullMessage);
+    return heartbeat;
+}
+
+} // namespace Orvane

@@ -1,0 +1,506 @@
+#include "kernel/net/download/DownloadManager.h"
+
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/runtime/MainThreadInvoker.h"
+#include "kernel/core/runtime/Utils.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Orvane
+{
+
+bool DownloadManager::Breakpoint = true;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr char mc_BreakpointPrefix[] = "BreakPoint ";
+
+/// A download that failed, carried to the place that reports it.
+struct DownloadFailure : std::runtime_error
+{
+    explicit DownloadFailure(DownloadError error) : std::runtime_error(error.message), error(std::move(error))
+    {
+    }
+
+    DownloadError error;
+};
+
+DownloadErrorKind KindOf(const std::error_code& code)
+{
+    if (code == std::errc::no_space_on_device)
+        return DownloadErrorKind::DiskFull;
+    if (code == std::errc::device_or_resource_busy || code == std::errc::text_file_busy)
+        return DownloadErrorKind::SharingViolation;
+    return DownloadErrorKind::Other;
+}
+
+DownloadError ErrorOf(const Engine::HttpResult& result)
+{
+    const std::string message = result.url + ": " + result.Summary();
+    switch (result.state)
+    {
+    case Engine::HttpState::Finished:
+    {
+        const int status = result.response->status;
+        const bool missing = status == 404 || status == 403;
+        return {missing ? DownloadErrorKind::NotFound : DownloadErrorKind::Other, message};
+    }
+    case Engine::HttpState::ConnectionTimedOut:
+    case Engine::HttpState::TimedOut:
+        return {DownloadErrorKind::Timeout, message};
+    case Engine::HttpState::Error:
+        if (result.fault == Engine::HttpFault::Unreachable)
+            return {DownloadErrorKind::ConnectFailure, message};
+        if (result.fault == Engine::HttpFault::Receiver && result.receiverException)
+        {
+            try
+            {
+                std::rethrow_exception(result.receiverException);
+            }
+            catch (const std::system_error& error)
+            {
+                return {KindOf(error.code()), message};
+            }
+            catch (...)
+            {
+            }
+        }
+        return {DownloadErrorKind::Other, message};
+    case Engine::HttpState::Aborted:
+        break;
+    }
+    return {DownloadErrorKind::Other, message};
+}
+
+/// Writes pieces of a download into a local file at given positions.
+class FileWriter
+{
+public:
+    explicit FileWriter(const std::string& path)
+    {
+        m_File = std::fopen(path.c_str(), "r+b");
+        if (!m_File)
+            m_File = std::fopen(path.c_str(), "w+b");
+        if (!m_File)
+            Fail();
+    }
+
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    ~FileWriter()
+    {
+        if (m_File)
+            std::fclose(m_File);
+    }
+
+    void WriteAt(std::int64_t position, std::string_view piece)
+    {
+        if (fseeko(m_File, static_cast<off_t>(position), SEEK_SET) != 0 ||
+            std::fwrite(piece.data(), 1, piece.size(), m_File) != piece.size() || std::fflush(m_File) != 0)
+            Fail();
+    }
+
+    void Truncate(std::int64_t length)
+    {
+        if (std::fflush(m_File) != 0 || ftruncate(fileno(m_File), static_cast<off_t>(length)) != 0)
+            Fail();
+    }
+
+private:
+    [[noreturn]] static void Fail()
+    {
+        throw std::system_error(errno, std::generic_category(), "Writing failed");
+    }
+
+    std::FILE* m_File = nullptr;
+};
+
+std::string Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int PercentOf(std::int64_t received, std::int64_t total)
+{
+    if (total <= 0)
+        return 0;
+    return static_cast<int>(static_cast<float>(received) / static_cast<float>(total) * 100.0f);
+}
+
+void EnsureFolderOf(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::exists(folder))
+    {
+        LogManager::Debug("Download directory does not exist, Create the directory: " + folder.string());
+        fs::create_directories(folder);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<DownloadTask> DownloadManager::FindTask(const std::string& url) const
+{
+    if (!tasks)
+        return nullptr;
+    const auto found =
+        std::ranges::find_if(*tasks, [&](const auto& task) { return task && task->Url == url; });
+    return found != tasks->end() ? *found : nullptr;
+}
+
+void DownloadManager::CheckDownLoadList()
+{
+    const std::lock_guard guard(m_Lock);
+    LogManager::Info("-----Check Download List Begin-----");
+    if (!tasks || tasks->empty())
+        return;
+
+    int finished = 0;
+    for (const std::shared_ptr<DownloadTask>& task : *tasks)
+    {
+        LogManager::Debug("Check Task: " + task->Filename);
+        if (!task->IsPending())
+        {
+            LogManager::Debug("Finished Task: " + task->Filename);
+            ++finished;
+            continue;
+        }
+        try
+        {
+            EnsureFolderOf(task->Filename);
+        }
+        catch (const std::exception& error)
+        {
+            LogManager::Except(error);
+        }
+        if (Breakpoint)
+        {
+            LogManager::Debug("Download Break Point: " + task->Filename);
+            StartBreakpoint(task);
+            LogManager::Debug("Start Breakpoint Download: " + task->Filename);
+        }
+        else
+        {
+            LogManager::Debug("New Download or Download Again: " + task->Filename);
+            StartWebClient(task);
+        }
+        return;
+    }
+    if (finished == static_cast<int>(tasks->size()))
+    {
+        LogManager::Info("-----Delete all the tasks-----");
+        tasks.reset();
+        std::exchange(AllDownloadFinished, nullptr)();
+    }
+}
+
+void DownloadManager::StartThread(std::function<void(std::stop_token)> body)
+{
+    const std::lock_guard guard(m_Lock);
+    std::erase_if(m_Workers, [](Worker& worker) {
+        if (!worker.done->load())
+            return false;
+        worker.thread.join();
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    m_Workers.push_back({std::jthread([body = std::move(body), done](std::stop_token stop) {
+                             body(stop);
+                             done->store(true);
+                         }),
+                         done});
+}
+
+void DownloadManager::StartBreakpoint(const std::shared_ptr<DownloadTask>& task)
+{
+    StartThread([this, url = task->Url, filename = task->Filename](std::stop_token stop) {
+        if (!stop.stop_requested())
+            DownloadFileBreakpoint(url, filename);
+    });
+}
+
+void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::string& filename)
+{
+    const std::shared_ptr<DownloadTask> task = FindTask(url);
+    try
+    {
+        const Engine::HttpResult probe =
+            Engine::Http::Perform({.url = url, .skipBody = true}, m_Stop.get_token());
+        if (!probe.IsSuccess())
+            throw DownloadFailure(ErrorOf(probe));
+        const std::int64_t total = probe.response->contentLength;
+
+        std::int64_t offset = 0;
+        if (fs::exists(filename))
+        {
+            LogManager::Debug("Need to download the file exists: " + filename);
+            offset = static_cast<std::int64_t>(fs::file_size(filename));
+        }
+        if (total - offset > 0)
+        {
+            FileWriter writer(filename);
+            std::int64_t written = 0;
+            bool first = true;
+            Engine::HttpRequest request{.url = url, .range = Engine::HttpRange{offset, total}};
+            request.receiver = [&](const Engine::HttpResponse& head, std::string_view piece) {
+                // A server that ignores the range sends the whole file.
+                if (std::exchange(first, false) && head.status != 206)
+                {
+                    offset = 0;
+                    writer.Truncate(0);
+                }
+                writer.WriteAt(offset + written, piece);
+                written += static_cast<std::int64_t>(piece.size());
+                if (task)
+                    ReportProgress(*task, PercentOf(offset + written, total));
+            };
+            const Engine::HttpResult result = Engine::Http::Perform(std::move(request), m_Stop.get_token());
+            if (!result.IsSuccess())
+                throw DownloadFailure(ErrorOf(result));
+        }
+        Finished(url, nullptr);
+    }
+    catch (const DownloadFailure& failure)
+    {
+        LogManager::Error(std::string("DownloadManager.DownloadFileBreakPoint Exception: ") + failure.what());
+        Finished(url, &failure.error);
+    }
+    catch (const std::system_error& error)
+    {
+        LogManager::Error(std::string("DownloadManager.DownloadFileBreakPoint Exception: ") + error.what());
+        const DownloadError failure{KindOf(error.code()), error.what()};
+        Finished(url, &failure);
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error(std::string("DownloadManager.DownloadFileBreakPoint Exception: ") + error.what());
+        const DownloadError failure{DownloadErrorKind::Other, error.what()};
+        Finished(url, &failure);
+    }
+}
+
+void DownloadManager::StartWebClient(const std::shared_ptr<DownloadTask>& task)
+{
+    auto writer = std::make_shared<std::unique_ptr<FileWriter>>();
+    auto written = std::make_shared<std::int64_t>(0);
+    Engine::HttpRequest request{.url = task->Url};
+    request.receiver = [writer, written, filename = task->Filename](const Engine::HttpResponse&,
+                                                                    std::string_view piece) {
+        if (!*writer)
+        {
+            *writer = std::make_unique<FileWriter>(filename);
+            (*writer)->Truncate(0);
+        }
+        (*writer)->WriteAt(*written, piece);
+        *written += static_cast<std::int64_t>(piece.size());
+    };
+    const auto progress = [this, task](std::int64_t received, std::int64_t total) {
+        const int percent = PercentOf(received, total);
+        task->OnProgress(percent);
+        task->OnTotalBytesToReceive(total);
+        task->OnBytesReceived(received);
+        task->OnTotalProgress(percent, total, received);
+        const std::lock_guard guard(m_Lock);
+        if (tasks)
+        {
+            const auto finished =
+                std::ranges::count_if(*tasks, [](const auto& each) { return !each->IsPending(); });
+            TaskProgress(static_cast<int>(tasks->size()), static_cast<int>(finished),
+                         FileNameOf(task->Filename));
+        }
+    };
+    const auto finished = [this, task, writer](const Engine::HttpResult& result) {
+        writer->reset();
+        if (!FindTask(task->Url))
+            return;
+        if (result.IsSuccess())
+            return CheckDigest(task, "");
+        const DownloadError error = ErrorOf(result);
+        LogManager::Error(task->Url + " Download Fail: " + error.message);
+        HandleNetworkError(error, task);
+    };
+    m_WebTransfer = Engine::Http::Send(std::move(request), finished, progress);
+}
+
+void DownloadManager::ReportProgress(const DownloadTask& task, int percent)
+{
+    task.OnTotalProgress(percent, 0, 0);
+    const std::lock_guard guard(m_Lock);
+    if (!tasks)
+        return;
+    const auto finished = std::ranges::count_if(*tasks, [](const auto& each) { return !each->IsPending(); });
+    TaskProgress(static_cast<int>(tasks->size()), static_cast<int>(finished), FileNameOf(task.Filename));
+}
+
+void DownloadManager::Finished(const std::string& url, const DownloadError* error)
+{
+    const std::lock_guard guard(m_Lock);
+    LogManager::Info("-----DownloadManager.Finished Begin-----");
+    const std::shared_ptr<DownloadTask> task = FindTask(url);
+    if (!task)
+        return LogManager::Info("Finished Task Null");
+    if (!error)
+        return CheckDigest(task, mc_BreakpointPrefix);
+    LogManager::Error(url + " Download Fail: " + error->message);
+    HandleNetworkError(*error, task);
+}
+
+void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, const std::string& prefix)
+{
+    const std::lock_guard guard(m_Lock);
+    if (!prefix.empty())
+        LogManager::Info("-----DownloadManager.DownloadFinishWithMD5 Begin-----");
+    const std::string digest = fs::exists(task->Filename) ? Trimmed(Utils::BuildFileMD5(task->Filename)) : "";
+    const std::string expected = Trimmed(task->MD5);
+    if (digest.empty() || digest != expected)
+    {
+        std::error_code ignored;
+        fs::remove(task->Filename, ignored);
+        LogManager::Error(prefix + "MD5 Check Fail! Download Again: " + task->Filename + "--" + digest +
+                          " vs " + expected);
+        task->isFinished = false;
+        task->isDownloadAgain = true;
+        if (++task->m_Mismatches > mc_MismatchLimit)
+        {
+            task->m_Mismatches = 0;
+            return LogManager::Error("DownloadManager stops the list: " + task->Filename +
+                                     " had a wrong digest " + std::to_string(mc_MismatchLimit + 1) +
+                                     " times");
+        }
+    }
+    else
+    {
+        LogManager::Info(prefix + "MD5 Check Succeed! Download Finished: " + task->Filename);
+        FileDecompress(true);
+        task->isFinished = true;
+        task->isDownloadAgain = false;
+        task->m_Mismatches = 0;
+        task->OnFinished();
+        FileDecompress(false);
+    }
+    CheckDownLoadList();
+}
+
+void DownloadManager::HandleNetworkError(const DownloadError& error,
+                                         const std::shared_ptr<DownloadTask>& task)
+{
+    LogManager::Error(error.message);
+    const DownloadErrorKind kind = error.kind;
+    MainThreadInvoker::Invoke([this, kind, task] {
+        switch (kind)
+        {
+        case DownloadErrorKind::ConnectFailure:
+            return LogManager::Error("----------WebClient ConnectFailure----------");
+        case DownloadErrorKind::NotFound:
+            return LogManager::Error("----------WebClient NotFount----------");
+        case DownloadErrorKind::DiskFull:
+            return LogManager::Error("----------WebClient DiskFull----------");
+        case DownloadErrorKind::Timeout:
+            return LogManager::Error("----------WebClient Timeout----------");
+        case DownloadErrorKind::SharingViolation:
+            LogManager::Error("----------WebClient Sharing violation on path----------");
+            task->isFinished = false;
+            task->isDownloadAgain = true;
+            return CheckDownLoadList();
+        case DownloadErrorKind::Other:
+            return;
+        }
+    });
+}
+
+bool DownloadManager::DownloadFile(const std::string& url, const std::string& localFile,
+                                   const std::string& bakFile)
+{
+    try
+    {
+        if (fs::exists(bakFile))
+            fs::remove(bakFile);
+        if (fs::exists(localFile))
+            fs::rename(localFile, bakFile);
+        LogManager::Info("Download File Local Path: " + localFile);
+        EnsureFolderOf(localFile);
+        {
+            FileWriter writer(localFile);
+            std::int64_t written = 0;
+            Engine::HttpRequest request{.url = url};
+            request.receiver = [&](const Engine::HttpResponse&, std::string_view piece) {
+                writer.WriteAt(written, piece);
+                written += static_cast<std::int64_t>(piece.size());
+            };
+            const Engine::HttpResult result = Engine::Http::Perform(std::move(request), m_Stop.get_token());
+            if (!result.IsSuccess())
+                throw DownloadFailure(ErrorOf(result));
+        }
+        fs::remove(bakFile);
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Except(error);
+        std::error_code ignored;
+        if (fs::exists(bakFile, ignored))
+        {
+            fs::remove(localFile, ignored);
+            fs::rename(bakFile, localFile, ignored);
+        }
+        fs::remove(bakFile, ignored);
+        return false;
+    }
+}
+
+std::string DownloadManager::DownLoadText(const std::string& url)
+{
+    const Engine::HttpResult result = Engine::Http::Perform({.url = url}, m_Stop.get_token());
+    if (result.IsSuccess())
+        return result.response->body;
+    LogManager::Except(DownloadFailure(ErrorOf(result)));
+    return {};
+}
+
+void DownloadManager::AsynDownLoadText(const std::string& url, Action<const std::string&> asynResult,
+                                       Action<> onError)
+{
+    StartThread([this, url, asynResult, onError](std::stop_token) {
+        const std::string text = DownLoadText(url);
+        if (text.empty())
+            MainThreadInvoker::Invoke(onError);
+        else
+            MainThreadInvoker::Invoke([asynResult, text] { asynResult(text); });
+    });
+}
+
+void DownloadManager::Dispose()
+{
+    m_Stop.request_stop();
+    std::vector<Worker> workers;
+    {
+        const std::lock_guard guard(m_Lock);
+        workers.swap(m_Workers);
+        if (m_WebTransfer)
+            std::exchange(m_WebTransfer, std::nullopt)->request_stop();
+    }
+    for (Worker& worker : workers)
+    {
+        if (worker.thread.get_id() == std::this_thread::get_id())
+            worker.thread.detach();
+        else if (worker.thread.joinable())
+            worker.thread.join();
+    }
+    m_Stop = std::stop_source();
+}
+
+} // namespace Orvane

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/base/Action.h"
+#include "engine/base/Enum.h"
+#include "engine/net/Http.h"
+#include "kernel/core/runtime/Singleton.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Orvane
+{
+
+/// What went wrong with a download, as told by the error codes of the transfer and of the file system.
+enum class DownloadErrorKind
+{
+    ConnectFailure,
+    NotFound,
+    DiskFull,
+    Timeout,
+    SharingViolation,
+    Other,
+};
+ORVANE_ENUM(DownloadErrorKind, ConnectFailure, NotFound, DiskFull, Timeout, SharingViolation, Other)
+
+struct DownloadError
+{
+    DownloadErrorKind kind = DownloadErrorKind::Other;
+    std::string message;
+};
+
+/// One file of a download list. It is pending while not finished, or marked to be downloaded again.
+struct DownloadTask
+{
+    bool isFinished = false;
+    bool isDownloadAgain = false;
+
+    /// The remote file, and the task's key.
+    std::string Url;
+    std::string Filename;
+    /// 32 lower-case hexadecimal digits.
+    std::string MD5;
+
+    Action<int, std::int64_t, std::int64_t> TotalProgress;
+    Action<int> Progress;
+    Action<std::int64_t> TotalBytesToReceive;
+    Action<std::int64_t> BytesReceived;
+    Action<> Finished;
+    Action<const DownloadError&> Error;
+
+    bool IsPending() const { return !isFinished || isDownloadAgain; }
+
+    void OnTotalProgress(int percent, std::int64_t total, std::int64_t received) const
+    {
+        TotalProgress(percent, total, received);
+    }
+    void OnProgress(int percent) const { Progress(percent); }
+    void OnTotalBytesToReceive(std::int64_t bytes) const { TotalBytesToReceive(bytes); }
+    void OnBytesReceived(std::int64_t bytes) const { BytesReceived(bytes); }
+    void OnFinished() const { Finished(); }
+    void OnError(const DownloadError& error) const { Error(error); }
+
+private:
+    friend class DownloadManager;
+
+    int m_Mismatches = 0;
+};
+
+using DownloadTaskList = std::vector<std::shared_ptr<DownloadTask>>;
+
+/// Downloads a list of files one after the other, checks each against its MD5 digest and downloads it again
+/// when it differs. In break-point mode (the default) each task runs on a thread of its own, which asks for
+/// the size and then only for the part that the local file lacks; otherwise the whole file is fetched by an
+/// asynchronous transfer whose events arrive on the main thread.
+///
+/// Fill `tasks` and call `CheckDownLoadList`; do not change the list while it runs. The task callbacks of
+/// break-point downloads run on the download thread.
+class DownloadManager final : public Singleton<DownloadManager>
+{
+public:
+    /// Gives up on a task after this many downloads whose digest differed, until the list is checked again.
+    static constexpr int mc_MismatchLimit = 3;
+
+    std::shared_ptr<DownloadTaskList> tasks = std::make_shared<DownloadTaskList>();
+
+    /// The number of tasks, how many are finished, and the file name of the task that progresses.
+    Action<int, int, const std::string&> TaskProgress;
+    /// Runs once when every task is finished, and is then cleared.
+    Action<> AllDownloadFinished;
+    /// True before a verified task's `Finished`, false after it.
+    Action<bool> FileDecompress;
+
+    /// Chosen before the manager is first used.
+    static bool Breakpoint;
+
+    ~DownloadManager() override { Dispose(); }
+
+    /// Starts the next pending task, or ends the list when all are finished.
+    void CheckDownLoadList();
+
+    /// One resumable download; the local file is the break point.
+    void DownloadFileBreakpoint(const std::string& url, const std::string& filename);
+
+    /// Downloads the whole file, keeping the old one as `bakFile` until the new one is complete.
+    bool DownloadFile(const std::string& url, const std::string& localFile, const std::string& bakFile);
+
+    /// Blocking; the empty text on any failure.
+    std::string DownLoadText(const std::string& url);
+
+    /// On a worker thread; the result, or the error for an empty one, arrives on the main thread.
+    void AsynDownLoadText(const std::string& url, Action<const std::string&> asynResult, Action<> onError);
+
+    /// Stops the transfers and joins the threads.
+    void Dispose();
+
+private:
+    struct Worker
+    {
+        std::jthread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    std::shared_ptr<DownloadTask> FindTask(const std::string& url) const;
+    void StartThread(std::function<void(std::stop_token)> body);
+    void StartBreakpoint(const std::shared_ptr<DownloadTask>& task);
+    void StartWebClient(const std::shared_ptr<DownloadTask>& task);
+    void ReportProgress(const DownloadTask& task, int percent);
+    void Finished(const std::string& url, const DownloadError* error);
+    void CheckDigest(const std::shared_ptr<DownloadTask>& task, const std::string& prefix);
+    void HandleNetworkError(const DownloadError& error, const std::shared_ptr<DownloadTask>& task);
+
+    std::recursive_mutex m_Lock;
+    std::stop_source m_Stop;
+    std::vector<Worker> m_Workers;
+    std::optional<std::stop_source> m_WebTransfer;
+};
+
+} // namespace Orvane

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/scene/SceneObject.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/net/json/NetDataReceivers.h"
+
+#include <deque>
+#include <mutex>
+#include <typeindex>
+
+namespace Orvane
+{
+
+/// Queues received JSON text messages, and byte messages, from any thread, and offers them once a frame on
+/// the main thread to the receivers in the order they were added, until one takes them. Messages with the
+/// heartbeat id are dropped. A handler may pause the manager, add, remove or clear while it runs.
+class NetDataReceiveManager final : public Component
+{
+public:
+    static Ref<NetDataReceiveManager> Instance() { return ms_Instance; }
+
+    /// A JSON object, or an array of them, each one message with an integer "ID". Any thread. Text that is
+    /// not JSON, or an element without an id, throws `JsonError`; the elements before it stay queued.
+    static void AddNetData(std::string_view netJson);
+    static void AddNetData(std::shared_ptr<const NetReceiveData> netData);
+    static void AddNetBytes(const NetBytes& netBytes);
+
+    template <class T>
+    static void AddReceiver()
+    {
+        if (!HasInstance())
+            return;
+        const std::type_index type(typeid(T));
+        if (ms_Instance->m_Receivers.contains(type))
+        {
+            return LogManager::FormatError("NetDataReceiveManager add receiver( {0} ) allready existed!",
+                                           type.name());
+        }
+        const auto receiver = std::make_shared<T>();
+        ms_Instance->m_Receivers.insert_or_assign(type, receiver);
+        ms_Instance->RebuildList();
+        receiver->Initialize();
+    }
+
+    template <class T>
+    static void RemoveReceiver()
+    {
+        if (!HasInstance())
+            return;
+        const std::type_index type(typeid(T));
+        const auto found = ms_Instance->m_Receivers.find(type);
+        if (found == ms_Instance->m_Receivers.end())
+        {
+            return LogManager::FormatError("NetDataReceiveManager remove receiver( {0} ) not existed!",
+                                           type.name());
+        }
+        const std::shared_ptr<INetDataReceiver> receiver = found->second;
+        receiver->Exit();
+        ms_Instance->m_Receivers.erase(type);
+        ms_Instance->RebuildList();
+    }
+
+    static void PauseOn();
+    static void PauseOff();
+
+    void Initialize() {}
+
+    /// Empties both queues and forgets the receivers without their `Exit`.
+    void Exit();
+    void ClearNetMessage();
+
+private:
+    static bool HasInstance();
+    void Enqueue(std::shared_ptr<const NetReceiveData> netData);
+    void RebuildList();
+    void HandleNetDatas();
+    void HandleNetBytes();
+
+    void OnCreate() override { ms_Instance = Ref<NetDataReceiveManager>(this); }
+    void OnUpdate() override;
+    void OnDestroy() override { Exit(); }
+
+    static inline Ref<NetDataReceiveManager> ms_Instance;
+
+    bool m_Pause = false;
+    std::recursive_mutex m_DatasLocker;
+    std::deque<std::shared_ptr<const NetReceiveData>> m_NetDatas;
+    std::recursive_mutex m_BytesLocker;
+    std::deque<NetBytes> m_NetBytes;
+    OrderedMap<std::type_index, std::shared_ptr<INetDataReceiver>> m_Receivers;
+    std::vector<std::shared_ptr<INetDataReceiver>> m_ReceiverList;
+
+    ORVANE_TYPE(NetDataReceiveManager, Component)
+};
+
+} // namespace Orvane

@@ -1,0 +1,13 @@
+#include "kernel/states/StateSetUtils.h"
+
+#include "kernel/core/log/LogManager.h"
+
+namespace Orvane
+{
+
+void StateSetUtils::ReportInvalid(std::string_view kind, const Type& type)
+{
+    LogManager::FormatError("StateSetUtils register {0} state is invalid: {1}", kind, type.name);
+}
+
+} // namespace Orvane

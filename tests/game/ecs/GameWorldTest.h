@@ -1,0 +1,33 @@
+#pragma once
+
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "kernel/world/ecs/SystemGroupManager.h"
+#include "tests/support/KernelTest.h"
+
+namespace Orvane::Tests
+{
+
+/// The world of the play field, as the app makes it, torn down after each test.
+class GameWorldTest : public KernelTest
+{
+protected:
+    ~GameWorldTest() override
+    {
+        EntityWorldManager::Exit();
+        SystemGroupManager::Exit();
+    }
+
+    /// The world, initialised, with the core systems.
+    static World& CoreWorld()
+    {
+        EntityWorldManager::Initialize();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
+        return EntityWorldManager::GetWorld();
+    }
+
+    static EntityManager& Entities() { return EntityWorldManager::GetEntityManager(); }
+
+    static void Frame(double seconds = 1.0 / 60.0) { MainLoop::Step(seconds); }
+};
+
+} // namespace Orvane::Tests

@@ -1,0 +1,343 @@
+#include "kernel/assets/ResourceManager.h"
+
+#include "engine/content/TextAsset.h"
+#include "engine/scene/FrameTime.h"
+#include "kernel/assets/AssetCacheManager.h"
+#include "kernel/assets/AssetLoaders.h"
+#include "kernel/assets/BundleFactory.h"
+#include "kernel/assets/ResourceFactory.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/io/BinaryParser.h"
+#include "kernel/core/io/FileUtils.h"
+#include "tests/support/KernelTest.h"
+#include "tests/support/TestContent.h"
+#include "tools/ZipWriter.h"
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr char mc_Hero[] = R"({"name": "Hero", "position": [1, 0, 0]})";
+
+/// Bundles in the cache folder, the manifest that names them, and a factory with a loader.
+class ResourceManagerTest : public KernelTest
+{
+protected:
+    void SetUp() override
+    {
+        TestContent()
+            .AddResource("Hero.prefab", mc_Hero)
+            .AddResource("texts/Note.txt", "note")
+            .Install(m_Content.Path());
+        SystemConfig::Initialize();
+        FileUtils::SaveText(SystemConfig::CacheFolder() + "ResourceInfo.xml",
+                            "<root><k>hero.prefab</k><v>hero</v><k>note.txt</k><v>texts/note</v></root>");
+
+        WriteBundle("hero", {{"ui/Hero.prefab", mc_Hero}, {"ui/Hero.txt", "hero"}});
+        WriteBundle("shared", {{"shared/Shared.txt", "shared"}});
+        BundleManifest manifest;
+        manifest.RegisterResource("hero.prefab", "ui/Hero.prefab", "hero");
+        manifest.RegisterResource("hero.txt", "ui/Hero.txt", "hero");
+        manifest.RegisterResource("shared.txt", "shared/Shared.txt", "shared");
+        manifest.AddBundle("hero", "1", std::vector<std::string>{"shared"},
+                           {"ui/Hero.prefab", "ui/Hero.txt"});
+        manifest.AddBundle("shared", "2", std::vector<std::string>{}, {"shared/Shared.txt"});
+        ASSERT_TRUE(BinaryParser::SaveManifest(&manifest, SystemConfig::CacheFolder() + "abManifest.bytes"));
+
+        const Ref<SceneObject> host = SceneObject::Create("Resources");
+        m_Factory = host->AddComponent<ResourceFactory>();
+        host->AddComponent<AssetBundlesLoader>();
+        ResourceManager::LoadManifest();
+        m_Console.Clear();
+    }
+
+    static void WriteBundle(const std::string& name, const Tools::FileSet& files)
+    {
+        const std::string bytes = Tools::Zip(files);
+        ASSERT_TRUE(FileUtils::SaveBytes(SystemConfig::CacheFolder() + name, AsBytes(bytes)));
+    }
+
+    static BundlePtr CachedBundle(const std::string& name)
+    {
+        const BundlePtr* bundle = BundleFactory::Instance().Bundles().TryGet(name);
+        return bundle ? *bundle : nullptr;
+    }
+
+    static void StepTo(double unscaledTime) { StepFrames(1, unscaledTime - FrameTime::UnscaledNowPrecise()); }
+
+    Ref<ResourceFactory> m_Factory;
+};
+
+TEST_F(ResourceManagerTest, InstanceArrivesLaterAndItsBundlesAreFreedOneReleasePassAfterAnother)
+{
+    std::vector<std::string> prefabs;
+    Ref<SceneObject> hero;
+    AssetCacheManager::GetInstance(
+        "ui/Hero.prefab",
+        InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go, ResourcePtr res) {
+            prefabs.push_back(prefab);
+            hero = go.As<SceneObject>();
+            EXPECT_EQ(guid, static_cast<std::int64_t>(hero.ID()));
+            EXPECT_EQ(res->Name(), "Hero.prefab");
+        }));
+    EXPECT_THAT(prefabs, IsEmpty());
+    ASSERT_TRUE(CachedBundle("hero") && CachedBundle("shared"));
+    EXPECT_TRUE(CachedBundle("hero")->IsLoaded() && CachedBundle("shared")->IsLoaded());
+
+    ASSERT_TRUE(StepUntil([&] { return !prefabs.empty(); }));
+    EXPECT_THAT(prefabs, ElementsAre("Hero.prefab"));
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->GetTransform().LocalPosition().x, 1.0f);
+    const ResourcePtr record = m_Factory->Resources().at("Hero.prefab");
+    EXPECT_EQ(record->ReferenceCount(), 1);
+
+    StepTo(10.0);
+    DestroyNow(hero);
+    EXPECT_EQ(record->ReferenceCount(), 0);
+    m_Factory->Initialize();
+
+    StepTo(70.0);
+    EXPECT_TRUE(record->IsInitialized());
+    StepTo(129.0);
+    EXPECT_TRUE(record->IsInitialized());
+    StepTo(130.0);
+    EXPECT_FALSE(record->IsInitialized());
+    EXPECT_FALSE(CachedBundle("hero")->IsLoaded());
+    EXPECT_TRUE(CachedBundle("shared")->IsLoaded());
+    StepTo(190.0);
+    EXPECT_FALSE(CachedBundle("shared")->IsLoaded());
+    EXPECT_EQ(BundleFactory::Instance().UpdateCount(), 0);
+    EXPECT_THAT(m_Console.Errors(), IsEmpty());
+}
+
+TEST_F(ResourceManagerTest, BatchCallsBackOnceWithEverySlotFilledInNameOrder)
+{
+    ResourcePtr preloaded;
+    ASSERT_TRUE(AssetCacheManager::GetResourceSync("Shared.txt", preloaded));
+
+    int calls = 0;
+    std::vector<std::string> texts;
+    ResourcePtr last;
+    const std::vector<std::string> names = {"ui/Hero.prefab", "Hero.txt", "Shared.txt"};
+    AssetCacheManager::GetResources(names, [&](const ObjectList& objects, ResourcePtr res) {
+        ++calls;
+        last = res;
+        for (const Ref<Object>& object : objects)
+            texts.push_back(object ? object->Name() : "");
+    });
+    ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
+    StepFrames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(texts, ElementsAre("Hero", HasSubstr("Hero"), HasSubstr("Shared")));
+    EXPECT_EQ(last->Name(), "Shared.txt");
+
+    int empty = 0;
+    AssetCacheManager::GetResources(
+        {}, [&](const ObjectList& objects, ResourcePtr res) { empty += objects.empty() && !res ? 1 : 0; });
+    EXPECT_EQ(empty, 1);
+}
+
+TEST_F(ResourceManagerTest, PrefabOfNoBundleIsLoggedOnceAndNeverDelivered)
+{
+    int delivered = 0;
+    AssetCacheManager::LoadPrefabAsync("Nope", [&](Ref<SceneObject>) { ++delivered; });
+    StepFrames(5);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(m_Console.Count("Loading prefab ( Nope.prefab ) fail!"), 1);
+
+    Ref<SceneObject> found;
+    AssetCacheManager::LoadPrefabAsync("Hero", [&](Ref<SceneObject> go) { found = go; });
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(found); }));
+    EXPECT_FALSE(found->IsActiveSelf());
+}
+
+TEST_F(ResourceManagerTest, LoadThatCannotStartCallsBackEmptyEachTimeItIsAskedFor)
+{
+    std::vector<bool> arrived;
+    const auto record = [&](Ref<Object> obj, ResourcePtr) { arrived.push_back(static_cast<bool>(obj)); };
+    m_Factory->LoadSingleAsync("Later.txt", record, true);
+    EXPECT_THAT(arrived, IsEmpty());
+    StepFrames(1);
+    EXPECT_THAT(arrived, ElementsAre(false));
+
+    m_Factory->LoadSingleAsync("Later.txt", record, true);
+    StepFrames(1);
+    EXPECT_THAT(arrived, ElementsAre(false, false));
+    EXPECT_EQ(m_Console.Count("BundleAssetSingle( Later.txt =>  ) async load single resource(  ) failure"),
+              2);
+}
+
+TEST_F(ResourceManagerTest, CallbackAddedToAFinishedGroupRunsInTheNextTick)
+{
+    std::vector<std::string> calls;
+    m_Factory->LoadSingleSync("Hero.txt", true);
+    m_Factory->LoadSingleAsync(
+        "Hero.txt",
+        [&](Ref<Object>, ResourcePtr) {
+            calls.push_back("first");
+            m_Factory->LoadSingleAsync(
+                "Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("second"); }, true);
+        },
+        true);
+    StepFrames(1);
+    EXPECT_THAT(calls, ElementsAre("first"));
+    StepFrames(1);
+    EXPECT_THAT(calls, ElementsAre("first", "second"));
+
+    m_Factory->LoadSingleAsync(
+        "Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("dropped"); }, true);
+    m_Factory->ImmediateRelease("Hero.txt");
+    StepFrames(2);
+    EXPECT_EQ(std::ranges::count(calls, "dropped"), 0);
+}
+
+TEST_F(ResourceManagerTest, ManualResourceSurvivesTheReleaseOfItsBundle)
+{
+    const Ref<TextAsset> text = AssetCacheManager::GetManualResourceSync<TextAsset>("Hero.txt");
+    ASSERT_TRUE(text);
+    const ResourcePtr record = m_Factory->Resources().at("Hero.txt");
+    EXPECT_EQ(record->ReferenceCount(), 0);
+    EXPECT_FALSE(record->IsInitialized());
+
+    m_Factory->Initialize();
+    m_Factory->ImmediateUpdate();
+    m_Factory->ImmediateUpdate();
+    StepFrames(1);
+    EXPECT_FALSE(CachedBundle("hero")->IsLoaded());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text(), "hero");
+}
+
+TEST_F(ResourceManagerTest, LoadAfterTooManyUnloadsStartsFromZero)
+{
+    const ResourcePtr record = m_Factory->LoadSingleSync("Hero.txt", true);
+    record->Unload();
+    record->Unload();
+    EXPECT_EQ(m_Console.Count("Resource( Hero.txt ) amounts of unload: refCount=-1"), 1);
+    m_Factory->LoadSingleSync("Hero.txt", true);
+    EXPECT_EQ(record->ReferenceCount(), 1);
+
+    m_Factory->Initialize();
+    m_Factory->ImmediateUpdate();
+    EXPECT_TRUE(record->IsInitialized());
+}
+
+TEST_F(ResourceManagerTest, BundleReferencesAreTakenOnceForEachLoadOfTheFile)
+{
+    BundleFactory& factory = BundleFactory::Instance();
+    const BundlePtr hero = factory.LoadBundleAsync("hero", nullptr);
+    factory.LoadImpl("hero", true);
+    EXPECT_EQ(hero->ReferenceCount(), 2);
+    EXPECT_EQ(CachedBundle("shared")->ReferenceCount(), 1);
+    EXPECT_EQ(factory.UpdateCount(), 2);
+
+    ASSERT_TRUE(StepUntil([&] { return hero->IsLoaded(); }));
+    factory.Unload("hero");
+    factory.Unload("hero");
+    factory.Update();
+    EXPECT_EQ(CachedBundle("shared")->ReferenceCount(), 0);
+    factory.Update();
+    EXPECT_FALSE(CachedBundle("shared")->IsInitialized());
+    EXPECT_EQ(factory.UpdateCount(), 0);
+}
+
+TEST_F(ResourceManagerTest, DependencyCircleEndsAndNamesOutsideTheCacheAreRefused)
+{
+    WriteBundle("ring1", {{"r1.txt", "1"}});
+    WriteBundle("ring2", {{"r2.txt", "2"}});
+    BundleManifest manifest;
+    manifest.AddBundle("ring1", "1", std::vector<std::string>{"ring2"}, {});
+    manifest.AddBundle("ring2", "2", std::vector<std::string>{"ring1", ""}, {});
+    ResourceManager::SetManifest(manifest);
+    const BundlePtr ring = BundleFactory::Instance().LoadBundleSync("ring1");
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->IsLoaded());
+    ASSERT_EQ(ring->Dependencies().size(), 1u);
+    EXPECT_THAT(ring->Dependencies()[0]->Dependencies(), IsEmpty());
+
+    for (const char* name : {"../hero", "/etc/passwd", "a/../../hero"})
+        EXPECT_FALSE(ResourceManager::FindBundleFilename(name)) << name;
+    EXPECT_EQ(ResourceManager::FindBundleFilename("hero"), SystemConfig::CacheFolder() + "hero");
+}
+
+TEST_F(ResourceManagerTest, PathMapPairsChildrenByPositionAndKeepsTheFirstOfAKey)
+{
+    ResourceManager::FillPathFile("<root><a>x.png</a><b>one</b><a>x.png</a><b>two</b><a>y.png</a></root>");
+    EXPECT_EQ(ResourceManager::GetRelativePath("X.PNG", false), "one");
+    EXPECT_FALSE(ResourceManager::GetRelativePath("y.png", false));
+    EXPECT_EQ(ResourceManager::GetRelativePath("NOTE.txt", false), "texts/note");
+    EXPECT_FALSE(ResourceManager::GetManifestResourceToBundle("UI/HERO.PREFAB"));
+    EXPECT_EQ(ResourceManager::GetManifestResourceToBundle("ui/Hero.prefab"), "hero");
+
+    const struct
+    {
+        const char* name;
+        bool packed;
+        bool exported;
+    } cases[] = {
+        {"a.PNG", true, false}, {"a", false, false}, {"t.Json", false, true}, {"s.scene", true, false}};
+    for (const auto& [name, packed, exported] : cases)
+    {
+        EXPECT_EQ(ResourceManager::IsPacked(name), packed) << name;
+        EXPECT_EQ(ResourceManager::IsExport(name), exported) << name;
+    }
+}
+
+TEST_F(ResourceManagerTest, BuiltInLoadsAreCountedAndInstancesGiveTheirReferenceBack)
+{
+    ResourcePtr record;
+    const Ref<SceneObject> copy =
+        AssetCacheManager::GetNoBundleInstanceSync<SceneObject>("Hero.prefab", record);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(record->RelativePath(), "hero");
+    AssetCacheManager::GetNoBundleResourceSync("Hero.prefab", record);
+    EXPECT_EQ(record->ReferenceCount(), 2);
+    DestroyNow(copy);
+    EXPECT_EQ(record->ReferenceCount(), 1);
+
+    EXPECT_TRUE(AssetCacheManager::GetLocalResource<TextAsset>("texts/Note.txt"));
+    EXPECT_TRUE(AssetCacheManager::GetLocalResource("texts/Note.txt"));
+    AssetCacheManager::ReleaseLocalResource("texts/Note.txt");
+    ASSERT_TRUE(ResourceManager::LocalResource("texts/Note"));
+    EXPECT_TRUE(ResourceManager::LocalResource("texts/Note")->IsLoaded());
+    AssetCacheManager::ReleaseLocalResource("texts/Note.txt");
+    EXPECT_FALSE(ResourceManager::LocalResource("texts/Note"));
+    AssetCacheManager::ReleaseLocalResource("never/Loaded.txt");
+    EXPECT_THAT(m_Console.Errors(), IsEmpty());
+}
+
+TEST_F(ResourceManagerTest, EmptyNamesGiveTheEmptyResultWithTheLoadersMessage)
+{
+    int calls = 0;
+    AssetCacheManager::GetResource("", [&](Ref<Object> obj, ResourcePtr res) { calls += !obj && !res; });
+    AssetCacheManager::GetInstance(
+        "", InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go,
+                                 ResourcePtr res) { calls += prefab.empty() && guid == -1 && !go && !res; }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(m_Console.Count("Async load bundle asset name is null."), 1);
+    EXPECT_EQ(m_Console.Count("Async load bundle instance name is null."), 1);
+
+    SceneObject::Create("Other")->AddComponent<ResourcesLoader>();
+    ResourcePtr record;
+    EXPECT_THAT(AssetCacheManager::GetResourceAllSync("", record), IsEmpty());
+    EXPECT_EQ(m_Console.Count("Aync load assetAll name is null."), 1);
+}
+
+TEST_F(ResourceManagerTest, MissingManifestIsLoggedAndTheLoaderIsStillInitialised)
+{
+    FileUtils::DeleteFile(SystemConfig::CacheFolder() + "abManifest.bytes");
+    ResourceManager::SetManifest(std::nullopt);
+    int reported = 0;
+    ResourceManager::LoadManifest({}, [&](int done, int total) { reported += done == 1 && total == 1; });
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(m_Console.Count("ResourceManager LoadManifest Failure: Assets/TempBundle/abManifest.bytes"), 1);
+    EXPECT_FALSE(ResourceManager::Manifest());
+}
+
+} // namespace
+} // namespace Orvane::Tests

@@ -1,0 +1,166 @@
+#include "engine/base/Clock.h"
+#include "engine/base/Digest.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/net/download/DownloadManager.h"
+#include "sample/server/LoopbackHttpServer.h"
+#include "tests/support/KernelTest.h"
+
+#include <fstream>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using Sample::LoopbackHttpServer;
+
+std::string Pattern(std::size_t size, char seed)
+{
+    std::string bytes(size, 0);
+    for (std::size_t index = 0; index < size; ++index)
+        bytes[index] = static_cast<char>(seed + index * 7 % 251);
+    return bytes;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class DownloadTest : public KernelTest
+{
+protected:
+    DownloadTest()
+    {
+        m_Server.Serve("/a", {.body = m_First});
+        m_Server.Serve("/b", {.body = m_Second});
+        m_Manager.AllDownloadFinished = [this] { ++m_AllFinished; };
+    }
+
+    std::shared_ptr<DownloadTask> Task(const std::string& path, const std::string& content)
+    {
+        auto task = std::make_shared<DownloadTask>();
+        task->Url = m_Server.Url(path);
+        task->Filename = m_Home.Path("downloads" + path);
+        task->MD5 = Digest::Md5Hex(content);
+        task->Finished = [this, path] {
+            const std::lock_guard guard(m_Lock);
+            m_Finished.push_back(path);
+        };
+        return task;
+    }
+
+    /// Ticks the frames and the timers, as the driver does.
+    bool Run(const std::function<bool()>& done)
+    {
+        return StepUntil([&] {
+            TimerManager::Tick();
+            return done();
+        });
+    }
+
+    std::vector<std::string> FinishedTasks()
+    {
+        const std::lock_guard guard(m_Lock);
+        return m_Finished;
+    }
+
+    LoopbackHttpServer m_Server;
+    DownloadManager& m_Manager = DownloadManager::Instance();
+    const std::string m_First = Pattern(1000, 'a');
+    const std::string m_Second = Pattern(300, 'b');
+    std::atomic<int> m_AllFinished = 0;
+    std::mutex m_Lock;
+    std::vector<std::string> m_Finished;
+};
+
+TEST_F(DownloadTest, ResumesAPartialFileAndTakesTheTasksInTurn)
+{
+    m_Home.Write("downloads/a", m_First.substr(0, 400));
+    auto tasks = std::make_shared<DownloadTaskList>();
+    tasks->push_back(Task("/a", m_First));
+    tasks->push_back(Task("/b", m_Second));
+    m_Manager.tasks = tasks;
+    m_Manager.CheckDownLoadList();
+    ASSERT_TRUE(Run([this] { return m_AllFinished == 1; }));
+    m_Manager.Dispose();
+
+    EXPECT_EQ(FinishedTasks(), std::vector<std::string>({"/a", "/b"}));
+    EXPECT_EQ(ReadFile(m_Home.Path("downloads/a")), m_First);
+    EXPECT_EQ(ReadFile(m_Home.Path("downloads/b")), m_Second);
+    const auto requests = m_Server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].target, "/a");
+    EXPECT_FALSE(requests[0].Header("Range"));
+    EXPECT_EQ(requests[1].target, "/a");
+    EXPECT_EQ(requests[1].Header("Range"), "bytes=400-1000");
+    EXPECT_EQ(requests[2].target, "/b");
+    EXPECT_FALSE(requests[2].Header("Range"));
+    EXPECT_EQ(requests[3].Header("Range"), "bytes=0-300");
+    EXPECT_FALSE(m_Manager.tasks);
+    EXPECT_EQ(m_AllFinished, 1);
+
+    // A dropped list counts as empty.
+    m_Manager.CheckDownLoadList();
+    EXPECT_EQ(m_AllFinished, 1);
+}
+
+TEST_F(DownloadTest, AFileThatIsCompleteIsOnlyChecked)
+{
+    m_Home.Write("downloads/a", m_First);
+    m_Manager.tasks->push_back(Task("/a", m_First));
+    m_Manager.CheckDownLoadList();
+    ASSERT_TRUE(Run([this] { return m_AllFinished == 1; }));
+    m_Manager.Dispose();
+    EXPECT_EQ(m_Server.Requests().size(), 1u);
+    EXPECT_EQ(FinishedTasks(), std::vector<std::string>({"/a"}));
+}
+
+TEST_F(DownloadTest, AWrongDigestStopsTheListAfterThreeDownloadsAgain)
+{
+    const auto task = Task("/a", "something else");
+    m_Manager.tasks->push_back(task);
+    m_Manager.CheckDownLoadList();
+    ASSERT_TRUE(Run([this] { return m_Server.Requests().size() == 8; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Manager.Dispose();
+    EXPECT_EQ(m_Server.Requests().size(), 8u);
+    EXPECT_TRUE(task->IsPending());
+    EXPECT_FALSE(std::filesystem::exists(task->Filename));
+    EXPECT_EQ(m_AllFinished, 0);
+
+    // Checking the list again tries afresh.
+    m_Manager.CheckDownLoadList();
+    ASSERT_TRUE(Run([this] { return m_Server.Requests().size() == 16; }));
+    m_Manager.Dispose();
+}
+
+TEST_F(DownloadTest, AMissingFileIsReportedOnTheMainThreadAndStaysPending)
+{
+    const auto task = Task("/missing", "");
+    m_Manager.tasks->push_back(task);
+    m_Manager.CheckDownLoadList();
+    ASSERT_TRUE(Run([this] { return m_Console.Count("----------WebClient NotFount----------") == 1; }));
+    m_Manager.Dispose();
+    EXPECT_TRUE(task->IsPending());
+    EXPECT_EQ(m_Server.Requests().size(), 1u);
+    EXPECT_TRUE(FinishedTasks().empty());
+}
+
+TEST_F(DownloadTest, AWholeDownloadKeepsTheOldFileUntilItSucceeds)
+{
+    const std::string local = m_Home.Write("keep/file", "old");
+    const std::string backup = m_Home.Path("keep/file.bak");
+    EXPECT_FALSE(m_Manager.DownloadFile(m_Server.Url("/missing"), local, backup));
+    EXPECT_EQ(ReadFile(local), "old");
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_TRUE(m_Manager.DownloadFile(m_Server.Url("/b"), local, backup));
+    EXPECT_EQ(ReadFile(local), m_Second);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_EQ(m_Manager.DownLoadText(m_Server.Url("/b")), m_Second);
+    EXPECT_EQ(m_Manager.DownLoadText(m_Server.Url("/missing")), "");
+}
+
+} // namespace
+} // namespace Orvane::Tests
