@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "kernel/core/math/RandomUtils.h"
 #include "kernel/core/runtime/Utils.h"
+#include "kernel/media/effects/EffectPool.h"
+#include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/ui/UILayerManager.h"
 #include "kernel/ui/UIUtils.h"
 
@@ -179,10 +181,12 @@ void UIHealthFigure::OnUpdate()
 {
     if (!m_Transform)
         return;
-    // At the end of its life the figure belongs back to the default effect pool, which this build does not
-    // have yet; until then it simply stays where it ended.
     if (m_Time >= m_Duration)
+    {
+        if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
+            pool->Revert(&GetTransform());
         return;
+    }
     const float t = Clamp01(m_Time / m_Duration);
     m_Time += FrameTime::Delta() * m_Speed;
     m_Transform->SetPosition(m_SrcPos + (m_DestPos - m_SrcPos) * t);

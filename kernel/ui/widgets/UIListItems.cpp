@@ -3,6 +3,7 @@
 #include "engine/content/TextAsset.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/assets/AddressManager.h"
+#include "kernel/media/caches/UrlImageCache.h"
 
 namespace Orvane
 {
@@ -13,6 +14,17 @@ void SetText(const Ref<TextLabel>& label, const std::string& text)
 {
     if (label)
         label->SetText(text);
+}
+
+/// Shows the picture of `url` from the URL image cache when it arrives for a living view.
+void LoadUrlTexture(const Component& view, const Ref<RawImage>& image, const std::string& url)
+{
+    if (url.empty() || !image)
+        return;
+    UrlImageCache<Texture>::Load(url, {&view, [image](Ref<Texture> texture) {
+                                           if (image && texture)
+                                               image->SetTexture(texture);
+                                       }});
 }
 
 } // namespace
@@ -45,6 +57,57 @@ void UILocationAssistor::OnButtonClickEvent()
         m_ClickCallback(m_ID, m_ShowName);
 }
 
+void UIRawImageAssistor::OnCreate()
+{
+    m_RawImageIcon = NodeAt<RawImage>(0);
+}
+
+void UIRawImageAssistor::InitUI(const IUIData* uiData)
+{
+    if (const auto* data = dynamic_cast<const UIData*>(uiData))
+        LoadUrlTexture(*this, m_RawImageIcon, data->urlIcon);
+}
+
+void UIUrlImage::LoadTexture(const std::string& url)
+{
+    if (!url.empty())
+        UrlImageCache<Texture>::Load(url, {this, &UIUrlImage::SetImage});
+}
+
+void UIUrlImage::SetImage(Ref<Texture> texture)
+{
+    if (!texture)
+        return;
+    if (m_Image)
+    {
+        const Ref<Sprite> sprite = Asset::Create<Sprite>(
+            texture, Rect{0.0f, 0.0f, float(texture->Width()), float(texture->Height())},
+            Vector2{0.0f, 0.0f});
+        m_Image->SetSprite(sprite);
+        ReleaseSprite();
+        m_MadeSprite = sprite;
+    }
+    if (m_RawImage)
+        m_RawImage->SetTexture(texture);
+}
+
+void UIUrlImage::ReleaseSprite()
+{
+    // Only sprites made here are destroyed: the one the template shows is shared.
+    if (m_MadeSprite && (!m_Image || m_Image->GetSprite() != m_MadeSprite))
+        DestroyNow(m_MadeSprite);
+}
+
+void UIUrlImage::OnDestroy()
+{
+    if (m_Image && m_MadeSprite && m_Image->GetSprite() == m_MadeSprite)
+        m_Image->SetSprite(nullptr);
+    ReleaseSprite();
+    m_MadeSprite = nullptr;
+    if (m_RawImage)
+        m_RawImage->SetTexture(nullptr);
+}
+
 void UIRawImageInfoAssistor::OnCreate()
 {
     UIUtils::AddButtonEvent(m_ButtonClick, {this, &UIRawImageInfoAssistor::OnButtonClickEvent});
@@ -55,7 +118,7 @@ void UIRawImageInfoAssistor::InitUI(const IUIData* uiData)
     const auto* data = dynamic_cast<const UIData*>(uiData);
     if (!data)
         return;
-    // The picture behind `urlIcon` comes from the URL image cache, which this build does not have yet.
+    LoadUrlTexture(*this, m_RawImageIcon, data->urlIcon);
     SetText(m_TextName, data->name);
     SetText(m_TextInfo, data->info);
     SetText(m_TextTotal, data->total);

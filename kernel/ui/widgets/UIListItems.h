@@ -41,6 +41,49 @@ private:
     ORVANE_TYPE(UILocationAssistor, UIViewBase)
 };
 
+/// One item of a list that shows a picture from a URL. Its node is the picture.
+class UIRawImageAssistor final : public UIViewBase
+{
+public:
+    struct UIData : IUIData
+    {
+        int id = 0;
+        std::string urlIcon;
+
+        int ID() const override { return id; }
+    };
+
+    void RefreshUI() override {}
+
+private:
+    void OnCreate() override;
+    void InitUI(const IUIData* uiData) override;
+
+    Ref<RawImage> m_RawImageIcon;
+
+    ORVANE_TYPE(UIRawImageAssistor, UIViewBase)
+};
+
+/// Shows the picture at a web address through the shared image cache, as a sprite, a texture or both. The
+/// cache owns the textures; the sprites made here are this widget's own.
+class UIUrlImage final : public Component
+{
+public:
+    /// An empty address does nothing.
+    void LoadTexture(const std::string& url);
+
+private:
+    void OnDestroy() override;
+    void SetImage(Ref<Texture> texture);
+    void ReleaseSprite();
+
+    Ref<Image> m_Image;
+    Ref<RawImage> m_RawImage;
+    Ref<Sprite> m_MadeSprite;
+
+    ORVANE_TYPE(UIUrlImage, Component, m_Image, m_RawImage)
+};
+
 /// One item with a picture from a URL, three texts and a button. Without a click callback the button hides.
 class UIRawImageInfoAssistor final : public UIViewBase
 {

@@ -1,6 +1,7 @@
 #include "kernel/ui/widgets/UIToggleAssistors.h"
 
 #include "engine/scene/SceneObject.h"
+#include "kernel/media/caches/UrlImageCache.h"
 
 namespace Orvane
 {
@@ -49,7 +50,14 @@ void UIToggleClickAssistor::InitUI(const IUIData* uiData)
         m_ToggleClick->SetOn(data->selected);
     SetText(m_TextNameA, data->name);
     SetText(m_TextNameB, data->name);
-    // The picture behind `urlIcon` comes from the URL image cache, which this build does not have yet.
+    if (!data->urlIcon.empty() && m_RawImageIcon)
+    {
+        const Ref<RawImage> icon = m_RawImageIcon;
+        UrlImageCache<Texture>::Load(data->urlIcon, {this, [icon](Ref<Texture> texture) {
+                                                         if (icon)
+                                                             icon->SetTexture(texture);
+                                                     }});
+    }
     m_ClickCallback = data->click;
 }
 

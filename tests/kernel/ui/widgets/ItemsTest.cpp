@@ -1,8 +1,12 @@
+#include "engine/render/Picture.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/MainLoop.h"
+#include "kernel/core/config/SystemConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/ui/widgets/UIListItems.h"
 #include "kernel/ui/widgets/UIScreenWidgets.h"
+#include "sample/server/LoopbackHttpServer.h"
 #include "tests/kernel/ui/widgets/WidgetTest.h"
 
 namespace Orvane::Tests
@@ -137,6 +141,33 @@ TEST_F(ItemsTest, TheCameraFinderLogsAMissingTagAndKeepsItsTagForAnEmptyOne)
     Find<UICameraFinder>("Finder")->Find("");
     Find<UICameraFinder>("Finder")->OnBorrow();
     EXPECT_EQ(m_Console.Count("Don't find the camera with tag: Nowhere"), 2);
+}
+
+TEST_F(ItemsTest, AUrlImageDestroysOnlyTheSpritesItMade)
+{
+    Picture picture{.width = 4, .height = 2, .pixels = std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+    const std::vector<std::uint8_t> png = picture.EncodePng();
+    Sample::LoopbackHttpServer server;
+    server.Serve("/pic.png", {.body = std::string(png.begin(), png.end())});
+
+    const Ref<SceneObject> go = Show(R"(
+{"name": "Url", "id": "url", "components": [{"$type": "Image"}, {"$type": "UIUrlImage", "image": "#url"}]})");
+    const Ref<Sprite> shared = Asset::Create<Sprite>();
+    go->GetComponent<Image>()->SetSprite(shared);
+    const Ref<UIUrlImage> url = go->GetComponent<UIUrlImage>();
+    url->LoadTexture(server.Url("/pic.png"));
+    ASSERT_TRUE(StepUntil([&] { return go->GetComponent<Image>()->GetSprite() != shared; }));
+    const Ref<Sprite> first = go->GetComponent<Image>()->GetSprite();
+    EXPECT_TRUE(shared) << "the template's sprite is not the widget's";
+
+    url->LoadTexture(server.Url("/pic.png"));
+    const Ref<Sprite> second = go->GetComponent<Image>()->GetSprite();
+    EXPECT_NE(second, first) << "a cached picture arrives in the same call";
+    EXPECT_FALSE(first) << "a replaced sprite of its own is destroyed";
+
+    DestroyNow(go);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(shared);
 }
 
 } // namespace
