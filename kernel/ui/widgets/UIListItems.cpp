@@ -10,12 +10,6 @@ namespace Orvane
 namespace
 {
 
-void SetText(const Ref<TextLabel>& label, const std::string& text)
-{
-    if (label)
-        label->SetText(text);
-}
-
 /// Shows the picture of `url` from the URL image cache when it arrives for a living view.
 void LoadUrlTexture(const Component& view, const Ref<RawImage>& image, const std::string& url)
 {
@@ -46,9 +40,9 @@ void UILocationAssistor::InitUI(const IUIData* uiData)
         return;
     m_ShowName = data->name;
     m_ClickCallback = data->click;
-    SetText(m_TextName, m_ShowName);
-    SetText(m_TextInfo, data->info);
-    SetText(m_TextDistance, data->distance + "m");
+    UIUtils::SetTextContent(m_TextName, m_ShowName);
+    UIUtils::SetTextContent(m_TextInfo, data->info);
+    UIUtils::SetTextContent(m_TextDistance, data->distance + "m");
 }
 
 void UILocationAssistor::OnButtonClickEvent()
@@ -119,9 +113,9 @@ void UIRawImageInfoAssistor::InitUI(const IUIData* uiData)
     if (!data)
         return;
     LoadUrlTexture(*this, m_RawImageIcon, data->urlIcon);
-    SetText(m_TextName, data->name);
-    SetText(m_TextInfo, data->info);
-    SetText(m_TextTotal, data->total);
+    UIUtils::SetTextContent(m_TextName, data->name);
+    UIUtils::SetTextContent(m_TextInfo, data->info);
+    UIUtils::SetTextContent(m_TextTotal, data->total);
     if (!m_ButtonClick)
         return;
     m_ClickCallback = data->click;
