@@ -3,6 +3,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
+#include "game/ecs/lifecycle/StaticComponents.h"
+#include "kernel/core/render/DrawUtils.h"
+#include "kernel/media/camera/CameraFollow.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <glm/gtc/constants.hpp>
@@ -123,7 +127,7 @@ Vector2 Turned(OutsideLocateMode mode, Vector2 direction)
 
 void CameraMainSystem::OnUpdate()
 {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = CameraManager::MainCamera();
     CameraComponent* const data = Entities().Singleton<CameraComponent>();
     if (!camera || !data)
         return;
@@ -148,6 +152,48 @@ void CameraMainSystem::OnUpdate()
         ortho->pixelToWorldX = 2.0f * camera->orthographicSize * camera->Aspect() / Screen::Width();
         ortho->pixelToWorldY = 2.0f * camera->orthographicSize / Screen::Height();
     }
+}
+
+void CameraFollowSystem::OnUpdate()
+{
+    if (m_Query.IsEmpty())
+        return;
+
+    CameraFollow::SetType(CameraFollow::TargetType::Entity);
+    for (const Entity entity : m_Query.ToEntities())
+    {
+        const LocalToWorld* const world = Entities().Find<LocalToWorld>(entity);
+        const CameraFollowComponent* const follow = Entities().Find<CameraFollowComponent>(entity);
+        if (world && follow)
+            CameraFollow::Synchronize(world->Position() + follow->offset);
+    }
+}
+
+void CameraDebugSystem::OnCreate()
+{
+    Require<CameraComponent>();
+    Require<CameraOrthoComponent>();
+    Require<StaticParamComponent>();
+}
+
+void CameraDebugSystem::OnUpdate()
+{
+    const CameraComponent* const camera = Entities().Singleton<CameraComponent>();
+    const CameraOrthoComponent* const ortho = Entities().Singleton<CameraOrthoComponent>();
+    const StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>();
+    if (!camera || !ortho || !param)
+        return;
+
+    const int width = param->screenWidth;
+    const int height = param->screenHeight;
+    const auto corner = [&](int x, int y) {
+        return EntityCameraManager::ScreenToWorld(static_cast<float>(x), static_cast<float>(y), 0.0f, width,
+                                                  height, *camera, *ortho);
+    };
+    const Color yellow(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f);
+    const std::array corners{corner(0, 0), corner(width, 0), corner(width, height), corner(0, height)};
+    for (std::size_t side = 0; side < corners.size(); ++side)
+        DrawUtils::Line(corners[side], corners[(side + 1) % corners.size()], yellow);
 }
 
 bool CameraMainSystem::TryGetCameraData(CameraComponent& data) const

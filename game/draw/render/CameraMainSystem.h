@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
 #include "game/draw/render/CameraComponents.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -19,6 +21,21 @@ public:
 
 private:
     void OnCreate() override { Require<CameraComponent>(); }
+    void OnUpdate() override;
+};
+
+/// Has the scene camera follow the entities with `CameraFollowComponent`; with several, the last one counts.
+class CameraFollowSystem final : public System
+{
+    void OnUpdate() override;
+
+    Query<LocalToWorld, CameraFollowComponent, Without<RemoveTag>> m_Query{*this, Required};
+};
+
+/// Outlines the screen on the plane z = 0, for debugging. Only the game-logic module makes it.
+class CameraDebugSystem final : public System
+{
+    void OnCreate() override;
     void OnUpdate() override;
 };
 

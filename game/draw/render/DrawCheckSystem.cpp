@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/draw/render/CameraMainSystem.h"
+#include "kernel/media/camera/CameraManager.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ DrawCheckCameraSystem::DrawCheckCameraSystem()
 
 void DrawCheckCameraSystem::OnUpdate()
 {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = CameraManager::MainCamera();
     if (!camera)
         return;
 

@@ -3,6 +3,7 @@
 #include "engine/ecs/World.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/draw/render/DrawCheckSystem.h"
+#include "game/draw/systems/DrawMeshSystem.h"
 
 namespace Orvane
 {
@@ -10,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CameraMainSystem, DrawCheckSystem>;
+using MemberList = SystemList<CameraMainSystem, DrawCheckSystem, DrawMeshSystem>;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "engine/ecs/World.h"
 #include "game/ecs/identity/IdentifySystem.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
+#include "game/ecs/input/InputSystems.h"
+#include "game/ecs/input/MouseSystems.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
 
 namespace Orvane
@@ -11,7 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, IdentifySystem, InfluenceManageSystem>;
+using MemberList = SystemList<StaticManageSystem, IdentifySystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
 
 } // namespace
 

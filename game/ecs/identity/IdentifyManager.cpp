@@ -7,6 +7,18 @@
 namespace Orvane
 {
 
+namespace
+{
+
+template <class Result, class Operation>
+Result WithSystem(Result none, const Operation& operation)
+{
+    IdentifySystem* const system = EntityWorldManager::TryGetSystem<IdentifySystem>();
+    return system ? operation(*system) : none;
+}
+
+} // namespace
+
 const IdentifyManager::Identify IdentifyManager::Identify::Null{};
 
 std::int32_t IdentifyManager::Identify::Hash() const
@@ -28,18 +40,6 @@ void IdentifyManager::Born(EntityManager& entities, Entity entity, std::int32_t 
 {
     entities.Add(entity, ClassifyComponent{classifyID});
 }
-
-namespace
-{
-
-template <class Result, class Operation>
-Result WithSystem(Result none, const Operation& operation)
-{
-    IdentifySystem* const system = EntityWorldManager::TryGetSystem<IdentifySystem>();
-    return system ? operation(*system) : none;
-}
-
-} // namespace
 
 void IdentifyManager::Reset()
 {

@@ -29,6 +29,14 @@ void BornIn(Target& target, Entity entity, InfluenceMode mode, InfluenceFlag fla
         AddTo(target, entity, InfluenceComponent{flags});
 }
 
+template <class Target>
+void BornMatch(Target& target, Entity entity, const EntityMatchManager::Parameter& parameter)
+{
+    AddTo(target, entity, InfluenceTag{parameter.team});
+    AddTo(target, entity, MatchInfluenceComponent{parameter.team});
+    AddTo(target, entity, TrapTargetComponent{parameter.trapTarget});
+}
+
 constexpr std::array<std::array<std::uint8_t, 3>, 8> mc_TeamColors{{
     {255, 30, 30},   // red
     {255, 132, 30},  // orange
@@ -102,14 +110,6 @@ void InfluenceUtils::ChangeInfluences(std::span<const std::uint32_t> uniqueIDs, 
         return;
     if (InfluenceManageSystem* const system = EntityWorldManager::TryGetSystem<InfluenceManageSystem>())
         system->ChangeInfluences(uniqueIDs, influence);
-}
-
-template <class Target>
-static void BornMatch(Target& target, Entity entity, const EntityMatchManager::Parameter& parameter)
-{
-    AddTo(target, entity, InfluenceTag{parameter.team});
-    AddTo(target, entity, MatchInfluenceComponent{parameter.team});
-    AddTo(target, entity, TrapTargetComponent{parameter.trapTarget});
 }
 
 void EntityMatchManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)

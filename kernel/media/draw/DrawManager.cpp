@@ -78,16 +78,15 @@ void DrawRow(const DrawSOData& row, const Batch& batch)
         DrawSingle(*mesh, row.matID, row, batch);
 }
 
-/// Calls `draw` with the row of the draw id once the table is there, while `owner` lives.
+/// Calls `draw` with the row of the draw id once the table is there, while its owner lives.
 template <class Owner>
-void WithRow(int drawID, const std::shared_ptr<Owner>& owner, void (Owner::*draw)(const DrawSOData&))
+void WithRow(int drawID, std::weak_ptr<Owner> weak, void (Owner::*draw)(const DrawSOData&))
 {
-    DataSOManager::AsyncGet<DrawSOConfig>(
-        [weak = std::weak_ptr<Owner>(owner), drawID, draw](const DrawSOConfig& table) {
-            const auto alive = weak.lock();
-            if (const DrawSOData* const row = alive ? table.Get(drawID) : nullptr)
-                ((*alive).*draw)(*row);
-        });
+    DataSOManager::AsyncGet<DrawSOConfig>([weak, drawID, draw](const DrawSOConfig& table) {
+        const auto alive = weak.lock();
+        if (const DrawSOData* const row = alive ? table.Get(drawID) : nullptr)
+            ((*alive).*draw)(*row);
+    });
 }
 
 template <class Batches, class Element>
@@ -125,7 +124,7 @@ void DrawManager::Buffer::Draw()
     if (!m_Disposed && m_DrawID > 0 && Count() > 0)
     {
         // A completion after `Clear` finds the batch gone or disposed.
-        WithRow(m_DrawID, shared_from_this(), &Buffer::DrawWith);
+        WithRow(m_DrawID, weak_from_this(), &Buffer::DrawWith);
     }
     Clear();
 }
@@ -169,7 +168,7 @@ void DrawManager::TinyBuffer::Draw()
 {
     if (m_DrawID > 0 && Count() > 0)
     {
-        WithRow(m_DrawID, shared_from_this(), &TinyBuffer::DrawWith);
+        WithRow(m_DrawID, weak_from_this(), &TinyBuffer::DrawWith);
     }
     Clear();
 }

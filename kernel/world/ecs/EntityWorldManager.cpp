@@ -57,9 +57,13 @@ void EntityWorldManager::Exit()
     if (const std::shared_ptr<World> world = state.world)
     {
         DefaultWorld::Set(nullptr);
-        systemCount = world->Systems().size();
-        DestroySystemsOldestFirst(*world);
-        world->Dispose();
+        // A world that was disposed before has nothing left to tear down, but is forgotten all the same.
+        if (world->IsAlive())
+        {
+            systemCount = world->Systems().size();
+            DestroySystemsOldestFirst(*world);
+            world->Dispose();
+        }
         state.world.reset();
     }
     LogManager::FormatInfo("EntityWorldManager exit: {0}", systemCount);

@@ -1,10 +1,15 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/render/DrawParamManager.h"
+#include "game/ecs/groups/SystemGroups.h"
+#include "game/ecs/lifecycle/StaticComponents.h"
+#include "kernel/media/camera/CameraFollow.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -58,6 +63,70 @@ TEST_F(CameraCullingTest, OrthographicCameraMapsPixelsAndCullsByTheBox)
     EXPECT_FLOAT_EQ(corner.z, 0.0f);
     EXPECT_TRUE(Drawn(inside));
     EXPECT_FALSE(Drawn(outside));
+}
+
+TEST_F(CameraCullingTest, DebugViewOutlinesTheScreenOnTheGround)
+{
+    Screen::SetResolution(1200, 800);
+    MainCamera(true);
+    World& world = CoreWorld();
+    world.GetOrCreateSystem<DebugLogicGroup>().Add<CameraDebugSystem>();
+    StaticParamComponent& param = *Entities().Singleton<StaticParamComponent>();
+    param.screenWidth = 1200;
+    param.screenHeight = 800;
+    Frame();
+    Frame();
+    const auto lines = Graphics::LastDebugLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_LT(glm::distance(lines[1].to, Vector3(7.5f, 5.0f, 0.0f)), 1e-4f);
+    EXPECT_LT(glm::distance(lines[3].to, lines[0].from), 1e-6f);
+}
+
+TEST_F(CameraCullingTest, SceneCameraFollowsTheMarkedEntity)
+{
+    const Ref<Camera> camera = MainCamera(false);
+    camera->Owner().AddComponent<CameraFollow>();
+    CameraFollow::On();
+    CoreWorld();
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    Frame();
+    const float before = camera->GetTransform().Position().x;
+
+    const Entity target = Entities().Create(LocalTransform{.position = {3.0f, 0.0f, 0.0f}}, LocalToWorld{});
+    EntityCameraManager::BornFollow(Entities(), target, {0.0f, 0.0f, 0.0f});
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(0.1);
+    EXPECT_EQ(before, 0.0f);
+    EXPECT_GT(camera->GetTransform().Position().x, 1.0f);
+}
+
+TEST_F(CameraCullingTest, TwoCameraSingletonsHideEverythingDrawn)
+{
+    Screen::SetResolution(1200, 800);
+    MainCamera(true);
+    CoreWorld();
+    const Entity entity = Drawable({0.0f, 0.0f, 0.0f});
+    Frame();
+    ASSERT_TRUE(Drawn(entity));
+
+    Entities().Create(CameraComponent{});
+    Frame();
+    EXPECT_FALSE(Drawn(entity));
+}
+
+TEST_F(CameraCullingTest, CameraFrustumCheckRunsEveryFrame)
+{
+    Screen::SetResolution(1200, 800);
+    MainCamera(true);
+    World& world = CoreWorld();
+    world.DestroySystem(*world.FindSystem<DrawCheckSystem>());
+    world.GetOrCreateSystem<DrawRenderGroup>().Add<DrawCheckCameraSystem>();
+    const Entity entity = Drawable({7.9f, 0.0f, 0.0f});
+    Frame();
+    EXPECT_TRUE(Drawn(entity));
+    Entities().Get<LocalTransform>(entity).position.x = 8.1f;
+    Frame();
+    EXPECT_FALSE(Drawn(entity));
 }
 
 TEST_F(CameraCullingTest, PerspectiveProjectionsRoundTrip)

@@ -4,6 +4,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/identity/IdentifyManager.h"
 #include "game/ecs/identity/IdentifySystem.h"
+#include "game/ecs/influence/InfluenceUtils.h"
 #include "game/ecs/input/InputComponents.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
 #include "kernel/world/ecs/OtherSystemGroup.h"
@@ -152,6 +153,22 @@ TEST_F(WorldGroupsTest, RemovingAModeDestroysItsMembersAndAddingMakesThemAfresh)
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
     EXPECT_EQ(world.FindSystem<IdentifySystem>()->Group(), world.FindSystem<FirstSystemGroup>());
     EXPECT_EQ(IdentifyManager::GenerateIntID(), 2);
+}
+
+TEST_F(WorldGroupsTest, WorldsAreMadeAndClearedAgainAndAgain)
+{
+    for (int round = 0; round < 100; ++round)
+    {
+        CoreWorld();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+        Entities().Create(LocalTransform{}, LocalToWorld{}, InfluenceTag{1}, UniqueIDComponent{5});
+        InfluenceUtils::ChangeInfluence(5, 2);
+        Frame();
+        EntityWorldManager::Exit();
+        SystemGroupManager::Exit();
+        EXPECT_EQ(IdentifyManager::GenerateIntID(), 0);
+    }
+    EXPECT_THAT(m_Console.Errors(), testing::IsEmpty());
 }
 
 } // namespace

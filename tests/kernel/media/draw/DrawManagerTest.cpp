@@ -150,11 +150,14 @@ TEST_F(DrawManagerTest, FailedOrLateLoadsCallNobody)
     EXPECT_FALSE(called);
     EXPECT_EQ(m_Console.Count("MaterialManager load material is null"), 1);
 
-    MaterialManager::AsyncGet(7, [&](Ref<Material>) { called = true; });
-    MeshManager::AsyncGet(1, [&](Ref<Mesh>) { called = true; });
+    // A load that completes inside the call answers at once; one still under way at `Exit` never does.
+    int answers = 0;
+    MaterialManager::AsyncGet(7, [&](Ref<Material>) { ++answers; });
+    MeshManager::AsyncGet(1, [&](Ref<Mesh>) { ++answers; });
+    const int beforeExit = answers;
     DrawManager::Exit();
     StepFrames(10);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(answers, beforeExit);
 }
 
 TEST_F(DrawManagerTest, MeshCallbacksWaitForTheLoad)

@@ -1,0 +1,46 @@
+#include "game/draw/systems/DrawMeshSystem.h"
+
+#include "engine/render/Camera.h"
+#include "kernel/media/camera/CameraManager.h"
+#include "kernel/media/draw/DrawManager.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+template <class Target>
+void BornIn(Target& target, Entity entity, const DrawMeshManager::Parameter& parameter)
+{
+    target.Add(entity, DrawComponent{parameter.drawID});
+    target.Add(entity, DrawCheckComponent{.draw = false, .boundSize = parameter.boundSize});
+    target.Add(entity, DrawMeshComponent{});
+}
+
+} // namespace
+
+void DrawMeshManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+{
+    BornIn(commands, entity, parameter);
+}
+
+void DrawMeshManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
+{
+    BornIn(entities, entity, parameter);
+}
+
+void DrawMeshSystem::OnUpdate()
+{
+    if (!CameraManager::MainCamera())
+        return;
+
+    m_Query.ForEach(
+        [](const DrawCheckComponent& check, const DrawComponent& draw, const LocalToWorld& world) {
+            if (check.draw)
+                DrawManager::AddDrawTinyElement({.drawID = draw.drawID, .matrix = world.value});
+        });
+    DrawManager::DrawTinyBuffers();
+}
+
+} // namespace Orvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/draw/render/DrawComponents.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Marks an entity that is drawn as a plain mesh, by its world matrix alone.
+struct DrawMeshComponent
+{
+};
+
+/// Makes an entity a plain mesh of a draw row.
+class DrawMeshManager
+{
+public:
+    struct Parameter
+    {
+        std::int32_t drawID = 0;
+        Vector3 boundSize{0.0f};
+    };
+
+    DrawMeshManager() = delete;
+
+    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
+    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+};
+
+/// Hands every plain mesh in view to the instanced renderer, and then has it draw all batches of matrices.
+class DrawMeshSystem final : public System
+{
+    void OnUpdate() override;
+
+    Query<DrawCheckComponent, DrawComponent, DrawMeshComponent, LocalToWorld, Without<RemoveTag>> m_Query{
+        *this, Required};
+};
+
+} // namespace Orvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/render/Mesh.h"
+#include "kernel/Kernel.h"
+
+#include <span>
+
+namespace Orvane
+{
+
+/// Builders of flat, cheap meshes: the centred quad of 2D sprites and batches of quads on the ground plane,
+/// one for each cell or item, whose texture rectangles can change later. Main thread only; the meshes belong
+/// to the caller.
+///
+/// Quad q of a batch owns vertices and texture coordinates 4q to 4q + 3 and indices 6q to 6q + 5. Its corners
+/// run top right, top left, bottom left, bottom right seen from above, so that `uv11` is at the top right.
+class MeshUtils
+{
+public:
+    /// New texture coordinates for quad `index`.
+    struct MeshUVParameter
+    {
+        int index = 0;
+        Vector2 uv00{0.0f};
+        Vector2 uv11{0.0f};
+    };
+
+    MeshUtils() = delete;
+
+    static void Initialize() { CacheQuaternionEuler(); }
+    static void CacheQuaternionEuler();
+
+    /// The turn about the up axis by the nearest whole degree; an angle that is not finite gives no turn.
+    static Quaternion GetQuaternionEulerY(float rotation);
+
+    /// A quad in the plane z = 0, centred on the origin, facing -z.
+    static Ref<Mesh> Create2DMesh(float width, float height);
+
+    static Ref<Mesh> CreateQuadEmptyMesh();
+
+    static void CreateQuadEmptyMeshParameters(int quadCount, std::vector<Vector3>& vertices,
+                                              std::vector<Vector2>& uvs,
+                                              std::vector<std::uint32_t>& triangles);
+
+    /// Writes quad `index`, turned by `rot` degrees about the up axis. False, with nothing written, for an
+    /// index that the arrays have no room for.
+    static bool FillQuadMeshParameter(std::span<Vector3> vertices, std::span<Vector2> uvs,
+                                      std::span<std::uint32_t> triangles, int index, const Vector3& pos,
+                                      float rot, const Vector3& baseSize, Vector2 uv00, Vector2 uv11);
+
+    /// Appends a quad, to a new quad mesh when `mesh` is empty.
+    static Ref<Mesh> AddQuadMeshParameter(Ref<Mesh> mesh, const Vector3& pos, float rot,
+                                          const Vector3& baseSize, Vector2 uv00, Vector2 uv11);
+    static Ref<Mesh> CreateQuadMesh(const Vector3& pos, float rot, const Vector3& baseSize, Vector2 uv00,
+                                    Vector2 uv11);
+
+    /// A quad that the mesh lacks is left out.
+    static void ChangeQuadMeshUVParameter(Ref<Mesh> mesh, int index, Vector2 uv00, Vector2 uv11);
+    static void ChangeQuadMeshUVParameter(Ref<Mesh> mesh, std::span<const MeshUVParameter> parameters);
+
+    /// A copy with its name and attributes, its sub-meshes joined into one.
+    static Ref<Mesh> Clone(Ref<Mesh> mesh);
+};
+
+} // namespace Orvane
