@@ -2,10 +2,15 @@
 
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
+#include "engine/content/Resources.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
+#include "kernel/core/config/AssetLabels.h"
+#include "kernel/core/extensions/SceneObjectExtension.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/text/StringConverter.h"
+#include "kernel/ui/UIManager.h"
+#include "kernel/ui/download/UIAssetPanel.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 
 namespace Orvane
@@ -15,8 +20,6 @@ namespace
 
 /// Begins the log lines that report on the addressable asset system.
 constexpr std::string_view mc_System = "Addresses ";
-
-constexpr double mc_MinimumSpeedSeconds = 0.1;
 
 std::string_view Outcome(bool success)
 {
@@ -219,13 +222,12 @@ Routine UpgradeUtils::DownloadPreload(bool foreground, Action<> retry, Action<> 
 
 void UpgradeUtils::SetAssetLabels(std::span<const std::string> labels)
 {
-    if (labels.empty())
-    {
-        LogManager::Error("Set asset upgrade labels parameter is invalid!");
-        return;
-    }
-    ms_Labels.assign(labels.begin(), labels.end());
-    LogManager::Info("Set asset upgrade labels: " + Join(ms_Labels, ","));
+    AssetLabels::Set(labels);
+}
+
+const std::vector<std::string>& UpgradeUtils::AssetLabels()
+{
+    return Orvane::AssetLabels::Get();
 }
 
 Routine UpgradeUtils::DownloadLabelsAsset(Action<> retry, Action<> ended)
@@ -236,7 +238,7 @@ Routine UpgradeUtils::DownloadLabelsAsset(Action<> retry, Action<> ended)
 
 Routine UpgradeUtils::DownloadAssetLabels(Action<bool> ended)
 {
-    const std::vector<std::string> labels = ms_Labels;
+    const std::vector<std::string> labels = Orvane::AssetLabels::Get();
     if (labels.empty())
     {
         ended(true);
@@ -312,11 +314,33 @@ void UpgradeUtils::ProgressStatus(int current, int total, const std::string& inf
 
 std::string UpgradeUtils::CalculateSpeed(std::int64_t downloadedBytes, DateTime startTime)
 {
-    const double elapsed = (DateTime::UtcNow() - startTime).TotalSeconds();
-    if (elapsed < mc_MinimumSpeedSeconds)
-        return "0 KB";
-    return StringConverter::FormatBytes(
-        Saturate<std::int64_t>(std::trunc(static_cast<double>(downloadedBytes) / elapsed)));
+    return DownloadSpeedText(downloadedBytes, (DateTime::UtcNow() - startTime).TotalSeconds());
+}
+
+Ref<UIAssetPanel> UpgradeUtils::CreatePanelUI()
+{
+    const std::string path = UIManager::GetResourcesName<UIAssetPanel>();
+    Ref<SceneObject> original;
+    LogManager::Guard([&] { original = Resources::Load<SceneObject>(path); });
+    if (!original)
+    {
+        LogManager::Error("UpgradeUtils load resources ui( " + path + " ) failure!");
+        return nullptr;
+    }
+    const Ref<SceneObject> instance = Instantiate(original);
+    if (!instance)
+    {
+        LogManager::Error("UpgradeUtils instantiate resources ui( " + path + " ) failure!");
+        return nullptr;
+    }
+    SceneObjectExtension::TrimCloneNameSuffix(*instance);
+    const Ref<UIAssetPanel> panel = instance->GetComponent<UIAssetPanel>();
+    if (!panel)
+    {
+        LogManager::Error("UIAssetPanel lack of component<UIAssetPanel>");
+        DestroyNow(instance);
+    }
+    return panel;
 }
 
 } // namespace Orvane

@@ -5,6 +5,7 @@
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemParameter.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -106,6 +107,26 @@ TEST_F(ContentUpdateTest, OnlineUpdateSkipsADeadServerAndBringsTheRemoteContent)
     ASSERT_TRUE(Run([&] { return !second; }));
     EXPECT_GT(Requests("/a/P/c.json"), catalogRequests);
     EXPECT_EQ(BundleRequests(), 1);
+}
+
+TEST_F(ContentUpdateTest, OnTheFirstRunThePreloadWaitsForTheAssetPanel)
+{
+    m_Content.Write("resources/UI/UIAssetPanel.prefab",
+                    R"({"name": "UIAssetPanel", "components": [{"$type": "UIAssetPanel", "time": 2}]})");
+    ASSERT_TRUE(SystemSwitch::FirstGame());
+    ServeVersion(VersionText());
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UIAssetPanel")); }));
+    EXPECT_EQ(BundleRequests(), 0);
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_FALSE(SceneObject::Find("UIAssetPanel"));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+
+    // Without its template the panel is skipped.
+    std::filesystem::remove(m_Content.Path("resources/UI/UIAssetPanel.prefab"));
+    EXPECT_FALSE(UpgradeUtils::CreatePanelUI());
+    EXPECT_EQ(m_Console.Count("UpgradeUtils load resources ui( UI/UIAssetPanel ) failure!"), 1);
 }
 
 TEST_F(ContentUpdateTest, WithUpgradingOffAnOlderApplicationOnlyLoadsTheCatalogs)
