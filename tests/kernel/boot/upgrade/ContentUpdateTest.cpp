@@ -1,6 +1,8 @@
 #include "engine/base/Text.h"
 #include "engine/content/Catalogs.h"
 #include "engine/device/Java.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
@@ -9,9 +11,12 @@
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemParameter.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
 #include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/ui/prompts/UIAssistant.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 #include "tests/support/TestContent.h"
+#include "tests/support/UiTest.h"
 
 namespace Orvane::Tests
 {
@@ -107,6 +112,28 @@ TEST_F(ContentUpdateTest, OnlineUpdateSkipsADeadServerAndBringsTheRemoteContent)
     ASSERT_TRUE(Run([&] { return !second; }));
     EXPECT_GT(Requests("/a/P/c.json"), catalogRequests);
     EXPECT_EQ(BundleRequests(), 1);
+}
+
+TEST_F(ContentUpdateTest, AFailedStepIsRetriedFromThePanel)
+{
+    m_Content.Write(
+        "resources/UI/UILocalMessagePanel.prefab",
+        FileUtils::LoadFileText(std::string(SAMPLE_CONTENT) + "/resources/UI/UILocalMessagePanel.prefab"));
+    UIAssistant::Initialize();
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    const Window window("Test", 540, 960);
+    ServeVersion(VersionText());
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UILocalMessagePanel")); }));
+    EXPECT_EQ(m_Console.Count("AddressUpgrader show retry: Init"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses load catalog failed: "), 1);
+
+    PublishContent();
+    StepFrames();
+    User::Click(SceneObject::Find("Confirm"));
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+    EXPECT_FALSE(SceneObject::Find("UILocalMessagePanel"));
 }
 
 TEST_F(ContentUpdateTest, OnTheFirstRunThePreloadWaitsForTheAssetPanel)
