@@ -4,12 +4,14 @@
 #include "engine/content/Downloads.h"
 #include "engine/device/Preferences.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/ManifestUtils.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/config/ClientConfig.h"
+#include "kernel/ui/download/UIAssetPanel.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 #include "tests/support/TestContent.h"
 
@@ -116,6 +118,18 @@ TEST_F(CatalogStepsTest, LabelsSpeedTextsAndCacheKeys)
               UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0));
     EXPECT_NE(UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0),
               UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 7));
+}
+
+TEST_F(CatalogStepsTest, AnAssetToggleThatIsSwitchedOnChoosesItsLabels)
+{
+    const Ref<SceneObject> toggle =
+        Instantiate(Template(R"({"name": "Full", "components": [{"$type": "Toggle"},
+        {"$type": "UIAssetToggler", "labels": ["Preload", "Voices"]}]})"));
+    StepFrames();
+    EXPECT_THAT(UpgradeUtils::AssetLabels(), ElementsAre("Preload"));
+    toggle->GetComponent<Toggle>()->SetOn(true);
+    EXPECT_THAT(UpgradeUtils::AssetLabels(), ElementsAre("Preload", "Voices"));
+    EXPECT_EQ(m_Console.Count("Set asset upgrade labels: Preload,Voices"), 1);
 }
 
 TEST_F(CatalogStepsTest, LoadingScreenTextsFollowTheDownloadStatus)
