@@ -171,6 +171,18 @@ TEST_F(ContentUpdateTest, WithUpgradingOffAnOlderApplicationOnlyLoadsTheCatalogs
     EXPECT_EQ(ClientConfig::Version(), "2.5.0");
 }
 
+TEST_F(ContentUpdateTest, WhenEveryBaseUrlFailsTheIndexComesBackToTheFirst)
+{
+    UpgradeUrlManager::FillControlUrl(std::string(mc_DeadServer) + "\nhttp://127.0.0.1:2/\n");
+    Start();
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeAddressManager download control file failure: ") == 2; }));
+    RunFrames(100, 0.1);
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download control file failure: "), 2);
+    EXPECT_EQ(UpgradeUrlManager::GetControlIndex(), 0);
+    EXPECT_EQ(m_Server.Targets().size(), 0u);
+}
+
 TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
 {
     Device::SetPlatform(Platform::Android);
