@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kernel/media/animation/AnimDataStorer.h"
+#include "kernel/media/draw/AnimDataStorer.h"
 
 namespace Orvane
 {
