@@ -166,13 +166,14 @@ TEST_F(NetSocketTest, PausedFramesWaitAndAreHandledInOrderAfterThePause)
     NetBytesReceiveManager::PauseOn();
     server.Send({0x02, 0x00, 0x00, 0x00, 0x10, 0x27, 0x07, 0x00, 0x00, 0x00, 0xBF, 0x2E,
                  0x0A, 0x03, 0x05, 0xAC, 0x02, 0x02, 0x00, 0x00, 0x00, 0x39, 0x30});
-    Linger(std::chrono::milliseconds(400));
+    ASSERT_TRUE(WaitFor([&] { return m_Manager->GetReceiver(mc_Socket)->Count() == 2; }));
+    StepFrames(3);
     EXPECT_TRUE(FieldReceiver::removed.empty());
     EXPECT_EQ(m_Console.Count("NetUnknown"), 0);
 
     NetBytesReceiveManager::PauseOff();
     StepFrames();
-    EXPECT_EQ(FieldReceiver::removed, (std::vector<std::vector<std::uint32_t>>{{5, 300}}));
+    ASSERT_EQ(FieldReceiver::removed, (std::vector<std::vector<std::uint32_t>>{{5, 300}}));
     EXPECT_EQ(FieldReceiver::threads.front(), std::this_thread::get_id());
     EXPECT_EQ(m_Console.Count("NetUnknown <<= Bytes( 12345 <=> 6 )"), 1);
 }
