@@ -7,6 +7,7 @@
 #include "kernel/net/NetProtocolManager.h"
 #include "kernel/net/NetSocketBaseConnector.h"
 #include "kernel/net/http/NetHttpBaseConnector.h"
+#include "kernel/net/websocket/NetWebSocketBaseConnector.h"
 
 namespace Orvane
 {
@@ -36,6 +37,10 @@ std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, int u
         return std::make_shared<HttpTextConnector>(uniqueID);
     case NetConnectType::HttpBytes:
         return std::make_shared<HttpBytesConnector>(uniqueID);
+    case NetConnectType::WebSocket:
+        return std::make_shared<WebSocketTextConnector>(uniqueID);
+    case NetConnectType::WebSocketBytes:
+        return std::make_shared<WebSocketBytesConnector>(uniqueID);
     case NetConnectType::Socket:
         return std::make_shared<SocketBytesConnector>(uniqueID);
     default:
