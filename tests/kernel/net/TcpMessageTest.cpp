@@ -60,7 +60,9 @@ protected:
     /// Ticks both ends until `done` holds; false after ten seconds.
     bool Pump(const std::function<bool()>& done)
     {
-        for (const auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;)
+        // Generous, because a loaded machine or a sanitizer slows the threads down; a pass never waits this
+        // long.
+        for (const auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;)
         {
             m_Client.Tick(100);
             m_Server.Tick(100);
@@ -257,12 +259,12 @@ TEST_F(TcpMessageTest, AThousandConnectionsLeaveNoThreadOrDescriptor)
 
     ASSERT_TRUE(Pump(
         [&] { return rounds == 1000 && m_Server.ReceivePipeCount() == 0 && m_ServerEvents.size() == 2000; }));
-    std::this_thread::sleep_for(100ms);
-    m_Server.Tick(100);
+    // The last threads end and close their sockets a little after their events; a leak never does.
+    EXPECT_TRUE(Pump([&] {
+        return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") <= descriptors;
+    }));
     EXPECT_EQ(m_ServerEvents.size(), 2000u);
     EXPECT_EQ(m_ServerEvents.back(), "disconnected 1000");
-    EXPECT_LE(CountEntries("/proc/self/task"), threads);
-    EXPECT_LE(CountEntries("/proc/self/fd"), descriptors);
 }
 
 } // namespace
