@@ -5,6 +5,9 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/net/NetSocketBaseConnector.h"
+#include "kernel/net/http/NetHttpBaseConnector.h"
+#include "kernel/net/websocket/NetWebSocketBaseConnector.h"
 
 namespace Orvane
 {
@@ -26,10 +29,20 @@ State& Registry()
 }
 
 /// The connector class of each connect type; a type without one gives null.
-std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, [[maybe_unused]] int uniqueID)
+std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, int uniqueID)
 {
     switch (connectType)
     {
+    case NetConnectType::Http:
+        return std::make_shared<HttpTextConnector>(uniqueID);
+    case NetConnectType::HttpBytes:
+        return std::make_shared<HttpBytesConnector>(uniqueID);
+    case NetConnectType::WebSocket:
+        return std::make_shared<WebSocketTextConnector>(uniqueID);
+    case NetConnectType::WebSocketBytes:
+        return std::make_shared<WebSocketBytesConnector>(uniqueID);
+    case NetConnectType::Socket:
+        return std::make_shared<SocketBytesConnector>(uniqueID);
     default:
         return nullptr;
     }
@@ -289,6 +302,18 @@ void NetConnectorManager::SendToSelf(int netProtocol, const std::string& json)
             "NetConnectorManager send to self data is outside the range of registration: " +
             std::to_string(netProtocol));
     SendTextToSelf(uniqueID, netProtocol, json);
+}
+
+void NetConnectorManager::Send(int netProtocol, NetSendData data)
+{
+    data.AddNetID(netProtocol);
+    Send(netProtocol, data.Json());
+}
+
+void NetConnectorManager::SendToSelf(int netProtocol, NetSendData data)
+{
+    data.AddNetID(netProtocol);
+    SendToSelf(netProtocol, data.Json());
 }
 
 void NetConnectorManager::SendBytes(int uniqueID, int netProtocol, const NetBytes& data)

@@ -22,7 +22,8 @@ protected:
                         {{"poolName": "OrvaneEffectPool", "delay": {}, "elements": {}}}]}})",
                                                       delay, elements))
                     .Add("Spark.prefab", R"({"components": [{"$type": "EffectRevert"}]})")
-                    .Add("Plain.prefab", R"({"children": [{"name": "Glow"}]})"));
+                    .Add("Plain.prefab", R"({"children": [{"name": "Glow"}]})")
+                    .Add("Ring.prefab", "{}"));
         m_Manager->databaseName = "Effects";
         EffectPoolManager::Initialize();
         ASSERT_TRUE(FrameUntil([] { return static_cast<bool>(EffectPoolManager::DefaultPool()); }));
@@ -191,6 +192,62 @@ TEST_F(EffectPoolTest, ExitUnregistersAndDestroyingThePoolsDuringALoadIsClean)
 
     EffectPoolManager::Exit();
     EXPECT_EQ(m_Console.Count("EffectPoolManager exit instance is null!!!"), 1);
+}
+
+TEST_F(EffectPoolTest, ALentCopyDestroyedWhileItsTimerRunsLeavesNothingBehind)
+{
+    InstallPool(R"([{"id": 7, "cacheBase": 1, "cacheMode": "Forever", "prefab": "Spark"}])");
+    const std::shared_ptr<EffectTemplate> spark = Loaded(7, 1);
+    int reverted = 0;
+    Ref<Transform> lent;
+    EffectPoolManager::DefaultPool()->Borrow(
+        7, [&] { ++reverted; }, [&](Ref<Transform> copy) { lent = copy; });
+    DestroyNow(&lent->Owner());
+    Frame(60);
+    EXPECT_EQ(reverted, 0);
+    EXPECT_EQ(spark->Count(), 0);
+    Ref<Transform> next;
+    EffectPoolManager::DefaultPool()->Borrow(7, [&](Ref<Transform> copy) { next = copy; });
+    EXPECT_TRUE(next);
+    EXPECT_EQ(spark->OccupiedCount(), 1) << "the destroyed copy is no longer listed";
+}
+
+TEST_F(EffectPoolTest, CacheModesDecideWhatAClearKeepsAndOnlyByLoadIsPreloaded)
+{
+    InstallPool(R"([{"id": 1, "cacheBase": 1, "cacheMode": "Forever", "prefab": "Plain"},
+                    {"id": 2, "cacheMode": "ByLoad", "prefab": "Spark"},
+                    {"id": 3, "cacheMode": "Never", "prefab": "Fx/Ring.prefab"}, {"id": 4, "prefab": "Spark"}])");
+    EffectPool& pool = *EffectPoolManager::DefaultPool();
+    const std::shared_ptr<EffectTemplate> forever = Loaded(1, 1);
+    const std::shared_ptr<EffectTemplate> byLoad = Find(2);
+    const std::shared_ptr<EffectTemplate> never = Find(3);
+    EXPECT_FALSE(Find(4)) << "the first effect of a name holds";
+    EXPECT_FALSE(byLoad->Effect());
+
+    pool.LoadEffect({.identify = 2, .count = 3});
+    pool.LoadEffect({.identify = 3, .count = 3});
+    ASSERT_TRUE(FrameUntil([&] { return byLoad->Count() == 3; }));
+    EXPECT_FALSE(never->Effect()) << "only ByLoad effects are preloaded";
+    pool.LoadEffect({.identify = 2, .count = 9});
+    Frame(5);
+    EXPECT_EQ(byLoad->Count(), 3) << "nothing while the asset is held";
+
+    Ref<Transform> lent;
+    pool.Borrow(3, [&](Ref<Transform> copy) { lent = copy; });
+    ASSERT_TRUE(FrameUntil([&] { return static_cast<bool>(lent); }));
+    EffectPoolManager::Clear();
+    EXPECT_EQ(forever->Count(), 1);
+    EXPECT_TRUE(forever->Effect());
+    EXPECT_FALSE(byLoad->Effect());
+    EXPECT_EQ(byLoad->Count(), 0);
+    EXPECT_FALSE(never->Effect());
+    EXPECT_FALSE(lent) << "a clear destroys lent copies too";
+
+    pool.LoadEffect({.identify = 2, .count = 1});
+    ASSERT_TRUE(FrameUntil([&] { return byLoad->Count() == 1; }));
+    pool.UnloadEffect(2);
+    EXPECT_FALSE(byLoad->Effect());
+    EXPECT_EQ(byLoad->Count(), 0);
 }
 
 } // namespace
