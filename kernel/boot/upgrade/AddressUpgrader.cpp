@@ -140,7 +140,8 @@ void AddressUpgrader::ShowRetryPanel(Action<> confirm)
         if (!panel)
             return;
         panel->SetConfirmCallback(confirm);
-        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton}, true);
+        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
+                    true);
     });
 }
 
@@ -148,8 +149,8 @@ void AddressUpgrader::ManagerPackUrl(const std::string& url)
 {
     UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([url](Ref<UILocalMessagePanel> panel) {
         if (panel)
-            panel->Show(UILocalMessagePanel::ShowMode::One, mc_PackMessage + url, mc_PackTitle, {mc_PackButton},
-                        true);
+            panel->Show(UILocalMessagePanel::ShowMode::One, mc_PackMessage + url, mc_PackTitle,
+                        {mc_PackButton}, true);
     });
 }
 

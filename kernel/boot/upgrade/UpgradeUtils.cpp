@@ -91,7 +91,8 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
         }
         std::vector<std::string> ids = check.Result();
         if (onlyMain)
-            std::erase_if(ids, [&](const std::string& id) { return std::ranges::count(mainCatalogs, id) == 0; });
+            std::erase_if(ids,
+                          [&](const std::string& id) { return std::ranges::count(mainCatalogs, id) == 0; });
         if (ids.empty())
         {
             SystemInfo(fmt::format("check catalog( {0} ) no updates.", BoolText(onlyMain)));
@@ -100,8 +101,8 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
             co_await NextFrame{};
             break;
         }
-        co_await DownloadCatalogsMain(std::move(ids), [success] { *success = true; },
-                                      [success] { *success = false; });
+        co_await DownloadCatalogsMain(
+            std::move(ids), [success] { *success = true; }, [success] { *success = false; });
         check.Release();
         if (*success)
         {
@@ -149,17 +150,20 @@ Routine UpgradeUtils::DownloadLabelAsset(bool foreground, std::string label, Act
     co_await NextFrame{};
     for (int retryCount = 0; retryCount < mc_MaxRetry; ++retryCount)
     {
-        co_await DownloadLabel(foreground, label, [success] { *success = true; }, [success] { *success = false; });
+        co_await DownloadLabel(
+            foreground, label, [success] { *success = true; }, [success] { *success = false; });
         if (*success)
             break;
         co_await UnscaledSeconds{mc_RetryDelay};
     }
     co_await NextFrame{};
-    SystemInfo(fmt::format("{0} download label( {1} ) end: {2}", Ground(foreground), label, Outcome(*success)));
+    SystemInfo(
+        fmt::format("{0} download label( {1} ) end: {2}", Ground(foreground), label, Outcome(*success)));
     CallEnded(ended, *success);
 }
 
-Routine UpgradeUtils::DownloadLabel(bool foreground, std::string label, Action<> onSuccess, Action<> onFailure)
+Routine UpgradeUtils::DownloadLabel(bool foreground, std::string label, Action<> onSuccess,
+                                    Action<> onFailure)
 {
     const AnyHandle download = Downloads::Start({label});
     if (foreground)
@@ -194,7 +198,8 @@ Routine UpgradeUtils::DownloadLabel(bool foreground, std::string label, Action<>
 Routine UpgradeUtils::DownloadMainAsset(Action<> retry, Action<> ended)
 {
     co_await UnscaledSeconds{mc_WaitDelay};
-    co_await DownloadLabelAsset(true, MAIN, [retry, ended](bool success) { CallEnded(success ? ended : retry); });
+    co_await DownloadLabelAsset(true, MAIN,
+                                [retry, ended](bool success) { CallEnded(success ? ended : retry); });
 }
 
 Routine UpgradeUtils::DownloadPreload(bool foreground, Action<> retry, Action<> ended)

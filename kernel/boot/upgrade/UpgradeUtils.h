@@ -17,8 +17,8 @@ namespace Orvane
 {
 
 /// The routines with which the content update brings the addressable asset system up to date: initialise it
-/// with the remote catalogs, update the changed catalogs, download labels; on the first start, warm the bundle
-/// cache from the bundles that ship with the app; later, update other catalogs in the background.
+/// with the remote catalogs, update the changed catalogs, download labels; on the first start, warm the
+/// bundle cache from the bundles that ship with the app; later, update other catalogs in the background.
 ///
 /// A caller starts a routine on one of its own components, which advances it once a frame, and learns of its
 /// end through the actions it passes. A stopped routine calls none of them. Main thread only.

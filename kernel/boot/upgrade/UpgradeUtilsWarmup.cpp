@@ -254,8 +254,9 @@ void UpgradeUtils::FillRemoteInfos()
                 std::string filename = LastPathPart(location->internalId);
                 if (filename.empty() || ms_InfoMap.contains(filename))
                     continue;
-                ms_InfoMap.try_emplace(filename, CatalogParser::BundleInfo{filename, location->options->bundleName,
-                                                                           location->options->hash});
+                ms_InfoMap.try_emplace(filename,
+                                       CatalogParser::BundleInfo{filename, location->options->bundleName,
+                                                                 location->options->hash});
             }
         }
 }

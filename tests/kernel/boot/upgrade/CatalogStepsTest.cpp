@@ -100,17 +100,20 @@ TEST_F(CatalogStepsTest, LabelsSpeedTextsAndCacheKeys)
     }
 
     std::vector<std::string> statuses;
-    UpgradeUtils::onDownloadStatus.Add([&](std::int64_t current, std::int64_t total, const std::string& info) {
-        statuses.push_back(fmt::format("{}/{} {}", current, total, info));
-    });
+    UpgradeUtils::onDownloadStatus.Add(
+        [&](std::int64_t current, std::int64_t total, const std::string& info) {
+            statuses.push_back(fmt::format("{}/{} {}", current, total, info));
+        });
     UpgradeUtils::ProgressStatus(std::int64_t{10}, std::int64_t{0}, DateTime::UtcNow());
     UpgradeUtils::ProgressStatus(1, 4, UpgradeUtils::FIRST_INFO);
     EXPECT_THAT(statuses, ElementsAre("10/0 0 KB", "1/4 解压中..."));
     UpgradeUtils::onDownloadStatus.Clear();
 
     EXPECT_EQ(UpgradeUtils::CalculateCacheKey("u/", "", 7), "");
-    EXPECT_EQ(UpgradeUtils::CalculateCacheKey("u/", "x/y.bundle", 0), UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0));
-    EXPECT_NE(UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0), UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 7));
+    EXPECT_EQ(UpgradeUtils::CalculateCacheKey("u/", "x/y.bundle", 0),
+              UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0));
+    EXPECT_NE(UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0),
+              UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 7));
 }
 
 TEST_F(CatalogStepsTest, BackgroundUpdateRunsOnceAndListsLocators)
@@ -153,7 +156,8 @@ TEST_F(CatalogStepsTest, FirstStartCopiesShippedBundlesIntoTheCache)
     std::vector<bool> found;
     Begin(UpgradeUtils::FirstBundles([&](bool any) { found.push_back(any); }));
     ASSERT_THAT(found, ElementsAre(true));
-    EXPECT_THAT(UpgradeUtils::BuiltInCatalogs(), ElementsAre(SystemConfig::StreamFolder() + "bundles/catalog.json"));
+    EXPECT_THAT(UpgradeUtils::BuiltInCatalogs(),
+                ElementsAre(SystemConfig::StreamFolder() + "bundles/catalog.json"));
 
     bool ended = false;
     Begin(UpgradeUtils::WarmupCache([&] { ended = true; }));
@@ -191,7 +195,8 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
     EXPECT_THAT(loaded->GetDependenciesNames("ui"), ElementsAre("base", "fonts"));
     EXPECT_THAT(loaded->GetBundles().at("ui").GetAssets(), ElementsAre("ui/main.prefab"));
     EXPECT_EQ(loaded->GetKeyBundleName("main.prefab"), "ui");
-    EXPECT_THAT(m_Home.Read("manifest.xml"), testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_THAT(m_Home.Read("manifest.xml"),
+                testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
     const auto deep = ManifestUtils::LoadManifestByMemory(
         "<Root><Group><AssetBundle name='A' hash='x'><deps><dep>b</dep></deps><deps><dep>c</dep></deps>"

@@ -63,8 +63,8 @@ protected:
     int BundleRequests() const
     {
         const auto targets = m_Server.Targets();
-        return static_cast<int>(
-            std::ranges::count_if(targets, [](const std::string& target) { return target.ends_with(".bundle"); }));
+        return static_cast<int>(std::ranges::count_if(
+            targets, [](const std::string& target) { return target.ends_with(".bundle"); }));
     }
 
     TemporaryFolder m_Served;
@@ -121,17 +121,17 @@ TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
                  ",pkg/a.apk\n-pack:other.app,pkg/b.apk\n");
     m_Server.Serve("/pkg/a.apk", {.body = "package bytes"});
     const Ref<AddressUpgrader> upgrader = Start();
-    ASSERT_TRUE(Run([&] { return std::ranges::any_of(java->Calls(), [](const JavaCall& call) {
-        return call.method == "InstallApplicationPack";
-    }); }));
+    ASSERT_TRUE(Run([&] {
+        return std::ranges::any_of(
+            java->Calls(), [](const JavaCall& call) { return call.method == "InstallApplicationPack"; });
+    }));
     RunFrames(10);
 
     const std::string pack = SystemConfig::CacheFolder() + "Pack/Android_Pack_2.5.0.apk";
     EXPECT_EQ(m_Home.Read(Cache("Pack/Android_Pack_2.5.0.apk")), "package bytes");
     EXPECT_FALSE(m_Home.Has(Cache("SystemSwitch.txt")));
-    const auto install = std::ranges::find_if(java->Calls(), [](const JavaCall& call) {
-        return call.method == "InstallApplicationPack";
-    });
+    const auto install = std::ranges::find_if(
+        java->Calls(), [](const JavaCall& call) { return call.method == "InstallApplicationPack"; });
     EXPECT_EQ(install->arguments, JavaArguments({pack}));
     EXPECT_TRUE(upgrader);
     EXPECT_EQ(Requests("/a/P/c.json"), 0);
@@ -141,11 +141,12 @@ TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
 TEST_F(ContentUpdateTest, PackFileNamesThatLeaveThePackFolderAreRefused)
 {
     SystemSwitch::AutoPackOn();
-    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0/../../../x\n-pack:" + Device::ApplicationIdentifier() +
-                 ",pkg/a.apk\n");
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0/../../../x\n-pack:" +
+                 Device::ApplicationIdentifier() + ",pkg/a.apk\n");
     m_Server.Serve("/pkg/a.apk", {.body = "package bytes"});
     Start();
-    ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeAddressManager redownload file count( 1 )") == 1; }));
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeAddressManager redownload file count( 1 )") == 1; }));
     EXPECT_EQ(m_Console.Count("UpgradeConfigUtils refuses the pack file name"), 1);
     EXPECT_FALSE(m_Home.Has(Cache("Pack")));
     EXPECT_FALSE(m_Home.Has("x"));
@@ -159,12 +160,14 @@ TEST_F(ContentUpdateTest, PackFileNamesThatLeaveThePackFolderAreRefused)
     std::string saved;
     for (const auto& [version, extension] : cases)
     {
-        const bool written = UpgradeConfigUtils::SavePackFile(Engine::AsBytes(std::string_view("bytes")), version,
-                                                             extension, [&](const std::string& path) { saved = path; });
+        const bool written =
+            UpgradeConfigUtils::SavePackFile(Engine::AsBytes(std::string_view("bytes")), version, extension,
+                                             [&](const std::string& path) { saved = path; });
         EXPECT_EQ(written, extension == ".apk" && version == "3.0") << version << extension;
     }
     EXPECT_EQ(saved, SystemConfig::CacheFolder() + "Pack/Android_Pack_3.0.apk");
-    EXPECT_FALSE(UpgradeConfigUtils::SavePackFile({}, "3.1", ".apk", [&](const std::string&) { saved.clear(); }));
+    EXPECT_FALSE(
+        UpgradeConfigUtils::SavePackFile({}, "3.1", ".apk", [&](const std::string&) { saved.clear(); }));
     EXPECT_EQ(m_Console.Count("UpgradeConfigUtils save pack file data is null!"), 1);
     EXPECT_FALSE(saved.empty());
 }
@@ -185,8 +188,9 @@ TEST_F(ContentUpdateTest, EmptyOrUnusableVersionFilesAreRetriedThreeTimesThenGiv
         const int before = Requests("/up/Android_Version.txt");
         ServeVersion(body);
         const Ref<AddressUpgrader> upgrader = Start();
-        ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); },
-                        0.25));
+        ASSERT_TRUE(
+            Run([&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); },
+                0.25));
         EXPECT_EQ(Requests("/up/Android_Version.txt") - before, 4) << body;
         EXPECT_EQ(m_Console.Count(failure), 4) << body;
         for (const char* count : {"count( 1 )", "count( 2 )", "count( 3 )"})
@@ -198,7 +202,8 @@ TEST_F(ContentUpdateTest, EmptyOrUnusableVersionFilesAreRetriedThreeTimesThenGiv
 
 TEST_F(ContentUpdateTest, CallbacksOfAGoneUpdaterDoNothing)
 {
-    m_Server.Serve("/up/Android_Version.txt", {.body = VersionText(), .delay = std::chrono::milliseconds(300)});
+    m_Server.Serve("/up/Android_Version.txt",
+                   {.body = VersionText(), .delay = std::chrono::milliseconds(300)});
     const Ref<AddressUpgrader> upgrader = Start();
     ASSERT_TRUE(Run([&] { return Requests("/up/Android_Version.txt") == 1; }));
     DestroyNow(upgrader);
