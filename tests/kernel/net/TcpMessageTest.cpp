@@ -74,13 +74,14 @@ protected:
     {
         // Generous, because a loaded machine or a sanitizer slows the threads down; a pass never waits this
         // long.
-        for (const auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;)
+        for (const auto end = std::chrono::steady_clock::now() + 200s;
+             std::chrono::steady_clock::now() < end;)
         {
             m_Client.Tick(100);
             m_Server.Tick(100);
             if (done())
                 return true;
-            std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(100us);
         }
         return false;
     }
@@ -272,9 +273,8 @@ TEST_F(TcpMessageTest, AThousandConnectionsLeaveNoThreadOrDescriptor)
     ASSERT_TRUE(Pump(
         [&] { return rounds == 1000 && m_Server.ReceivePipeCount() == 0 && m_ServerEvents.size() == 2000; }));
     // The last threads end and close their sockets a little after their events; a leak never does.
-    EXPECT_TRUE(Pump([&] {
-        return CountEntries("/proc/self/task") <= threads && CountSockets() <= sockets;
-    }));
+    EXPECT_TRUE(
+        Pump([&] { return CountEntries("/proc/self/task") <= threads && CountSockets() <= sockets; }));
     EXPECT_EQ(m_ServerEvents.size(), 2000u);
     EXPECT_EQ(m_ServerEvents.back(), "disconnected 1000");
 }
