@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
+#include "game/movement/SpeedSystems.h"
 
 namespace Orvane
 {
@@ -9,7 +10,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<InfluenceSystem>;
+using MemberList =
+    SystemList<InfluenceSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
 
 } // namespace
 

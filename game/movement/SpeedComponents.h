@@ -1,0 +1,130 @@
+#pragma once
+
+#include "engine/base/Enum.h"
+#include "engine/ecs/Entity.h"
+#include "engine/math/Vector.h"
+
+#include <cstdint>
+
+namespace Orvane
+{
+
+/// What a speed request changes. There is no value 0; any other value changes nothing.
+enum class SpeedAdjustMode : std::int32_t
+{
+    AccelRate = 1,
+    DecelRate = 2,
+    MoveFix = 3,
+    TurnFix = 4,
+};
+ORVANE_ENUM(SpeedAdjustMode, AccelRate, DecelRate, MoveFix, TurnFix)
+
+/// Whether a speed request is folded into the record or kept for a time.
+enum class SpeedAdjustValid : std::int32_t
+{
+    Permanent = 0,
+    Time = 1,
+};
+ORVANE_ENUM(SpeedAdjustValid, Permanent, Time)
+
+enum class SpeedConvertMode : std::int32_t
+{
+    Once = 0,
+    Twice = 1,
+};
+ORVANE_ENUM(SpeedConvertMode, Once, Twice)
+
+/// An entity's speeds, per second, and the permanent modifiers they are computed from. Readers take
+/// `currentMove` and `currentTurn`; changes arrive as `SpeedAdjustBufElement` requests.
+struct SpeedComponent
+{
+    float currentMove = 0.0f;
+    float currentTurn = 0.0f;
+    float currentRate = 0.0f; ///< The obstacle multiplier, between 1 and `obstacleRate` once eased.
+    float baseMove = 0.0f;
+    float baseTurn = 0.0f;
+    float accelRate = 0.0f; ///< Permanent accelerations add up.
+    float decelRate = 0.0f; ///< Only the strongest permanent deceleration remains.
+    float fixMove = 0.0f;
+    float fixTurn = 0.0f;
+    float obstacleRate = 0.0f;
+    float obstacleAccel = 0.0f;
+    float obstacleDecel = 0.0f;
+
+    /// The record as `SpeedManager` makes it: current and base speeds given, everything else 0.
+    static SpeedComponent Birth(float moveSpeed, float turnSpeed);
+
+    void PermanentAdjust(SpeedAdjustMode adjustMode, float adjustValue);
+
+    /// The move speed with the obstacle multiplier, easing the multiplier towards `obstacleRate` while
+    /// `obstacle` is set and back towards 1 otherwise.
+    float MoveSpeed(bool obstacle, float deltaTime);
+    float MoveSpeed() const { return currentMove; }
+    float TurnSpeed() const { return currentTurn; }
+
+private:
+    void ClampRate();
+};
+
+struct VelocityComponent
+{
+    Engine::Vector3 prefVelocity{0.0f};
+    Engine::Vector3 velocity{0.0f};
+    Engine::Vector3 externalForce{0.0f};
+};
+
+/// Bounds, x lower and y upper, of the values that the speed range system draws once.
+struct SpeedRangeComponent
+{
+    Engine::Vector2 moveSpeedRange{0.0f};
+    Engine::Vector2 turnSpeedRange{0.0f};
+    Engine::Vector2 obstacleRateRange{0.0f};
+    Engine::Vector2 obstacleAccelRange{0.0f};
+    Engine::Vector2 obstacleDecelRange{0.0f};
+};
+
+/// A request to change an entity's speed, processed by the speed pipeline in the next run.
+struct SpeedAdjustBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    SpeedAdjustMode adjustMode = SpeedAdjustMode::AccelRate;
+    SpeedAdjustValid adjustValid = SpeedAdjustValid::Permanent;
+    float adjustValue = 0.0f;
+    float duration = 0.0f; ///< Seconds, for a timed request.
+};
+
+/// A timed speed change; it counts while `time` is below `duration`.
+template <class Self>
+struct SpeedTimedElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    float time = 0.0f;
+    float duration = 0.0f;
+
+    /// False for values that do not compare.
+    bool IsValid() const { return time < duration; }
+};
+
+struct SpeedAccelBufElement : SpeedTimedElement<SpeedAccelBufElement>
+{
+    float adjustValue = 0.0f;
+};
+
+struct SpeedDecelBufElement : SpeedTimedElement<SpeedDecelBufElement>
+{
+    float adjustValue = 0.0f;
+};
+
+struct SpeedFixMoveBufElement : SpeedTimedElement<SpeedFixMoveBufElement>
+{
+    float fixValue = 0.0f;
+};
+
+struct SpeedFixTurnBufElement : SpeedTimedElement<SpeedFixTurnBufElement>
+{
+    float fixValue = 0.0f;
+};
+
+} // namespace Orvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityManager.h"
+#include "game/movement/SpeedComponents.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Gives entities their speed data. Checks on requests are made by the speed pipeline when it processes them.
+class SpeedManager final
+{
+public:
+    struct Parameter
+    {
+        float moveSpeed = 0.0f;
+        float turnSpeed = 0.0f;
+    };
+
+    struct AdjustParameter
+    {
+        SpeedAdjustMode adjustMode = SpeedAdjustMode::AccelRate;
+        SpeedAdjustValid adjustValid = SpeedAdjustValid::Permanent;
+        float adjustValue = 0.0f;
+        float duration = 0.0f;
+    };
+
+    /// The request buffer, the four timed buffers, a zero velocity and the speed record.
+    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
+    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+
+    /// The speed record alone; without the buffers the pipeline leaves its birth speeds as they are.
+    static void SimpleBorn(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
+    static void SimpleBorn(EntityManager& entities, Entity entity, const Parameter& parameter);
+
+    static SpeedAdjustBufElement Request(const AdjustParameter& parameter)
+    {
+        return {parameter.adjustMode, parameter.adjustValid, parameter.adjustValue, parameter.duration};
+    }
+};
+
+} // namespace Orvane
