@@ -1,4 +1,4 @@
-#include "game/movement/SpeedComponents.h"
+#include "game/movement/SpeedComponent.h"
 
 #include <algorithm>
 
