@@ -1,0 +1,48 @@
+#include "game/movement/SteerManager.h"
+
+#include "game/movement/SteerComponents.h"
+#include "game/movement/SteerSystems.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+SteerDetectionSystem* DetectionSystem()
+{
+    return EntityWorldManager::TryGetSystem<SteerDetectionSystem>();
+}
+
+} // namespace
+
+void SteerManager::Born(const CommandBuffer& commands, Entity entity)
+{
+    commands.Add(entity, DirectionalSteerComponent{});
+}
+
+void SteerManager::Born(EntityManager& entities, Entity entity)
+{
+    entities.Add(entity, DirectionalSteerComponent{});
+}
+
+void SteerManager::AddDetection(int id, const ObstacleManager::Range& detection)
+{
+    if (SteerDetectionSystem* system = DetectionSystem())
+        system->AddDetection(id, detection);
+}
+
+void SteerManager::RemoveDetection(int id)
+{
+    if (SteerDetectionSystem* system = DetectionSystem())
+        system->RemoveDetection(id);
+}
+
+void SteerManager::ClearDetection()
+{
+    if (SteerDetectionSystem* system = DetectionSystem())
+        system->ClearDetectionBuffer();
+}
+
+} // namespace Orvane

@@ -1,0 +1,113 @@
+#include "game/movement/SteerSystems.h"
+
+#include "game/ecs/lifecycle/StaticComponents.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Orvane
+{
+
+namespace
+{
+
+constexpr Engine::Vector3 mc_NoHeading{0.0f};
+
+Engine::Vector3 UnitHeading(const Engine::Vector3& heading)
+{
+    const float lengthSq = glm::dot(heading, heading);
+    if (lengthSq > std::numeric_limits<float>::min())
+        return heading / std::sqrt(lengthSq);
+    return mc_NoHeading;
+}
+
+} // namespace
+
+void DirectionalSteerSystem::MovementJob::Execute(Engine::LocalTransform& transform,
+                                                  DirectionalSteerComponent& steer,
+                                                  const SpeedComponent& speed) const
+{
+    const Engine::Vector3 heading = direction != mc_NoHeading ? direction : steer.direction;
+    if (heading != mc_NoHeading)
+    {
+        Engine::Vector3 candidate = transform.position + UnitHeading(heading) * speed.currentMove * deltaTime;
+        for (const DetectionSteerBufElement& element : detections)
+        {
+            if (!element.detection.IsValid() || element.detection.InRange(candidate))
+                continue;
+            candidate = element.detection.RangePosition(candidate);
+            break;
+        }
+        transform.position = candidate;
+    }
+    if (steer.once)
+    {
+        steer.once = false;
+        steer.direction = mc_NoHeading;
+    }
+}
+
+void DirectionalSteerSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    if (!(deltaTime > 0.0f))
+        return;
+    StaticSteerComponent* const joystick = Entities().Singleton<StaticSteerComponent>();
+    const Buffer<DetectionSteerBufElement>* const detections =
+        Entities().Singleton<DetectionSteerBufElement>();
+    if (!joystick || !detections)
+        return;
+
+    const MovementJob job{joystick->direction, *detections, deltaTime};
+    joystick->direction = mc_NoHeading;
+    m_Query.ForEach([&job](const SpeedComponent& speed, Engine::LocalTransform& transform,
+                           DirectionalSteerComponent& steer) { job.Execute(transform, steer, speed); });
+}
+
+void SteerDetectionSystem::AddDetection(int id, const ObstacleManager::Range& detection)
+{
+    if (Buffer<DetectionSteerBufElement>* const detections = Entities().Singleton<DetectionSteerBufElement>())
+        detections->push_back({id, detection});
+}
+
+void SteerDetectionSystem::RemoveDetection(int id)
+{
+    if (id <= 0)
+        return;
+    if (Buffer<DetectionRemoveBufElement>* const removals = Entities().Singleton<DetectionRemoveBufElement>())
+        removals->push_back({id});
+}
+
+void SteerDetectionSystem::ClearDetectionBuffer()
+{
+    if (Buffer<DetectionSteerBufElement>* const detections = Entities().Singleton<DetectionSteerBufElement>())
+        detections->clear();
+}
+
+void SteerDetectionSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+
+    m_Query.ForEach(
+        [](Buffer<DetectionSteerBufElement>& detections, Buffer<DetectionRemoveBufElement>& removals) {
+            if (removals.empty())
+                return;
+            std::erase_if(detections, [&removals](const DetectionSteerBufElement& element) {
+                return std::ranges::any_of(removals, [&element](const DetectionRemoveBufElement& removal) {
+                    return removal.id == element.id;
+                });
+            });
+            removals.clear();
+        });
+}
+
+void SteerDebugSystem::OnUpdate()
+{
+    m_Query.ForEach([](const Buffer<DetectionSteerBufElement>& detections) {
+        for (const DetectionSteerBufElement& element : detections)
+            element.detection.Debug();
+    });
+}
+
+} // namespace Orvane

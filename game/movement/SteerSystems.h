@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/combat/DieTag.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/movement/DizzinessTags.h"
+#include "game/movement/MoveTags.h"
+#include "game/movement/SpeedComponent.h"
+#include "game/movement/SteerComponents.h"
+#include "kernel/Kernel.h"
+
+#include <span>
+
+namespace Orvane
+{
+
+/// Moves every steerable entity along this frame's joystick heading, or along its own heading without one, at
+/// its current move speed, keeping it inside the first detection range that the move would leave. Consumes
+/// the joystick heading.
+class DirectionalSteerSystem final : public System
+{
+public:
+    /// The per-entity step, on one worker.
+    struct MovementJob
+    {
+        Engine::Vector3 direction{0.0f};
+        std::span<const DetectionSteerBufElement> detections;
+        float deltaTime = 0.0f;
+
+        void Execute(Engine::LocalTransform& transform, DirectionalSteerComponent& steer,
+                     const SpeedComponent& speed) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<const SpeedComponent, Engine::LocalTransform, DirectionalSteerComponent,
+          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, DizzyingTag>>
+        m_Query{*this, Required};
+};
+
+/// Keeps the detection ranges: additions and clears act at once, removals at its next update with time
+/// passing. The game-logic module creates it; without it the steer manager drops every call.
+class SteerDetectionSystem final : public System
+{
+public:
+    void AddDetection(int id, const ObstacleManager::Range& detection);
+
+    /// Ids of 0 or below are ignored: such ranges go only with a clear.
+    void RemoveDetection(int id);
+
+    /// Queued removals stay queued.
+    void ClearDetectionBuffer();
+
+private:
+    void OnUpdate() override;
+
+    Query<DetectionSteerBufElement, DetectionRemoveBufElement> m_Query{*this, Required};
+};
+
+/// Outlines every detection range in the debug layer. The game-logic module creates it.
+class SteerDebugSystem final : public System
+{
+private:
+    void OnUpdate() override;
+
+    Query<const DetectionSteerBufElement> m_Query{*this, Required};
+};
+
+} // namespace Orvane
