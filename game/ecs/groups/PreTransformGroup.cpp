@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
 
 namespace Orvane
 {
@@ -25,6 +26,8 @@ void PreTransformGroup::AddSystem()
 void PreTransformGroup::RemoveSystem()
 {
     Remove(MemberList());
+    // The game-logic module makes it; the group only takes it away again.
+    Remove<LayerAutoYZSystem>();
 }
 
 } // namespace Orvane
