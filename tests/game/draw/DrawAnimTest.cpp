@@ -1,0 +1,182 @@
+#include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/DrawAnimSystem.h"
+#include "kernel/core/render/ShaderUtils.h"
+#include "tests/game/draw/DrawEntityTest.h"
+
+#include <bit>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+class DrawAnimTest : public DrawEntityTest
+{
+protected:
+    /// A visible entity at the origin, 20 units wide, of the draw row.
+    static Entity Born(int drawID, bool hitted)
+    {
+        const Entity entity = Entities().Create(LocalTransform{.scale = 20.0f}, LocalToWorld{});
+        Entities().Add(entity, DrawComponent{drawID});
+        Entities().Add(entity, DrawCheckComponent{.draw = false, .boundSize = Vector3(1.0f)});
+        Entities().Add(entity, DrawAnimComponent{.animEnable = true, .animIndex = 0, .animSpeed = 10});
+        Entities().Add(entity, Die2DComponent{.deathAnim = 9});
+        Entities().Add(entity, HitComponent{.hitted = hitted, .hitTime = 0.75f, .duration = 1.0f});
+        AnimManager::BornAnim(Entities(), entity);
+        return entity;
+    }
+
+    static const DrawAnimComponent& Anim(Entity entity) { return Entities().Get<DrawAnimComponent>(entity); }
+
+    static Vector4 DrawDataOf(int materialID)
+    {
+        const std::vector<DrawCall> draws = DrawsOf(materialID);
+        if (draws.size() != 1)
+            return Vector4(-1.0f);
+        const std::span<const Vector4> datas = draws.front().properties.GetVectorArray(ShaderUtils::DrawDatas);
+        return datas.size() == 1 ? datas.front() : Vector4(-1.0f);
+    }
+};
+
+TEST_F(DrawAnimTest, AChangedAnimationReachesTheShaderAsPackedBitsWithItsStartAndHitTimes)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    const Entity entity = Born(mc_BitsRow, true);
+
+    Frame();
+    AnimManager::ChangeAnim(entity, 3);
+    Frame();
+    const float switchTime = Anim(entity).originTime;
+    EXPECT_EQ(Anim(entity).animIndex, 3);
+    EXPECT_GT(switchTime, 0.0f);
+    EXPECT_EQ(switchTime, ShaderUtils::CurrentTime());
+    Frame();
+
+    const Vector4 data = DrawDataOf(mc_BitsRow);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(data.x), 0x0A030101u);
+    EXPECT_EQ(data.y, switchTime);
+    EXPECT_EQ(data.z, 0.75f);
+    EXPECT_EQ(data.w, 0.0f);
+    EXPECT_EQ(PixelBits(10, 50), 0x0A030101u);
+    EXPECT_EQ(PixelBits(50, 50), std::bit_cast<std::uint32_t>(switchTime));
+    EXPECT_EQ(PixelBits(90, 50), std::bit_cast<std::uint32_t>(0.75f));
+}
+
+TEST_F(DrawAnimTest, TheDeathAnimationDropsRequestsThatDoNotIgnoreIt)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    const Entity entity = Born(mc_BitsRow, false);
+
+    AnimManager::ChangeAnim(entity, 9);
+    Frame();
+    ASSERT_EQ(Anim(entity).animIndex, 9);
+    const float deathTime = Anim(entity).originTime;
+
+    AnimManager::ChangeAnim(entity, 3);
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 9);
+    EXPECT_EQ(Anim(entity).originTime, deathTime);
+    EXPECT_TRUE(Entities().Get<AnimBufElement>(entity).empty());
+
+    Entities().Append(entity, AnimBufElement{.ignoreDie = true, .animID = 3});
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 3);
+    EXPECT_GT(Anim(entity).originTime, deathTime);
+}
+
+TEST_F(DrawAnimTest, OnlyTheLastRequestCountsAndTheShownOneDoesNotRestart)
+{
+    const Entity entity = Born(mc_BitsRow, false);
+    for (const std::uint8_t animID : {4, 5, 6})
+        AnimManager::ChangeAnim(entity, animID);
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 6);
+    const float started = Anim(entity).originTime;
+
+    AnimManager::ChangeAnim(entity, 6);
+    Frame();
+    EXPECT_EQ(Anim(entity).originTime, started);
+    EXPECT_TRUE(Entities().Get<AnimBufElement>(entity).empty());
+
+    AnimManager::Reset(entity);
+    AnimManager::ChangeAnim(entity, 2);
+    AnimManager::Reset(entity);
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 6);
+    EXPECT_FALSE(Entities().IsEnabled<IgnoreAnimSwitchTag>(entity));
+}
+
+TEST_F(DrawAnimTest, IdleAndMoveSwitchByPlanarMovementAtTheInterval)
+{
+    const Entity entity = Entities().Create(LocalTransform{}, LocalToWorld{});
+    Entities().Add(entity, DrawAnimComponent{.animEnable = true, .animIndex = 1, .animSpeed = 10});
+    Entities().Add(entity, Die2DComponent{.deathAnim = 9});
+    AnimManager::Born(Entities(), entity, {.idleAnimID = 1, .moveAnimID = 2, .switchInterval = 0.5f});
+    const auto moveTo = [entity](const Vector3& position) {
+        Entities().Set(entity, LocalTransform{.position = position});
+    };
+
+    moveTo({0.0f, 0.0f, 3.0f});
+    Frame(0.2);
+    Frame(0.2);
+    Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 1) << "moving along z counts as standing";
+
+    moveTo({1.0f, 0.0f, 3.0f});
+    Frame(0.2);
+    Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 1) << "checked on the third update only";
+    Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 2);
+
+    Entities().SetEnabled<IgnoreAnimSwitchTag>(entity, true);
+    for (int frame = 0; frame < 6; ++frame)
+        Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 2) << "suspended";
+    Entities().SetEnabled<IgnoreAnimSwitchTag>(entity, false);
+    for (int frame = 0; frame < 6; ++frame)
+        Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 1);
+}
+
+TEST_F(DrawAnimTest, DrawDataPacksTheHitFlagOnlyFromAHitComponent)
+{
+    const DrawAnimComponent anim{.animEnable = true, .animIndex = 3, .animSpeed = 200, .originTime = 1.5f};
+    const HitComponent idle{.hitted = false, .hitTime = 2.5f};
+    const struct
+    {
+        const HitComponent* hit;
+        std::uint32_t bits;
+        float hitTime;
+    } cases[] = {{nullptr, 0xC8030100u, 0.0f}, {&idle, 0xC8030100u, 2.5f}};
+    for (const auto& [hit, bits, hitTime] : cases)
+    {
+        const Vector4 data = DrawAnimSystem::DrawData(anim, hit);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(data.x), bits);
+        EXPECT_EQ(data.y, 1.5f);
+        EXPECT_EQ(data.z, hitTime);
+    }
+}
+
+TEST_F(DrawAnimTest, TheBakedAnimationShaderFlashesAHitEntity)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    const Entity entity = Born(mc_AnimRow, false);
+    Entities().Set(entity, LocalTransform{.position = {-3.0f, 0.0f, 0.0f}, .scale = 4.0f});
+    const Entity hit = Born(mc_AnimRow, true);
+    Entities().Set(hit, LocalTransform{.position = {3.0f, 0.0f, 0.0f}, .scale = 4.0f});
+    Entities().Set(hit, HitComponent{.hitted = true, .hitTime = ShaderUtils::CurrentTime()});
+    Frame();
+    Frame();
+
+    KeepScreenshot("DrawAnimUnlit");
+    EXPECT_THAT(ScreenPixel(20, 50), Shows(Color::Blue));
+    const Color flashed = ScreenPixel(80, 50);
+    EXPECT_GT(flashed.r, 0.3f);
+    EXPECT_GT(flashed.b, flashed.r);
+}
+
+} // namespace
+} // namespace Orvane::Tests
