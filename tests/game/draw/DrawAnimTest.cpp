@@ -44,7 +44,7 @@ TEST_F(DrawAnimTest, AChangedAnimationReachesTheShaderAsPackedBitsWithItsStartAn
     LoadRows();
     const Entity entity = Born(mc_BitsRow, true);
 
-    Frame();
+    CullingFrames();
     AnimManager::ChangeAnim(entity, 3);
     Frame();
     const float switchTime = Anim(entity).originTime;
@@ -167,8 +167,8 @@ TEST_F(DrawAnimTest, TheBakedAnimationShaderFlashesAHitEntity)
     Entities().Set(entity, LocalTransform{.position = {-3.0f, 0.0f, 0.0f}, .scale = 4.0f});
     const Entity hit = Born(mc_AnimRow, true);
     Entities().Set(hit, LocalTransform{.position = {3.0f, 0.0f, 0.0f}, .scale = 4.0f});
+    CullingFrames();
     Entities().Set(hit, HitComponent{.hitted = true, .hitTime = ShaderUtils::CurrentTime()});
-    Frame();
     Frame();
 
     KeepScreenshot("DrawAnimUnlit");

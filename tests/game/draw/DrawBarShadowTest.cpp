@@ -45,8 +45,7 @@ TEST_F(DrawBarShadowTest, ShadowIsUnturnedAndBarFacesTheCameraWhateverTheEntitys
     LoadRows();
     const Entity entity = Born(
         {.position = position, .rotation = AngleAxis(40.0f, {1.0f, 1.0f, 0.0f}), .scale = 3.0f}, {0, 1.0f, 0});
-    Frame();
-    Frame();
+    CullingFrames();
 
     const std::vector<DrawCall> shadows = DrawsOf(mc_ShadowRow);
     ASSERT_THAT(shadows, SizeIs(1));
@@ -91,21 +90,22 @@ TEST_F(DrawBarShadowTest, ShadowIsUnturnedAndBarFacesTheCameraWhateverTheEntitys
 
 TEST_F(DrawBarShadowTest, BarShowsItsFillInItsColourAndTheShadowDarkensBelow)
 {
-    MainCamera({0.0f, 0.0f, -10.0f}, 2.0f);
+    MainCamera({0.0f, 0.0f, -10.0f}, 2.0f, Vector3(0.0f), Color::White);
     LoadRows();
     const Entity entity = Born({}, {0.0f, 1.0f, 0.0f});
     Entities().Set(entity, DrawShadowComponent{.drawID = mc_ShadowRow, .offset = {0.0f, -1.0f, 0.0f}});
-    Frame();
-    Frame();
+    CullingFrames();
     KeepScreenshot("DrawHealthBarAndShadow");
 
     // The bar is 2 units (100 pixels) wide, centred at y = 1 (150 pixels); a quarter of it is filled.
+    const float back = 0.1f * 0.85f + 0.15f;
     EXPECT_THAT(ScreenPixel(60, 150), Shows(Color(1 / 255.0f, 0.0f, 0xC0 / 255.0f)));
-    EXPECT_THAT(ScreenPixel(120, 150), Shows(Color(0.1f * 0.85f, 0.1f * 0.85f, 0.1f * 0.85f)));
-    EXPECT_THAT(ScreenPixel(100, 175), Shows(Color::Black));
-    // The shadow is centred at y = -1 (50 pixels), darkest in its middle and gone at its edge.
-    EXPECT_LT(ScreenPixel(100, 50).r + 0.0f, 0.01f);
-    EXPECT_THAT(ScreenPixel(100, 50), Shows(Color::Black));
+    EXPECT_THAT(ScreenPixel(120, 150), Shows(Color(back, back, back)));
+    EXPECT_THAT(ScreenPixel(100, 175), Shows(Color::White));
+    // The shadow, 1 by 0.5 units, is centred at y = -1 (50 pixels): half dark in its middle, gone at its rim.
+    EXPECT_THAT(ScreenPixel(100, 50), Shows(Color(0.5f, 0.5f, 0.5f)));
+    EXPECT_THAT(ScreenPixel(100, 37), Shows(Color::White));
+    EXPECT_THAT(ScreenPixel(100, 30), Shows(Color::White));
 
     Entities().Set(entity, DrawHealthBarComponent{.show = 0, .drawID = mc_BarRow});
     Frame();

@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
 #include "kernel/data/tables/MaterialSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
@@ -68,7 +69,8 @@ protected:
     }
 
     /// An orthographic main camera `size` units high, at `position` and turned by `euler`.
-    static Ref<Camera> MainCamera(const Vector3& position, float size, const Vector3& euler = Vector3(0.0f))
+    static Ref<Camera> MainCamera(const Vector3& position, float size, const Vector3& euler = Vector3(0.0f),
+                                  const Color& background = Color::Black)
     {
         const Ref<SceneObject> object = SceneObject::Create("Camera");
         object->SetTag(std::string(Camera::mc_MainTag));
@@ -77,6 +79,7 @@ protected:
         const Ref<Camera> camera = object->AddComponent<Camera>();
         camera->orthographic = true;
         camera->orthographicSize = size;
+        camera->backgroundColor = background;
         return camera;
     }
 
@@ -91,6 +94,9 @@ protected:
     /// Waits until every row's mesh and material have loaded.
     static void LoadRows()
     {
+        // With the tables there, each id is filed once however often it is asked for before it arrives.
+        DataSOManager::Get<MaterialSOConfig>();
+        DataSOManager::Get<MeshesSOConfig>();
         PumpUntil([] {
             for (const int id : {1, 2, 3, 4})
             {
