@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/DrawColorSystems.h"
 
 namespace Orvane
 {
@@ -9,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<AnimStateAutoSwitchSystem, AnimBufferSystem>;
+using MemberList = SystemList<AnimStateAutoSwitchSystem, AnimBufferSystem, DrawColorSystem>;
 
 } // namespace
 
