@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 
 namespace Orvane
@@ -9,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<>;
+using MemberList = SystemList<DirectionForceFlipSystem, DirectionOriginSystem>;
 
 } // namespace
 
