@@ -27,6 +27,11 @@ void LayerAutoYZSystem::RefreshZJob::Execute(int entityIndexInQuery, Entity enti
         commands.Remove<LayerAutoYZComponent>(entityIndexInQuery, entity);
 }
 
+void InterlayerBaker::Bake(const InterlayerAuthoring& /*authoring*/)
+{
+    Entities().Add(GetEntity(TransformUsage::Dynamic), InterlayerTag{});
+}
+
 LayerAutoYZSystem::LayerAutoYZSystem()
 {
     UpdateIn<PreTransformGroup>();

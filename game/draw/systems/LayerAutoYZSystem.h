@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/Type.h"
+#include "engine/ecs/Baker.h"
 #include "engine/ecs/System.h"
+#include "engine/scene/Component.h"
 #include "engine/ecs/Transforms.h"
 #include "game/ecs/lifecycle/LifecycleTags.h"
 #include "kernel/Kernel.h"
@@ -42,6 +44,19 @@ struct LayerAutoYZComponent
 /// Marks an entity baked from a scene object with `InterlayerAuthoring`.
 struct InterlayerTag
 {
+};
+
+/// Gives the entity baked from its object `InterlayerTag`.
+class InterlayerAuthoring final : public Component
+{
+    ORVANE_TYPE(InterlayerAuthoring, Component)
+};
+
+class InterlayerBaker final : public Baker<InterlayerAuthoring>
+{
+    void Bake(const InterlayerAuthoring& authoring) override;
+
+    ORVANE_TYPE(InterlayerBaker, BakerBase)
 };
 
 /// The depth constants with which creators fill `LayerAutoYZComponent`.

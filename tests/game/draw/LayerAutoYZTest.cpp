@@ -1,6 +1,9 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/draw/systems/Material2DAssistor.h"
 #include "game/ecs/lifecycle/StaticComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
@@ -105,6 +108,21 @@ TEST_F(LayerAutoYZTest, RemovingThePreTransformMembersDestroysTheSystem)
     ASSERT_NE(EntityWorldManager::TryGetSystem<LayerAutoYZSystem>(), nullptr);
     SystemGroupManager::RemoveSystem(SystemGroupManager::Classify::Battle);
     EXPECT_EQ(EntityWorldManager::TryGetSystem<LayerAutoYZSystem>(), nullptr);
+}
+
+TEST_F(LayerAutoYZTest, AuthoredMarkersAreBakedIntoTheirEntities)
+{
+    const Ref<SceneObject> layered = SceneObject::Create("Layered");
+    layered->AddComponent<InterlayerAuthoring>();
+    layered->AddComponent<MaterialInitializeAuthoring>();
+    const Ref<SceneObject> plain = SceneObject::Create("Plain");
+    plain->AddComponent<MaterialInitializeAuthoring>()->InitOff();
+
+    const std::vector<Entity> baked = BakerBase::Convert(SceneManager::ActiveScene(), Entities());
+    ASSERT_EQ(baked.size(), 1u);
+    EXPECT_TRUE(Entities().Has<InterlayerTag>(baked[0]));
+    EXPECT_TRUE(Entities().Has<MaterialInitializeTag>(baked[0]));
+    EXPECT_TRUE(Entities().Has<LocalTransform>(baked[0]));
 }
 
 } // namespace
