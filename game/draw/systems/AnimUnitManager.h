@@ -2,9 +2,11 @@
 
 #include "engine/base/Type.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Mesh.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace Orvane
 {
@@ -57,6 +59,9 @@ public:
     static int Convert4Direction(int angle);
     static int ConvertDirectionByVector(const Engine::Vector3& direction);
     static int Convert4DirectionByVector(const Engine::Vector3& direction);
+
+    /// Sprite units keep no meshes by direction, so there is never a list.
+    static const std::vector<Engine::Ref<Engine::Mesh>>* GetMeshList(Direction /*direction*/) { return nullptr; }
 };
 ORVANE_ENUM(AnimUnitManager::Direction, Right, RightUp, Up, LeftUp, Left, LeftDown, Down, RightDown)
 ORVANE_ENUM(AnimUnitManager::DataLocation, Assets, Resources)

@@ -104,8 +104,9 @@ void DirectionManager::Reset(Entity entity)
     entities.SetEnabled<DirectionTargetTag>(entity, false);
 }
 
-void DirectionForceFlipSystem::ForceJob::Execute(int entityIndexInQuery, Entity entity,
-                                                 DirectionFacing& facing) const
+template <class Facing>
+void DirectionForceFlipSystem::ForceJob<Facing>::Execute(int entityIndexInQuery, Entity entity,
+                                                         Facing& facing) const
 {
     switch (DirectionFacing::SideOf(facing.currentDirection))
     {
@@ -129,15 +130,19 @@ void DirectionForceFlipSystem::OnUpdate()
 
     const CommandBuffer commands = EndOfSimulationCommands();
     // One buffer for both: the 3D entities are keyed after the 2D ones, so the playback order stays fixed.
-    const ForceJob job{commands.Parallel()};
+    const Force2DJob job2D{commands.Parallel()};
+    const Force3DJob job3D{commands.Parallel()};
     const int offset = m_Query2D.Count();
-    m_Query2D.ForEachParallel([&job](Entity entity, int index, Direction2DComponent& facing) {
-        job.Execute(index, entity, facing);
+    m_Query2D.ForEachParallel([&job2D](Entity entity, int index, Direction2DComponent& facing) {
+        job2D.Execute(index, entity, facing);
     });
-    m_Query3D.ForEachParallel([&job, offset](Entity entity, int index, Direction3DComponent& facing) {
-        job.Execute(offset + index, entity, facing);
+    m_Query3D.ForEachParallel([&job3D, offset](Entity entity, int index, Direction3DComponent& facing) {
+        job3D.Execute(offset + index, entity, facing);
     });
 }
+
+template struct DirectionForceFlipSystem::ForceJob<Direction2DComponent>;
+template struct DirectionForceFlipSystem::ForceJob<Direction3DComponent>;
 
 DirectionOriginSystem::DirectionOriginSystem()
 {

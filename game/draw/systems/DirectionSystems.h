@@ -43,12 +43,16 @@ public:
 class DirectionForceFlipSystem final : public System
 {
 public:
+    /// The same for both kinds of facing.
+    template <class Facing>
     struct ForceJob
     {
         ParallelCommands commands;
 
-        void Execute(int entityIndexInQuery, Entity entity, DirectionFacing& facing) const;
+        void Execute(int entityIndexInQuery, Entity entity, Facing& facing) const;
     };
+    using Force2DJob = ForceJob<Direction2DComponent>;
+    using Force3DJob = ForceJob<Direction3DComponent>;
 
 private:
     void OnCreate() override { Require<ForceFlipTag>(); }
