@@ -97,13 +97,13 @@ void AnimStateAutoSwitchSystem::OnUpdate()
         return;
 
     const DetectionJob job{.deltaTime = deltaTime, .epsilon = mc_StandingEpsilon};
-    m_Query.ForEachParallel([&job](const DrawAnimComponent& anim, const LocalToWorld& world,
-                                   AnimAutoSwitchComponent& autoSwitch, Buffer<AnimBufElement>& requests) {
-        job.Execute(anim, world, autoSwitch, requests);
-    });
+    m_Query.ForEachParallel(
+        [&job](const DrawAnimComponent& anim, const LocalToWorld& world, AnimAutoSwitchComponent& autoSwitch,
+               Buffer<AnimBufElement>& requests) { job.Execute(anim, world, autoSwitch, requests); });
 }
 
-void AnimStateAutoSwitchSystem::DetectionJob::Execute(const DrawAnimComponent& anim, const LocalToWorld& world,
+void AnimStateAutoSwitchSystem::DetectionJob::Execute(const DrawAnimComponent& anim,
+                                                      const LocalToWorld& world,
                                                       AnimAutoSwitchComponent& autoSwitch,
                                                       Buffer<AnimBufElement>& requests) const
 {
@@ -132,10 +132,8 @@ void AnimBufferSystem::OnUpdate()
         return;
 
     const RefreshAnimJob job{.originTime = ShaderUtils::CurrentTime()};
-    m_Query.ForEachParallel(
-        [&job](const Die2DComponent& die, DrawAnimComponent& anim, Buffer<AnimBufElement>& requests) {
-            job.Execute(die, anim, requests);
-        });
+    m_Query.ForEachParallel([&job](const Die2DComponent& die, DrawAnimComponent& anim,
+                                   Buffer<AnimBufElement>& requests) { job.Execute(die, anim, requests); });
 }
 
 void AnimBufferSystem::RefreshAnimJob::Execute(const Die2DComponent& die, DrawAnimComponent& anim,

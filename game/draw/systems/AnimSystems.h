@@ -56,8 +56,8 @@ public:
         float deltaTime = 0.0f;
         float epsilon = 0.0f;
 
-        void Execute(const DrawAnimComponent& anim, const LocalToWorld& world, AnimAutoSwitchComponent& autoSwitch,
-                     Buffer<AnimBufElement>& requests) const;
+        void Execute(const DrawAnimComponent& anim, const LocalToWorld& world,
+                     AnimAutoSwitchComponent& autoSwitch, Buffer<AnimBufElement>& requests) const;
     };
 
 private:
@@ -77,7 +77,8 @@ public:
     {
         float originTime = 0.0f;
 
-        void Execute(const Die2DComponent& die, DrawAnimComponent& anim, Buffer<AnimBufElement>& requests) const;
+        void Execute(const Die2DComponent& die, DrawAnimComponent& anim,
+                     Buffer<AnimBufElement>& requests) const;
     };
 
 private:

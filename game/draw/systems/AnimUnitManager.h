@@ -61,7 +61,10 @@ public:
     static int Convert4DirectionByVector(const Engine::Vector3& direction);
 
     /// Sprite units keep no meshes by direction, so there is never a list.
-    static const std::vector<Engine::Ref<Engine::Mesh>>* GetMeshList(Direction /*direction*/) { return nullptr; }
+    static const std::vector<Engine::Ref<Engine::Mesh>>* GetMeshList(Direction /*direction*/)
+    {
+        return nullptr;
+    }
 };
 ORVANE_ENUM(AnimUnitManager::Direction, Right, RightUp, Up, LeftUp, Left, LeftDown, Down, RightDown)
 ORVANE_ENUM(AnimUnitManager::DataLocation, Assets, Resources)

@@ -1,7 +1,7 @@
 #include "game/draw/systems/AnimationAssets.h"
 
-#include "engine/base/Numeric.h"
 #include "engine/base/Enum.h"
+#include "engine/base/Numeric.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/ShaderUtils.h"
 
@@ -32,7 +32,8 @@ double AngleOf(const Vector3& direction)
 
 int Lookup(const std::array<int, 9>& table, int index)
 {
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(index)] : mc_Down;
+    return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(index)]
+                                                                : mc_Down;
 }
 
 std::uint32_t NextPowerOfTwo(std::uint32_t value)
@@ -89,8 +90,8 @@ int AnimUnitManager::Convert4DirectionByVector(const Vector3& direction)
 
 AnimationData::AnimationData(std::string_view name, int frames, int maxFrames, float fps, float speed,
                              int animationMapIndex, int colorMapIndex)
-    : frames(frames), maxFrames(maxFrames), animationMapIndex(animationMapIndex), colorMapIndex(colorMapIndex),
-      frameSpeed(speed)
+    : frames(frames), maxFrames(maxFrames), animationMapIndex(animationMapIndex),
+      colorMapIndex(colorMapIndex), frameSpeed(speed)
 {
     const float share = 1.0f / static_cast<float>(maxFrames);
     frameTime = share * fps;
@@ -202,8 +203,9 @@ void AnimationLibrarySO::Validate() const
             const std::string name = animation->Name();
             const auto [first, added] = seen.emplace(name, name);
             if (!added)
-                LogManager::FormatError("Naming conflict found in {0} - Animation {1} and {2} have the same name!",
-                                        Name(), first->second, name);
+                LogManager::FormatError(
+                    "Naming conflict found in {0} - Animation {1} and {2} have the same name!", Name(),
+                    first->second, name);
         }
     }
 }
@@ -242,7 +244,8 @@ Ref<Texture> AnimationUtils::CreateAnimTexture(int width, int height)
 Ref<TextureArray> AnimationUtils::CreateAnimTextureArray(int width, int height, int depth)
 {
     const Ref<TextureArray> texture = Asset::Create<TextureArray>(
-        TextureLayout{.width = width, .height = height, .format = TextureFormat::RgbaFloat, .linear = true}, depth);
+        TextureLayout{.width = width, .height = height, .format = TextureFormat::RgbaFloat, .linear = true},
+        depth);
     texture->SetFilter(FilterMode::Point);
     texture->SetWrap(WrapMode::Clamp);
     return texture;
@@ -259,7 +262,8 @@ Vector2Int AnimationUtils::CalculateTextureSize(int totalPixels)
     return {static_cast<int>(width), static_cast<int>(NextPowerOfTwo(rows))};
 }
 
-Vector2 AnimationUtils::CalculateTexCoord(int frame, int vertexID, int vertexCount, int texWidth, int texHeight)
+Vector2 AnimationUtils::CalculateTexCoord(int frame, int vertexID, int vertexCount, int texWidth,
+                                          int texHeight)
 {
     if (texWidth < 1 || texHeight < 1)
         return {0.0f, 0.0f};
@@ -327,9 +331,7 @@ Bodypart::Bodypart(int id) : id(id)
     name = known.empty() ? std::to_string(id) : std::string(known);
 }
 
-Bodypart::Bodypart(std::string name) : id(static_cast<int>(Part::Custom)), name(std::move(name))
-{
-}
+Bodypart::Bodypart(std::string name) : id(static_cast<int>(Part::Custom)), name(std::move(name)) {}
 
 std::string Bodypart::Pack() const
 {

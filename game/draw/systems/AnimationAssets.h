@@ -33,16 +33,16 @@ struct AnimationData
     std::string name;
 
     AnimationData() = default;
-    AnimationData(std::string_view name, int frames, int maxFrames, float fps, float speed, int animationMapIndex,
-                  int colorMapIndex);
+    AnimationData(std::string_view name, int frames, int maxFrames, float fps, float speed,
+                  int animationMapIndex, int colorMapIndex);
 
     float AnimFrameTime() const { return frameTime * frameSpeed; }
 
     /// Cut to `mc_NameCapacity` bytes, never inside a character.
     void SetName(std::string_view text);
 
-    ORVANE_TYPE(AnimationData, void, frames, maxFrames, animationMapIndex, colorMapIndex, frameSpeed, frameTime,
-                duration, name)
+    ORVANE_TYPE(AnimationData, void, frames, maxFrames, animationMapIndex, colorMapIndex, frameSpeed,
+                frameTime, duration, name)
 };
 
 /// The animations of a library, as the baking step stores them for the shaders' users.
@@ -233,6 +233,7 @@ public:
     bool Equals(const Bodypart& other) const { return name == other.name; }
     const std::string& ToString() const { return name; }
 };
-ORVANE_ENUM(Bodypart::Part, Head, Body, HandL, HandR, FootL, FootR, Primary, Secondary, Weapon, Shield, Custom)
+ORVANE_ENUM(Bodypart::Part, Head, Body, HandL, HandR, FootL, FootR, Primary, Secondary, Weapon, Shield,
+            Custom)
 
 } // namespace Orvane

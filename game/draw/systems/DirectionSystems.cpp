@@ -169,12 +169,12 @@ void DirectionOriginSystem::OnUpdate()
     const Lookup<const Parent> parents(Entities());
     const Lookup<const Direction2DComponent> facings(Entities());
     const ParallelCommands commands = EndOfSimulationCommands().Parallel();
-    m_Query.ForEachParallel([&](Entity entity, int index, const DirectionOriginComponent& origin,
-                                LocalTransform& transform) {
-        const Parent* const parent = parents.Find(entity);
-        transform.position.z = DepthOf(origin.z, parent ? facings.Find(parent->value) : nullptr);
-        commands.SetEnabled<DirectionOriginTag>(index, entity, false);
-    });
+    m_Query.ForEachParallel(
+        [&](Entity entity, int index, const DirectionOriginComponent& origin, LocalTransform& transform) {
+            const Parent* const parent = parents.Find(entity);
+            transform.position.z = DepthOf(origin.z, parent ? facings.Find(parent->value) : nullptr);
+            commands.SetEnabled<DirectionOriginTag>(index, entity, false);
+        });
 }
 
 } // namespace Orvane

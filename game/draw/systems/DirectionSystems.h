@@ -75,7 +75,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DirectionOriginTag, DirectionOriginComponent, LocalTransform, Without<RemoveTag, DieTag, IgnoreFlipTag>>
+    Query<DirectionOriginTag, DirectionOriginComponent, LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreFlipTag>>
         m_Query{*this, Required};
 };
 

@@ -86,9 +86,10 @@ void DrawSequenceFrameSystem::OnUpdate()
     if (deltaTime > 0.0f)
     {
         const TimeJob job{deltaTime};
-        m_StepQuery.ForEachParallel([&job](const LocalToWorld& world, DrawSequenceFrameAnimComponent& frames) {
-            job.Execute(world, frames);
-        });
+        m_StepQuery.ForEachParallel(
+            [&job](const LocalToWorld& world, DrawSequenceFrameAnimComponent& frames) {
+                job.Execute(world, frames);
+            });
     }
 
     const DrawSOConfig* const table = DataSOManager::Get<DrawSOConfig>();

@@ -25,10 +25,10 @@ struct DrawSequenceFrameAnimComponent
     Matrix4 matrix{1.0f};
 };
 
-/// Hands every animated entity in view to the instanced renderer with its animation state and hit flash packed
-/// into one 4-vector, and then has it draw all batches with data. The x word holds, from the lowest byte, the
-/// hit flag, the animation flag, the animation index and its speed, as bits; y the shader time at which the
-/// animation began, z the shader time of the last hit.
+/// Hands every animated entity in view to the instanced renderer with its animation state and hit flash
+/// packed into one 4-vector, and then has it draw all batches with data. The x word holds, from the lowest
+/// byte, the hit flag, the animation flag, the animation index and its speed, as bits; y the shader time at
+/// which the animation began, z the shader time of the last hit.
 class DrawAnimSystem final : public System
 {
 public:

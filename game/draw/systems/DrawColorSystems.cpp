@@ -28,9 +28,8 @@ void DrawColorSystem::OnUpdate()
         return;
 
     const RefreshColorJob job;
-    m_Query.ForEachParallel([&job](DrawPropertyColorComponent& property, Buffer<DrawColorBufElement>& colors) {
-        job.Execute(property, colors);
-    });
+    m_Query.ForEachParallel([&job](DrawPropertyColorComponent& property,
+                                   Buffer<DrawColorBufElement>& colors) { job.Execute(property, colors); });
 }
 
 DrawSkeletalSystem::DrawSkeletalSystem()

@@ -63,8 +63,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DrawCheckComponent, DrawComponent, DrawPropertyColorComponent, DrawSkeletalAnimComponent, LocalToWorld,
-          Without<RemoveTag>>
+    Query<DrawCheckComponent, DrawComponent, DrawPropertyColorComponent, DrawSkeletalAnimComponent,
+          LocalToWorld, Without<RemoveTag>>
         m_Query{*this, Required};
 };
 

@@ -41,13 +41,14 @@ void DrawHealthBarSystem::OnUpdate()
 
     const float scale = settings->healthBarScale;
     const Matrix4 rotation = glm::mat4_cast(LookRotation(camera->GetTransform().Forward(), Axis::Up));
-    m_Query.ForEach([&](const DrawCheckComponent& check, const DrawHealthBarComponent& bar,
-                        const LocalToWorld& world) {
-        if (bar.show == 0 || !check.draw)
-            return;
-        DrawManager::AddDrawElement(
-            {.drawID = bar.drawID, .drawData = DrawData(bar), .matrix = BarMatrix(rotation, scale, world, bar)});
-    });
+    m_Query.ForEach(
+        [&](const DrawCheckComponent& check, const DrawHealthBarComponent& bar, const LocalToWorld& world) {
+            if (bar.show == 0 || !check.draw)
+                return;
+            DrawManager::AddDrawElement({.drawID = bar.drawID,
+                                         .drawData = DrawData(bar),
+                                         .matrix = BarMatrix(rotation, scale, world, bar)});
+        });
     DrawManager::DrawBuffers();
 }
 

@@ -29,7 +29,8 @@ struct DrawHealthBarComponent
 class DrawHealthBarSystem final : public System
 {
 public:
-    /// The bar's matrix: the camera-facing `rotation` (its 3x3 part) scaled by `scale`, at the entity's position plus offset.
+    /// The bar's matrix: the camera-facing `rotation` (its 3x3 part) scaled by `scale`, at the entity's
+    /// position plus offset.
     static Matrix4 BarMatrix(const Matrix4& rotation, float scale, const LocalToWorld& world,
                              const DrawHealthBarComponent& bar);
     static Vector4 DrawData(const DrawHealthBarComponent& bar);

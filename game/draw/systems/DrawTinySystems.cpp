@@ -40,11 +40,11 @@ void DrawShadowSystem::OnUpdate()
     if (!CameraManager::MainCamera())
         return;
 
-    m_Query.ForEach(
-        [](const DrawCheckComponent& check, const DrawShadowComponent& shadow, const LocalToWorld& world) {
-            if (check.draw)
-                DrawManager::AddDrawTinyElement({.drawID = shadow.drawID, .matrix = ShadowMatrix(world, shadow)});
-        });
+    m_Query.ForEach([](const DrawCheckComponent& check, const DrawShadowComponent& shadow,
+                       const LocalToWorld& world) {
+        if (check.draw)
+            DrawManager::AddDrawTinyElement({.drawID = shadow.drawID, .matrix = ShadowMatrix(world, shadow)});
+    });
     DrawManager::DrawTinyBuffers();
 }
 
@@ -71,10 +71,11 @@ void DrawItemSystem::OnUpdate()
     if (!CameraManager::MainCamera())
         return;
 
-    m_Query.ForEach([](const DrawCheckComponent& check, const DrawComponent& draw, const LocalToWorld& world) {
-        if (check.draw)
-            DrawManager::AddDrawTinyElement({.drawID = draw.drawID, .matrix = world.value});
-    });
+    m_Query.ForEach(
+        [](const DrawCheckComponent& check, const DrawComponent& draw, const LocalToWorld& world) {
+            if (check.draw)
+                DrawManager::AddDrawTinyElement({.drawID = draw.drawID, .matrix = world.value});
+        });
     DrawManager::DrawTinyBuffers();
 }
 

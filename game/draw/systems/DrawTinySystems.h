@@ -67,7 +67,8 @@ class DrawItemSystem final : public System
 {
     void OnUpdate() override;
 
-    Query<ItemTag, DrawCheckComponent, DrawComponent, LocalToWorld, Without<RemoveTag>> m_Query{*this, Required};
+    Query<ItemTag, DrawCheckComponent, DrawComponent, LocalToWorld, Without<RemoveTag>> m_Query{*this,
+                                                                                                Required};
 };
 
 } // namespace Orvane

@@ -81,7 +81,8 @@ void EntityMaterialManager::AddElement(int keyIndex, int childIndex, Ref<Materia
             children.emplace(childIndex, std::make_shared<MaterialElement>(childIndex, sharedMaterial));
     }
     if (repeated)
-        LogManager::FormatError("EntityMaterialManager repeat to add element( {0}-{1} )", keyIndex, childIndex);
+        LogManager::FormatError("EntityMaterialManager repeat to add element( {0}-{1} )", keyIndex,
+                                childIndex);
 }
 
 void EntityMaterialManager::RemoveElements(int keyIndex)
@@ -122,8 +123,8 @@ Ref<Material> EntityMaterialManager::PrivatizationBegin(int keyIndex, int childI
             return element->PrivatizedMaterial();
         }
     }
-    LogManager::FormatError("EntityMaterialManager begin privatization a nonexistent element( {0}-{1} )", keyIndex,
-                            childIndex);
+    LogManager::FormatError("EntityMaterialManager begin privatization a nonexistent element( {0}-{1} )",
+                            keyIndex, childIndex);
     return {};
 }
 
@@ -140,8 +141,8 @@ Ref<Material> EntityMaterialManager::PrivatizationEnd(int keyIndex, int childInd
             return element->PrivatizedMaterial();
         }
     }
-    LogManager::FormatError("EntityMaterialManager end privatization a nonexistent element( {0}-{1} )", keyIndex,
-                            childIndex);
+    LogManager::FormatError("EntityMaterialManager end privatization a nonexistent element( {0}-{1} )",
+                            keyIndex, childIndex);
     return {};
 }
 
@@ -149,7 +150,8 @@ bool EntityMaterialManager::RegisterMaterial(int id, Ref<Material> material)
 {
     if (!material || State().materials.contains(id))
     {
-        LogManager::Error(fmt::format("EntityMaterialManager repeat to register the material( {} ) or null material!", id));
+        LogManager::Error(
+            fmt::format("EntityMaterialManager repeat to register the material( {} ) or null material!", id));
         return false;
     }
     State().materials.emplace(id, material);
@@ -225,7 +227,8 @@ Ref<Material> MaterialCommonManager::GetMaterial(int id)
 
 void MaterialCommonManager::Clear()
 {
-    const std::map<int, Ref<Material>> materials = std::exchange(Immortal<CommonMaterialState>().materials, {});
+    const std::map<int, Ref<Material>> materials =
+        std::exchange(Immortal<CommonMaterialState>().materials, {});
     for (const auto& [id, material] : materials)
         DestroyNow(material);
 }

@@ -9,7 +9,8 @@ namespace Orvane
 {
 
 void LayerAutoYZSystem::RefreshZJob::Execute(int entityIndexInQuery, Entity entity,
-                                             const LayerAutoYZComponent& layer, LocalTransform& transform) const
+                                             const LayerAutoYZComponent& layer,
+                                             LocalTransform& transform) const
 {
     switch (layer.adjustMode)
     {
@@ -51,10 +52,9 @@ void LayerAutoYZSystem::OnUpdate()
         return;
 
     const RefreshZJob job{EndOfSimulationCommands().Parallel()};
-    m_Query.ForEachParallel([&job](Entity entity, int entityIndexInQuery, const LayerAutoYZComponent& layer,
-                                   LocalTransform& transform) {
-        job.Execute(entityIndexInQuery, entity, layer, transform);
-    });
+    m_Query.ForEachParallel(
+        [&job](Entity entity, int entityIndexInQuery, const LayerAutoYZComponent& layer,
+               LocalTransform& transform) { job.Execute(entityIndexInQuery, entity, layer, transform); });
 }
 
 } // namespace Orvane

@@ -3,8 +3,8 @@
 #include "engine/base/Type.h"
 #include "engine/ecs/Baker.h"
 #include "engine/ecs/System.h"
-#include "engine/scene/Component.h"
 #include "engine/ecs/Transforms.h"
+#include "engine/scene/Component.h"
 #include "game/ecs/lifecycle/LifecycleTags.h"
 #include "kernel/Kernel.h"
 

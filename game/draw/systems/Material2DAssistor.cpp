@@ -40,10 +40,11 @@ Ref<Material> Framed(const Material& shared, Ref<Texture> texture, int horizonta
     return copy;
 }
 
-/// Loads the texture at once and makes the copy with `make`; on failure logs, empties the handle and gives none.
+/// Loads the texture at once and makes the copy with `make`; on failure logs, empties the handle and gives
+/// none.
 template <class Make>
-Ref<Material> CreateSync(int materialID, const std::string& mainTex, bool valid, Material2DAssistor::TextureHandle& handle,
-                         const Make& make)
+Ref<Material> CreateSync(int materialID, const std::string& mainTex, bool valid,
+                         Material2DAssistor::TextureHandle& handle, const Make& make)
 {
     const Ref<Material> shared = Material2DAssistor::GetMaterial(materialID);
     if (shared && valid)
@@ -72,15 +73,16 @@ void CreateAsync(int materialID, const std::string& mainTex, bool valid, Materia
         return;
     }
     AddressManager::LoadAssetAsync<Texture>(
-        mainTex, AddressManager::Loaded<Ref<Texture>>([shared, callback, make](Ref<Texture> texture,
-                                                                               Material2DAssistor::TextureHandle handle) {
-            if (!texture || !shared)
-            {
-                AddressManager::Release(handle);
-                return;
-            }
-            callback(make(*shared, texture), handle);
-        }));
+        mainTex,
+        AddressManager::Loaded<Ref<Texture>>(
+            [shared, callback, make](Ref<Texture> texture, Material2DAssistor::TextureHandle handle) {
+                if (!texture || !shared)
+                {
+                    AddressManager::Release(handle);
+                    return;
+                }
+                callback(make(*shared, texture), handle);
+            }));
 }
 
 } // namespace
@@ -103,8 +105,9 @@ void Material2DAssistor::OnCreate()
     }
     if (!m_Materials.empty())
     {
-        LogManager::FormatInfo("Material2DAssistor initialize material data is complete: count={0} expect={1}",
-                               m_Elements.size(), m_Materials.size());
+        LogManager::FormatInfo(
+            "Material2DAssistor initialize material data is complete: count={0} expect={1}",
+            m_Elements.size(), m_Materials.size());
         m_Materials.clear();
     }
     CurrentAssistor() = Ref<Material2DAssistor>(this);

@@ -3,9 +3,9 @@
 #include "engine/content/Handle.h"
 #include "engine/ecs/Baker.h"
 #include "engine/ecs/System.h"
-#include "engine/scene/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Component.h"
 #include "kernel/Kernel.h"
 
 #include <map>

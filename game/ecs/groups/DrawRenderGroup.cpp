@@ -14,8 +14,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CameraMainSystem, DrawCheckSystem, DrawAnimSystem, DrawHealthBarSystem, DrawShadowSystem,
-                              DrawInfluenceSystem, DrawMeshSystem, DrawItemSystem>;
+using MemberList = SystemList<CameraMainSystem, DrawCheckSystem, DrawAnimSystem, DrawHealthBarSystem,
+                              DrawShadowSystem, DrawInfluenceSystem, DrawMeshSystem, DrawItemSystem>;
 
 } // namespace
 

@@ -1,5 +1,5 @@
-#include "engine/render/Shader.h"
 #include "game/draw/systems/AnimationAssets.h"
+#include "engine/render/Shader.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/KernelTest.h"
@@ -40,7 +40,8 @@ TEST_F(AnimationAssetsTest, BakedTexturesArePowersOfTwoAddressedRowByRow)
     EXPECT_EQ(data.frameTime, 0.5f);
     EXPECT_EQ(data.duration, (1.0f / 60.0f) * 29.0f);
     EXPECT_EQ(data.AnimFrameTime(), 1.0f);
-    EXPECT_EQ(AnimationData(std::string(70, 'a'), 1, 1, 1, 1, 0, 0).name.size(), AnimationData::mc_NameCapacity);
+    EXPECT_EQ(AnimationData(std::string(70, 'a'), 1, 1, 1, 1, 0, 0).name.size(),
+              AnimationData::mc_NameCapacity);
 
     const AnimationDataBlob blob{{data, AnimationData("Die", 5, 60, 30.0f, 1.0f, 3, 4)}};
     EXPECT_EQ(AnimationUtils::FindAnimationIndex(blob, "Die"), 1);
@@ -113,7 +114,8 @@ TEST_F(AnimationAssetsTest, BooksCheckTheirAnimationsAndFeedTheirMaterials)
 
     book->animations.push_back(Animation("Walk", 60));
     library->Validate();
-    EXPECT_EQ(console.Count("Naming conflict found in Library - Animation Walk and Walk have the same name!"), 1);
+    EXPECT_EQ(console.Count("Naming conflict found in Library - Animation Walk and Walk have the same name!"),
+              1);
 
     book->animations.insert(book->animations.begin(), Ref<AnimationSO>());
     book->UpdateMaxFrames();

@@ -51,15 +51,17 @@ TEST_F(DirectionTest, ASideChangeIsDirtyOnlyBetweenLeftAndRight)
         Direction last;
         Direction current;
         bool dirty;
-    } cases[] = {{Direction::Right, Direction::RightUp, false}, {Direction::Right, Direction::Up, false},
-                 {Direction::Up, Direction::Left, false},       {Direction::LeftUp, Direction::RightDown, true},
-                 {Direction::Right, Direction::Left, true},     {static_cast<Direction>(9), Direction::Left, false}};
+    } cases[] = {
+        {Direction::Right, Direction::RightUp, false}, {Direction::Right, Direction::Up, false},
+        {Direction::Up, Direction::Left, false},       {Direction::LeftUp, Direction::RightDown, true},
+        {Direction::Right, Direction::Left, true},     {static_cast<Direction>(9), Direction::Left, false}};
     for (const auto& [last, current, dirty] : cases)
     {
         Direction2DComponent facing;
         facing.lastDirection = last;
         facing.currentDirection = current;
-        EXPECT_EQ(facing.IsDirtyDirection(), dirty) << static_cast<int>(last) << " " << static_cast<int>(current);
+        EXPECT_EQ(facing.IsDirtyDirection(), dirty)
+            << static_cast<int>(last) << " " << static_cast<int>(current);
         facing.RefreshDirection();
         EXPECT_FALSE(facing.IsDirtyDirection());
     }
@@ -68,7 +70,9 @@ TEST_F(DirectionTest, ASideChangeIsDirtyOnlyBetweenLeftAndRight)
     {
         Direction direction;
         int side;
-    } sides[] = {{Direction::Down, 0}, {static_cast<Direction>(12), 0}, {Direction::LeftDown, 1},
+    } sides[] = {{Direction::Down, 0},
+                 {static_cast<Direction>(12), 0},
+                 {Direction::LeftDown, 1},
                  {Direction::RightDown, -1}};
     for (const auto& [direction, side] : sides)
     {
@@ -119,7 +123,8 @@ TEST_F(DirectionTest, AChildTakesItsDepthOnceFromTheSideItsParentFaces)
     {
         Entity parent;
         float z;
-    } cases[] = {{leftParent, -0.5f}, {downParent, -0.5f}, {rightParent, 0.5f}, {plainParent, 0.5f}, {{}, 0.5f}};
+    } cases[] = {
+        {leftParent, -0.5f}, {downParent, -0.5f}, {rightParent, 0.5f}, {plainParent, 0.5f}, {{}, 0.5f}};
     std::vector<Entity> children;
     for (const auto& testCase : cases)
         children.push_back(Child(testCase.parent, 0.5f));

@@ -33,7 +33,8 @@ protected:
         const std::vector<DrawCall> draws = DrawsOf(materialID);
         if (draws.size() != 1)
             return Vector4(-1.0f);
-        const std::span<const Vector4> datas = draws.front().properties.GetVectorArray(ShaderUtils::DrawDatas);
+        const std::span<const Vector4> datas =
+            draws.front().properties.GetVectorArray(ShaderUtils::DrawDatas);
         return datas.size() == 1 ? datas.front() : Vector4(-1.0f);
     }
 };

@@ -40,11 +40,12 @@ protected:
 TEST_F(DrawBarShadowTest, ShadowIsUnturnedAndBarFacesTheCameraWhateverTheEntitysTurnAndScale)
 {
     const Vector3 position{5.0f, 2.0f, 1.0f};
-    const Ref<Camera> camera = MainCamera(position - 10.0f * (AngleAxis(30.0f, Axis::Up) * Axis::Forward), 4.0f,
-                                          {0.0f, 30.0f, 0.0f});
+    const Ref<Camera> camera = MainCamera(position - 10.0f * (AngleAxis(30.0f, Axis::Up) * Axis::Forward),
+                                          4.0f, {0.0f, 30.0f, 0.0f});
     LoadRows();
-    const Entity entity = Born(
-        {.position = position, .rotation = AngleAxis(40.0f, {1.0f, 1.0f, 0.0f}), .scale = 3.0f}, {0, 1.0f, 0});
+    const Entity entity =
+        Born({.position = position, .rotation = AngleAxis(40.0f, {1.0f, 1.0f, 0.0f}), .scale = 3.0f},
+             {0, 1.0f, 0});
     CullingFrames();
 
     const std::vector<DrawCall> shadows = DrawsOf(mc_ShadowRow);
@@ -124,8 +125,9 @@ TEST_F(DrawBarShadowTest, TeamMarksAndItemsAreDrawnByTheirRowsWhenInView)
     for (const auto& [team, row] : cases)
     {
         const Entity entity = Entities().Create(LocalTransform{}, LocalToWorld{}, InfluenceTag{team});
-        DrawInfluenceManager::Born(Entities(), entity,
-                                   {.redDrawID = mc_ShadowRow, .blueDrawID = mc_BarRow, .boundSize = Vector3(1)});
+        DrawInfluenceManager::Born(
+            Entities(), entity,
+            {.redDrawID = mc_ShadowRow, .blueDrawID = mc_BarRow, .boundSize = Vector3(1)});
         CullingFrames();
         EXPECT_THAT(DrawsOf(row), SizeIs(1)) << int{team};
         Entities().Destroy(entity);

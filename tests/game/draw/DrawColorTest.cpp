@@ -52,7 +52,8 @@ TEST_F(DrawColorTest, TheLastQueuedTintWinsAndOnlyEntitiesThatTakePartAreTouched
     EXPECT_EQ(Entities().Get<DrawPropertyColorComponent>(removed).color, Color::White);
 
     Frame();
-    EXPECT_EQ(Entities().Get<DrawPropertyColorComponent>(tinted).color, Color::Blue) << "an empty queue keeps it";
+    EXPECT_EQ(Entities().Get<DrawPropertyColorComponent>(tinted).color, Color::Blue)
+        << "an empty queue keeps it";
 }
 
 TEST_F(DrawColorTest, SkeletalEntitiesAreDrawnOneByOneWithTheirAnimationAndTint)
@@ -84,7 +85,8 @@ TEST_F(DrawColorTest, SkeletalEntitiesAreDrawnOneByOneWithTheirAnimationAndTint)
     for (std::size_t index = 0; index < draws.size(); ++index)
     {
         EXPECT_EQ(draws[index].properties.GetColor(ShaderUtils::Color), cases[index].color);
-        const std::span<const Vector4> animData = draws[index].properties.GetVectorArray(ShaderUtils::AnimData);
+        const std::span<const Vector4> animData =
+            draws[index].properties.GetVectorArray(ShaderUtils::AnimData);
         ASSERT_THAT(animData, SizeIs(1));
         EXPECT_EQ(animData[0], DrawSkeletalSystem::AnimData(cases[index].anim));
         EXPECT_EQ(draws[index].matrices[0][3].x, cases[index].position.x);

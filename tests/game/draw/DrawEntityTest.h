@@ -45,7 +45,8 @@ protected:
             .Table<DrawSOConfig>(R"([{"id": 1, "meshID": 1, "matID": 1}, {"id": 2, "meshID": 2, "matID": 2},
                                     {"id": 3, "meshID": 2, "matID": 3}, {"id": 4, "meshID": 2, "matID": 4}])")
             .Table<UIGlobalSOConfig>(R"([{"id": 0, "healthBarScale": 2}])")
-            .Add("Anim.mat", R"({"shader": "Shaders/DrawAnimUnlit.glsl", "colors": {"_Color": [0, 0, 1, 1]}})")
+            .Add("Anim.mat",
+                 R"({"shader": "Shaders/DrawAnimUnlit.glsl", "colors": {"_Color": [0, 0, 1, 1]}})")
             .Add("Bar.mat", R"({"shader": "Shaders/DrawHealthBar.glsl"})")
             .Add("Shadow.mat", R"({"shader": "Shaders/DrawShadow.glsl"})")
             .Add("Bits.mat", R"({"shader": "Shaders/DrawDataBits.glsl"})")
@@ -134,7 +135,8 @@ protected:
     }
 
     /// Shows the bits of x, y and z of "_DrawDatas" in the left, middle and right third of a screen 100 wide.
-    static constexpr std::string_view mc_BitsShader = R"(/*{"name": "Test/DrawDataBits", "state": {"cull": "None"}}*/
+    static constexpr std::string_view mc_BitsShader =
+        R"(/*{"name": "Test/DrawDataBits", "state": {"cull": "None"}}*/
 flat VARYING uvec4 v_Bits;
 #ifdef VERTEX
 in uvec4 _DrawDatas;

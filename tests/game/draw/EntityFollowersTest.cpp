@@ -1,8 +1,8 @@
+#include "game/draw/systems/EntityFollowers.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
-#include "game/draw/systems/EntityFollowers.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -32,7 +32,8 @@ protected:
 
     static void ExpectNear(const Vector3& actual, const Vector3& expected)
     {
-        EXPECT_NEAR(glm::distance(actual, expected), 0.0f, 1e-4f) << actual.x << " " << actual.y << " " << actual.z;
+        EXPECT_NEAR(glm::distance(actual, expected), 0.0f, 1e-4f)
+            << actual.x << " " << actual.y << " " << actual.z;
     }
 };
 

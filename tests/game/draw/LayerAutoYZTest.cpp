@@ -24,8 +24,8 @@ protected:
 
     static Entity Born(float y, const LayerAutoYZComponent& layer)
     {
-        const Entity entity =
-            Entities().Create(LocalTransform{.position = {2.0f, y, 7.0f}}, LocalToWorld{}, RemoveTag{}, layer);
+        const Entity entity = Entities().Create(LocalTransform{.position = {2.0f, y, 7.0f}}, LocalToWorld{},
+                                                RemoveTag{}, layer);
         Entities().SetEnabled<RemoveTag>(entity, false);
         return entity;
     }
@@ -39,7 +39,10 @@ protected:
 
     static float DrawnZ(Entity entity) { return Entities().Get<LocalToWorld>(entity).Position().z; }
 
-    static void SetIgnoreLayer(bool ignore) { Entities().Singleton<StaticParamComponent>()->ignoreLayer = ignore; }
+    static void SetIgnoreLayer(bool ignore)
+    {
+        Entities().Singleton<StaticParamComponent>()->ignoreLayer = ignore;
+    }
 };
 
 TEST_F(LayerAutoYZTest, DepthFollowsHeightInTheFrameOfTheMoveUntilLayersAreIgnored)
@@ -66,12 +69,14 @@ TEST_F(LayerAutoYZTest, OnceAdjustsInOneUpdateAndThenLeavesTheComponent)
     {
         LayerAdjustMode mode;
         float z;
-    } cases[] = {{LayerAdjustMode::FixedZ, 3.5f}, {LayerAdjustMode::OffsetYZ, -1.0f},
+    } cases[] = {{LayerAdjustMode::FixedZ, 3.5f},
+                 {LayerAdjustMode::OffsetYZ, -1.0f},
                  {static_cast<LayerAdjustMode>(7), 7.0f}};
     for (const auto& [mode, z] : cases)
     {
-        const Entity entity =
-            Born(10.0f, {.autoMode = LayerAutoMode::Once, .adjustMode = mode, .offset = 0.1f, .fix = -2.0f, .z = 3.5f});
+        const Entity entity = Born(
+            10.0f,
+            {.autoMode = LayerAutoMode::Once, .adjustMode = mode, .offset = 0.1f, .fix = -2.0f, .z = 3.5f});
         Frame();
         EXPECT_FLOAT_EQ(DrawnZ(entity), z);
         EXPECT_FALSE(Entities().Has<LayerAutoYZComponent>(entity));
@@ -83,7 +88,8 @@ TEST_F(LayerAutoYZTest, OnceAdjustsInOneUpdateAndThenLeavesTheComponent)
 
 TEST_F(LayerAutoYZTest, RemovedEntitiesAStoppedClockAndIgnoredLayersKeepOnceComponents)
 {
-    const LayerAutoYZComponent once{.autoMode = LayerAutoMode::Once, .adjustMode = LayerAdjustMode::FixedZ, .z = 3.0f};
+    const LayerAutoYZComponent once{
+        .autoMode = LayerAutoMode::Once, .adjustMode = LayerAdjustMode::FixedZ, .z = 3.0f};
     const Entity removed = Born(0.0f, once);
     Entities().SetEnabled<RemoveTag>(removed, true);
     const Entity waiting = Born(0.0f, once);

@@ -25,7 +25,9 @@ protected:
     {
         const Picture picture{.width = 2, .height = 2, .pixels = std::vector<std::uint8_t>(16, 200)};
         const std::vector<std::uint8_t> png = picture.EncodePng();
-        TestContent().Add("Pictures/Grass.png", std::string(png.begin(), png.end())).Install(m_Content.Path());
+        TestContent()
+            .Add("Pictures/Grass.png", std::string(png.begin(), png.end()))
+            .Install(m_Content.Path());
         SystemConfig::Initialize();
         AddressManager::Initialize();
     }
@@ -97,7 +99,8 @@ TEST_F(MaterialAssistorTest, CopiesGetTheirOwnTextureAndFrames)
 
     Material2DAssistor::TextureHandle handle;
     const Ref<Material> framed = Material2DAssistor::CreateMaterial(
-        Material2DAssistor::DynamicParameter{.materialID = 1, .horizontal = 4, .vertical = 2, .mainTex = "Pictures/Grass.png"},
+        Material2DAssistor::DynamicParameter{
+            .materialID = 1, .horizontal = 4, .vertical = 2, .mainTex = "Pictures/Grass.png"},
         handle);
     ASSERT_TRUE(framed);
     EXPECT_TRUE(handle.IsValid());
@@ -109,23 +112,25 @@ TEST_F(MaterialAssistorTest, CopiesGetTheirOwnTextureAndFrames)
 
     Material2DAssistor::TextureHandle refused;
     EXPECT_FALSE(Material2DAssistor::CreateMaterial(
-        Material2DAssistor::DynamicParameter{.materialID = 1, .horizontal = 0, .vertical = 2, .mainTex = "Pictures/Grass.png"},
+        Material2DAssistor::DynamicParameter{
+            .materialID = 1, .horizontal = 0, .vertical = 2, .mainTex = "Pictures/Grass.png"},
         refused));
     EXPECT_FALSE(refused.IsValid());
     EXPECT_EQ(console.Count("Material2DAssistor create material failure: 1 tex=Pictures/Grass.png"), 1);
 
-    Material2DAssistor::CreateMaterialAsync(Material2DAssistor::StaticParameter{.materialID = 1, .mainTex = "Pictures/Grass.png"},
-                                            {});
+    Material2DAssistor::CreateMaterialAsync(
+        Material2DAssistor::StaticParameter{.materialID = 1, .mainTex = "Pictures/Grass.png"}, {});
     EXPECT_EQ(console.Count("Material2DAssistor create material failure: 1 tex=Pictures/Grass.png"), 2);
 
     Ref<Material> arrived;
     Material2DAssistor::TextureHandle arrivedHandle;
     Material2DAssistor::CreateMaterialAsync(
         Material2DAssistor::StaticParameter{.materialID = 1, .mainTex = "Pictures/Grass.png"},
-        Material2DAssistor::Created([&](Ref<Material> material, Material2DAssistor::TextureHandle textureHandle) {
-            arrived = material;
-            arrivedHandle = textureHandle;
-        }));
+        Material2DAssistor::Created(
+            [&](Ref<Material> material, Material2DAssistor::TextureHandle textureHandle) {
+                arrived = material;
+                arrivedHandle = textureHandle;
+            }));
     PumpUntil([&] { return static_cast<bool>(arrived); });
     EXPECT_TRUE(arrived->GetTexture(ShaderUtils::MainTex));
     AddressManager::Release(arrivedHandle);
@@ -191,7 +196,8 @@ TEST_F(MaterialAssistorTest, RegisteredMaterialsBelongToTheirTables)
     EXPECT_TRUE(EntityMaterialManager::RegisterMaterial(4, registered));
     EXPECT_FALSE(EntityMaterialManager::RegisterMaterial(4, registered));
     EXPECT_FALSE(EntityMaterialManager::RegisterMaterial(5, {}));
-    EXPECT_EQ(console.Count("EntityMaterialManager repeat to register the material( 4 ) or null material!"), 1);
+    EXPECT_EQ(console.Count("EntityMaterialManager repeat to register the material( 4 ) or null material!"),
+              1);
     Ref<Material> found;
     EXPECT_TRUE(EntityMaterialManager::FindMaterial(4, found));
     EXPECT_EQ(found, registered);
