@@ -1,4 +1,5 @@
 #include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/AnimationAssets.h"
 #include "game/draw/systems/DrawAnimSystem.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "tests/game/draw/DrawEntityTest.h"
@@ -177,6 +178,47 @@ TEST_F(DrawAnimTest, TheBakedAnimationShaderFlashesAHitEntity)
     const Color flashed = ScreenPixel(80, 50);
     EXPECT_GT(flashed.r, 0.3f);
     EXPECT_GT(flashed.b, flashed.r);
+}
+
+TEST_F(DrawAnimTest, TheBakedAnimationShaderPlacesVerticesWhereTheirAnimationRowSays)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    Ref<Material> material;
+    Ref<Mesh> cube;
+    MaterialManager::Get(1, material);
+    MeshManager::Get(1, cube);
+
+    // Two animations of two frames: the first as the mesh is, the second three units to the right.
+    const std::vector<Vector3>& positions = cube->Data().positions;
+    constexpr int frames = 2;
+    const Ref<Texture> map =
+        AnimationUtils::CreateAnimTexture(static_cast<int>(positions.size()), 2 * frames);
+    for (int row = 0; row < 2 * frames; ++row)
+    {
+        const float shift = row < frames ? 0.0f : 3.0f;
+        for (std::size_t vertex = 0; vertex < positions.size(); ++vertex)
+        {
+            const Vector3& p = positions[vertex];
+            map->SetPixel(static_cast<int>(vertex), row, Color(p.x + shift, p.y, p.z, 1.0f));
+        }
+    }
+    material->SetInt(ShaderUtils::MaxFrames, frames);
+    material->SetTexture(ShaderUtils::PositionMap, map);
+
+    const Entity entity = Born(mc_AnimRow, false);
+    Entities().Set(entity, LocalTransform{});
+    CullingFrames();
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Blue));
+    EXPECT_THAT(ScreenPixel(80, 50), Shows(Color::Black));
+
+    AnimManager::ChangeAnim(entity, 1);
+    Frame();
+    Frame();
+    KeepScreenshot("DrawAnimUnlitBaked");
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Black));
+    EXPECT_THAT(ScreenPixel(80, 50), Shows(Color::Blue));
+    DestroyNow(map);
 }
 
 } // namespace
