@@ -221,5 +221,65 @@ TEST_F(DrawAnimTest, TheBakedAnimationShaderPlacesVerticesWhereTheirAnimationRow
     DestroyNow(map);
 }
 
+TEST_F(DrawAnimTest, SpriteSheetsStepAtTheirIntervalAndStayBoundedOutsideTheirModel)
+{
+    const LocalToWorld world{glm::translate(Matrix4(1.0f), Vector3(1.0f, 2.0f, 3.0f))};
+    const struct
+    {
+        int frameCount;
+        float timeInterval;
+        float deltaTime;
+        int frame;
+        float frameTime;
+    } cases[] = {{4, 0.1f, 0.25f, 2, 0.05f},
+                 {4, 0.0f, 0.25f, 0, 0.0f},
+                 {4, -1.0f, 5.0f, 0, 0.0f},
+                 {0, 0.1f, 0.25f, 0, 0.0f},
+                 {3, 1e-30f, 1.0f, -1, -1.0f}};
+    for (const auto& [frameCount, timeInterval, deltaTime, frame, frameTime] : cases)
+    {
+        DrawSequenceFrameAnimComponent frames{.frameCount = frameCount, .timeInterval = timeInterval};
+        DrawSequenceFrameSystem::TimeJob{deltaTime}.Execute(world, frames);
+        if (frame < 0)
+        {
+            EXPECT_LT(frames.frameTime, timeInterval) << "a tiny interval ends in bounded time";
+            continue;
+        }
+        EXPECT_EQ(frames.currentFrame, frame) << frameCount << " " << timeInterval;
+        EXPECT_NEAR(frames.frameTime, frameTime, 1e-6f);
+        if (frame > 0)
+        {
+            EXPECT_EQ(frames.uv, Vector4(0.25f, 1.0f, 0.5f, 0.0f));
+            EXPECT_EQ(frames.matrix, world.value);
+        }
+    }
+}
+
+TEST_F(DrawAnimTest, SpriteSheetsAreDrawnOneByOneWithTheirCurrentFrame)
+{
+    EntityWorldManager::GetWorld().GetOrCreateSystem<DrawSequenceFrameSystem>();
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    const Entity entity =
+        Entities().Create(LocalTransform{}, LocalToWorld{}, DrawComponent{mc_AnimRow},
+                          DrawSequenceFrameAnimComponent{.frameCount = 4, .timeInterval = 0.1f});
+    Entities().Add(entity, DrawCheckComponent{.draw = false, .boundSize = Vector3(1.0f)});
+    CullingFrames();
+    Frame(0.25);
+
+    const std::vector<DrawCall> draws = DrawsOf(mc_AnimRow);
+    ASSERT_EQ(draws.size(), 1u);
+    const std::span<const Vector4> uv = draws[0].properties.GetVectorArray(ShaderUtils::MainTexUV);
+    ASSERT_EQ(uv.size(), 1u);
+    EXPECT_EQ(uv[0], Entities().Get<DrawSequenceFrameAnimComponent>(entity).uv);
+    EXPECT_EQ(uv[0].x, 0.25f);
+
+    const int frame = Entities().Get<DrawSequenceFrameAnimComponent>(entity).currentFrame;
+    Frame(0.0);
+    EXPECT_EQ(Entities().Get<DrawSequenceFrameAnimComponent>(entity).currentFrame, frame)
+        << "a stopped clock";
+    EXPECT_EQ(DrawsOf(mc_AnimRow).size(), 1u) << "and still drawn";
+}
+
 } // namespace
 } // namespace Orvane::Tests

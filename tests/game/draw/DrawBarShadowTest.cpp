@@ -103,8 +103,8 @@ TEST_F(DrawBarShadowTest, BarShowsItsFillInItsColourAndTheShadowDarkensBelow)
     EXPECT_THAT(ScreenPixel(60, 150), Shows(Color(1 / 255.0f, 0.0f, 0xC0 / 255.0f)));
     EXPECT_THAT(ScreenPixel(120, 150), Shows(Color(back, back, back)));
     EXPECT_THAT(ScreenPixel(100, 175), Shows(Color::White));
-    // The shadow, 1 by 0.5 units (50 by 25 pixels), is centred at y = -1 (50 pixels): half dark in its middle,
-    // fading towards its rim, and nothing beyond.
+    // The shadow, 1 by 0.5 units (50 by 25 pixels), is centred at y = -1 (50 pixels): half dark in its
+    // middle, fading towards its rim, and nothing beyond.
     EXPECT_THAT(ScreenPixel(100, 50), Shows(Color(0.5f, 0.5f, 0.5f)));
     EXPECT_GT(ScreenPixel(118, 50).r, 0.6f);
     EXPECT_LT(ScreenPixel(118, 50).r, 0.95f);
