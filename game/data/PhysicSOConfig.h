@@ -20,8 +20,8 @@ struct PhysicSOData : DataSOBase
 
     std::string_view JsonFilename() const override { return "Physics"; }
 
-    ORVANE_TYPE(PhysicSOData, DataSOBase, scale, colliderMode, colliderCenter, cubeSize, sphereRadius, rayAdvance,
-                collisionInterval)
+    ORVANE_TYPE(PhysicSOData, DataSOBase, scale, colliderMode, colliderCenter, cubeSize, sphereRadius,
+                rayAdvance, collisionInterval)
 };
 
 struct PhysicSOConfig : DataSOConfigBase<PhysicSOData>

@@ -44,7 +44,8 @@ bool CollisionCommonSystem::IsSatisfy(Entity entity, const QueryDescription& des
     });
 }
 
-CollisionCommonSystem::Result CollisionCommonSystem::FindClosestResult(const Vector3& start, const Vector3& end,
+CollisionCommonSystem::Result CollisionCommonSystem::FindClosestResult(const Vector3& start,
+                                                                       const Vector3& end,
                                                                        const std::vector<Result>& results,
                                                                        bool withinViewport)
 {
@@ -85,7 +86,8 @@ std::vector<ColliderCastHit> CollisionCommonSystem::GetMultiColliderHitResult(
     std::vector<ColliderCastHit> results;
     results.reserve(static_cast<std::size_t>(n));
     for (int i = n - 1; i >= 0; --i)
-        results.push_back(hits.at(static_cast<std::size_t>(indexes.empty() ? i : indexes[static_cast<std::size_t>(i)])));
+        results.push_back(
+            hits.at(static_cast<std::size_t>(indexes.empty() ? i : indexes[static_cast<std::size_t>(i)])));
     return results;
 }
 

@@ -27,8 +27,8 @@ namespace Orvane
 /// switched on or off.
 ///
 /// A callback form catches what the query or the callback throws and logs it as an error; a returning form
-/// lets it pass. On a miss the Result families report the middle of the sweep with the null entity, the ray and
-/// collider casts a hit that is all zero but for the end point.
+/// lets it pass. On a miss the Result families report the middle of the sweep with the null entity, the ray
+/// and collider casts a hit that is all zero but for the end point.
 class CollisionCommonSystem final : public System
 {
 public:
@@ -90,8 +90,8 @@ public:
 
     /// The hit nearest to the middle of `start` and `end`; the earlier of equals. Element 0 is taken without
     /// the viewport test. Throws `std::invalid_argument` for an empty array.
-    static Result FindClosestResult(const Vector3& start, const Vector3& end, const std::vector<Result>& results,
-                                    bool withinViewport);
+    static Result FindClosestResult(const Vector3& start, const Vector3& end,
+                                    const std::vector<Result>& results, bool withinViewport);
 
     /// At most `number` of the hits: distinct ones at random when more than five beyond that were found, else
     /// the first ones in reverse order. With a `firstEntity`, that entity at `firstPos` comes first in their
@@ -137,7 +137,8 @@ public:
 
     static constexpr std::string_view mc_RaycastSingleMessage = "Raycast single query callback exception: ";
     static constexpr std::string_view mc_RaycastMultiMessage = "Raycast multi query callback exception: ";
-    static constexpr std::string_view mc_RaySphereSingleMessage = "RaySphere single query callback exception: ";
+    static constexpr std::string_view mc_RaySphereSingleMessage =
+        "RaySphere single query callback exception: ";
     static constexpr std::string_view mc_RaySphereMultiMessage = "RaySphere multi query callback exception: ";
     static constexpr std::string_view mc_ColliderCastSingleMessage =
         "ColliderCast single query callback exception: ";
@@ -150,89 +151,99 @@ public:
 
     CollisionCommonSystem();
 
-    // Ray casts. The single callback forms of the plain and the ExistNonexist variant, and the plain returning
-    // form, look at the closest hit only; the others collect every hit and report the last that remains.
+    // Ray casts. The single callback forms of the plain and the ExistNonexist variant, and the plain
+    // returning form, look at the closest hit only; the others collect every hit and report the last that
+    // remains.
 
     void RaycastSingleQuery(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+                            bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         RaycastSingle(NoFilter{}, true, ray, distance, callback, withinViewport, filter);
     }
-    RaycastHit RaycastSingleQuery(const Ray& ray, float distance, bool withinViewport = false, const CollisionFilter& filter = {}) const
+    RaycastHit RaycastSingleQuery(const Ray& ray, float distance, bool withinViewport = false,
+                                  const CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(NoFilter{}, true, ray, distance, withinViewport, filter);
     }
     void RaycastMultiQuery(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+                           bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         RaycastMulti(NoFilter{}, ray, distance, callback, withinViewport, filter);
     }
 
     void RaycastSingleQueryByDesc(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                const QueryDescription& queryDesc, bool withinViewport = false, const CollisionFilter& filter = {}) const
+                                  const QueryDescription& queryDesc, bool withinViewport = false,
+                                  const CollisionFilter& filter = {}) const
     {
         RaycastSingle(DescFilter{queryDesc}, false, ray, distance, callback, withinViewport, filter);
     }
-    RaycastHit RaycastSingleQueryByDesc(const Ray& ray, float distance, const QueryDescription& queryDesc, bool withinViewport = false, const CollisionFilter& filter = {}) const
+    RaycastHit RaycastSingleQueryByDesc(const Ray& ray, float distance, const QueryDescription& queryDesc,
+                                        bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(DescFilter{queryDesc}, false, ray, distance, withinViewport, filter);
     }
     void RaycastMultiQueryByDesc(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                const QueryDescription& queryDesc, bool withinViewport = false, const CollisionFilter& filter = {}) const
+                                 const QueryDescription& queryDesc, bool withinViewport = false,
+                                 const CollisionFilter& filter = {}) const
     {
         RaycastMulti(DescFilter{queryDesc}, ray, distance, callback, withinViewport, filter);
     }
 
-template <class T>
+    template <class T>
     void RaycastSingleQueryAndExist(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+                                    bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         RaycastSingle(ExistFilter<T>{}, false, ray, distance, callback, withinViewport, filter);
     }
-template <class T>
-    RaycastHit RaycastSingleQueryAndExist(const Ray& ray, float distance, bool withinViewport = false, const CollisionFilter& filter = {}) const
+    template <class T>
+    RaycastHit RaycastSingleQueryAndExist(const Ray& ray, float distance, bool withinViewport = false,
+                                          const CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(ExistFilter<T>{}, false, ray, distance, withinViewport, filter);
     }
-template <class T>
+    template <class T>
     void RaycastMultiQueryAndExist(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+                                   bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         RaycastMulti(ExistFilter<T>{}, ray, distance, callback, withinViewport, filter);
     }
 
-template <class T>
+    template <class T>
     void RaycastSingleQueryNonexist(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+                                    bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         RaycastSingle(NonexistFilter<T>{}, false, ray, distance, callback, withinViewport, filter);
     }
-template <class T>
-    RaycastHit RaycastSingleQueryNonexist(const Ray& ray, float distance, bool withinViewport = false, const CollisionFilter& filter = {}) const
+    template <class T>
+    RaycastHit RaycastSingleQueryNonexist(const Ray& ray, float distance, bool withinViewport = false,
+                                          const CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(NonexistFilter<T>{}, false, ray, distance, withinViewport, filter);
     }
-template <class T>
+    template <class T>
     void RaycastMultiQueryNonexist(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+                                   bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         RaycastMulti(NonexistFilter<T>{}, ray, distance, callback, withinViewport, filter);
     }
 
-template <class T, class No>
-    void RaycastSingleQueryExistNonexist(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+    template <class T, class No>
+    void RaycastSingleQueryExistNonexist(const Ray& ray, float distance,
+                                         const RaycastSingleCallback& callback, bool withinViewport = false,
+                                         const CollisionFilter& filter = {}) const
     {
         RaycastSingle(ExistNonexistFilter<T, No>{}, true, ray, distance, callback, withinViewport, filter);
     }
-template <class T, class No>
-    RaycastHit RaycastSingleQueryExistNonexist(const Ray& ray, float distance, bool withinViewport = false, const CollisionFilter& filter = {}) const
+    template <class T, class No>
+    RaycastHit RaycastSingleQueryExistNonexist(const Ray& ray, float distance, bool withinViewport = false,
+                                               const CollisionFilter& filter = {}) const
     {
-        return RaycastSingleReturn(ExistNonexistFilter<T, No>{}, false, ray, distance, withinViewport, filter);
+        return RaycastSingleReturn(ExistNonexistFilter<T, No>{}, false, ray, distance, withinViewport,
+                                   filter);
     }
-template <class T, class No>
+    template <class T, class No>
     void RaycastMultiQueryExistNonexist(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                bool withinViewport = false, const CollisionFilter& filter = {}) const
+                                        bool withinViewport = false, const CollisionFilter& filter = {}) const
     {
         RaycastMulti(ExistNonexistFilter<T, No>{}, ray, distance, callback, withinViewport, filter);
     }
@@ -241,120 +252,135 @@ template <class T, class No>
     // first ray hit, or the ray's end, in the multi form, which reports that hit first.
 
     void RaySphereSingleQuery(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                              const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereSingle(NoFilter{}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
     void RaySphereMultiQuery(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+                             const MultiQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereMulti(NoFilter{}, ray, rayDistance, sphereRadius, queryNumber, callback, withinViewport);
     }
 
     void RaySphereSingleQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                    const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+                                    bool withinViewport = false) const
     {
         RaySphereSingle(DescFilter{queryDesc}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
     void RaySphereMultiQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                   const MultiQueryCallback& callback, const QueryDescription& queryDesc,
+                                   bool withinViewport = false) const
     {
-        RaySphereMulti(DescFilter{queryDesc}, ray, rayDistance, sphereRadius, queryNumber, callback, withinViewport);
+        RaySphereMulti(DescFilter{queryDesc}, ray, rayDistance, sphereRadius, queryNumber, callback,
+                       withinViewport);
     }
 
-template <class T>
+    template <class T>
     void RaySphereSingleQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                      const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereSingle(ExistFilter<T>{}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
-template <class T>
+    template <class T>
     void RaySphereMultiQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+                                     const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        RaySphereMulti(ExistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback, withinViewport);
+        RaySphereMulti(ExistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
+                       withinViewport);
     }
 
-template <class T>
+    template <class T>
     void RaySphereSingleQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                      const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereSingle(NonexistFilter<T>{}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
-template <class T>
+    template <class T>
     void RaySphereMultiQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+                                     const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        RaySphereMulti(NonexistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback, withinViewport);
+        RaySphereMulti(NonexistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
+                       withinViewport);
     }
 
-template <class T, class No>
+    template <class T, class No>
     void RaySphereSingleQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                           const SingleQueryCallback& callback,
+                                           bool withinViewport = false) const
     {
-        RaySphereSingle(ExistNonexistFilter<T, No>{}, ray, rayDistance, sphereRadius, callback, withinViewport);
+        RaySphereSingle(ExistNonexistFilter<T, No>{}, ray, rayDistance, sphereRadius, callback,
+                        withinViewport);
     }
-template <class T, class No>
-    void RaySphereMultiQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    template <class T, class No>
+    void RaySphereMultiQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius,
+                                          int queryNumber, const MultiQueryCallback& callback,
+                                          bool withinViewport = false) const
     {
-        RaySphereMulti(ExistNonexistFilter<T, No>{}, ray, rayDistance, sphereRadius, queryNumber, callback, withinViewport);
+        RaySphereMulti(ExistNonexistFilter<T, No>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
+                       withinViewport);
     }
 
     // A swept sphere, reporting the hit nearest to the middle of the sweep.
 
     void ClosestQuery(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                      const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ClosestCallback(NoFilter{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
-    Result ClosestQuery(const Vector3& queryStart, const Vector3& queryEnd, float radius, bool withinViewport = false) const
+    Result ClosestQuery(const Vector3& queryStart, const Vector3& queryEnd, float radius,
+                        bool withinViewport = false) const
     {
         return ClosestReturn(NoFilter{}, queryStart, queryEnd, radius, withinViewport);
     }
 
     void ClosestQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                            const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+                            bool withinViewport = false) const
     {
         ClosestCallback(DescFilter{queryDesc}, queryStart, queryEnd, radius, callback, withinViewport);
     }
-    Result ClosestQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float radius, const QueryDescription& queryDesc, bool withinViewport = false) const
+    Result ClosestQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float radius,
+                              const QueryDescription& queryDesc, bool withinViewport = false) const
     {
         return ClosestReturn(DescFilter{queryDesc}, queryStart, queryEnd, radius, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void ClosestQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                              const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ClosestCallback(ExistFilter<T>{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
-template <class T>
-    Result ClosestQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float radius, bool withinViewport = false) const
+    template <class T>
+    Result ClosestQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
+                                bool withinViewport = false) const
     {
         return ClosestReturn(ExistFilter<T>{}, queryStart, queryEnd, radius, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void ClosestQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                              const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ClosestCallback(NonexistFilter<T>{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
-template <class T>
-    Result ClosestQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius, bool withinViewport = false) const
+    template <class T>
+    Result ClosestQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
+                                bool withinViewport = false) const
     {
         return ClosestReturn(NonexistFilter<T>{}, queryStart, queryEnd, radius, withinViewport);
     }
 
-template <class T, class No>
+    template <class T, class No>
     void ClosestQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ClosestCallback(ExistNonexistFilter<T, No>{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
-template <class T, class No>
-    Result ClosestQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius, bool withinViewport = false) const
+    template <class T, class No>
+    Result ClosestQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
+                                     bool withinViewport = false) const
     {
         return ClosestReturn(ExistNonexistFilter<T, No>{}, queryStart, queryEnd, radius, withinViewport);
     }
@@ -362,621 +388,774 @@ template <class T, class No>
     // The caller's collider, swept without turning. The caller keeps it.
 
     void ColliderCastSingleQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
+                                 const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                 bool withinViewport = false) const
     {
         ColliderCastSingle(NoFilter{}, Entity(), collider, queryStart, queryEnd, callback, withinViewport);
     }
     ColliderCastHit ColliderCastSingleQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
+                                            const Vector3& queryEnd, bool withinViewport = false) const
     {
         return ColliderCastSingleReturn(NoFilter{}, Entity(), collider, queryStart, queryEnd, withinViewport);
     }
 
     void ColliderCastSingleQuery(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
+                                 const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                 bool withinViewport = false) const
     {
         ColliderCastSingle(NoFilter{}, self, collider, queryStart, queryEnd, callback, withinViewport);
     }
-    ColliderCastHit ColliderCastSingleQuery(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
+    ColliderCastHit ColliderCastSingleQuery(Entity self, const ColliderBlob& collider,
+                                            const Vector3& queryStart, const Vector3& queryEnd,
+                                            bool withinViewport = false) const
     {
         return ColliderCastSingleReturn(NoFilter{}, self, collider, queryStart, queryEnd, withinViewport);
     }
 
     void ColliderCastMultiQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastMultiCallback& callback, bool withinViewport = false) const
+                                const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
+                                bool withinViewport = false) const
     {
-        ColliderCastMulti(NoFilter{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback, withinViewport);
+        ColliderCastMulti(NoFilter{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback,
+                          withinViewport);
     }
     void ColliderCastMultiQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, int queryNumber, const ColliderCastMultiCallback& callback,
-                bool withinViewport = false) const
+                                const Vector3& queryEnd, int queryNumber,
+                                const ColliderCastMultiCallback& callback, bool withinViewport = false) const
     {
-        ColliderCastMulti(NoFilter{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback, withinViewport);
+        ColliderCastMulti(NoFilter{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback,
+                          withinViewport);
     }
 
     void ColliderCastSingleQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                       const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                       const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ColliderCastSingle(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, callback, withinViewport);
+        ColliderCastSingle(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, callback,
+                           withinViewport);
     }
     ColliderCastHit ColliderCastSingleQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                                  const Vector3& queryEnd, const QueryDescription& queryDesc,
+                                                  bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, withinViewport);
+        return ColliderCastSingleReturn(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd,
+                                        withinViewport);
     }
 
     void ColliderCastSingleQueryByDesc(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                       const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                       const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ColliderCastSingle(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, callback, withinViewport);
+        ColliderCastSingle(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, callback,
+                           withinViewport);
     }
-    ColliderCastHit ColliderCastSingleQueryByDesc(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const QueryDescription& queryDesc, bool withinViewport = false) const
+    ColliderCastHit ColliderCastSingleQueryByDesc(Entity self, const ColliderBlob& collider,
+                                                  const Vector3& queryStart, const Vector3& queryEnd,
+                                                  const QueryDescription& queryDesc,
+                                                  bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, withinViewport);
+        return ColliderCastSingleReturn(DescFilter{queryDesc}, self, collider, queryStart, queryEnd,
+                                        withinViewport);
     }
 
     void ColliderCastMultiQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastMultiCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                      const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
+                                      const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback, withinViewport);
+        ColliderCastMulti(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, std::nullopt,
+                          callback, withinViewport);
     }
     void ColliderCastMultiQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, int queryNumber, const ColliderCastMultiCallback& callback,
-                const QueryDescription& queryDesc, bool withinViewport = false) const
+                                      const Vector3& queryEnd, int queryNumber,
+                                      const ColliderCastMultiCallback& callback,
+                                      const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, queryNumber, callback, withinViewport);
+        ColliderCastMulti(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, queryNumber,
+                          callback, withinViewport);
     }
 
     void ColliderCastMultiQueryByDesc(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastMultiCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                      const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
+                                      const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, std::nullopt, callback, withinViewport);
+        ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, std::nullopt, callback,
+                          withinViewport);
     }
     void ColliderCastMultiQueryByDesc(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, int queryNumber, const ColliderCastMultiCallback& callback,
-                const QueryDescription& queryDesc, bool withinViewport = false) const
+                                      const Vector3& queryEnd, int queryNumber,
+                                      const ColliderCastMultiCallback& callback,
+                                      const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, queryNumber, callback, withinViewport);
+        ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, queryNumber, callback,
+                          withinViewport);
     }
 
-template <class T>
+    template <class T>
     void ColliderCastSingleQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
+                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                         bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, callback, withinViewport);
+        ColliderCastSingle(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, callback,
+                           withinViewport);
     }
-template <class T>
+    template <class T>
     ColliderCastHit ColliderCastSingleQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
+                                                    const Vector3& queryEnd,
+                                                    bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, withinViewport);
+        return ColliderCastSingleReturn(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd,
+                                        withinViewport);
     }
 
-template <class T>
+    template <class T>
     void ColliderCastSingleQueryAndExist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
+                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                         bool withinViewport = false) const
     {
         ColliderCastSingle(ExistFilter<T>{}, self, collider, queryStart, queryEnd, callback, withinViewport);
     }
-template <class T>
-    ColliderCastHit ColliderCastSingleQueryAndExist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
+    template <class T>
+    ColliderCastHit ColliderCastSingleQueryAndExist(Entity self, const ColliderBlob& collider,
+                                                    const Vector3& queryStart, const Vector3& queryEnd,
+                                                    bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistFilter<T>{}, self, collider, queryStart, queryEnd, withinViewport);
+        return ColliderCastSingleReturn(ExistFilter<T>{}, self, collider, queryStart, queryEnd,
+                                        withinViewport);
     }
 
-template <class T>
+    template <class T>
     void ColliderCastMultiQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastMultiCallback& callback, bool withinViewport = false) const
+                                        const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
+                                        bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback, withinViewport);
+        ColliderCastMulti(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback,
+                          withinViewport);
     }
-template <class T>
+    template <class T>
     void ColliderCastMultiQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, int queryNumber, const ColliderCastMultiCallback& callback,
-                bool withinViewport = false) const
+                                        const Vector3& queryEnd, int queryNumber,
+                                        const ColliderCastMultiCallback& callback,
+                                        bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback, withinViewport);
+        ColliderCastMulti(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback,
+                          withinViewport);
     }
 
-template <class T>
+    template <class T>
     void ColliderCastSingleQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
+                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                         bool withinViewport = false) const
     {
-        ColliderCastSingle(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, callback, withinViewport);
+        ColliderCastSingle(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, callback,
+                           withinViewport);
     }
-template <class T>
+    template <class T>
     ColliderCastHit ColliderCastSingleQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
+                                                    const Vector3& queryEnd,
+                                                    bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, withinViewport);
+        return ColliderCastSingleReturn(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd,
+                                        withinViewport);
     }
 
-template <class T>
+    template <class T>
     void ColliderCastSingleQueryNonexist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
+                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                                         bool withinViewport = false) const
     {
-        ColliderCastSingle(NonexistFilter<T>{}, self, collider, queryStart, queryEnd, callback, withinViewport);
+        ColliderCastSingle(NonexistFilter<T>{}, self, collider, queryStart, queryEnd, callback,
+                           withinViewport);
     }
-template <class T>
-    ColliderCastHit ColliderCastSingleQueryNonexist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
+    template <class T>
+    ColliderCastHit ColliderCastSingleQueryNonexist(Entity self, const ColliderBlob& collider,
+                                                    const Vector3& queryStart, const Vector3& queryEnd,
+                                                    bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NonexistFilter<T>{}, self, collider, queryStart, queryEnd, withinViewport);
-    }
-
-template <class T>
-    void ColliderCastMultiQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastMultiCallback& callback, bool withinViewport = false) const
-    {
-        ColliderCastMulti(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback, withinViewport);
-    }
-template <class T>
-    void ColliderCastMultiQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, int queryNumber, const ColliderCastMultiCallback& callback,
-                bool withinViewport = false) const
-    {
-        ColliderCastMulti(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback, withinViewport);
+        return ColliderCastSingleReturn(NonexistFilter<T>{}, self, collider, queryStart, queryEnd,
+                                        withinViewport);
     }
 
-template <class T, class No>
+    template <class T>
+    void ColliderCastMultiQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
+                                        const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
+                                        bool withinViewport = false) const
+    {
+        ColliderCastMulti(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, std::nullopt,
+                          callback, withinViewport);
+    }
+    template <class T>
+    void ColliderCastMultiQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
+                                        const Vector3& queryEnd, int queryNumber,
+                                        const ColliderCastMultiCallback& callback,
+                                        bool withinViewport = false) const
+    {
+        ColliderCastMulti(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, queryNumber,
+                          callback, withinViewport);
+    }
+
+    template <class T, class No>
     void ColliderCastSingleQueryExistNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
+                                              const Vector3& queryEnd,
+                                              const ColliderCastSingleCallback& callback,
+                                              bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, callback, withinViewport);
+        ColliderCastSingle(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, callback,
+                           withinViewport);
     }
-template <class T, class No>
-    ColliderCastHit ColliderCastSingleQueryExistNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
+    template <class T, class No>
+    ColliderCastHit ColliderCastSingleQueryExistNonexist(const ColliderBlob& collider,
+                                                         const Vector3& queryStart, const Vector3& queryEnd,
+                                                         bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, withinViewport);
-    }
-
-template <class T, class No>
-    void ColliderCastSingleQueryExistNonexist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastSingleCallback& callback, bool withinViewport = false) const
-    {
-        ColliderCastSingle(ExistNonexistFilter<T, No>{}, self, collider, queryStart, queryEnd, callback, withinViewport);
-    }
-template <class T, class No>
-    ColliderCastHit ColliderCastSingleQueryExistNonexist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, bool withinViewport = false) const
-    {
-        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, self, collider, queryStart, queryEnd, withinViewport);
+        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart,
+                                        queryEnd, withinViewport);
     }
 
-template <class T, class No>
+    template <class T, class No>
+    void ColliderCastSingleQueryExistNonexist(Entity self, const ColliderBlob& collider,
+                                              const Vector3& queryStart, const Vector3& queryEnd,
+                                              const ColliderCastSingleCallback& callback,
+                                              bool withinViewport = false) const
+    {
+        ColliderCastSingle(ExistNonexistFilter<T, No>{}, self, collider, queryStart, queryEnd, callback,
+                           withinViewport);
+    }
+    template <class T, class No>
+    ColliderCastHit ColliderCastSingleQueryExistNonexist(Entity self, const ColliderBlob& collider,
+                                                         const Vector3& queryStart, const Vector3& queryEnd,
+                                                         bool withinViewport = false) const
+    {
+        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, self, collider, queryStart, queryEnd,
+                                        withinViewport);
+    }
+
+    template <class T, class No>
     void ColliderCastMultiQueryExistNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, const ColliderCastMultiCallback& callback, bool withinViewport = false) const
+                                             const Vector3& queryEnd,
+                                             const ColliderCastMultiCallback& callback,
+                                             bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback, withinViewport);
+        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd,
+                          std::nullopt, callback, withinViewport);
     }
-template <class T, class No>
+    template <class T, class No>
     void ColliderCastMultiQueryExistNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                const Vector3& queryEnd, int queryNumber, const ColliderCastMultiCallback& callback,
-                bool withinViewport = false) const
+                                             const Vector3& queryEnd, int queryNumber,
+                                             const ColliderCastMultiCallback& callback,
+                                             bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback, withinViewport);
+        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, queryNumber,
+                          callback, withinViewport);
     }
 
-    // A swept sphere. A single query reports one remaining hit at random; a multi query at most `queryNumber`.
+    // A swept sphere. A single query reports one remaining hit at random; a multi query at most
+    // `queryNumber`.
 
     void SphereSingleQuery(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                           const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     void SphereSingleQuery(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                           const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
+                    callback, withinViewport);
     }
 
     void SphereSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                           const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
+                    withinViewport);
     }
     Result SphereSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
+                             bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                                 withinViewport);
     }
 
-    void SphereSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+    void SphereSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                           float sphereRadius, const SingleQueryCallback& callback,
+                           bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
+                    withinViewport);
     }
-    Result SphereSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
+    Result SphereSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                             float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                                 withinViewport);
     }
 
     void SphereMultiQuery(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+                          const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), Entity(), queryNumber, callback,
-                   withinViewport);
+        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
+                   Entity(), queryNumber, callback, withinViewport);
     }
 
-    void SphereMultiQuery(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    void SphereMultiQuery(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+                          int queryNumber, const MultiQueryCallback& callback,
+                          bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(), queryNumber,
+                   callback, withinViewport);
     }
 
     void SphereSingleQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                 const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+                                 bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     void SphereSingleQueryByDesc(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                 const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+                                 bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     void SphereSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                 const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+                                 bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                    callback, withinViewport);
     }
     Result SphereSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const QueryDescription& queryDesc, bool withinViewport = false) const
+                                   const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius),
+                                 queryStart, queryEnd, withinViewport);
     }
 
-    void SphereSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+    void SphereSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                 float sphereRadius, const SingleQueryCallback& callback,
+                                 const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                    callback, withinViewport);
     }
-    Result SphereSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const QueryDescription& queryDesc, bool withinViewport = false) const
+    Result SphereSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                   float sphereRadius, const QueryDescription& queryDesc,
+                                   bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart,
+                                 queryEnd, withinViewport);
     }
 
     void SphereMultiQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                                const MultiQueryCallback& callback, const QueryDescription& queryDesc,
+                                bool withinViewport = false) const
     {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), Entity(), queryNumber, callback,
-                   withinViewport);
+        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), ray.origin,
+                   ray.PointAt(rayDistance), Entity(), queryNumber, callback, withinViewport);
     }
 
-    void SphereMultiQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+    void SphereMultiQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+                                int queryNumber, const MultiQueryCallback& callback,
+                                const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereSingleQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereSingleQueryAndExist(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                    callback, withinViewport);
     }
-template <class T>
+    template <class T>
     Result SphereSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
+                                     bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-template <class T>
-    void SphereSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+    template <class T>
+    void SphereSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                   float sphereRadius, const SingleQueryCallback& callback,
+                                   bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
+                    withinViewport);
     }
-template <class T>
-    Result SphereSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
+    template <class T>
+    Result SphereSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                     float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereMultiQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+                                  const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), Entity(), queryNumber, callback,
-                   withinViewport);
+        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
+                   Entity(), queryNumber, callback, withinViewport);
     }
 
-template <class T>
-    void SphereMultiQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    template <class T>
+    void SphereMultiQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+                                  int queryNumber, const MultiQueryCallback& callback,
+                                  bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereSingleQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereSingleQueryNonexist(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                    callback, withinViewport);
     }
-template <class T>
+    template <class T>
     Result SphereSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
+                                     bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-template <class T>
-    void SphereSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+    template <class T>
+    void SphereSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                   float sphereRadius, const SingleQueryCallback& callback,
+                                   bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                    callback, withinViewport);
     }
-template <class T>
-    Result SphereSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
+    template <class T>
+    Result SphereSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                     float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-template <class T>
+    template <class T>
     void SphereMultiQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+                                  const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), Entity(), queryNumber, callback,
-                   withinViewport);
+        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin,
+                   ray.PointAt(rayDistance), Entity(), queryNumber, callback, withinViewport);
     }
 
-template <class T>
-    void SphereMultiQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    template <class T>
+    void SphereMultiQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+                                  int queryNumber, const MultiQueryCallback& callback,
+                                  bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
-template <class T, class No>
+    template <class T, class No>
     void SphereSingleQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                        const SingleQueryCallback& callback,
+                                        bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-template <class T, class No>
+    template <class T, class No>
     void SphereSingleQueryExistNonexist(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                        const SingleQueryCallback& callback,
+                                        bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
+                    ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-template <class T, class No>
-    void SphereSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+    template <class T, class No>
+    void SphereSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+                                        float sphereRadius, const SingleQueryCallback& callback,
+                                        bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart,
+                    queryEnd, callback, withinViewport);
     }
-template <class T, class No>
-    Result SphereSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
+    template <class T, class No>
+    Result SphereSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+                                          float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
-    }
-
-template <class T, class No>
-    void SphereSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback, withinViewport);
-    }
-template <class T, class No>
-    Result SphereSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                bool withinViewport = false) const
-    {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius),
+                                 queryStart, queryEnd, withinViewport);
     }
 
-template <class T, class No>
+    template <class T, class No>
+    void SphereSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                        float sphereRadius, const SingleQueryCallback& callback,
+                                        bool withinViewport = false) const
+    {
+        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
+                    queryEnd, callback, withinViewport);
+    }
+    template <class T, class No>
+    Result SphereSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                          float sphereRadius, bool withinViewport = false) const
+    {
+        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius),
+                                 queryStart, queryEnd, withinViewport);
+    }
+
+    template <class T, class No>
     void SphereMultiQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+                                       const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance), Entity(), queryNumber, callback,
-                   withinViewport);
+        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), ray.origin,
+                   ray.PointAt(rayDistance), Entity(), queryNumber, callback, withinViewport);
     }
 
-template <class T, class No>
-    void SphereMultiQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    template <class T, class No>
+    void SphereMultiQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+                                       int queryNumber, const MultiQueryCallback& callback,
+                                       bool withinViewport = false) const
     {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                   Entity(), queryNumber, callback, withinViewport);
     }
 
     // A swept box with edges along the world's axes; `cubeSize` is the full edge lengths.
 
     void CubeSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                         const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(NoFilter{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+                    withinViewport);
     }
     Result CubeSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
+                           bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(NoFilter{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                                 withinViewport);
     }
 
-    void CubeSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+    void CubeSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                         const Vector3& cubeSize, const SingleQueryCallback& callback,
+                         bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+                    withinViewport);
     }
-    Result CubeSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
+    Result CubeSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                           const Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                                 withinViewport);
     }
 
-    void CubeMultiQuery(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    void CubeMultiQuery(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
+                        int queryNumber, const MultiQueryCallback& callback,
+                        bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeMulti(NoFilter{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber,
+                   callback, withinViewport);
     }
 
     void CubeSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+                               const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+                               bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                    callback, withinViewport);
     }
     Result CubeSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const QueryDescription& queryDesc, bool withinViewport = false) const
+                                 const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(DescFilter{queryDesc}, Entity(), SweptShape::Cube(cubeSize), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-    void CubeSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
+    void CubeSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                               const Vector3& cubeSize, const SingleQueryCallback& callback,
+                               const QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+                    withinViewport);
     }
-    Result CubeSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const QueryDescription& queryDesc, bool withinViewport = false) const
+    Result CubeSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                 const Vector3& cubeSize, const QueryDescription& queryDesc,
+                                 bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
-    }
-
-    void CubeMultiQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize, int queryNumber,
-                const MultiQueryCallback& callback, const QueryDescription& queryDesc, bool withinViewport = false) const
-    {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-template <class T>
+    void CubeMultiQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
+                              int queryNumber, const MultiQueryCallback& callback,
+                              const QueryDescription& queryDesc, bool withinViewport = false) const
+    {
+        ShapeMulti(DescFilter{queryDesc}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(),
+                   queryNumber, callback, withinViewport);
+    }
+
+    template <class T>
     void CubeSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                 const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+                    withinViewport);
     }
-template <class T>
-    Result CubeSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
+    template <class T>
+    Result CubeSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd,
+                                   const Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
-    }
-
-template <class T>
-    void CubeSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
-    }
-template <class T>
-    Result CubeSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
-    {
-        return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(ExistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                                 withinViewport);
     }
 
-template <class T>
-    void CubeMultiQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    template <class T>
+    void CubeSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                 const Vector3& cubeSize, const SingleQueryCallback& callback,
+                                 bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+                    withinViewport);
+    }
+    template <class T>
+    Result CubeSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                   const Vector3& cubeSize, bool withinViewport = false) const
+    {
+        return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                                 withinViewport);
     }
 
-template <class T>
+    template <class T>
+    void CubeMultiQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
+                                int queryNumber, const MultiQueryCallback& callback,
+                                bool withinViewport = false) const
+    {
+        ShapeMulti(ExistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber,
+                   callback, withinViewport);
+    }
+
+    template <class T>
     void CubeSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+                                 const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+                    withinViewport);
     }
-template <class T>
-    Result CubeSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
+    template <class T>
+    Result CubeSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+                                   const Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
-    }
-
-template <class T>
-    void CubeSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
-    }
-template <class T>
-    Result CubeSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
-    {
-        return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(NonexistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-template <class T>
-    void CubeMultiQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    template <class T>
+    void CubeSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                 const Vector3& cubeSize, const SingleQueryCallback& callback,
+                                 bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+                    withinViewport);
+    }
+    template <class T>
+    Result CubeSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                   const Vector3& cubeSize, bool withinViewport = false) const
+    {
+        return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                                 withinViewport);
     }
 
-template <class T, class No>
-    void CubeSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+    template <class T>
+    void CubeMultiQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
+                                int queryNumber, const MultiQueryCallback& callback,
+                                bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
-    }
-template <class T, class No>
-    Result CubeSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
-    {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
+        ShapeMulti(NonexistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
-template <class T, class No>
-    void CubeSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                const SingleQueryCallback& callback, bool withinViewport = false) const
+    template <class T, class No>
+    void CubeSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+                                      const Vector3& cubeSize, const SingleQueryCallback& callback,
+                                      bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                    callback, withinViewport);
     }
-template <class T, class No>
-    Result CubeSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                bool withinViewport = false) const
+    template <class T, class No>
+    Result CubeSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+                                        const Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Cube(cubeSize),
+                                 queryStart, queryEnd, withinViewport);
     }
 
-template <class T, class No>
-    void CubeMultiQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize, int queryNumber,
-                const MultiQueryCallback& callback, bool withinViewport = false) const
+    template <class T, class No>
+    void CubeSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                      const Vector3& cubeSize, const SingleQueryCallback& callback,
+                                      bool withinViewport = false) const
     {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber, callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                    callback, withinViewport);
+    }
+    template <class T, class No>
+    Result CubeSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+                                        const Vector3& cubeSize, bool withinViewport = false) const
+    {
+        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart,
+                                 queryEnd, withinViewport);
+    }
+
+    template <class T, class No>
+    void CubeMultiQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+                                     const Vector3& cubeSize, int queryNumber,
+                                     const MultiQueryCallback& callback, bool withinViewport = false) const
+    {
+        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
 private:
@@ -1038,7 +1217,10 @@ private:
         static SweptShape Cube(const Vector3& size) { return {true, 0.0f, size}; }
 
         ColliderBlob Create() const;
-        std::string_view SingleMessage() const { return isBox ? mc_CubeSingleMessage : mc_SphereSingleMessage; }
+        std::string_view SingleMessage() const
+        {
+            return isBox ? mc_CubeSingleMessage : mc_SphereSingleMessage;
+        }
         std::string_view MultiMessage() const { return isBox ? mc_CubeMultiMessage : mc_SphereMultiMessage; }
     };
 
@@ -1084,7 +1266,8 @@ private:
     static Result ResultOf(const RaycastHit& hit) { return {hit.entity, hit.position, hit.normal}; }
 
     template <class Hit, class Filter>
-    bool Filtered(std::vector<Hit>& results, Entity self, bool withinViewport, const Filter& entityFilter) const
+    bool Filtered(std::vector<Hit>& results, Entity self, bool withinViewport,
+                  const Filter& entityFilter) const
     {
         RemoveInvalid(results, self, withinViewport);
         if (results.empty())
@@ -1104,8 +1287,8 @@ private:
 
     template <class Filter>
     bool ColliderCastQueryImpl(const Filter& entityFilter, std::vector<ColliderCastHit>& results, Entity self,
-                               const ColliderBlob& collider, const Vector3& queryStart, const Vector3& queryEnd,
-                               bool single, bool withinViewport) const
+                               const ColliderBlob& collider, const Vector3& queryStart,
+                               const Vector3& queryEnd, bool single, bool withinViewport) const
     {
         Cast(results, collider, queryStart, queryEnd, single);
         return Filtered(results, self, withinViewport, entityFilter);
@@ -1201,17 +1384,17 @@ private:
     void ClosestCallback(const Filter& entityFilter, const Vector3& queryStart, const Vector3& queryEnd,
                          float radius, const SingleQueryCallback& callback, bool withinViewport) const
     {
-        const MultiQueryCallback closest([callback, queryStart, queryEnd, withinViewport](
-                                             bool hit, const std::vector<Result>& results) {
-            if (!hit)
-                Invoke(callback, false, DefaultData(queryStart, queryEnd));
-            else if (results.size() > 1)
-                Invoke(callback, true, FindClosestResult(queryStart, queryEnd, results, withinViewport));
-            else
-                Invoke(callback, true, results.at(0));
-        });
-        ShapeMulti(entityFilter, SweptShape::Sphere(radius), queryStart, queryEnd, Entity(), mc_AllHits, closest,
-                   withinViewport);
+        const MultiQueryCallback closest(
+            [callback, queryStart, queryEnd, withinViewport](bool hit, const std::vector<Result>& results) {
+                if (!hit)
+                    Invoke(callback, false, DefaultData(queryStart, queryEnd));
+                else if (results.size() > 1)
+                    Invoke(callback, true, FindClosestResult(queryStart, queryEnd, results, withinViewport));
+                else
+                    Invoke(callback, true, results.at(0));
+            });
+        ShapeMulti(entityFilter, SweptShape::Sphere(radius), queryStart, queryEnd, Entity(), mc_AllHits,
+                   closest, withinViewport);
     }
 
     template <class Filter>
@@ -1243,12 +1426,13 @@ private:
     }
 
     template <class Filter>
-    ColliderCastHit ColliderCastSingleReturn(const Filter& entityFilter, Entity self, const ColliderBlob& collider,
-                                             const Vector3& queryStart, const Vector3& queryEnd,
-                                             bool withinViewport) const
+    ColliderCastHit ColliderCastSingleReturn(const Filter& entityFilter, Entity self,
+                                             const ColliderBlob& collider, const Vector3& queryStart,
+                                             const Vector3& queryEnd, bool withinViewport) const
     {
         std::vector<ColliderCastHit> hits;
-        if (ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false, withinViewport))
+        if (ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false,
+                                  withinViewport))
             return GetSingleColliderCastHit(hits);
         return EndPointColliderCastHit(queryEnd);
     }
@@ -1272,8 +1456,9 @@ private:
     }
 
     template <class Filter>
-    void ShapeSingle(const Filter& entityFilter, Entity self, const SweptShape& shape, const Vector3& queryStart,
-                     const Vector3& queryEnd, const SingleQueryCallback& callback, bool withinViewport) const
+    void ShapeSingle(const Filter& entityFilter, Entity self, const SweptShape& shape,
+                     const Vector3& queryStart, const Vector3& queryEnd, const SingleQueryCallback& callback,
+                     bool withinViewport) const
     {
         Guarded(shape.SingleMessage(), [&] {
             std::vector<ColliderCastHit> hits;
@@ -1297,8 +1482,8 @@ private:
     /// With a `first` entity, it comes first at `queryStart`; the cast does not leave it out.
     template <class Filter>
     void ShapeMulti(const Filter& entityFilter, const SweptShape& shape, const Vector3& queryStart,
-                    const Vector3& queryEnd, Entity first, int queryNumber, const MultiQueryCallback& callback,
-                    bool withinViewport) const
+                    const Vector3& queryEnd, Entity first, int queryNumber,
+                    const MultiQueryCallback& callback, bool withinViewport) const
     {
         Guarded(shape.MultiMessage(), [&] {
             std::vector<ColliderCastHit> hits;
@@ -1329,26 +1514,27 @@ void CollisionCommonSystem::RemoveInvalid(std::vector<Hit>& hits, Entity self, b
 template <class Hit>
 CollisionCommonSystem::Result CollisionCommonSystem::GetSingleHitResult(const std::vector<Hit>& hits)
 {
-    return ResultOf(hits.at(static_cast<std::size_t>(RandomUtils::GetRandomInt(0, static_cast<int>(hits.size())))));
+    return ResultOf(
+        hits.at(static_cast<std::size_t>(RandomUtils::GetRandomInt(0, static_cast<int>(hits.size())))));
 }
 
 template <class Hit>
-std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(int number,
-                                                                                     const std::vector<Hit>& hits)
+std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(
+    int number, const std::vector<Hit>& hits)
 {
     return GetMultiHitResult(number, Entity(), Vector3(0.0f), hits);
 }
 
 template <class Hit>
-std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(int number, Entity firstEntity,
-                                                                                     const Vector3& firstPos,
-                                                                                     const std::vector<Hit>& hits)
+std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(
+    int number, Entity firstEntity, const Vector3& firstPos, const std::vector<Hit>& hits)
 {
     const int count = static_cast<int>(hits.size());
     const int n = std::min(number, count);
     const std::vector<int> indexes = DrawIndexes(n, count);
     const auto pick = [&](int i) {
-        return ResultOf(hits.at(static_cast<std::size_t>(indexes.empty() ? i : indexes[static_cast<std::size_t>(i)])));
+        return ResultOf(
+            hits.at(static_cast<std::size_t>(indexes.empty() ? i : indexes[static_cast<std::size_t>(i)])));
     };
     std::vector<Result> results;
     results.reserve(static_cast<std::size_t>(n));

@@ -67,7 +67,9 @@ QuadGeometry QuadOf(const MeshData& data)
     const std::vector<std::uint32_t> t = FirstIndices(data, 6);
     if (t.size() < 6)
         throw std::invalid_argument("A quad needs two triangles of the mesh.");
-    const auto inSecond = [&](std::uint32_t index) { return index == t[3] || index == t[4] || index == t[5]; };
+    const auto inSecond = [&](std::uint32_t index) {
+        return index == t[3] || index == t[4] || index == t[5];
+    };
     std::array<std::uint32_t, 4> corners{};
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -97,9 +99,11 @@ ColliderGeometry GeometryOf(const Mesh& mesh, ColliderKind type)
     {
     case ColliderKind::Convex:
         return HullGeometry{data.positions};
-    case ColliderKind::Sphere: {
+    case ColliderKind::Sphere:
+    {
         const Bounds& bounds = mesh.GetBounds();
-        return SphereGeometry{bounds.center, std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z})};
+        return SphereGeometry{bounds.center,
+                              std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z})};
     }
     case ColliderKind::Capsule:
         return CapsuleOf(mesh.GetBounds());
@@ -109,7 +113,8 @@ ColliderGeometry GeometryOf(const Mesh& mesh, ColliderKind type)
         return TriangleGeometry{{data.positions[0], data.positions[1], data.positions[2]}};
     case ColliderKind::Quad:
         return QuadOf(data);
-    case ColliderKind::Box: {
+    case ColliderKind::Box:
+    {
         const Bounds& bounds = mesh.GetBounds();
         return BoxGeometry{.center = bounds.center, .size = bounds.Size()};
     }

@@ -45,7 +45,10 @@ struct IStatefulSimulationEvent
     StatefulEventState State = StatefulEventState::Undefined;
 
     /// The partner of `entity` in the pair.
-    Engine::Entity GetOtherEntity(Engine::Entity entity) const { return entity == EntityA ? EntityB : EntityA; }
+    Engine::Entity GetOtherEntity(Engine::Entity entity) const
+    {
+        return entity == EntityA ? EntityB : EntityA;
+    }
 
     int CompareTo(const Self& other) const
     {
@@ -91,7 +94,8 @@ struct StatefulCollisionEvent : IStatefulSimulationEvent<StatefulCollisionEvent>
         Engine::Vector3 AverageContactPointPosition{0.0f};
 
         Details() = default;
-        Details(int numberOfContactPoints, float estimatedImpulse, const Engine::Vector3& averageContactPointPosition)
+        Details(int numberOfContactPoints, float estimatedImpulse,
+                const Engine::Vector3& averageContactPointPosition)
             : IsValid(numberOfContactPoints > 0), NumberOfContactPoints(numberOfContactPoints),
               EstimatedImpulse(estimatedImpulse), AverageContactPointPosition(averageContactPointPosition)
         {
@@ -103,13 +107,17 @@ struct StatefulCollisionEvent : IStatefulSimulationEvent<StatefulCollisionEvent>
     Details CollisionDetails;
 
     StatefulCollisionEvent() = default;
-    explicit StatefulCollisionEvent(const Engine::CollisionEvent& collisionEvent) : Normal(collisionEvent.normal)
+    explicit StatefulCollisionEvent(const Engine::CollisionEvent& collisionEvent)
+        : Normal(collisionEvent.normal)
     {
         CopyPair(collisionEvent);
     }
 
     /// The normal as `entity` sees it: the two sides of a pair get opposite vectors.
-    Engine::Vector3 GetNormalFrom(Engine::Entity entity) const { return entity == EntityB ? Normal : -Normal; }
+    Engine::Vector3 GetNormalFrom(Engine::Entity entity) const
+    {
+        return entity == EntityB ? Normal : -Normal;
+    }
 
     bool TryGetDetails(Details& details) const
     {

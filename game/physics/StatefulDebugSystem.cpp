@@ -45,7 +45,8 @@ void DrawCapsule(const CapsuleGeometry& capsule, const Placement& placement)
     const Vector3 second = placement.Place(capsule.vertex1);
     // The drawing runs from tip to tip, a radius beyond each cap centre.
     const Vector3 outward = NormalizeSafe(second - first) * radius;
-    DrawUtils::Capsule(first - outward, second + outward, radius, DrawColor, StatefulDebugSystem::mc_CapsuleSegments);
+    DrawUtils::Capsule(first - outward, second + outward, radius, DrawColor,
+                       StatefulDebugSystem::mc_CapsuleSegments);
 }
 
 void DrawCylinder(const CylinderGeometry& cylinder, const Placement& placement)
@@ -53,8 +54,8 @@ void DrawCylinder(const CylinderGeometry& cylinder, const Placement& placement)
     const Vector3 turnedScale = Inverse(cylinder.orientation) * placement.scale;
     const float height = cylinder.height * std::abs(turnedScale.y);
     const float radius = cylinder.radius * std::max(std::abs(turnedScale.x), std::abs(turnedScale.z));
-    DrawUtils::Cylinder(placement.Place(cylinder.center), placement.rotation * cylinder.orientation, height, radius,
-                        DrawColor, StatefulDebugSystem::mc_CylinderSegments);
+    DrawUtils::Cylinder(placement.Place(cylinder.center), placement.rotation * cylinder.orientation, height,
+                        radius, DrawColor, StatefulDebugSystem::mc_CylinderSegments);
 }
 
 } // namespace
@@ -77,7 +78,8 @@ void StatefulDebugSystem::DrawColliderPtr(const ColliderShape* collider, const V
     else if (const auto* const capsule = collider->As<CapsuleGeometry>())
         DrawCapsule(*capsule, placement);
     else if (const auto* const box = collider->As<BoxGeometry>())
-        DrawUtils::Box(placement.Place(box->center), rotation * box->orientation, box->size * scale, DrawColor);
+        DrawUtils::Box(placement.Place(box->center), rotation * box->orientation, box->size * scale,
+                       DrawColor);
     else if (const auto* const cylinder = collider->As<CylinderGeometry>())
         DrawCylinder(*cylinder, placement);
     else if (collider->Kind() == ColliderKind::Triangle)
@@ -90,7 +92,8 @@ void StatefulDebugSystem::DrawColliderPtr(const ColliderShape* collider, const V
 void StatefulDebugSystem::OnUpdate()
 {
     m_Query.ForEach([](const LocalToWorld& transform, const BodyCollider& collider) {
-        DrawCollider(collider.value, transform.Position(), transform.Rotation(), EcsUtils::Scale(transform.value));
+        DrawCollider(collider.value, transform.Position(), transform.Rotation(),
+                     EcsUtils::Scale(transform.value));
     });
 }
 

@@ -20,8 +20,8 @@ public:
     static constexpr int mc_CylinderSegments = 16;
 
     /// Places the collider at `position` with `rotation`, scaling it along its entity's axes by `scale`.
-    static void DrawCollider(const ColliderBlob& collider, const Vector3& position, const Quaternion& rotation,
-                             const Vector3& scale);
+    static void DrawCollider(const ColliderBlob& collider, const Vector3& position,
+                             const Quaternion& rotation, const Vector3& scale);
     static void DrawColliderPtr(const ColliderShape* collider, const Vector3& position,
                                 const Quaternion& rotation, const Vector3& scale);
 

@@ -12,7 +12,8 @@ void StatefulCollisionEventSystem::CollectCollisionEventsWithDetailsJob::Execute
     const EntityManager& entities) const
 {
     const auto wantsDetails = [&](Entity entity) {
-        const StatefulCollisionEventDetails* const details = entities.Find<StatefulCollisionEventDetails>(entity);
+        const StatefulCollisionEventDetails* const details =
+            entities.Find<StatefulCollisionEventDetails>(entity);
         return details && details->calculateDetails;
     };
     for (const CollisionEvent& event : physicsWorld->CollisionEvents())
@@ -50,8 +51,9 @@ void StatefulCollisionEventSystem::OnUpdate()
     const PhysicsWorld* const physics = PhysicsWorld::Of(GetWorld());
     if (!physics)
         return;
-    Query<StatefulCollisionEvent>(Entities()).ForEach(
-        [](Buffer<StatefulCollisionEvent>& events) { events.clear(); });
+    Query<StatefulCollisionEvent>(Entities()).ForEach([](Buffer<StatefulCollisionEvent>& events) {
+        events.clear();
+    });
     m_Events.SwapBuffers();
     CollectCollisionEventsWithDetailsJob{&m_Events.current, physics, false}.Execute(Entities());
     ConvertEventStreamToDynamicBufferJob<StatefulCollisionEvent, EmptyExcludeComponent>{
@@ -96,8 +98,8 @@ void StatefulSystem::OnCreate()
     Require<BodyCollider>();
 }
 
-bool StatefulSystem::CheckCollision(const Vector3& rayStart, const Vector3& rayEnd, const CollisionFilter& filter,
-                                    RaycastHit& result) const
+bool StatefulSystem::CheckCollision(const Vector3& rayStart, const Vector3& rayEnd,
+                                    const CollisionFilter& filter, RaycastHit& result) const
 {
     result = {};
     const PhysicsWorld* const physics = PhysicsWorld::Of(GetWorld());

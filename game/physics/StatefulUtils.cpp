@@ -47,7 +47,8 @@ ColliderGeometry GeometryOf(const StatefulUtils::ColliderParam& p)
         return BoxGeometry{p.center, p.rotation, p.size * p.scale};
     case CollisionMode::Cylinder:
         return CylinderGeometry{p.center, p.rotation, p.size.y * p.scale, p.radius * p.scale, CylinderSides};
-    case CollisionMode::Capsule: {
+    case CollisionMode::Capsule:
+    {
         const float halfHeight = p.size.y * p.scale * 0.5f;
         return CapsuleGeometry{p.center + p.rotation * Vector3(0.0f, -halfHeight, 0.0f),
                                p.center + p.rotation * Vector3(0.0f, halfHeight, 0.0f), p.radius * p.scale};
@@ -95,8 +96,8 @@ std::optional<StatefulUtils::ColliderParam> ParamOf(const PhysicSOConfig* table,
     const PhysicSOData* const row = table ? table->Get(parameter.physicID) : nullptr;
     if (!row)
         return std::nullopt;
-    return StatefulUtils::ColliderParam{row->colliderMode,  row->scale,         row->sphereRadius,
-                                        row->cubeSize,      row->colliderCenter, parameter.rotation,
+    return StatefulUtils::ColliderParam{row->colliderMode, row->scale,          row->sphereRadius,
+                                        row->cubeSize,     row->colliderCenter, parameter.rotation,
                                         parameter.filter};
 }
 
@@ -204,14 +205,16 @@ void StatefulUtils::BornPhysic(EntityManager& entities, Entity entity, const Par
     // An answer after the call may find the world gone, or another one in its place.
     const auto returned = std::make_shared<bool>(false);
     EntityManager* const target = &entities;
-    DataSOManager::AsyncGet<PhysicSOConfig>([returned, target, entity, parameter](const PhysicSOConfig& table) {
-        if (*returned && (!EntityWorldManager::Initialized() || &EntityWorldManager::GetEntityManager() != target))
-            return;
-        if (!target->Exists(entity))
-            return;
-        if (const auto param = ParamOf(&table, parameter))
-            BornFromRow(*target, entity, *param, parameter);
-    });
+    DataSOManager::AsyncGet<PhysicSOConfig>(
+        [returned, target, entity, parameter](const PhysicSOConfig& table) {
+            if (*returned &&
+                (!EntityWorldManager::Initialized() || &EntityWorldManager::GetEntityManager() != target))
+                return;
+            if (!target->Exists(entity))
+                return;
+            if (const auto param = ParamOf(&table, parameter))
+                BornFromRow(*target, entity, *param, parameter);
+        });
     *returned = true;
 }
 
@@ -250,10 +253,12 @@ void StatefulUtils::CollisionDest(EntityManager& entities, Entity entity, const 
     children.reserve(count);
     for (std::size_t index = 0; index < count; ++index)
     {
-        const BoxGeometry geometry{box.centers[index], FromEuler(box.eulers[index]), box.sizes[index] * box.scale};
+        const BoxGeometry geometry{box.centers[index], FromEuler(box.eulers[index]),
+                                   box.sizes[index] * box.scale};
         children.push_back({ColliderShape::Create(geometry, box.filter, material), Pose()});
     }
-    const ColliderBlob collider = count == 1 ? children.front().shape : ColliderShape::CreateCompound(children);
+    const ColliderBlob collider =
+        count == 1 ? children.front().shape : ColliderShape::CreateCompound(children);
     AddCollider(entities, entity, collider);
     AddKinematicBody(entities, entity);
 }
@@ -328,13 +333,15 @@ CollisionFilter StatefulUtils::ConvertTeamEffectFilter(int team)
     return low >= 1 && low <= TeamEffectFilters.size() ? TeamEffectFilters[low - 1u] : None;
 }
 
-Vector3 StatefulUtils::CalculateBounceDirection(const Vector3& aPos, const Vector3& bPos, const Vector3& bVelocity)
+Vector3 StatefulUtils::CalculateBounceDirection(const Vector3& aPos, const Vector3& bPos,
+                                                const Vector3& bVelocity)
 {
     const Vector3 normal = NormalizeSafe(bPos - aPos);
     return NormalizeSafe(Reflect(NormalizeSafe(bVelocity), normal));
 }
 
-Vector3 StatefulUtils::CalculateBounceDirectionByNormal(const Vector3& bVelocity, const Vector3& surfaceNormal)
+Vector3 StatefulUtils::CalculateBounceDirectionByNormal(const Vector3& bVelocity,
+                                                        const Vector3& surfaceNormal)
 {
     return NormalizeSafe(Reflect(NormalizeSafe(bVelocity), surfaceNormal));
 }
@@ -353,8 +360,8 @@ Vector3 StatefulUtils::CalculateSlideDirection(const Vector3& moveDirection, con
     return Dot(moveDirection, side) > Dot(moveDirection, -side) ? side : -side;
 }
 
-bool StatefulUtils::CheckCollision(const Vector3& rayStart, const Vector3& rayEnd, const CollisionFilter& filter,
-                                   RaycastHit& result)
+bool StatefulUtils::CheckCollision(const Vector3& rayStart, const Vector3& rayEnd,
+                                   const CollisionFilter& filter, RaycastHit& result)
 {
     if (const StatefulSystem* const system = EntityWorldManager::TryGetSystem<StatefulSystem>())
         return system->CheckCollision(rayStart, rayEnd, filter, result);

@@ -16,8 +16,8 @@ namespace Orvane
 {
 
 /// The game's collision layers, materials and collider recipes, and the two roles of a body: a source
-/// (`CollisionSrc`) hears of what it touches through its event buffer, a destination (`CollisionDest`) is only
-/// touched. Both are kinematic. A collider attached to an entity belongs to it; one that is only created
+/// (`CollisionSrc`) hears of what it touches through its event buffer, a destination (`CollisionDest`) is
+/// only touched. Both are kinematic. A collider attached to an entity belongs to it; one that is only created
 /// belongs to the caller.
 ///
 /// Operations that add components come in a form that records into a command buffer and one that applies at
@@ -64,8 +64,8 @@ public:
     /// Raising trigger events.
     static const SurfaceMaterial& TriggerMaterial();
 
-    /// A shape and its layers. `scale` applies to sizes and radii, never to the centre; `size.y` is the height
-    /// of a cylinder or a capsule, whose axis is the shape's local y.
+    /// A shape and its layers. `scale` applies to sizes and radii, never to the centre; `size.y` is the
+    /// height of a cylinder or a capsule, whose axis is the shape's local y.
     struct ColliderParam
     {
         CollisionMode mode = CollisionMode::None;
@@ -149,13 +149,14 @@ public:
     static void BornBuffer(EntityManager& entities, Entity entity);
 
     /// The body of row `physicID` of the physics table, as a source or a destination. The command-buffer form
-    /// reads the table at once; the other may complete when the table has loaded, and then does nothing for an
-    /// entity that is gone.
+    /// reads the table at once; the other may complete when the table has loaded, and then does nothing for
+    /// an entity that is gone.
     static void BornPhysic(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
     static void BornPhysic(EntityManager& entities, Entity entity, const Parameter& parameter);
 
     /// Collider, kinematic body, hit memory, and the collision-event buffer for `trigger` 0 or the
-    /// trigger-event buffer otherwise. With `Ray` or `Mesh`, everything but the collider; with `None`, nothing.
+    /// trigger-event buffer otherwise. With `Ray` or `Mesh`, everything but the collider; with `None`,
+    /// nothing.
     static void CollisionSrc(const CommandBuffer& commands, Entity entity, const ColliderParam& param,
                              std::uint8_t trigger = 1);
     static void CollisionSrc(EntityManager& entities, Entity entity, const ColliderParam& param,
@@ -185,7 +186,8 @@ public:
     static CollisionFilter ConvertTeamEffectFilter(int team);
 
     /// The reflection of b's heading off a, with the line between their positions as the normal.
-    static Vector3 CalculateBounceDirection(const Vector3& aPos, const Vector3& bPos, const Vector3& bVelocity);
+    static Vector3 CalculateBounceDirection(const Vector3& aPos, const Vector3& bPos,
+                                            const Vector3& bVelocity);
     static Vector3 CalculateBounceDirectionByNormal(const Vector3& bVelocity, const Vector3& surfaceNormal);
     /// Along the surface, on the ground plane; sideways when moving straight into it.
     static Vector3 CalculateSlideDirection(const Vector3& moveDirection, const Vector3& surfaceNormal);

@@ -52,11 +52,12 @@ TEST_F(CollisionQueryTest, RaysReportTheClosestTheFilteredAndEveryHit)
 
     std::vector<RaycastHit> all;
     bool hit = false;
-    m_Queries.RaycastMultiQuery(m_Forward, 20.0f,
-                                CollisionCommonSystem::RaycastMultiCallback([&](bool found, std::vector<RaycastHit> hits) {
-                                    hit = found;
-                                    all = std::move(hits);
-                                }));
+    m_Queries.RaycastMultiQuery(
+        m_Forward, 20.0f,
+        CollisionCommonSystem::RaycastMultiCallback([&](bool found, std::vector<RaycastHit> hits) {
+            hit = found;
+            all = std::move(hits);
+        }));
     EXPECT_TRUE(hit);
     EXPECT_THAT(all, testing::UnorderedElementsAre(Field(&RaycastHit::entity, m_Near),
                                                    Field(&RaycastHit::entity, m_Far)));
@@ -70,9 +71,11 @@ TEST_F(CollisionQueryTest, ClosestHitModeHidesFartherHitsBehindAFilteredOne)
     // The callback form of ExistNonexist looks at the closest hit only, its returning twin at every hit.
     RaycastHit reported;
     m_Queries.RaycastSingleQueryExistNonexist<ClickTag, ClickedTag>(
-        m_Forward, 20.0f, CollisionCommonSystem::RaycastSingleCallback([&](bool, RaycastHit hit) { reported = hit; }));
+        m_Forward, 20.0f,
+        CollisionCommonSystem::RaycastSingleCallback([&](bool, RaycastHit hit) { reported = hit; }));
     EXPECT_EQ(reported.entity, Entity());
-    EXPECT_EQ((m_Queries.RaycastSingleQueryExistNonexist<ClickTag, ClickedTag>(m_Forward, 20.0f).entity), m_Far);
+    EXPECT_EQ((m_Queries.RaycastSingleQueryExistNonexist<ClickTag, ClickedTag>(m_Forward, 20.0f).entity),
+              m_Far);
     EXPECT_EQ(m_Queries.RaycastSingleQueryNonexist<ClickTag>(m_Forward, 20.0f).entity, m_Near);
 
     QueryDescription clickable;
@@ -91,15 +94,17 @@ TEST_F(CollisionQueryTest, SweptShapesReportWhatTheyTouch)
     const Result closest = m_Queries.ClosestQuery(Vector3(0.0f), {0.0f, 0.0f, 20.0f}, 0.5f);
     EXPECT_EQ(closest.entity, m_Far);
     Result closestByCallback;
-    m_Queries.ClosestQuery(Vector3(0.0f), {0.0f, 0.0f, 20.0f}, 0.5f,
-                           CollisionCommonSystem::SingleQueryCallback([&](bool, Result result) { closestByCallback = result; }));
+    m_Queries.ClosestQuery(
+        Vector3(0.0f), {0.0f, 0.0f, 20.0f}, 0.5f,
+        CollisionCommonSystem::SingleQueryCallback([&](bool, Result result) { closestByCallback = result; }));
     EXPECT_EQ(closestByCallback.entity, m_Far);
 
     const ColliderBlob probe = ColliderShape::Create(SphereGeometry{.radius = 0.5f});
     std::vector<ColliderCastHit> overlaps;
-    m_Queries.ColliderCastMultiQuery(probe, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 4.0f},
-                                     CollisionCommonSystem::ColliderCastMultiCallback(
-                                         [&](bool, std::vector<ColliderCastHit> hits) { overlaps = std::move(hits); }));
+    m_Queries.ColliderCastMultiQuery(
+        probe, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 4.0f},
+        CollisionCommonSystem::ColliderCastMultiCallback(
+            [&](bool, std::vector<ColliderCastHit> hits) { overlaps = std::move(hits); }));
     EXPECT_THAT(overlaps, ElementsAre(Field(&ColliderCastHit::entity, m_Near)));
 
     for (const auto& [gap, touches] : {std::pair{0.9f, true}, std::pair{1.1f, false}})
@@ -119,14 +124,16 @@ TEST_F(CollisionQueryTest, SweptShapesReportWhatTheyTouch)
 TEST_F(CollisionQueryTest, RaySphereReportsTheRayHitOrLooksAroundTheRaysEnd)
 {
     Result single;
-    m_Queries.RaySphereSingleQuery(m_Forward, 3.0f, 1.5f,
-                                   CollisionCommonSystem::SingleQueryCallback([&](bool, Result result) { single = result; }));
+    m_Queries.RaySphereSingleQuery(
+        m_Forward, 3.0f, 1.5f,
+        CollisionCommonSystem::SingleQueryCallback([&](bool, Result result) { single = result; }));
     EXPECT_EQ(single.entity, m_Near);
 
     std::vector<Result> multi;
     m_Queries.RaySphereMultiQueryAndExist<ClickTag>(
         m_Forward, 20.0f, 0.5f, 1,
-        CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result> results) { multi = std::move(results); }));
+        CollisionCommonSystem::MultiQueryCallback(
+            [&](bool, std::vector<Result> results) { multi = std::move(results); }));
     ASSERT_EQ(multi.size(), 1u);
     EXPECT_EQ(multi[0].entity, m_Far);
     EXPECT_EQ(multi[0].normal, Vector3(0.0f));
@@ -146,20 +153,22 @@ protected:
     std::vector<Entity> Multi(int queryNumber)
     {
         std::vector<Entity> entities;
-        m_Queries.SphereMultiQuery(Vector3(0.0f), {30.0f, 0.0f, 0.0f}, 0.5f, queryNumber,
-                                   CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result> results) {
-                                       for (const Result& result : results)
-                                           entities.push_back(result.entity);
-                                   }));
+        m_Queries.SphereMultiQuery(
+            Vector3(0.0f), {30.0f, 0.0f, 0.0f}, 0.5f, queryNumber,
+            CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result> results) {
+                for (const Result& result : results)
+                    entities.push_back(result.entity);
+            }));
         return entities;
     }
 
     std::vector<Entity> HitList() const
     {
         std::vector<ColliderCastHit> hits;
-        PhysicsWorld::Of(m_World)->All(ColliderCastInput{.collider = ColliderShape::Create(SphereGeometry{.radius = 0.5f}),
-                                                         .end = {30.0f, 0.0f, 0.0f}},
-                                       hits);
+        PhysicsWorld::Of(m_World)->All(
+            ColliderCastInput{.collider = ColliderShape::Create(SphereGeometry{.radius = 0.5f}),
+                              .end = {30.0f, 0.0f, 0.0f}},
+            hits);
         std::vector<Entity> entities;
         for (const ColliderCastHit& hit : hits)
             entities.push_back(hit.entity);
@@ -198,12 +207,14 @@ TEST_F(MultiQueryTest, DestroyedAndOutOfViewHitsNeverCount)
     Row(2);
     Entities().Destroy(m_Row[0]);
     EXPECT_THAT(Multi(5), ElementsAre(m_Row[1]));
-    EXPECT_EQ(m_Queries.RaycastSingleQuery(Ray(Vector3(-5.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}), 20.0f).entity, Entity());
+    EXPECT_EQ(m_Queries.RaycastSingleQuery(Ray(Vector3(-5.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}), 20.0f).entity,
+              Entity());
 
     // There is no main camera, so nothing is in view.
     EXPECT_EQ(m_Queries.SphereSingleQuery(Vector3(0.0f), {30.0f, 0.0f, 0.0f}, 0.5f, true).entity, Entity());
-    EXPECT_EQ(m_Queries.RaycastSingleQuery(Ray(Vector3(-5.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}), 20.0f, true).entity,
-              Entity());
+    EXPECT_EQ(
+        m_Queries.RaycastSingleQuery(Ray(Vector3(-5.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}), 20.0f, true).entity,
+        Entity());
 }
 
 TEST_F(MultiQueryTest, FailuresOfCallbackFormsAreLoggedAndTheNextQueryWorks)
@@ -222,17 +233,20 @@ TEST_F(MultiQueryTest, FailuresOfCallbackFormsAreLoggedAndTheNextQueryWorks)
     EXPECT_EQ(m_Queries.SphereSingleQuery(Vector3(0.0f), {30.0f, 0.0f, 0.0f}, 0.5f).entity, m_Row[0]);
 
     // A negative count, a missing callback and a missing collider are errors of the same kind.
-    m_Queries.CubeMultiQuery(Vector3(0.0f), {30.0f, 0.0f, 0.0f}, Vector3(1.0f), -1,
-                             CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result>) { ++calls; }));
+    m_Queries.CubeMultiQuery(
+        Vector3(0.0f), {30.0f, 0.0f, 0.0f}, Vector3(1.0f), -1,
+        CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result>) { ++calls; }));
     m_Queries.RaycastSingleQuery(Ray(Vector3(-5.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}), 20.0f,
                                  CollisionCommonSystem::RaycastSingleCallback());
-    m_Queries.ColliderCastSingleQuery(nullptr, Vector3(0.0f), Vector3(0.0f),
-                                      CollisionCommonSystem::ColliderCastSingleCallback([&](bool, ColliderCastHit) { ++calls; }));
+    m_Queries.ColliderCastSingleQuery(
+        nullptr, Vector3(0.0f), Vector3(0.0f),
+        CollisionCommonSystem::ColliderCastSingleCallback([&](bool, ColliderCastHit) { ++calls; }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(m_Console.Count("Cube multi query callback exception: "), 1);
     EXPECT_EQ(m_Console.Count("Raycast single query callback exception: "), 1);
     EXPECT_EQ(m_Console.Count("ColliderCast single query callback exception: "), 1);
-    EXPECT_THROW(m_Queries.ColliderCastSingleQuery(nullptr, Vector3(0.0f), Vector3(0.0f)), std::invalid_argument);
+    EXPECT_THROW(m_Queries.ColliderCastSingleQuery(nullptr, Vector3(0.0f), Vector3(0.0f)),
+                 std::invalid_argument);
 }
 
 TEST(CollisionResultTest, SelectionAndComparison)
@@ -240,9 +254,11 @@ TEST(CollisionResultTest, SelectionAndComparison)
     const std::vector<RaycastHit> hits{{.entity = {1, 1}}, {.entity = {2, 1}}};
     EXPECT_TRUE(CollisionCommonSystem::GetMultiHitResult(0, Entity{7, 1}, Vector3(1.0f), hits).empty());
     EXPECT_THROW(CollisionCommonSystem::GetMultiHitResult(-1, hits), std::invalid_argument);
-    const std::vector<Result> first = CollisionCommonSystem::GetMultiHitResult(1, Entity{7, 1}, Vector3(1.0f), hits);
+    const std::vector<Result> first =
+        CollisionCommonSystem::GetMultiHitResult(1, Entity{7, 1}, Vector3(1.0f), hits);
     EXPECT_THAT(first, ElementsAre(Result{Entity{7, 1}, Vector3(1.0f), Vector3(0.0f)}));
-    EXPECT_THAT(EntitiesOf(CollisionCommonSystem::GetMultiHitResult(10, hits)), ElementsAre(Entity{2, 1}, Entity{1, 1}));
+    EXPECT_THAT(EntitiesOf(CollisionCommonSystem::GetMultiHitResult(10, hits)),
+                ElementsAre(Entity{2, 1}, Entity{1, 1}));
 
     EXPECT_EQ(CollisionCommonSystem::DefaultData(Vector3(0.0f), {2.0f, 4.0f, 6.0f}),
               (Result{Entity(), {1.0f, 2.0f, 3.0f}, Vector3(0.0f)}));
@@ -254,8 +270,9 @@ TEST(CollisionResultTest, SelectionAndComparison)
     const std::vector<Result> candidates{{Entity{1, 1}, {0.0f, 0.0f, 3.0f}, {}},
                                          {Entity{2, 1}, {0.0f, 0.0f, 1.0f}, {}},
                                          {Entity{3, 1}, {0.0f, 0.0f, -2.0f}, {}}};
-    EXPECT_EQ(CollisionCommonSystem::FindClosestResult(Vector3(0.0f), Vector3(0.0f), candidates, false).entity,
-              (Entity{2, 1}));
+    EXPECT_EQ(
+        CollisionCommonSystem::FindClosestResult(Vector3(0.0f), Vector3(0.0f), candidates, false).entity,
+        (Entity{2, 1}));
 }
 
 } // namespace

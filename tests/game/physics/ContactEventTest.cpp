@@ -53,8 +53,8 @@ TEST_F(ContactEventTest, ATriggerHearsEnterStayAndExitOfAnotherTeamsBody)
             EXPECT_EQ(event.GetOtherEntity(trigger), body);
     }
     using enum StatefulEventState;
-    EXPECT_THAT(steps, ElementsAre(ElementsAre(Enter), ElementsAre(Stay), ElementsAre(Stay), ElementsAre(Exit),
-                                   IsEmpty()));
+    EXPECT_THAT(steps, ElementsAre(ElementsAre(Enter), ElementsAre(Stay), ElementsAre(Stay),
+                                   ElementsAre(Exit), IsEmpty()));
 }
 
 TEST_F(ContactEventTest, SolidKinematicBodiesCollideWithoutPushingAndComputeDetailsOnRequest)
@@ -62,11 +62,12 @@ TEST_F(ContactEventTest, SolidKinematicBodiesCollideWithoutPushingAndComputeDeta
     for (const bool askForDetails : {false, true})
     {
         const Entity source = Placed(Vector3(0.0f, 5.0f, 0.0f));
-        StatefulUtils::CollisionSrc(Entities(), source, SphereParam(StatefulUtils::ConvertTeamEffectFilter(3)), 0);
+        StatefulUtils::CollisionSrc(Entities(), source,
+                                    SphereParam(StatefulUtils::ConvertTeamEffectFilter(3)), 0);
         const Entity box = Placed({0.0f, 5.0f, 1.2f});
-        StatefulUtils::CollisionDest(Entities(), box,
-                                     {.mode = CollisionMode::Box, .size = Vector3(1.0f), .filter = StatefulUtils::Neutrality},
-                                     0);
+        StatefulUtils::CollisionDest(
+            Entities(), box,
+            {.mode = CollisionMode::Box, .size = Vector3(1.0f), .filter = StatefulUtils::Neutrality}, 0);
         if (askForDetails)
             Entities().Add(box, StatefulCollisionEventDetails{true});
 
@@ -104,10 +105,12 @@ TEST(StatefulMergeTest, SortsTheCurrentEventsAndMatchesEqualPairsOneToOne)
 
     std::vector<std::tuple<int, int, ColliderKey, StatefulEventState>> seen;
     for (const StatefulTriggerEvent& stateful : merged)
-        seen.emplace_back(stateful.EntityA.index, stateful.EntityB.index, stateful.ColliderKeyA, stateful.State);
+        seen.emplace_back(stateful.EntityA.index, stateful.EntityB.index, stateful.ColliderKeyA,
+                          stateful.State);
     using enum StatefulEventState;
-    EXPECT_THAT(seen, ElementsAre(std::tuple(1, 2, 0u, Stay), std::tuple(1, 3, 0u, Exit), std::tuple(4, 5, 1u, Stay),
-                                  std::tuple(4, 5, 1u, Enter), std::tuple(4, 5, 2u, Enter)));
+    EXPECT_THAT(seen, ElementsAre(std::tuple(1, 2, 0u, Stay), std::tuple(1, 3, 0u, Exit),
+                                  std::tuple(4, 5, 1u, Stay), std::tuple(4, 5, 1u, Enter),
+                                  std::tuple(4, 5, 2u, Enter)));
 }
 
 TEST(HitMemoryTest, EntriesAgeBeforeTheyAreTestedAndDropAtTheirDuration)

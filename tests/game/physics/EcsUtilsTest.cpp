@@ -1,8 +1,8 @@
+#include "game/physics/EcsUtils.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
-#include "game/physics/EcsUtils.h"
 #include "game/physics/StatefulDebugSystem.h"
 #include "tests/game/physics/PhysicsTest.h"
 
@@ -72,7 +72,8 @@ TEST(EcsUtilsTest, VectorsAndOverlaps)
     EXPECT_TRUE(EcsUtils::CheckCollisionBySphereNoY(Vector3(0.0f), {3.0f, 100.0f, 4.0f}, 25.0f));
     EXPECT_FALSE(EcsUtils::CheckCollisionBySphere(Vector3(std::nanf("")), Vector3(0.0f), 25.0f));
 
-    ExpectNear(EcsUtils::RotateAroundPivot({1.0f, 0.0f, 0.0f}, Vector3(0.0f), {0.0f, 0.0f, std::numbers::pi_v<float> / 2}),
+    ExpectNear(EcsUtils::RotateAroundPivot({1.0f, 0.0f, 0.0f}, Vector3(0.0f),
+                                           {0.0f, 0.0f, std::numbers::pi_v<float> / 2}),
                {0.0f, 1.0f, 0.0f});
     EXPECT_EQ(EcsUtils::RotateAroundPivot(Vector3(2.0f), Vector3(2.0f), Vector3(1.0f)), Vector3(2.0f));
 
@@ -121,10 +122,12 @@ protected:
 
 TEST_F(MeshColliderTest, ShapesComeFromTheBoundsOrTheFirstVertices)
 {
-    const ColliderBlob capsule = EcsUtils::CreateCollider(Bounded({0.0f, 5.0f, 0.0f}, {0.5f, 2.0f, 0.5f}).Get(),
-                                                          ColliderKind::Capsule);
-    EXPECT_EQ(*capsule->As<CapsuleGeometry>(), (CapsuleGeometry{{0.0f, 3.5f, 0.0f}, {0.0f, 6.5f, 0.0f}, 0.5f}));
-    const ColliderBlob box = EcsUtils::CreateCollider(Bounded({1.0f, 2.0f, 3.0f}, Vector3(1.0f)).Get(), ColliderKind::Box);
+    const ColliderBlob capsule = EcsUtils::CreateCollider(
+        Bounded({0.0f, 5.0f, 0.0f}, {0.5f, 2.0f, 0.5f}).Get(), ColliderKind::Capsule);
+    EXPECT_EQ(*capsule->As<CapsuleGeometry>(),
+              (CapsuleGeometry{{0.0f, 3.5f, 0.0f}, {0.0f, 6.5f, 0.0f}, 0.5f}));
+    const ColliderBlob box =
+        EcsUtils::CreateCollider(Bounded({1.0f, 2.0f, 3.0f}, Vector3(1.0f)).Get(), ColliderKind::Box);
     EXPECT_EQ(box->As<BoxGeometry>()->center, Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(box->As<BoxGeometry>()->size, Vector3(2.0f));
     EXPECT_EQ(EcsUtils::CreateCollider(Bounded(Vector3(0.0f), {1.0f, 3.0f, 2.0f}).Get(), ColliderKind::Sphere)
@@ -137,8 +140,9 @@ TEST_F(MeshColliderTest, ShapesComeFromTheBoundsOrTheFirstVertices)
     const MeshData& data = mesh->Data();
     EXPECT_EQ(quad->As<QuadGeometry>()->vertices,
               (std::array{data.positions[0], data.positions[1], data.positions[2], data.positions[3]}));
-    EXPECT_EQ(EcsUtils::CreateCollider(mesh.Get(), ColliderKind::Triangle)->As<TriangleGeometry>()->vertices[2],
-              data.positions[2]);
+    EXPECT_EQ(
+        EcsUtils::CreateCollider(mesh.Get(), ColliderKind::Triangle)->As<TriangleGeometry>()->vertices[2],
+        data.positions[2]);
     EXPECT_EQ(EcsUtils::CreateCollider(mesh.Get(), ColliderKind::Convex)->Kind(), ColliderKind::Convex);
 }
 
@@ -146,9 +150,11 @@ TEST_F(MeshColliderTest, MissingOrTooSmallMeshesAndOtherKindsAreRefused)
 {
     EXPECT_THROW(EcsUtils::CreateCollider(nullptr, ColliderKind::Box), std::invalid_argument);
     EXPECT_THROW(EcsUtils::CreateCollider(Quad({0, 1, 2}).Get(), ColliderKind::Quad), std::invalid_argument);
-    EXPECT_THROW(EcsUtils::CreateCollider(Quad({0, 1, 2, 2, 9, 0}).Get(), ColliderKind::Quad), std::invalid_argument);
-    EXPECT_THROW(EcsUtils::CreateCollider(Bounded(Vector3(0.0f), Vector3(1.0f)).Get(), ColliderKind::Triangle),
+    EXPECT_THROW(EcsUtils::CreateCollider(Quad({0, 1, 2, 2, 9, 0}).Get(), ColliderKind::Quad),
                  std::invalid_argument);
+    EXPECT_THROW(
+        EcsUtils::CreateCollider(Bounded(Vector3(0.0f), Vector3(1.0f)).Get(), ColliderKind::Triangle),
+        std::invalid_argument);
     EXPECT_THROW(EcsUtils::CreateCollider(Quad({0, 1, 2}).Get(), ColliderKind::Cylinder), std::logic_error);
     EXPECT_THROW(EcsUtils::CreateCollider(Quad({0, 1, 2}).Get(), ColliderKind::Compound), std::logic_error);
 }
@@ -194,8 +200,8 @@ protected:
 TEST_F(ColliderDrawingTest, ShapesAreDrawnAtTheirEntitysPlaceAndScale)
 {
     const Quaternion identity(1.0f, 0.0f, 0.0f, 0.0f);
-    StatefulDebugSystem::DrawCollider(ColliderShape::Create(SphereGeometry{.radius = 0.5f}), {1.0f, 2.0f, 3.0f},
-                                      identity, {2.0f, 1.0f, 1.0f});
+    StatefulDebugSystem::DrawCollider(ColliderShape::Create(SphereGeometry{.radius = 0.5f}),
+                                      {1.0f, 2.0f, 3.0f}, identity, {2.0f, 1.0f, 1.0f});
     EXPECT_NEAR(Farthest(DrawnPoints(), {1.0f, 2.0f, 3.0f}), 1.0f, 1e-4f);
 
     const ColliderBlob ball = ColliderShape::Create(CapsuleGeometry{Vector3(0.0f), Vector3(0.0f), 0.5f});
@@ -220,7 +226,8 @@ TEST_F(ColliderDrawingTest, ShapesAreDrawnAtTheirEntitysPlaceAndScale)
     ExpectNear(Middle(DrawnPoints()), {2.0f, 0.0f, 10.0f}, 1e-3f);
 
     const ColliderShape::Child children[] = {{ball, Pose()}};
-    StatefulDebugSystem::DrawCollider(ColliderShape::CreateCompound(children), Vector3(0.0f), identity, Vector3(1.0f));
+    StatefulDebugSystem::DrawCollider(ColliderShape::CreateCompound(children), Vector3(0.0f), identity,
+                                      Vector3(1.0f));
     EXPECT_THAT(DrawnPoints(), IsEmpty());
 }
 

@@ -1,5 +1,5 @@
-#include "game/data/PhysicSOConfig.h"
 #include "game/physics/StatefulUtils.h"
+#include "game/data/PhysicSOConfig.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/TestTables.h"
 
@@ -59,8 +59,8 @@ TEST(ColliderRecipeTest, ShapesScaleTheirSizesButNotTheirCentres)
     EXPECT_EQ(capsule->As<CapsuleGeometry>()->vertex1, Vector3(0.0f, 1.5f, 0.0f));
     EXPECT_EQ(capsule->GetMaterial().response, CollisionResponse::CollideAndRaiseEvents);
 
-    const ColliderBlob cylinder =
-        StatefulUtils::CreateCollider({.mode = CollisionMode::Cylinder, .radius = 1.0f, .size = {0.0f, 3.0f, 0.0f}});
+    const ColliderBlob cylinder = StatefulUtils::CreateCollider(
+        {.mode = CollisionMode::Cylinder, .radius = 1.0f, .size = {0.0f, 3.0f, 0.0f}});
     EXPECT_EQ(cylinder->As<CylinderGeometry>()->height, 3.0f);
     EXPECT_EQ(cylinder->As<CylinderGeometry>()->sideCount, 8);
 
@@ -72,12 +72,15 @@ TEST(ColliderRecipeTest, ShapesScaleTheirSizesButNotTheirCentres)
 
 TEST(BounceTest, DirectionsAfterAContact)
 {
-    ExpectNear(StatefulUtils::CalculateBounceDirection(Vector3(0.0f), {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}),
-               {1.0f, 0.0f, 0.0f});
+    ExpectNear(
+        StatefulUtils::CalculateBounceDirection(Vector3(0.0f), {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}),
+        {1.0f, 0.0f, 0.0f});
     ExpectNear(StatefulUtils::CalculateBounceDirectionByNormal({1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}),
                {0.70710678f, 0.0f, 0.70710678f});
-    ExpectNear(StatefulUtils::CalculateSlideDirection({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}), {1.0f, 0.0f, 0.0f});
-    ExpectNear(StatefulUtils::CalculateSlideDirection({1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}), {1.0f, 0.0f, 0.0f});
+    ExpectNear(StatefulUtils::CalculateSlideDirection({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}),
+               {1.0f, 0.0f, 0.0f});
+    ExpectNear(StatefulUtils::CalculateSlideDirection({1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}),
+               {1.0f, 0.0f, 0.0f});
     EXPECT_EQ(StatefulUtils::CalculateSlideDirection({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}), Vector3(0.0f));
 }
 
@@ -103,8 +106,8 @@ protected:
 
     static std::vector<bool> Parts(Entity entity)
     {
-        return Carries<BodyCollider, BodyVelocity, BodyMass, BodyGravityFactor, BodyWorldIndex, CollisionBufElement,
-                       StatefulCollisionEvent, StatefulTriggerEvent>(entity);
+        return Carries<BodyCollider, BodyVelocity, BodyMass, BodyGravityFactor, BodyWorldIndex,
+                       CollisionBufElement, StatefulCollisionEvent, StatefulTriggerEvent>(entity);
     }
 
     static const Param mc_Sphere;
@@ -143,8 +146,10 @@ TEST_F(BodyRecipeTest, SourcesHearAndDestinationsAreOnlyTouched)
             StatefulUtils::CollisionDest(commands, recorded, c.param, c.trigger);
         }
         commands.Playback(Entities());
-        EXPECT_EQ(Parts(immediate), c.parts) << c.source << " " << static_cast<int>(c.param.mode) << " " << static_cast<int>(c.trigger);
-        EXPECT_EQ(Parts(recorded), c.parts) << c.source << " " << static_cast<int>(c.param.mode) << " " << static_cast<int>(c.trigger);
+        EXPECT_EQ(Parts(immediate), c.parts)
+            << c.source << " " << static_cast<int>(c.param.mode) << " " << static_cast<int>(c.trigger);
+        EXPECT_EQ(Parts(recorded), c.parts)
+            << c.source << " " << static_cast<int>(c.param.mode) << " " << static_cast<int>(c.trigger);
     }
     const Entity kinematic = Entities().Create();
     StatefulUtils::CollisionSrc(Entities(), kinematic, mc_Sphere);
@@ -167,13 +172,16 @@ TEST_F(BodyRecipeTest, CompoundBoxesNeedCompleteLists)
     EXPECT_EQ(build({.centers = two, .sizes = two, .eulers = {}}), nullptr);
     EXPECT_EQ(build({.centers = {}, .sizes = {}, .eulers = {}}), nullptr);
 
-    const ColliderBlob single =
-        build({.scale = 2.0f, .centers = {{1.0f, 0.0f, 0.0f}}, .sizes = {Vector3(1.0f)}, .eulers = {Vector3(0.0f)}});
+    const ColliderBlob single = build({.scale = 2.0f,
+                                       .centers = {{1.0f, 0.0f, 0.0f}},
+                                       .sizes = {Vector3(1.0f)},
+                                       .eulers = {Vector3(0.0f)}});
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->As<BoxGeometry>()->size, Vector3(2.0f));
     EXPECT_EQ(single->As<BoxGeometry>()->center, Vector3(1.0f, 0.0f, 0.0f));
 
-    const ColliderBlob compound = build({.centers = two, .sizes = two, .eulers = {Vector3(0.0f), {0.0f, 90.0f, 0.0f}}});
+    const ColliderBlob compound =
+        build({.centers = two, .sizes = two, .eulers = {Vector3(0.0f), {0.0f, 90.0f, 0.0f}}});
     ASSERT_NE(compound, nullptr);
     EXPECT_EQ(compound->Kind(), ColliderKind::Compound);
     EXPECT_EQ(compound->LeafCount(), 2u);
@@ -196,7 +204,8 @@ TEST_F(BodyRecipeTest, BornPhysicBuildsTheRowOfThePhysicsTable)
     EXPECT_FALSE(Entities().Has<CollisionBufElement>(recorded));
 
     const Entity immediate = Entities().Create();
-    StatefulUtils::BornPhysic(Entities(), immediate, {.trigger = 1, .physicID = 4, .role = CollisionRole::Src});
+    StatefulUtils::BornPhysic(Entities(), immediate,
+                              {.trigger = 1, .physicID = 4, .role = CollisionRole::Src});
     EXPECT_TRUE(Entities().Has<StatefulTriggerEvent>(immediate));
 
     const Entity gone = Entities().Create();
