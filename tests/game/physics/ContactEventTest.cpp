@@ -1,3 +1,5 @@
+#include "engine/scene/Scene.h"
+#include "game/physics/StatefulEventAuthoring.h"
 #include "game/physics/StatefulEventSystems.h"
 #include "game/physics/StatefulUtils.h"
 #include "tests/game/physics/PhysicsTest.h"
@@ -144,6 +146,24 @@ TEST_F(ContactEventTest, DirectCastsReachThePhysicsWorld)
     EntityWorldManager::Exit();
     EXPECT_FALSE(StatefulUtils::CheckCollision(Vector3(0.0f), {0.0f, 0.0f, 10.0f}, {}, ray));
     EXPECT_EQ(ray, RaycastHit());
+}
+
+TEST_F(ContactEventTest, AuthoredObjectsAskForEvents)
+{
+    const Ref<SceneObject> content = SceneObject::CreateTemplate("Scene");
+    SceneObject::Create("Detailed", &content->GetTransform())
+        ->AddComponent<StatefulCollisionEventAuthoring>()
+        ->calculateDetails = true;
+    SceneObject::Create("Plain", &content->GetTransform())->AddComponent<StatefulCollisionEventAuthoring>();
+    SceneObject::Create("Trigger", &content->GetTransform())->AddComponent<StatefulTriggerEventAuthoring>();
+    SceneManager::Load(*Asset::Create<SceneAsset>(content));
+    Frame();
+
+    EXPECT_EQ(Query<StatefulCollisionEvent>(Entities()).Count(), 2);
+    EXPECT_EQ(
+        Query<StatefulCollisionEventDetails>(Entities()).ToComponents<StatefulCollisionEventDetails>().size(),
+        1u);
+    EXPECT_EQ(Query<StatefulTriggerEvent>(Entities()).Count(), 1);
 }
 
 } // namespace
