@@ -176,6 +176,7 @@ protected:
     }
 
     std::vector<Entity> m_Row;
+    const Ray m_Ray{Vector3(-5.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}};
 };
 
 TEST_F(MultiQueryTest, MoreThanFiveSpareHitsAreDrawnAtRandom)
@@ -247,6 +248,19 @@ TEST_F(MultiQueryTest, FailuresOfCallbackFormsAreLoggedAndTheNextQueryWorks)
     EXPECT_EQ(m_Console.Count("ColliderCast single query callback exception: "), 1);
     EXPECT_THROW(m_Queries.ColliderCastSingleQuery(nullptr, Vector3(0.0f), Vector3(0.0f)),
                  std::invalid_argument);
+}
+
+TEST_F(MultiQueryTest, AWorldWithoutPhysicsFailsEachQuery)
+{
+    const auto bare = std::make_shared<World>("Bare");
+    CollisionCommonSystem& queries = bare->GetOrCreateSystem<CollisionCommonSystem>();
+    bool called = false;
+    queries.SphereMultiQuery(
+        Vector3(0.0f), Vector3(1.0f), 0.5f, 3,
+        CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result>) { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(m_Console.Count("Sphere multi query callback exception: The world has no physics."), 1);
+    EXPECT_THROW(queries.RaycastSingleQuery(m_Ray, 1.0f), std::logic_error);
 }
 
 TEST(CollisionResultTest, SelectionAndComparison)

@@ -1,5 +1,6 @@
 #include "game/physics/StatefulUtils.h"
 #include "game/data/PhysicSOConfig.h"
+#include "kernel/data/DataSOManager.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/TestTables.h"
 
@@ -217,6 +218,26 @@ TEST_F(BodyRecipeTest, BornPhysicBuildsTheRowOfThePhysicsTable)
         StatefulUtils::BornPhysic(Entities(), untouched, {.physicID = id});
         EXPECT_FALSE(Entities().Has<BodyCollider>(untouched)) << id;
     }
+}
+
+TEST_F(BodyRecipeTest, ALateTableLeavesADestroyedEntityAlone)
+{
+    TestTables()
+        .Table<PhysicSOConfig>(R"([{"id": 4, "colliderMode": "Box", "cubeSize": [1, 1, 1]}])")
+        .Install(m_Content.Path());
+    const Entity waiting = Entities().Create();
+    const Entity gone = Entities().Create();
+    StatefulUtils::BornPhysic(Entities(), waiting, {.physicID = 4, .role = CollisionRole::Dest});
+    StatefulUtils::BornPhysic(Entities(), gone, {.physicID = 4, .role = CollisionRole::Dest});
+    Entities().Destroy(gone);
+    const Entity successor = Entities().Create();
+
+    bool loaded = false;
+    DataSOManager::AsyncGet<PhysicSOConfig>([&](const PhysicSOConfig&) { loaded = true; });
+    PumpUntil([&] { return loaded; });
+    EXPECT_TRUE(Entities().Has<BodyCollider>(waiting));
+    EXPECT_FALSE(Entities().Has<BodyCollider>(successor));
+    EXPECT_EQ(Query<BodyCollider>(Entities()).Count(), 1);
 }
 
 } // namespace
