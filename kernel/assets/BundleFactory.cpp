@@ -88,11 +88,6 @@ const std::shared_ptr<AssetBundle>& Bundle::GetAssetBundle()
     return m_AssetBundle;
 }
 
-const std::shared_ptr<AssetBundle>& Bundle::CurrentBundle() const
-{
-    return const_cast<Bundle*>(this)->GetAssetBundle();
-}
-
 bool Bundle::IsSelfLoaded() const
 {
     return m_AssetBundle || (!m_Sync && m_Request && m_Request.IsDone());
@@ -180,8 +175,11 @@ void Bundle::ReleaseImpl(bool unloadAllLoadedObjects)
 {
     if (!m_Initialized)
         return;
-    if (const std::shared_ptr<AssetBundle> bundle = CurrentBundle())
-        bundle->Unload(unloadAllLoadedObjects);
+    // A load that is still under way would open the file after all, and nothing would close it.
+    if (!m_AssetBundle && m_Request)
+        m_AssetBundle = m_Request.Result();
+    if (m_AssetBundle)
+        m_AssetBundle->Unload(unloadAllLoadedObjects);
     if (std::exchange(m_HoldsDependencies, false))
     {
         for (const BundlePtr& dependency : m_Dependencies)
@@ -206,130 +204,58 @@ void Bundle::ForEach(const std::vector<BundleLoaded>& list, const BundlePtr& sel
     }
 }
 
-Ref<Object> Bundle::LoadAssetSingleSync(std::string_view assetName, const Type& type)
+template <class Result, class Loader>
+Result Bundle::Guard(bool sync, std::string_view kind, std::string_view assetName, const Type* type,
+                     const Loader& load)
 {
+    const auto what = [&] {
+        return fmt::format("{} {}->{}{}", kind, m_Name, assetName,
+                           type ? fmt::format("( {} )", type->name) : "");
+    };
     const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
     if (!bundle)
     {
-        LogManager::FormatError("Sync Load AssetSingle {0}->{1}( {2} ) AssetBundle is null!!", m_Name,
-                                assetName, type.name);
-        return nullptr;
-    }
-    try
-    {
-        return bundle->LoadAsset(assetName, type);
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::FormatError("Load AssetSingle {0}->{1}( {2} ) Exception: {3}", m_Name, assetName,
-                                type.name, error.what());
-        return nullptr;
-    }
-}
-
-Ref<Object> Bundle::LoadAssetSingleSync(std::string_view assetName)
-{
-    const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
-    if (!bundle)
-    {
-        LogManager::FormatError("Sync Load AssetSingle {0}->{1} AssetBundle is null!!", m_Name, assetName);
-        return nullptr;
-    }
-    try
-    {
-        return bundle->LoadAsset(assetName);
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::FormatError("Load AssetSingle {0}->{1} Exception: {2}", m_Name, assetName, error.what());
-        return nullptr;
-    }
-}
-
-AssetRequest Bundle::LoadAssetSingleAsync(std::string_view assetName, const Type& type)
-{
-    const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
-    if (!bundle)
-    {
-        LogManager::FormatError("Async Load AssetSingle {0}->{1}( {2} ) AssetBundle is null!!", m_Name,
-                                assetName, type.name);
-        return {};
-    }
-    return bundle->LoadAssetAsync(assetName, type);
-}
-
-AssetRequest Bundle::LoadAssetSingleAsync(std::string_view assetName)
-{
-    const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
-    if (!bundle)
-    {
-        LogManager::FormatError("Async Load AssetSingle {0}->{1} AssetBundle is null!!", m_Name, assetName);
-        return {};
-    }
-    return bundle->LoadAssetAsync(assetName);
-}
-
-ObjectList Bundle::LoadAssetAllSync(std::string_view assetName, const Type& type)
-{
-    const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
-    if (!bundle)
-    {
-        LogManager::FormatError("Sync Load AssetAll {0}->{1}( {2} ) AssetBundle is null!!", m_Name, assetName,
-                                type.name);
+        LogManager::Error(fmt::format("{} Load {} AssetBundle is null!!", sync ? "Sync" : "Async", what()));
         return {};
     }
     try
     {
-        return bundle->LoadAssetWithSubAssets(assetName, type);
+        return load(*bundle, type ? *type : TypeOf<Object>());
     }
     catch (const std::exception& error)
     {
-        LogManager::FormatError("Load AssetAll {0}->{1}( {2} ) Exception: {3}", m_Name, assetName, type.name,
-                                error.what());
+        LogManager::Error(fmt::format("Load {} Exception: {}", what(), error.what()));
         return {};
     }
 }
 
-ObjectList Bundle::LoadAssetAllSync(std::string_view assetName)
+Ref<Object> Bundle::LoadSingleSync(std::string_view assetName, const Type* type)
 {
-    const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
-    if (!bundle)
-    {
-        LogManager::FormatError("Sync Load AssetAll {0}->{1} AssetBundle is null!!", m_Name, assetName);
-        return {};
-    }
-    try
-    {
-        return bundle->LoadAssetWithSubAssets(assetName);
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::FormatError("Load AssetAll {0}->{1} Exception: {2}", m_Name, assetName, error.what());
-        return {};
-    }
+    return Guard<Ref<Object>>(
+        true, "AssetSingle", assetName, type,
+        [&](AssetBundle& bundle, const Type& kind) { return bundle.LoadAsset(assetName, kind); });
 }
 
-AssetRequest Bundle::LoadAssetAllAsync(std::string_view assetName, const Type& type)
+AssetRequest Bundle::LoadSingleAsync(std::string_view assetName, const Type* type)
 {
-    const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
-    if (!bundle)
-    {
-        LogManager::FormatError("Async Load AssetAll {0}->{1}( {2} ) AssetBundle is null!!", m_Name,
-                                assetName, type.name);
-        return {};
-    }
-    return bundle->LoadAssetWithSubAssetsAsync(assetName, type);
+    return Guard<AssetRequest>(
+        false, "AssetSingle", assetName, type,
+        [&](AssetBundle& bundle, const Type& kind) { return bundle.LoadAssetAsync(assetName, kind); });
 }
 
-AssetRequest Bundle::LoadAssetAllAsync(std::string_view assetName)
+ObjectList Bundle::LoadAllSync(std::string_view assetName, const Type* type)
 {
-    const std::shared_ptr<AssetBundle>& bundle = GetAssetBundle();
-    if (!bundle)
-    {
-        LogManager::FormatError("Async Load AssetAll {0}->{1} AssetBundle is null!!", m_Name, assetName);
-        return {};
-    }
-    return bundle->LoadAssetWithSubAssetsAsync(assetName);
+    return Guard<ObjectList>(true, "AssetAll", assetName, type, [&](AssetBundle& bundle, const Type& kind) {
+        return bundle.LoadAssetWithSubAssets(assetName, kind);
+    });
+}
+
+AssetRequest Bundle::LoadAllAsync(std::string_view assetName, const Type* type)
+{
+    return Guard<AssetRequest>(false, "AssetAll", assetName, type,
+                               [&](AssetBundle& bundle, const Type& kind) {
+                                   return bundle.LoadAssetWithSubAssetsAsync(assetName, kind);
+                               });
 }
 
 BundlePtr BundleFactory::GetBundleImpl(const std::string& key, bool sync)

@@ -87,14 +87,29 @@ public:
     /// Calls each callback with the engine bundle and this record; stops with an error once it is not loaded.
     void ForEach(const std::vector<BundleLoaded>& list, const BundlePtr& self);
 
-    Ref<Object> LoadAssetSingleSync(std::string_view assetName, const Type& type);
-    Ref<Object> LoadAssetSingleSync(std::string_view assetName);
-    AssetRequest LoadAssetSingleAsync(std::string_view assetName, const Type& type);
-    AssetRequest LoadAssetSingleAsync(std::string_view assetName);
-    ObjectList LoadAssetAllSync(std::string_view assetName, const Type& type);
-    ObjectList LoadAssetAllSync(std::string_view assetName);
-    AssetRequest LoadAssetAllAsync(std::string_view assetName, const Type& type);
-    AssetRequest LoadAssetAllAsync(std::string_view assetName);
+    Ref<Object> LoadAssetSingleSync(std::string_view assetName, const Type& type)
+    {
+        return LoadSingleSync(assetName, &type);
+    }
+    Ref<Object> LoadAssetSingleSync(std::string_view assetName) { return LoadSingleSync(assetName, nullptr); }
+    AssetRequest LoadAssetSingleAsync(std::string_view assetName, const Type& type)
+    {
+        return LoadSingleAsync(assetName, &type);
+    }
+    AssetRequest LoadAssetSingleAsync(std::string_view assetName)
+    {
+        return LoadSingleAsync(assetName, nullptr);
+    }
+    ObjectList LoadAssetAllSync(std::string_view assetName, const Type& type)
+    {
+        return LoadAllSync(assetName, &type);
+    }
+    ObjectList LoadAssetAllSync(std::string_view assetName) { return LoadAllSync(assetName, nullptr); }
+    AssetRequest LoadAssetAllAsync(std::string_view assetName, const Type& type)
+    {
+        return LoadAllAsync(assetName, &type);
+    }
+    AssetRequest LoadAssetAllAsync(std::string_view assetName) { return LoadAllAsync(assetName, nullptr); }
 
     template <class T>
     Ref<T> LoadAssetSingleSync(std::string_view assetName)
@@ -130,7 +145,16 @@ private:
 
     void LoadDependencies();
     void LoadFile();
-    const std::shared_ptr<AssetBundle>& CurrentBundle() const;
+
+    /// A load from the engine bundle, for `type` or, without one, for any object. Without the bundle, or when
+    /// the load throws, it logs and gives nothing.
+    template <class Result, class Loader>
+    Result Guard(bool sync, std::string_view kind, std::string_view assetName, const Type* type,
+                 const Loader& load);
+    Ref<Object> LoadSingleSync(std::string_view assetName, const Type* type);
+    AssetRequest LoadSingleAsync(std::string_view assetName, const Type* type);
+    ObjectList LoadAllSync(std::string_view assetName, const Type* type);
+    AssetRequest LoadAllAsync(std::string_view assetName, const Type* type);
 
     std::shared_ptr<AssetBundle> m_AssetBundle;
     BundleRequest m_Request;

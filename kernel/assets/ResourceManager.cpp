@@ -96,6 +96,13 @@ bool IsContained(std::string_view name)
     return std::ranges::none_of(path, [](const std::filesystem::path& part) { return part == ".."; });
 }
 
+/// A manifest that cannot be read leaves the one read before in place.
+void Adopt(std::optional<BundleManifest> manifest)
+{
+    if (manifest)
+        ResourceManager::SetManifest(std::move(manifest));
+}
+
 ResourceFactory* Factory()
 {
     return ResourceFactory::Instance();
@@ -235,6 +242,9 @@ void ResourceManager::ScanFolder(const std::string& folder, const std::string& p
         std::vector<fs::directory_entry> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             (entry.is_directory() ? folders : files).push_back(entry);
+        // By name, so that the same folders always give the same file.
+        std::ranges::sort(folders);
+        std::ranges::sort(files);
         for (const fs::directory_entry& sub : folders)
         {
             if (!sub.path().filename().string().starts_with('.'))
@@ -280,17 +290,14 @@ std::string ResourceManager::FindCacheOrResourcesConfigFile(std::string_view fil
 
 void ResourceManager::ReleaseAsset(Ref<Object>& obj)
 {
-    if (!obj)
+    const bool isSceneObject = obj.As<SceneObject>() || obj.As<Component>();
+    if (obj && !isSceneObject)
     {
-        obj = nullptr;
-        return;
+        if (obj.As<Material>())
+            Destroy(obj);
+        else
+            Engine::Resources::UnloadAsset(obj);
     }
-    if (obj.As<SceneObject>() || obj.As<Component>())
-        ;
-    else if (obj.As<Material>())
-        Destroy(obj);
-    else
-        Engine::Resources::UnloadAsset(obj);
     obj = nullptr;
 }
 
@@ -461,7 +468,7 @@ void ResourceManager::LoadManifest(Action<> callback, Action<int, int> progress)
     {
         LogManager::FormatInfo("ResourceManager load cache manifest file( {0} )", cached);
         const FileUtils::OptionalBytes bytes = FileUtils::LoadFileBytes(cached);
-        SetManifest(
+        Adopt(
             BinaryParser::LoadManifestByMemory(bytes ? std::span(*bytes) : std::span<const std::uint8_t>()));
     }
     else
@@ -472,7 +479,7 @@ void ResourceManager::LoadManifest(Action<> callback, Action<int, int> progress)
         {
             if (const Ref<TextAsset> text =
                     bundle->LoadAssetSingleSync<TextAsset>(SystemConfig::ManifestBinary()))
-                SetManifest(BinaryParser::LoadManifestByMemory(text->Bytes()));
+                Adopt(BinaryParser::LoadManifestByMemory(text->Bytes()));
             bundle->Unload();
         }
     }

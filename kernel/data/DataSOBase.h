@@ -44,3 +44,14 @@ struct DataSOBase
 };
 
 } // namespace Orvane::inline Data
+
+namespace Orvane::Serialization
+{
+
+/// Marks a field that the data-asset writer stores even where the engine stores it too. The type registry
+/// stores every declared field, so here it only documents the intent of a table's author.
+struct ConfigSerializeAttribute : Attribute
+{
+};
+
+} // namespace Orvane::Serialization

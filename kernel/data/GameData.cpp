@@ -69,18 +69,28 @@ Value GameDataBase::GetDataMap(std::string_view filename, const Type& dicType, c
     return map;
 }
 
-DataController::Types DataController::FindDataTypes(std::string_view library, const Type& base,
-                                                    const GenericType& genericType, const Types& ignore)
+bool DataController::FindDataTypes(std::string_view library, const Type& base, const GenericType& genericType,
+                                   const Types& ignore, Types& result)
 {
-    Types found = TypeRegistry::TypesOf(library);
-    std::erase_if(found, [&](const Type* type) {
-        const bool isInNamespace =
-            type->fullName == fmt::format("{}.{}", SystemConfig::NAMESPACE_DATA, type->name);
-        const bool isTable =
-            (*type != base && type->Is(base)) || TypeUtils::InheritsFromGenericType(type, genericType);
-        return !isInNamespace || !isTable || std::ranges::count(ignore, type) > 0;
-    });
-    return found;
+    result.clear();
+    try
+    {
+        result = TypeRegistry::TypesOf(library);
+        std::erase_if(result, [&](const Type* type) {
+            const bool isInNamespace =
+                type->fullName == fmt::format("{}.{}", SystemConfig::NAMESPACE_DATA, type->name);
+            const bool isTable =
+                (*type != base && type->Is(base)) || TypeUtils::InheritsFromGenericType(type, genericType);
+            return !isInNamespace || !isTable || std::ranges::count(ignore, type) > 0;
+        });
+    }
+    catch (const std::exception& error)
+    {
+        result.clear();
+        LogManager::Error(std::string("DataController find data types exception: ") + error.what());
+        return false;
+    }
+    return !result.empty();
 }
 
 void DataController::LoadDataSync(IDataLoader& loader, const Types& types, bool /*mainThread*/)

@@ -103,8 +103,7 @@ public:
     template <class TAssembly, class TBase>
     static bool FindDataTypes(const GenericType& genericType, const Types& ignore, Types& result)
     {
-        result = FindDataTypes(TypeOf<TAssembly>().library, TypeOf<TBase>(), genericType, ignore);
-        return !result.empty();
+        return FindDataTypes(TypeOf<TAssembly>().library, TypeOf<TBase>(), genericType, ignore, result);
     }
 
     static void LoadDataSync(IDataLoader& loader, const Types& types, bool mainThread = true);
@@ -114,8 +113,9 @@ public:
                               Action<> finished);
 
 private:
-    static Types FindDataTypes(std::string_view library, const Type& base, const GenericType& genericType,
-                               const Types& ignore);
+    /// A failure of the scan is logged and gives false.
+    static bool FindDataTypes(std::string_view library, const Type& base, const GenericType& genericType,
+                              const Types& ignore, Types& result);
 };
 
 /// Reads XML tables. A column that does not convert is logged and ends its table; the rows before it stay.

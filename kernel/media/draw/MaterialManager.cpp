@@ -17,7 +17,14 @@ namespace
 struct MaterialState
 {
     std::map<int, std::shared_ptr<MaterialManager::Element>> elements;
+    // Counts the unloads, so that a table that arrives after one starts nothing for a caller that is gone.
+    std::uint64_t unloads = 0;
 };
+
+bool UnloadedSince(std::uint64_t unloads)
+{
+    return Immortal<MaterialState>().unloads != unloads;
+}
 
 std::shared_ptr<MaterialManager::Element> Find(int materialID)
 {
@@ -193,7 +200,10 @@ std::shared_ptr<MaterialManager::Element> MaterialManager::AddElement(int materi
 
 void MaterialManager::LoadAllMaterials()
 {
-    DataSOManager::AsyncGet<MaterialSOConfig>([](const MaterialSOConfig& table) {
+    const std::uint64_t unloads = Immortal<MaterialState>().unloads;
+    DataSOManager::AsyncGet<MaterialSOConfig>([unloads](const MaterialSOConfig& table) {
+        if (UnloadedSince(unloads))
+            return;
         for (const auto& row : table.datas)
         {
             if (!row)
@@ -207,6 +217,7 @@ void MaterialManager::LoadAllMaterials()
 
 void MaterialManager::UnloadAllMaterials()
 {
+    ++Immortal<MaterialState>().unloads;
     // Taken out first, so that a callback of a completion cannot change the map while it is walked.
     for (const auto& [materialID, element] : std::exchange(Immortal<MaterialState>().elements, {}))
         element->Unload();
@@ -214,7 +225,10 @@ void MaterialManager::UnloadAllMaterials()
 
 void MaterialManager::LoadMaterial(int materialID, const Loaded& loaded)
 {
-    DataSOManager::AsyncGet<MaterialSOConfig>([materialID, loaded](const MaterialSOConfig& table) {
+    const std::uint64_t unloads = Immortal<MaterialState>().unloads;
+    DataSOManager::AsyncGet<MaterialSOConfig>([materialID, loaded, unloads](const MaterialSOConfig& table) {
+        if (UnloadedSince(unloads))
+            return;
         const MaterialSOData* const row = table.Get(materialID);
         if (!row)
             return;

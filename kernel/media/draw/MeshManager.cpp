@@ -17,7 +17,14 @@ namespace
 struct MeshState
 {
     std::map<int, std::shared_ptr<MeshManager::Element>> elements;
+    // Counts the unloads, so that a table that arrives after one starts nothing for a caller that is gone.
+    std::uint64_t unloads = 0;
 };
+
+bool UnloadedSince(std::uint64_t unloads)
+{
+    return Immortal<MeshState>().unloads != unloads;
+}
 
 std::shared_ptr<MeshManager::Element> Find(int meshID)
 {
@@ -128,7 +135,10 @@ void MeshManager::LoadMeshAsset(int meshID, const std::string& resKey, const Loa
 
 void MeshManager::LoadMesh(int meshID, const Loaded& loaded)
 {
-    DataSOManager::AsyncGet<MeshesSOConfig>([meshID, loaded](const MeshesSOConfig& table) {
+    const std::uint64_t unloads = Immortal<MeshState>().unloads;
+    DataSOManager::AsyncGet<MeshesSOConfig>([meshID, loaded, unloads](const MeshesSOConfig& table) {
+        if (UnloadedSince(unloads))
+            return;
         if (const MeshesSOData* const row = table.Get(meshID))
             LoadMeshAsset(row->id, row->resKey, loaded);
     });
@@ -136,7 +146,10 @@ void MeshManager::LoadMesh(int meshID, const Loaded& loaded)
 
 void MeshManager::LoadAllMesh()
 {
-    DataSOManager::AsyncGet<MeshesSOConfig>([](const MeshesSOConfig& table) {
+    const std::uint64_t unloads = Immortal<MeshState>().unloads;
+    DataSOManager::AsyncGet<MeshesSOConfig>([unloads](const MeshesSOConfig& table) {
+        if (UnloadedSince(unloads))
+            return;
         for (const auto& row : table.datas)
         {
             if (row && row->preload)
@@ -147,6 +160,7 @@ void MeshManager::LoadAllMesh()
 
 void MeshManager::UnloadAllMesh()
 {
+    ++Immortal<MeshState>().unloads;
     for (const auto& [meshID, element] : std::exchange(Immortal<MeshState>().elements, {}))
         element->Dispose();
 }

@@ -1,14 +1,18 @@
 #include "kernel/assets/ResourceManager.h"
 
 #include "engine/content/TextAsset.h"
+#include "engine/device/Device.h"
+#include "engine/render/Material.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/assets/AssetCacheManager.h"
 #include "kernel/assets/AssetLoaders.h"
 #include "kernel/assets/BundleFactory.h"
 #include "kernel/assets/ResourceFactory.h"
 #include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/BinaryParser.h"
 #include "kernel/core/io/FileUtils.h"
+#include "kernel/core/time/TimerManager.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestContent.h"
 #include "tools/ZipWriter.h"
@@ -246,6 +250,28 @@ TEST_F(ResourceManagerTest, BundleReferencesAreTakenOnceForEachLoadOfTheFile)
     EXPECT_EQ(factory.UpdateCount(), 0);
 }
 
+TEST_F(ResourceManagerTest, BundleCallbackAddedToAFinishedGroupRunsInTheNextTick)
+{
+    BundleFactory& factory = BundleFactory::Instance();
+    std::vector<std::string> calls;
+    factory.LoadBundleAsync("shared", [&](const std::shared_ptr<AssetBundle>& bundle, BundlePtr) {
+        calls.push_back(bundle ? "first" : "none");
+        BundleFactory::Instance().LoadBundleAsync(
+            "shared", [&](const std::shared_ptr<AssetBundle>&, BundlePtr) { calls.push_back("second"); });
+    });
+    ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
+    EXPECT_THAT(calls, ElementsAre("first"));
+    StepFrames(1);
+    EXPECT_THAT(calls, ElementsAre("first", "second"));
+
+    factory.LoadBundleAsync("shared",
+                            [&](const std::shared_ptr<AssetBundle>&, BundlePtr) { calls.push_back("x"); });
+    factory.ImmediateRelease("shared");
+    StepFrames(2);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(CachedBundle("shared")->IsInitialized());
+}
+
 TEST_F(ResourceManagerTest, DependencyCircleEndsAndNamesOutsideTheCacheAreRefused)
 {
     WriteBundle("ring1", {{"r1.txt", "1"}});
@@ -259,6 +285,13 @@ TEST_F(ResourceManagerTest, DependencyCircleEndsAndNamesOutsideTheCacheAreRefuse
     EXPECT_TRUE(ring->IsLoaded());
     ASSERT_EQ(ring->Dependencies().size(), 1u);
     EXPECT_THAT(ring->Dependencies()[0]->Dependencies(), IsEmpty());
+
+    const BundlePtr missing = BundleFactory::Instance().LoadBundleSync("missing");
+    EXPECT_EQ(m_Console.Count("Bundle( missing ) path not exist!!!"), 1);
+    EXPECT_FALSE(missing->LoadAssetSingleSync<TextAsset>("a.txt"));
+    EXPECT_FALSE(missing->LoadAssetAllAsync("a.txt"));
+    EXPECT_EQ(m_Console.Count("Sync Load AssetSingle missing->a.txt( TextAsset ) AssetBundle is null!!"), 1);
+    EXPECT_EQ(m_Console.Count("Async Load AssetAll missing->a.txt AssetBundle is null!!"), 1);
 
     for (const char* name : {"../hero", "/etc/passwd", "a/../../hero"})
         EXPECT_FALSE(ResourceManager::FindBundleFilename(name)) << name;
@@ -337,6 +370,159 @@ TEST_F(ResourceManagerTest, MissingManifestIsLoggedAndTheLoaderIsStillInitialise
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(m_Console.Count("ResourceManager LoadManifest Failure: Assets/TempBundle/abManifest.bytes"), 1);
     EXPECT_FALSE(ResourceManager::Manifest());
+}
+
+TEST_F(ResourceManagerTest, DamagedFilesGiveNothingAndKeepWhatWasReadBefore)
+{
+    FileUtils::SaveText(SystemConfig::CacheFolder() + "abManifest.bytes", "\x05\x00\x00\x00cut");
+    ResourceManager::LoadManifest();
+    EXPECT_EQ(ResourceManager::GetBundlePath("Hero.txt"), "hero");
+
+    const std::string bundle = Tools::Zip({{"ui/Hero.txt", "hero"}});
+    FileUtils::SaveText(SystemConfig::CacheFolder() + "hero", bundle.substr(0, bundle.size() / 2));
+    ResourcePtr record;
+    EXPECT_FALSE(AssetCacheManager::GetResourceSync("Hero.txt", record));
+    EXPECT_FALSE(CachedBundle("hero")->IsLoaded());
+    EXPECT_EQ(
+        m_Console.Count("Bundle( hero ) LoadFromFile( " + SystemConfig::CacheFolder() + "hero ) Exception: "),
+        1);
+}
+
+TEST_F(ResourceManagerTest, ObjectsAreGivenBackByTheirKind)
+{
+    const Ref<SceneObject> kept = SceneObject::Create("Kept");
+    Ref<Object> reference = kept;
+    ResourceManager::ReleaseAsset(reference);
+    EXPECT_FALSE(reference);
+    const Ref<Material> material = Asset::Create<Material>();
+    ResourceManager::ReleaseAsset(Ref<Object>(material));
+
+    const Ref<SceneObject> owner = SceneObject::Create("Owner");
+    AssetCacheManager::ReleaseInstance(owner->AddComponent<AutoUnloadByGameObject>());
+    AssetCacheManager::ReleaseInstance(nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(material);
+    EXPECT_FALSE(owner);
+}
+
+TEST_F(ResourceManagerTest, BundleLoaderReportsProgressOnlyWhileTheAssetLoads)
+{
+    std::vector<int> reports;
+    bool arrived = false;
+    const LoadProgress progress = [&](int percent) { reports.push_back(percent); };
+    AssetCacheManager::GetResource(
+        "Hero.txt", [&](Ref<Object>, ResourcePtr) { arrived = true; }, progress);
+    EXPECT_THAT(reports, ElementsAre(0));
+    ASSERT_TRUE(StepUntil([&] { return arrived; }, 0.05));
+    const std::size_t whileLoading = reports.size();
+    StepFrames(5, 0.05);
+    EXPECT_EQ(reports.size(), whileLoading);
+
+    AssetCacheManager::GetResource("Hero.txt", nullptr, progress);
+    StepFrames(3, 0.05);
+    EXPECT_EQ(reports.size(), whileLoading);
+
+    SceneObject::Create("Other")->AddComponent<ResourcesLoader>();
+    AssetCacheManager::GetResource("Shared.txt", nullptr, progress);
+    StepFrames(3, 0.05);
+    EXPECT_EQ(reports.size(), whileLoading);
+}
+
+TEST_F(ResourceManagerTest, PathMapIsBuiltFromBothResourceFoldersAndReadsBack)
+{
+    const std::string data = Device::DataFolder() + "/";
+    for (const char* file : {"Bundle/Resources/UI/Hero.prefab", "Bundle/Resources/UI/Hero.prefab.meta",
+                             "Bundle/Resources/Config/ResourceInfo.xml", "NoBundle/Resources/Texts/Note.TXT",
+                             "NoBundle/Resources/Other/hero.prefab", "NoBundle/Resources/.hidden/x.png"})
+        FileUtils::SaveText(data + file, "x");
+    ResourceManager::BuildPathFile();
+    EXPECT_EQ(m_Console.Count("File info repeat to add: key=hero.prefab value=other/hero.prefab"), 1);
+
+    const std::string written =
+        FileUtils::LoadFileText(SystemConfig::InfoFolder() + "Config/ResourceInfo.xml");
+    EXPECT_EQ(written,
+              "<root>\n<k>hero.prefab</k>\n<v>ui/hero</v>\n<k>note.txt</k>\n<v>texts/note</v>\n</root>\n");
+    ResourceManager::FillPathFile(written);
+    EXPECT_EQ(ResourceManager::GetRelativePath("Hero.prefab", false), "ui/hero");
+}
+
+TEST_F(ResourceManagerTest, DelayedInstanceIsDestroyedAfterItsDurationOfRealTime)
+{
+    Ref<SceneObject> hero;
+    int calls = 0;
+    TimerManager::Tick();
+    AssetCacheManager::GetDelayReleaseInstance(
+        "Hero.prefab", 2000,
+        InstanceLoaded<>([&](const std::string&, std::int64_t, Ref<Object> go, ResourcePtr) {
+            ++calls;
+            hero = go.As<SceneObject>();
+        }));
+    ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
+    ASSERT_TRUE(hero);
+    const ResourcePtr record = m_Factory->Resources().at("Hero.prefab");
+
+    StepFrames(1, 1.5);
+    TimerManager::Tick();
+    StepFrames(1);
+    EXPECT_TRUE(hero);
+    StepFrames(1, 1.0);
+    TimerManager::Tick();
+    StepFrames(1);
+    EXPECT_FALSE(hero);
+    EXPECT_EQ(record->ReferenceCount(), 0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ResourceManagerTest, WatcherWritesTheListOfTheIdItLeaves)
+{
+    ResourceWatcher& watcher = ResourceWatcher::Instance();
+    watcher.Watch("ignored");
+    watcher.SetEnable(true);
+    watcher.Watch(" a/b.png ");
+    watcher.Watch("c.txt");
+    watcher.Watch("a/b.png");
+    watcher.SetID(5);
+    EXPECT_EQ(FileUtils::LoadFileText(Device::DataFolder() + "/Watcher/-1.txt"), "a/b.png\nc.txt\n");
+    EXPECT_EQ(watcher.ID(), 5);
+    watcher.SetID(6);
+    EXPECT_TRUE(FileUtils::FileExists(Device::DataFolder() + "/Watcher/5.txt"));
+}
+
+using NoLoaderTest = KernelTest;
+
+TEST_F(NoLoaderTest, LoadsWithoutLoaderOrFactoryGiveTheEmptyResult)
+{
+    int empty = 0;
+    AssetCacheManager::GetResource("a.txt", [&](Ref<Object> obj, ResourcePtr res) { empty += !obj && !res; });
+    AssetCacheManager::GetInstance(
+        "a.prefab",
+        InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go, ResourcePtr res) {
+            empty += prefab == "a.prefab" && guid == -1 && !go && !res;
+        }));
+    ResourcePtr record;
+    EXPECT_FALSE(AssetCacheManager::GetResourceSync("a.txt", record));
+    EXPECT_EQ(empty, 2);
+
+    SceneObject::Create("Loader")->AddComponent<ResourcesLoader>();
+    EXPECT_FALSE(ResourceManager::GetResourceSync("a.txt", false));
+    ResourceManager::LoadManifest();
+    EXPECT_FALSE(AssetCacheManager::GetResourceSync("a.txt", record));
+}
+
+TEST_F(ResourceManagerTest, BundleTextIsReadByItsLastSegmentAndGivenBack)
+{
+    EXPECT_EQ(FileUtils::LoadBundleText("any/folder/Hero.txt"), "hero");
+    EXPECT_FALSE(FileUtils::LoadBundleBytes("Nope.txt"));
+
+    SystemSwitch::ReleaseOn();
+    EXPECT_EQ(FileUtils::LoadModeText("x/Hero.txt"), "hero");
+    SystemSwitch::ReleaseOff();
+
+    const ResourcePtr record = ResourceManager::GetResourceSync<TextAsset>("Hero.txt", true);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->ReferenceCount(), 1);
+    record->Unload();
 }
 
 } // namespace
