@@ -2,7 +2,6 @@
 
 #include "engine/ecs/World.h"
 #include "engine/physics/PhysicsSystems.h"
-#include "game/ecs/groups/SystemGroups.h"
 #include "game/physics/FieldHash.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/pools/ListPool.h"
@@ -24,11 +23,6 @@ bool CollisionCommonSystem::Result::Equals(const Result& other) const
 std::int32_t CollisionCommonSystem::Result::Hash() const
 {
     return FieldHash().Add(entity).Add(position).Add(normal).Value();
-}
-
-CollisionCommonSystem::CollisionCommonSystem()
-{
-    UpdateIn<LastSystemGroup>();
 }
 
 bool CollisionCommonSystem::IsSatisfy(Entity entity, const QueryDescription& desc) const

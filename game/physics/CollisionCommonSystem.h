@@ -27,8 +27,9 @@ namespace Orvane
 /// switched on or off.
 ///
 /// A callback form catches what the query or the callback throws and logs it as an error; a returning form
-/// lets it pass. On a miss the Result families report the middle of the sweep with the null entity, the ray
-/// and collider casts a hit that is all zero but for the end point.
+/// lets it pass. It does nothing per frame; `LastSystemGroup` makes it with the world, and whoever needs it
+/// gets or creates it. On a miss the Result families report the middle of the sweep with the null entity, the
+/// ray and collider casts a hit that is all zero but for the end point.
 class CollisionCommonSystem final : public System
 {
 public:
@@ -148,8 +149,6 @@ public:
     static constexpr std::string_view mc_SphereMultiMessage = "Sphere multi query callback exception: ";
     static constexpr std::string_view mc_CubeSingleMessage = "Cube single query callback exception: ";
     static constexpr std::string_view mc_CubeMultiMessage = "Cube multi query callback exception: ";
-
-    CollisionCommonSystem();
 
     // Ray casts. The single callback forms of the plain and the ExistNonexist variant, and the plain
     // returning form, look at the closest hit only; the others collect every hit and report the last that

@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/physics/CollisionCommonSystem.h"
 #include "game/physics/StatefulEventSystems.h"
 
 namespace Orvane
@@ -9,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CollisionBufferClearSystem>;
+using MemberList = SystemList<CollisionCommonSystem, CollisionBufferClearSystem>;
 
 } // namespace
 

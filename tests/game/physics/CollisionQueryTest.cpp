@@ -1,3 +1,4 @@
+#include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/input/InputComponents.h"
 #include "tests/game/physics/PhysicsTest.h"
 
@@ -39,6 +40,9 @@ protected:
 
 TEST_F(CollisionQueryTest, RaysReportTheClosestTheFilteredAndEveryHit)
 {
+    const SystemGroup* const last = m_World.FindSystem<LastSystemGroup>();
+    EXPECT_EQ(m_Queries.Group(), last);
+
     const RaycastHit nearest = m_Queries.RaycastSingleQuery(m_Forward, 20.0f);
     EXPECT_EQ(nearest.entity, m_Near);
     EXPECT_NEAR(nearest.position.z, 4.0f, 1e-4f);

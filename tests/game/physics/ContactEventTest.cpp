@@ -42,6 +42,13 @@ TEST_F(ContactEventTest, ATriggerHearsEnterStayAndExitOfAnotherTeamsBody)
     StatefulUtils::CollisionDest(Entities(), body, SphereParam(StatefulUtils::ConvertTeamFilter(5)));
     const Entity ally = Placed({-1.0f, 0.0f, 0.0f});
     StatefulUtils::CollisionDest(Entities(), ally, SphereParam(StatefulUtils::ConvertTeamFilter(3)));
+    // An excluded trigger hears nothing and keeps what its buffer held.
+    const Entity deaf = Placed({1.5f, 0.0f, 0.0f});
+    StatefulUtils::CollisionSrc(Entities(), deaf, SphereParam(StatefulUtils::ConvertTeamEffectFilter(3)));
+    Entities().Add<StatefulTriggerEventExclude>(deaf);
+    StatefulTriggerEvent kept;
+    kept.State = StatefulEventState::Stay;
+    Entities().Append(deaf, kept);
 
     std::vector<std::vector<StatefulEventState>> steps;
     for (int step = 1; step <= 5; ++step)
