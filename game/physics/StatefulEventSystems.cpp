@@ -80,7 +80,8 @@ void StatefulTriggerEventSystem::OnUpdate()
     const PhysicsWorld* const physics = PhysicsWorld::Of(GetWorld());
     if (!physics)
         return;
-    m_EventQuery.ForEach([](Buffer<StatefulTriggerEvent>& events) { events.clear(); });
+    const ClearTriggerEventDynamicBufferJob clear;
+    m_EventQuery.ForEachParallel([&](Buffer<StatefulTriggerEvent>& events) { clear.Execute(events); });
     m_Events.SwapBuffers();
     CollectTriggerEventsJob{&m_Events.current}.Execute(*physics);
     ConvertEventStreamToDynamicBufferJob<StatefulTriggerEvent, StatefulTriggerEventExclude>{

@@ -132,6 +132,12 @@ public:
         void Execute(const EntityManager& entities) const;
     };
 
+    /// Empties an entity's collision events before the step's are delivered.
+    struct ClearCollisionEventDynamicBufferJob
+    {
+        void Execute(Buffer<StatefulCollisionEvent>& events) const { events.clear(); }
+    };
+
     struct CollectCollisionEventsJob
     {
         std::vector<StatefulCollisionEvent>* collisionEvents = nullptr;
@@ -147,6 +153,7 @@ private:
     void OnDestroy() override { m_Events.Dispose(); }
 
     StatefulSimulationEventBuffers<StatefulCollisionEvent> m_Events;
+    Query<StatefulCollisionEvent> m_EventQuery{*this};
 
     ORVANE_TYPE(StatefulCollisionEventSystem, System)
 };
@@ -156,6 +163,12 @@ private:
 class StatefulTriggerEventSystem final : public System
 {
 public:
+    /// Empties an entity's trigger events before the step's are delivered.
+    struct ClearTriggerEventDynamicBufferJob
+    {
+        void Execute(Buffer<StatefulTriggerEvent>& events) const { events.clear(); }
+    };
+
     struct CollectTriggerEventsJob
     {
         std::vector<StatefulTriggerEvent>* triggerEvents = nullptr;
