@@ -36,13 +36,13 @@ ORVANE_ENUM(CollisionRole, Src, Dest)
 template <class Self>
 struct IStatefulSimulationEvent
 {
+    StatefulEventState State = StatefulEventState::Undefined;
     int BodyIndexA = 0;
     int BodyIndexB = 0;
     Engine::Entity EntityA;
     Engine::Entity EntityB;
     Engine::ColliderKey ColliderKeyA = 0;
     Engine::ColliderKey ColliderKeyB = 0;
-    StatefulEventState State = StatefulEventState::Undefined;
 
     /// The partner of `entity` in the pair.
     Engine::Entity GetOtherEntity(Engine::Entity entity) const
