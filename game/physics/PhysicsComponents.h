@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-// The plain data of contact events and collider ownership.
+// The plain data of contact events, hit memory and collider ownership.
 
 namespace Orvane
 {
