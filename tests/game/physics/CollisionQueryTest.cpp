@@ -237,6 +237,15 @@ TEST_F(MultiQueryTest, FailuresOfCallbackFormsAreLoggedAndTheNextQueryWorks)
     EXPECT_THAT(m_Console.Errors()[0], HasSubstr("boom"));
     EXPECT_EQ(m_Queries.SphereSingleQuery(Vector3(0.0f), {30.0f, 0.0f, 0.0f}, 0.5f).entity, m_Row[0]);
 
+    // The caller's collider is held by nobody else once a throwing callback has been logged.
+    const ColliderBlob probe = ColliderShape::Create(SphereGeometry{.radius = 0.5f});
+    m_Queries.ColliderCastMultiQuery(
+        probe, Vector3(0.0f), Vector3(0.0f),
+        CollisionCommonSystem::ColliderCastMultiCallback(
+            [](bool, std::vector<ColliderCastHit>) { throw std::runtime_error("again"); }));
+    EXPECT_EQ(probe.use_count(), 1);
+    EXPECT_EQ(m_Console.Count("ColliderCast multi query callback exception: again"), 1);
+
     // A negative count, a missing callback and a missing collider are errors of the same kind.
     m_Queries.CubeMultiQuery(
         Vector3(0.0f), {30.0f, 0.0f, 0.0f}, Vector3(1.0f), -1,
