@@ -136,8 +136,10 @@ TEST_F(TcpMessageTest, TickDeliversNoMoreThanItIsAllowed)
     m_Client.Send(Of("a"));
     m_Client.Send(Of("b"));
     ASSERT_TRUE(Pump([this] { return m_ServerEvents.size() == 3; }));
-    for (int wait = 0; wait < 1000 && m_Client.ReceivePipeCount() < 2; ++wait)
-        std::this_thread::sleep_for(1ms);
+    // Waits without ticking the client, whose pipe is what the test counts.
+    for (const auto end = std::chrono::steady_clock::now() + 60s;
+         m_Client.ReceivePipeCount() < 2 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(100us);
 
     EXPECT_EQ(m_Client.Tick(5, [] { return false; }), 2);
     EXPECT_EQ(m_Client.Tick(0), 2);
