@@ -1,6 +1,8 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/systems/DirectionSystems.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/movement/SteerSystems.h"
 
 namespace Orvane
@@ -9,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<DirectionalSteerSystem>;
+using MemberList = SystemList<DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem>;
 
 } // namespace
 
@@ -26,6 +28,8 @@ void PreTransformGroup::AddSystem()
 void PreTransformGroup::RemoveSystem()
 {
     Remove(MemberList());
+    // The game-logic module makes it; the group only takes it away again.
+    Remove<LayerAutoYZSystem>();
 }
 
 } // namespace Orvane
