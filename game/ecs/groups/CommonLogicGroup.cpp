@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/combat/HealthSystems.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 
@@ -10,8 +11,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<InfluenceSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
+using MemberList = SystemList<InfluenceSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
+                              SpeedBufferSystem, SpeedSystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/combat/HealthSystems.h"
 #include "game/ecs/identity/IdentifySystem.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/input/InputSystems.h"
@@ -14,7 +15,7 @@ namespace
 {
 
 using MemberList = SystemList<StaticManageSystem, IdentifySystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
+                              MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
 
 } // namespace
 

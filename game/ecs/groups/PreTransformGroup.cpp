@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/movement/SteerSystems.h"
@@ -11,7 +12,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem>;
+using MemberList =
+    SystemList<DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem>;
 
 } // namespace
 

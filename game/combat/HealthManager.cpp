@@ -1,0 +1,126 @@
+#include "game/combat/HealthManager.h"
+
+#include "game/combat/HealthSystems.h"
+#include "game/draw/systems/DrawHealthBarSystem.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+DrawHealthBarComponent Bar(const HealthManager::Parameter& parameter)
+{
+    return {.show = 0,
+            .drawID = parameter.barID,
+            .progress = 1.0f,
+            .color = parameter.barColor,
+            .offset = parameter.offsetBar};
+}
+
+HealthComponent Health(const HealthManager::Parameter& parameter)
+{
+    return {.fullShow = parameter.fullShow != 0,
+            .offsetY = parameter.offsetY,
+            .current = parameter.limit,
+            .limit = parameter.limit,
+            .heal = parameter.heal};
+}
+
+HealthDeclineComponent Decline(const HealthManager::DeclineParameter& parameter)
+{
+    return {.decline = parameter.decline, .interval = parameter.interval, .time = 0.0f};
+}
+
+} // namespace
+
+void HealthManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+{
+    commands.Add<HealthEventBufElement>(entity);
+    commands.Add<HealthZeroTag>(entity);
+    commands.SetEnabled<HealthZeroTag>(entity, false);
+    commands.Add(entity, Bar(parameter));
+    commands.Add(entity, HealthCommonComponent{});
+    commands.Add(entity, Health(parameter));
+}
+
+void HealthManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
+{
+    entities.Add<HealthEventBufElement>(entity);
+    entities.Add<HealthZeroTag>(entity);
+    entities.SetEnabled<HealthZeroTag>(entity, false);
+    entities.Add(entity, Bar(parameter));
+    entities.Add(entity, HealthCommonComponent{});
+    entities.Add(entity, Health(parameter));
+}
+
+void HealthManager::BornDecline(const CommandBuffer& commands, Entity entity,
+                                const DeclineParameter& parameter)
+{
+    commands.Add<HealthDeclineTag>(entity);
+    commands.SetEnabled<HealthDeclineTag>(entity, true);
+    commands.Add(entity, Decline(parameter));
+}
+
+void HealthManager::BornDecline(EntityManager& entities, Entity entity, const DeclineParameter& parameter)
+{
+    entities.Add<HealthDeclineTag>(entity);
+    entities.SetEnabled<HealthDeclineTag>(entity, true);
+    entities.Add(entity, Decline(parameter));
+}
+
+void HealthManager::BornSend(const CommandBuffer& commands, Entity entity)
+{
+    commands.Add<HealthSendTag>(entity);
+}
+
+void HealthManager::BornSend(EntityManager& entities, Entity entity)
+{
+    entities.Add<HealthSendTag>(entity);
+}
+
+void HealthManager::AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue)
+{
+    if (adjustValue == 0 || adjustEntity == Entity{})
+        return;
+    if (HealthManageSystem* system = EntityWorldManager::TryGetSystem<HealthManageSystem>())
+        system->AdjustHealth(adjustEntity, adjustType, adjustValue);
+}
+
+void HealthManager::SyncHealths(const msg::SyncHealths_S2C* message)
+{
+    if (!message || message->healths_size() == 0)
+    {
+        LogManager::Error("Sync healths parameter is invalid!", true);
+        return;
+    }
+    HealthManageSystem* system = EntityWorldManager::TryGetSystem<HealthManageSystem>();
+    if (!system)
+        return;
+
+    for (const msg::NetMsgHealth& entry : message->healths())
+    {
+        if (entry.uniqueid() == 0 || entry.limit() <= 0)
+            continue;
+        const auto owner = static_cast<HealthOwner>(entry.owner());
+        system->SyncHealth(owner, entry.uniqueid(), entry.current(), entry.limit());
+        if (owner == HealthOwner::Player)
+        {
+            EventDispatcher::TriggerEvent(Events::HealthEvent::PlayerHealth, std::uint32_t{entry.uniqueid()},
+                                          std::int32_t{entry.current()}, std::int32_t{entry.limit()});
+        }
+    }
+}
+
+bool HealthManager::GetComponent(const EntityManager& entities, Entity entity, HealthComponent& health)
+{
+    const HealthComponent* found = entity != Entity{} ? entities.Find<HealthComponent>(entity) : nullptr;
+    health = found ? *found : HealthComponent{};
+    return found != nullptr;
+}
+
+} // namespace Orvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityManager.h"
+#include "game/combat/HealthComponents.h"
+#include "kernel/Kernel.h"
+
+namespace msg
+{
+class SyncHealths_S2C;
+}
+
+namespace Orvane
+{
+
+/// Gives entities health and queues the server's snapshots and local adjustments. Main thread only; before
+/// the world is initialised and after it exits the queues drop their requests.
+class HealthManager final
+{
+public:
+    struct Parameter
+    {
+        std::uint8_t fullShow = 0;
+        std::int32_t limit = 0;
+        std::int32_t heal = 0;
+        std::int32_t barID = 0; ///< Below 1 draws no bar.
+        std::uint32_t barColor = 0;
+        float offsetY = 0.0f;
+        Engine::Vector3 offsetBar{0.0f};
+    };
+
+    struct DeclineParameter
+    {
+        std::int32_t decline = 0;
+        float interval = 0.0f;
+    };
+
+    /// Full health, the event buffer, the zero tag switched off and a hidden, full bar.
+    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
+    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+
+    static void BornDecline(const CommandBuffer& commands, Entity entity, const DeclineParameter& parameter);
+    static void BornDecline(EntityManager& entities, Entity entity, const DeclineParameter& parameter);
+
+    static void BornSend(const CommandBuffer& commands, Entity entity);
+    static void BornSend(EntityManager& entities, Entity entity);
+
+    static void AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
+
+    /// Queues each entry with a unique id and a positive limit, and raises "HealthEvent.PlayerHealth" at once
+    /// for the player's. A missing or empty list is an error.
+    static void SyncHealths(const msg::SyncHealths_S2C* message);
+
+    /// False, and an all-zero record, for a null entity or one without health.
+    static bool GetComponent(const EntityManager& entities, Entity entity, HealthComponent& health);
+};
+
+} // namespace Orvane

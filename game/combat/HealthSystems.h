@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "game/combat/DieTag.h"
+#include "game/combat/HealthComponents.h"
+#include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/ecs/identity/IdentityComponents.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ecs/lifecycle/StaticComponents.h"
+#include "kernel/Kernel.h"
+
+#include <unordered_map>
+
+namespace Orvane
+{
+
+/// Holds the health mailboxes of the static entity and shows the floating numbers queued in the previous
+/// frame. Requests are dropped while their mailbox is missing, and the numbers of a frame without a default
+/// effect pool are dropped.
+class HealthManageSystem final : public System
+{
+public:
+    static constexpr int HEALTH_FIGURE_EFFECT = 5000;
+
+    /// Queued when the unique id is not 0 and the limit is above 0.
+    void SyncHealth(HealthOwner owner, std::uint32_t uniqueID, std::int32_t current, std::int32_t limit);
+
+    /// Queued when the value is not 0 and the entity is not null.
+    void AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
+
+private:
+    void OnUpdate() override;
+
+    Query<HealthFigureBufElement> m_FigureQuery{*this, Required};
+    Query<StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Writes the server's health values into the entities with those unique ids, at the end of the simulation
+/// step, so that they win over this frame's local changes. A current value below 1 becomes 0 and switches the
+/// zero tag on.
+class HealthServerSystem final : public System
+{
+public:
+    /// An entity in the frame's lookup and the health it had.
+    struct HealthEntity
+    {
+        Entity entity;
+        HealthComponent health;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<const HealthComponent, const UniqueIDComponent, Without<RemoveTag, DieTag>> m_HealthQuery{*this,
+                                                                                                    Required};
+    Query<HealthServerBufElement> m_ServerQuery{*this, Required};
+    std::unordered_map<std::uint32_t, HealthEntity> m_Lookup;
+};
+
+/// Shows and fills each entity's instanced health bar from its health: shown below the effective limit, or
+/// full when the entity shows its bar at full health.
+class HealthBarSystem final : public System
+{
+public:
+    struct BarState
+    {
+        bool show = false;
+        float progress = 1.0f;
+    };
+
+    /// Not clamped: health above the limit is full, negative health gives a negative fraction.
+    static BarState State(const HealthComponent& health, const HealthCommonComponent& common);
+
+private:
+    void OnUpdate() override;
+
+    Query<const HealthComponent, const HealthCommonComponent, DrawHealthBarComponent, Without<RemoveTag>>
+        m_Query{*this, Required};
+};
+
+} // namespace Orvane

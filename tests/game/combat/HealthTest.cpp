@@ -1,0 +1,178 @@
+#include "game/combat/HealthManager.h"
+#include "game/combat/HealthSystems.h"
+#include "game/ecs/identity/IdentityComponents.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/ProtobufUtils.h"
+#include "tests/game/ecs/GameWorldTest.h"
+#include "tests/support/ConsoleCapture.h"
+
+#include <tuple>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using testing::ElementsAre;
+
+class HealthTest : public GameWorldTest
+{
+protected:
+    HealthTest()
+    {
+        EventDispatcher::Initialize();
+        EventDispatcher::AddEventListener(
+            Events::HealthEvent::PlayerHealth,
+            Action<std::uint32_t, int, int>([this](std::uint32_t id, int current, int limit) {
+                m_PlayerHealths.emplace_back(id, current, limit);
+            }));
+    }
+
+    ~HealthTest() override { EventDispatcher::Exit(); }
+
+    /// The battle world, with the health mailboxes on the static entity.
+    static void HealthWorld()
+    {
+        CoreWorld();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+        const Entity staticEntity = Entities().SingletonEntity<StaticParamComponent>();
+        Entities().Add<HealthServerBufElement, HealthFigureBufElement, HealthAdjustBufElement>(staticEntity);
+    }
+
+    static Entity Fighter(std::uint32_t uniqueID, std::int32_t limit, bool fullShow = false)
+    {
+        const Entity entity = Entities().Create(UniqueIDComponent{uniqueID});
+        HealthManager::Born(
+            Entities(), entity,
+            {.fullShow = std::uint8_t{fullShow}, .limit = limit, .barID = 1, .barColor = 0xff00ffu});
+        return entity;
+    }
+
+    static msg::SyncHealths_S2C FromWire(const msg::SyncHealths_S2C& sent)
+    {
+        const std::vector<std::uint8_t> bytes = ProtobufUtils::Encode(sent);
+        const std::optional<msg::SyncHealths_S2C> decoded =
+            ProtobufUtils::Decode<msg::SyncHealths_S2C>(bytes, 0, static_cast<int>(bytes.size()));
+        EXPECT_TRUE(decoded.has_value());
+        return decoded.value_or(msg::SyncHealths_S2C{});
+    }
+
+    static void AddEntry(msg::SyncHealths_S2C& message, int owner, std::uint32_t id, int current, int limit)
+    {
+        msg::NetMsgHealth* entry = message.add_healths();
+        entry->set_owner(owner);
+        entry->set_uniqueid(id);
+        entry->set_current(current);
+        entry->set_limit(limit);
+    }
+
+    static const HealthComponent& Health(Entity entity) { return Entities().Get<HealthComponent>(entity); }
+    static const DrawHealthBarComponent& Bar(Entity entity)
+    {
+        return Entities().Get<DrawHealthBarComponent>(entity);
+    }
+
+    std::vector<std::tuple<std::uint32_t, int, int>> m_PlayerHealths;
+    ConsoleCapture m_Console;
+};
+
+TEST_F(HealthTest, ServerSnapshotReachesTheHealthAndThenTheBar)
+{
+    HealthWorld();
+    const Entity player = Fighter(7, 200);
+    msg::SyncHealths_S2C sent;
+    AddEntry(sent, 0, 7, 40, 200);
+    AddEntry(sent, 0, 0, 10, 200);
+    AddEntry(sent, 0, 9, 10, 0);
+    const msg::SyncHealths_S2C snapshot = FromWire(sent);
+    ASSERT_EQ(snapshot.healths_size(), 3);
+
+    HealthManager::SyncHealths(&snapshot);
+    EXPECT_THAT(m_PlayerHealths, ElementsAre(std::tuple(7u, 40, 200)));
+    EXPECT_EQ(Health(player).current, 200) << "the value waits for the next step";
+
+    Frame(0.25);
+    EXPECT_EQ(Health(player).current, 40);
+    EXPECT_EQ(Health(player).limit, 200);
+    Frame(0.25);
+    EXPECT_EQ(Bar(player).show, 1);
+    EXPECT_FLOAT_EQ(Bar(player).progress, 0.2f);
+    EXPECT_THAT(m_PlayerHealths, ElementsAre(std::tuple(7u, 40, 200)));
+}
+
+TEST_F(HealthTest, ZeroFromTheServerSwitchesTheZeroTagAndKeepsLocalFields)
+{
+    HealthWorld();
+    const Entity building = Fighter(8, 500, true);
+    EXPECT_EQ(Health(building).current, 500);
+    EXPECT_FALSE(Entities().IsEnabled<HealthZeroTag>(building));
+    Frame(0.25);
+    EXPECT_EQ(Bar(building).show, 1) << "shown at full health";
+    EXPECT_FLOAT_EQ(Bar(building).progress, 1.0f);
+
+    msg::SyncHealths_S2C snapshot;
+    AddEntry(snapshot, 1, 8, -5, 600);
+    AddEntry(snapshot, 1, 99, 3, 600);
+    HealthManager::SyncHealths(&snapshot);
+    Frame(0.25);
+    EXPECT_EQ(Health(building).current, 0);
+    EXPECT_EQ(Health(building).limit, 600);
+    EXPECT_TRUE(Health(building).fullShow);
+    EXPECT_TRUE(Entities().IsEnabled<HealthZeroTag>(building));
+    EXPECT_TRUE(m_PlayerHealths.empty()) << "only the player's entries raise the event";
+    EXPECT_TRUE(Entities().Singleton<HealthServerBufElement>()->empty());
+}
+
+TEST_F(HealthTest, BadSnapshotsAreReportedAndQueueNothing)
+{
+    HealthWorld();
+    HealthManager::SyncHealths(nullptr);
+    const msg::SyncHealths_S2C empty;
+    HealthManager::SyncHealths(&empty);
+    EXPECT_EQ(m_Console.Count("Sync healths parameter is invalid!"), 2);
+
+    msg::SyncHealths_S2C unusable;
+    AddEntry(unusable, 0, 7, 10, 0);
+    HealthManager::SyncHealths(&unusable);
+    EXPECT_EQ(m_Console.Count("Sync healths parameter is invalid!"), 2);
+    EXPECT_TRUE(Entities().Singleton<HealthServerBufElement>()->empty());
+    EXPECT_TRUE(m_PlayerHealths.empty());
+}
+
+TEST_F(HealthTest, BarStateFollowsTheEffectiveLimit)
+{
+    const struct
+    {
+        std::int32_t current;
+        std::int32_t limit;
+        float limitFix;
+        bool fullShow;
+        bool show;
+        float progress;
+    } cases[] = {
+        {50, 100, 0.0f, false, true, 0.5f},    {100, 100, 0.0f, false, false, 1.0f},
+        {100, 100, 0.0f, true, true, 1.0f},    {120, 100, 0.0f, false, false, 1.0f},
+        {0, 0, 0.0f, false, false, 1.0f},      {-10, 100, 0.0f, false, true, -0.1f},
+        {100, 100, 100.0f, false, true, 0.5f},
+    };
+    for (const auto& [current, limit, limitFix, fullShow, show, progress] : cases)
+    {
+        const HealthBarSystem::BarState state =
+            HealthBarSystem::State({.fullShow = fullShow, .current = current, .limit = limit},
+                                   {.limitRate = 1.0f, .limitFix = limitFix});
+        EXPECT_EQ(state.show, show) << current << " of " << limit;
+        EXPECT_FLOAT_EQ(state.progress, progress) << current << " of " << limit;
+    }
+}
+
+TEST_F(HealthTest, FiguresWithoutAnEffectPoolAreDropped)
+{
+    HealthWorld();
+    Entities().Singleton<HealthFigureBufElement>()->push_back({HealthAdjustType::Damage, 12, Vector3(0.0f)});
+    Frame(0.25);
+    EXPECT_TRUE(Entities().Singleton<HealthFigureBufElement>()->empty());
+}
+
+} // namespace
+} // namespace Orvane::Tests
