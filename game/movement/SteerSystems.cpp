@@ -3,7 +3,6 @@
 #include "game/ecs/lifecycle/StaticComponents.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Orvane
 {
@@ -12,14 +11,6 @@ namespace
 {
 
 constexpr Engine::Vector3 mc_NoHeading{0.0f};
-
-Engine::Vector3 UnitHeading(const Engine::Vector3& heading)
-{
-    const float lengthSq = glm::dot(heading, heading);
-    if (lengthSq > std::numeric_limits<float>::min())
-        return heading / std::sqrt(lengthSq);
-    return mc_NoHeading;
-}
 
 } // namespace
 
@@ -30,7 +21,8 @@ void DirectionalSteerSystem::MovementJob::Execute(Engine::LocalTransform& transf
     const Engine::Vector3 heading = direction != mc_NoHeading ? direction : steer.direction;
     if (heading != mc_NoHeading)
     {
-        Engine::Vector3 candidate = transform.position + UnitHeading(heading) * speed.currentMove * deltaTime;
+        Engine::Vector3 candidate =
+            transform.position + Engine::NormalizeSafe(heading) * speed.currentMove * deltaTime;
         for (const DetectionSteerBufElement& element : detections)
         {
             if (!element.detection.IsValid() || element.detection.InRange(candidate))

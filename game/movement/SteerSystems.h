@@ -5,7 +5,7 @@
 #include "game/combat/DieTag.h"
 #include "game/ecs/lifecycle/LifecycleTags.h"
 #include "game/movement/DizzinessTags.h"
-#include "game/movement/MoveTags.h"
+#include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/movement/SteerComponents.h"
 #include "kernel/Kernel.h"

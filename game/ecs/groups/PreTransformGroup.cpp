@@ -4,6 +4,7 @@
 #include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/movement/MoveSystems.h"
 #include "game/movement/SteerSystems.h"
 
 namespace Orvane
@@ -12,8 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem>;
+using MemberList = SystemList<DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem,
+                              HealthBarSystem, MoveForwardSystem, MoveDirectionSystem>;
 
 } // namespace
 

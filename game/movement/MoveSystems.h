@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/combat/DieTag.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/movement/MoveComponents.h"
+#include "game/movement/SpeedComponent.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Moves each entity along its direction, or along its common heading when it has one, at its current move
+/// speed. A speed of 0 or below, or an exactly zero heading, moves nothing.
+class MoveDirectionSystem final : public System
+{
+public:
+    struct MoveJob
+    {
+        float deltaTime = 0.0f;
+
+        void Execute(Engine::LocalTransform& transform, const MoveDirectionComponent& directionData,
+                     const MoveCommonComponent* commonData, const SpeedComponent& speedData) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<const MoveDirectionComponent, const SpeedComponent, Engine::LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Required};
+};
+
+/// Moves each entity along its own forward axis at its current move speed, when that is above 0.
+class MoveForwardSystem final : public System
+{
+public:
+    struct MoveJob
+    {
+        float deltaTime = 0.0f;
+
+        void Execute(Engine::LocalTransform& transform, const SpeedComponent& speedData) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<MoveForwardTag, const SpeedComponent, Engine::LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Required};
+};
+
+/// Moves each entity forward at its current move speed, whatever its sign, and changes its base move speed
+/// every step while the result stays above 0. Dying entities keep moving. The game-logic module creates it.
+class MoveLinearSystem final : public System
+{
+public:
+    struct MoveJob
+    {
+        float deltaTime = 0.0f;
+
+        void Execute(Engine::LocalTransform& transform, SpeedComponent& speedData,
+                     const MoveLinearComponent& moveData) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<const MoveLinearComponent, SpeedComponent, Engine::LocalTransform,
+          Without<RemoveTag, IgnoreMoveTag>>
+        m_Query{*this, Required};
+};
+
+} // namespace Orvane

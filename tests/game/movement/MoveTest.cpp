@@ -1,0 +1,84 @@
+#include "engine/ecs/World.h"
+#include "engine/math/Rotation.h"
+#include "game/ecs/groups/SystemGroups.h"
+#include "game/movement/MoveManager.h"
+#include "game/movement/MoveSystems.h"
+#include "game/movement/SpeedManager.h"
+#include "tests/game/ecs/GameWorldTest.h"
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+class MoveTest : public GameWorldTest
+{
+protected:
+    static void MoveWorld()
+    {
+        World& world = CoreWorld();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+        world.AddSystem<MoveLinearSystem, PreTransformGroup>();
+    }
+
+    /// Speed given without the request buffers, so that the pipeline leaves the current speed as born.
+    static Entity Mover(float moveSpeed, const Engine::LocalTransform& transform = {})
+    {
+        const Entity entity = Entities().Create(transform);
+        SpeedManager::SimpleBorn(Entities(), entity, {moveSpeed, 0.0f});
+        return entity;
+    }
+
+    static Vector3 Position(Entity entity) { return Entities().Get<Engine::LocalTransform>(entity).position; }
+};
+
+TEST_F(MoveTest, DirectionMoveFollowsTheCommonHeadingWhenPresent)
+{
+    MoveWorld();
+    const Entity plain = Mover(2.0f);
+    MoveManager::BornDirection(Entities(), plain, Vector3(0.0f, 3.0f, 0.0f));
+    const Entity doubled = Mover(2.0f);
+    Entities().Add(doubled, MoveDirectionComponent{{2.0f, 0.0f, 0.0f}});
+    const Entity stopped = Mover(2.0f);
+    MoveManager::BornDirection(Entities(), stopped, Vector3(1.0f, 0.0f, 0.0f));
+    MoveManager::BornCommon(Entities(), stopped, Vector3(0.0f));
+    const Entity backwards = Mover(-2.0f);
+    MoveManager::BornDirection(Entities(), backwards, Vector3(1.0f, 0.0f, 0.0f));
+    const Entity ignored = Mover(2.0f);
+    MoveManager::BornDirection(Entities(), ignored, Vector3(1.0f, 0.0f, 0.0f));
+    Entities().Add<IgnoreMoveTag>(ignored);
+
+    Frame(0.0);
+    Frame(0.5);
+    EXPECT_EQ(Position(plain), Vector3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(Position(doubled), Vector3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Position(stopped), Vector3(0.0f));
+    EXPECT_EQ(Position(backwards), Vector3(0.0f));
+    EXPECT_EQ(Position(ignored), Vector3(0.0f));
+}
+
+TEST_F(MoveTest, ForwardAndLinearMovesFollowTheRotation)
+{
+    MoveWorld();
+    const Entity forward = Mover(4.0f);
+    Entities().Add<MoveForwardTag>(forward);
+    Engine::LocalTransform turned;
+    turned.rotation = AngleAxis(90.0f, Vector3(0.0f, 1.0f, 0.0f));
+    const Entity linear = Mover(2.0f, turned);
+    Entities().Add(linear, MoveLinearComponent{0.5f});
+    const Entity slowing = Mover(2.5f);
+    Entities().Add(slowing, MoveLinearComponent{-1.0f});
+
+    Frame(0.25);
+    EXPECT_EQ(Position(forward), Vector3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(Position(linear).x, 0.5f, 1e-6f);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame(0.1);
+    EXPECT_FLOAT_EQ(Entities().Get<SpeedComponent>(linear).baseMove, 4.0f) << "per step, not per second";
+    EXPECT_FLOAT_EQ(Entities().Get<SpeedComponent>(slowing).baseMove, 0.5f);
+    Frame(0.0);
+    EXPECT_FLOAT_EQ(Entities().Get<SpeedComponent>(linear).baseMove, 4.0f);
+}
+
+} // namespace
+} // namespace Orvane::Tests
