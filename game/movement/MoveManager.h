@@ -9,7 +9,7 @@ namespace Orvane
 {
 
 /// Gives entities their movement kinds. Each operation records into the caller's command buffer or applies at
-/// once through the entity manager, with the same effect.
+/// once through the entity manager, with the same effect in the same order.
 class MoveManager final
 {
 public:
@@ -20,11 +20,96 @@ public:
     static void BornCommon(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction);
     static void BornCommon(EntityManager& entities, Entity entity, const Engine::Vector3& direction);
 
+    /// Nothing unless both `speed` and `angle` (degrees) are above 0.
+    static void BornSwing(const CommandBuffer& commands, Entity entity, const Engine::Quaternion& baseRot,
+                          float speed, float angle);
+    static void BornSwing(EntityManager& entities, Entity entity, const Engine::Quaternion& baseRot,
+                          float speed, float angle);
+
     /// Stores the direction normalised, or zero when it is too short to normalise.
     static void BornDirection(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction);
     static void BornDirection(EntityManager& entities, Entity entity, const Engine::Vector3& direction);
     static void BornDirection(const CommandBuffer& commands, Entity entity, const Engine::Vector2& direction);
     static void BornDirection(EntityManager& entities, Entity entity, const Engine::Vector2& direction);
+
+    static void BornArc(const CommandBuffer& commands, Entity entity, MoveArcMode mode, float curve,
+                        float duration, const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+    static void BornArc(EntityManager& entities, Entity entity, MoveArcMode mode, float curve, float duration,
+                        const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+
+    /// Splits the velocity into speeds and signs; the entity bounces at once only when `move` is set.
+    static void BornBounce(const CommandBuffer& commands, Entity entity, const Engine::Vector2& locateWH,
+                           const Engine::Vector3& velocity, bool move);
+    static void BornBounce(EntityManager& entities, Entity entity, const Engine::Vector2& locateWH,
+                           const Engine::Vector3& velocity, bool move);
+
+    static void BornFlight(const CommandBuffer& commands, Entity entity, float arcHeight, float speed,
+                           const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+    static void BornFlight(EntityManager& entities, Entity entity, float arcHeight, float speed,
+                           const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+
+    static void BornSinusoidal(const CommandBuffer& commands, Entity entity, float amplitude, float frequency,
+                               float phase, const Engine::Vector2& velocity,
+                               const Engine::Vector3& initialPos);
+    static void BornSinusoidal(EntityManager& entities, Entity entity, float amplitude, float frequency,
+                               float phase, const Engine::Vector2& velocity,
+                               const Engine::Vector3& initialPos);
+
+    static void BornOrbit(const CommandBuffer& commands, Entity entity, bool clockwise, float speed,
+                          float radius, const Engine::Vector3& center);
+    static void BornOrbit(EntityManager& entities, Entity entity, bool clockwise, float speed, float radius,
+                          const Engine::Vector3& center);
+
+    static void BornRandomPoint(const CommandBuffer& commands, Entity entity, float interval, bool move);
+    static void BornRandomPoint(EntityManager& entities, Entity entity, float interval, bool move);
+
+    struct RandomLinearParameter
+    {
+        MovementAxis findAxis = MovementAxis::XYZ;
+        std::uint8_t idleAnimID = 0;
+        std::uint8_t moveAnimID = 0;
+        int locateCount = 0;
+        float idleInterval = 0.0f;
+        float turnInterval = 0.0f;
+        float distance = 0.0f;
+        Engine::Vector2 locateWH{0.0f};
+        Engine::Vector2 rangeZ{0.0f};
+        bool move = false;
+    };
+
+    static void BornRandomLinear(const CommandBuffer& commands, Entity entity,
+                                 const RandomLinearParameter& parameter);
+    static void BornRandomLinear(EntityManager& entities, Entity entity,
+                                 const RandomLinearParameter& parameter);
+
+    struct LeaderParameter
+    {
+        MovePathMode mode = MovePathMode::Linear;
+        MoveEntryDirection entryDir = MoveEntryDirection::Right;
+        MoveExitDirection exitDir = MoveExitDirection::Left;
+        float speed = 0.0f;
+        float hoverStartTime = 0.0f;
+        float hoverDuration = 0.0f;
+        float amplitude = 0.0f;
+        float frequency = 0.0f;
+        Engine::Vector3 startPos{0.0f};
+        Engine::Vector3 endPos{0.0f};
+    };
+
+    /// Nothing unless `speed` is above 0.
+    static void BornLeader(const CommandBuffer& commands, Entity entity, const LeaderParameter& parameter);
+    static void BornLeader(EntityManager& entities, Entity entity, const LeaderParameter& parameter);
+
+    /// Nothing for a null leader.
+    static void BornFollower(const CommandBuffer& commands, Entity entity, Entity leader,
+                             const Engine::Vector3& offset);
+    static void BornFollower(EntityManager& entities, Entity entity, Entity leader,
+                             const Engine::Vector3& offset);
+
+    static void BornTarget(const CommandBuffer& commands, Entity entity, float reachedDistance, bool turn,
+                           bool move);
+    static void BornTarget(EntityManager& entities, Entity entity, float reachedDistance, bool turn,
+                           bool move);
 };
 
 } // namespace Orvane

@@ -80,5 +80,41 @@ TEST_F(MoveTest, ForwardAndLinearMovesFollowTheRotation)
     EXPECT_FLOAT_EQ(Entities().Get<SpeedComponent>(linear).baseMove, 4.0f);
 }
 
+TEST_F(MoveTest, BornOperationsStoreTheirStartingValues)
+{
+    CoreWorld();
+    const Entity entity = Entities().Create();
+    MoveManager::BornBounce(Entities(), entity, Vector2(0.1f, 0.2f), Vector3(-3.0f, 2.0f, -1.0f), false);
+    const MoveBounceComponent& bounce = Entities().Get<MoveBounceComponent>(entity);
+    EXPECT_EQ(bounce.direction, Vector2(-1.0f, 1.0f));
+    EXPECT_EQ(bounce.velocity, Vector3(3.0f, 2.0f, 1.0f));
+    EXPECT_FALSE(Entities().IsEnabled<MoveLocationRangeTag>(entity));
+    EXPECT_FALSE(Entities().Has<MoveBounceTag>(entity)) << "bounces at once only when asked to";
+
+    MoveManager::BornSwing(Entities(), entity, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0.0f);
+    EXPECT_FALSE(Entities().Has<MoveSwingComponent>(entity));
+    MoveManager::BornSwing(Entities(), entity, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f, 180.0f);
+    EXPECT_NEAR(Entities().Get<MoveSwingComponent>(entity).limitAngle, 3.14159265f, 1e-5f);
+
+    MoveManager::BornLeader(Entities(), entity,
+                            {.speed = 2.0f,
+                             .hoverStartTime = std::nanf(""),
+                             .hoverDuration = -1.0f,
+                             .endPos = Vector3(6.0f, 8.0f, 0.0f)});
+    const MovePathComponent& path = Entities().Get<MovePathComponent>(entity);
+    EXPECT_FLOAT_EQ(path.totalTime, 5.0f);
+    EXPECT_FLOAT_EQ(path.hoverStartTime, 1.0f);
+    EXPECT_FLOAT_EQ(path.hoverDuration, 0.0f);
+    EXPECT_TRUE(Entities().Has<MoveLeaderTag>(entity));
+
+    MoveManager::BornFollower(Entities(), entity, Entity{}, Vector3(1.0f));
+    EXPECT_FALSE(Entities().Has<MoveFollowComponent>(entity));
+    MoveManager::BornTarget(Entities(), entity, 3.0f, true, true);
+    EXPECT_FLOAT_EQ(Entities().Get<MoveTargetComponent>(entity).reachedDistanceSq, 9.0f);
+    EXPECT_TRUE(Entities().IsEnabled<MoveTargetTag>(entity));
+    MoveManager::BornDirection(Entities(), entity, Vector3(1e-30f, 0.0f, 0.0f));
+    EXPECT_EQ(Entities().Get<MoveDirectionComponent>(entity).direction, Vector3(0.0f));
+}
+
 } // namespace
 } // namespace Orvane::Tests
