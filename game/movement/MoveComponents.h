@@ -2,6 +2,7 @@
 
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 
 #include <cstdint>
@@ -204,6 +205,16 @@ struct MoveRandomLinearComponent
     Engine::Vector2 findRangeZ{0.0f};
     Engine::Vector3 origin{0.0f};
     Engine::Vector3 destination{0.0f};
+
+    /// Starts a leg from `selfPos` to `destPos`, unless the two are the same point.
+    void SyncDestination(const Engine::Vector3& selfPos, const Engine::Vector3& destPos, float speed);
+
+    /// Draws a new destination on the axes of `findAxis` from the search ranges.
+    void LocateDestination(Engine::Xorshift& random);
+
+    /// A destination at least `distanceSq` from the present one, within `locateCount` retries; the last draw
+    /// otherwise. Leaves the component as it was.
+    Engine::Vector3 LocateEligibleDestination(Engine::Xorshift& random);
 };
 
 struct MovePathComponent

@@ -3,6 +3,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/MoveSystems.h"
+#include "game/movement/MoveUtils.h"
 #include "game/movement/SpeedManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
@@ -114,6 +115,65 @@ TEST_F(MoveTest, BornOperationsStoreTheirStartingValues)
     EXPECT_TRUE(Entities().IsEnabled<MoveTargetTag>(entity));
     MoveManager::BornDirection(Entities(), entity, Vector3(1e-30f, 0.0f, 0.0f));
     EXPECT_EQ(Entities().Get<MoveDirectionComponent>(entity).direction, Vector3(0.0f));
+}
+
+TEST_F(MoveTest, PathsHoverAndFormationsEnterOutsideTheirBounds)
+{
+    MovePathComponent path{.mode = MovePathMode::HoverLinear,
+                           .totalTime = 10.0f,
+                           .hoverStartTime = 0.2f,
+                           .hoverDuration = 0.5f,
+                           .endPos = {10.0f, 0.0f, 0.0f}};
+    const struct
+    {
+        float elapsed;
+        float x;
+    } cases[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 2.0f},  {5.0f, 2.0f},
+                 {7.0f, 2.0f}, {8.5f, 6.0f}, {10.0f, 10.0f}};
+    for (const auto& [elapsed, x] : cases)
+        EXPECT_NEAR(MoveUtils::CalculatePathPosition(path, elapsed).x, x, 1e-5f) << elapsed;
+    path.mode = MovePathMode::HoverSinusoidal;
+    path.amplitude = 2.0f;
+    path.frequency = 3.14159265f / 2.0f;
+    EXPECT_NEAR(MoveUtils::CalculatePathPosition(path, 1.0f).y, 2.0f, 1e-5f);
+
+    const MoveUtils::Formation formation{
+        .topBound = 5.0f, .bottomBound = -5.0f, .leftBound = -8.0f, .rightBound = 8.0f, .offset = 1.0f};
+    Engine::Xorshift random(7);
+    const Vector3 entry = MoveUtils::CalculateEntryPosition(random, formation, MoveEntryDirection::Right);
+    EXPECT_FLOAT_EQ(entry.x, 9.0f);
+    EXPECT_TRUE(entry.y >= -5.0f && entry.y < 5.0f);
+    const Vector3 exit = MoveUtils::CalculateExitPosition(random, formation, MoveExitDirection::Bottom);
+    EXPECT_FLOAT_EQ(exit.y, -6.0f);
+    const std::uint32_t state = random.State();
+    EXPECT_EQ(MoveUtils::CalculateExitPosition(random, formation, static_cast<MoveExitDirection>(9)),
+              Vector3(0.0f));
+    EXPECT_EQ(random.State(), state) << "an unknown side draws nothing";
+    EXPECT_EQ(formation.Log(), "bound( top=5 bottom=-5 left=-8 right=8 ) offset( 1 )");
+}
+
+TEST_F(MoveTest, EligibleDestinationRetriesAndLeavesTheComponentAlone)
+{
+    MoveRandomLinearComponent walker{.findAxis = MovementAxis::X,
+                                     .locateCount = 2,
+                                     .distanceSq = 1e6f,
+                                     .findRangeX = {0.0f, 1.0f},
+                                     .destination = {5.0f, 6.0f, 7.0f}};
+    Engine::Xorshift random(11);
+    Engine::Xorshift expected(11);
+    for (int draw = 0; draw < 3; ++draw)
+        expected.NextFloat();
+    const Vector3 candidate = walker.LocateEligibleDestination(random);
+    EXPECT_EQ(random.State(), expected.State()) << "locateCount + 1 draws when none is far enough";
+    EXPECT_EQ(walker.destination, Vector3(5.0f, 6.0f, 7.0f));
+    EXPECT_FLOAT_EQ(candidate.y, 6.0f);
+    EXPECT_TRUE(candidate.x >= 0.0f && candidate.x < 1.0f);
+
+    walker.SyncDestination(Vector3(0.0f), Vector3(3.0f, 4.0f, 0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(walker.estimatedTime, 2.5f);
+    EXPECT_EQ(walker.origin, Vector3(0.0f));
+    walker.SyncDestination(Vector3(1.0f), Vector3(1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(walker.estimatedTime, 2.5f);
 }
 
 } // namespace
