@@ -7,7 +7,6 @@
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/data/local/ToolDatabase.h"
-#include "tests/support/ConsoleCapture.h"
 #include "tests/support/KernelTest.h"
 
 #include <gmock/gmock.h>
@@ -26,8 +25,6 @@ protected:
     {
         return SceneObject::Create("Driver")->AddComponent<DriverAssistant>();
     }
-
-    ConsoleCapture m_Console;
 };
 
 TEST_F(DriverTest, QuitShutsTheWorldBeforeTheModuleAndSavesTheDatabasesEvenWhenTheModuleThrows)
