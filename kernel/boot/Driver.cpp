@@ -88,8 +88,15 @@ void Driver::Initialize()
     if (m_Initialize)
         return;
     m_Initialize = true;
+    StartServices(*this);
+    if (!SystemSwitch::LocalMode())
+        EventDispatcher::AddEventListener(Events::SystemEvent::RefreshSysParams, Action<>(this, &Driver::SystemParams));
+    StartRoutine(IndexStreamingAssets(Action<>(this, &Driver::CheckBundles)));
+}
 
-    Owner().AddComponent<DriverAssistant>();
+void Driver::StartServices(Component& driver)
+{
+    driver.Owner().AddComponent<DriverAssistant>();
     FileUtils::CreateDirectory(SystemConfig::CacheFolder());
     SystemConfig::Initialize();
     SystemSwitch::Log();
@@ -104,11 +111,22 @@ void Driver::Initialize()
     EventDispatcher::Initialize();
     CallbackDispatcher::Initialize();
     JsonExtension::Initialize();
-    CallRepeating(mc_FrameTickDelay, mc_FrameTickInterval, Action<>(this, &Driver::FrameTimerTick));
-    if (!SystemSwitch::LocalMode())
-        EventDispatcher::AddEventListener(Events::SystemEvent::RefreshSysParams, Action<>(this, &Driver::SystemParams));
+    driver.CallRepeating(mc_FrameTickDelay, mc_FrameTickInterval, Action<>(&Driver::FrameTimerTick));
     InitPermission();
-    StartRoutine(IndexStreamingAssets());
+}
+
+void Driver::StopServices(Component& driver)
+{
+    driver.StopAllRoutines();
+    driver.CancelCall(Action<>(&Driver::FrameTimerTick));
+    TimerManager::Clear();
+    NetworkInitializer::Exit();
+    EventDispatcher::Exit();
+    CallbackDispatcher::Exit();
+    UIAssistant::Exit();
+    SystemConfig::Exit();
+    SystemSwitch::Exit();
+    ApplicationPackManager::Exit();
 }
 
 void Driver::AgreementInitialize()
@@ -150,11 +168,11 @@ void Driver::InitBridge()
     KeepDriverObject(*bridge);
 }
 
-Routine Driver::IndexStreamingAssets()
+Routine Driver::IndexStreamingAssets(Action<> indexed)
 {
     // The desktop reader answers from the folder itself, so its index is ready in the next frame.
     co_await NextFrame();
-    CheckBundles();
+    indexed();
 }
 
 void Driver::CheckBundles()
@@ -287,18 +305,7 @@ void Driver::OnLateUpdate()
 void Driver::OnDestroy()
 {
     if (m_Initialize)
-    {
-        StopAllRoutines();
-        CancelCall(Action<>(this, &Driver::FrameTimerTick));
-        TimerManager::Clear();
-        NetworkInitializer::Exit();
-        EventDispatcher::Exit();
-        CallbackDispatcher::Exit();
-        UIAssistant::Exit();
-        SystemConfig::Exit();
-        SystemSwitch::Exit();
-        ApplicationPackManager::Exit();
-    }
+        StopServices(*this);
     LogManager::Release();
     AddressManager::Exit();
 }

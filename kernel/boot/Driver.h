@@ -45,9 +45,9 @@ public:
 
     /// Keeps the object alive across scene loads.
     static void KeepDriverObject(SceneObject& object);
-    void InitDriver();
-    void InitPermission();
-    void InitBridge();
+    static void InitDriver();
+    static void InitPermission();
+    static void InitBridge();
     void CheckBundles();
     void InitAddressSystem(bool warmup);
     void PostInitialize();
@@ -65,11 +65,19 @@ public:
     void SetPosition(Ref<Transform> parent);
 
     void SystemParams();
-    void RealTimerTick();
-    void FrameTimerTick();
-    void EventTick();
-    void InputTick();
+    static void RealTimerTick();
+    static void FrameTimerTick();
+    static void EventTick();
+    static void InputTick();
     void OtherTick() {}
+
+    /// The start-up of the services that every driver shares, on `driver`'s object: the assistant, the folders
+    /// and settings, "~Driver", log hiding, the dispatchers, the frame-time tick and "PermissionManager".
+    static void StartServices(Component& driver);
+    /// The shutdown of what `StartServices` started.
+    static void StopServices(Component& driver);
+    /// Once the content packed in the application has been indexed, `indexed` runs.
+    static Routine IndexStreamingAssets(Action<> indexed);
 
 private:
     static constexpr float mc_FrameTickDelay = 1.0f;
@@ -79,8 +87,6 @@ private:
     void OnUpdate() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
-
-    Routine IndexStreamingAssets();
 
     bool m_Initialize = false;
     Ref<Transform> m_PosConstraint;

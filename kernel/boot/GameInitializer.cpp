@@ -6,6 +6,7 @@
 #include "engine/scene/FrameTime.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/Driver.h"
+#include "kernel/boot/StartupSteps.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemParameter.h"
@@ -39,8 +40,7 @@ namespace
 
 struct InitializerState
 {
-    int width = 0;
-    int height = 0;
+    NativeResolution screen;
     const Type* manager = nullptr;
 };
 
@@ -52,32 +52,10 @@ InitializerState& State()
 
 constexpr int mc_FixedFrameRateParameter = 1;
 
-void FirstSwitch(const SwitchDataSOConfig& switches)
-{
-    const SwitchDataSOData* common = switches.Common();
-    if (!common || !common->alwaysFirst)
-        return;
-    SystemSwitch::FirstOn();
-    SystemSwitch::Log();
-}
-
 void StartMusic(const SceneLogoSOConfig& logos)
 {
     if (const SceneLogoSOData* common = logos.Common())
         AudioManager::MusicPlay(common->GetMusic());
-}
-
-/// The other side of a scaled axis, keeping the aspect ratio of the native screen.
-int Scaled(int native, int nativeOther, int wanted)
-{
-    const float ratio = static_cast<float>(native) / static_cast<float>(nativeOther);
-    return RoundToInt(ratio * static_cast<float>(wanted));
-}
-
-void Apply(int width, int height)
-{
-    Engine::Screen::SetResolution(width, height);
-    EventDispatcher::TriggerEvent(Events::SystemEvent::AdjustResolution, width, height);
 }
 
 } // namespace
@@ -85,16 +63,6 @@ void Apply(int width, int height)
 const Type* GameInitializer::Manager()
 {
     return State().manager;
-}
-
-void GameInitializer::Milestone(std::string_view what, int progress)
-{
-    LogManager::Info(fmt::format("-----Initialize {}, progress( {} )-----", what, progress));
-}
-
-void GameInitializer::Timing(std::string_view what)
-{
-    LogManager::Info(fmt::format("登录性能：{}, frame={}, time={}", what, Engine::FrameTime::Count(), Clock::Seconds()));
 }
 
 void GameInitializer::OnCreate()
@@ -105,14 +73,14 @@ void GameInitializer::OnCreate()
 
 void GameInitializer::OnStart()
 {
-    Timing("gameinitializer start()");
+    StartupSteps::Timing("gameinitializer start()");
     LogManager::Info(fmt::format("-----GameInitializer Start( {} )-----", Clock::Seconds()));
     PreInitialize();
 }
 
 void GameInitializer::PreInitialize()
 {
-    Milestone("audio manager", 5);
+    StartupSteps::Milestone("audio manager", 5);
     AudioManager::Initialize();
     InitProgress(5);
     Initialize();
@@ -135,14 +103,14 @@ void GameInitializer::InitProgress(int percent)
 
 Routine GameInitializer::InitCoroutine()
 {
-    Timing("GameInitializer InitCoroutine start");
+    StartupSteps::Timing("GameInitializer InitCoroutine start");
     LogManager::Info("-----Wait for the address manager initialized, progress( 10 )-----");
     InitProgress(10);
     while (!AddressManager::Initialized())
         co_await Engine::NextFrame();
 
-    Timing("GameInitializer DataSOManager.Perch 13 files start");
-    Milestone("perch core data", 15);
+    StartupSteps::Timing("GameInitializer DataSOManager.Perch 13 files start");
+    StartupSteps::Milestone("perch core data", 15);
     DataSOManager::Perch<LanguageSOConfig>();
     DataSOManager::Perch<AudioSOConfig>();
     DataSOManager::Perch<SwitchDataSOConfig>();
@@ -152,24 +120,24 @@ Routine GameInitializer::InitCoroutine()
     DataSOManager::Perch<UIGlobalSOConfig>();
     DrawManager::Perch();
     InitProgress(15);
-    Timing("GameInitializer DataSOManager.Perch 13 files end");
+    StartupSteps::Timing("GameInitializer DataSOManager.Perch 13 files end");
     co_await Engine::NextFrame();
 
-    Milestone("first switch", 18);
-    DataSOManager::AsyncGet<SwitchDataSOConfig>(&FirstSwitch);
+    StartupSteps::Milestone("first switch", 18);
+    DataSOManager::AsyncGet<SwitchDataSOConfig>(&StartupSteps::FirstSwitch);
     InitProgress(18);
     co_await Engine::NextFrame();
 
-    Milestone("java bridge", 20);
+    StartupSteps::Milestone("java bridge", 20);
     JavaBridge::Initialize();
     InitProgress(20);
     co_await Engine::NextFrame();
 
-    Milestone("payment manager", 22);
+    StartupSteps::Milestone("payment manager", 22);
     InitProgress(22);
     co_await Engine::NextFrame();
 
-    Milestone("perch mesh data", 25);
+    StartupSteps::Milestone("perch mesh data", 25);
     DataSOManager::Perch<HumanSOConfig>();
     MeshUtils::Initialize();
     DrawUtils::Initialize();
@@ -177,27 +145,27 @@ Routine GameInitializer::InitCoroutine()
     InitProgress(25);
     co_await Engine::NextFrame();
 
-    Milestone("background music", 30);
+    StartupSteps::Milestone("background music", 30);
     DataSOManager::AsyncGet<SceneLogoSOConfig>(&StartMusic);
     InitProgress(30);
     co_await Engine::NextFrame();
 
-    Timing("GameInitializer InitCoroutine 35");
-    Milestone("core database", 35);
+    StartupSteps::Timing("GameInitializer InitCoroutine 35");
+    StartupSteps::Milestone("core database", 35);
     CoreDatabase::Initialize();
     InitProgress(35);
     co_await Engine::NextFrame();
 
-    Milestone("set initializer", 40);
+    StartupSteps::Milestone("set initializer", 40);
     InitProgress(40);
     co_await Engine::NextFrame();
 
-    Milestone("network", 45);
+    StartupSteps::Milestone("network", 45);
     NetProtocolManager::Initialize();
     InitProgress(45);
     co_await Engine::NextFrame();
 
-    Milestone("game manager", 50);
+    StartupSteps::Milestone("game manager", 50);
     InitGameManager();
     InitProgress(50);
     co_await Engine::NextFrame();
@@ -207,34 +175,19 @@ Routine GameInitializer::InitCoroutine()
 
 void GameInitializer::InitGameManager()
 {
-    Timing("aot call InitGameManager");
-    State().manager = UpgradeModuleUtils::FindHotType(mc_GameManager);
-    if (!State().manager)
-    {
-        LogManager::Error("GameInitializer did not find the GameManager!");
-        return;
-    }
-    const Engine::Method* entry = State().manager->FindMethod(mc_EntryPoint);
-    if (entry && entry->isStatic && !entry->parameter)
-        entry->InvokeStatic();
+    StartupSteps::Timing("aot call InitGameManager");
+    State().manager = StartupSteps::EnterModule(mc_GameManager, "GameInitializer did not find the GameManager!");
 }
 
 void GameInitializer::PostInitialize()
 {
     InitResolution();
-    Engine::Screen::SetVSyncCount(0);
-    if (!SystemParameter::GetParameter(mc_FixedFrameRateParameter, false))
-        Engine::Screen::SetTargetFrameRate(SystemConfig::Setting().FrameRate());
-    LogManager::Info(fmt::format("VSC={} FR={}", Engine::Screen::VSyncCount(), Engine::Screen::TargetFrameRate()));
+    StartupSteps::ApplyFrameRate(SystemParameter::GetParameter(mc_FixedFrameRateParameter, false));
 }
 
 void GameInitializer::FillResolution()
 {
-    InitializerState& state = State();
-    if (state.width != 0 && state.height != 0)
-        return;
-    state.width = Engine::Screen::Width();
-    state.height = Engine::Screen::Height();
+    State().screen.Fill();
 }
 
 void GameInitializer::InitResolution()
@@ -247,34 +200,12 @@ void GameInitializer::InitResolution()
 
 void GameInitializer::InitResolutionPortrait(int width)
 {
-    if (width < 1)
-        return;
-    FillResolution();
-    const InitializerState& state = State();
-    if (state.width < width)
-    {
-        LogManager::FormatInfo("Resolution Original: {0} x {1}", state.width, state.height);
-        return;
-    }
-    const int height = Scaled(state.height, state.width, width);
-    LogManager::FormatInfo("Resolution: real= {0} x {1}, set= {2} x {3}", state.width, state.height, width, height);
-    Apply(width, height);
+    State().screen.ScalePortrait(width);
 }
 
 void GameInitializer::InitResolution(int height)
 {
-    if (height < 1)
-        return;
-    FillResolution();
-    const InitializerState& state = State();
-    if (state.height < height)
-    {
-        LogManager::FormatInfo("Resolution Original: {0} x {1}", state.width, state.height);
-        return;
-    }
-    const int width = Scaled(state.width, state.height, height);
-    LogManager::FormatInfo("Resolution: real= {0} x {1}, set= {2} x {3}", state.width, state.height, width, height);
-    Apply(width, height);
+    State().screen.ScaleLandscape(height);
 }
 
 void GameInitializer::RecoverResolution()
@@ -287,16 +218,12 @@ void GameInitializer::RecoverResolution()
 
 void GameInitializer::RecoverResolutionPortrait(int width)
 {
-    const InitializerState& state = State();
-    if (width >= 1 && state.width >= width)
-        Apply(state.width, state.height);
+    State().screen.RestorePortrait(width);
 }
 
 void GameInitializer::RecoverResolution(int height)
 {
-    const InitializerState& state = State();
-    if (height >= 1 && state.height >= height)
-        Apply(state.width, state.height);
+    State().screen.RestoreLandscape(height);
 }
 
 void GameInitializer::OnUpdate()

@@ -46,9 +46,6 @@ private:
     void OnUpdate() override;
     void OnDestroy() override;
 
-    static void Milestone(std::string_view what, int progress);
-    static void Timing(std::string_view what);
-
     ORVANE_TYPE(GameInitializer, Component)
 };
 

@@ -35,11 +35,11 @@ protected:
     }
 
     /// Boots until the program has quit by itself; gives its log.
-    std::string Boot(int frames)
+    std::string Boot(int frames, std::string_view program = ORVANE_APP, std::string_view mode = "--local")
     {
-        Run(fmt::format("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' --local "
+        Run(fmt::format("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' {} "
                         "--frames {} > '{}' 2>&1",
-                        ORVANE_APP, m_Folder.Path("content"), m_Folder.Path("home"), frames,
+                        program, m_Folder.Path("content"), m_Folder.Path("home"), mode, frames,
                         m_Folder.Path("output.txt")));
         std::string log;
         for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
@@ -133,6 +133,20 @@ TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
         EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Quit: ")));
         EXPECT_THAT(log, testing::HasSubstr("VSC=0 FR=60"));
     }
+}
+
+TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReachesTheToolManager)
+{
+    Pack();
+    // Neither local mode nor a resource address in the tool's archive: the tool starts the address system itself.
+    const std::string log = Boot(90, ORVANE_TOOL, "");
+
+    EXPECT_THAT(log, testing::HasSubstr("-----Tool Initialize( "));
+    const std::vector<std::string> progress = Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
+    EXPECT_THAT(progress, testing::ElementsAre("5", "10", "15", "20", "25", "30", "35", "40", "50"));
+    EXPECT_EQ(Lines(log, std::regex("(ToolManager Initialize: )")).size(), 1u);
+    EXPECT_LT(PositionOf(log, "ToolManager Initialize: "), PositionOf(log, "VSC=0 FR=60"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
@@ -46,7 +47,7 @@ TEST_F(DriverTest, QuitShutsTheWorldBeforeTheModuleAndSavesTheDatabasesEvenWhenT
     EXPECT_TRUE(m_Home.Has("Cache/ToolArchive.txt"));
 }
 
-TEST_F(DriverTest, PauseLongerThanTheTimeOutRunsTheTimeOutOnceOnResume)
+TEST_F(DriverTest, OnlyAPauseOfTheTimeOutOrLongerRunsTheTimeOutOnResume)
 {
     const Ref<DriverAssistant> assistant = MakeAssistant();
     int timeouts = 0;
@@ -56,14 +57,23 @@ TEST_F(DriverTest, PauseLongerThanTheTimeOutRunsTheTimeOutOnceOnResume)
                                }),
                                {});
 
-    MainLoop::SetPaused(true);
-    StepFrames();
-    EXPECT_TRUE(DriverAssistant::Pause());
-    MainLoop::SetPaused(false);
-    StepFrames();
-    EXPECT_FALSE(DriverAssistant::Pause());
-    EXPECT_EQ(timeouts, 0);
-    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    const struct
+    {
+        double seconds;
+        int timeouts;
+    } pausesOf[] = {{599.0, 0}, {600.0, 1}, {1.0, 1}};
+    for (const auto& [seconds, expected] : pausesOf)
+    {
+        MainLoop::SetPaused(true);
+        StepFrames();
+        EXPECT_TRUE(DriverAssistant::Pause());
+        Clock::Advance(seconds);
+        MainLoop::SetPaused(false);
+        StepFrames();
+        EXPECT_FALSE(DriverAssistant::Pause());
+        EXPECT_EQ(timeouts, expected) << seconds;
+    }
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 TEST_F(DriverTest, TimeScaleAtOrBelowTheThresholdCountsAsPauseAndRecovers)
