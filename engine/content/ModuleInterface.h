@@ -14,8 +14,8 @@ inline constexpr char mc_ModuleInterfaceSection[] = ".orvane.interface";
 
 } // namespace Orvane::Engine
 
-/// In one source file of a game-logic module, at namespace scope: records the interface version of the headers
-/// it is compiled with, which the module loader reads before it opens the module.
+/// In one source file of a game-logic module, at namespace scope: records the interface version of the
+/// headers it is compiled with, which the module loader reads before it opens the module.
 #define ORVANE_MODULE_INTERFACE                                                                              \
     extern "C" __attribute__((used, section(".orvane.interface")))                                           \
     const std::uint32_t orvaneModuleInterfaceVersion = ::Orvane::Engine::mc_ModuleInterfaceVersion;

@@ -120,7 +120,8 @@ bool ModuleLoader::Verify(std::span<const std::uint8_t> bytes, std::span<const s
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
-    return EVP_DigestVerify(context.get(), signature.data(), signature.size(), bytes.data(), bytes.size()) == 1;
+    return EVP_DigestVerify(context.get(), signature.data(), signature.size(), bytes.data(), bytes.size()) ==
+           1;
 }
 
 std::optional<std::uint32_t> ModuleLoader::InterfaceVersion(std::span<const std::uint8_t> bytes)

@@ -59,7 +59,8 @@ Ref<Driver>& InstanceSlot()
 
 void Initializer::OnCreate()
 {
-    LogManager::FormatInfo("登录性能：Initializer, frame={0}, time={1}", FrameTime::Count(), Clock::Seconds());
+    LogManager::FormatInfo("登录性能：Initializer, frame={0}, time={1}", FrameTime::Count(),
+                           Clock::Seconds());
     if (Driver::Instance())
     {
         DestroyNow(Ref<Object>(&Owner()));
@@ -90,7 +91,8 @@ void Driver::Initialize()
     m_Initialize = true;
     StartServices(*this);
     if (!SystemSwitch::LocalMode())
-        EventDispatcher::AddEventListener(Events::SystemEvent::RefreshSysParams, Action<>(this, &Driver::SystemParams));
+        EventDispatcher::AddEventListener(Events::SystemEvent::RefreshSysParams,
+                                          Action<>(this, &Driver::SystemParams));
     StartRoutine(IndexStreamingAssets(Action<>(this, &Driver::CheckBundles)));
 }
 

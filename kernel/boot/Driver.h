@@ -26,9 +26,10 @@ public:
     ORVANE_METHODS(RunMainScript)
 };
 
-/// The root of the run. It lives on the first scene's "Driver" object for the whole run, starts the framework's
-/// services once and in a fixed order, hands over to the content update or to the game initializer, and then
-/// ticks the timers, events, callbacks and input every frame. Its destruction at quit shuts the services down.
+/// The root of the run. It lives on the first scene's "Driver" object for the whole run, starts the
+/// framework's services once and in a fixed order, hands over to the content update or to the game
+/// initializer, and then ticks the timers, events, callbacks and input every frame. Its destruction at quit
+/// shuts the services down.
 class Driver final : public Component
 {
 public:
@@ -71,8 +72,9 @@ public:
     static void InputTick();
     void OtherTick() {}
 
-    /// The start-up of the services that every driver shares, on `driver`'s object: the assistant, the folders
-    /// and settings, "~Driver", log hiding, the dispatchers, the frame-time tick and "PermissionManager".
+    /// The start-up of the services that every driver shares, on `driver`'s object: the assistant, the
+    /// folders and settings, "~Driver", log hiding, the dispatchers, the frame-time tick and
+    /// "PermissionManager".
     static void StartServices(Component& driver);
     /// The shutdown of what `StartServices` started.
     static void StopServices(Component& driver);

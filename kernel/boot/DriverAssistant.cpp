@@ -144,7 +144,8 @@ void DriverAssistant::OnPause(bool paused)
     AssistantState& state = State();
     if (paused)
         state.lastPause = DateTime::UtcNow();
-    else if (PauseState::ApplicationPause() && (DateTime::UtcNow() - state.lastPause).TotalSeconds() >= mc_Timeout)
+    else if (PauseState::ApplicationPause() &&
+             (DateTime::UtcNow() - state.lastPause).TotalSeconds() >= mc_Timeout)
     {
         if (const Action<> timeout = m_Timeout)
             timeout();

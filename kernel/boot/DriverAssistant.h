@@ -8,9 +8,9 @@
 namespace Orvane
 {
 
-/// The driver's companion: the long-lived host of routines, the second main-thread posting point, and the relay
-/// of pause, focus and quit to the actions that the game-logic module registers. On quit it shuts down the
-/// entity world and saves the local databases.
+/// The driver's companion: the long-lived host of routines, the second main-thread posting point, and the
+/// relay of pause, focus and quit to the actions that the game-logic module registers. On quit it shuts down
+/// the entity world and saves the local databases.
 class DriverAssistant final : public Component
 {
 public:

@@ -176,7 +176,8 @@ Routine GameInitializer::InitCoroutine()
 void GameInitializer::InitGameManager()
 {
     StartupSteps::Timing("aot call InitGameManager");
-    State().manager = StartupSteps::EnterModule(mc_GameManager, "GameInitializer did not find the GameManager!");
+    State().manager =
+        StartupSteps::EnterModule(mc_GameManager, "GameInitializer did not find the GameManager!");
 }
 
 void GameInitializer::PostInitialize()

@@ -85,7 +85,8 @@ void StartupSteps::Milestone(std::string_view what, int progress)
 
 void StartupSteps::Timing(std::string_view what)
 {
-    LogManager::Info(fmt::format("登录性能：{}, frame={}, time={}", what, FrameTime::Count(), Clock::Seconds()));
+    LogManager::Info(
+        fmt::format("登录性能：{}, frame={}, time={}", what, FrameTime::Count(), Clock::Seconds()));
 }
 
 void StartupSteps::FirstSwitch(const SwitchDataSOConfig& switches)

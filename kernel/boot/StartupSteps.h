@@ -52,11 +52,12 @@ public:
     /// With a table whose first row says so, every start counts as the first.
     static void FirstSwitch(const Data::SwitchDataSOConfig& switches);
 
-    /// Finds the module's entry class and calls its static parameterless `Initialize`. Logs `missing` at Error
-    /// and gives null when there is no such class.
+    /// Finds the module's entry class and calls its static parameterless `Initialize`. Logs `missing` at
+    /// Error and gives null when there is no such class.
     static const Type* EnterModule(std::string_view typeName, std::string_view missing);
 
-    /// Vertical sync off, the frame rate of the local settings unless `keepFrameRate`, and the line that says so.
+    /// Vertical sync off, the frame rate of the local settings unless `keepFrameRate`, and the line that says
+    /// so.
     static void ApplyFrameRate(bool keepFrameRate);
 };
 

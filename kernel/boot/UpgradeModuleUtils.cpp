@@ -51,7 +51,8 @@ Routine FetchFile(std::string name, bool logged)
     const std::string address = UpgradeModuleUtils::GetAddressKey(name);
     if (logged)
         LogManager::Info("Begin find address: " + address);
-    const Engine::AssetHandle<Engine::TextAsset> handle = Engine::Addresses::LoadAsset<Engine::TextAsset>(address);
+    const Engine::AssetHandle<Engine::TextAsset> handle =
+        Engine::Addresses::LoadAsset<Engine::TextAsset>(address);
     co_await handle;
     const Ref<Engine::TextAsset> asset = handle.Result();
     if (asset)

@@ -17,9 +17,9 @@ namespace Orvane
 {
 
 /// The game-logic module `Orvane.HotUpdate`: fetches its bytes and the metadata images of the libraries from
-/// the addressable content, registers the metadata, loads the module the first time it is needed, and finds its
-/// types by name. The module loads only when its signature, at its address + ".sig", verifies against the key
-/// of the build; bytes that fail the check count as missing.
+/// the addressable content, registers the metadata, loads the module the first time it is needed, and finds
+/// its types by name. The module loads only when its signature, at its address + ".sig", verifies against the
+/// key of the build; bytes that fail the check count as missing.
 class UpgradeModuleUtils
 {
 public:
@@ -49,7 +49,10 @@ public:
     static const Type* FindHotType(std::string_view name);
 
     static bool TryGetData(std::string_view name, Bytes& bytes);
-    static std::string GetAddressKey(std::string_view name) { return std::string(mc_Prefix) + std::string(name); }
+    static std::string GetAddressKey(std::string_view name)
+    {
+        return std::string(mc_Prefix) + std::string(name);
+    }
     static std::string GetStreamDLL(std::string_view name);
 
     /// The metadata image files, each library's name + ".bytes", in the order of `AOTMetaDLLs`.

@@ -47,10 +47,7 @@ protected:
         return log;
     }
 
-    static void Run(const std::string& command)
-    {
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    static void Run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
     static std::vector<std::string> Lines(const std::string& log, const std::regex& pattern)
     {
@@ -82,8 +79,10 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
     Pack();
     const std::string log = Boot(90);
 
-    const std::vector<std::string> progress = Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
-    EXPECT_THAT(progress, testing::ElementsAre("5", "10", "15", "18", "20", "22", "25", "30", "35", "40", "45", "50"));
+    const std::vector<std::string> progress =
+        Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
+    EXPECT_THAT(progress,
+                testing::ElementsAre("5", "10", "15", "18", "20", "22", "25", "30", "35", "40", "45", "50"));
 
     // Step 15 shares the first frame of the steps; 18 to 35 and then 40 to 50 follow one frame apart.
     const int first = FrameOf(log, "GameInitializer InitCoroutine start");
@@ -127,7 +126,8 @@ TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
         fs::remove_all(m_Folder.Path("module-content"));
         Pack(alter);
         const std::string log = Boot(60);
-        EXPECT_THAT(log, testing::HasSubstr("The signature of module Orvane.HotUpdate.dll.bytes does not verify"));
+        EXPECT_THAT(log,
+                    testing::HasSubstr("The signature of module Orvane.HotUpdate.dll.bytes does not verify"));
         EXPECT_THAT(log, testing::HasSubstr("GameInitializer did not find the GameManager!"));
         EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Initialize: ")));
         EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Quit: ")));
@@ -138,11 +138,13 @@ TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
 TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReachesTheToolManager)
 {
     Pack();
-    // Neither local mode nor a resource address in the tool's archive: the tool starts the address system itself.
+    // Neither local mode nor a resource address in the tool's archive: the tool starts the address system
+    // itself.
     const std::string log = Boot(90, ORVANE_TOOL, "");
 
     EXPECT_THAT(log, testing::HasSubstr("-----Tool Initialize( "));
-    const std::vector<std::string> progress = Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
+    const std::vector<std::string> progress =
+        Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
     EXPECT_THAT(progress, testing::ElementsAre("5", "10", "15", "20", "25", "30", "35", "40", "50"));
     EXPECT_EQ(Lines(log, std::regex("(ToolManager Initialize: )")).size(), 1u);
     EXPECT_LT(PositionOf(log, "ToolManager Initialize: "), PositionOf(log, "VSC=0 FR=60"));

@@ -153,7 +153,8 @@ void ToolDriver::OnDestroy()
 
 void ToolUpgrader::OnStart()
 {
-    UpgradeConfigUtils::RegisterUpgradeProgress(Action<std::int64_t, std::int64_t>(this, &ToolUpgrader::ManagerProgress));
+    UpgradeConfigUtils::RegisterUpgradeProgress(
+        Action<std::int64_t, std::int64_t>(this, &ToolUpgrader::ManagerProgress));
     ToolDatabase& archive = CoreDatabase::Get<ToolDatabase>();
     UpgradeAddressManager::FillCatalogs(archive.GetCatalogs());
     AddressManager::SetLoadUrl(archive.GetResURL());
@@ -175,8 +176,8 @@ void ToolUpgrader::UpgradeOn(Step step)
     switch (step)
     {
     case Step::Init:
-        m_InitRoutine =
-            StartRoutine(UpgradeUtils::InitAddress(retry, Action<>(this, [this] { UpgradeOn(Step::Check); })));
+        m_InitRoutine = StartRoutine(
+            UpgradeUtils::InitAddress(retry, Action<>(this, [this] { UpgradeOn(Step::Check); })));
         break;
     case Step::Check:
         m_CheckRoutine = StartRoutine(
@@ -184,8 +185,8 @@ void ToolUpgrader::UpgradeOn(Step step)
         UpgradeUtils::SetNotUpdated(false);
         break;
     case Step::Preload:
-        m_PreloadRoutine =
-            StartRoutine(UpgradeUtils::DownloadPreload(true, retry, Action<>(this, &ToolUpgrader::SelfUpgradeEnd)));
+        m_PreloadRoutine = StartRoutine(
+            UpgradeUtils::DownloadPreload(true, retry, Action<>(this, &ToolUpgrader::SelfUpgradeEnd)));
         break;
     }
 }
@@ -208,7 +209,8 @@ void ToolUpgrader::ShowRetry(Step step)
             return;
         panel->SetCloseCallback(Action<>(&Driver::Exit));
         panel->SetConfirmCallback(again);
-        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton}, true);
+        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
+                    true);
     });
 }
 

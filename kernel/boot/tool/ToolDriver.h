@@ -18,9 +18,9 @@ class ToolInitializer final : public Component
     ORVANE_TYPE(ToolInitializer, Component)
 };
 
-/// The tool build's driver. It starts the same services as `Driver` and ticks the same main loop, but is fixed
-/// to landscape and decides between a content update and a local start by the resource address in the tool's
-/// local archive.
+/// The tool build's driver. It starts the same services as `Driver` and ticks the same main loop, but is
+/// fixed to landscape and decides between a content update and a local start by the resource address in the
+/// tool's local archive.
 class ToolDriver final : public Component
 {
 public:

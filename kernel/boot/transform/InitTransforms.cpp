@@ -84,7 +84,8 @@ void InitPositionOrRotation::Initialize(const Vector3& position, const Vector3& 
 
 void ModelLookAtTarget::OnCreate()
 {
-    EventDispatcher::AddEventListener(mc_MovementEvent, Action<Vector3>(this, &ModelLookAtTarget::ModelRotation));
+    EventDispatcher::AddEventListener(mc_MovementEvent,
+                                      Action<Vector3>(this, &ModelLookAtTarget::ModelRotation));
 }
 
 void ModelLookAtTarget::OnDestroy()

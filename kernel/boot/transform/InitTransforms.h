@@ -112,8 +112,8 @@ private:
     ORVANE_TYPE(InitPositionOrRotation, Component, m_InitRotation, m_EulerAngles, m_Location)
 };
 
-/// Turns a model toward a moving target, and tilts its node toward the direction of the motion. It follows the
-/// "TargetEvent.Movement" event, whose one argument is the target's position.
+/// Turns a model toward a moving target, and tilts its node toward the direction of the motion. It follows
+/// the "TargetEvent.Movement" event, whose one argument is the target's position.
 class ModelLookAtTarget final : public Component
 {
 public:

@@ -1,6 +1,6 @@
-#include "engine/content/ModuleInterface.h"
 #include "engine/content/ModuleLoader.h"
 #include "engine/base/Type.h"
+#include "engine/content/ModuleInterface.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -33,7 +33,8 @@ public:
 
     Bytes Sign(std::span<const std::uint8_t> bytes) const
     {
-        const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                              &EVP_MD_CTX_free);
         Bytes signature(ModuleLoader::mc_SignatureSize);
         std::size_t size = signature.size();
         EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, m_Key.get());
@@ -56,7 +57,8 @@ Bytes AsBytes(std::string_view text)
     return Bytes(text.begin(), text.end());
 }
 
-const std::string mc_Module = std::string(ORVANE_MODULE_CONTENT) + "/bundles/dlls/DLLs/Orvane.HotUpdate.dll.bytes";
+const std::string mc_Module =
+    std::string(ORVANE_MODULE_CONTENT) + "/bundles/dlls/DLLs/Orvane.HotUpdate.dll.bytes";
 
 TEST(ModuleLoaderTest, SignatureVerifiesOnlyOverTheSameBytesAndKey)
 {
@@ -89,7 +91,8 @@ TEST(ModuleLoaderTest, SignatureVerifiesOnlyOverTheSameBytesAndKey)
         {"no key", bytes, signature, {}, false},
     };
     for (const auto& item : cases)
-        EXPECT_EQ(ModuleLoader::Verify(item.bytes, item.signature, item.publicKey), item.verifies) << item.name;
+        EXPECT_EQ(ModuleLoader::Verify(item.bytes, item.signature, item.publicKey), item.verifies)
+            << item.name;
 }
 
 TEST(ModuleLoaderTest, SampleModuleRecordsThisInterfaceAndOpensOnlyWithItsSignature)
@@ -107,10 +110,12 @@ TEST(ModuleLoaderTest, SampleModuleRecordsThisInterfaceAndOpensOnlyWithItsSignat
     EXPECT_EQ(error, "The signature of module Orvane.HotUpdate.dll.bytes does not verify");
 
     error.clear();
-    const std::optional<LoadedModule> loaded = ModuleLoader::Load("Orvane.HotUpdate.dll.bytes", module, signature, error);
+    const std::optional<LoadedModule> loaded =
+        ModuleLoader::Load("Orvane.HotUpdate.dll.bytes", module, signature, error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(error, "");
-    const auto* version = static_cast<const std::uint32_t*>(ModuleLoader::Symbol(*loaded, "orvaneModuleInterfaceVersion"));
+    const auto* version =
+        static_cast<const std::uint32_t*>(ModuleLoader::Symbol(*loaded, "orvaneModuleInterfaceVersion"));
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(*version, mc_ModuleInterfaceVersion);
     EXPECT_NE(TypeRegistry::FindIn("Orvane.HotUpdate", "Orvane.GameManager"), nullptr);
@@ -119,7 +124,8 @@ TEST(ModuleLoaderTest, SampleModuleRecordsThisInterfaceAndOpensOnlyWithItsSignat
 TEST(ModuleLoaderTest, MetadataImagesAreComparedWithTheRunningBuild)
 {
     for (const std::string_view library : ModuleLoader::MetadataLibraries())
-        EXPECT_EQ(ModuleLoader::RegisterMetadata(AsBytes(ModuleLoader::MetadataImage(library)), MetadataMode::SuperSet),
+        EXPECT_EQ(ModuleLoader::RegisterMetadata(AsBytes(ModuleLoader::MetadataImage(library)),
+                                                 MetadataMode::SuperSet),
                   MetadataResult::OK)
             << library;
 

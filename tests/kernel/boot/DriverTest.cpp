@@ -1,8 +1,8 @@
+#include "kernel/boot/Driver.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/boot/Driver.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -52,10 +52,8 @@ TEST_F(DriverTest, OnlyAPauseOfTheTimeOutOrLongerRunsTheTimeOutOnResume)
     const Ref<DriverAssistant> assistant = MakeAssistant();
     int timeouts = 0;
     std::vector<bool> pauses;
-    assistant->RegisterAppFunc(Action<>([&] { ++timeouts; }), {}, Action<bool>([&](bool paused) {
-                                   pauses.push_back(paused);
-                               }),
-                               {});
+    assistant->RegisterAppFunc(Action<>([&] { ++timeouts; }), {},
+                               Action<bool>([&](bool paused) { pauses.push_back(paused); }), {});
 
     const struct
     {
@@ -145,10 +143,12 @@ TEST_F(DriverTest, ModuleLookupWithoutBytesFindsNothing)
 {
     EXPECT_EQ(UpgradeModuleUtils::FindHotType(""), nullptr);
     EXPECT_EQ(UpgradeModuleUtils::FindHotType("Orvane.GameManager"), nullptr);
-    EXPECT_EQ(UpgradeModuleUtils::GetAddressKey("Orvane.HotUpdate.dll.bytes"), "DLLs/Orvane.HotUpdate.dll.bytes");
+    EXPECT_EQ(UpgradeModuleUtils::GetAddressKey("Orvane.HotUpdate.dll.bytes"),
+              "DLLs/Orvane.HotUpdate.dll.bytes");
     EXPECT_THAT(UpgradeModuleUtils::DLLFiles(),
-                testing::ElementsAre("Orvane.HotUpdate.dll.bytes", "Orvane.Engine.dll.bytes", "Orvane.Kernel.dll.bytes",
-                                     "Orvane.NonHot.dll.bytes", "libc.dll.bytes", "libstdc++.dll.bytes"));
+                testing::ElementsAre("Orvane.HotUpdate.dll.bytes", "Orvane.Engine.dll.bytes",
+                                     "Orvane.Kernel.dll.bytes", "Orvane.NonHot.dll.bytes", "libc.dll.bytes",
+                                     "libstdc++.dll.bytes"));
 }
 
 } // namespace

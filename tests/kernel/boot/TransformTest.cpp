@@ -41,7 +41,10 @@ TEST_F(TransformTest, NodeTiltsTowardTheTargetsMotion)
     {
         Vector3 to;
         float tilt;
-    } moves[] = {{{0, -1, 0}, 0.0f}, {{1, -1, 0}, 90.0f}, {{0, -1, 0}, -90.0f}, {{0, 0, 0}, 180.0f},
+    } moves[] = {{{0, -1, 0}, 0.0f},
+                 {{1, -1, 0}, 90.0f},
+                 {{0, -1, 0}, -90.0f},
+                 {{0, 0, 0}, 180.0f},
                  {{0, 0, 0}, 180.0f}};
     for (const auto& [to, tilt] : moves)
     {
