@@ -1,7 +1,7 @@
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 
-#include "engine/base/Text.h"
 #include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
 #include "kernel/boot/upgrade/ManifestUtils.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -38,15 +38,15 @@ State& Cache()
 
 bool IsResource(std::string_view name)
 {
-    return std::ranges::any_of(Cache().matcher, [name](const std::string& prefix) {
-        return StartsWithIgnoreCase(name, prefix);
-    });
+    return std::ranges::any_of(
+        Cache().matcher, [name](const std::string& prefix) { return StartsWithIgnoreCase(name, prefix); });
 }
 
 /// Hashes one file; nothing when it yields no entry.
 std::optional<LocalCacheManager::FileData> HashFile(const fs::path& path, const std::string& name)
 {
-    LocalCacheManager::FileData data{.name = name, .hash = {}, .size = static_cast<std::int64_t>(fs::file_size(path))};
+    LocalCacheManager::FileData data{
+        .name = name, .hash = {}, .size = static_cast<std::int64_t>(fs::file_size(path))};
     const std::string fullPath = path.generic_string();
     if (!LocalCacheManager::IsBundle(name))
         data.hash = Utils::BuildFileMD5(fullPath);
@@ -97,7 +97,8 @@ void LocalCacheManager::FillThread(std::stop_token stop, std::string root)
     if (error)
         LogManager::FormatError("LocalCacheManager cannot list the cache folder( {0} ): {1}", root,
                                 error.message());
-    for (; !error && entry != fs::recursive_directory_iterator() && !stop.stop_requested(); entry.increment(error))
+    for (; !error && entry != fs::recursive_directory_iterator() && !stop.stop_requested();
+         entry.increment(error))
     {
         try
         {
@@ -111,8 +112,8 @@ void LocalCacheManager::FillThread(std::stop_token stop, std::string root)
         }
         catch (const std::exception& failure)
         {
-            LogManager::FormatError("LocalCacheManager skips the file( {0} ): {1}", entry->path().generic_string(),
-                                    failure.what());
+            LogManager::FormatError("LocalCacheManager skips the file( {0} ): {1}",
+                                    entry->path().generic_string(), failure.what());
         }
     }
     if (error)

@@ -1,7 +1,7 @@
 #include "kernel/boot/upgrade/ManifestUtils.h"
 
-#include "engine/base/Text.h"
 #include "engine/base/Files.h"
+#include "engine/base/Text.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"
@@ -20,7 +20,8 @@ constexpr char mc_HashKey[] = "Hash:";
 /// The first descendant of that name, at any depth.
 pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name)
 {
-    return node.find_node([name](const pugi::xml_node& child) { return std::string_view(child.name()) == name; });
+    return node.find_node(
+        [name](const pugi::xml_node& child) { return std::string_view(child.name()) == name; });
 }
 
 /// Every descendant of that name, in document order.
@@ -110,7 +111,8 @@ std::optional<BundleManifest> ManifestUtils::LoadManifest(std::string_view filen
     }
     catch (const std::exception& error)
     {
-        LogManager::Error("ManifestUtils load manifest " + std::string(filename) + " exception: " + error.what());
+        LogManager::Error("ManifestUtils load manifest " + std::string(filename) +
+                          " exception: " + error.what());
         return std::nullopt;
     }
 }
@@ -128,7 +130,8 @@ std::optional<BundleManifest> ManifestUtils::LoadManifestByMemory(std::string_vi
         const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
         if (!parsed || !document.document_element())
         {
-            LogManager::Error("ManifestUtils load manifest by memory element not exist: " + std::string(content));
+            LogManager::Error("ManifestUtils load manifest by memory element not exist: " +
+                              std::string(content));
             return std::nullopt;
         }
         return LoadManifestImpl(document.document_element());

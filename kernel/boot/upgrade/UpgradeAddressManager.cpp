@@ -1,7 +1,7 @@
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 
-#include "engine/base/Text.h"
 #include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
 #include "engine/device/Device.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/assets/ResourceManager.h"
@@ -271,7 +271,8 @@ void UpgradeAddressManager::ApplyUpgradePack(const VersionData& data)
 {
     State& state = Upgrade();
     state.packVersion = data.clientVersion;
-    LogManager::FormatInfo("Upgrade pack( {0} ) auto={1}", data.clientVersion, SystemSwitch::AutoUpgradePack());
+    LogManager::FormatInfo("Upgrade pack( {0} ) auto={1}", data.clientVersion,
+                           SystemSwitch::AutoUpgradePack());
     const std::string identifier = Device::ApplicationIdentifier();
     std::string entry;
     if (!data.FindPackUrl(identifier, entry) || entry.empty())
@@ -283,8 +284,8 @@ void UpgradeAddressManager::ApplyUpgradePack(const VersionData& data)
     state.packExtension = FileUtils::GetFileExtension(entry);
     if (SystemSwitch::AutoUpgradePack())
     {
-        LogManager::FormatInfo("UpgradeAddressManager start the download {0} android pack file: {1}", identifier,
-                               state.packUrl);
+        LogManager::FormatInfo("UpgradeAddressManager start the download {0} android pack file: {1}",
+                               identifier, state.packUrl);
         DownloadPackFile();
     }
     else if (const auto show = state.callbacks.packUrlFunc)
@@ -340,8 +341,8 @@ void UpgradeAddressManager::RedownloadFile(Action<> downloadFunc)
         return;
     }
     ++state.redownloadCount;
-    LogManager::Warning("UpgradeAddressManager redownload file count( " + std::to_string(state.redownloadCount) +
-                        " )");
+    LogManager::Warning("UpgradeAddressManager redownload file count( " +
+                        std::to_string(state.redownloadCount) + " )");
     TimerManager::AddTimer(mc_RedownloadInterval, [run = state.run, downloadFunc] {
         if (IsCurrent(run) && downloadFunc)
             downloadFunc();

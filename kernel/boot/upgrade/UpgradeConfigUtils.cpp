@@ -1,7 +1,6 @@
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 
 #include "engine/base/Text.h"
-#include "engine/base/Files.h"
 #include "engine/device/Device.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/config/ChannelConfig.h"
@@ -46,8 +45,8 @@ std::string ServerInfoText(const std::vector<std::string>& ips, const std::vecto
 {
     std::string content;
     for (std::size_t index = 0; index < ips.size(); ++index)
-        content += fmt::format("{0}{1}{2}{3}\n", SystemConfig::SERVER_IP, index + 1, SystemConfig::SERVER_SEPARATOR,
-                               ips[index]);
+        content += fmt::format("{0}{1}{2}{3}\n", SystemConfig::SERVER_IP, index + 1,
+                               SystemConfig::SERVER_SEPARATOR, ips[index]);
     for (std::size_t index = 0; index < ports.size(); ++index)
         content += fmt::format("{0}{1}{2}{3}\n", SystemConfig::SERVER_PORT, index + 1,
                                SystemConfig::SERVER_SEPARATOR, ports[index]);
@@ -205,8 +204,9 @@ bool UpgradeConfigUtils::CompareApplicationVersion(std::string_view version)
     const auto serverMinor = VersionPart(serverParts, 1);
     if (!applicationMajor || !applicationMinor || !serverMajor || !serverMinor)
     {
-        LogManager::FormatError("UpgradeConfigUtils cannot compare the versions app( {0} ) and server( {1} )!",
-                                application, version);
+        LogManager::FormatError(
+            "UpgradeConfigUtils cannot compare the versions app( {0} ) and server( {1} )!", application,
+            version);
         return false;
     }
     if (*applicationMajor != *serverMajor)
@@ -239,12 +239,14 @@ bool UpgradeConfigUtils::SaveCacheText(std::string_view filename, std::string_vi
 
 bool UpgradeConfigUtils::SaveVerifyFile(std::string_view content)
 {
-    return SaveCacheText(GetVerifyFilename(), content, "UpgradeConfigUtils save verify file content is null!");
+    return SaveCacheText(GetVerifyFilename(), content,
+                         "UpgradeConfigUtils save verify file content is null!");
 }
 
 bool UpgradeConfigUtils::SaveVersionFile(std::string_view content)
 {
-    return SaveCacheText(GetVersionFilename(), content, "UpgradeConfigUtils save version file content is null!");
+    return SaveCacheText(GetVersionFilename(), content,
+                         "UpgradeConfigUtils save version file content is null!");
 }
 
 bool UpgradeConfigUtils::SavePackFile(std::span<const std::uint8_t> bytes, std::string_view version,
@@ -257,8 +259,9 @@ bool UpgradeConfigUtils::SavePackFile(std::span<const std::uint8_t> bytes, std::
     }
     if (!IsPlainNamePart(version) || !IsPlainNamePart(extension))
     {
-        LogManager::FormatError("UpgradeConfigUtils refuses the pack file name version( {0} ) extension( {1} )!",
-                                version, extension);
+        LogManager::FormatError(
+            "UpgradeConfigUtils refuses the pack file name version( {0} ) extension( {1} )!", version,
+            extension);
         return false;
     }
     const std::string folder = GetPackFolder();
@@ -346,7 +349,8 @@ void UpgradeConfigUtils::LoadClientVersionFile()
 void UpgradeConfigUtils::SaveClientTimestamp()
 {
     const std::uint64_t now = DateTimeUtils::Now();
-    FileUtils::SaveText(SystemConfig::InfoFolder() + SystemConfig::RESOURCES_CONFIG_FOLDER + "ClientTimestamp.txt",
+    FileUtils::SaveText(SystemConfig::InfoFolder() + SystemConfig::RESOURCES_CONFIG_FOLDER +
+                            "ClientTimestamp.txt",
                         std::to_string(now));
     LogManager::Info("UpgradeConfigUtils save client timestamp: " + std::to_string(now));
 }

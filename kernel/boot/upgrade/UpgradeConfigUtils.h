@@ -96,7 +96,8 @@ public:
                              std::string_view extension, const PackSaved& saved);
 
     /// "IP1:address" lines, then "Port1:port" lines. Two empty lists write nothing.
-    static void SaveServerInfoFile(const std::vector<std::string>& ips, const std::vector<std::string>& ports);
+    static void SaveServerInfoFile(const std::vector<std::string>& ips,
+                                   const std::vector<std::string>& ports);
 
     /// Fills `ClientConfig` from the server-info file, when there is one.
     static void LoadServerInfoFile();
@@ -123,7 +124,8 @@ public:
 
 private:
     static std::string ParseKeyUrl(std::string_view content, std::string_view key, bool fixEnd);
-    static bool SaveCacheText(std::string_view filename, std::string_view content, std::string_view nullMessage);
+    static bool SaveCacheText(std::string_view filename, std::string_view content,
+                              std::string_view nullMessage);
 };
 
 } // namespace Orvane

@@ -1,8 +1,8 @@
 #include "kernel/boot/upgrade/UpgradeManager.h"
 
-#include "engine/base/Text.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
 #include "engine/device/Device.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/UpgradeParameterManager.h"
@@ -96,7 +96,8 @@ bool UpgradeManager::IsCurrent(int run)
     return Upgrade().run == run && Upgrade().initializer;
 }
 
-void UpgradeManager::Initialize(Ref<UpgradeInitializer> initializer, UpgradeConfigUtils::UpgradeFinished finished,
+void UpgradeManager::Initialize(Ref<UpgradeInitializer> initializer,
+                                UpgradeConfigUtils::UpgradeFinished finished,
                                 Action<std::int64_t, std::int64_t> progress, UpgradeFiles fileProgress,
                                 UpgradeConfigUtils::UpgradeFailure failure,
                                 UpgradeConfigUtils::PackUrlShow showPackUrl,
@@ -223,13 +224,14 @@ void UpgradeManager::RedownloadFile(std::string_view kind, void (*download)())
     State& state = Upgrade();
     if (state.redownloadCount >= mc_RedownloadLimit)
     {
-        LogManager::Error(fmt::format("UpgradeManager failed to download {0} file limit( {1} )", kind,
-                                      mc_RedownloadLimit));
+        LogManager::Error(
+            fmt::format("UpgradeManager failed to download {0} file limit( {1} )", kind, mc_RedownloadLimit));
         state.redownloadCount = 0;
         return;
     }
     ++state.redownloadCount;
-    LogManager::Warning(fmt::format("UpgradeManager redownload {0} file count( {1} )", kind, state.redownloadCount));
+    LogManager::Warning(
+        fmt::format("UpgradeManager redownload {0} file count( {1} )", kind, state.redownloadCount));
     TimerManager::AddTimer(mc_RedownloadInterval, [run = state.run, download] {
         if (IsCurrent(run))
             download();
@@ -283,36 +285,37 @@ void UpgradeManager::DownloadVerifyFile()
         return;
     }
     const int run = Upgrade().run;
-    HttpDownloader::Download(
-        url,
-        BodyWhenCurrent(
-            run,
-            [](const std::string& text) {
-                if (text.empty())
-                {
-                    ShowFailureInfo("UpgradeManager download verify file is empty!");
-                    RedownloadFile("verify", &DownloadVerifyFile);
-                    return;
-                }
-                LogManager::Info("UpgradeManager download verify file finished( " + text + " )");
-                Upgrade().redownloadCount = 0;
-                CompareVerify(text);
-            },
-            &IsCurrent),
-        FailureWhenCurrent(
-            run,
-            [](const std::string& info) {
-                ShowFailureInfo("UpgradeManager download verify file failure: " + info);
-                RedownloadFile("verify", &DownloadVerifyFile);
-            },
-            &IsCurrent));
+    HttpDownloader::Download(url,
+                             BodyWhenCurrent(
+                                 run,
+                                 [](const std::string& text) {
+                                     if (text.empty())
+                                     {
+                                         ShowFailureInfo("UpgradeManager download verify file is empty!");
+                                         RedownloadFile("verify", &DownloadVerifyFile);
+                                         return;
+                                     }
+                                     LogManager::Info("UpgradeManager download verify file finished( " +
+                                                      text + " )");
+                                     Upgrade().redownloadCount = 0;
+                                     CompareVerify(text);
+                                 },
+                                 &IsCurrent),
+                             FailureWhenCurrent(
+                                 run,
+                                 [](const std::string& info) {
+                                     ShowFailureInfo("UpgradeManager download verify file failure: " + info);
+                                     RedownloadFile("verify", &DownloadVerifyFile);
+                                 },
+                                 &IsCurrent));
     LogManager::Debug("UpgradeManager start the download verify file: " + url);
 }
 
 void UpgradeManager::CompareVerify(const std::string& serverVerify)
 {
     State& state = Upgrade();
-    const std::string cachedVerify = FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVerifyFilename()));
+    const std::string cachedVerify =
+        FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVerifyFilename()));
     if (!cachedVerify.empty())
     {
         const std::vector<std::string> cached = Split(cachedVerify, ',');
@@ -325,8 +328,7 @@ void UpgradeManager::CompareVerify(const std::string& serverVerify)
         }
         if (cached[0] == server[0] && cached[1] == server[1])
         {
-            state.versionCache =
-                FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVersionFilename()));
+            state.versionCache = FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVersionFilename()));
             // Without the list that the verify file vouches for, there is nothing to compare the cache with.
             if (!state.versionCache.empty())
             {
@@ -378,7 +380,8 @@ void UpgradeManager::DownloadVersionFile()
                     state.localCoroutine = state.initializer->StartRoutine(CompareLocalRoutine(run));
                 }
                 else
-                    state.serverCoroutine = state.initializer->StartRoutine(CompareServerRoutine(run, cached));
+                    state.serverCoroutine =
+                        state.initializer->StartRoutine(CompareServerRoutine(run, cached));
             },
             &IsCurrent),
         FailureWhenCurrent(
@@ -537,33 +540,33 @@ void UpgradeManager::DownloadPackFile()
     }
     LogManager::Info("UpgradeManager start the download pack file: " + url);
     const int run = Upgrade().run;
-    HttpDownloader::Download(
-        url,
-        BodyWhenCurrent(
-            run,
-            [](const std::string& bytes) {
-                if (bytes.empty())
-                {
-                    ShowFailureInfo("UpgradeManager download pack file is empty!");
-                    RedownloadFile("pack", &DownloadPackFile);
-                    return;
-                }
-                LogManager::Info("UpgradeManager download pack file finished length( " +
-                                 std::to_string(bytes.size()) + " )");
-                State& state = Upgrade();
-                state.redownloadCount = 0;
-                if (!UpgradeConfigUtils::SavePackFile(AsBytes(bytes), state.packVersion, state.packExtension,
-                                                      state.packFinished))
-                    RedownloadFile("pack", &DownloadPackFile);
-            },
-            &IsCurrent),
-        FailureWhenCurrent(
-            run,
-            [](const std::string& info) {
-                ShowFailureInfo("UpgradeManager download pack file failure: " + info);
-                RedownloadFile("pack", &DownloadPackFile);
-            },
-            &IsCurrent));
+    HttpDownloader::Download(url,
+                             BodyWhenCurrent(
+                                 run,
+                                 [](const std::string& bytes) {
+                                     if (bytes.empty())
+                                     {
+                                         ShowFailureInfo("UpgradeManager download pack file is empty!");
+                                         RedownloadFile("pack", &DownloadPackFile);
+                                         return;
+                                     }
+                                     LogManager::Info("UpgradeManager download pack file finished length( " +
+                                                      std::to_string(bytes.size()) + " )");
+                                     State& state = Upgrade();
+                                     state.redownloadCount = 0;
+                                     if (!UpgradeConfigUtils::SavePackFile(AsBytes(bytes), state.packVersion,
+                                                                           state.packExtension,
+                                                                           state.packFinished))
+                                         RedownloadFile("pack", &DownloadPackFile);
+                                 },
+                                 &IsCurrent),
+                             FailureWhenCurrent(
+                                 run,
+                                 [](const std::string& info) {
+                                     ShowFailureInfo("UpgradeManager download pack file failure: " + info);
+                                     RedownloadFile("pack", &DownloadPackFile);
+                                 },
+                                 &IsCurrent));
 }
 
 void UpgradeManager::ApplyVersionData(VersionData& data)
@@ -696,7 +699,8 @@ bool UpgradeManager::SaveUpdateFile(const std::string& name, const std::string& 
         LogManager::FormatInfo("UpgradeManager anew download update file( {0} ) finished length={1}", name,
                                bytes.size());
     else
-        LogManager::FormatInfo("UpgradeManager download update file( {0} ) finished length={1}", name, bytes.size());
+        LogManager::FormatInfo("UpgradeManager download update file( {0} ) finished length={1}", name,
+                               bytes.size());
     if (!FileUtils::SaveBytes(CachePath(name), AsBytes(bytes)))
     {
         LogManager::Error("UpgradeManager cannot save the update file: " + name);
@@ -705,8 +709,8 @@ bool UpgradeManager::SaveUpdateFile(const std::string& name, const std::string& 
     ++state.savedCount;
     state.savedSize += static_cast<std::int64_t>(bytes.size());
     if (mc_ShowLog)
-        LogManager::FormatDebug("UpgradeManager is being updated( file:{0}->{1} size:{2}=>{3} )", state.totalCount,
-                                state.savedCount, state.totalSize, state.savedSize);
+        LogManager::FormatDebug("UpgradeManager is being updated( file:{0}->{1} size:{2}=>{3} )",
+                                state.totalCount, state.savedCount, state.totalSize, state.savedSize);
     if (state.totalCount >= 0 && state.fileProgress)
         state.fileProgress(state.savedCount, state.totalCount);
     return true;
@@ -766,11 +770,11 @@ void UpgradeInitializer::OnCreate()
 
 void UpgradeInitializer::OnStart()
 {
-    UpgradeManager::Initialize(Ref<UpgradeInitializer>(this), {this, &UpgradeInitializer::FirstFinished},
-                               {this, &UpgradeInitializer::UpgradeProgress},
-                               {this, &UpgradeInitializer::FileCountProgress},
-                               {this, &UpgradeInitializer::UpgradeFailure}, {this, &UpgradeInitializer::PackShowUrl},
-                               {this, &UpgradeInitializer::PackFinished});
+    UpgradeManager::Initialize(
+        Ref<UpgradeInitializer>(this), {this, &UpgradeInitializer::FirstFinished},
+        {this, &UpgradeInitializer::UpgradeProgress}, {this, &UpgradeInitializer::FileCountProgress},
+        {this, &UpgradeInitializer::UpgradeFailure}, {this, &UpgradeInitializer::PackShowUrl},
+        {this, &UpgradeInitializer::PackFinished});
 }
 
 void UpgradeInitializer::OnUpdate()

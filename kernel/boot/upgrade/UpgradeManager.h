@@ -30,7 +30,8 @@ public:
     /// Ignored while an initializer is registered.
     static void Initialize(Ref<UpgradeInitializer> initializer, UpgradeConfigUtils::UpgradeFinished finished,
                            Action<std::int64_t, std::int64_t> progress, UpgradeFiles fileProgress,
-                           UpgradeConfigUtils::UpgradeFailure failure, UpgradeConfigUtils::PackUrlShow showPackUrl,
+                           UpgradeConfigUtils::UpgradeFailure failure,
+                           UpgradeConfigUtils::PackUrlShow showPackUrl,
                            UpgradeConfigUtils::PackSaved packFinished);
 
     /// Per frame: the failure limit, the re-queue of failed files, the completion check.

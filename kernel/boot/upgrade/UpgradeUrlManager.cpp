@@ -1,7 +1,7 @@
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 
-#include "engine/base/Text.h"
 #include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/text/StringConverter.h"
 

@@ -61,8 +61,9 @@ Routine UpgradeUtils::BackgroundUpdate(Action<bool> ended)
             co_await NextFrame{};
             break;
         }
-        co_await BackgroundDownloadCatalogs(std::move(ids), [success] { *success = true; },
-                                            [success] { *success = false; });
+        const Routine download =
+            BackgroundDownloadCatalogs(std::move(ids), Flag(success, true), Flag(success, false));
+        co_await download;
         check.Release();
         if (*success)
         {
@@ -126,8 +127,8 @@ Routine UpgradeUtils::DownloadCatalogs(bool foreground, std::vector<std::string>
         }
         if (drivesBar())
             ProgressAssistant::ProgressRollback();
-        LogManager::Info(fmt::format("{0} download for catalog( {1} ) totalSize: {2}", word, locator->LocatorId(),
-                                     bytes));
+        LogManager::Info(
+            fmt::format("{0} download for catalog( {1} ) totalSize: {2}", word, locator->LocatorId(), bytes));
         const AnyHandle download = Downloads::Start(locator->Keys());
         const DateTime startTime = DateTime::UtcNow();
         DateTime lastTime = startTime;

@@ -112,9 +112,11 @@ Routine UpgradeUtils::LoadWarmupCatalogs(std::shared_ptr<bool> failed)
 
 Routine UpgradeUtils::WarmupCache(Action<> ended)
 {
-    co_await AddressManager::InitHandle();
+    const Handle<Locator> initialization = AddressManager::InitHandle();
+    co_await initialization;
     const auto failed = std::make_shared<bool>(false);
-    co_await LoadWarmupCatalogs(failed);
+    const Routine catalogs = LoadWarmupCatalogs(failed);
+    co_await catalogs;
     if (*failed)
     {
         CallEnded(ended);
@@ -201,9 +203,11 @@ bool UpgradeUtils::CopyBundle(const std::string& path, const CatalogParser::Bund
 
 Routine UpgradeUtils::WarmupDownload(Action<> ended)
 {
-    co_await AddressManager::InitHandle();
+    const Handle<Locator> initialization = AddressManager::InitHandle();
+    co_await initialization;
     const auto failed = std::make_shared<bool>(false);
-    co_await LoadWarmupCatalogs(failed);
+    const Routine catalogs = LoadWarmupCatalogs(failed);
+    co_await catalogs;
     if (*failed)
     {
         CallEnded(ended);
@@ -254,8 +258,9 @@ void UpgradeUtils::FillRemoteInfos()
                 std::string filename = LastPathPart(location->internalId);
                 if (filename.empty() || ms_InfoMap.contains(filename))
                     continue;
-                ms_InfoMap.try_emplace(filename, CatalogParser::BundleInfo{filename, location->options->bundleName,
-                                                                           location->options->hash});
+                ms_InfoMap.try_emplace(filename,
+                                       CatalogParser::BundleInfo{filename, location->options->bundleName,
+                                                                 location->options->hash});
             }
         }
 }

@@ -33,7 +33,7 @@ const std::string& VersionAddressComparer::VersionData::ConfigUrl() const
 {
     const int index = UpgradeUrlManager::GetControlIndex();
     return index >= 0 && index < std::ssize(configUrls) ? configUrls[static_cast<std::size_t>(index)]
-                                                         : configUrls.front();
+                                                        : configUrls.front();
 }
 
 bool VersionAddressComparer::VersionData::ConcatCatalogs(std::vector<std::string>& list) const

@@ -1,7 +1,7 @@
 #include "kernel/boot/upgrade/VersionComparer.h"
 
-#include "engine/base/Text.h"
 #include "engine/base/Files.h"
+#include "engine/base/Text.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/core/config/SystemConfig.h"
@@ -45,7 +45,8 @@ bool VersionComparer::IsSafeName(std::string_view name)
     return true;
 }
 
-bool VersionComparer::VersionData::ConcatDownloadUrl(int urlIndex, std::string_view name, std::string& url) const
+bool VersionComparer::VersionData::ConcatDownloadUrl(int urlIndex, std::string_view name,
+                                                     std::string& url) const
 {
     url.clear();
     if (resourceUrls.empty() || name.empty())

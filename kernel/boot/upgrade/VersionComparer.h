@@ -45,8 +45,8 @@ public:
         OrderedMap<std::string, FileData> fileMap;
         OrderedMap<std::string, PackData> packMap;
 
-        /// root URL at `urlIndex` (the first when it is outside the list) + resource path + "/" + name. False,
-        /// with an error, without a root URL or a name.
+        /// root URL at `urlIndex` (the first when it is outside the list) + resource path + "/" + name.
+        /// False, with an error, without a root URL or a name.
         bool ConcatDownloadUrl(int urlIndex, std::string_view name, std::string& url) const;
         bool FindPackUrl(std::string_view name, std::string& url) const;
 

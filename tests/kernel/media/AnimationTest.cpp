@@ -1,4 +1,4 @@
-#include "kernel/media/animation/AnimDataStorer.h"
+#include "kernel/media/draw/AnimDataStorer.h"
 #include "tests/kernel/media/MediaTest.h"
 
 namespace Orvane::Tests

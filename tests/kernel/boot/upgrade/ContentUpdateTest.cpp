@@ -1,16 +1,22 @@
 #include "engine/base/Text.h"
 #include "engine/content/Catalogs.h"
 #include "engine/device/Java.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemParameter.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
 #include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/ui/prompts/UIAssistant.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 #include "tests/support/TestContent.h"
+#include "tests/support/UiTest.h"
 
 namespace Orvane::Tests
 {
@@ -63,8 +69,8 @@ protected:
     int BundleRequests() const
     {
         const auto targets = m_Server.Targets();
-        return static_cast<int>(
-            std::ranges::count_if(targets, [](const std::string& target) { return target.ends_with(".bundle"); }));
+        return static_cast<int>(std::ranges::count_if(
+            targets, [](const std::string& target) { return target.ends_with(".bundle"); }));
     }
 
     TemporaryFolder m_Served;
@@ -108,6 +114,75 @@ TEST_F(ContentUpdateTest, OnlineUpdateSkipsADeadServerAndBringsTheRemoteContent)
     EXPECT_EQ(BundleRequests(), 1);
 }
 
+TEST_F(ContentUpdateTest, AFailedStepIsRetriedFromThePanel)
+{
+    m_Content.Write(
+        "resources/UI/UILocalMessagePanel.prefab",
+        FileUtils::LoadFileText(std::string(SAMPLE_CONTENT) + "/resources/UI/UILocalMessagePanel.prefab"));
+    UIAssistant::Initialize();
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    const Window window("Test", 540, 960);
+    ServeVersion(VersionText());
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UILocalMessagePanel")); }));
+    EXPECT_EQ(m_Console.Count("AddressUpgrader show retry: Init"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses load catalog failed: "), 1);
+
+    PublishContent();
+    StepFrames();
+    User::Click(SceneObject::Find("Confirm"));
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+    EXPECT_FALSE(SceneObject::Find("UILocalMessagePanel"));
+}
+
+TEST_F(ContentUpdateTest, OnTheFirstRunThePreloadWaitsForTheAssetPanel)
+{
+    m_Content.Write("resources/UI/UIAssetPanel.prefab",
+                    R"({"name": "UIAssetPanel", "components": [{"$type": "UIAssetPanel", "time": 2}]})");
+    ASSERT_TRUE(SystemSwitch::FirstGame());
+    ServeVersion(VersionText());
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UIAssetPanel")); }));
+    EXPECT_EQ(BundleRequests(), 0);
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_FALSE(SceneObject::Find("UIAssetPanel"));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+
+    // Without its template the panel is skipped.
+    std::filesystem::remove(m_Content.Path("resources/UI/UIAssetPanel.prefab"));
+    EXPECT_FALSE(UpgradeUtils::CreatePanelUI());
+    EXPECT_EQ(m_Console.Count("UpgradeUtils load resources ui( UI/UIAssetPanel ) failure!"), 1);
+}
+
+TEST_F(ContentUpdateTest, WithUpgradingOffAnOlderApplicationOnlyLoadsTheCatalogs)
+{
+    ServeVersion("-upgradeswitch:false\n-clientversion:2.5.0\n-url:" + m_Server.Url("/") +
+                 "\n-addressurl:a\n-addresspath:P\n-addresscat:c.json\n");
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/c.json"), 1);
+    EXPECT_EQ(BundleRequests(), 0);
+    EXPECT_EQ(m_Console.Count("Address upgrade switch: False"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses initialize end."), 1);
+    EXPECT_EQ(m_Console.Count("check catalog"), 0);
+    EXPECT_EQ(ClientConfig::Version(), "2.5.0");
+}
+
+TEST_F(ContentUpdateTest, WhenEveryBaseUrlFailsTheIndexComesBackToTheFirst)
+{
+    UpgradeUrlManager::FillControlUrl(std::string(mc_DeadServer) + "\nhttp://127.0.0.1:2/\n");
+    Start();
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeAddressManager download control file failure: ") == 2; }));
+    RunFrames(100, 0.1);
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download control file failure: "), 2);
+    EXPECT_EQ(UpgradeUrlManager::GetControlIndex(), 0);
+    EXPECT_EQ(m_Server.Targets().size(), 0u);
+}
+
 TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
 {
     Device::SetPlatform(Platform::Android);
@@ -121,17 +196,17 @@ TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
                  ",pkg/a.apk\n-pack:other.app,pkg/b.apk\n");
     m_Server.Serve("/pkg/a.apk", {.body = "package bytes"});
     const Ref<AddressUpgrader> upgrader = Start();
-    ASSERT_TRUE(Run([&] { return std::ranges::any_of(java->Calls(), [](const JavaCall& call) {
-        return call.method == "InstallApplicationPack";
-    }); }));
+    ASSERT_TRUE(Run([&] {
+        return std::ranges::any_of(
+            java->Calls(), [](const JavaCall& call) { return call.method == "InstallApplicationPack"; });
+    }));
     RunFrames(10);
 
     const std::string pack = SystemConfig::CacheFolder() + "Pack/Android_Pack_2.5.0.apk";
     EXPECT_EQ(m_Home.Read(Cache("Pack/Android_Pack_2.5.0.apk")), "package bytes");
     EXPECT_FALSE(m_Home.Has(Cache("SystemSwitch.txt")));
-    const auto install = std::ranges::find_if(java->Calls(), [](const JavaCall& call) {
-        return call.method == "InstallApplicationPack";
-    });
+    const auto install = std::ranges::find_if(
+        java->Calls(), [](const JavaCall& call) { return call.method == "InstallApplicationPack"; });
     EXPECT_EQ(install->arguments, JavaArguments({pack}));
     EXPECT_TRUE(upgrader);
     EXPECT_EQ(Requests("/a/P/c.json"), 0);
@@ -141,11 +216,12 @@ TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
 TEST_F(ContentUpdateTest, PackFileNamesThatLeaveThePackFolderAreRefused)
 {
     SystemSwitch::AutoPackOn();
-    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0/../../../x\n-pack:" + Device::ApplicationIdentifier() +
-                 ",pkg/a.apk\n");
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0/../../../x\n-pack:" +
+                 Device::ApplicationIdentifier() + ",pkg/a.apk\n");
     m_Server.Serve("/pkg/a.apk", {.body = "package bytes"});
     Start();
-    ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeAddressManager redownload file count( 1 )") == 1; }));
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeAddressManager redownload file count( 1 )") == 1; }));
     EXPECT_EQ(m_Console.Count("UpgradeConfigUtils refuses the pack file name"), 1);
     EXPECT_FALSE(m_Home.Has(Cache("Pack")));
     EXPECT_FALSE(m_Home.Has("x"));
@@ -159,12 +235,14 @@ TEST_F(ContentUpdateTest, PackFileNamesThatLeaveThePackFolderAreRefused)
     std::string saved;
     for (const auto& [version, extension] : cases)
     {
-        const bool written = UpgradeConfigUtils::SavePackFile(Engine::AsBytes(std::string_view("bytes")), version,
-                                                             extension, [&](const std::string& path) { saved = path; });
+        const bool written =
+            UpgradeConfigUtils::SavePackFile(Engine::AsBytes(std::string_view("bytes")), version, extension,
+                                             [&](const std::string& path) { saved = path; });
         EXPECT_EQ(written, extension == ".apk" && version == "3.0") << version << extension;
     }
     EXPECT_EQ(saved, SystemConfig::CacheFolder() + "Pack/Android_Pack_3.0.apk");
-    EXPECT_FALSE(UpgradeConfigUtils::SavePackFile({}, "3.1", ".apk", [&](const std::string&) { saved.clear(); }));
+    EXPECT_FALSE(
+        UpgradeConfigUtils::SavePackFile({}, "3.1", ".apk", [&](const std::string&) { saved.clear(); }));
     EXPECT_EQ(m_Console.Count("UpgradeConfigUtils save pack file data is null!"), 1);
     EXPECT_FALSE(saved.empty());
 }
@@ -185,8 +263,9 @@ TEST_F(ContentUpdateTest, EmptyOrUnusableVersionFilesAreRetriedThreeTimesThenGiv
         const int before = Requests("/up/Android_Version.txt");
         ServeVersion(body);
         const Ref<AddressUpgrader> upgrader = Start();
-        ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); },
-                        0.25));
+        ASSERT_TRUE(
+            Run([&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); },
+                0.25));
         EXPECT_EQ(Requests("/up/Android_Version.txt") - before, 4) << body;
         EXPECT_EQ(m_Console.Count(failure), 4) << body;
         for (const char* count : {"count( 1 )", "count( 2 )", "count( 3 )"})
@@ -198,7 +277,8 @@ TEST_F(ContentUpdateTest, EmptyOrUnusableVersionFilesAreRetriedThreeTimesThenGiv
 
 TEST_F(ContentUpdateTest, CallbacksOfAGoneUpdaterDoNothing)
 {
-    m_Server.Serve("/up/Android_Version.txt", {.body = VersionText(), .delay = std::chrono::milliseconds(300)});
+    m_Server.Serve("/up/Android_Version.txt",
+                   {.body = VersionText(), .delay = std::chrono::milliseconds(300)});
     const Ref<AddressUpgrader> upgrader = Start();
     ASSERT_TRUE(Run([&] { return Requests("/up/Android_Version.txt") == 1; }));
     DestroyNow(upgrader);

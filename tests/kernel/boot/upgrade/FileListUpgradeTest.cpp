@@ -73,8 +73,9 @@ TEST_F(FileListUpgradeTest, StaleFilesGoAndListedFilesComeOnceInsideTheCacheFold
     m_Server.Serve("/res/Android_1/../x", {.body = "escape"});
     Upgrade();
 
-    EXPECT_THAT(m_Server.Targets(), testing::IsSupersetOf({"/res/Android_1/assets/a", "/res/Android_1/assets/a.manifest",
-                                                           "/res/Android_1/Json/x.json"}));
+    EXPECT_THAT(m_Server.Targets(),
+                testing::IsSupersetOf({"/res/Android_1/assets/a", "/res/Android_1/assets/a.manifest",
+                                       "/res/Android_1/Json/x.json"}));
     EXPECT_EQ(ContentRequests(), 3);
     EXPECT_FALSE(m_Home.Has(Cache("assets/old")));
     EXPECT_FALSE(m_Home.Has("x"));
@@ -103,7 +104,8 @@ TEST_F(FileListUpgradeTest, AnUpgradeCutOffMidFileIsCompletedByTheNextStart)
 {
     m_Server.Serve("/res/Android_1/Json/x.json", {.body = mc_Plain, .cutAfter = 5});
     const Ref<UpgradeInitializer> initializer = Start();
-    ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
     EXPECT_EQ(m_Home.Read(Cache("assets/a")), mc_Bundle);
     EXPECT_FALSE(m_Home.Has(Cache("Json/x.json")));
     EXPECT_EQ(Requests("/res/Android_1/Json/x.json"), 8);
@@ -121,11 +123,30 @@ TEST_F(FileListUpgradeTest, AnUpgradeCutOffMidFileIsCompletedByTheNextStart)
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 1);
 }
 
+TEST_F(FileListUpgradeTest, ASlowDownloadReportsItsBytesWhileFramesGoOn)
+{
+    m_Server.ServeFolder("/res/Android_1/", m_Served.Path(),
+                         {.pieceSize = 2, .pieceDelay = std::chrono::milliseconds(40)});
+    const Ref<UpgradeInitializer> initializer = Start();
+    std::int64_t largest = 0;
+    int frames = 0;
+    ASSERT_TRUE(Run([&] {
+        ++frames;
+        largest = std::max(largest, UpgradeManager::GetCurrentUpgradeSize());
+        EXPECT_LE(UpgradeManager::GetCurrentUpgradeSize(), UpgradeManager::GetTotalUpgradeSize());
+        return !initializer;
+    }));
+    EXPECT_GT(largest, 0);
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(m_Home.Read(Cache("Json/x.json")), mc_Plain);
+}
+
 TEST_F(FileListUpgradeTest, EmptyBodiesCountAsFailedSecondAttempts)
 {
     m_Server.Serve("/res/Android_1/Json/x.json", {.body = ""});
     Start();
-    ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
     EXPECT_EQ(m_Console.Count("UpgradeManager anew download update file is empty!"), 7);
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 0);
 }
@@ -134,7 +155,8 @@ TEST_F(FileListUpgradeTest, AFileThatCannotBeWrittenCountsAsFailed)
 {
     m_Home.Write(Cache("Json"), "a file where the folder should be");
     Start();
-    ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
     EXPECT_EQ(m_Console.Count("UpgradeManager cannot save the update file: Json/x.json"), 8);
     EXPECT_EQ(UpgradeManager::GetCurrentFileCount(), 2);
     EXPECT_EQ(UpgradeManager::GetTotalFileCount(), 3);
@@ -145,7 +167,8 @@ TEST_F(FileListUpgradeTest, WithoutARootUrlTheUpgradeStopsWithAFailure)
 {
     ServeVersion("-upgradeswitch:true\n-resourcepath:Android_1\n-file:Json/x.json,abc,3\n");
     const Ref<UpgradeInitializer> initializer = Start();
-    ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeManager has no root url for the 1 files to update!"); }));
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeManager has no root url for the 1 files to update!"); }));
     RunFrames(10);
     EXPECT_TRUE(initializer);
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 0);
@@ -163,17 +186,19 @@ TEST_F(FileListUpgradeTest, EqualVerifyTextsWithoutACachedListFetchTheList)
 
 TEST_F(FileListUpgradeTest, UnusableVersionFilesAreRetriedAsFailedDownloads)
 {
-    const std::string lines[] = {"-assetbundle:assets/a,h,10\n", "-file:Json/x.json,abc,3\n-file:Json/x.json,abc,3\n",
-                                 "-file:Json/x.json,abc,three\n", "-upgradeswitch:yes\n", "-clientversion:v2.4\n",
-                                 "-resourceversion:seven\n"};
+    const std::string lines[] = {
+        "-assetbundle:assets/a,h,10\n",  "-file:Json/x.json,abc,3\n-file:Json/x.json,abc,3\n",
+        "-file:Json/x.json,abc,three\n", "-upgradeswitch:yes\n",
+        "-clientversion:v2.4\n",         "-resourceversion:seven\n"};
     for (const std::string& line : lines)
     {
         m_Console.Clear();
         const int before = Requests("/up/Android_Version.txt");
         ServeVersion("-upgradeswitch:true\n" + line);
         const Ref<UpgradeInitializer> initializer = Start();
-        ASSERT_TRUE(Run([&] { return m_Console.Count("UpgradeManager failed to download version file limit( 3 )"); },
-                        0.25))
+        ASSERT_TRUE(
+            Run([&] { return m_Console.Count("UpgradeManager failed to download version file limit( 3 )"); },
+                0.25))
             << line;
         EXPECT_EQ(Requests("/up/Android_Version.txt") - before, 4) << line;
         EXPECT_EQ(m_Console.Count("VersionComparer version file is unusable"), 4) << line;
@@ -213,12 +238,9 @@ TEST_F(FileListUpgradeTest, TheCacheScanHashesContentAndSortsLogs)
         bool found;
         std::string hash;
         std::int64_t size;
-    } cases[] = {{"assets/a.bundle", true, "1a2b", 6},
-                 {"assets/a.bundle.manifest", true, "", 21},
-                 {"assets/b.bundle", false, "", 0},
-                 {"Json/x.json", true, Digest::Md5Hex("{}"), 2},
-                 {"Logs/log_1.txt", false, "", 0},
-                 {"Pack/app.apk", false, "", 0}};
+    } cases[] = {{"assets/a.bundle", true, "1a2b", 6}, {"assets/a.bundle.manifest", true, "", 21},
+                 {"assets/b.bundle", false, "", 0},    {"Json/x.json", true, Digest::Md5Hex("{}"), 2},
+                 {"Logs/log_1.txt", false, "", 0},     {"Pack/app.apk", false, "", 0}};
     for (const auto& [name, found, hash, size] : cases)
     {
         std::string foundHash = "?";
@@ -255,8 +277,8 @@ TEST(VersionComparerTest, NamesThatLeaveTheCacheFolderAreUnsafe)
     {
         std::string_view name;
         bool safe;
-    } cases[] = {{"assets/a", true},   {"Json/x.json", true}, {"", false},       {"../x", false},
-                 {"a/../../x", false}, {"/etc/x", false},     {"C:/x", false},   {"a\\..\\x", false},
+    } cases[] = {{"assets/a", true},   {"Json/x.json", true}, {"", false},        {"../x", false},
+                 {"a/../../x", false}, {"/etc/x", false},     {"C:/x", false},    {"a\\..\\x", false},
                  {"./a", false},       {"a/./b", false},      {"a\\.\\b", false}, {"..", false}};
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(VersionComparer::IsSafeName(name), safe) << name;

@@ -22,13 +22,14 @@ TEST_F(UpgradeConfigTest, ApplicationVersionsCompareByMajorAndMinorOnly)
         std::string_view application;
         std::string_view server;
         bool older;
-    } cases[] = {{"1.9", "1.10", true}, {"2.0", "1.99", false}, {"1", "1.0", true},    {"1.0", "1", false},
-                 {"1.2.9", "1.2.0", false}, {"2.4.17", "2.5.0", true}, {"2.4.17", "2.4.20", false},
-                 {"2.4.17", "", false},    {"x.4", "2.5", false}};
+    } cases[] = {{"1.9", "1.10", true},       {"2.0", "1.99", false},    {"1", "1.0", true},
+                 {"1.0", "1", false},         {"1.2.9", "1.2.0", false}, {"2.4.17", "2.5.0", true},
+                 {"2.4.17", "2.4.20", false}, {"2.4.17", "", false},     {"x.4", "2.5", false}};
     for (const auto& [application, server, older] : cases)
     {
         Device::SetApplicationVersion(application);
-        EXPECT_EQ(UpgradeConfigUtils::CompareApplicationVersion(server), older) << application << " " << server;
+        EXPECT_EQ(UpgradeConfigUtils::CompareApplicationVersion(server), older)
+            << application << " " << server;
     }
 }
 
@@ -61,7 +62,8 @@ TEST_F(UpgradeConfigTest, UrlsAreJoinedFromTheBuiltInTextsForTheModeInForce)
 TEST_F(UpgradeConfigTest, VersionDataJoinsCatalogAndBundleUrls)
 {
     const auto data = VersionAddressComparer::CreateVersionData(
-        "-upgradeswitch:TRUE\n-url:r1\n-url:r2/\n-addressurl:a\n-addresspath:Android_105\n-addresscat:c.json\n"
+        "-upgradeswitch:TRUE\n-url:r1\n-url:r2/"
+        "\n-addressurl:a\n-addresspath:Android_105\n-addresscat:c.json\n"
         "-addresscat:\n-pack:com.x,pkg/a.apk\n-pack: com.x , pkg/b.apk\n-pack:x,y,z\n");
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->upgradeSwitch);
