@@ -11,6 +11,7 @@
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/boot/GameInitializer.h"
+#include "kernel/boot/agreement/Agreement.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
@@ -139,8 +140,9 @@ void Driver::AgreementInitialize()
 
 bool Driver::FindAgreement()
 {
-    // The privacy agreement's page, when the first scene has one, is closed by its own component; the boot
-    // path only makes sure no page is left over it.
+    if (const Ref<SceneObject> agreement = SceneObject::Find(AgreementInitializer::mc_ObjectName))
+        if (const Ref<AgreementWebView> page = agreement->GetComponent<AgreementWebView>())
+            page->Hide();
     return false;
 }
 

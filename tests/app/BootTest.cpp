@@ -18,9 +18,9 @@ namespace
 namespace fs = std::filesystem;
 
 #ifdef __SANITIZE_ADDRESS__
-// The drivers that the window and the sound open are unloaded before the program's leak check runs, so what they
-// keep cannot be told apart from our own leaks there. Memory errors still end the program; leaks of our code are
-// checked in the tests that run in-process.
+// The drivers that the window and the sound open are unloaded before the program's leak check runs, so what
+// they keep cannot be told apart from our own leaks there. Memory errors still end the program; leaks of our
+// code are checked in the tests that run in-process.
 constexpr std::string_view mc_ChildEnvironment = "LSAN_OPTIONS=detect_leaks=0 ";
 #else
 constexpr std::string_view mc_ChildEnvironment = "";
@@ -46,10 +46,11 @@ protected:
     /// Boots until the program has quit by itself; gives its log.
     std::string Boot(int frames, std::string_view program = ORVANE_APP, std::string_view mode = "--local")
     {
-        Run(fmt::format("{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' {} "
-                        "--frames {} > '{}' 2>&1",
-                        mc_ChildEnvironment, program, m_Folder.Path("content"), m_Folder.Path("home"), mode, frames,
-                        m_Folder.Path("output.txt")));
+        Run(fmt::format(
+            "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' {} "
+            "--frames {} > '{}' 2>&1",
+            mc_ChildEnvironment, program, m_Folder.Path("content"), m_Folder.Path("home"), mode, frames,
+            m_Folder.Path("output.txt")));
         std::string log;
         for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
             log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
