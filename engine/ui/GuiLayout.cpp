@@ -208,8 +208,8 @@ void GuiLayoutGroup::Place(bool horizontal, float start, float size)
     if (spare > 0.0f && weights > 0)
     {
         for (std::size_t i = 0; i < entries.size(); ++i)
-            extents[i] += spare * static_cast<float>(StretchOf(*entries[i], horizontal)) /
-                          static_cast<float>(weights);
+            extents[i] +=
+                spare * static_cast<float>(StretchOf(*entries[i], horizontal)) / static_cast<float>(weights);
     }
 
     float position = innerStart;

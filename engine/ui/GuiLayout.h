@@ -12,8 +12,8 @@ namespace Orvane::Engine
 {
 
 /// The automatic layout of immediate-mode panels. A panel's drawing code runs twice in each pass: in the
-/// layout event its calls register entries in groups; the layout then sizes and places them; in the next event
-/// the same calls take the entries back in the same order and read the rectangles they were given.
+/// layout event its calls register entries in groups; the layout then sizes and places them; in the next
+/// event the same calls take the entries back in the same order and read the rectangles they were given.
 ///
 ///     GuiPass::Run({0, 0, 400, 300}, GuiEventType::Repaint, [&] {
 ///         auto& state = GuiLayoutState::Current();
@@ -67,7 +67,8 @@ public:
     virtual void SetHorizontal(float x, float width);
     virtual void SetVertical(float y, float height);
 
-    /// A fixed size in the style fixes both limits of that side; otherwise the style says whether it stretches.
+    /// A fixed size in the style fixes both limits of that side; otherwise the style says whether it
+    /// stretches.
     void ApplyStyleSettings(const GuiStyle& style);
 
     const GuiStyle& Style() const { return m_Style; }
@@ -91,10 +92,10 @@ private:
 
 using GuiLayoutEntryRef = std::shared_ptr<GuiLayoutEntry>;
 
-/// An entry that lays out entries of its own, one after the other down a column, or along a row when it is not
-/// vertical. Each entry gets its minimum; room left over raises them towards their maxima, and what is left
-/// then goes to the stretching entries by weight. Across, an entry spans the group within its limits, or all
-/// of it when it stretches.
+/// An entry that lays out entries of its own, one after the other down a column, or along a row when it is
+/// not vertical. Each entry gets its minimum; room left over raises them towards their maxima, and what is
+/// left then goes to the stretching entries by weight. Across, an entry spans the group within its limits, or
+/// all of it when it stretches.
 class GuiLayoutGroup : public GuiLayoutEntry
 {
 public:
@@ -188,8 +189,8 @@ class GuiPass
 {
 public:
     /// Runs the panel's code in the layout event, lays out what it registered in `area`, and runs it again in
-    /// `event`. An `ExitGuiSignal` ends the pass quietly; other exceptions pass through. Afterwards the layout
-    /// state is as outside a pass.
+    /// `event`. An `ExitGuiSignal` ends the pass quietly; other exceptions pass through. Afterwards the
+    /// layout state is as outside a pass.
     static void Run(const Rect& area, GuiEventType event, const Action<>& onGui);
 
     /// Lays out a group in `area`: widths first, then heights, which may depend on them.

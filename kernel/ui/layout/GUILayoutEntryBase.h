@@ -47,7 +47,10 @@ public:
     int StretchHeight() const { return GUILayoutUtils::GetEntryStretchHeight(m_Entry); }
     void SetStretchHeight(int value) const { GUILayoutUtils::SetEntryStretchHeight(m_Entry, value); }
     bool ConsideredForMargin() const { return GUILayoutUtils::GetEntryConsideredForMargin(m_Entry); }
-    void SetConsideredForMargin(bool value) const { GUILayoutUtils::SetEntryConsideredForMargin(m_Entry, value); }
+    void SetConsideredForMargin(bool value) const
+    {
+        GUILayoutUtils::SetEntryConsideredForMargin(m_Entry, value);
+    }
 
     std::int32_t GetHashCode() const { return LayoutHashCode(m_Entry); }
     bool operator==(const GUILayoutEntryBase& other) const { return m_Entry == other.m_Entry; }
@@ -56,8 +59,8 @@ private:
     LayoutHandle m_Entry;
 };
 
-/// A layout group seen through its values, and as the list of its entries, read afresh on every call. An index
-/// outside the list throws `std::out_of_range`; an empty entry is never put into it.
+/// A layout group seen through its values, and as the list of its entries, read afresh on every call. An
+/// index outside the list throws `std::out_of_range`; an empty entry is never put into it.
 class GUILayoutGroupBase
 {
 public:
@@ -83,7 +86,10 @@ public:
     int StretchHeight() const { return GUILayoutUtils::GetGroupStretchHeight(m_Group); }
     void SetStretchHeight(int value) const { GUILayoutUtils::SetGroupStretchHeight(m_Group, value); }
     bool ConsideredForMargin() const { return GUILayoutUtils::GetGroupConsideredForMargin(m_Group); }
-    void SetConsideredForMargin(bool value) const { GUILayoutUtils::SetGroupConsideredForMargin(m_Group, value); }
+    void SetConsideredForMargin(bool value) const
+    {
+        GUILayoutUtils::SetGroupConsideredForMargin(m_Group, value);
+    }
     bool ResetCoords() const { return GUILayoutUtils::GetGroupResetCoords(m_Group); }
     void SetResetCoords(bool value) const { GUILayoutUtils::SetGroupResetCoords(m_Group, value); }
     bool IsVertical() const { return GUILayoutUtils::GetGroupIsVertical(m_Group); }
@@ -156,9 +162,10 @@ using SetHorizontal = Engine::Action<GUILayoutEntryBase<T>&, float, float>;
 template <class T>
 using SetVertical = Engine::Action<GUILayoutEntryBase<T>&, float, float>;
 
-/// A fresh layout entry paired with a caller's value and sizing callbacks. The wrapper that `CreateCustom` returns
-/// and the one handed to the callbacks hold two distinct entries; only the one that is added to a group is laid
-/// out. A wrapper keeps its custom entry alive, except the custom entry's own, which is valid while it is.
+/// A fresh layout entry paired with a caller's value and sizing callbacks. The wrapper that `CreateCustom`
+/// returns and the one handed to the callbacks hold two distinct entries; only the one that is added to a
+/// group is laid out. A wrapper keeps its custom entry alive, except the custom entry's own, which is valid
+/// while it is.
 template <class T>
 class GUILayoutEntryBase<T>
 {

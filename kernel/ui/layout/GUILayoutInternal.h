@@ -60,8 +60,8 @@ public:
     void ResetCursor() const { GUILayoutUtils::GroupResetCursor(m_Group); }
     void CalcWidth() const { GUILayoutUtils::GroupCalcWidth(m_Group); }
     void CalcHeight() const { GUILayoutUtils::GroupCalcHeight(m_Group); }
-    /// Gives each entry an equal share of the width, from `x` on, with no room between them; a width that is not
-    /// positive gives every entry none.
+    /// Gives each entry an equal share of the width, from `x` on, with no room between them; a width that is
+    /// not positive gives every entry none.
     void SetHorizontal(float x, float width) const;
     void SetVertical(float y, float height) const { GUILayoutUtils::GroupSetVertical(m_Group, y, height); }
 
@@ -117,9 +117,9 @@ private:
     LayoutHandle m_Group;
 };
 
-/// Opens and closes rows and columns inside an immediate-mode GUI pass. In the layout event each `Begin` adds a
-/// new group to the enclosing one; in the pass's later event the same calls take those groups back in order and
-/// return the rectangles that the layout gave them. Every `Begin` needs its `End`.
+/// Opens and closes rows and columns inside an immediate-mode GUI pass. In the layout event each `Begin` adds
+/// a new group to the enclosing one; in the pass's later event the same calls take those groups back in order
+/// and return the rectangles that the layout gave them. Every `Begin` needs its `End`.
 ///
 ///     GUILayoutInternal::BeginRow();
 ///     const Rect name = GUILayoutInternal::BeginColumn(LayoutSize::Percentage(0.3f));

@@ -14,9 +14,9 @@ using LayoutHandle = std::shared_ptr<Engine::GuiLayoutEntry>;
 template <class... T>
 class GUILayoutEntryBase;
 
-/// Typed access to the layout state, groups and entries of the immediate-mode GUI, for tool panels that lay out
-/// by hand. Every accessor takes a handle; one that is empty (or, for the group accessors, is no group) reads
-/// as 0, false, the empty rectangle or nothing, and is left unchanged by a setter or operation.
+/// Typed access to the layout state, groups and entries of the immediate-mode GUI, for tool panels that lay
+/// out by hand. Every accessor takes a handle; one that is empty (or, for the group accessors, is no group)
+/// reads as 0, false, the empty rectangle or nothing, and is left unchanged by a setter or operation.
 class GUILayoutUtils
 {
 public:
@@ -104,8 +104,8 @@ public:
     /// An entry with no size and the empty style.
     static LayoutHandle CreateGUILayoutEntry();
 
-    /// The rectangle that covers top-level entries `from` to `to` - 1: entry `from` alone when `from` >= `to`,
-    /// with no size when they are equal. `from` is clamped to the last entry and `to` to the count.
+    /// The rectangle that covers top-level entries `from` to `to` - 1: entry `from` alone when `from` >=
+    /// `to`, with no size when they are equal. `from` is clamped to the last entry and `to` to the count.
     static Engine::Rect MeasureLayout(int from, int to);
 
 private:

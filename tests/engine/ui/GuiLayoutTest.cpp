@@ -86,7 +86,8 @@ TEST(GuiLayoutTest, NestedColumnsStackDownwardsAcrossTheirLimitsAndKeepMarginsOf
 
     GuiPass::Layout(*root, {100, 50, 400, 300});
 
-    // The left column wants at most 1010, more than there is, and so takes everything but the right one's least.
+    // The left column wants at most 1010, more than there is, and so takes everything but the right one's
+    // least.
     ExpectRect(left->rect, {100, 50, 400, 100}, "left");
     ExpectRect(wide->rect, {104, 55, 390, 20}, "wide");
     ExpectRect(narrow->rect, {104, 85, 40, 30}, "narrow");

@@ -38,7 +38,8 @@ void ExpectRect(const Rect& actual, const Rect& expected)
 
 TEST_F(BridgeTest, MeasureLayoutCoversTheTopLevelEntriesItIsGiven)
 {
-    const std::vector<Rect> five = {{0, 0, 10, 10}, {0, 10, 20, 10}, {5, 20, 10, 10}, {0, 30, 5, 5}, {1, 1, 1, 1}};
+    const std::vector<Rect> five = {
+        {0, 0, 10, 10}, {0, 10, 20, 10}, {5, 20, 10, 10}, {0, 30, 5, 5}, {1, 1, 1, 1}};
     const std::vector<Rect> three(five.begin(), five.begin() + 3);
     const struct
     {
