@@ -72,47 +72,159 @@ bool GUILayoutUtils::IsGroup(const LayoutHandle& handle)
     return AsGroup(handle) != nullptr;
 }
 
-// clang-format off
-Rect GUILayoutUtils::GetGroupRect(const LayoutHandle& g) { return ReadGroup<Rect>(g, &GuiLayoutEntry::rect); }
-void GUILayoutUtils::SetGroupRect(const LayoutHandle& g, const Rect& v) { WriteGroup(g, &GuiLayoutEntry::rect, v); }
-float GUILayoutUtils::GetGroupMinWidth(const LayoutHandle& g) { return ReadGroup<float>(g, &GuiLayoutEntry::minWidth); }
-void GUILayoutUtils::SetGroupMinWidth(const LayoutHandle& g, float v) { WriteGroup(g, &GuiLayoutEntry::minWidth, v); }
-float GUILayoutUtils::GetGroupMaxWidth(const LayoutHandle& g) { return ReadGroup<float>(g, &GuiLayoutEntry::maxWidth); }
-void GUILayoutUtils::SetGroupMaxWidth(const LayoutHandle& g, float v) { WriteGroup(g, &GuiLayoutEntry::maxWidth, v); }
-float GUILayoutUtils::GetGroupMinHeight(const LayoutHandle& g) { return ReadGroup<float>(g, &GuiLayoutEntry::minHeight); }
-void GUILayoutUtils::SetGroupMinHeight(const LayoutHandle& g, float v) { WriteGroup(g, &GuiLayoutEntry::minHeight, v); }
-float GUILayoutUtils::GetGroupMaxHeight(const LayoutHandle& g) { return ReadGroup<float>(g, &GuiLayoutEntry::maxHeight); }
-void GUILayoutUtils::SetGroupMaxHeight(const LayoutHandle& g, float v) { WriteGroup(g, &GuiLayoutEntry::maxHeight, v); }
-int GUILayoutUtils::GetGroupStretchWidth(const LayoutHandle& g) { return ReadGroup<int>(g, &GuiLayoutEntry::stretchWidth); }
-void GUILayoutUtils::SetGroupStretchWidth(const LayoutHandle& g, int v) { WriteGroup(g, &GuiLayoutEntry::stretchWidth, v); }
-int GUILayoutUtils::GetGroupStretchHeight(const LayoutHandle& g) { return ReadGroup<int>(g, &GuiLayoutEntry::stretchHeight); }
-void GUILayoutUtils::SetGroupStretchHeight(const LayoutHandle& g, int v) { WriteGroup(g, &GuiLayoutEntry::stretchHeight, v); }
-bool GUILayoutUtils::GetGroupConsideredForMargin(const LayoutHandle& g) { return ReadGroup<bool>(g, &GuiLayoutEntry::consideredForMargin); }
-void GUILayoutUtils::SetGroupConsideredForMargin(const LayoutHandle& g, bool v) { WriteGroup(g, &GuiLayoutEntry::consideredForMargin, v); }
-bool GUILayoutUtils::GetGroupResetCoords(const LayoutHandle& g) { return ReadGroup<bool>(g, &GuiLayoutGroup::resetCoords); }
-void GUILayoutUtils::SetGroupResetCoords(const LayoutHandle& g, bool v) { WriteGroup(g, &GuiLayoutGroup::resetCoords, v); }
-bool GUILayoutUtils::GetGroupIsVertical(const LayoutHandle& g) { return ReadGroup<bool>(g, &GuiLayoutGroup::isVertical); }
-void GUILayoutUtils::SetGroupIsVertical(const LayoutHandle& g, bool v) { WriteGroup(g, &GuiLayoutGroup::isVertical, v); }
-bool GUILayoutUtils::GetGroupIsWindow(const LayoutHandle& g) { return ReadGroup<bool>(g, &GuiLayoutGroup::isWindow); }
-void GUILayoutUtils::SetGroupIsWindow(const LayoutHandle& g, bool v) { WriteGroup(g, &GuiLayoutGroup::isWindow, v); }
+Rect GUILayoutUtils::GetGroupRect(const LayoutHandle& g)
+{
+    return ReadGroup<Rect>(g, &GuiLayoutEntry::rect);
+}
+void GUILayoutUtils::SetGroupRect(const LayoutHandle& g, const Rect& v)
+{
+    WriteGroup(g, &GuiLayoutEntry::rect, v);
+}
+float GUILayoutUtils::GetGroupMinWidth(const LayoutHandle& g)
+{
+    return ReadGroup<float>(g, &GuiLayoutEntry::minWidth);
+}
+void GUILayoutUtils::SetGroupMinWidth(const LayoutHandle& g, float v)
+{
+    WriteGroup(g, &GuiLayoutEntry::minWidth, v);
+}
+float GUILayoutUtils::GetGroupMaxWidth(const LayoutHandle& g)
+{
+    return ReadGroup<float>(g, &GuiLayoutEntry::maxWidth);
+}
+void GUILayoutUtils::SetGroupMaxWidth(const LayoutHandle& g, float v)
+{
+    WriteGroup(g, &GuiLayoutEntry::maxWidth, v);
+}
+float GUILayoutUtils::GetGroupMinHeight(const LayoutHandle& g)
+{
+    return ReadGroup<float>(g, &GuiLayoutEntry::minHeight);
+}
+void GUILayoutUtils::SetGroupMinHeight(const LayoutHandle& g, float v)
+{
+    WriteGroup(g, &GuiLayoutEntry::minHeight, v);
+}
+float GUILayoutUtils::GetGroupMaxHeight(const LayoutHandle& g)
+{
+    return ReadGroup<float>(g, &GuiLayoutEntry::maxHeight);
+}
+void GUILayoutUtils::SetGroupMaxHeight(const LayoutHandle& g, float v)
+{
+    WriteGroup(g, &GuiLayoutEntry::maxHeight, v);
+}
+int GUILayoutUtils::GetGroupStretchWidth(const LayoutHandle& g)
+{
+    return ReadGroup<int>(g, &GuiLayoutEntry::stretchWidth);
+}
+void GUILayoutUtils::SetGroupStretchWidth(const LayoutHandle& g, int v)
+{
+    WriteGroup(g, &GuiLayoutEntry::stretchWidth, v);
+}
+int GUILayoutUtils::GetGroupStretchHeight(const LayoutHandle& g)
+{
+    return ReadGroup<int>(g, &GuiLayoutEntry::stretchHeight);
+}
+void GUILayoutUtils::SetGroupStretchHeight(const LayoutHandle& g, int v)
+{
+    WriteGroup(g, &GuiLayoutEntry::stretchHeight, v);
+}
+bool GUILayoutUtils::GetGroupConsideredForMargin(const LayoutHandle& g)
+{
+    return ReadGroup<bool>(g, &GuiLayoutEntry::consideredForMargin);
+}
+void GUILayoutUtils::SetGroupConsideredForMargin(const LayoutHandle& g, bool v)
+{
+    WriteGroup(g, &GuiLayoutEntry::consideredForMargin, v);
+}
+bool GUILayoutUtils::GetGroupResetCoords(const LayoutHandle& g)
+{
+    return ReadGroup<bool>(g, &GuiLayoutGroup::resetCoords);
+}
+void GUILayoutUtils::SetGroupResetCoords(const LayoutHandle& g, bool v)
+{
+    WriteGroup(g, &GuiLayoutGroup::resetCoords, v);
+}
+bool GUILayoutUtils::GetGroupIsVertical(const LayoutHandle& g)
+{
+    return ReadGroup<bool>(g, &GuiLayoutGroup::isVertical);
+}
+void GUILayoutUtils::SetGroupIsVertical(const LayoutHandle& g, bool v)
+{
+    WriteGroup(g, &GuiLayoutGroup::isVertical, v);
+}
+bool GUILayoutUtils::GetGroupIsWindow(const LayoutHandle& g)
+{
+    return ReadGroup<bool>(g, &GuiLayoutGroup::isWindow);
+}
+void GUILayoutUtils::SetGroupIsWindow(const LayoutHandle& g, bool v)
+{
+    WriteGroup(g, &GuiLayoutGroup::isWindow, v);
+}
 
-Rect GUILayoutUtils::GetEntryRect(const LayoutHandle& e) { return ReadEntry<Rect>(e, &GuiLayoutEntry::rect); }
-void GUILayoutUtils::SetEntryRect(const LayoutHandle& e, const Rect& v) { WriteEntry(e, &GuiLayoutEntry::rect, v); }
-float GUILayoutUtils::GetEntryMinWidth(const LayoutHandle& e) { return ReadEntry<float>(e, &GuiLayoutEntry::minWidth); }
-void GUILayoutUtils::SetEntryMinWidth(const LayoutHandle& e, float v) { WriteEntry(e, &GuiLayoutEntry::minWidth, v); }
-float GUILayoutUtils::GetEntryMaxWidth(const LayoutHandle& e) { return ReadEntry<float>(e, &GuiLayoutEntry::maxWidth); }
-void GUILayoutUtils::SetEntryMaxWidth(const LayoutHandle& e, float v) { WriteEntry(e, &GuiLayoutEntry::maxWidth, v); }
-float GUILayoutUtils::GetEntryMinHeight(const LayoutHandle& e) { return ReadEntry<float>(e, &GuiLayoutEntry::minHeight); }
-void GUILayoutUtils::SetEntryMinHeight(const LayoutHandle& e, float v) { WriteEntry(e, &GuiLayoutEntry::minHeight, v); }
-float GUILayoutUtils::GetEntryMaxHeight(const LayoutHandle& e) { return ReadEntry<float>(e, &GuiLayoutEntry::maxHeight); }
-void GUILayoutUtils::SetEntryMaxHeight(const LayoutHandle& e, float v) { WriteEntry(e, &GuiLayoutEntry::maxHeight, v); }
-int GUILayoutUtils::GetEntryStretchWidth(const LayoutHandle& e) { return ReadEntry<int>(e, &GuiLayoutEntry::stretchWidth); }
-void GUILayoutUtils::SetEntryStretchWidth(const LayoutHandle& e, int v) { WriteEntry(e, &GuiLayoutEntry::stretchWidth, v); }
-int GUILayoutUtils::GetEntryStretchHeight(const LayoutHandle& e) { return ReadEntry<int>(e, &GuiLayoutEntry::stretchHeight); }
-void GUILayoutUtils::SetEntryStretchHeight(const LayoutHandle& e, int v) { WriteEntry(e, &GuiLayoutEntry::stretchHeight, v); }
-bool GUILayoutUtils::GetEntryConsideredForMargin(const LayoutHandle& e) { return ReadEntry<bool>(e, &GuiLayoutEntry::consideredForMargin); }
-void GUILayoutUtils::SetEntryConsideredForMargin(const LayoutHandle& e, bool v) { WriteEntry(e, &GuiLayoutEntry::consideredForMargin, v); }
-// clang-format on
+Rect GUILayoutUtils::GetEntryRect(const LayoutHandle& e)
+{
+    return ReadEntry<Rect>(e, &GuiLayoutEntry::rect);
+}
+void GUILayoutUtils::SetEntryRect(const LayoutHandle& e, const Rect& v)
+{
+    WriteEntry(e, &GuiLayoutEntry::rect, v);
+}
+float GUILayoutUtils::GetEntryMinWidth(const LayoutHandle& e)
+{
+    return ReadEntry<float>(e, &GuiLayoutEntry::minWidth);
+}
+void GUILayoutUtils::SetEntryMinWidth(const LayoutHandle& e, float v)
+{
+    WriteEntry(e, &GuiLayoutEntry::minWidth, v);
+}
+float GUILayoutUtils::GetEntryMaxWidth(const LayoutHandle& e)
+{
+    return ReadEntry<float>(e, &GuiLayoutEntry::maxWidth);
+}
+void GUILayoutUtils::SetEntryMaxWidth(const LayoutHandle& e, float v)
+{
+    WriteEntry(e, &GuiLayoutEntry::maxWidth, v);
+}
+float GUILayoutUtils::GetEntryMinHeight(const LayoutHandle& e)
+{
+    return ReadEntry<float>(e, &GuiLayoutEntry::minHeight);
+}
+void GUILayoutUtils::SetEntryMinHeight(const LayoutHandle& e, float v)
+{
+    WriteEntry(e, &GuiLayoutEntry::minHeight, v);
+}
+float GUILayoutUtils::GetEntryMaxHeight(const LayoutHandle& e)
+{
+    return ReadEntry<float>(e, &GuiLayoutEntry::maxHeight);
+}
+void GUILayoutUtils::SetEntryMaxHeight(const LayoutHandle& e, float v)
+{
+    WriteEntry(e, &GuiLayoutEntry::maxHeight, v);
+}
+int GUILayoutUtils::GetEntryStretchWidth(const LayoutHandle& e)
+{
+    return ReadEntry<int>(e, &GuiLayoutEntry::stretchWidth);
+}
+void GUILayoutUtils::SetEntryStretchWidth(const LayoutHandle& e, int v)
+{
+    WriteEntry(e, &GuiLayoutEntry::stretchWidth, v);
+}
+int GUILayoutUtils::GetEntryStretchHeight(const LayoutHandle& e)
+{
+    return ReadEntry<int>(e, &GuiLayoutEntry::stretchHeight);
+}
+void GUILayoutUtils::SetEntryStretchHeight(const LayoutHandle& e, int v)
+{
+    WriteEntry(e, &GuiLayoutEntry::stretchHeight, v);
+}
+bool GUILayoutUtils::GetEntryConsideredForMargin(const LayoutHandle& e)
+{
+    return ReadEntry<bool>(e, &GuiLayoutEntry::consideredForMargin);
+}
+void GUILayoutUtils::SetEntryConsideredForMargin(const LayoutHandle& e, bool v)
+{
+    WriteEntry(e, &GuiLayoutEntry::consideredForMargin, v);
+}
 
 void GUILayoutUtils::GroupResetCursor(const LayoutHandle& group)
 {
