@@ -211,6 +211,10 @@ struct Request
     }
 };
 
+/// A queued spawn group, placed batch by batch, and a queued list of cells.
+using SpawnGroup = Request<SpawnCell>;
+using Element = Request<Cell>;
+
 template <class TCell>
 struct RequestQueue
 {
@@ -248,8 +252,8 @@ struct RequestQueue
 struct CreatorState
 {
     std::atomic<int> limit = 10;
-    RequestQueue<SpawnCell> queueA;
-    RequestQueue<Cell> queueB;
+    RequestQueue<SpawnCell> queueA; ///< Of `SpawnGroup`s.
+    RequestQueue<Cell> queueB;      ///< Of `Element`s.
 };
 
 CreatorState& State()
@@ -360,7 +364,7 @@ void EntityNoDrawCreator::AddRequest(int mode, float radius, const Vector3& cent
         LogManager::Error("EntityNoDrawCreator add request parameter is invalid!");
         return;
     }
-    auto request = std::make_shared<Request<SpawnCell>>();
+    auto request = std::make_shared<SpawnGroup>();
     request->cells = std::move(cells);
     request->callback = std::move(callback);
     request->mode = mode;
@@ -377,7 +381,7 @@ void EntityNoDrawCreator::AddRequest(Cells cells, EntitiesFunc callback)
         LogManager::Error("EntityNoDrawCreator add request parameter is invalid!");
         return;
     }
-    auto request = std::make_shared<Request<Cell>>();
+    auto request = std::make_shared<Element>();
     request->cells = std::move(cells);
     request->callback = std::move(callback);
     State().queueB.Add(std::move(request));
