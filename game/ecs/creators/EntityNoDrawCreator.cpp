@@ -9,6 +9,7 @@
 #include "game/ecs/identity/IdentityComponents.h"
 #include "game/ecs/identity/UniqueIDSynchronizer.h"
 #include "game/ecs/influence/InfluenceUtils.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
@@ -143,6 +144,33 @@ void Place(EntityManager& entities, std::span<const Entity> batch, int mode, flo
     });
 }
 
+/// The parameter's own placement: in its plane, around its position.
+void Fill(EntityManager& entities, std::span<const Entity> batch, float radius,
+          const EntityNoDrawCreator::Parameter& parameter)
+{
+    const std::uint32_t seed = TimeSeed();
+    const int count = static_cast<int>(batch.size());
+    const Vector3& center = parameter.matrixParam.position;
+    Parallel::For(count, [&](int index) {
+        const Entity entity = batch[static_cast<std::size_t>(index)];
+        const float angle = RingAngle(index, count);
+        const Vector3 direction = GeneratorFor(seed, entity).Direction();
+        Vector3 position(0.0f);
+        if (parameter.fillMode == 0)
+            position =
+                parameter.is3D
+                    ? Vector3(center.x + direction.x * radius, center.y, center.z + direction.z * radius)
+                    : Vector3(center.x + direction.x * radius, center.y + direction.y * radius, center.z);
+        else if (parameter.fillMode == 1)
+            position =
+                parameter.is3D
+                    ? Vector3(center.x + radius * Cos(angle), center.y, center.z + radius * Sin(angle))
+                    : Vector3(center.x + radius * Cos(angle), center.y + radius * Sin(angle), center.z);
+        if (LocalTransform* const transform = entities.Find<LocalTransform>(entity))
+            *transform = {position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), parameter.matrixParam.scale};
+    });
+}
+
 void BornCommon(EntityManager& entities, Entity entity, std::uint32_t uniqueID, float scale,
                 const Vector3& position, const Quaternion& rotation)
 {
@@ -174,6 +202,17 @@ void Make(EntityManager& entities, const CommandBuffer& buffer, Entity entity, c
     BornDraw(entities, entity, cell.drawID);
     if (cell.cellFunc)
         cell.cellFunc(buffer, entity);
+}
+
+void Make(EntityManager& entities, Entity entity, const EntityNoDrawCreator::Parameter& parameter)
+{
+    ReleaseManager::Born(entities, entity);
+    BaseManager::BornTransform(entities, entity, parameter.matrixParam.position,
+                               Quaternion(1.0f, 0.0f, 0.0f, 0.0f), parameter.matrixParam.scale);
+    entities.Add(entity, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+    if (parameter.layerParam.addLayer)
+        entities.Add(entity, LayerAutoYZComponent{parameter.layerParam.autoMode, LayerAdjustMode::OffsetYZ,
+                                                  0.1f, parameter.layerParam.fix, 0.0f});
 }
 
 /// A queued request of either kind: the next cell to make, the caller's list and what to call per batch.
@@ -343,6 +382,37 @@ void EntityNoDrawCreator::CreateEntity(const SpawnCell& cell, EntityFunc callbac
     Make(entities, commands.Buffer(), entity, cell);
     if (callback)
         callback(commands.Buffer(), entity);
+    commands.Playback(entities);
+}
+
+void EntityNoDrawCreator::CreateEntity(const Parameter& parameter, EntityFunc callback)
+{
+    if (!Ready())
+        return;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Entity entity = entities.Create(TypesOf<BaseTag>());
+    Make(entities, entity, parameter);
+    if (!callback)
+        return;
+    const TemporaryCommands commands;
+    callback(commands.Buffer(), entity);
+    commands.Playback(entities);
+}
+
+void EntityNoDrawCreator::CreateEntities(int count, float radius, const Parameter& parameter,
+                                         EntitiesFunc callback)
+{
+    if (count <= 0 || !Ready())
+        return;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const std::vector<Entity> batch = entities.Create(TypesOf<BaseTag>(), count);
+    for (const Entity entity : batch)
+        Make(entities, entity, parameter);
+    Fill(entities, batch, radius, parameter);
+    if (!callback)
+        return;
+    const TemporaryCommands commands;
+    callback(commands.Buffer(), batch);
     commands.Playback(entities);
 }
 

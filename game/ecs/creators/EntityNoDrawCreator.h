@@ -4,6 +4,7 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/SceneObject.h"
+#include "game/draw/render/LayerComponents.h"
 #include "game/ecs/influence/InfluenceComponents.h"
 #include "kernel/Kernel.h"
 
@@ -19,6 +20,22 @@ namespace Orvane
 struct ScaleComponent
 {
     float scale = 1.0f;
+};
+
+/// Where and how large a made entity is.
+struct MatrixParam
+{
+    float scale = 1.0f;
+    Vector2 anchor{0.0f}; ///< Carried for the caller.
+    Vector3 position{0.0f};
+};
+
+/// Whether a made entity's depth follows its height.
+struct LayerParam
+{
+    bool addLayer = false;
+    LayerAutoMode autoMode = LayerAutoMode::Always;
+    float fix = 0.0f;
 };
 
 /// Makes game entities that carry no render data of their own: items, traps, buildings, flags and the like.
@@ -57,6 +74,15 @@ public:
         EntityFunc cellFunc;
     };
 
+    struct Parameter
+    {
+        bool is3D = false;
+        std::int32_t configID = 0; ///< Carried for the caller.
+        std::int32_t fillMode = 0;
+        MatrixParam matrixParam;
+        LayerParam layerParam;
+    };
+
     /// A request holds the caller's list, which it may shorten or empty to end the request early.
     using SpawnCells = std::shared_ptr<std::vector<SpawnCell>>;
     using Cells = std::shared_ptr<std::vector<Cell>>;
@@ -79,6 +105,13 @@ public:
     static void CreateSimpleEntities(int count, EntitiesFunc callback);
 
     static void CreateEntity(const SpawnCell& cell, EntityFunc callback);
+
+    /// At the parameter's position with a fresh unique id; the buffer is played back only with a callback.
+    static void CreateEntity(const Parameter& parameter, EntityFunc callback);
+
+    /// `count` entities filled into the disc (`fillMode` 0) or onto the ring (1) of `radius` around the
+    /// parameter's position, in its plane; any other mode puts them at the origin.
+    static void CreateEntities(int count, float radius, const Parameter& parameter, EntitiesFunc callback);
     static void CreateEntities(std::span<const SpawnCell> cells, EntitiesFunc callback);
 
     /// Placed on the ring or in the disc of `radius` around `center`, batch by batch, as `mode` says: 0 and 1

@@ -7,6 +7,7 @@
 #include "tests/support/ConsoleCapture.h"
 
 #include <cmath>
+#include <set>
 
 namespace Orvane::Tests
 {
@@ -179,6 +180,55 @@ TEST_F(EntityCreatorTest, ImmediateCallsMakeEverythingAtOnceAndRefuseBadInput)
     EntityNoDrawCreator::Tick();
     Vector3 position;
     EXPECT_FALSE(EntityCommonManager::QueryEntity(300, made, position)) << "dropped by the exit";
+}
+
+TEST_F(EntityCreatorTest, ParameterGroupsAreFilledInTheirPlane)
+{
+    CoreWorld();
+    EntityNoDrawCreator::Parameter parameter;
+    parameter.fillMode = 1;
+    parameter.matrixParam = {2.0f, {}, {0, 0, 5}};
+    parameter.layerParam = {true, LayerAutoMode::Once, -2.0f};
+    std::vector<Entity> ring;
+    EntityNoDrawCreator::CreateEntities(
+        4, 2.0f, parameter,
+        EntityNoDrawCreator::EntitiesFunc(
+            [&](const CommandBuffer&, std::span<const Entity> e) { ring.assign(e.begin(), e.end()); }));
+    ASSERT_EQ(ring.size(), 4u);
+    const Vector3 expected[] = {{2, 0, 5}, {0, 2, 5}, {-2, 0, 5}, {0, -2, 5}};
+    std::set<std::uint32_t> ids;
+    for (std::size_t index = 0; index < ring.size(); ++index)
+    {
+        const LocalTransform& transform = Entities().Get<LocalTransform>(ring[index]);
+        EXPECT_NEAR(glm::distance(transform.position, expected[index]), 0.0f, 1e-6f) << index;
+        EXPECT_EQ(transform.scale, 2.0f);
+        EXPECT_EQ(Entities().Get<LocalToWorld>(ring[index]).Position(), Vector3(0, 0, 5))
+            << "until the transforms run";
+        ids.insert(Entities().Get<UniqueIDComponent>(ring[index]).identify);
+        const LayerAutoYZComponent& layer = Entities().Get<LayerAutoYZComponent>(ring[index]);
+        EXPECT_EQ(layer.offset, 0.1f);
+        EXPECT_EQ(layer.fix, -2.0f);
+        EXPECT_EQ(layer.autoMode, LayerAutoMode::Once);
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids.count(0), 0u);
+
+    parameter.is3D = true;
+    parameter.layerParam.addLayer = false;
+    EntityNoDrawCreator::CreateEntities(
+        3, 2.0f, parameter,
+        EntityNoDrawCreator::EntitiesFunc(
+            [&](const CommandBuffer&, std::span<const Entity> e) { ring.assign(e.begin(), e.end()); }));
+    EXPECT_NEAR(glm::distance(Entities().Get<LocalTransform>(ring[0]).position, Vector3(2, 0, 5)), 0.0f,
+                1e-6f);
+    EXPECT_FALSE(Entities().Has<LayerAutoYZComponent>(ring[0]));
+
+    parameter.fillMode = 7;
+    EntityNoDrawCreator::CreateEntities(
+        2, 2.0f, parameter,
+        EntityNoDrawCreator::EntitiesFunc(
+            [&](const CommandBuffer&, std::span<const Entity> e) { ring.assign(e.begin(), e.end()); }));
+    EXPECT_EQ(Entities().Get<LocalTransform>(ring[1]).position, Vector3(0.0f));
 }
 
 TEST_F(EntityCreatorTest, SceneObjectsAnswerWithTheirSynchronisersIDs)
