@@ -111,11 +111,10 @@ TEST_F(ElementRegistryTest, ARepeatOfTheSameObjectIsNotReleased)
     EXPECT_EQ(m_Console.Errors().size(), 2u);
     const Ref<SceneObject> other = SceneObject::Create("Other");
     EXPECT_EQ(ElementCommonManager::RegisterGameObject(3, other, false), element);
-    StepFrames(3);
-    TimerManager::Tick();
-    StepFrames(3);
-    TimerManager::Tick();
-    StepFrames(1);
+    // A refused object of the same tick shows when the releases have happened.
+    const Ref<SceneObject> witness = SceneObject::Create("Witness");
+    ElementCommonManager::RegisterGameObject(3, witness);
+    EXPECT_TRUE(TickUntil([&] { return !witness; }));
     EXPECT_TRUE(go);
     EXPECT_TRUE(other) << "kept without autoRelease";
 }
