@@ -48,6 +48,7 @@ struct State
 {
     Setting<Platform> platform;
     Setting<Reachability> reachability;
+    Setting<float> batteryLevel;
     Setting<std::string> version;
     Setting<std::string> identifier;
     Setting<std::string> deviceId;
@@ -104,6 +105,22 @@ Reachability ProbeNetwork()
     return reachability;
 }
 
+/// The first battery that the kernel lists, as a fraction; -1 without one.
+float ReadBatteryLevel()
+{
+    constexpr float Percent = 100.0f;
+    std::error_code error;
+    for (const auto& supply : std::filesystem::directory_iterator("/sys/class/power_supply", error))
+    {
+        const std::optional<std::string> type = Files::TryRead(supply.path() / "type");
+        const std::optional<std::string> capacity = Files::TryRead(supply.path() / "capacity");
+        const std::optional<int> percent = capacity ? ParseNumber<int>(Trim(*capacity)) : std::nullopt;
+        if (type && Trim(*type) == "Battery" && percent && *percent >= 0 && *percent <= 100)
+            return float(*percent) / Percent;
+    }
+    return -1.0f;
+}
+
 } // namespace
 
 Platform Device::GetPlatform()
@@ -154,6 +171,16 @@ Reachability Device::GetReachability()
 void Device::SetReachability(Reachability reachability)
 {
     Immortal<State>().reachability.Set(reachability);
+}
+
+float Device::BatteryLevel()
+{
+    return Immortal<State>().batteryLevel.GetOr(ReadBatteryLevel);
+}
+
+void Device::SetBatteryLevel(float level)
+{
+    Immortal<State>().batteryLevel.Set(level);
 }
 
 std::string Device::HomeFolder()

@@ -48,6 +48,10 @@ public:
     static Reachability GetReachability();
     static void SetReachability(Reachability reachability);
 
+    /// The charge of the battery from 0 to 1, or -1 when the machine gives no reading.
+    static float BatteryLevel();
+    static void SetBatteryLevel(float level);
+
     // Folders are absolute and have no final "/". They are not created here.
 
     /// Holds all that the app writes; by default "orvane" in the user's data folder.

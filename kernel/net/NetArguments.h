@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernel/Kernel.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>

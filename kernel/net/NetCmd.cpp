@@ -2,6 +2,9 @@
 
 #include "kernel/net/NetCmdUtils.h"
 
+#include "kernel/core/log/LogManager.h"
+#include "kernel/net/cipher/NetEncryptUtils.h"
+
 #include <fmt/format.h>
 
 namespace Orvane
@@ -25,6 +28,29 @@ std::vector<std::uint8_t> NetCmdUtils::CmdToByte(const NetCmdBase& cmd, std::spa
     }
     body.insert(body.end(), data.begin(), data.end());
     return body;
+}
+
+std::vector<std::uint8_t> NetCmdUtils::CmdToByte(const SendCmdPack& pack, int)
+{
+    constexpr std::size_t block = NetEncryptUtils::mc_BlockSize;
+    const std::size_t length = pack.data.size();
+    if (length == 0)
+        return {};
+    if (length / block * block + block + NetCmdBase::HeadSize > 0xFFFF)
+    {
+        LogManager::Error("NetCmdUtils command body is too long for its frame: " + std::to_string(length));
+        return {};
+    }
+    std::vector<std::uint8_t> enciphered;
+    const int size = NetEncryptUtils::BM53Cipher(pack.data, static_cast<int>(length), enciphered);
+    if (size <= 0)
+        return {};
+    const auto frameSize = static_cast<std::uint16_t>(size + NetCmdBase::HeadSize);
+    std::vector<std::uint8_t> frame{5, static_cast<std::uint8_t>(length + NetCmdBase::HeadSize),
+                                    static_cast<std::uint8_t>(frameSize),
+                                    static_cast<std::uint8_t>(frameSize >> 8)};
+    frame.insert(frame.end(), enciphered.begin(), enciphered.end());
+    return frame;
 }
 
 NetCmdPack NetCmdUtils::ByteToPack(std::span<const std::uint8_t>, int)

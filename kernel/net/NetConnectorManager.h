@@ -2,6 +2,7 @@
 
 #include "kernel/net/INetConnector.h"
 #include "kernel/net/NetConnectType.h"
+#include "kernel/net/json/NetSendData.h"
 
 #include <memory>
 #include <string>
@@ -98,6 +99,10 @@ public:
     static void Send(int netProtocol, const std::string& json);
     static void SendToSelf(int netProtocol, const NetBytes& bytes);
     static void SendToSelf(int netProtocol, const std::string& json);
+
+    /// Sends the message's compact JSON text with the key "ID" added for the id.
+    static void Send(int netProtocol, NetSendData data);
+    static void SendToSelf(int netProtocol, NetSendData data);
 
     /// Sends to one connector, under a message id or under a path.
     static void SendBytes(int uniqueID, int netProtocol, const NetBytes& data);

@@ -65,6 +65,7 @@ public:
 
 private:
     void OnCreate() override;
+    void InitEventSystem();
 
     Ref<EventSystem> m_EventSys;
     PointerEvent m_EventData;

@@ -242,7 +242,7 @@ Ref<SceneObject> UILayerManager::CastUIObject()
     return hits.empty() ? nullptr : hits.front().object;
 }
 
-float UILayerManager::UIScaleFactor()
+float UILayerManager::GetCanvasScaleFactor()
 {
     const Ref<CanvasScaler> scaler = State().root.Get<CanvasScaler>();
     if (!scaler)
@@ -271,14 +271,21 @@ Ref<UIEventSystemController> UIEventSystemController::Instance()
 
 void UIEventSystemController::OnCreate()
 {
-    m_EventData.system = GetEventSystem();
+    InitEventSystem();
     State().controller = this;
+    m_EventData = PointerEvent();
+    m_EventData.system = m_EventSys;
+}
+
+void UIEventSystemController::InitEventSystem()
+{
+    if (!m_EventSys)
+        m_EventSys = Owner().GetOrAddComponent<EventSystem>();
 }
 
 Ref<EventSystem> UIEventSystemController::GetEventSystem()
 {
-    if (!m_EventSys)
-        m_EventSys = Owner().GetOrAddComponent<EventSystem>();
+    InitEventSystem();
     return m_EventSys;
 }
 

@@ -64,12 +64,13 @@ public:
     static Ref<SceneObject> CastUIObject();
 
     /// Screen pixels to one unit of the root, with the scaler's two ratios blended linearly.
-    static float UIScaleFactor();
+    static float UIScaleFactor() { return GetCanvasScaleFactor(); }
 
 private:
     static void LoadRootNode(Action<> loaded);
     static void RootLoaded();
     static void FillRaycaster();
+    static float GetCanvasScaleFactor();
 };
 
 } // namespace Orvane

@@ -45,7 +45,13 @@ public:
     static std::string LoadAddressText(std::string_view key);
     static OptionalBytes LoadAddressBytes(std::string_view key);
 
-    /// Outside release mode, the built-in resource of the name without its extension.
+    /// The text asset named by the last path segment, loaded from the asset bundles before the call returns
+    /// and unloaded after reading.
+    static std::string LoadBundleText(std::string_view filename);
+    static OptionalBytes LoadBundleBytes(std::string_view filename);
+
+    /// In release mode the bundle asset of the name, otherwise the built-in resource of the name without its
+    /// extension.
     static std::string LoadModeText(std::string_view filename);
     static OptionalBytes LoadModeBytes(std::string_view filename);
 

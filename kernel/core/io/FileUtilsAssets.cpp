@@ -2,6 +2,8 @@
 #include "engine/content/StreamingAssets.h"
 #include "engine/content/TextAsset.h"
 #include "kernel/assets/AddressManager.h"
+#include "kernel/assets/ResourceManager.h"
+#include "kernel/assets/Resources.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/CodeUtils.h"
 #include "kernel/core/io/FileUtils.h"
@@ -56,6 +58,21 @@ FileUtils::OptionalBytes FileUtils::LoadAddressBytes(std::string_view key)
     return bytes;
 }
 
+std::string FileUtils::LoadBundleText(std::string_view filename)
+{
+    return Decode(LoadBundleBytes(filename));
+}
+
+FileUtils::OptionalBytes FileUtils::LoadBundleBytes(std::string_view filename)
+{
+    const ResourcePtr resource = ResourceManager::GetResourceSync<TextAsset>(GetFilename(filename), true);
+    if (!resource)
+        return std::nullopt;
+    OptionalBytes bytes = BytesOf(resource->Asset<TextAsset>());
+    resource->Unload();
+    return bytes;
+}
+
 std::string FileUtils::LoadModeText(std::string_view filename)
 {
     return Decode(LoadModeBytes(filename));
@@ -64,7 +81,7 @@ std::string FileUtils::LoadModeText(std::string_view filename)
 FileUtils::OptionalBytes FileUtils::LoadModeBytes(std::string_view filename)
 {
     if (SystemSwitch::ReleaseMode())
-        return std::nullopt;
+        return LoadBundleBytes(filename);
     return LoadResourceBytes(GetFilePathWithoutExtension(filename));
 }
 

@@ -1,9 +1,9 @@
 #include "kernel/media/caches/UrlImageCache.h"
 
 #include "engine/base/Immortal.h"
-#include "engine/net/Http.h"
 #include "engine/render/Picture.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/net/download/HttpDownloader.h"
 
 namespace Orvane
 {
@@ -30,8 +30,8 @@ struct Wording
     std::string_view load;
 };
 
-constexpr Wording mc_Cached{"UrlImageCache download image file", "UrlImageCache load image file"};
-constexpr Wording mc_Uncached{"UrlImage no cache download image file", "UrlImage no cache load image file"};
+constexpr Wording mc_Cached{"UrlImageCache download image file(", "UrlImageCache load image file("};
+constexpr Wording mc_Uncached{"UrlImage no cache download image file(", "UrlImage no cache load image file("};
 
 void Fail(const Action<std::string>& failure, const std::string& message)
 {
@@ -89,14 +89,15 @@ template <class T>
 requires std::same_as<T, Texture> || std::same_as<T, Sprite>
 void UrlImageCache<T>::Download(const std::string& url, bool cached, Failure failure)
 {
-    HttpRequest request{.url = url, .keepAlive = false};
-    Http::Send(std::move(request), [url, cached, failure](const HttpResult& result) {
-        if (!result.IsSuccess())
-            return Fail(failure, fmt::format("{}( {} ) failure: {}",
-                                             cached ? mc_Cached.download : mc_Uncached.download, url,
-                                             result.Summary()));
-        Arrive(url, cached, result.response->body, failure);
-    });
+    HttpDownloader::QueueDownload(
+        url,
+        [url, cached, failure](const HttpResult& result) {
+            Arrive(url, cached, result.response ? result.response->body : std::string(), failure);
+        },
+        [failure](const std::string& message) {
+            if (failure)
+                failure(message);
+        });
 }
 
 template <class T>
@@ -106,8 +107,8 @@ void UrlImageCache<T>::Arrive(const std::string& url, bool cached, const std::st
 {
     const Wording& words = cached ? mc_Cached : mc_Uncached;
     if (body.empty())
-        return Fail(failure, fmt::format("{}( {} ) is empty!", words.download, url));
-    LogManager::Debug(fmt::format("{}( {} ) finished length={}", words.download, url, body.size()));
+        return Fail(failure, fmt::format("{} {} ) is empty!", words.download, url));
+    LogManager::Debug(fmt::format("{} {} ) finished length={}", words.download, url, body.size()));
     if (cached && Find(url))
         return;
     Ref<T> image;
@@ -117,12 +118,12 @@ void UrlImageCache<T>::Arrive(const std::string& url, bool cached, const std::st
     }
     catch (const std::exception& error)
     {
-        return Fail(failure, fmt::format("{}( {} ) is no picture: {}", words.load, url, error.what()));
+        return Fail(failure, fmt::format("{} {} ) is no picture: {}", words.load, url, error.what()));
     }
     if (cached)
         Images<T>().images[url] = image;
     FindElement(url, image);
-    LogManager::Debug(fmt::format("{}( {} ) finished.", words.load, url));
+    LogManager::Debug(fmt::format("{} {} ) finished.", words.load, url));
 }
 
 template <class T>

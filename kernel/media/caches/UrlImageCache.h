@@ -9,10 +9,10 @@
 namespace Orvane
 {
 
-/// Pictures downloaded from web addresses, kept by address for the life of the process as a texture or a
-/// sprite, with several requesters waiting on one download. A download that fails, brings nothing, or brings
-/// no picture caches nothing and calls the request's `failure`; the actions that wait on the address stay
-/// waiting for a later success. Main thread only.
+/// Pictures downloaded from web addresses through the downloader's queue, kept by address for the life of the
+/// process as a texture or a sprite, with several requesters waiting on one download. A download that fails,
+/// brings nothing, or brings no picture caches nothing and calls the request's `failure`; the actions that
+/// wait on the address stay waiting for a later success. Main thread only.
 template <class T>
 requires std::same_as<T, Texture> || std::same_as<T, Sprite>
 class UrlImageCache

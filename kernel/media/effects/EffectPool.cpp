@@ -305,6 +305,7 @@ void EffectPool::Clear()
 
 void EffectPool::Exit()
 {
+    ++m_Installs;
     m_Elements.clear();
     m_Install.Stop();
     for (const auto& [id, entry] : std::exchange(m_Templates, {}))
@@ -328,12 +329,16 @@ void EffectPool::AddTemplate(int id, int cacheBase, EffectCacheMode mode, std::s
 
 void EffectPool::FillTemplates()
 {
+    ++m_Installs;
     for (const auto& [id, entry] : std::exchange(m_Templates, {}))
         entry->Exit();
     m_Indexes.clear();
     for (const EffectPoolElement& element : m_Elements)
         AddTemplate(element.id, element.cacheBase, element.cacheMode, element.prefab);
-    DataSOManager::AsyncGet<EffectPoolSOConfig>({this, [this](const EffectPoolSOConfig& table) {
+    const std::uint64_t install = m_Installs;
+    DataSOManager::AsyncGet<EffectPoolSOConfig>({this, [this, install](const EffectPoolSOConfig& table) {
+                                                     if (install != m_Installs)
+                                                         return;
                                                      for (const auto& row : table.datas)
                                                      {
                                                          if (row)
@@ -358,7 +363,10 @@ void EffectPool::InstallAtOnce()
             InitializeTemplate(element.id);
     }
     m_Elements.clear();
-    DataSOManager::AsyncGet<EffectPoolSOConfig>({this, [this](const EffectPoolSOConfig& table) {
+    const std::uint64_t install = m_Installs;
+    DataSOManager::AsyncGet<EffectPoolSOConfig>({this, [this, install](const EffectPoolSOConfig& table) {
+                                                     if (install != m_Installs)
+                                                         return;
                                                      for (const auto& row : table.datas)
                                                      {
                                                          if (row && row->id > 0)

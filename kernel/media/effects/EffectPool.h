@@ -170,6 +170,8 @@ private:
     std::map<int, std::shared_ptr<Template>> m_Templates;
     std::map<std::string, int, std::less<>> m_Indexes;
     RoutineHandle m_Install;
+    /// Grows at each fill and exit, so that a table which arrives for an earlier install adds nothing.
+    std::uint64_t m_Installs = 0;
 
     ORVANE_TYPE(EffectPool, Component, m_Delay, m_PoolName, m_Elements)
 };

@@ -17,8 +17,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr char mc_BreakpointPrefix[] = "BreakPoint ";
-
 /// A download that failed, carried to the place that reports it.
 struct DownloadFailure : std::runtime_error
 {
@@ -153,8 +151,9 @@ void EnsureFolderOf(const std::string& path)
 
 } // namespace
 
-std::shared_ptr<DownloadTask> DownloadManager::FindTask(const std::string& url) const
+std::shared_ptr<DownloadTask> DownloadManager::FindTask(const std::string& url)
 {
+    const std::lock_guard guard(m_Lock);
     if (!tasks)
         return nullptr;
     const auto found =
@@ -328,7 +327,7 @@ void DownloadManager::StartWebClient(const std::shared_ptr<DownloadTask>& task)
         if (!FindTask(task->Url))
             return;
         if (result.IsSuccess())
-            return CheckDigest(task, "");
+            return CheckDigest(task, false);
         const DownloadError error = ErrorOf(result);
         LogManager::Error(task->Url + " Download Fail: " + error.message);
         HandleNetworkError(error, task);
@@ -354,15 +353,15 @@ void DownloadManager::Finished(const std::string& url, const DownloadError* erro
     if (!task)
         return LogManager::Info("Finished Task Null");
     if (!error)
-        return CheckDigest(task, mc_BreakpointPrefix);
+        return CheckDigest(task, true);
     LogManager::Error(url + " Download Fail: " + error->message);
     HandleNetworkError(*error, task);
 }
 
-void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, const std::string& prefix)
+void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, bool breakpoint)
 {
     const std::lock_guard guard(m_Lock);
-    if (!prefix.empty())
+    if (breakpoint)
         LogManager::Info("-----DownloadManager.DownloadFinishWithMD5 Begin-----");
     const std::string digest = fs::exists(task->Filename) ? Trimmed(Utils::BuildFileMD5(task->Filename)) : "";
     const std::string expected = Trimmed(task->MD5);
@@ -370,8 +369,9 @@ void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, con
     {
         std::error_code ignored;
         fs::remove(task->Filename, ignored);
-        LogManager::Error(prefix + "MD5 Check Fail! Download Again: " + task->Filename + "--" + digest +
-                          " vs " + expected);
+        const std::string fail =
+            breakpoint ? "BreakPoint MD5 Check Fail! Download Again: " : "MD5 Check Fail! Download Again: ";
+        LogManager::Error(fail + task->Filename + "--" + digest + " vs " + expected);
         task->isFinished = false;
         task->isDownloadAgain = true;
         if (++task->m_Mismatches > mc_MismatchLimit)
@@ -384,7 +384,9 @@ void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, con
     }
     else
     {
-        LogManager::Info(prefix + "MD5 Check Succeed! Download Finished: " + task->Filename);
+        const std::string succeed = breakpoint ? "BreakPoint MD5 Check Succeed! Download Finished: "
+                                               : "MD5 Check Succeed! Download Finished: ";
+        LogManager::Info(succeed + task->Filename);
         FileDecompress(true);
         task->isFinished = true;
         task->isDownloadAgain = false;

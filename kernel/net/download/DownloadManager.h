@@ -123,13 +123,13 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    std::shared_ptr<DownloadTask> FindTask(const std::string& url) const;
+    std::shared_ptr<DownloadTask> FindTask(const std::string& url);
     void StartThread(std::function<void(std::stop_token)> body);
     void StartBreakpoint(const std::shared_ptr<DownloadTask>& task);
     void StartWebClient(const std::shared_ptr<DownloadTask>& task);
     void ReportProgress(const DownloadTask& task, int percent);
     void Finished(const std::string& url, const DownloadError* error);
-    void CheckDigest(const std::shared_ptr<DownloadTask>& task, const std::string& prefix);
+    void CheckDigest(const std::shared_ptr<DownloadTask>& task, bool breakpoint);
     void HandleNetworkError(const DownloadError& error, const std::shared_ptr<DownloadTask>& task);
 
     std::recursive_mutex m_Lock;

@@ -4,6 +4,7 @@
 #include "kernel/core/config/ChannelConfig.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/json/NetDataReceiveManager.h"
 
@@ -66,7 +67,7 @@ void NetHttpBaseConnector::Connect(const NetArguments& args)
     LogManager::FormatInfo("NetHttp Connect: UrlInt( {0} ), UrlStr( {1} )", m_UrlInt, m_UrlStr);
 }
 
-void NetHttpBaseConnector::Post(const NetArguments& args, std::string body, std::string_view kind)
+void NetHttpBaseConnector::Post(const NetArguments& args, std::string body, const LogWords& words)
 {
     Engine::HttpRequest request{.method = Engine::HttpMethod::Post, .body = std::move(body)};
     const OrderedMap<std::string, std::string>* headers = nullptr;
@@ -74,20 +75,20 @@ void NetHttpBaseConnector::Post(const NetArguments& args, std::string body, std:
     {
         request.url = m_UrlInt.empty() ? std::string() : m_UrlInt + std::to_string(*netID);
         headers = &m_IntHeaders;
-        LogManager::Debug(fmt::format("{} int send: {}", kind, request.url));
+        LogManager::Debug(std::string(words.intSend) + request.url);
     }
     else if (const auto* path = NetArgumentAt<std::string>(args, 1))
     {
         request.url = m_UrlStr.empty() ? std::string() : m_UrlStr + *path;
         headers = &m_StrHeaders;
-        LogManager::Debug(fmt::format("{} string send: {}", kind, request.url));
+        LogManager::Debug(std::string(words.stringSend) + request.url);
     }
     else
     {
-        return LogManager::Error(fmt::format("{} send needs a message id or a path!", kind));
+        return LogManager::Error(std::string(words.kind) + " send needs a message id or a path!");
     }
     if (request.url.empty())
-        return LogManager::Error(fmt::format("{} send before connect: no base url!", kind));
+        return LogManager::Error(std::string(words.kind) + " send before connect: no base url!");
 
     for (const auto& [name, value] : *headers)
         request.headers.push_back({name, value});
@@ -127,7 +128,8 @@ void HttpBytesConnector::Send(const NetArguments& args)
     const NetBytes* frame = NetArgumentAt<NetBytes>(args, 0);
     if (!frame || !*frame)
         return LogManager::Error("NetHttpBytes send needs a frame as its first parameter!");
-    Post(args, std::string((*frame)->begin(), (*frame)->end()), "NetHttpBytes");
+    Post(args, std::string((*frame)->begin(), (*frame)->end()),
+         {"NetHttpBytes", "NetHttpBytes int send: ", "NetHttpBytes string send: "});
 }
 
 void HttpBytesConnector::SendToSelf(const NetArguments& args)
@@ -137,11 +139,12 @@ void HttpBytesConnector::SendToSelf(const NetArguments& args)
     const NetBytes* frame = NetArgumentAt<NetBytes>(args, 0);
     if (!frame || !*frame)
         return LogManager::Error("NetHttpBytes send to self needs a frame as its first parameter!");
+    NetBytesReceiveManager::AddNetBytes(m_ID, *frame);
 }
 
 void HttpBytesConnector::HandleResponse(const Engine::HttpResponse& response)
 {
-    [[maybe_unused]] const NetBytes frame = MakeNetBytes({response.body.begin(), response.body.end()});
+    NetBytesReceiveManager::AddNetBytes(m_ID, MakeNetBytes({response.body.begin(), response.body.end()}));
 }
 
 void HttpTextConnector::Send(const NetArguments& args)
@@ -151,7 +154,7 @@ void HttpTextConnector::Send(const NetArguments& args)
     const auto* json = NetArgumentAt<std::string>(args, 0);
     if (!json)
         return LogManager::Error("NetHttp send needs a JSON text as its first parameter!");
-    Post(args, *json, "NetHttp");
+    Post(args, *json, {"NetHttp", "NetHttp int send: ", "NetHttp string send: "});
 }
 
 void HttpTextConnector::SendToSelf(const NetArguments&)

@@ -37,9 +37,17 @@ protected:
     /// Gets a reply of status 200 with a body.
     virtual void HandleResponse(const Engine::HttpResponse& response) = 0;
 
+    /// The beginnings of a subclass's log lines.
+    struct LogWords
+    {
+        std::string_view kind;
+        std::string_view intSend;
+        std::string_view stringSend;
+    };
+
     /// Posts `body`, addressed by argument 1 of `args`: an int message id after the first URL, or a path
-    /// after the second. `kind` begins the log lines.
-    void Post(const NetArguments& args, std::string body, std::string_view kind);
+    /// after the second.
+    void Post(const NetArguments& args, std::string body, const LogWords& words);
 
 private:
     void OnRequestFinished(const Engine::HttpResult& result);

@@ -2,6 +2,7 @@
 
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/NetObject.h"
 #include "kernel/net/NetProtocolManager.h"
 
 namespace Orvane
@@ -41,7 +42,7 @@ bool NetDataBaseReceiver::TryResponse(const NetBytes& netBytes)
     if (!netBytes || netBytes->size() < sizeof(std::int32_t))
         return false;
     std::size_t index = 0;
-    const int netID = NetDataWrapper::Decode32(*netBytes, index);
+    const auto netID = std::get<std::int32_t>(NetInt32::Instance().Decode(*netBytes, index));
     const auto found = m_ByteFuncs.find(netID);
     if (found == m_ByteFuncs.end())
         return false;

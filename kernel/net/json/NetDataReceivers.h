@@ -2,6 +2,7 @@
 
 #include "engine/base/OrderedMap.h"
 #include "kernel/net/NetArguments.h"
+#include "kernel/net/NetBytesBaseReceiver.h"
 #include "kernel/net/json/NetReceiveData.h"
 
 #include <functional>
@@ -11,9 +12,6 @@ namespace Orvane
 
 /// Handles a JSON text message; true when it has taken it.
 using ResponseNetReceiveData = std::function<bool(const NetReceiveData&)>;
-
-/// Handles a byte message; true when it has taken it.
-using ResponseNetBytes = std::function<bool(const NetBytes&)>;
 
 /// A receiver of the JSON receive manager.
 class INetDataReceiver

@@ -18,6 +18,10 @@ NetSendData& NetSendData::operator=(const NetSendData& other)
     return *this;
 }
 
+NetSendData::NetSendData(NetSendData&& other) noexcept = default;
+
+NetSendData& NetSendData::operator=(NetSendData&& other) noexcept = default;
+
 NetSendData::~NetSendData() = default;
 
 NetSendData NetSendData::Array(std::span<const NetSendData> args)

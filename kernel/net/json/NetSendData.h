@@ -33,8 +33,8 @@ public:
 
     NetSendData(const NetSendData& other);
     NetSendData& operator=(const NetSendData& other);
-    NetSendData(NetSendData&&) noexcept = default;
-    NetSendData& operator=(NetSendData&&) noexcept = default;
+    NetSendData(NetSendData&& other) noexcept;
+    NetSendData& operator=(NetSendData&& other) noexcept;
     ~NetSendData();
 
     /// The array form, of the messages in order.

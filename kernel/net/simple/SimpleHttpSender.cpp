@@ -14,20 +14,21 @@ struct VerifyState
     std::string verify;
 };
 
-void Request(Engine::HttpRequest request, const char* kind, SimpleHttpSender::Finished finished,
+/// The failure line of a GET, or of a POST.
+using FailureFormat = LogFormat<std::string, int, std::string>;
+
+void Request(Engine::HttpRequest request, FailureFormat format, SimpleHttpSender::Finished finished,
              SimpleHttpSender::Failure failure)
 {
     const std::string& verify = Immortal<VerifyState>().verify;
     if (!verify.empty())
         request.headers.push_back({SimpleHttpSender::mc_Verify, verify});
-    const std::string kindText = kind;
-    Engine::Http::Send(std::move(request), [kindText, finished, failure](const Engine::HttpResult& result) {
+    Engine::Http::Send(std::move(request), [format, finished, failure](const Engine::HttpResult& result) {
         if (result.response && result.response->status == 200)
             return finished(result.response->body);
         const int code = result.response ? result.response->status : 0;
         const std::string body = result.response ? result.response->body : std::string();
-        LogManager::FormatError("SimpleHttp {0} send( {1} ) failure: code( {2} ), data( {3} )", kindText,
-                                result.url, code, body);
+        LogManager::FormatError(format, result.url, code, body);
         failure(code, body);
     });
 }
@@ -44,7 +45,8 @@ void SimpleHttpSender::Send(const std::string& url, Finished finished, Failure f
     if (url.empty() || !finished)
         return LogManager::Error("SimpleHttp get send url or finished func is null!");
     LogManager::Debug("SimpleHttp get send: " + url);
-    Request({.url = url}, "get", std::move(finished), std::move(failure));
+    Request({.url = url}, "SimpleHttp get send( {0} ) failure: code( {1} ), data( {2} )", std::move(finished),
+            std::move(failure));
 }
 
 void SimpleHttpSender::Send(const std::string& url, const std::string& data, Finished finished,
@@ -59,7 +61,8 @@ void SimpleHttpSender::Send(const std::string& url, const std::string& data, Fin
         request.body = data;
         request.headers.push_back({"Content-Type", "application/json"});
     }
-    Request(std::move(request), "post", std::move(finished), std::move(failure));
+    Request(std::move(request), "SimpleHttp post send( {0} ) failure: code( {1} ), data( {2} )",
+            std::move(finished), std::move(failure));
 }
 
 } // namespace Orvane

@@ -2,6 +2,7 @@
 
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/time/TimerManager.h"
+#include "kernel/net/NetObject.h"
 
 #include <cstring>
 
@@ -13,16 +14,18 @@ namespace
 constexpr auto mc_SendInterval = std::chrono::milliseconds(100);
 constexpr std::uint32_t mc_DisconnectDelay = 1000;
 
+/// The length field, read and written by the typed value of its kind.
 std::uint32_t ReadLength(const std::uint8_t* bytes)
 {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    std::size_t index = 0;
+    const auto field = std::span(bytes, NetTCPWorker::mc_HeadSize);
+    return std::get<std::uint32_t>(NetUInt32::Instance().Decode(field, index));
 }
 
 void WriteLength(std::uint8_t* bytes, std::uint32_t length)
 {
-    for (int index = 0; index < NetTCPWorker::mc_HeadSize; ++index)
-        bytes[index] = static_cast<std::uint8_t>(length >> (8 * index));
+    const std::vector<std::uint8_t> field = NetUInt32::Instance().Encode(length);
+    std::copy(field.begin(), field.end(), bytes);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "kernel/core/text/StringConverter.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/ui/UIUtils.h"
 #include "kernel/ui/guide/GuideInfoManager.h"
 #include "kernel/ui/guide/GuideMaskControllers.h"
 #include "kernel/ui/guide/GuideObjectCacheManager.h"
@@ -25,12 +26,6 @@ constexpr std::string_view PictureExtension = ".png";
 constexpr float ZeroSizeSquared = 1e-10f;
 /// A target stretched to its parent has no size of its own; the frame then takes this many times its extent.
 constexpr float ZeroSizeScale = 3.0f;
-
-void SetActive(const Ref<SceneObject>& go, bool active)
-{
-    if (go)
-        go->SetActive(active);
-}
 
 Ref<UiRect> RectOf(const Ref<SceneObject>& go)
 {
@@ -135,7 +130,7 @@ bool GuideElement::SetUp()
         }
     }
 
-    SetActive(backgroundGo, info.isShowBackground);
+    UIUtils::SetActive(backgroundGo, info.isShowBackground);
 
     if (targetEffectGo)
     {
@@ -151,7 +146,7 @@ bool GuideElement::SetUp()
     if (backgroundEvent)
         backgroundEvent->onClick.Clear();
 
-    WireCompletion(bool(target));
+    WireCompletion();
 
     if (dialogGo)
     {
@@ -205,7 +200,7 @@ bool GuideElement::SetUp()
     return true;
 }
 
-void GuideElement::WireCompletion(bool /*hasTarget*/)
+void GuideElement::WireCompletion()
 {
     const GuideInfo& info = *m_Info;
     const auto listenToBackground = [this] {
@@ -226,8 +221,8 @@ void GuideElement::WireCompletion(bool /*hasTarget*/)
     {
     case GuideClickType::Fullscreen:
         listenToBackground();
-        SetActive(backgroundGo, true);
-        SetActive(foregroundGo, false);
+        UIUtils::SetActive(backgroundGo, true);
+        UIUtils::SetActive(foregroundGo, false);
         return;
     case GuideClickType::Button:
         if (pass)
@@ -366,7 +361,7 @@ void GuideElement::BeginNextStep()
 
 void GuideElement::EndOverlay()
 {
-    SetActive(foregroundGo, false);
+    UIUtils::SetActive(foregroundGo, false);
     HideTargetEffect();
     HideMask();
     HideError();
@@ -489,78 +484,78 @@ void GuideElement::PlayAnimation(Ref<SceneObject> go, const std::string& state)
 
 void GuideElement::ShowBackground()
 {
-    SetActive(backgroundGo, true);
+    UIUtils::SetActive(backgroundGo, true);
 }
 
 void GuideElement::HideBackground()
 {
-    SetActive(backgroundGo, false);
+    UIUtils::SetActive(backgroundGo, false);
 }
 
 void GuideElement::ShowMask()
 {
-    SetActive(maskGo, true);
+    UIUtils::SetActive(maskGo, true);
 }
 
 void GuideElement::HideMask()
 {
-    SetActive(maskGo, false);
+    UIUtils::SetActive(maskGo, false);
 }
 
 void GuideElement::ShowTargetEffect()
 {
-    SetActive(targetEffectGo, true);
+    UIUtils::SetActive(targetEffectGo, true);
 }
 
 void GuideElement::HideTargetEffect()
 {
-    SetActive(targetEffectGo, false);
+    UIUtils::SetActive(targetEffectGo, false);
 }
 
 void GuideElement::ShowDialog()
 {
-    SetActive(dialogGo, true);
+    UIUtils::SetActive(dialogGo, true);
     if (m_Info)
         PlayAnimation(dialogGo, m_Info->dialogAnim);
 }
 
 void GuideElement::HideDialog()
 {
-    SetActive(dialogGo, false);
+    UIUtils::SetActive(dialogGo, false);
 }
 
 void GuideElement::ShowRole()
 {
-    SetActive(roleGo, true);
+    UIUtils::SetActive(roleGo, true);
     if (m_Info)
         PlayAnimation(roleGo, m_Info->roleAnim);
 }
 
 void GuideElement::HideRole()
 {
-    SetActive(roleGo, false);
+    UIUtils::SetActive(roleGo, false);
 }
 
 void GuideElement::ShowFinger()
 {
-    SetActive(fingerGo, true);
+    UIUtils::SetActive(fingerGo, true);
     if (m_Info)
         PlayAnimation(fingerGo, m_Info->fingerAnim);
 }
 
 void GuideElement::HideFinger()
 {
-    SetActive(fingerGo, false);
+    UIUtils::SetActive(fingerGo, false);
 }
 
 void GuideElement::ShowError()
 {
-    SetActive(errorGo, true);
+    UIUtils::SetActive(errorGo, true);
 }
 
 void GuideElement::HideError()
 {
-    SetActive(errorGo, false);
+    UIUtils::SetActive(errorGo, false);
 }
 
 void CaptionGuideElement::PreStartFunc()
@@ -568,9 +563,9 @@ void CaptionGuideElement::PreStartFunc()
     if (!m_Info)
         return;
     if (m_Info->caption.empty())
-        SetActive(captionGo, false);
+        UIUtils::SetActive(captionGo, false);
     if (m_Info->nativeCaption.empty())
-        SetActive(nativeCaptionGo, false);
+        UIUtils::SetActive(nativeCaptionGo, false);
 }
 
 void CaptionGuideElement::ShowCaption()
@@ -581,7 +576,7 @@ void CaptionGuideElement::ShowCaption()
 
 void CaptionGuideElement::HideCaption()
 {
-    SetActive(captionGo, false);
+    UIUtils::SetActive(captionGo, false);
     m_CaptionShow = false;
 }
 
@@ -594,7 +589,7 @@ void CaptionGuideElement::ShowNativeCaption()
 
 void CaptionGuideElement::HideNativeCaption()
 {
-    SetActive(nativeCaptionGo, false);
+    UIUtils::SetActive(nativeCaptionGo, false);
     m_NativeCaptionShow = false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerManager.h"
 
 namespace Orvane
@@ -34,9 +35,12 @@ DispatchState& State()
 }
 
 /// The object of the collider under the pointer, if any.
-Ref<SceneObject> Cast(const Camera& camera)
+Ref<SceneObject> Cast()
 {
-    const auto hit = ScenePhysics::Raycast(camera.ScreenPointToRay(Input::PointerPosition()),
+    const Ref<Camera> camera = CameraManager::MainCamera();
+    if (!camera)
+        return nullptr;
+    const auto hit = ScenePhysics::Raycast(camera->ScreenPointToRay(Input::PointerPosition()),
                                            State().castDistance, State().mask);
     return hit ? Ref<SceneObject>(&hit->collider->Owner()) : nullptr;
 }
@@ -83,7 +87,7 @@ void InputDispatcher::SetPressLimit(float seconds)
 void InputDispatcher::Tick()
 {
     DispatchState& state = State();
-    if (!state.enable || !Camera::Main())
+    if (!state.enable || !CameraManager::ExistMainCamera())
         return;
 
     if (UILayerManager::CheckUIRaycast())
@@ -140,13 +144,13 @@ void InputDispatcher::LongPress(bool press)
 
 void InputDispatcher::CastTarget()
 {
-    State().castTarget = Cast(*Camera::Main());
+    State().castTarget = Cast();
 }
 
 void InputDispatcher::CheckTarget()
 {
     DispatchState& state = State();
-    if (!state.press || Cast(*Camera::Main()) == state.castTarget)
+    if (!state.press || Cast() == state.castTarget)
         return;
     LongPress(false);
     state.castTarget = nullptr;

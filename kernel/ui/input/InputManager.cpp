@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "kernel/core/runtime/Utils.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerManager.h"
 
 namespace Orvane
@@ -108,7 +109,7 @@ void InputManager::TickOff()
 
 void InputManager::Tick()
 {
-    if (State().tick && Camera::Main())
+    if (State().tick && CameraManager::ExistMainCamera())
         UILayerManager::CheckUIRaycast();
 }
 
@@ -195,7 +196,7 @@ bool InputManager::DetectionClickWorldPosition(const Ref<Camera>& camera, float 
 
 bool InputManager::DetectionClickWorldPosition(float z, Vector3& worldPos)
 {
-    return DetectionClickWorldPosition(Camera::Main(), z, worldPos);
+    return DetectionClickWorldPosition(CameraManager::MainCamera(), z, worldPos);
 }
 
 bool InputManager::AlwaysClickWorldPosition(const Ref<Camera>& camera, float z, Vector3& worldPos)
@@ -216,7 +217,7 @@ bool InputManager::AlwaysClickWorldPosition(const Ref<Camera>& camera, float z, 
 
 bool InputManager::AlwaysClickWorldPosition(float z, Vector3& worldPos)
 {
-    return AlwaysClickWorldPosition(Camera::Main(), z, worldPos);
+    return AlwaysClickWorldPosition(CameraManager::MainCamera(), z, worldPos);
 }
 
 bool InputManager::TryConvertPosition(const Ref<Camera>& camera, Vector3& worldPos)
@@ -245,7 +246,7 @@ bool InputManager::ScreenCenterPosition(const Ref<Camera>& camera, Vector3& worl
 Vector3 InputManager::GetClickWorldPosition()
 {
     Vector3 worldPos;
-    TryConvertPosition(Camera::Main(), worldPos);
+    TryConvertPosition(CameraManager::MainCamera(), worldPos);
     return worldPos;
 }
 
@@ -257,7 +258,7 @@ Vector3 InputManager::GetClickWorldPositionYZero()
 Vector3 InputManager::GetScreenCenterWorldPosition()
 {
     Vector3 worldPos;
-    ScreenCenterPosition(Camera::Main(), worldPos);
+    ScreenCenterPosition(CameraManager::MainCamera(), worldPos);
     return worldPos;
 }
 

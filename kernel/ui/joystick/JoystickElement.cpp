@@ -151,6 +151,12 @@ void JoystickElement::AccumulationBackgroundAnchored(Vector2 difference)
     SetBackgroundAnchored(GetBackgroundAnchored() + difference);
 }
 
+void JoystickElement::FollowFinger(float magnitude, Vector2 normalized, Vector2 radius, float threshold)
+{
+    if (magnitude > threshold)
+        AccumulationBackgroundAnchored(normalized * (magnitude - threshold) * radius);
+}
+
 void MovementJoystick::OnStart()
 {
     SetMoveThreshold(m_MoveThreshold);
@@ -172,8 +178,7 @@ void MovementJoystick::OnPointerUp(PointerEvent& event)
 
 void MovementJoystick::HandleInput(float magnitude, Vector2 normalized, Vector2 radius, Ref<Camera> camera)
 {
-    if (magnitude > m_MoveThreshold)
-        AccumulationBackgroundAnchored(normalized * (magnitude - m_MoveThreshold) * radius);
+    FollowFinger(magnitude, normalized, radius, m_MoveThreshold);
     JoystickElement::HandleInput(magnitude, normalized, radius, camera);
 }
 

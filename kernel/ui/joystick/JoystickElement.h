@@ -49,6 +49,8 @@ protected:
     void SetBackgroundAnchored(Vector2 position);
     Vector2 GetBackgroundAnchored() const;
     void AccumulationBackgroundAnchored(Vector2 difference);
+    /// Pulls the background along behind a finger that is more than `threshold` radii out.
+    void FollowFinger(float magnitude, Vector2 normalized, Vector2 radius, float threshold);
 
     bool m_FastH = false;
     bool m_FastV = false;

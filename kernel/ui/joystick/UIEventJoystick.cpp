@@ -15,6 +15,11 @@ Vector2 HalfScreen()
     return Screen::Size() * 0.5f;
 }
 
+Vector2 HalfOf(int width, int height)
+{
+    return Vector2(static_cast<float>(width), static_cast<float>(height)) * 0.5f;
+}
+
 /// Raises what a held event joystick reports in one frame, and turns its prompt.
 void Report(Vector2 direction, AxisPair plane, const Ref<Transform>& prompt)
 {
@@ -77,7 +82,7 @@ void UIEventJoystick::OnDestroy()
 
 void UIEventJoystick::OnAdjustResolution(int width, int height)
 {
-    m_Limit = Vector2(static_cast<float>(width), static_cast<float>(height)) * 0.5f;
+    m_Limit = HalfOf(width, height);
 }
 
 void UIEventJoystick::OnPointerDown(PointerEvent& event)
@@ -124,7 +129,7 @@ void UIEventVariableJoystick::OnDestroy()
 
 void UIEventVariableJoystick::OnAdjustResolution(int width, int height)
 {
-    m_Limit = Vector2(static_cast<float>(width), static_cast<float>(height)) * 0.5f;
+    m_Limit = HalfOf(width, height);
 }
 
 void UIEventVariableJoystick::SetMode(Mode mode)
@@ -159,8 +164,8 @@ void UIEventVariableJoystick::OnPointerUp(PointerEvent& event)
 void UIEventVariableJoystick::HandleInput(float magnitude, Vector2 normalized, Vector2 radius,
                                           Ref<Camera> camera)
 {
-    if (m_Mode == Mode::Movement && magnitude > m_MoveThreshold)
-        AccumulationBackgroundAnchored(normalized * (magnitude - m_MoveThreshold) * radius);
+    if (m_Mode == Mode::Movement)
+        FollowFinger(magnitude, normalized, radius, m_MoveThreshold);
     JoystickElement::HandleInput(magnitude, normalized, radius, camera);
 }
 

@@ -98,6 +98,28 @@ Ref<T> Indicator(Ref<T>& stored)
     return stored;
 }
 
+Ref<UITipsWaiting> GetTipWait()
+{
+    return Indicator(State().tipWait);
+}
+
+Ref<UILocalWaiting> GetWaitUI()
+{
+    return Indicator(State().uiWait);
+}
+
+Ref<UIBackgroundWaiting> GetBackUI()
+{
+    return Indicator(State().uiBack);
+}
+
+/// Tells the instance how it was loaded this time.
+void RefreshUIType(SceneObject& go, UIAssistant::UIType type)
+{
+    if (const Ref<UIAssistantElement> element = go.GetComponent<UIAssistantElement>())
+        element->SetUIType(type);
+}
+
 void SetShown(Ref<UIViewBase> view, bool shown)
 {
     if (view)
@@ -212,8 +234,7 @@ bool UIAssistant::Present(const Request& request, Ref<SceneObject> go, const Del
     if (!part)
         return false;
 
-    if (const Ref<UIAssistantElement> element = go->GetComponent<UIAssistantElement>())
-        element->SetUIType(request.type);
+    RefreshUIType(*go, request.type);
     SetShown(go->GetComponent<UIViewBase>(), true);
 
     // Showing runs hooks, which may destroy it.
@@ -237,28 +258,28 @@ void UIAssistant::Unload(const Request& request)
 
 void UIAssistant::TipsWaiting(float time)
 {
-    if (const Ref<UITipsWaiting> indicator = Indicator(State().tipWait))
+    if (const Ref<UITipsWaiting> indicator = GetTipWait())
         indicator->Show(time);
 }
 
 void UIAssistant::ShowWaiting()
 {
-    SetShown(Indicator(State().uiWait), true);
+    SetShown(GetWaitUI(), true);
 }
 
 void UIAssistant::HideWaiting()
 {
-    SetShown(Indicator(State().uiWait), false);
+    SetShown(GetWaitUI(), false);
 }
 
 void UIAssistant::ShowBackWaiting()
 {
-    SetShown(Indicator(State().uiBack), true);
+    SetShown(GetBackUI(), true);
 }
 
 void UIAssistant::HideBackWaiting()
 {
-    SetShown(Indicator(State().uiBack), false);
+    SetShown(GetBackUI(), false);
 }
 
 void UIAssistantElement::CloseUI()

@@ -34,10 +34,16 @@ void Listen(Ref<Button> button, Action<> listener)
         button->onClick.Add(std::move(listener));
 }
 
-void SetShown(Ref<Button> button, bool shown)
+void ShowButton(Ref<Button> button)
 {
     if (button)
-        button->Owner().SetActive(shown);
+        button->Owner().SetActive(true);
+}
+
+void HideButton(Ref<Button> button)
+{
+    if (button)
+        button->Owner().SetActive(false);
 }
 
 } // namespace
@@ -70,7 +76,7 @@ void UILocalMessagePanel::ShowButtons(ShowMode mode, const std::vector<int>& tex
     const auto offer = [&](Ref<Button> button, Ref<TextLabel> label, std::size_t place, bool shown) {
         if (shown && place < textKeys.size() && textKeys[place] >= 0)
             Labels{label}.Resolve(textKeys[place], local);
-        SetShown(button, shown);
+        shown ? ShowButton(button) : HideButton(button);
     };
     offer(m_ConfirmButton, m_ConfirmText, 0, mode == ShowMode::One || mode == ShowMode::Two);
     offer(m_CancelButton, m_CancelText, 1, mode == ShowMode::Two);

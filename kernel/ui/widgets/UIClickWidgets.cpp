@@ -8,6 +8,8 @@
 #include "kernel/core/runtime/Utils.h"
 #include "kernel/core/text/LanguageUtils.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/media/camera/CameraManager.h"
+#include "kernel/media/effects/SimpleEffectManager.h"
 
 namespace Orvane
 {
@@ -16,7 +18,7 @@ void UIClickAssistor::OnPointerClick(PointerEvent& event)
 {
     if (!m_WorldPos)
         return onClick.Raise(event.position.x, event.position.y);
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = CameraManager::MainCamera();
     if (!camera)
         return;
     const Vector3 point = camera->ScreenToWorldPoint({event.position, 0.0f});
@@ -195,6 +197,20 @@ void UIClickSceneStateAssistor::OnButtonChangeEvent()
     if (m_SceneState < 1)
         return LogManager::Error(fmt::format("Invalid scene state: {}", m_SceneState));
     EventDispatcher::TriggerEvent(Events::SceneEvent::ChangeSceneState, m_SceneState, m_SceneID);
+}
+
+void UIClickSoundAssistor::OnCreate()
+{
+    if (const Ref<Button> button = Owner().GetComponent<Button>())
+        button->onClick.Add({this, &UIClickSoundAssistor::HandleClick});
+}
+
+void UIClickSoundAssistor::HandleClick()
+{
+    if (m_Valid)
+        SimpleEffectManager::UIValidClickSound();
+    else
+        SimpleEffectManager::UIInvalidClickSound();
 }
 
 void UIRenovateAssistor::OnPointerDown(PointerEvent& /*event*/)

@@ -136,6 +136,22 @@ private:
     ORVANE_TYPE(UIClickSceneStateAssistor, UIViewBase, m_TextName, m_ImageIcon, m_ButtonChange)
 };
 
+/// Plays the valid or the invalid click sound when its button is clicked.
+class UIClickSoundAssistor final : public Component
+{
+public:
+    void Valid() { m_Valid = true; }
+    void Invalid() { m_Valid = false; }
+
+private:
+    void OnCreate() override;
+    void HandleClick();
+
+    bool m_Valid = true;
+
+    ORVANE_TYPE(UIClickSoundAssistor, Component, m_Valid)
+};
+
 /// A long press that asks for the renovation panel of a scene node through "RenovateEvent.ShowPanel".
 class UIRenovateAssistor final : public Component, public PressHandler, public HoverHandler
 {

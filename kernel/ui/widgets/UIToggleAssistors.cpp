@@ -1,6 +1,7 @@
 #include "kernel/ui/widgets/UIToggleAssistors.h"
 
 #include "engine/scene/SceneObject.h"
+#include "kernel/media/caches/UrlImageCache.h"
 
 namespace Orvane
 {
@@ -11,18 +12,6 @@ void PassToggle(const Ref<Toggle>& toggle, const Value& data)
 {
     if (const bool* isOn = data.TryGet<bool>(); isOn && toggle)
         toggle->SetOn(*isOn);
-}
-
-void SetText(const Ref<TextLabel>& label, const std::string& text)
-{
-    if (label)
-        label->SetText(text);
-}
-
-void SetNodeActive(const Ref<Transform>& node, bool active)
-{
-    if (node)
-        node->Owner().SetActive(active);
 }
 
 } // namespace
@@ -44,18 +33,25 @@ void UIToggleClickAssistor::InitUI(const IUIData* uiData)
     if (!data)
         return;
     m_UniqueID = data->id;
-    SetNodeActive(m_NodeSelected, data->selected);
+    UIUtils::NodeActive(m_NodeSelected, data->selected);
     if (m_ToggleClick)
         m_ToggleClick->SetOn(data->selected);
-    SetText(m_TextNameA, data->name);
-    SetText(m_TextNameB, data->name);
-    // The picture behind `urlIcon` comes from the URL image cache, which this build does not have yet.
+    UIUtils::SetTextContent(m_TextNameA, data->name);
+    UIUtils::SetTextContent(m_TextNameB, data->name);
+    if (!data->urlIcon.empty() && m_RawImageIcon)
+    {
+        const Ref<RawImage> icon = m_RawImageIcon;
+        UrlImageCache<Texture>::Load(data->urlIcon, {this, [icon](Ref<Texture> texture) {
+                                                         if (icon)
+                                                             icon->SetTexture(texture);
+                                                     }});
+    }
     m_ClickCallback = data->click;
 }
 
 void UIToggleClickAssistor::OnToggleClickEvent(bool isOn)
 {
-    SetNodeActive(m_NodeSelected, isOn);
+    UIUtils::NodeActive(m_NodeSelected, isOn);
     if (m_ClickCallback)
         m_ClickCallback(isOn, m_UniqueID);
 }
@@ -81,17 +77,17 @@ void UIToggleDiamondAssistor::InitUI(const IUIData* uiData)
     const auto* data = dynamic_cast<const UIData*>(uiData);
     if (!data)
         return;
-    SetNodeActive(m_NodeSelected, false);
+    UIUtils::NodeActive(m_NodeSelected, false);
     UIUtils::LoadImageTexture(m_RawImageIcon, data->iconAsset);
-    SetText(m_TextName, data->name);
-    SetText(m_TextPrice, std::to_string(data->price));
-    SetText(m_TextOption, std::to_string(data->option));
+    UIUtils::SetTextContent(m_TextName, data->name);
+    UIUtils::SetTextContent(m_TextPrice, std::to_string(data->price));
+    UIUtils::SetTextContent(m_TextOption, std::to_string(data->option));
     m_ClickCallback = data->click;
 }
 
 void UIToggleDiamondAssistor::OnToggleClickEvent(bool isOn)
 {
-    SetNodeActive(m_NodeSelected, isOn);
+    UIUtils::NodeActive(m_NodeSelected, isOn);
     if (m_ClickCallback)
         m_ClickCallback(isOn, m_ID);
 }

@@ -9,6 +9,7 @@
 #include "kernel/assets/BundleFactory.h"
 #include "kernel/assets/ResourceFactory.h"
 #include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/BinaryParser.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/time/TimerManager.h"
@@ -507,6 +508,21 @@ TEST_F(NoLoaderTest, LoadsWithoutLoaderOrFactoryGiveTheEmptyResult)
     EXPECT_FALSE(ResourceManager::GetResourceSync("a.txt", false));
     ResourceManager::LoadManifest();
     EXPECT_FALSE(AssetCacheManager::GetResourceSync("a.txt", record));
+}
+
+TEST_F(ResourceManagerTest, BundleTextIsReadByItsLastSegmentAndGivenBack)
+{
+    EXPECT_EQ(FileUtils::LoadBundleText("any/folder/Hero.txt"), "hero");
+    EXPECT_FALSE(FileUtils::LoadBundleBytes("Nope.txt"));
+
+    SystemSwitch::ReleaseOn();
+    EXPECT_EQ(FileUtils::LoadModeText("x/Hero.txt"), "hero");
+    SystemSwitch::ReleaseOff();
+
+    const ResourcePtr record = ResourceManager::GetResourceSync<TextAsset>("Hero.txt", true);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->ReferenceCount(), 1);
+    record->Unload();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 #include "kernel/data/tables/AudioSOConfig.h"
 #include "kernel/media/audio/AudioManager.h"
+#include "kernel/media/audio/BackgroundMusicManager.h"
 #include "kernel/media/effects/SimpleEffectManager.h"
 #include "tests/kernel/media/MediaTest.h"
 
@@ -25,6 +26,7 @@ class AudioTest : public MediaTest
 protected:
     void SetUp() override
     {
+        // The mix moves on only when asked, so that no voice ends by itself while a test looks at it.
         Mixer::SetDriven(true);
         Install(TestTables()
                     .Table<AudioSOConfig>(R"([{"id": 1001, "assetKey": "Click.wav"},
@@ -43,6 +45,13 @@ protected:
 
     void TearDown() override
     {
+        // A load that a test left behind shares its operation with these, which wait for it.
+        for (const char* clip : {"Click.wav", "A.wav", "B.wav"})
+        {
+            AssetHandle<AudioClip> handle;
+            AddressManager::LoadAssetSync<AudioClip>(clip, handle);
+            handle.Release();
+        }
         AudioManager::Exit();
         Ticks().clear();
         MediaTest::TearDown();
@@ -159,6 +168,76 @@ TEST_F(AudioTest, AMissingClipIsLoggedAndAnIdWithoutARowIsDroppedSilently)
     ASSERT_TRUE(FrameUntil(
         [&] { return m_Console.Count("AudioManager load audio clip is null: 9 => Gone.wav") == 1; }));
     EXPECT_FALSE(AudioManager::SoundSource()->IsPlaying());
+}
+
+TEST_F(AudioTest, SceneMusicPlaysItsOwnListAndOnlyTheLatestTrack)
+{
+    const Ref<SceneObject> object = SceneObject::Create("Music");
+    object->SetActive(false);
+    const Ref<AudioSource> source = object->AddComponent<AudioSource>();
+    source->playOnEnable = false;
+    const Ref<BackgroundMusicManager> music = object->AddComponent<BackgroundMusicManager>();
+    music->elements = {{.loop = true, .id = 7, .name = "calm", .audio = {"A.wav"}},
+                       {.id = 7, .name = "again", .audio = {"B.wav"}},
+                       {.id = 8, .name = "storm", .audio = {"B.wav"}}};
+    object->SetActive(true);
+    EXPECT_EQ(m_Console.Count("Duplicate music id: 7"), 1);
+    EXPECT_EQ(m_Console.Count("Initialize background music data is complete: count=2 expect=3"), 1);
+    EXPECT_EQ(BackgroundMusicManager::GetAudioSource(), source);
+
+    music->PlayMusic(7);
+    music->PlayMusic(8);
+    ASSERT_TRUE(FrameUntil([&] { return source->IsPlaying(); }));
+    Frame(30);
+    EXPECT_EQ(source->Clip()->Name(), "B") << "the clip of the replaced track was let go";
+    EXPECT_FALSE(source->Loops());
+    EXPECT_EQ(music->CurrentID(), 8);
+
+    source->Stop();
+    music->PlayMusic(8);
+    EXPECT_FALSE(source->IsPlaying()) << "the current id does not start again";
+    music->RevertMusic(8);
+    EXPECT_EQ(music->CurrentID(), 8) << "without a scene track the current one goes on";
+
+    DestroyNow(object);
+    EXPECT_FALSE(BackgroundMusicManager::GetAudioSource());
+}
+
+TEST_F(AudioTest, SimpleSoundsAndTheSceneTriggerPlayTheirIds)
+{
+    AssetHandle<AudioClip> handle;
+    const Ref<AudioClip> clip = AddressManager::LoadAssetSync<AudioClip>("Click.wav", handle);
+    const Ref<SceneObject> object = SceneObject::Create("Sounds");
+    object->SetActive(false);
+    const Ref<AudioSource> source = object->AddComponent<AudioSource>();
+    object->AddComponent<SimpleSoundManager>()->elements = {{.id = 1, .name = "click", .audio = clip},
+                                                            {.id = 2}};
+    object->SetActive(true);
+    SimpleSoundManager::Instance()->PlaySound(2);
+    EXPECT_FALSE(source->IsPlaying());
+    SimpleSoundManager::Instance()->PlaySound(1);
+    EXPECT_TRUE(source->IsPlaying());
+
+    const Ref<SceneObject> trigger = SceneObject::Create("Trigger");
+    trigger->SetActive(false);
+    trigger->AddComponent<BackgroundMusicTrigger>()->m_MusicID = 5;
+    trigger->SetActive(true);
+    ASSERT_TRUE(FrameUntil([] { return AudioManager::MusicSource()->IsPlaying(); }));
+    handle.Release();
+}
+
+TEST_F(AudioTest, WithoutTheDriverSourcesNothingPlays)
+{
+    AudioManager::Exit();
+    DestroyNow(SceneObject::Find("Driver"));
+    AudioManager::Initialize();
+    EXPECT_FALSE(AudioManager::SoundSource());
+    AudioManager::SoundPlay(1001);
+    AudioManager::MusicPlay(5);
+    AudioManager::SetSoundVolume(0.3f);
+    Frame(10);
+    EXPECT_EQ(AudioManager::GetSoundSameCount(1001), 0);
+    EXPECT_TRUE(m_Console.Errors().empty());
 }
 
 } // namespace

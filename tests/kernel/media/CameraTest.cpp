@@ -201,5 +201,229 @@ TEST_F(CameraTest, MinimapZoomStepsStayInItsRange)
     EXPECT_EQ(CameraMinimap::GetZoom(), 0.0f);
 }
 
+/// Pushes the raw pose one unit up in the first stage.
+class LiftExtension final : public VirtualCameraExtension
+{
+public:
+    void PostPipelineStageCallback(VirtualCamera& /*camera*/, CameraStage stage, CameraState& state,
+                                   float /*deltaTime*/) override
+    {
+        if (stage == CameraStage::Body)
+            state.positionCorrection += Vector3(0, 1, 0);
+    }
+};
+
+TEST_F(CameraTest, TheBrainFollowsTheLiveVirtualCameraWithFoldedCorrectionsAndBlendsBetweenThem)
+{
+    const Ref<SceneObject> first = SceneObject::Create("First");
+    first->GetTransform().SetPosition(Vector3(10, 0, 0));
+    const Ref<VirtualCamera> near = first->AddComponent<VirtualCamera>();
+    near->lens.fieldOfView = 40.0f;
+    first->AddComponent<LiftExtension>();
+    first->AddComponent<VirtualCameraCorrection>();
+    Frame();
+    const CameraState& state = m_Main->GetComponent<CameraBrain>()->CurrentState();
+    EXPECT_THAT(state.rawPosition, Near(Vector3(10, 1, 0))) << "the correction is folded in";
+    EXPECT_THAT(state.positionCorrection, Near(Vector3(0.0f)));
+    EXPECT_THAT(m_Main->GetTransform().Position(), Near(Vector3(10, 1, 0)));
+    EXPECT_EQ(m_Camera->fieldOfView, 40.0f);
+
+    const Ref<SceneObject> second = SceneObject::Create("Second");
+    second->GetTransform().SetPosition(Vector3(-10, 0, 0));
+    const Ref<VirtualCamera> far = second->AddComponent<VirtualCamera>();
+    far->priority = 20;
+    far->lens.fieldOfView = 80.0f;
+    Frame();
+    EXPECT_EQ(m_Camera->fieldOfView, 40.0f) << "the blend starts from the last state";
+    Frame(1, 0.75);
+    EXPECT_TRUE(m_Main->GetComponent<CameraBrain>()->IsBlending());
+    EXPECT_GT(m_Camera->fieldOfView, 40.0f);
+    EXPECT_LT(m_Camera->fieldOfView, 80.0f);
+    Frame(1, 0.75);
+    EXPECT_EQ(m_Camera->fieldOfView, 80.0f) << "the blend of the main camera takes 1.5 s";
+    EXPECT_THAT(m_Main->GetTransform().Position(), Near(Vector3(-10, 0, 0)));
+}
+
+TEST_F(CameraTest, MoverDragsGlidesAndEasesBackInsideItsBounds)
+{
+    m_Camera->orthographic = true;
+    const Ref<CameraMover> mover = m_Main->AddComponent<CameraMover>();
+    mover->m_MoveLimit = Vector4(-100, 100, -100, 100);
+    mover->m_ZoomLimit = Vector2(1, 100);
+    Frame();
+    Drag(Vector2(300, 400), Vector2(200, 400));
+    EXPECT_TRUE(mover->IsEnabled() == false);
+    EXPECT_THAT(m_Main->GetTransform().Position(), Near(Vector3(0.0f))) << "waits for MoverOn";
+
+    EventDispatcher::TriggerEvent(Events::CameraEvent::MoverOn);
+    Input::SendPointerMove(Vector2(300, 400));
+    Input::SendButton(PointerButton::Primary, true);
+    Frame(2);
+    Input::SendPointerMove(Vector2(200, 400));
+    Frame(2);
+    const float dragged = m_Main->GetTransform().Position().x;
+    EXPECT_NEAR(dragged, 100.0f * 2.0f * m_Camera->orthographicSize / float(Screen::Height()), 1e-3f);
+    const float velocity = mover->Velocity().x;
+    Input::SendButton(PointerButton::Primary, false);
+    Frame(2);
+    EXPECT_NEAR(mover->Velocity().x, velocity * 0.9f * 0.9f, 1e-5f) << "glides after the release";
+
+    EventDispatcher::TriggerEvent(Events::CameraEvent::ReturnOrigin);
+    EXPECT_THAT(m_Main->GetTransform().Position(), Near(Vector3(0.0f)));
+    EXPECT_EQ(mover->Velocity(), Vector3(0.0f));
+
+    m_Main->GetTransform().SetPosition(Vector3(0, 102, 0));
+    Frame();
+    EXPECT_NEAR(m_Main->GetTransform().Position().y, 101.8f, 1e-4f);
+    Frame();
+    EXPECT_NEAR(m_Main->GetTransform().Position().y, 101.62f, 1e-4f);
+}
+
+TEST_F(CameraTest, VirtualMoverMovesItsVirtualCameraAndMoveOffDisablesIt)
+{
+    const Ref<SceneObject> rig = SceneObject::Create("Rig");
+    const Ref<VirtualCamera> virtualCamera = rig->AddComponent<VirtualCamera>();
+    virtualCamera->lens.orthographic = true;
+    m_Camera->orthographic = true;
+    const Ref<SceneObject> holder = SceneObject::Create("Mover");
+    holder->SetActive(false);
+    const Ref<CameraVirtualMover> mover = holder->AddComponent<CameraVirtualMover>();
+    mover->m_VirtualCamera = virtualCamera;
+    mover->m_MoveLimit = Vector4(-100, 100, -100, 100);
+    mover->m_ZoomLimit = Vector2(1, 10);
+    holder->SetActive(true);
+    EventDispatcher::TriggerEvent(Events::CameraEvent::MoveOn);
+    Drag(Vector2(300, 400), Vector2(200, 400));
+    EXPECT_GT(rig->GetTransform().Position().x, 0.5f);
+
+    EventDispatcher::TriggerEvent(Events::CameraEvent::MoveOff);
+    EXPECT_FALSE(mover->IsEnabled());
+    const Vector3 stopped = rig->GetTransform().Position();
+    Drag(Vector2(300, 400), Vector2(200, 400));
+    EXPECT_EQ(rig->GetTransform().Position(), stopped);
+}
+
+TEST_F(CameraTest, ShakeEndsOnTimeAndAttachersRideWithTheMainCamera)
+{
+    m_Main->GetTransform().SetPosition(Vector3(3, 4, 5));
+    int ended = 0;
+    EventDispatcher::TriggerEvent(Events::CameraEvent::Shake, 0.5f, Action<>([&] { ++ended; }));
+    Frame(10, 0.02);
+    EXPECT_EQ(ended, 0);
+    Frame(20, 0.02);
+    EXPECT_EQ(ended, 1);
+    EXPECT_THAT(m_Main->GetTransform().Position(), Near(Vector3(3, 4, 5)));
+
+    const Ref<SceneObject> rider = SceneObject::Create("Rider");
+    rider->GetTransform().SetPosition(Vector3(1, 1, 1));
+    rider->AddComponent<CameraMainAttacher>();
+    const Ref<SceneObject> overlay = SceneObject::Create("Overlay");
+    const Ref<Camera> ui = overlay->AddComponent<Camera>();
+    overlay->AddComponent<CameraUIAddMainStack>();
+    overlay->AddComponent<CameraUI>();
+    Frame();
+    EXPECT_EQ(rider->GetTransform().Parent(), &m_Main->GetTransform());
+    EXPECT_THAT(rider->GetTransform().Position(), Near(Vector3(1, 1, 1)));
+    EXPECT_THAT(m_Camera->stack, testing::ElementsAre(ui));
+    EXPECT_EQ(CameraManager::UICamera(), ui);
+    CameraManager::ClearAttacher();
+    Frame();
+    EXPECT_FALSE(rider);
+}
+
+TEST_F(CameraTest, OverlookLooksStraightDownAboveThePointUntilSwitchedOff)
+{
+    const Ref<SceneObject> arm = SceneObject::Create("Arm", &m_Main->GetTransform());
+    arm->AddComponent<CameraOverlook>();
+    Frame();
+    EventDispatcher::TriggerEvent(Events::CameraEvent::OverlookOn, Vector3(5, 0, 5));
+    Frame();
+    EXPECT_THAT(arm->GetTransform().Position(), Near(Vector3(5, 50, 5)));
+    EXPECT_THAT(arm->GetTransform().Forward(), Near(Vector3(0, -1, 0)));
+    EventDispatcher::TriggerEvent(Events::CameraEvent::OverlookOff);
+    EXPECT_THAT(arm->GetTransform().LocalPosition(), Near(Vector3(0.0f)));
+}
+
+TEST_F(CameraTest, PinchWithoutSmoothingAddsTheStepOnceWithinTheLimit)
+{
+    CameraManager::AddFollow();
+    const Ref<CameraFollow> follow = CameraFollow::Instance();
+    follow->m_Smooth = false;
+    follow->m_RotateArd = false;
+    m_Camera->fieldOfView = 50.0f;
+    Frame();
+    CameraFollow::On();
+    const auto pinch = [](float from, float to) {
+        Input::SendTouch(1, TouchPhase::Began, Vector2(270 - from, 500));
+        Input::SendTouch(2, TouchPhase::Began, Vector2(270 + from, 500));
+        Frame();
+        Input::SendTouch(1, TouchPhase::Moved, Vector2(270 - to, 500));
+        Input::SendTouch(2, TouchPhase::Moved, Vector2(270 + to, 500));
+        Frame();
+        Input::SendTouch(1, TouchPhase::Ended, Vector2(270 - to, 500));
+        Input::SendTouch(2, TouchPhase::Ended, Vector2(270 + to, 500));
+        Frame(2);
+    };
+    pinch(150, 130);
+    EXPECT_FLOAT_EQ(m_Camera->fieldOfView, 51.0f) << "fingers closing by 40 pixels zoom out by one step";
+
+    m_Camera->fieldOfView = 79.5f;
+    pinch(150, 130);
+    EXPECT_FLOAT_EQ(m_Camera->fieldOfView, 80.0f);
+
+    follow->m_Zoom = false;
+    pinch(150, 100);
+    EXPECT_FLOAT_EQ(m_Camera->fieldOfView, 80.0f);
+}
+
+TEST_F(CameraTest, PinchStepsCountOnlyChangesBetweenFiveAndAHundredPixels)
+{
+    const struct
+    {
+        float closed, step;
+    } cases[] = {{5, 0}, {6, 0.1f}, {99, 0.1f}, {100, 0}, {-6, -0.1f}, {-5, 0}, {-100, 0}};
+    for (const auto& [closed, step] : cases)
+    {
+        Input::SendTouch(1, TouchPhase::Began, Vector2(100, 500));
+        Input::SendTouch(2, TouchPhase::Began, Vector2(400, 500));
+        Frame();
+        Input::SendTouch(1, TouchPhase::Moved, Vector2(100 + closed, 500));
+        Input::SendTouch(2, TouchPhase::Moved, Vector2(400, 500));
+        Frame();
+        float delta = 7.0f;
+        EXPECT_TRUE(CameraUtils::CheckZoom(delta)) << closed;
+        EXPECT_FLOAT_EQ(delta, step) << closed;
+        Input::SendTouch(1, TouchPhase::Ended, Vector2(100 + closed, 500));
+        Input::SendTouch(2, TouchPhase::Ended, Vector2(400, 500));
+        Frame(2);
+    }
+    float delta = 7.0f;
+    EXPECT_FALSE(CameraUtils::CheckZoom(delta));
+    EXPECT_EQ(delta, 0.0f);
+}
+
+TEST_F(CameraTest, RotateAroundHoldsTheCameraAtTheOffsetsLengthFromTheTarget)
+{
+    CameraManager::AddFollow();
+    const Ref<CameraFollow> follow = CameraFollow::Instance();
+    follow->SetOffset(Vector3(0, 0, 10));
+    Frame();
+    const Ref<SceneObject> target = SceneObject::Create("Target");
+    target->GetTransform().SetPosition(Vector3(5, 0, 5));
+    follow->FollowGo(&target->GetTransform());
+    CameraFollow::On();
+    Input::SendTouch(1, TouchPhase::Began, Vector2(100, 500));
+    Frame();
+    Input::SendTouch(1, TouchPhase::Moved, Vector2(100 + float(Screen::Width()) * 0.9f, 500));
+    Frame();
+    const Vector3 position = m_Main->GetTransform().Position();
+    EXPECT_NEAR(Distance(position, Vector3(5, 0, 5)), 10.0f, 1e-3f);
+    EXPECT_THAT(position, Near(Vector3(5, 0, 5) - FromEuler(0, 90, 0) * Vector3(0, 0, 10), 1e-3f))
+        << "0.9 of the screen is 45 units of the gesture, 90 degrees at speed 2";
+    EXPECT_THAT(m_Main->GetTransform().Forward(), Near(Vector3(1, 0, 0), 1e-3f));
+    Input::SendTouch(1, TouchPhase::Ended, Vector2(100, 500));
+    Frame();
+}
+
 } // namespace
 } // namespace Orvane::Tests

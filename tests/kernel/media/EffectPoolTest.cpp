@@ -1,6 +1,8 @@
 #include "kernel/data/tables/EffectPoolSOConfig.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/media/effects/EffectReverts.h"
+#include "kernel/media/effects/EffectServerSync.h"
+#include "kernel/net/SynchronizationTimeManager.h"
 #include "tests/kernel/media/MediaTest.h"
 
 namespace Orvane::Tests
@@ -22,7 +24,12 @@ protected:
                         {{"poolName": "OrvaneEffectPool", "delay": {}, "elements": {}}}]}})",
                                                       delay, elements))
                     .Add("Spark.prefab", R"({"components": [{"$type": "EffectRevert"}]})")
-                    .Add("Plain.prefab", R"({"children": [{"name": "Glow"}]})"));
+                    .Add("Plain.prefab", R"({"children": [{"name": "Glow"}]})")
+                    .Add("Ring.prefab", "{}")
+                    .Add("Timed.prefab", R"({"components": [{"$type": "Animator"},
+                        {"$type": "AnimDataStorer", "animDatas": [{"animID": 1, "name": "In"}, {"animID": 2, "name": "Out"}]},
+                        {"$type": "EffectAnimRevert", "borrowAnim": 1, "revertAnim": 2, "revertAnimTime": 2}]})")
+                    .Add("Past.prefab", R"({"components": [{"$type": "EffectServerSyncRevert"}]})"));
         m_Manager->databaseName = "Effects";
         EffectPoolManager::Initialize();
         ASSERT_TRUE(FrameUntil([] { return static_cast<bool>(EffectPoolManager::DefaultPool()); }));
@@ -191,6 +198,106 @@ TEST_F(EffectPoolTest, ExitUnregistersAndDestroyingThePoolsDuringALoadIsClean)
 
     EffectPoolManager::Exit();
     EXPECT_EQ(m_Console.Count("EffectPoolManager exit instance is null!!!"), 1);
+}
+
+TEST_F(EffectPoolTest, ALentCopyDestroyedWhileItsTimerRunsLeavesNothingBehind)
+{
+    InstallPool(R"([{"id": 7, "cacheBase": 1, "cacheMode": "Forever", "prefab": "Spark"}])");
+    const std::shared_ptr<EffectTemplate> spark = Loaded(7, 1);
+    int reverted = 0;
+    Ref<Transform> lent;
+    EffectPoolManager::DefaultPool()->Borrow(
+        7, [&] { ++reverted; }, [&](Ref<Transform> copy) { lent = copy; });
+    DestroyNow(&lent->Owner());
+    Frame(60);
+    EXPECT_EQ(reverted, 0);
+    EXPECT_EQ(spark->Count(), 0);
+    Ref<Transform> next;
+    EffectPoolManager::DefaultPool()->Borrow(7, [&](Ref<Transform> copy) { next = copy; });
+    EXPECT_TRUE(next);
+    EXPECT_EQ(spark->OccupiedCount(), 1) << "the destroyed copy is no longer listed";
+}
+
+TEST_F(EffectPoolTest, CacheModesDecideWhatAClearKeepsAndOnlyByLoadIsPreloaded)
+{
+    InstallPool(R"([{"id": 1, "cacheBase": 1, "cacheMode": "Forever", "prefab": "Plain"},
+                    {"id": 2, "cacheMode": "ByLoad", "prefab": "Spark"},
+                    {"id": 3, "cacheMode": "Never", "prefab": "Fx/Ring.prefab"}, {"id": 4, "prefab": "Spark"}])");
+    EffectPool& pool = *EffectPoolManager::DefaultPool();
+    const std::shared_ptr<EffectTemplate> forever = Loaded(1, 1);
+    const std::shared_ptr<EffectTemplate> byLoad = Find(2);
+    const std::shared_ptr<EffectTemplate> never = Find(3);
+    EXPECT_FALSE(Find(4)) << "the first effect of a name holds";
+    EXPECT_FALSE(byLoad->Effect());
+
+    pool.LoadEffect({.identify = 2, .count = 3});
+    pool.LoadEffect({.identify = 3, .count = 3});
+    ASSERT_TRUE(FrameUntil([&] { return byLoad->Count() == 3; }));
+    EXPECT_FALSE(never->Effect()) << "only ByLoad effects are preloaded";
+    pool.LoadEffect({.identify = 2, .count = 9});
+    Frame(5);
+    EXPECT_EQ(byLoad->Count(), 3) << "nothing while the asset is held";
+
+    Ref<Transform> lent;
+    pool.Borrow(3, [&](Ref<Transform> copy) { lent = copy; });
+    ASSERT_TRUE(FrameUntil([&] { return static_cast<bool>(lent); }));
+    EffectPoolManager::Clear();
+    EXPECT_EQ(forever->Count(), 1);
+    EXPECT_TRUE(forever->Effect());
+    EXPECT_FALSE(byLoad->Effect());
+    EXPECT_EQ(byLoad->Count(), 0);
+    EXPECT_FALSE(never->Effect());
+    EXPECT_FALSE(lent) << "a clear destroys lent copies too";
+
+    pool.LoadEffect({.identify = 2, .count = 1});
+    ASSERT_TRUE(FrameUntil([&] { return byLoad->Count() == 1; }));
+    pool.UnloadEffect(2);
+    EXPECT_FALSE(byLoad->Effect());
+    EXPECT_EQ(byLoad->Count(), 0);
+}
+
+TEST_F(EffectPoolTest, ServerTimePoliciesPlayTheirAnimationsAndReturnAtTheirMoment)
+{
+    InstallPool(R"([{"id": 6, "cacheMode": "ByLoad", "prefab": "Timed"}])");
+    SynchronizationTimeManager::SyncServerTime(100.0f);
+    const std::shared_ptr<EffectTemplate> timed = Find(6);
+    ASSERT_TRUE(FrameUntil([&] { return timed->IsInitialized(); }));
+    Ref<Animator> animator;
+    Ref<Transform> lent;
+    EffectPoolManager::DefaultPool()->Borrow(6, [&](Ref<Transform> copy) {
+        const Ref<EffectAnimRevert> revert = copy->Owner().GetComponent<EffectAnimRevert>();
+        revert->m_AnimStorer = copy->Owner().GetComponent<AnimDataStorer>();
+        revert->SetServerTime(SynchronizationTimeManager::GetServerTime() + 10.0f);
+        animator = copy->Owner().GetComponent<Animator>();
+        lent = copy;
+    });
+    ASSERT_TRUE(FrameUntil([&] { return static_cast<bool>(lent); }));
+    EXPECT_TRUE(animator->GetBool("In")) << "the borrow animation plays at once";
+    Frame(75, 0.1);
+    EXPECT_FALSE(animator->GetBool("Out"));
+    Frame(10, 0.1);
+    EXPECT_TRUE(animator->GetBool("Out")) << "2 s before the end";
+    EXPECT_TRUE(lent->Owner().IsActiveSelf());
+    Frame(20, 0.1);
+    EXPECT_FALSE(lent->Owner().IsActiveSelf());
+    EXPECT_EQ(timed->Count(), 1);
+}
+
+TEST_F(EffectPoolTest, ACopyWhoseMomentHasPassedGoesBackInTheFirstFrame)
+{
+    InstallPool(R"([{"id": 9, "cacheBase": 1, "cacheMode": "Forever", "prefab": "Past"}])");
+    const std::shared_ptr<EffectTemplate> past = Loaded(9, 1);
+    SynchronizationTimeManager::SyncServerTime(50.0f);
+    Ref<Transform> lent;
+    EffectPoolManager::DefaultPool()->Borrow(9, [&](Ref<Transform> copy) {
+        copy->Owner().GetComponent<EffectServerSyncRevert>()->SetServerTime(49.0f);
+        lent = copy;
+    });
+    EXPECT_EQ(past->Count(), 0);
+    EXPECT_TRUE(lent->Owner().GetComponent<EffectServerSyncRevert>()->IsSyncing());
+    Frame();
+    EXPECT_EQ(past->Count(), 1);
+    EXPECT_FALSE(lent->Owner().GetComponent<EffectServerSyncRevert>()->IsSyncing());
 }
 
 } // namespace

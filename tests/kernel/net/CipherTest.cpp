@@ -1,3 +1,4 @@
+#include "kernel/net/NetCmdUtils.h"
 #include "kernel/net/cipher/NetEncryptUtils.h"
 #include "tests/support/KernelTest.h"
 
@@ -17,7 +18,11 @@ protected:
 
 TEST_F(CipherTest, EnciphersACommandBodyWithTheKeySetting)
 {
-    const Bytes body = {0x64, 0x00, 0x01, 0x00, 0x61, 0x62, 0x63};
+    NetCmdBase cmd;
+    cmd.SetCmd(0x8064, 1);
+    const Bytes data = {'a', 'b', 'c'};
+    const Bytes body = NetCmdUtils::CmdToByte(cmd, data);
+    ASSERT_EQ(body, Bytes({0x64, 0x00, 0x01, 0x00, 0x61, 0x62, 0x63}));
     Bytes enciphered;
     ASSERT_EQ(NetEncryptUtils::BM53Cipher(body, static_cast<int>(body.size()), enciphered), 16);
     EXPECT_THAT(enciphered, ElementsAreArray({0x3A, 0x49, 0x27, 0x8D, 0x9D, 0x19, 0x15, 0x7B, 0x70, 0x1D,

@@ -148,6 +148,24 @@ TEST_F(DownloadTest, AMissingFileIsReportedOnTheMainThreadAndStaysPending)
     EXPECT_TRUE(FinishedTasks().empty());
 }
 
+TEST_F(DownloadTest, TheWebClientModeFetchesWholeFilesOnTheMainThread)
+{
+    DownloadManager::Breakpoint = false;
+    m_Home.Write("downloads/a", "stale");
+    m_Manager.tasks->push_back(Task("/a", m_First));
+    m_Manager.tasks->push_back(Task("/b", m_Second));
+    std::vector<bool> decompress;
+    m_Manager.FileDecompress = [&](bool before) { decompress.push_back(before); };
+    m_Manager.CheckDownLoadList();
+    ASSERT_TRUE(Run([this] { return m_AllFinished == 1; }));
+    m_Manager.Dispose();
+    EXPECT_EQ(ReadFile(m_Home.Path("downloads/a")), m_First);
+    EXPECT_EQ(ReadFile(m_Home.Path("downloads/b")), m_Second);
+    EXPECT_EQ(m_Server.Targets(), std::vector<std::string>({"/a", "/b"}));
+    EXPECT_EQ(decompress, std::vector<bool>({true, false, true, false}));
+    EXPECT_FALSE(m_Server.Requests()[0].Header("Range"));
+}
+
 TEST_F(DownloadTest, AWholeDownloadKeepsTheOldFileUntilItSucceeds)
 {
     const std::string local = m_Home.Write("keep/file", "old");

@@ -123,6 +123,25 @@ TEST_F(HttpDownloaderTest, QueuedDownloadsStartAStepAFrame)
     EXPECT_EQ(m_Server.Requests().size(), 5u);
 }
 
+TEST_F(HttpDownloaderTest, OnlyTheLastProgressCallbackHearsTheBytes)
+{
+    m_Server.Serve("/", {.status = 200,
+                         .body = std::string(3000, 'x'),
+                         .pieceSize = 1000,
+                         .pieceDelay = std::chrono::milliseconds(5)});
+    std::vector<std::pair<std::int64_t, std::int64_t>> first;
+    std::vector<std::pair<std::int64_t, std::int64_t>> second;
+    HttpDownloader::RegisterDownloadProgress(
+        [&](std::int64_t current, std::int64_t total) { first.emplace_back(current, total); });
+    HttpDownloader::RegisterDownloadProgress(
+        [&](std::int64_t current, std::int64_t total) { second.emplace_back(current, total); });
+    HttpDownloader::Download(m_Server.Url("/big"), m_Finished);
+    ASSERT_TRUE(StepUntil([this] { return m_Outcomes.size() == 1; }));
+    EXPECT_TRUE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.back(), std::make_pair(std::int64_t{3000}, std::int64_t{3000}));
+}
+
 TEST_F(HttpDownloaderTest, ClearedDownloadsCallNothing)
 {
     m_Server.Serve("/", {.status = 200, .body = "late", .delay = std::chrono::milliseconds(300)});

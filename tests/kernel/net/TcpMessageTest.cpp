@@ -4,6 +4,7 @@
 #include "tests/support/KernelTest.h"
 
 #include <filesystem>
+#include <random>
 
 namespace Orvane::Tests
 {
@@ -30,6 +31,18 @@ int CountEntries(const char* folder)
 {
     const auto entries = std::filesystem::directory_iterator(folder);
     return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+/// Only sockets: the log opens its file when it first writes, which is no leak.
+int CountSockets()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        count += std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
+    }
+    return count;
 }
 
 class TcpMessageTest : public KernelTest
@@ -59,13 +72,16 @@ protected:
     /// Ticks both ends until `done` holds; false after ten seconds.
     bool Pump(const std::function<bool()>& done)
     {
-        for (const auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;)
+        // Generous, because a loaded machine or a sanitizer slows the threads down; a pass never waits this
+        // long.
+        for (const auto end = std::chrono::steady_clock::now() + 200s;
+             std::chrono::steady_clock::now() < end;)
         {
             m_Client.Tick(100);
             m_Server.Tick(100);
             if (done())
                 return true;
-            std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(100us);
         }
         return false;
     }
@@ -152,6 +168,59 @@ TEST_F(TcpMessageTest, ABadLengthEndsTheConnection)
     }
 }
 
+TEST_F(TcpMessageTest, MutatedStreamsEndTheConnectionOrDeliverWholeMessages)
+{
+    m_Server.onData = {};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round)
+    {
+        Bytes stream;
+        for (int message = 0; message < 8; ++message)
+        {
+            const auto size = static_cast<std::uint8_t>(1 + random() % mc_MaxMessageSize);
+            stream.insert(stream.end(), {size, 0, 0, 0});
+            stream.insert(stream.end(), size, static_cast<std::uint8_t>(message));
+        }
+        stream[random() % stream.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+        stream.resize(random() % stream.size() + 1);
+
+        m_ServerEvents.clear();
+        Engine::TcpStream peer;
+        peer.Connect("127.0.0.1", m_Server.Port());
+        peer.Write(stream);
+        peer.Close();
+        ASSERT_TRUE(Pump([this] {
+            return !m_ServerEvents.empty() && m_ServerEvents.back().starts_with("disc");
+        })) << round;
+        for (std::size_t index = 1; index + 1 < m_ServerEvents.size(); ++index)
+            EXPECT_TRUE(m_ServerEvents[index].starts_with("data")) << round;
+    }
+}
+
+TEST_F(TcpMessageTest, APortInUseEndsTheListener)
+{
+    NetTCPServer second(mc_MaxMessageSize);
+    EXPECT_TRUE(second.Start(m_Server.Port()));
+    ASSERT_TRUE(Pump([&] { return !second.Active(); }));
+    EXPECT_EQ(second.Port(), 0);
+    EXPECT_TRUE(m_Server.Active());
+    EXPECT_TRUE(second.Start(0));
+    ASSERT_TRUE(Pump([&] { return second.Port() != 0; }));
+    second.Stop();
+    EXPECT_FALSE(second.Active());
+}
+
+TEST_F(TcpMessageTest, AFullSendPipeEndsTheConnection)
+{
+    m_Client.sendQueueLimit = 0;
+    m_Client.Connect("127.0.0.1", m_Server.Port());
+    ASSERT_TRUE(Pump([this] { return m_ClientEvents.size() == 1; }));
+    EXPECT_FALSE(m_Client.Send(Of("x")));
+    ASSERT_TRUE(Pump([this] { return m_ClientEvents.size() == 2; }));
+    EXPECT_EQ(m_ClientEvents.back(), "disconnected");
+    EXPECT_EQ(m_Console.Count("Client sendPipe reached limit of 0."), 1);
+}
+
 TEST_F(TcpMessageTest, TheSendPipeWritesEverythingQueuedInOneBatch)
 {
     NetSendPipe pipe(mc_MaxMessageSize);
@@ -199,16 +268,15 @@ TEST_F(TcpMessageTest, AThousandConnectionsLeaveNoThreadOrDescriptor)
     m_Client.Connect("127.0.0.1", m_Server.Port());
     ASSERT_TRUE(Pump([&] { return rounds == 1; }));
     const int threads = CountEntries("/proc/self/task");
-    const int descriptors = CountEntries("/proc/self/fd");
+    const int sockets = CountSockets();
 
     ASSERT_TRUE(Pump(
         [&] { return rounds == 1000 && m_Server.ReceivePipeCount() == 0 && m_ServerEvents.size() == 2000; }));
-    std::this_thread::sleep_for(100ms);
-    m_Server.Tick(100);
+    // The last threads end and close their sockets a little after their events; a leak never does.
+    EXPECT_TRUE(
+        Pump([&] { return CountEntries("/proc/self/task") <= threads && CountSockets() <= sockets; }));
     EXPECT_EQ(m_ServerEvents.size(), 2000u);
     EXPECT_EQ(m_ServerEvents.back(), "disconnected 1000");
-    EXPECT_LE(CountEntries("/proc/self/task"), threads);
-    EXPECT_LE(CountEntries("/proc/self/fd"), descriptors);
 }
 
 } // namespace

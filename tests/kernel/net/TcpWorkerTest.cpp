@@ -4,6 +4,8 @@
 #include "sample/server/LoopbackTcpServer.h"
 #include "tests/support/KernelTest.h"
 
+#include <random>
+
 namespace Orvane::Tests
 {
 namespace
@@ -159,6 +161,36 @@ TEST_F(TcpWorkerTest, APacketThatCanNeverBeTakenEndsTheConnection)
         std::this_thread::sleep_for(50ms);
         PassTime(1.01);
         EXPECT_EQ(m_Disconnects, before + 1) << head[0];
+    }
+}
+
+TEST_F(TcpWorkerTest, MutatedStreamsEndTheConnectionOrQueueWholeBodies)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 10; ++round)
+    {
+        Bytes stream;
+        for (int packet = 0; packet < 6; ++packet)
+        {
+            const Bytes body(random() % 50, static_cast<std::uint8_t>(packet));
+            const Bytes whole = Packet(body);
+            stream.insert(stream.end(), whole.begin(), whole.end());
+        }
+        stream[random() % stream.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+
+        LoopbackTcpServer server;
+        if (m_Worker.Connected())
+            m_Worker.Close();
+        m_Worker.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(WaitFor([&] { return server.ConnectionCount() == 1; }));
+        server.Send(stream);
+        server.Close();
+        ASSERT_TRUE(WaitFor([this] { return !m_Worker.Connected(); })) << round;
+        std::this_thread::sleep_for(20ms);
+        std::size_t total = 0;
+        while (const auto body = m_Worker.Receive())
+            total += body->size() + 6;
+        EXPECT_LE(total, stream.size()) << round;
     }
 }
 

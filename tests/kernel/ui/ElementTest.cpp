@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/data/DataSOManager.h"
@@ -41,6 +42,7 @@ public:
     void OnOk(Action<> callback) { AddButtonCallback(5, std::move(callback)); }
     Ref<SceneObject> Node(int id) const { return GetNode(id); }
     void SetText(int id, std::string_view text) { SetTextContent(id, text); }
+    void SetPicture(int id, const std::string& name) { SetImageResource(id, name); }
 
 protected:
     std::string NodeFilename() const override { return m_Nodes; }
@@ -161,6 +163,11 @@ TEST_F(ElementTest, NodeTableMapsPathsAndReportsBadRows)
     one->SetText(5, "x");
     one->SetText(42, "x");
     EXPECT_EQ(m_Console.Count("UIElement One the node 5: lack of components<Text>!"), 1);
+
+    one->SetPicture(5, "Pictures/Missing.png");
+    one->SetPicture(5, "");
+    EXPECT_EQ(m_Console.Count("UIElement One the node 5 failure load resource: Pictures/Missing.png"), 1);
+    EXPECT_FALSE(one->Node(5)->GetComponent<Image>()->GetSprite());
 }
 
 TEST_F(ElementTest, ManualAndClearingRowsAndMissingThings)

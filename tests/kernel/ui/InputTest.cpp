@@ -1,3 +1,4 @@
+#include "kernel/ui/input/InputClickAssistor.h"
 #include "kernel/ui/input/InputDispatcher.h"
 #include "kernel/ui/input/InputManager.h"
 
@@ -8,12 +9,28 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/ui/Image.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerComponents.h"
 #include "kernel/ui/UILayerManager.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/UiTest.h"
 
-namespace Orvane::Tests
+namespace Orvane
+{
+
+/// Counts the world clicks on its own object.
+class ClickCounter final : public InputClickAssistor
+{
+public:
+    int clicks = 0;
+
+private:
+    void ClickedFunc(Vector3, Ref<SceneObject>) override { ++clicks; }
+
+    ORVANE_TYPE(ClickCounter, InputClickAssistor)
+};
+
+namespace Tests
 {
 namespace
 {
@@ -38,6 +55,7 @@ protected:
         camera->SetTag(std::string(Camera::mc_MainTag));
         camera->AddComponent<Camera>();
         camera->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        CameraManager::RefreshMainCamera();
 
         m_Box = SceneObject::Create("Box");
         m_Box->SetLayer(TargetLayer);
@@ -152,7 +170,7 @@ TEST_F(InputTest, RegulatorSpacesDetectedClicks)
         Input::SendTouch(0, TouchPhase::Ended, ScreenMiddle);
         StepFrames(1, Step);
         Vector3 position;
-        return InputManager::DetectionClickPosition(Camera::Main(), position);
+        return InputManager::DetectionClickPosition(CameraManager::MainCamera(), position);
     };
 
     const struct
@@ -202,7 +220,7 @@ TEST_F(InputTest, PositionQueriesFollowThePlatform)
     User::Press(ScreenMiddle);
     EXPECT_TRUE(InputManager::AlwaysClickWorldPosition(5.0f, position));
     EXPECT_NEAR(position.z, -5.0f, 1e-4f);
-    EXPECT_TRUE(InputManager::TryConvertPosition(Camera::Main(), position));
+    EXPECT_TRUE(InputManager::TryConvertPosition(CameraManager::MainCamera(), position));
     EXPECT_NEAR(position.z, -1.0f, 1e-4f);
     EXPECT_FALSE(InputManager::TryConvertPosition(nullptr, position));
     EXPECT_EQ(position, Vector3(0.0f));
@@ -212,9 +230,21 @@ TEST_F(InputTest, PositionQueriesFollowThePlatform)
     StepFrames();
     EXPECT_EQ(Input::Touches().size(), 2u);
     EXPECT_FALSE(InputManager::AlwaysClickWorldPosition(5.0f, position));
-    EXPECT_TRUE(InputManager::TryConvertPosition(Camera::Main(), position));
+    EXPECT_TRUE(InputManager::TryConvertPosition(CameraManager::MainCamera(), position));
     Device::SetPlatform(Platform::Desktop);
 }
 
+TEST_F(InputTest, ClickAssistorHearsOnlyClicksOnItsOwnObject)
+{
+    const Ref<ClickCounter> counter = m_Box->AddComponent<ClickCounter>();
+    EventDispatcher::TriggerEvent(Events::InputEvent::Clicked, Vector3(1.0f), m_Box);
+    EventDispatcher::TriggerEvent(Events::InputEvent::Clicked, Vector3(1.0f), m_Cover);
+    EXPECT_EQ(counter->clicks, 1);
+
+    DestroyNow(counter);
+    EventDispatcher::TriggerEvent(Events::InputEvent::Clicked, Vector3(1.0f), m_Box);
+}
+
 } // namespace
-} // namespace Orvane::Tests
+} // namespace Tests
+} // namespace Orvane

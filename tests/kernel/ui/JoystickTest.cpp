@@ -115,5 +115,44 @@ TEST_F(JoystickTest, PromptTurnsTowardsTheDirection)
         EXPECT_NEAR(JoystickPromptAngle(direction), angle, 0.01f) << direction.x << ", " << direction.y;
 }
 
+TEST_F(JoystickTest, MovingBackgroundsFollowTheFingerBeyondTheThreshold)
+{
+    Show(R"({"name": "Area", "components": [{"$type": "FillRect"}, {"$type": "Image", "color": [0, 0, 0, 0]},
+        {"$type": "MovementJoystick", "background": "#background", "handle": "#handle"}],
+        "children": [{"name": "Background", "id": "background",
+                      "components": [{"$type": "UiRect", "sizeDelta": [200, 200]}, {"$type": "Image"}],
+                      "children": [{"name": "Handle", "id": "handle", "components": [{"$type": "UiRect"}]}]}]})");
+    EXPECT_FALSE(SceneObject::Find("Background")) << "hidden until a press";
+
+    const Vector2 press{100.0f, 300.0f};
+    User::Press(press);
+    const Ref<UiRect> background = Find<UiRect>("Background");
+    ASSERT_TRUE(background);
+    EXPECT_THAT(User::CenterOf(&background->Owner()), Near(press));
+
+    User::MoveTo(press + Vector2(150.0f, 0.0f));
+    EXPECT_THAT(User::CenterOf(&background->Owner()), Near(press + Vector2(50.0f, 0.0f)));
+    User::Release();
+    EXPECT_FALSE(SceneObject::Find("Background"));
+}
+
+TEST_F(JoystickTest, VariableStickGoesBackToItsFixedPlace)
+{
+    const Ref<SceneObject> stick = Show(R"({"name": "Area", "components": [{"$type": "FillRect"},
+        {"$type": "Image", "color": [0, 0, 0, 0]},
+        {"$type": "UIEventVariableJoystick", "background": "#background", "mode": "Floating"}],
+        "children": [{"name": "Background", "id": "background",
+                      "components": [{"$type": "UiRect", "sizeDelta": [200, 200], "position": [10, 20]}]}]})");
+    EXPECT_FALSE(SceneObject::Find("Background"));
+    User::Press({100.0f, 300.0f});
+    User::Release();
+    EXPECT_THAT(m_Moves, IsEmpty()) << "the background came under the finger";
+    EXPECT_EQ(m_Stops, 2) << "for the still direction in the frame of the press, and for the release";
+
+    stick->GetComponent<UIEventVariableJoystick>()->SetMode(UIEventVariableJoystick::Mode::Fixed);
+    ASSERT_TRUE(SceneObject::Find("Background"));
+    EXPECT_THAT(Find<UiRect>("Background")->AnchoredPosition(), Near(Vector2(10.0f, 20.0f)));
+}
+
 } // namespace
 } // namespace Orvane::Tests

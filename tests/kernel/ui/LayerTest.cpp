@@ -175,6 +175,50 @@ TEST_F(LayerTest, OpeningAndClosingAViewAThousandTimesLeavesNothingBehind)
     EXPECT_TRUE(UIManager::GetPanel(2)->Children().empty());
 }
 
+TEST_F(LayerTest, PushingTheRegisteredTopHidesItAndKeepsOneEntry)
+{
+    const Ref<ViewA> a = Push<ViewA>();
+    Ref<IUIView> delivered;
+    UIManager::PushUI<ViewA>(2, [&delivered](Ref<IUIView> view) { delivered = view; });
+    EXPECT_EQ(delivered, Ref<IUIView>(a.Get())) << "a registered view comes inside the call";
+    EXPECT_FALSE(a->Owner().IsActiveSelf()) << "and is never activated by the push";
+
+    Push<ViewB>();
+    ViewA::Journal().clear();
+    UIManager::CloseUI<ViewB>();
+    StepFrames();
+    EXPECT_THAT(ViewA::Journal(), ElementsAre("destroy ViewB", "refresh ViewA", "show ViewA"));
+    EXPECT_FALSE(UIManager::GetUI<ViewB>());
+}
+
+TEST_F(LayerTest, ViewClosedBelowTheTopBringsTheTopBackAgain)
+{
+    const Ref<ViewA> a = Push<ViewA>();
+    const Ref<ViewB> b = Push<ViewB>();
+    ViewA::Journal().clear();
+    a->CloseUI();
+    StepFrames();
+    EXPECT_THAT(ViewA::Journal(), ElementsAre("destroy ViewA", "refresh ViewB"));
+    EXPECT_TRUE(b->Owner().IsActiveSelf());
+
+    UIManager::CloseAllUI();
+    StepFrames();
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(UIManager::GetPanel(2)->Children().empty());
+}
+
+TEST_F(LayerTest, ViewWhosePanelGoesWhileItLoadsLeavesNothingBehind)
+{
+    const std::size_t live = Objects::LiveCount();
+    int delivered = 0;
+    UIManager::PushUI<ViewA>(2, [&delivered](Ref<IUIView>) { ++delivered; });
+    DestroyNow(UILayerManager::UIRootGo());
+    StepFrames(10);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_FALSE(UIManager::GetUI<ViewA>());
+    EXPECT_LE(Objects::LiveCount(), live);
+}
+
 /// The framework's own templates from the sample content, loaded the way the framework loads them.
 class FrameworkTemplateTest : public KernelTest
 {

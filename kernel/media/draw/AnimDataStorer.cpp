@@ -1,4 +1,4 @@
-#include "kernel/media/animation/AnimDataStorer.h"
+#include "kernel/media/draw/AnimDataStorer.h"
 
 #include "kernel/core/log/LogManager.h"
 

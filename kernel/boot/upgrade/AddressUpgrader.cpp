@@ -1,0 +1,212 @@
+#include "kernel/boot/upgrade/AddressUpgrader.h"
+
+#include "kernel/assets/AddressManager.h"
+#include "kernel/boot/upgrade/UpgradeAddressManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/core/text/StringConverter.h"
+#include "kernel/ui/download/UIAssetPanel.h"
+#include "kernel/ui/progress/ProgressAssistant.h"
+#include "kernel/ui/prompts/UILocalMessages.h"
+
+namespace Orvane
+{
+namespace
+{
+
+// Ids of the built-in local texts of the retry panel.
+constexpr int mc_RetryMessage = 203;
+constexpr int mc_RetryTitle = 201;
+constexpr int mc_RetryButton = 104;
+constexpr int mc_PackButton = 101;
+
+constexpr char mc_PackMessage[] = "当前版本低于运营版本\n请去商城或者官方地址下载新版本:\n";
+constexpr char mc_PackTitle[] = "版本低于运营版本";
+
+void SetLabel(const Ref<TextLabel>& label, std::string text)
+{
+    if (label)
+        label->SetText(std::move(text));
+}
+
+} // namespace
+
+void AddressUpgrader::OnStart()
+{
+    UpgradeAddressManager::Parameter parameter;
+    parameter.switchFunc = {this, &AddressUpgrader::ManagerSwitch};
+    parameter.finishedFunc = {this, &AddressUpgrader::SelfUpgradeBegin};
+    parameter.failureFunc = {this, &AddressUpgrader::ManagerFailure};
+    parameter.packUrlFunc = {this, &AddressUpgrader::ManagerPackUrl};
+    parameter.packSavedFunc = {this, &AddressUpgrader::ManagerPackSaved};
+    parameter.progressFunc = {this, &AddressUpgrader::ManagerProgress};
+    UpgradeAddressManager::Initialize(Ref<Component>(this), std::move(parameter));
+    RefreshTime();
+}
+
+void AddressUpgrader::OnDestroy()
+{
+    UpgradeOff();
+    UpgradeAddressManager::Exit();
+}
+
+void AddressUpgrader::ManagerSwitch(bool upgradeSwitch)
+{
+    m_Switch = upgradeSwitch;
+    AddressManager::SetUpgrade(upgradeSwitch);
+    LogManager::FormatInfo("Address upgrade switch: {0}", upgradeSwitch);
+    RefreshTime();
+}
+
+void AddressUpgrader::ManagerProgress(std::int64_t current, std::int64_t total)
+{
+    UpgradeUtils::ProgressStatus(current, total, m_StartTime);
+}
+
+void AddressUpgrader::SelfUpgradeBegin()
+{
+    if (!m_Switch)
+    {
+        UpgradeInitAddress();
+        return;
+    }
+    ProgressAssistant::ProgressRollback();
+    UpgradeOn(Step::Init);
+}
+
+void AddressUpgrader::UpgradeInitAddress()
+{
+    m_InitRoutine = StartRoutine(UpgradeUtils::InitAddress(Action<>(this, [this] { ShowRetry(); }),
+                                                           Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
+}
+
+void AddressUpgrader::UpgradeOn(Step step)
+{
+    const Action<> retry(this, [this, step] { ShowRetry(step); });
+    switch (step)
+    {
+    case Step::Init:
+        m_InitRoutine = StartRoutine(
+            UpgradeUtils::InitAddress(retry, Action<>(this, [this] { UpgradeOn(Step::Check); })));
+        break;
+    case Step::Check:
+        m_CheckRoutine = StartRoutine(
+            UpgradeUtils::CheckCatalog(false, retry, Action<>(this, [this] { UpgradeOn(Step::Preload); })));
+        UpgradeUtils::SetNotUpdated(false);
+        break;
+    case Step::Preload:
+        if (const Ref<UIAssetPanel> panel =
+                SystemSwitch::FirstGame() ? UpgradeUtils::CreatePanelUI() : nullptr)
+            panel->Set(Action<>(this, [this, retry] { StartPreload(retry); }));
+        else
+            StartPreload(retry);
+        break;
+    }
+}
+
+void AddressUpgrader::StartPreload(Action<> retry)
+{
+    m_PreloadRoutine = StartRoutine(
+        UpgradeUtils::DownloadLabelsAsset(retry, Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
+}
+
+void AddressUpgrader::UpgradeOff()
+{
+    for (RoutineHandle* routine : {&m_InitRoutine, &m_CheckRoutine, &m_PreloadRoutine})
+    {
+        routine->Stop();
+        *routine = {};
+    }
+}
+
+void AddressUpgrader::SelfUpgradeEnd()
+{
+    ProgressAssistant::ProgressFinished(Action<>(this, &AddressUpgrader::Exit));
+    UpgradeOff();
+}
+
+void AddressUpgrader::Exit()
+{
+    DestroyNow(Ref<Object>(this));
+}
+
+void AddressUpgrader::ShowRetry(Step step)
+{
+    LogManager::Warning(fmt::format("AddressUpgrader show retry: {0}", step));
+    ShowRetryPanel(Action<>(this, [this, step] { UpgradeOn(step); }));
+}
+
+void AddressUpgrader::ShowRetry()
+{
+    LogManager::Warning("AddressUpgrader show retry init address.");
+    ShowRetryPanel(Action<>(this, &AddressUpgrader::UpgradeInitAddress));
+}
+
+void AddressUpgrader::ShowRetryPanel(Action<> confirm)
+{
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([confirm](Ref<UILocalMessagePanel> panel) {
+        if (!panel)
+            return;
+        panel->SetConfirmCallback(confirm);
+        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
+                    true);
+    });
+}
+
+void AddressUpgrader::ManagerPackUrl(const std::string& url)
+{
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([url](Ref<UILocalMessagePanel> panel) {
+        if (panel)
+            panel->Show(UILocalMessagePanel::ShowMode::One, mc_PackMessage + url, mc_PackTitle,
+                        {mc_PackButton}, true);
+    });
+}
+
+void AddressUpgrader::ManagerPackSaved(const std::string& packPath)
+{
+    if (packPath.empty())
+        return;
+    UpgradeConfigUtils::DeleteOldVersionFiles();
+    ApplicationPackManager::InstallApplicationPack(packPath);
+}
+
+void UIUpgradeInfo::OnStart()
+{
+    UpgradeUtils::onDownloadStatus.Add({this, &UIUpgradeInfo::Info});
+    Owner().SetActive(!SystemSwitch::LocalMode());
+}
+
+void UIUpgradeInfo::OnDestroy()
+{
+    UpgradeUtils::onDownloadStatus.Remove({this, &UIUpgradeInfo::Info});
+}
+
+void UIUpgradeInfo::Info(std::int64_t current, std::int64_t total, const std::string& info)
+{
+    constexpr std::int64_t kilobyte = 1024;
+    const bool plain = total < kilobyte;
+    SetLabel(m_Current, plain ? std::to_string(current) : StringConverter::FormatBytes(current));
+    SetLabel(m_Total, plain ? std::to_string(total) : StringConverter::FormatBytes(total));
+    SetLabel(m_Info, info);
+}
+
+void UIUpgradeStatus::OnStart()
+{
+    UpgradeUtils::onDownloadStatus.Add({this, &UIUpgradeStatus::StatusInfo});
+}
+
+void UIUpgradeStatus::OnDestroy()
+{
+    UpgradeUtils::onDownloadStatus.Remove({this, &UIUpgradeStatus::StatusInfo});
+}
+
+void UIUpgradeStatus::StatusInfo(std::int64_t current, std::int64_t total, const std::string& speed)
+{
+    SetLabel(m_Current, StringConverter::FormatBytes(current));
+    SetLabel(m_Total, StringConverter::FormatBytes(total));
+    SetLabel(m_Speed, speed);
+}
+
+} // namespace Orvane

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/base/DateTime.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/TextLabel.h"
+#include "kernel/Kernel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Orvane
+{
+
+/// The front end of the content update, on the driver's object: hands its callbacks to
+/// `UpgradeAddressManager`, then runs the content steps (initialise, check the catalogs, download the preload
+/// labels), each with a retry panel, and leaves once the loading bar has finished.
+class AddressUpgrader final : public Component
+{
+public:
+    enum class Step
+    {
+        Init = 1,
+        Check = 2,
+        Preload = 3,
+    };
+
+    void ManagerSwitch(bool upgradeSwitch);
+    void SelfUpgradeBegin();
+    void ManagerFailure(const std::string& /*info*/) {}
+    void ManagerPackUrl(const std::string& url);
+    void ManagerPackSaved(const std::string& packPath);
+    void ManagerProgress(std::int64_t current, std::int64_t total);
+
+    void UpgradeOn(Step step);
+    void UpgradeOff();
+    void UpgradeInitAddress();
+    void ShowRetry(Step step);
+    void ShowRetry();
+    void SelfUpgradeEnd();
+    void RefreshTime() { m_StartTime = DateTime::UtcNow(); }
+
+    /// Once the loading bar has finished: the game initialiser takes over and this component goes.
+    void Exit();
+
+    bool Switch() const { return m_Switch; }
+
+private:
+    void OnStart() override;
+    void OnDestroy() override;
+
+    void ShowRetryPanel(Action<> confirm);
+    void StartPreload(Action<> retry);
+
+    bool m_Switch = false;
+    DateTime m_StartTime;
+    RoutineHandle m_InitRoutine;
+    RoutineHandle m_CheckRoutine;
+    RoutineHandle m_PreloadRoutine;
+
+    ORVANE_TYPE(AddressUpgrader, Component)
+};
+ORVANE_ENUM(AddressUpgrader::Step, Init, Check, Preload)
+
+/// Shows the figures of the running download on the loading screen, outside local mode.
+class UIUpgradeInfo final : public Component
+{
+public:
+    void Info(std::int64_t current, std::int64_t total, const std::string& info);
+
+private:
+    void OnStart() override;
+    void OnDestroy() override;
+
+    Ref<TextLabel> m_Current;
+    Ref<TextLabel> m_Total;
+    Ref<TextLabel> m_Info;
+
+    ORVANE_TYPE(UIUpgradeInfo, Component, m_Current, m_Total, m_Info)
+};
+
+/// Shows the bytes and the speed of the running download.
+class UIUpgradeStatus final : public Component
+{
+public:
+    void StatusInfo(std::int64_t current, std::int64_t total, const std::string& speed);
+
+private:
+    void OnStart() override;
+    void OnDestroy() override;
+
+    Ref<TextLabel> m_Current;
+    Ref<TextLabel> m_Total;
+    Ref<TextLabel> m_Speed;
+
+    ORVANE_TYPE(UIUpgradeStatus, Component, m_Current, m_Total, m_Speed)
+};
+
+} // namespace Orvane

@@ -1,0 +1,205 @@
+#include "kernel/boot/upgrade/ManifestUtils.h"
+
+#include "engine/base/Files.h"
+#include "engine/base/Text.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/log/LogManager.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace Orvane
+{
+namespace
+{
+
+constexpr char mc_HashKey[] = "Hash:";
+
+/// The first descendant of that name, at any depth.
+pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name)
+{
+    return node.find_node(
+        [name](const pugi::xml_node& child) { return std::string_view(child.name()) == name; });
+}
+
+/// Every descendant of that name, in document order.
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* name)
+{
+    std::vector<pugi::xml_node> found;
+    for (const pugi::xml_node& child : node.children())
+    {
+        if (std::string_view(child.name()) == name)
+            found.push_back(child);
+        const std::vector<pugi::xml_node> below = Descendants(child, name);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+BundleManifest LoadManifestImpl(const pugi::xml_node& root)
+{
+    BundleManifest manifest;
+    for (const pugi::xml_node& bundle : Descendants(root, "AssetBundle"))
+    {
+        const std::string name = ToLower(bundle.attribute("name").value());
+        const std::string hash = bundle.attribute("hash").value();
+        BundleDependencies dependencies;
+        if (const pugi::xml_node deps = FirstDescendant(bundle, "deps"))
+            for (const pugi::xml_node& dep : Descendants(deps, "dep"))
+                dependencies.AddDependency(dep.text().get());
+        std::vector<std::string> assets;
+        if (const pugi::xml_node list = FirstDescendant(bundle, "assets"))
+            for (const pugi::xml_node& asset : Descendants(list, "asset"))
+            {
+                const std::string resource = asset.text().get();
+                assets.push_back(resource);
+                manifest.RegisterResource(asset.attribute("key").value(), resource, name);
+            }
+        manifest.AddBundle(name, hash, std::move(dependencies), std::move(assets));
+    }
+    return manifest;
+}
+
+void CreateManifestNode(pugi::xml_node& root, const std::string& name, const BundleInfo& bundle)
+{
+    pugi::xml_node node = root.append_child("AssetBundle");
+    node.append_attribute("name") = name.c_str();
+    node.append_attribute("hash") = bundle.GetHash().c_str();
+    pugi::xml_node deps = node.append_child("deps");
+    for (const auto& [dependency, count] : bundle.GetDependencies().GetDependencies())
+        if (!dependency.empty())
+            deps.append_child("dep").text() = dependency.c_str();
+    pugi::xml_node assets = node.append_child("assets");
+    for (const std::string& asset : bundle.GetAssets())
+    {
+        if (asset.empty())
+            continue;
+        const std::string lower = ToLower(asset);
+        pugi::xml_node entry = assets.append_child("asset");
+        entry.append_attribute("key") = FileUtils::GetFilename(lower).c_str();
+        entry.text() = lower.c_str();
+    }
+}
+
+} // namespace
+
+std::optional<BundleManifest> ManifestUtils::LoadManifest(std::string_view filename)
+{
+    if (filename.empty())
+    {
+        LogManager::Error("ManifestUtils load manifest error, filename is null!");
+        return std::nullopt;
+    }
+    const std::string content = FileUtils::LoadFileText(filename);
+    if (content.empty())
+    {
+        LogManager::FormatError("ManifestUtils load manifest error, file {0} content is null!", filename);
+        return std::nullopt;
+    }
+    try
+    {
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
+        if (!parsed || !document.document_element())
+        {
+            LogManager::Error("ManifestUtils load manifest file not exist: " + std::string(filename));
+            return std::nullopt;
+        }
+        return LoadManifestImpl(document.document_element());
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error("ManifestUtils load manifest " + std::string(filename) +
+                          " exception: " + error.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<BundleManifest> ManifestUtils::LoadManifestByMemory(std::string_view content)
+{
+    if (content.empty())
+    {
+        LogManager::Error("ManifestUtils load manifest by memory error, content is null!");
+        return std::nullopt;
+    }
+    try
+    {
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
+        if (!parsed || !document.document_element())
+        {
+            LogManager::Error("ManifestUtils load manifest by memory element not exist: " +
+                              std::string(content));
+            return std::nullopt;
+        }
+        return LoadManifestImpl(document.document_element());
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error("ManifestUtils load manifest by memory exception: " + std::string(error.what()));
+        return std::nullopt;
+    }
+}
+
+void ManifestUtils::SaveManifest(const BundleManifest* abManifest, std::string_view filename)
+{
+    if (!abManifest)
+    {
+        LogManager::Error("ManifestUtils save manifest error, BundleManifest is null!");
+        return;
+    }
+    if (filename.empty())
+    {
+        LogManager::Error("ManifestUtils save manifest error, filename is null!");
+        return;
+    }
+    try
+    {
+        pugi::xml_document document;
+        pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "UTF-8";
+        pugi::xml_node root = document.append_child("AssetBundles");
+        for (const auto& [name, bundle] : abManifest->GetBundles())
+            CreateManifestNode(root, name, bundle);
+        std::ostringstream text;
+        document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+        Files::WriteAtomically(std::string(filename), std::move(text).str());
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::FormatExcept(error, "ManifestUtils save manifest file( {0} ) exception!", filename);
+    }
+}
+
+bool ManifestUtils::FindAssetBundleHash(std::string_view bundleFile, std::string& hash)
+{
+    hash.clear();
+    if (bundleFile.empty() || bundleFile.ends_with(SystemConfig::BUNDLE_DETAIL_EXTENSION))
+        return false;
+    try
+    {
+        const std::optional<std::string> content =
+            Files::TryRead(std::string(bundleFile) + SystemConfig::BUNDLE_DETAIL_EXTENSION);
+        if (!content || Trim(*content).empty())
+            return false;
+        for (const std::string& line : Split(Trim(*content), '\n'))
+        {
+            const std::string_view trimmed = Trim(line);
+            if (trimmed.starts_with(mc_HashKey))
+            {
+                hash = std::string(Trim(Replace(trimmed, mc_HashKey, "")));
+                return true;
+            }
+        }
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Except(error);
+    }
+    return false;
+}
+
+} // namespace Orvane

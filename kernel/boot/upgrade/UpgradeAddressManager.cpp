@@ -1,0 +1,362 @@
+#include "kernel/boot/upgrade/UpgradeAddressManager.h"
+
+#include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
+#include "engine/device/Device.h"
+#include "kernel/assets/AddressManager.h"
+#include "kernel/assets/ResourceManager.h"
+#include "kernel/boot/upgrade/UpgradeParameterManager.h"
+#include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
+#include "kernel/core/config/ClientConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/text/StringConverter.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/net/download/HttpDownloader.h"
+#include "kernel/ui/prompts/UILocalMessages.h"
+
+namespace Orvane
+{
+namespace
+{
+
+constexpr float mc_OldVersionTipSeconds = 5.0f;
+constexpr char mc_OldVersionTip[] = "当前版本低于运营版本\n请去商城或者官方地址下载新版本!";
+
+struct State
+{
+    /// Counts the updates begun, so that the callbacks of an earlier one can tell that they are stale.
+    int run = 0;
+    int redownloadCount = 0;
+    Ref<Component> owner;
+    UpgradeAddressManager::Parameter callbacks;
+    std::string packUrl;
+    std::string packVersion;
+    std::string packExtension;
+    std::vector<std::string> catalogs;
+    std::vector<std::string> mainCatalogs;
+};
+
+State& Upgrade()
+{
+    return Immortal<State>();
+}
+
+/// The downloader's callbacks for the update that is running now; they do nothing for a later one.
+HttpDownloader::DownloadFinished WhenCurrent(int run, std::function<void(const std::string&)> body,
+                                             bool (*isCurrent)(int))
+{
+    return [run, body = std::move(body), isCurrent](const HttpResult& result) {
+        if (isCurrent(run))
+            body(result.response->body);
+    };
+}
+
+HttpDownloader::DownloadFailure FailureWhenCurrent(int run, std::function<void(const std::string&)> body,
+                                                   bool (*isCurrent)(int))
+{
+    return [run, body = std::move(body), isCurrent](const std::string& info) {
+        if (isCurrent(run))
+            body(info);
+    };
+}
+
+} // namespace
+
+void UpgradeAddressManager::Initialize(Ref<Component> owner, Parameter parameter)
+{
+    State& state = Upgrade();
+    ++state.run;
+    state.owner = owner;
+    state.callbacks = std::move(parameter);
+    UpgradeConfigUtils::RegisterUpgradeProgress(state.callbacks.progressFunc);
+    state.redownloadCount = 0;
+    FillMainCatalogs();
+    if (owner)
+        owner->StartRoutine(InitialRoutine(state.run));
+}
+
+void UpgradeAddressManager::Exit()
+{
+    UpgradeParameterManager::Exit();
+    UpgradeConfigUtils::RegisterUpgradeProgress({});
+    Clear();
+}
+
+void UpgradeAddressManager::Clear()
+{
+    State& state = Upgrade();
+    ++state.run;
+    state.redownloadCount = 0;
+    state.owner = nullptr;
+    state.callbacks = {};
+    state.packUrl.clear();
+    state.packVersion.clear();
+}
+
+bool UpgradeAddressManager::IsCurrent(int run)
+{
+    return Upgrade().run == run && Upgrade().owner;
+}
+
+const std::vector<std::string>& UpgradeAddressManager::Catalogs()
+{
+    return Upgrade().catalogs;
+}
+
+const std::vector<std::string>& UpgradeAddressManager::MainCatalogs()
+{
+    return Upgrade().mainCatalogs;
+}
+
+void UpgradeAddressManager::FillCatalogs(const std::vector<std::string>& list)
+{
+    Upgrade().catalogs = list;
+}
+
+const std::vector<std::string>& UpgradeAddressManager::WarmupCatalogs()
+{
+    if (Upgrade().mainCatalogs.empty())
+        FillMainCatalogs();
+    return Upgrade().mainCatalogs;
+}
+
+void UpgradeAddressManager::FillMainCatalogs()
+{
+    std::vector<std::string>& list = Upgrade().mainCatalogs;
+    list.clear();
+    for (const std::string& line : Split(ResourceManager::FindResourcesConfigFile("MainCatalogs"), '\n'))
+        if (const std::string name = StringConverter::ClearEndRN(line); !name.empty())
+            list.push_back(fmt::format(fmt::runtime(UpgradeUtils::CATALOG_FORMAT), name));
+}
+
+int UpgradeAddressManager::RedownloadCount()
+{
+    return Upgrade().redownloadCount;
+}
+
+const std::string& UpgradeAddressManager::PackExtension()
+{
+    return Upgrade().packExtension;
+}
+
+void UpgradeAddressManager::FailureInfo(const std::string& info)
+{
+    LogManager::Error(info);
+    if (const auto failure = Upgrade().callbacks.failureFunc)
+        failure(info);
+}
+
+Routine UpgradeAddressManager::InitialRoutine(int run)
+{
+    LogManager::Info("UpgradeAddressManager initialize...");
+    co_await NextFrame{};
+    if (IsCurrent(run))
+        DownloadControlFile();
+    co_await NextFrame{};
+}
+
+void UpgradeAddressManager::DownloadControlFile()
+{
+    const std::string base = UpgradeUrlManager::GetControlUrl();
+    const std::string path = UpgradeConfigUtils::GetControlUpgradeUrl();
+    if (base.empty() || path.empty())
+    {
+        FailureInfo("UpgradeAddressManager can't find the control file download url!");
+        return;
+    }
+    const std::string url = base + path;
+    const int run = Upgrade().run;
+    HttpDownloader::Download(
+        url,
+        WhenCurrent(
+            run,
+            [](const std::string& text) {
+                if (text.empty())
+                {
+                    FailureInfo("UpgradeAddressManager download control file is empty!");
+                    RedownloadFile(&DownloadControlFile);
+                    return;
+                }
+                LogManager::Info("UpgradeAddressManager download control file finished( " + text + " )");
+                Upgrade().redownloadCount = 0;
+                SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
+                SystemSwitch::SaveSwitch();
+                DownloadVersionFile();
+            },
+            &IsCurrent),
+        FailureWhenCurrent(
+            run,
+            [](const std::string& info) {
+                FailureInfo("UpgradeAddressManager download control file failure: " + info);
+                if (!UpgradeUrlManager::ChangeControlIndex())
+                    DownloadControlFile();
+            },
+            &IsCurrent));
+    LogManager::Debug("UpgradeAddressManager start the download control file: " + url);
+}
+
+void UpgradeAddressManager::DownloadVersionFile()
+{
+    const std::string base = UpgradeUrlManager::GetControlUrl();
+    const std::string path = UpgradeConfigUtils::GetVersionUpgradeUrl();
+    if (base.empty() || path.empty())
+    {
+        FailureInfo("UpgradeAddressManager can't find the version file download url!");
+        return;
+    }
+    const std::string url = base + path;
+    const int run = Upgrade().run;
+    HttpDownloader::Download(
+        url,
+        WhenCurrent(
+            run,
+            [run](const std::string& text) {
+                if (text.empty())
+                {
+                    FailureInfo("UpgradeAddressManager download version file is empty!");
+                    RedownloadFile(&DownloadVersionFile);
+                    return;
+                }
+                LogManager::Info("UpgradeAddressManager download version file finished length( " +
+                                 std::to_string(Utf16Length(text)) + " )");
+                std::optional<VersionData> data = VersionAddressComparer::CreateVersionData(text);
+                if (!data)
+                {
+                    FailureInfo("UpgradeAddressManager download version file is unusable!");
+                    RedownloadFile(&DownloadVersionFile);
+                    return;
+                }
+                Upgrade().redownloadCount = 0;
+                Upgrade().owner->StartRoutine(CompareRoutine(run, std::move(*data)));
+            },
+            &IsCurrent),
+        FailureWhenCurrent(
+            run,
+            [](const std::string& info) {
+                FailureInfo("UpgradeAddressManager download version file failure: " + info);
+                RedownloadFile(&DownloadVersionFile);
+            },
+            &IsCurrent));
+    LogManager::Info("UpgradeAddressManager start the download version file: " + url);
+}
+
+Routine UpgradeAddressManager::CompareRoutine(int run, VersionData data)
+{
+    LogManager::Info("UpgradeAddressManager compare server version...");
+    co_await NextFrame{};
+    if (const auto report = Upgrade().callbacks.switchFunc)
+        report(data.upgradeSwitch);
+    co_await NextFrame{};
+    if (UpgradeConfigUtils::CompareApplicationVersion(data.clientVersion))
+    {
+        if (data.upgradeSwitch)
+        {
+            ApplyUpgradePack(data);
+            co_return;
+        }
+        UITips::Show(mc_OldVersionTip, mc_OldVersionTipSeconds);
+    }
+    data.ConcatCatalogs(Upgrade().catalogs);
+    co_await NextFrame{};
+    DetachDataToCacheFile(data);
+    co_await NextFrame{};
+    if (const auto finished = Upgrade().callbacks.finishedFunc; finished && IsCurrent(run))
+        finished();
+}
+
+void UpgradeAddressManager::ApplyUpgradePack(const VersionData& data)
+{
+    State& state = Upgrade();
+    state.packVersion = data.clientVersion;
+    LogManager::FormatInfo("Upgrade pack( {0} ) auto={1}", data.clientVersion,
+                           SystemSwitch::AutoUpgradePack());
+    const std::string identifier = Device::ApplicationIdentifier();
+    std::string entry;
+    if (!data.FindPackUrl(identifier, entry) || entry.empty())
+    {
+        FailureInfo("UpgradeAddressManager can't find the android pack file download url: " + identifier);
+        return;
+    }
+    state.packUrl = UpgradeUrlManager::GetControlUrl() + entry;
+    state.packExtension = FileUtils::GetFileExtension(entry);
+    if (SystemSwitch::AutoUpgradePack())
+    {
+        LogManager::FormatInfo("UpgradeAddressManager start the download {0} android pack file: {1}",
+                               identifier, state.packUrl);
+        DownloadPackFile();
+    }
+    else if (const auto show = state.callbacks.packUrlFunc)
+        show(entry);
+}
+
+void UpgradeAddressManager::DownloadPackFile()
+{
+    const std::string url = Upgrade().packUrl;
+    if (url.empty())
+    {
+        FailureInfo("UpgradeAddressManager can't find the pack file download url!");
+        return;
+    }
+    const int run = Upgrade().run;
+    HttpDownloader::Download(
+        url,
+        WhenCurrent(
+            run,
+            [](const std::string& bytes) {
+                if (bytes.empty())
+                {
+                    FailureInfo("UpgradeAddressManager download pack file is empty!");
+                    RedownloadFile(&DownloadPackFile);
+                    return;
+                }
+                LogManager::Info("UpgradeAddressManager download pack file finished length( " +
+                                 std::to_string(bytes.size()) + " )");
+                Upgrade().redownloadCount = 0;
+                const State& state = Upgrade();
+                if (!UpgradeConfigUtils::SavePackFile(AsBytes(bytes), state.packVersion, state.packExtension,
+                                                      state.callbacks.packSavedFunc))
+                    RedownloadFile(&DownloadPackFile);
+            },
+            &IsCurrent),
+        FailureWhenCurrent(
+            run,
+            [](const std::string& info) {
+                FailureInfo("UpgradeAddressManager download pack file failure: " + info);
+                RedownloadFile(&DownloadPackFile);
+            },
+            &IsCurrent));
+}
+
+void UpgradeAddressManager::RedownloadFile(Action<> downloadFunc)
+{
+    State& state = Upgrade();
+    if (state.redownloadCount >= mc_RedownloadLimit)
+    {
+        LogManager::Error("UpgradeAddressManager failed to download file limit( " +
+                          std::to_string(mc_RedownloadLimit) + " )");
+        state.redownloadCount = 0;
+        return;
+    }
+    ++state.redownloadCount;
+    LogManager::Warning("UpgradeAddressManager redownload file count( " +
+                        std::to_string(state.redownloadCount) + " )");
+    TimerManager::AddTimer(mc_RedownloadInterval, [run = state.run, downloadFunc] {
+        if (IsCurrent(run) && downloadFunc)
+            downloadFunc();
+    });
+}
+
+void UpgradeAddressManager::DetachDataToCacheFile(const VersionData& data)
+{
+    std::string url;
+    if (data.ConcatDownloadUrl(0, url))
+        AddressManager::SetLoadUrl(url);
+    UpgradeParameterManager::Initialize();
+    ClientConfig::InitVersion(data.clientVersion);
+    ClientConfig::InitServerInfo(data.serverIPs, data.serverPorts);
+}
+
+} // namespace Orvane

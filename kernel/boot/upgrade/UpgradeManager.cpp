@@ -1,0 +1,825 @@
+#include "kernel/boot/upgrade/UpgradeManager.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Immortal.h"
+#include "engine/base/Text.h"
+#include "engine/device/Device.h"
+#include "kernel/boot/upgrade/LocalCacheManager.h"
+#include "kernel/boot/upgrade/UpgradeParameterManager.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/core/pools/ListPool.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/net/download/HttpDownloader.h"
+#include "kernel/ui/progress/ProgressAssistant.h"
+
+#include <mutex>
+
+namespace Orvane
+{
+namespace
+{
+
+constexpr std::size_t mc_VerifyFields = 2;
+
+struct State
+{
+    /// Counts the runs begun, so that the callbacks of an ended one can tell that they are stale.
+    int run = 0;
+    bool tickFailure = true;
+    int savedCount = 0;
+    int totalCount = -1;
+    int redownloadCount = 0;
+    std::int64_t currentSize = 0;
+    std::int64_t savedSize = 0;
+    std::int64_t totalSize = 0;
+
+    Action<std::int64_t, std::int64_t> progress;
+    UpgradeManager::UpgradeFiles fileProgress;
+    UpgradeConfigUtils::UpgradeSwitch switchFunc;
+    UpgradeConfigUtils::UpgradeFailure failure;
+    UpgradeConfigUtils::UpgradeFinished finished;
+    UpgradeConfigUtils::PackUrlShow packUrlShow;
+    UpgradeConfigUtils::PackSaved packFinished;
+
+    Ref<UpgradeInitializer> initializer;
+    RoutineHandle localCoroutine;
+    RoutineHandle serverCoroutine;
+
+    std::string versionCache;
+    std::string verifyCache;
+    std::string packUrlCache;
+    std::string packVersion;
+    std::string packExtension;
+
+    std::mutex locker;
+    std::vector<std::string> failureFiles;
+    OrderedMap<std::string, std::string> updateFiles;
+};
+
+State& Upgrade()
+{
+    return Immortal<State>();
+}
+
+std::string CachePath(std::string_view name)
+{
+    return SystemConfig::CacheFolder() + std::string(name);
+}
+
+/// The downloader's callbacks for the run that is going on now; they do nothing for a later one.
+HttpDownloader::DownloadFinished BodyWhenCurrent(int run, std::function<void(const std::string&)> body,
+                                                 bool (*isCurrent)(int))
+{
+    return [run, body = std::move(body), isCurrent](const HttpResult& result) {
+        if (isCurrent(run))
+            body(result.response->body);
+    };
+}
+
+HttpDownloader::DownloadFailure FailureWhenCurrent(int run, std::function<void(const std::string&)> body,
+                                                   bool (*isCurrent)(int))
+{
+    return [run, body = std::move(body), isCurrent](const std::string& info) {
+        if (isCurrent(run))
+            body(info);
+    };
+}
+
+} // namespace
+
+bool UpgradeManager::IsCurrent(int run)
+{
+    return Upgrade().run == run && Upgrade().initializer;
+}
+
+void UpgradeManager::Initialize(Ref<UpgradeInitializer> initializer,
+                                UpgradeConfigUtils::UpgradeFinished finished,
+                                Action<std::int64_t, std::int64_t> progress, UpgradeFiles fileProgress,
+                                UpgradeConfigUtils::UpgradeFailure failure,
+                                UpgradeConfigUtils::PackUrlShow showPackUrl,
+                                UpgradeConfigUtils::PackSaved packFinished)
+{
+    State& state = Upgrade();
+    if (state.initializer)
+        return;
+    ++state.run;
+    state.initializer = initializer;
+    state.finished = std::move(finished);
+    state.progress = std::move(progress);
+    state.fileProgress = std::move(fileProgress);
+    state.failure = std::move(failure);
+    state.packUrlShow = std::move(showPackUrl);
+    state.packFinished = std::move(packFinished);
+    Clear();
+    HttpDownloader::RegisterDownloadProgress([run = state.run](std::int64_t current, std::int64_t total) {
+        State& now = Upgrade();
+        if (now.run != run)
+            return;
+        now.currentSize = std::min(current + now.savedSize, now.totalSize);
+        if (now.progress)
+            now.progress(current, total);
+    });
+    DownloadControlFile();
+}
+
+void UpgradeManager::Exit()
+{
+    State& state = Upgrade();
+    if (state.localCoroutine.IsRunning())
+        LogManager::Info("UpgradeManager compare local coroutine off");
+    if (state.serverCoroutine.IsRunning())
+        LogManager::Info("UpgradeManager compare server coroutine off");
+    state.localCoroutine.Stop();
+    state.serverCoroutine.Stop();
+    state.localCoroutine = {};
+    state.serverCoroutine = {};
+    Clear();
+    ++state.run;
+    state.finished = {};
+    state.progress = {};
+    state.fileProgress = {};
+    state.switchFunc = {};
+    state.failure = {};
+    state.packUrlShow = {};
+    state.packFinished = {};
+    state.initializer = nullptr;
+    state.versionCache.clear();
+    state.verifyCache.clear();
+    state.packUrlCache.clear();
+    state.packVersion.clear();
+}
+
+void UpgradeManager::Clear()
+{
+    State& state = Upgrade();
+    state.redownloadCount = 0;
+    state.savedCount = 0;
+    state.totalCount = -1;
+    state.currentSize = 0;
+    state.savedSize = 0;
+    state.totalSize = 0;
+    state.tickFailure = true;
+    state.updateFiles.clear();
+    const std::lock_guard guard(state.locker);
+    state.failureFiles.clear();
+}
+
+void UpgradeManager::ReUpgrade()
+{
+    if (Upgrade().initializer)
+        LogManager::FormatInfo("UpgradeManager reUpgrade: {0}", Clock::Seconds());
+}
+
+int UpgradeManager::GetCurrentFileCount()
+{
+    return Upgrade().savedCount;
+}
+
+int UpgradeManager::GetTotalFileCount()
+{
+    return Upgrade().totalCount;
+}
+
+std::int64_t UpgradeManager::GetCurrentUpgradeSize()
+{
+    return Upgrade().currentSize;
+}
+
+std::int64_t UpgradeManager::GetTotalUpgradeSize()
+{
+    return Upgrade().totalSize;
+}
+
+float UpgradeManager::GetRealUpgradeProgress()
+{
+    const State& state = Upgrade();
+    if (state.totalSize < 1)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(state.currentSize) / static_cast<double>(state.totalSize));
+}
+
+void UpgradeManager::TickFailureOn()
+{
+    Upgrade().tickFailure = true;
+}
+
+void UpgradeManager::TickFailureOff()
+{
+    Upgrade().tickFailure = false;
+}
+
+void UpgradeManager::ShowFailureInfo(const std::string& info)
+{
+    LogManager::Error(info);
+    if (const auto failure = Upgrade().failure)
+        failure(info);
+}
+
+void UpgradeManager::RedownloadFile(std::string_view kind, void (*download)())
+{
+    State& state = Upgrade();
+    if (state.redownloadCount >= mc_RedownloadLimit)
+    {
+        LogManager::Error(
+            fmt::format("UpgradeManager failed to download {0} file limit( {1} )", kind, mc_RedownloadLimit));
+        state.redownloadCount = 0;
+        return;
+    }
+    ++state.redownloadCount;
+    LogManager::Warning(
+        fmt::format("UpgradeManager redownload {0} file count( {1} )", kind, state.redownloadCount));
+    TimerManager::AddTimer(mc_RedownloadInterval, [run = state.run, download] {
+        if (IsCurrent(run))
+            download();
+    });
+}
+
+void UpgradeManager::DownloadControlFile()
+{
+    const std::string url = UpgradeConfigUtils::GetControlUpgradeUrl();
+    if (url.empty())
+    {
+        ShowFailureInfo("UpgradeManager can't find the control file download url!");
+        return;
+    }
+    const int run = Upgrade().run;
+    HttpDownloader::Download(
+        url,
+        BodyWhenCurrent(
+            run,
+            [](const std::string& text) {
+                if (text.empty())
+                {
+                    ShowFailureInfo("UpgradeManager download control file is empty!");
+                    RedownloadFile("control", &DownloadControlFile);
+                    return;
+                }
+                LogManager::Info("UpgradeManager download control file finished( " + text + " )");
+                Upgrade().redownloadCount = 0;
+                SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
+                SystemSwitch::SaveSwitch();
+                DownloadVerifyFile();
+            },
+            &IsCurrent),
+        FailureWhenCurrent(
+            run,
+            [](const std::string& info) {
+                ShowFailureInfo("UpgradeManager download control file failure: " + info);
+                RedownloadFile("control", &DownloadControlFile);
+            },
+            &IsCurrent));
+    LogManager::Debug("UpgradeManager start the download control file: " + url);
+}
+
+void UpgradeManager::DownloadVerifyFile()
+{
+    Upgrade().verifyCache.clear();
+    const std::string url = UpgradeConfigUtils::GetVerifyUpgradeUrl();
+    if (url.empty())
+    {
+        ShowFailureInfo("UpgradeManager can't find the verify file download url!");
+        return;
+    }
+    const int run = Upgrade().run;
+    HttpDownloader::Download(url,
+                             BodyWhenCurrent(
+                                 run,
+                                 [](const std::string& text) {
+                                     if (text.empty())
+                                     {
+                                         ShowFailureInfo("UpgradeManager download verify file is empty!");
+                                         RedownloadFile("verify", &DownloadVerifyFile);
+                                         return;
+                                     }
+                                     LogManager::Info("UpgradeManager download verify file finished( " +
+                                                      text + " )");
+                                     Upgrade().redownloadCount = 0;
+                                     CompareVerify(text);
+                                 },
+                                 &IsCurrent),
+                             FailureWhenCurrent(
+                                 run,
+                                 [](const std::string& info) {
+                                     ShowFailureInfo("UpgradeManager download verify file failure: " + info);
+                                     RedownloadFile("verify", &DownloadVerifyFile);
+                                 },
+                                 &IsCurrent));
+    LogManager::Debug("UpgradeManager start the download verify file: " + url);
+}
+
+void UpgradeManager::CompareVerify(const std::string& serverVerify)
+{
+    State& state = Upgrade();
+    const std::string cachedVerify =
+        FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVerifyFilename()));
+    if (!cachedVerify.empty())
+    {
+        const std::vector<std::string> cached = Split(cachedVerify, ',');
+        const std::vector<std::string> server = Split(serverVerify, ',');
+        if (cached.size() < mc_VerifyFields || server.size() < mc_VerifyFields)
+        {
+            ShowFailureInfo("UpgradeManager compare verify file detial length is not enough!");
+            DownloadVersionFile();
+            return;
+        }
+        if (cached[0] == server[0] && cached[1] == server[1])
+        {
+            state.versionCache = FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVersionFilename()));
+            // Without the list that the verify file vouches for, there is nothing to compare the cache with.
+            if (!state.versionCache.empty())
+            {
+                state.localCoroutine = state.initializer->StartRoutine(CompareLocalRoutine(state.run));
+                return;
+            }
+        }
+    }
+    state.verifyCache = serverVerify;
+    DownloadVersionFile();
+}
+
+void UpgradeManager::DownloadVersionFile()
+{
+    const std::string url = UpgradeConfigUtils::GetVersionUpgradeUrl();
+    if (url.empty())
+    {
+        ShowFailureInfo("UpgradeManager can't find the version file download url!");
+        return;
+    }
+    const int run = Upgrade().run;
+    HttpDownloader::Download(
+        url,
+        BodyWhenCurrent(
+            run,
+            [run](const std::string& text) {
+                if (text.empty())
+                {
+                    ShowFailureInfo("UpgradeManager download version file is empty!");
+                    RedownloadFile("version", &DownloadVersionFile);
+                    return;
+                }
+                LogManager::Info("UpgradeManager download version file finished length( " +
+                                 std::to_string(Utf16Length(text)) + " )");
+                if (!VersionComparer::CreateVersionData(text))
+                {
+                    ShowFailureInfo("UpgradeManager download version file is unusable!");
+                    RedownloadFile("version", &DownloadVersionFile);
+                    return;
+                }
+                State& state = Upgrade();
+                state.redownloadCount = 0;
+                state.versionCache = text;
+                const std::string cached =
+                    FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVersionFilename()));
+                if (cached.empty())
+                {
+                    UpgradeConfigUtils::SaveVersionFile(text);
+                    state.localCoroutine = state.initializer->StartRoutine(CompareLocalRoutine(run));
+                }
+                else
+                    state.serverCoroutine =
+                        state.initializer->StartRoutine(CompareServerRoutine(run, cached));
+            },
+            &IsCurrent),
+        FailureWhenCurrent(
+            run,
+            [](const std::string& info) {
+                ShowFailureInfo("UpgradeManager download version file failure: " + info);
+                RedownloadFile("version", &DownloadVersionFile);
+            },
+            &IsCurrent));
+    LogManager::Info("UpgradeManager start the download version file: " + url);
+}
+
+Routine UpgradeManager::CompareLocalRoutine(int run)
+{
+    State& state = Upgrade();
+    if (state.versionCache.empty())
+    {
+        ShowFailureInfo("UpgradeManager no cached version data than in the compare local cache directory!");
+        co_return;
+    }
+    while (!LocalCacheManager::IsFilled())
+        co_await NextFrame{};
+    LocalCacheManager::Log();
+    co_await NextFrame{};
+    UpgradeConfigUtils::SaveVerifyFile(state.verifyCache);
+    state.verifyCache.clear();
+    co_await NextFrame{};
+    std::optional<VersionData> data = VersionComparer::CreateVersionData(state.versionCache);
+    if (!data)
+    {
+        ShowFailureInfo("UpgradeManager cached version file is unusable!");
+        DownloadVersionFile();
+        co_return;
+    }
+    co_await NextFrame{};
+    if (const auto report = state.switchFunc)
+        report(data->upgradeSwitch);
+    co_await NextFrame{};
+    if (data->upgradeSwitch)
+    {
+        if (UpgradeConfigUtils::CompareApplicationVersion(data->clientVersion))
+        {
+            ApplyUpgradePackData(*data);
+            co_return;
+        }
+        VersionComparer::CompareLocalFileSize(*data);
+    }
+    else
+        data->Log();
+    co_await NextFrame{};
+    if (data->upgradeSwitch)
+        data->Log();
+    co_await NextFrame{};
+    if (!IsCurrent(run))
+        co_return;
+    if (data->upgradeSwitch)
+        ApplyVersionData(*data);
+    else
+    {
+        DetachDataToCacheFile(*data);
+        LogManager::Info("UpgradeManager switch off finished.");
+        UpgradeFinishedImpl();
+    }
+}
+
+Routine UpgradeManager::CompareServerRoutine(int run, std::string cachedVersion)
+{
+    State& state = Upgrade();
+    if (state.versionCache.empty())
+    {
+        ShowFailureInfo("UpgradeManager at the time of comparison not cached server version data!");
+        co_return;
+    }
+    while (!LocalCacheManager::IsFilled())
+        co_await NextFrame{};
+    LocalCacheManager::Log();
+    co_await NextFrame{};
+    // A cached list that cannot be read is compared as an empty one: the cache then decides alone.
+    VersionData local = VersionComparer::CreateVersionData(cachedVersion).value_or(VersionData{});
+    std::optional<VersionData> server = VersionComparer::CreateVersionData(state.versionCache);
+    if (!server)
+    {
+        ShowFailureInfo("UpgradeManager at the time of comparison not cached server version data!");
+        co_return;
+    }
+    co_await NextFrame{};
+    if (const auto report = state.switchFunc)
+        report(server->upgradeSwitch);
+    co_await NextFrame{};
+    if (server->upgradeSwitch)
+    {
+        if (UpgradeConfigUtils::CompareApplicationVersion(server->clientVersion))
+        {
+            UpgradeConfigUtils::SaveVerifyFile(state.verifyCache);
+            UpgradeConfigUtils::SaveVersionFile(state.versionCache);
+            ApplyUpgradePackData(*server);
+            co_return;
+        }
+        VersionComparer::CompareData(local, *server);
+        co_await NextFrame{};
+    }
+    UpgradeConfigUtils::SaveVerifyFile(state.verifyCache);
+    UpgradeConfigUtils::SaveVersionFile(state.versionCache);
+    state.verifyCache.clear();
+    state.versionCache.clear();
+    co_await NextFrame{};
+    local.Log();
+    co_await NextFrame{};
+    server->Log();
+    co_await NextFrame{};
+    if (!IsCurrent(run))
+        co_return;
+    if (server->upgradeSwitch)
+        ApplyVersionData(*server);
+    else
+    {
+        DetachDataToCacheFile(*server);
+        LogManager::Info("UpgradeManager switch off finished.");
+        UpgradeFinishedImpl();
+    }
+}
+
+void UpgradeManager::ApplyUpgradePackData(const VersionData& data)
+{
+    State& state = Upgrade();
+    LocalCacheManager::DeleteVersionRelationFiles();
+    if (state.initializer)
+        state.initializer->InformUpgradePack();
+    state.packVersion = data.clientVersion;
+    const std::string identifier = Device::ApplicationIdentifier();
+    std::string url;
+    if (!data.FindPackUrl(identifier, url))
+    {
+        ShowFailureInfo("UpgradeManager can't find the android pack file download url: " + identifier);
+        return;
+    }
+    if (!SystemSwitch::AutoUpgradePack())
+    {
+        if (const auto show = state.packUrlShow)
+            show(url);
+        return;
+    }
+    LogManager::FormatInfo("UpgradeManager start the download {0} android pack file: {1}", identifier, url);
+    state.packUrlCache = url;
+    state.packExtension = FileUtils::GetFileExtension(url);
+    DownloadPackFile();
+}
+
+void UpgradeManager::DownloadPackFile()
+{
+    const std::string url = Upgrade().packUrlCache;
+    if (url.empty())
+    {
+        ShowFailureInfo("UpgradeManager can't find the pack file download url!");
+        return;
+    }
+    LogManager::Info("UpgradeManager start the download pack file: " + url);
+    const int run = Upgrade().run;
+    HttpDownloader::Download(url,
+                             BodyWhenCurrent(
+                                 run,
+                                 [](const std::string& bytes) {
+                                     if (bytes.empty())
+                                     {
+                                         ShowFailureInfo("UpgradeManager download pack file is empty!");
+                                         RedownloadFile("pack", &DownloadPackFile);
+                                         return;
+                                     }
+                                     LogManager::Info("UpgradeManager download pack file finished length( " +
+                                                      std::to_string(bytes.size()) + " )");
+                                     State& state = Upgrade();
+                                     state.redownloadCount = 0;
+                                     if (!UpgradeConfigUtils::SavePackFile(AsBytes(bytes), state.packVersion,
+                                                                           state.packExtension,
+                                                                           state.packFinished))
+                                         RedownloadFile("pack", &DownloadPackFile);
+                                 },
+                                 &IsCurrent),
+                             FailureWhenCurrent(
+                                 run,
+                                 [](const std::string& info) {
+                                     ShowFailureInfo("UpgradeManager download pack file failure: " + info);
+                                     RedownloadFile("pack", &DownloadPackFile);
+                                 },
+                                 &IsCurrent));
+}
+
+void UpgradeManager::ApplyVersionData(VersionData& data)
+{
+    State& state = Upgrade();
+    state.savedCount = 0;
+    state.totalCount = -1;
+    state.currentSize = 0;
+    state.savedSize = 0;
+    state.totalSize = 0;
+
+    if (!data.deleteList.empty())
+    {
+        std::size_t deleted = 0;
+        for (const std::string& name : data.deleteList)
+        {
+            if (!VersionComparer::IsSafeName(name))
+            {
+                LogManager::Error("UpgradeManager refuses to delete the file: " + name);
+                continue;
+            }
+            FileUtils::DeleteFile(CachePath(name));
+            ++deleted;
+        }
+        data.deleteList.clear();
+        LogManager::Info("UpgradeManager delete local file count=" + std::to_string(deleted));
+    }
+
+    if (data.updateList.empty())
+        LogManager::Info("UpgradeManager don't need to be updated");
+    else
+    {
+        if (data.resourceUrls.empty())
+        {
+            ShowFailureInfo(fmt::format("UpgradeManager has no root url for the {0} files to update!",
+                                        data.updateList.size()));
+            return;
+        }
+        int urlIndex = 0;
+        for (const VersionComparer::FileData& file : data.updateList)
+        {
+            urlIndex = urlIndex + 1 >= std::ssize(data.resourceUrls) ? 0 : urlIndex + 1;
+            std::string url;
+            if (!VersionComparer::IsSafeName(file.name))
+            {
+                LogManager::Error("UpgradeManager refuses to update the file: " + file.name);
+                continue;
+            }
+            if (!data.ConcatDownloadUrl(urlIndex, file.name, url))
+                continue;
+            state.updateFiles.insert_or_assign(file.name, url);
+            state.totalSize += file.configSize;
+            if (file.isBundle)
+            {
+                state.updateFiles.insert_or_assign(file.name + SystemConfig::BUNDLE_DETAIL_EXTENSION,
+                                                   url + SystemConfig::BUNDLE_DETAIL_EXTENSION);
+                state.totalSize += file.manifestSize;
+            }
+        }
+        LogManager::FormatInfo(
+            "UpgradeManager prepare update local file srcCount={0} realCount={1} total={2} size={3}KB",
+            data.updateList.size(), state.updateFiles.size(), state.totalSize,
+            static_cast<double>(state.totalSize) / 1024.0);
+    }
+
+    const int files = static_cast<int>(state.updateFiles.size());
+    if (files == 0)
+        UpgradeFinishedImpl();
+    else
+    {
+        state.totalCount = files;
+        QueueUpdateFiles();
+    }
+    DetachDataToCacheFile(data);
+}
+
+void UpgradeManager::DetachDataToCacheFile(const VersionData& data)
+{
+    UpgradeConfigUtils::SaveServerInfoFile(data.serverIPs, data.serverPorts);
+    UpgradeConfigUtils::SaveClientVersionFile(data.clientVersion);
+    UpgradeParameterManager::DownloadParameterFile();
+}
+
+void UpgradeManager::QueueUpdateFiles()
+{
+    State& state = Upgrade();
+    {
+        const std::lock_guard guard(state.locker);
+        state.failureFiles.clear();
+    }
+    for (const auto& [name, url] : state.updateFiles)
+        QueueUpdateFile(name, url, false);
+}
+
+void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string& url, bool again)
+{
+    const int run = Upgrade().run;
+    HttpDownloader::QueueDownload(
+        url,
+        BodyWhenCurrent(
+            run,
+            [name, again](const std::string& bytes) {
+                if (bytes.empty())
+                {
+                    ShowFailureInfo(again ? "UpgradeManager anew download update file is empty!"
+                                          : "UpgradeManager download update file is empty!");
+                    AddFailureFile(name, again);
+                    return;
+                }
+                if (!SaveUpdateFile(name, bytes, again))
+                    AddFailureFile(name, again);
+            },
+            &IsCurrent),
+        FailureWhenCurrent(
+            run,
+            [name, again](const std::string& info) {
+                ShowFailureInfo((again ? "UpgradeManager anew download update file( "
+                                       : "UpgradeManager download update file( ") +
+                                name + " ) failure: " + info);
+                AddFailureFile(name, again);
+            },
+            &IsCurrent),
+        true);
+}
+
+bool UpgradeManager::SaveUpdateFile(const std::string& name, const std::string& bytes, bool again)
+{
+    State& state = Upgrade();
+    if (again)
+        LogManager::FormatInfo("UpgradeManager anew download update file( {0} ) finished length={1}", name,
+                               bytes.size());
+    else
+        LogManager::FormatInfo("UpgradeManager download update file( {0} ) finished length={1}", name,
+                               bytes.size());
+    if (!FileUtils::SaveBytes(CachePath(name), AsBytes(bytes)))
+    {
+        LogManager::Error("UpgradeManager cannot save the update file: " + name);
+        return false;
+    }
+    ++state.savedCount;
+    state.savedSize += static_cast<std::int64_t>(bytes.size());
+    if (mc_ShowLog)
+        LogManager::FormatDebug("UpgradeManager is being updated( file:{0}->{1} size:{2}=>{3} )",
+                                state.totalCount, state.savedCount, state.totalSize, state.savedSize);
+    if (state.totalCount >= 0 && state.fileProgress)
+        state.fileProgress(state.savedCount, state.totalCount);
+    return true;
+}
+
+void UpgradeManager::AddFailureFile(const std::string& name, bool again)
+{
+    State& state = Upgrade();
+    if (again)
+        ++state.redownloadCount;
+    const std::lock_guard guard(state.locker);
+    state.failureFiles.push_back(name);
+}
+
+void UpgradeManager::Tick()
+{
+    State& state = Upgrade();
+    if (state.redownloadCount > mc_FailureLimit)
+    {
+        LogManager::Error(fmt::format("UpgradeManager redownload failure file limit( {0} > {1} )",
+                                      state.redownloadCount, mc_FailureLimit));
+        TickFailureOff();
+        state.redownloadCount = 0;
+    }
+    if (state.tickFailure)
+    {
+        ScratchList<std::string> names;
+        {
+            const std::lock_guard guard(state.locker);
+            names->swap(state.failureFiles);
+        }
+        for (const std::string& name : *names)
+            if (const std::string* url = state.updateFiles.TryGet(name))
+            {
+                LogManager::FormatInfo("UpgradeManager add download update file( {0} ) again...", *url);
+                QueueUpdateFile(name, *url, true);
+            }
+    }
+    if (state.totalCount >= 0 && state.savedCount >= state.totalCount)
+    {
+        Clear();
+        UpgradeFinishedImpl();
+    }
+}
+
+void UpgradeManager::UpgradeFinishedImpl()
+{
+    LogManager::Info("UpgradeManager update finished.");
+    if (const UpgradeConfigUtils::UpgradeFinished finished = std::exchange(Upgrade().finished, nullptr))
+        finished();
+}
+
+void UpgradeInitializer::OnCreate()
+{
+    LocalCacheManager::Initialize();
+}
+
+void UpgradeInitializer::OnStart()
+{
+    UpgradeManager::Initialize(
+        Ref<UpgradeInitializer>(this), {this, &UpgradeInitializer::FirstFinished},
+        {this, &UpgradeInitializer::UpgradeProgress}, {this, &UpgradeInitializer::FileCountProgress},
+        {this, &UpgradeInitializer::UpgradeFailure}, {this, &UpgradeInitializer::PackShowUrl},
+        {this, &UpgradeInitializer::PackFinished});
+}
+
+void UpgradeInitializer::OnUpdate()
+{
+    UpgradeManager::Tick();
+}
+
+void UpgradeInitializer::OnFocus(bool focused)
+{
+    if (focused)
+        UpgradeManager::ReUpgrade();
+}
+
+void UpgradeInitializer::OnDestroy()
+{
+    UpgradeManager::Exit();
+    LocalCacheManager::Exit();
+}
+
+void UpgradeInitializer::FirstFinished()
+{
+    DestroyNow(Ref<Object>(this));
+}
+
+void UpgradeInitializer::UpgradeProgress(std::int64_t current, std::int64_t total)
+{
+    float value = 0.0f;
+    if (m_SingleProgress)
+        value = UpgradeManager::GetRealUpgradeProgress();
+    else if (current >= total)
+    {
+        ProgressAssistant::ProgressRollback();
+        return;
+    }
+    else
+        value = static_cast<float>(static_cast<double>(current) / static_cast<double>(total));
+    ProgressAssistant::ProgressUpdate(std::min(value, 1.0f));
+}
+
+void UpgradeInitializer::PackFinished(const std::string& packPath)
+{
+    if (packPath.empty())
+        return;
+    UpgradeConfigUtils::DeleteOldVersionFiles();
+    ApplicationPackManager::InstallApplicationPack(packPath);
+}
+
+} // namespace Orvane

@@ -1,0 +1,282 @@
+#include "kernel/net/NetBytesReceiveManager.h"
+
+#include "engine/base/Immortal.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/net/NetDataWrapper.h"
+
+#include <atomic>
+#include <boost/core/demangle.hpp>
+
+namespace Orvane
+{
+
+struct NetBytesReceiveManager::Queues
+{
+    std::shared_ptr<Receiver> Get(int uniqueID)
+    {
+        const std::scoped_lock guard(lock);
+        std::shared_ptr<Receiver>& receiver = handles[uniqueID];
+        if (!receiver)
+            receiver = std::make_shared<Receiver>();
+        return receiver;
+    }
+
+    std::shared_ptr<Receiver> Find(int uniqueID)
+    {
+        const std::scoped_lock guard(lock);
+        const auto* found = handles.TryGet(uniqueID);
+        return found ? *found : nullptr;
+    }
+
+    std::vector<std::shared_ptr<Receiver>> All()
+    {
+        const std::scoped_lock guard(lock);
+        std::vector<std::shared_ptr<Receiver>> all;
+        all.reserve(handles.size());
+        for (const auto& [uniqueID, receiver] : handles)
+            all.push_back(receiver);
+        return all;
+    }
+
+    std::mutex lock;
+    OrderedMap<int, std::shared_ptr<Receiver>> handles;
+};
+
+namespace
+{
+
+struct Slot
+{
+    Ref<NetBytesReceiveManager> instance;
+    std::atomic<std::shared_ptr<NetBytesReceiveManager::Queues>> queues;
+};
+
+Slot& Current()
+{
+    return Immortal<Slot>();
+}
+
+void LogNoInstance()
+{
+    LogManager::Error("NetBytesReceiveManager instance is null!");
+}
+
+std::uint16_t NetIDOf(std::span<const std::uint8_t> netBytes)
+{
+    std::uint16_t netID = 0;
+    NetDataWrapper::DecodeNetID(netBytes, netID, false);
+    return netID;
+}
+
+} // namespace
+
+void NetBytesReceiveManager::Receiver::Add(NetBytes netBytes)
+{
+    if (netBytes->size() <= 5)
+        return;
+    const std::uint16_t netID = NetIDOf(*netBytes);
+    if (netID == NetDataWrapper::mc_HeartbeatID)
+        return;
+    const std::size_t length = netBytes->size();
+    {
+        const std::scoped_lock guard(m_Locker);
+        m_NetBytes.push_back(std::move(netBytes));
+    }
+    LogManager::FormatDebug("Net <<= Bytes( {0} <=> {1} )", netID, length);
+}
+
+void NetBytesReceiveManager::Receiver::Tick()
+{
+    if (IsPause())
+        return;
+    const std::scoped_lock guard(m_Locker);
+    std::size_t handled = 0;
+    while (handled < m_NetBytes.size())
+    {
+        // Taken out of its slot, so that it lives until its handlers return whatever they do to the queue.
+        const NetBytes frame = std::exchange(m_NetBytes[handled], nullptr);
+        ++handled;
+        m_Cleared = false;
+        try
+        {
+            if (!HandleResponse(frame))
+                LogManager::FormatError("NetUnknown <<= Bytes( {0} <=> {1} )", NetIDOf(*frame),
+                                        frame->size());
+        }
+        catch (...)
+        {
+            LogManager::Except(std::current_exception());
+            break;
+        }
+        // A handler that empties the queue leaves only what it added afterwards, which is still to come.
+        if (m_Cleared)
+            handled = 0;
+    }
+    m_NetBytes.erase(m_NetBytes.begin(), m_NetBytes.begin() + static_cast<std::ptrdiff_t>(handled));
+}
+
+void NetBytesReceiveManager::Receiver::Clear()
+{
+    const std::scoped_lock guard(m_Locker);
+    m_NetBytes.clear();
+    m_Cleared = true;
+}
+
+std::size_t NetBytesReceiveManager::Receiver::Count() const
+{
+    const std::scoped_lock guard(m_Locker);
+    return m_NetBytes.size();
+}
+
+Ref<NetBytesReceiveManager> NetBytesReceiveManager::Instance()
+{
+    return Current().instance;
+}
+
+void NetBytesReceiveManager::AddNetBytes(int uniqueID, NetBytes netBytes)
+{
+    if (!netBytes || netBytes->empty())
+        return LogManager::Error("NetBytesReceiveManager add net null bytes!");
+    const std::shared_ptr<Queues> queues = Current().queues.load();
+    if (!queues)
+        return LogNoInstance();
+    queues->Get(uniqueID)->Add(std::move(netBytes));
+}
+
+bool NetBytesReceiveManager::HandleResponse(const NetBytes& netBytes)
+{
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    if (!netBytes || netBytes->empty() || !manager)
+        return false;
+    for (std::size_t i = 0; manager && i < manager->m_ReceiverList.size(); ++i)
+    {
+        const std::shared_ptr<INetBytesReceiver> receiver = manager->m_ReceiverList[i];
+        if (receiver->TryResponse(netBytes))
+            return true;
+    }
+    return false;
+}
+
+void NetBytesReceiveManager::AddReceiver(const std::type_index& type,
+                                         std::shared_ptr<INetBytesReceiver> (*create)())
+{
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    if (!manager)
+        return LogNoInstance();
+    if (manager->m_Receivers.contains(type))
+        return LogManager::FormatError("NetBytesReceiveManager add receiver( {0} ) allready existed!",
+                                       boost::core::demangle(type.name()));
+    const std::shared_ptr<INetBytesReceiver> receiver = create();
+    manager->m_Receivers.try_emplace(type, receiver);
+    manager->SyncReceivers();
+    receiver->Initialize();
+}
+
+void NetBytesReceiveManager::RemoveReceiver(const std::type_index& type)
+{
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    if (!manager)
+        return LogNoInstance();
+    const auto* found = manager->m_Receivers.TryGet(type);
+    if (!found)
+        return LogManager::FormatError("NetBytesReceiveManager remove receiver( {0} ) not existed!",
+                                       boost::core::demangle(type.name()));
+    const std::shared_ptr<INetBytesReceiver> receiver = *found;
+    receiver->Exit();
+    manager->m_Receivers.erase(type);
+    manager->SyncReceivers();
+}
+
+bool NetBytesReceiveManager::IsPause()
+{
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    return !manager || manager->m_Pause;
+}
+
+void NetBytesReceiveManager::PauseOn()
+{
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    if (!manager)
+        return LogNoInstance();
+    manager->m_Pause = true;
+    LogManager::Info("NetBytesReceiveManager pause on");
+}
+
+void NetBytesReceiveManager::PauseOff()
+{
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    if (!manager)
+        return LogNoInstance();
+    manager->m_Pause = false;
+    LogManager::Info("NetBytesReceiveManager pause off");
+}
+
+void NetBytesReceiveManager::ClearNetMessage(int uniqueID)
+{
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    if (!manager)
+        return;
+    if (const std::shared_ptr<Receiver> receiver = manager->m_Queues->Find(uniqueID))
+        receiver->Clear();
+}
+
+void NetBytesReceiveManager::Exit()
+{
+    Clear();
+    m_ReceiverList.clear();
+    m_Receivers.clear();
+    const std::scoped_lock guard(m_Queues->lock);
+    m_Queues->handles.clear();
+}
+
+void NetBytesReceiveManager::Clear()
+{
+    for (const std::shared_ptr<Receiver>& receiver : m_Queues->All())
+        receiver->Clear();
+}
+
+std::shared_ptr<NetBytesReceiveManager::Receiver> NetBytesReceiveManager::GetReceiver(int uniqueID)
+{
+    return m_Queues->Get(uniqueID);
+}
+
+void NetBytesReceiveManager::HandleNetBytes()
+{
+    if (m_Pause)
+        return;
+    for (const std::shared_ptr<Receiver>& receiver : m_Queues->All())
+        receiver->Tick();
+}
+
+void NetBytesReceiveManager::SyncReceivers()
+{
+    m_ReceiverList.clear();
+    for (const auto& [type, receiver] : m_Receivers)
+        m_ReceiverList.push_back(receiver);
+}
+
+void NetBytesReceiveManager::OnCreate()
+{
+    m_Queues = std::make_shared<Queues>();
+    Slot& slot = Current();
+    slot.instance = this;
+    slot.queues.store(m_Queues);
+}
+
+void NetBytesReceiveManager::OnUpdate()
+{
+    HandleNetBytes();
+}
+
+void NetBytesReceiveManager::OnDestroy()
+{
+    Slot& slot = Current();
+    if (slot.instance.Get() == this)
+    {
+        slot.queues.store(nullptr);
+        slot.instance = nullptr;
+    }
+    Exit();
+}
+
+} // namespace Orvane

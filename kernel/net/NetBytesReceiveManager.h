@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/base/OrderedMap.h"
+#include "engine/scene/Component.h"
+#include "kernel/Kernel.h"
+#include "kernel/net/NetBytesBaseReceiver.h"
+
+#include <mutex>
+#include <typeindex>
+
+namespace Orvane
+{
+
+/// Hands the net frames that connectors cut on their threads over to the main thread. Frames queue per
+/// connector; once a frame the main thread drains the queues in the order of their connectors' first frames
+/// and offers each frame to the receivers, in the order of their adding, until one takes it.
+///
+/// A handler may add or remove receivers, queue frames, empty its queue or pause the manager: what it is
+/// running on stays alive until it returns. While paused, frames queue and wait.
+class NetBytesReceiveManager final : public Component
+{
+public:
+    /// One connector's queue of frames. Its lock is held while the main thread drains it, handlers included.
+    class Receiver
+    {
+    public:
+        /// Drops frames of 5 bytes or less and heartbeat frames. Any thread.
+        void Add(NetBytes netBytes);
+        void Tick();
+        void Clear();
+        std::size_t Count() const;
+
+    private:
+        mutable std::recursive_mutex m_Locker;
+        std::vector<NetBytes> m_NetBytes;
+        bool m_Cleared = false;
+    };
+
+    /// The live component, or null.
+    static Ref<NetBytesReceiveManager> Instance();
+
+    /// Any thread: queues one whole frame that connector `uniqueID` received.
+    static void AddNetBytes(int uniqueID, NetBytes netBytes);
+
+    /// Offers one frame to the receivers; true when one took it.
+    static bool HandleResponse(const NetBytes& netBytes);
+
+    template <std::derived_from<INetBytesReceiver> T>
+    static void AddReceiver()
+    {
+        AddReceiver(typeid(T), []() -> std::shared_ptr<INetBytesReceiver> { return std::make_shared<T>(); });
+    }
+
+    template <std::derived_from<INetBytesReceiver> T>
+    static void RemoveReceiver()
+    {
+        RemoveReceiver(typeid(T));
+    }
+
+    static bool IsPause();
+    static void PauseOn();
+    static void PauseOff();
+
+    /// Drops what connector `uniqueID` has queued.
+    static void ClearNetMessage(int uniqueID);
+
+    void Initialize() {}
+    void Exit();
+    void Clear();
+
+    /// The queue of connector `uniqueID`, made on first use.
+    std::shared_ptr<Receiver> GetReceiver(int uniqueID);
+
+    /// One drain of every queue.
+    void HandleNetBytes();
+
+    /// The queues of every connector, which connector threads reach without the component.
+    struct Queues;
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    static void AddReceiver(const std::type_index& type, std::shared_ptr<INetBytesReceiver> (*create)());
+    static void RemoveReceiver(const std::type_index& type);
+    void SyncReceivers();
+
+    bool m_Pause = false;
+    OrderedMap<std::type_index, std::shared_ptr<INetBytesReceiver>> m_Receivers;
+    std::vector<std::shared_ptr<INetBytesReceiver>> m_ReceiverList;
+    std::shared_ptr<Queues> m_Queues;
+
+    ORVANE_TYPE(NetBytesReceiveManager, Component)
+};
+
+} // namespace Orvane

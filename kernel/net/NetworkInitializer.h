@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/SceneObject.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Puts the network's components on the driver's object at start, and ends every connector at the end.
+class NetworkInitializer
+{
+public:
+    /// Adds and initialises the downloader and the receive managers, then the registry, then the thread
+    /// controller.
+    static void Initialize(Ref<SceneObject> driver);
+    static void Exit();
+};
+
+} // namespace Orvane

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/base/Action.h"
+#include "kernel/core/runtime/SingletonBehaviour.h"
+#include "kernel/net/NetCmd.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+
+namespace Orvane
+{
+
+/// The state of a command client.
+enum class NetState
+{
+    Disconnect = 0,
+    Connected = 1,
+    Error = 2,
+};
+ORVANE_ENUM(NetState, Disconnect, Connected, Error)
+
+/// The network client of the command protocol.
+class INetClient
+{
+public:
+    virtual ~INetClient() = default;
+
+    virtual bool IsConnected() const = 0;
+    virtual bool Connect(const std::string& ip, int port, bool thread, Action<> connectSucceed,
+                         Action<> connectFailure) = 0;
+    virtual void Disconnect() = 0;
+    virtual void Send(const SendCmdPack& pack) = 0;
+    virtual void Send(const NetCmdBase& cmd) = 0;
+    virtual void SendByType(const NetCmdBase& cmd, const std::type_info& type) = 0;
+    virtual void Tick() = 0;
+    virtual void ClearSends() = 0;
+};
+
+/// The one client of this system. It has no transport: it never connects, drops what it is given and
+/// reports itself not connected.
+class SimpleNetClient final : public INetClient
+{
+public:
+    bool IsConnected() const override { return false; }
+    bool Connect(const std::string&, int, bool, Action<>, Action<>) override { return false; }
+    void Disconnect() override {}
+    void Send(const SendCmdPack&) override {}
+    void Send(const NetCmdBase&) override {}
+    void SendByType(const NetCmdBase&, const std::type_info&) override {}
+    void Tick() override {}
+    void ClearSends() override {}
+};
+
+/// Handles received command packs that it can take.
+class INetCmdHandler
+{
+public:
+    virtual ~INetCmdHandler() = default;
+
+    virtual bool CanHandle() = 0;
+    virtual bool Handle(const NetCmdPack& pack) = 0;
+    virtual void StateChanged(NetState state) = 0;
+};
+
+/// A listener of one command pair. Its target names its owner.
+struct NetCmdListener
+{
+    std::uint16_t mainID = 0;
+    std::uint16_t subID = 0;
+    int eventID = 0;
+    const void* target = nullptr;
+    Action<const void*, const NetCmdPack&> callBack;
+};
+
+/// Sends commands through its client and dispatches the packs that the client hands back, once a frame on
+/// the main thread: to the oldest reply callback waiting for the command, to the listeners of its pair in
+/// the order they were added, and to the handlers from the last registered to the first. A heartbeat (main
+/// 0, sub 1) is answered at once and goes no further.
+class SimpleSocketManager final : public SingletonBehaviour<SimpleSocketManager>
+{
+public:
+    using ProtocolFunc = Action<const NetCmdPack*>;
+
+    static constexpr std::uint32_t mc_DataFlag = 0x80000000u;
+    static constexpr std::uint32_t mc_MaxSpan = 1000;
+
+    Action<NetState, int> onStateChanged;
+
+    /// Replaces the client with a new one and answers its `Connect`.
+    bool Connect(const std::string& ip, int port, Action<> connectSucceed = {}, Action<> connectFailure = {});
+    void Disconnect();
+    bool IsConnected() const { return m_NetClient && m_NetClient->IsConnected(); }
+    bool IsValid() const { return !m_Closed && IsConnected(); }
+
+    void Send(std::span<const std::uint8_t> data);
+    void Send(const NetCmdBase& cmd);
+
+    /// `func` waits for the reply to `protocol`; when nothing can be sent it is answered at once with null.
+    void SendProtocol(int protocol, const NetCmdBase& cmd, ProtocolFunc func);
+    void SendCommand(int mainID, int subID);
+    void SendData(int mainID, int subID, std::span<const std::uint8_t> data);
+    void SendByType(int mainID, int subID, NetCmdBase cmd, const std::type_info& type);
+
+    void ClearPacks();
+    void ClearSends();
+
+    void RegisterHandler(const std::shared_ptr<INetCmdHandler>& handler);
+    void UnregisterHandler(const std::shared_ptr<INetCmdHandler>& handler);
+
+    bool AddListener(const void* target, Action<const void*, const NetCmdPack&> callBack,
+                     std::uint16_t mainID, std::uint16_t subID);
+    bool RemoveListener(const void* target, std::uint16_t mainID, std::uint16_t subID);
+    bool RemoveListenerByTarget(const void* target);
+
+    /// For the client, from the thread it chooses.
+    void StateChanged(NetState state, int errorCode);
+    bool Handle(std::span<const std::uint8_t> data, std::uint32_t offset, std::uint32_t length);
+    bool Handle(int version, int checkCode, std::span<const std::uint8_t> body);
+
+private:
+    static constexpr int mc_ListenerEvent = 4;
+
+    bool Queue(NetCmdPack pack);
+    void Dispatch(NetCmdPack& pack);
+
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    bool m_Closed = false;
+    std::unique_ptr<INetClient> m_NetClient;
+    std::vector<std::shared_ptr<INetCmdHandler>> m_Handlers;
+    std::vector<NetCmdListener> m_Listeners;
+    std::recursive_mutex m_PacksLock;
+    std::deque<NetCmdPack> m_Packs;
+    std::map<std::uint32_t, std::deque<ProtocolFunc>> m_ProtocolFunc;
+
+    ORVANE_TYPE(SimpleSocketManager, SingletonBehaviour<SimpleSocketManager>)
+};
+
+} // namespace Orvane

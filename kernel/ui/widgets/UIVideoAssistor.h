@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/render/RenderTarget.h"
+#include "engine/render/VideoPlayer.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/Image.h"
+#include "kernel/ui/UIViewBase.h"
+
+namespace Orvane
+{
+
+/// Plays a video from an address in a raw image, sized to the video's shape and turned by its recorded
+/// rotation. A tap pauses and resumes it.
+class UIVideoAssistor final : public UIViewBase
+{
+public:
+    struct UIData : IUIData
+    {
+        int id = 0;
+        /// Degrees.
+        float rotation = 0.0f;
+        std::string url;
+        Action<bool> click;
+
+        int ID() const override { return id; }
+    };
+
+    void RefreshUI() override {}
+
+    /// Whether a rotation turns the picture on its side.
+    static bool IsRotated(float rotation);
+
+private:
+    static constexpr float mc_RotationEpsilon = 0.001f;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void InitUI(const IUIData* uiData) override;
+    void OnButtonClickEvent();
+    void ReleaseRenderTexture();
+    Routine Prepare();
+
+    float m_Rotation = 0.0f;
+    Ref<RawImage> m_RawImageVP;
+    Ref<VideoPlayer> m_VideoPlayerVP;
+    Ref<Button> m_ButtonVP;
+    Ref<Transform> m_NodePlaystate;
+    Ref<Transform> m_NodeLayout;
+    Ref<UiRect> m_SelfRect;
+    Ref<RenderTarget> m_RenderVP;
+    Action<bool> m_ClickCallback;
+
+    ORVANE_TYPE(UIVideoAssistor, UIViewBase, m_RawImageVP, m_VideoPlayerVP, m_ButtonVP, m_NodePlaystate,
+                m_NodeLayout, m_SelfRect)
+};
+
+} // namespace Orvane

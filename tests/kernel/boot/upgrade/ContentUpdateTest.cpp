@@ -1,0 +1,291 @@
+#include "engine/base/Text.h"
+#include "engine/content/Catalogs.h"
+#include "engine/device/Java.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
+#include "kernel/assets/AddressManager.h"
+#include "kernel/boot/upgrade/AddressUpgrader.h"
+#include "kernel/boot/upgrade/UpgradeAddressManager.h"
+#include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
+#include "kernel/core/config/ClientConfig.h"
+#include "kernel/core/config/SystemParameter.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/ui/prompts/UIAssistant.h"
+#include "tests/kernel/boot/upgrade/UpgradeTest.h"
+#include "tests/support/TestContent.h"
+#include "tests/support/UiTest.h"
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using Sample::HttpReply;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The online road: a control file, a version file and the remote content, behind a dead first base URL.
+class ContentUpdateTest : public UpgradeTest
+{
+protected:
+    void SetUp() override
+    {
+        UpgradeTest::SetUp();
+        BuildIn("ControlUrl", std::string(mc_DeadServer) + "\n" + m_Server.Url("/"));
+        BuildIn("UpgradeControlUrl", "-Android:ctl");
+        BuildIn("UpgradeUrl", "-MiddleAndroid:mid\n-Android:up");
+        BuildIn("SystemParameterUrl", "-Android:param/flags.txt");
+        UpgradeUrlManager::Initialize();
+        AddressManager::Initialize();
+        m_Server.Serve("/ctl/Android_middle2.4", {.body = "online"});
+    }
+
+    void ServeVersion(const std::string& text) { m_Server.Serve("/up/Android_Version.txt", {.body = text}); }
+
+    std::string VersionText(std::string_view extra = {}) const
+    {
+        return "-upgradeswitch:true\n-clientversion:2.4.20\n-url:" + m_Server.Url("/") +
+               "\n-addressurl:a\n-addresspath:P\n-addresscat:c.json\n-serverip:10.0.0.7\n-serverport:9100\n" +
+               std::string(extra);
+    }
+
+    void PublishContent()
+    {
+        TestContent()
+            .Settings(R"({"catalog": "c.json", "url": ")" + m_Server.Url("/a/P/") +
+                      R"(", "labels": {"Main": ["main"], "Preload": ["extra"]}})")
+            .Add("a.txt", "main text", "main")
+            .Add("b.txt", "extra text", "extra")
+            .Publish(m_Served.Path());
+        m_Server.ServeFolder("/a/P/", m_Served.Path());
+    }
+
+    Ref<AddressUpgrader> Start() { return m_Driver->AddComponent<AddressUpgrader>(); }
+
+    int BundleRequests() const
+    {
+        const auto targets = m_Server.Targets();
+        return static_cast<int>(std::ranges::count_if(
+            targets, [](const std::string& target) { return target.ends_with(".bundle"); }));
+    }
+
+    TemporaryFolder m_Served;
+};
+
+TEST_F(ContentUpdateTest, OnlineUpdateSkipsADeadServerAndBringsTheRemoteContent)
+{
+    ServeVersion(VersionText());
+    m_Server.Serve("/param/flags.txt", {.body = "01\n"});
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+
+    EXPECT_EQ(UpgradeUrlManager::GetControlIndex(), 1);
+    EXPECT_THAT(m_Home.Read(Cache("SystemSwitch.txt")), HasSubstr("UpgradeMode:online"));
+    EXPECT_EQ(SystemSwitch::GetUpgradeMode(), UpgradeMode::Online);
+    const auto targets = m_Server.Targets();
+    ASSERT_GE(targets.size(), 3u);
+    EXPECT_EQ(targets[0], "/ctl/Android_middle2.4");
+    EXPECT_EQ(targets[1], "/up/Android_Version.txt");
+    EXPECT_THAT(targets, Contains("/a/P/c.json"));
+    EXPECT_THAT(targets, Contains("/param/flags.txt"));
+    EXPECT_FALSE(SystemParameter::GetParameter(0));
+    EXPECT_TRUE(SystemParameter::GetParameter(1));
+    // Only the preload label is fetched before the game starts; the main catalog has not changed.
+    EXPECT_EQ(BundleRequests(), 1);
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+    EXPECT_EQ(UpgradeAddressManager::Catalogs(), std::vector<std::string>({m_Server.Url("/a/P/c.json")}));
+    EXPECT_EQ(ClientConfig::Version(), "2.4.20");
+    EXPECT_EQ(ClientConfig::GetIP(1), "10.0.0.7");
+    EXPECT_EQ(ClientConfig::GetPort(1), 9100);
+    EXPECT_EQ(m_Console.Count("Address upgrade switch: True"), 1);
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download control file failure: "), 1);
+
+    // The next start finds every bundle in the cache.
+    const int catalogRequests = Requests("/a/P/c.json");
+    Catalogs::Clear();
+    const Ref<AddressUpgrader> second = Start();
+    ASSERT_TRUE(Run([&] { return !second; }));
+    EXPECT_GT(Requests("/a/P/c.json"), catalogRequests);
+    EXPECT_EQ(BundleRequests(), 1);
+}
+
+TEST_F(ContentUpdateTest, AFailedStepIsRetriedFromThePanel)
+{
+    m_Content.Write(
+        "resources/UI/UILocalMessagePanel.prefab",
+        FileUtils::LoadFileText(std::string(SAMPLE_CONTENT) + "/resources/UI/UILocalMessagePanel.prefab"));
+    UIAssistant::Initialize();
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    const Window window("Test", 540, 960);
+    ServeVersion(VersionText());
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UILocalMessagePanel")); }));
+    EXPECT_EQ(m_Console.Count("AddressUpgrader show retry: Init"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses load catalog failed: "), 1);
+
+    PublishContent();
+    StepFrames();
+    User::Click(SceneObject::Find("Confirm"));
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+    EXPECT_FALSE(SceneObject::Find("UILocalMessagePanel"));
+}
+
+TEST_F(ContentUpdateTest, OnTheFirstRunThePreloadWaitsForTheAssetPanel)
+{
+    m_Content.Write("resources/UI/UIAssetPanel.prefab",
+                    R"({"name": "UIAssetPanel", "components": [{"$type": "UIAssetPanel", "time": 2}]})");
+    ASSERT_TRUE(SystemSwitch::FirstGame());
+    ServeVersion(VersionText());
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UIAssetPanel")); }));
+    EXPECT_EQ(BundleRequests(), 0);
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_FALSE(SceneObject::Find("UIAssetPanel"));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+
+    // Without its template the panel is skipped.
+    std::filesystem::remove(m_Content.Path("resources/UI/UIAssetPanel.prefab"));
+    EXPECT_FALSE(UpgradeUtils::CreatePanelUI());
+    EXPECT_EQ(m_Console.Count("UpgradeUtils load resources ui( UI/UIAssetPanel ) failure!"), 1);
+}
+
+TEST_F(ContentUpdateTest, WithUpgradingOffAnOlderApplicationOnlyLoadsTheCatalogs)
+{
+    ServeVersion("-upgradeswitch:false\n-clientversion:2.5.0\n-url:" + m_Server.Url("/") +
+                 "\n-addressurl:a\n-addresspath:P\n-addresscat:c.json\n");
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/c.json"), 1);
+    EXPECT_EQ(BundleRequests(), 0);
+    EXPECT_EQ(m_Console.Count("Address upgrade switch: False"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses initialize end."), 1);
+    EXPECT_EQ(m_Console.Count("check catalog"), 0);
+    EXPECT_EQ(ClientConfig::Version(), "2.5.0");
+}
+
+TEST_F(ContentUpdateTest, WhenEveryBaseUrlFailsTheIndexComesBackToTheFirst)
+{
+    UpgradeUrlManager::FillControlUrl(std::string(mc_DeadServer) + "\nhttp://127.0.0.1:2/\n");
+    Start();
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeAddressManager download control file failure: ") == 2; }));
+    RunFrames(100, 0.1);
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download control file failure: "), 2);
+    EXPECT_EQ(UpgradeUrlManager::GetControlIndex(), 0);
+    EXPECT_EQ(m_Server.Targets().size(), 0u);
+}
+
+TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
+{
+    Device::SetPlatform(Platform::Android);
+    const auto java = std::make_shared<JavaStandIn>();
+    JavaSide::SetCurrent(java);
+    ApplicationPackManager::Initialize(m_Driver);
+    SystemSwitch::AutoPackOn();
+    SystemSwitch::SaveSwitch();
+    ASSERT_TRUE(m_Home.Has(Cache("SystemSwitch.txt")));
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0\n-pack:" + Device::ApplicationIdentifier() +
+                 ",pkg/a.apk\n-pack:other.app,pkg/b.apk\n");
+    m_Server.Serve("/pkg/a.apk", {.body = "package bytes"});
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] {
+        return std::ranges::any_of(
+            java->Calls(), [](const JavaCall& call) { return call.method == "InstallApplicationPack"; });
+    }));
+    RunFrames(10);
+
+    const std::string pack = SystemConfig::CacheFolder() + "Pack/Android_Pack_2.5.0.apk";
+    EXPECT_EQ(m_Home.Read(Cache("Pack/Android_Pack_2.5.0.apk")), "package bytes");
+    EXPECT_FALSE(m_Home.Has(Cache("SystemSwitch.txt")));
+    const auto install = std::ranges::find_if(
+        java->Calls(), [](const JavaCall& call) { return call.method == "InstallApplicationPack"; });
+    EXPECT_EQ(install->arguments, JavaArguments({pack}));
+    EXPECT_TRUE(upgrader);
+    EXPECT_EQ(Requests("/a/P/c.json"), 0);
+    EXPECT_EQ(m_Console.Count("Addresses initialize begin."), 0);
+}
+
+TEST_F(ContentUpdateTest, PackFileNamesThatLeaveThePackFolderAreRefused)
+{
+    SystemSwitch::AutoPackOn();
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0/../../../x\n-pack:" +
+                 Device::ApplicationIdentifier() + ",pkg/a.apk\n");
+    m_Server.Serve("/pkg/a.apk", {.body = "package bytes"});
+    Start();
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeAddressManager redownload file count( 1 )") == 1; }));
+    EXPECT_EQ(m_Console.Count("UpgradeConfigUtils refuses the pack file name"), 1);
+    EXPECT_FALSE(m_Home.Has(Cache("Pack")));
+    EXPECT_FALSE(m_Home.Has("x"));
+    EXPECT_FALSE(m_Home.Has("Android_Pack_2.5.0"));
+
+    const struct
+    {
+        std::string version;
+        std::string extension;
+    } cases[] = {{"3.0/..", ".apk"}, {"3.0", ".apk\\..\\x"}, {"3.0", "/x"}, {"3.0", ".apk"}};
+    std::string saved;
+    for (const auto& [version, extension] : cases)
+    {
+        const bool written =
+            UpgradeConfigUtils::SavePackFile(Engine::AsBytes(std::string_view("bytes")), version, extension,
+                                             [&](const std::string& path) { saved = path; });
+        EXPECT_EQ(written, extension == ".apk" && version == "3.0") << version << extension;
+    }
+    EXPECT_EQ(saved, SystemConfig::CacheFolder() + "Pack/Android_Pack_3.0.apk");
+    EXPECT_FALSE(
+        UpgradeConfigUtils::SavePackFile({}, "3.1", ".apk", [&](const std::string&) { saved.clear(); }));
+    EXPECT_EQ(m_Console.Count("UpgradeConfigUtils save pack file data is null!"), 1);
+    EXPECT_FALSE(saved.empty());
+}
+
+TEST_F(ContentUpdateTest, EmptyOrUnusableVersionFilesAreRetriedThreeTimesThenGiveUp)
+{
+    const struct
+    {
+        std::string body;
+        std::string failure;
+    } cases[] = {{"", "UpgradeAddressManager download version file is empty!"},
+                 {"-upgradeswitch:maybe\n", "UpgradeAddressManager download version file is unusable!"},
+                 {"-upgradeswitch:true\n-clientversion:two.4\n",
+                  "UpgradeAddressManager download version file is unusable!"}};
+    for (const auto& [body, failure] : cases)
+    {
+        m_Console.Clear();
+        const int before = Requests("/up/Android_Version.txt");
+        ServeVersion(body);
+        const Ref<AddressUpgrader> upgrader = Start();
+        ASSERT_TRUE(
+            Run([&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); },
+                0.25));
+        EXPECT_EQ(Requests("/up/Android_Version.txt") - before, 4) << body;
+        EXPECT_EQ(m_Console.Count(failure), 4) << body;
+        for (const char* count : {"count( 1 )", "count( 2 )", "count( 3 )"})
+            EXPECT_EQ(m_Console.Count(std::string("UpgradeAddressManager redownload file ") + count), 1);
+        EXPECT_EQ(m_Console.Count("UpgradeAddressManager compare server version..."), 0);
+        DestroyNow(upgrader);
+    }
+}
+
+TEST_F(ContentUpdateTest, CallbacksOfAGoneUpdaterDoNothing)
+{
+    m_Server.Serve("/up/Android_Version.txt",
+                   {.body = VersionText(), .delay = std::chrono::milliseconds(300)});
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return Requests("/up/Android_Version.txt") == 1; }));
+    DestroyNow(upgrader);
+    RunFrames(40);
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager compare server version..."), 0);
+    EXPECT_EQ(m_Console.Errors().size(), 1u);
+}
+
+} // namespace
+} // namespace Orvane::Tests

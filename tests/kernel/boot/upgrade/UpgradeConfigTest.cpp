@@ -1,0 +1,129 @@
+#include "kernel/boot/upgrade/UpgradeConfigUtils.h"
+#include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/VersionAddressComparer.h"
+#include "kernel/core/config/ChannelConfig.h"
+#include "kernel/core/config/ClientConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "tests/kernel/boot/upgrade/UpgradeTest.h"
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using testing::ElementsAre;
+
+using UpgradeConfigTest = UpgradeTest;
+
+TEST_F(UpgradeConfigTest, ApplicationVersionsCompareByMajorAndMinorOnly)
+{
+    const struct
+    {
+        std::string_view application;
+        std::string_view server;
+        bool older;
+    } cases[] = {{"1.9", "1.10", true},       {"2.0", "1.99", false},    {"1", "1.0", true},
+                 {"1.0", "1", false},         {"1.2.9", "1.2.0", false}, {"2.4.17", "2.5.0", true},
+                 {"2.4.17", "2.4.20", false}, {"2.4.17", "", false},     {"x.4", "2.5", false}};
+    for (const auto& [application, server, older] : cases)
+    {
+        Device::SetApplicationVersion(application);
+        EXPECT_EQ(UpgradeConfigUtils::CompareApplicationVersion(server), older)
+            << application << " " << server;
+    }
+}
+
+TEST_F(UpgradeConfigTest, UrlsAreJoinedFromTheBuiltInTextsForTheModeInForce)
+{
+    BuildIn("UpgradeControlUrl", "-Android:up/ctl\n");
+    BuildIn("UpgradeUrl", "-Android:\n-Android:files\n-ProgramAndroid:program/");
+    UpgradeUrlManager::FillControlUrl("http://a/\n\n http://b/ \r\n");
+    EXPECT_EQ(UpgradeConfigUtils::GetControlUpgradeUrl(), "up/ctl/Android_middle2.4");
+    EXPECT_EQ(UpgradeUrlManager::GetControlUrl(), "http://a/");
+
+    SystemSwitch::SwitchOnline();
+    EXPECT_EQ(UpgradeConfigUtils::GetVersionUpgradeUrl(), "files/Android_Version.txt");
+    EXPECT_EQ(UpgradeConfigUtils::GetVerifyUpgradeUrl(), "files/Android_Verify.bytes");
+    SystemSwitch::SwitchTest();
+    EXPECT_EQ(UpgradeConfigUtils::GetVersionUpgradeUrl(), "");
+    EXPECT_EQ(m_Console.Count("UpgradeConfigUtils parse url is null: Test"), 1);
+
+    EXPECT_FALSE(UpgradeUrlManager::ChangeControlIndex());
+    EXPECT_EQ(UpgradeUrlManager::GetControlUrl(), "http://b/");
+    EXPECT_TRUE(UpgradeUrlManager::ChangeControlIndex());
+    EXPECT_EQ(UpgradeUrlManager::GetControlIndex(), 0);
+    UpgradeUrlManager::SetControlIndex(-3);
+    EXPECT_EQ(UpgradeUrlManager::GetControlIndex(), 0);
+
+    ChannelConfig::SetCurrentChannel(ChannelConfig::HUAWEI);
+    EXPECT_EQ(UpgradeConfigUtils::GetControlFilename(), "Android_huawei_middle2.4");
+}
+
+TEST_F(UpgradeConfigTest, VersionDataJoinsCatalogAndBundleUrls)
+{
+    const auto data = VersionAddressComparer::CreateVersionData(
+        "-upgradeswitch:TRUE\n-url:r1\n-url:r2/"
+        "\n-addressurl:a\n-addresspath:Android_105\n-addresscat:c.json\n"
+        "-addresscat:\n-pack:com.x,pkg/a.apk\n-pack: com.x , pkg/b.apk\n-pack:x,y,z\n");
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->upgradeSwitch);
+    EXPECT_EQ(data->clientVersion, "");
+    EXPECT_EQ(data->platform, "Android");
+    std::vector<std::string> catalogs;
+    const struct
+    {
+        int controlIndex;
+        std::string catalog;
+    } cases[] = {{0, "r1/a/Android_105/c.json"}, {1, "r2/a/Android_105/c.json"}};
+    UpgradeUrlManager::FillControlUrl("u0\nu1\n");
+    for (const auto& [controlIndex, catalog] : cases)
+    {
+        UpgradeUrlManager::SetControlIndex(controlIndex);
+        EXPECT_TRUE(data->ConcatCatalogs(catalogs));
+        EXPECT_THAT(catalogs, ElementsAre(catalog));
+    }
+    std::string url;
+    for (const int index : {-1, 0, 7})
+    {
+        EXPECT_TRUE(data->ConcatDownloadUrl(index, url));
+        EXPECT_EQ(url, "r2/a/Android_105/");
+    }
+    EXPECT_TRUE(data->FindPackUrl("com.x", url));
+    EXPECT_EQ(url, "pkg/a.apk");
+    EXPECT_EQ(data->packMap.at("com.x").ToString(), "[pkg/a.apk][pkg/b.apk]");
+    EXPECT_FALSE(data->packMap.contains("x"));
+
+    EXPECT_FALSE(VersionAddressComparer::CreateVersionData(""));
+    EXPECT_FALSE(VersionAddressComparer::CreateVersionData("-upgradeswitch:on\n"));
+    const auto bare = VersionAddressComparer::CreateVersionData("-clientversion:2.5.0\n");
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->ConcatCatalogs(catalogs));
+    EXPECT_FALSE(bare->ConcatDownloadUrl(0, url));
+    EXPECT_EQ(m_Console.Count("VersionData concat catalogs url failure, count is zero!"), 1);
+}
+
+TEST_F(UpgradeConfigTest, LocalModeWritesTheServerListFromTheLoginServerText)
+{
+    BuildIn("LoginServer", "// -androidip:10.9.9.9\n-AndroidIP:10.0.0.5\n-androidport:9000\n");
+    SystemSwitch::LocalOn();
+    UpgradeConfigUtils::CacheServerInfoFile();
+    EXPECT_EQ(m_Home.Read(Cache("Server.txt")), "IP1:10.0.0.5\nPort1:9000\n");
+    UpgradeConfigUtils::LoadServerInfoFile();
+    EXPECT_EQ(ClientConfig::GetIP(1), "10.0.0.5");
+    EXPECT_EQ(ClientConfig::GetPort(1), 9000);
+
+    // An existing list is kept.
+    BuildIn("LoginServer", "-androidip:10.0.0.6\n");
+    UpgradeConfigUtils::CacheServerInfoFile();
+    EXPECT_EQ(m_Home.Read(Cache("Server.txt")), "IP1:10.0.0.5\nPort1:9000\n");
+
+    UpgradeConfigUtils::SaveClientVersionFile("2.4.30");
+    UpgradeConfigUtils::LoadClientVersionFile();
+    EXPECT_EQ(ClientConfig::Version(), "2.4.30");
+    EXPECT_EQ(UpgradeConfigUtils::ParseResourceVersion("-resourceversion: 12\r\n"), 12);
+    EXPECT_EQ(UpgradeConfigUtils::ParseResourceVersion("-resourceversion:12"), 0);
+    EXPECT_EQ(UpgradeConfigUtils::ParseResourceVersion("-resourceversion:x\n"), 0);
+}
+
+} // namespace
+} // namespace Orvane::Tests

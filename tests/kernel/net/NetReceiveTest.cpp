@@ -1,0 +1,355 @@
+#include "engine/base/Clock.h"
+#include "kernel/events/Events.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/NetFrameCutter.h"
+#include "kernel/net/SynchronizationTimeManager.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "tests/kernel/net/NetTest.h"
+
+#include <random>
+#include <stdexcept>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using NetReceiveTest = NetTest;
+
+NetBytes Frame(std::uint16_t netID, std::vector<std::uint8_t> body = {})
+{
+    std::vector<std::uint8_t> frame(6 + body.size());
+    const auto length = static_cast<std::uint32_t>(body.size() + 2);
+    for (int i = 0; i < 4; ++i)
+        frame[i] = static_cast<std::uint8_t>(length >> (8 * i));
+    frame[4] = static_cast<std::uint8_t>(netID);
+    frame[5] = static_cast<std::uint8_t>(netID >> 8);
+    std::copy(body.begin(), body.end(), frame.begin() + 6);
+    return MakeNetBytes(std::move(frame));
+}
+
+/// Records what it takes and runs a test's action from inside its handler.
+struct Recorder : NetBytesBaseReceiver
+{
+    void RegisterCallback() override
+    {
+        for (const std::uint16_t netID : {100, 101, 102})
+            AddByteCallback(netID, [netID](const NetBytes&) {
+                taken.push_back(netID);
+                if (const auto found = actions.find(netID); found != actions.end())
+                    std::exchange(found->second, {})();
+                return true;
+            });
+    }
+
+    static inline std::vector<int> taken;
+    static inline std::map<int, std::function<void()>> actions;
+};
+
+struct Thrower : NetBytesBaseReceiver
+{
+    void RegisterCallback() override
+    {
+        AddByteCallback(100, [](const NetBytes&) -> bool { throw std::runtime_error("jammed"); });
+        AddByteCallback(100, [](const NetBytes&) { return true; });
+    }
+};
+
+TEST_F(NetReceiveTest, FramesAreOfferedPerConnectorInOrderAndUnknownOnesAreLogged)
+{
+    NetBytesReceiveManager::AddReceiver<Recorder>();
+    NetBytesReceiveManager::AddReceiver<CommonNetBytesReceiver>();
+    NetBytesReceiveManager::AddNetBytes(7, Frame(101));
+    NetBytesReceiveManager::AddNetBytes(3, Frame(100));
+    NetBytesReceiveManager::AddNetBytes(7, Frame(NetDataWrapper::mc_HeartbeatID));
+    NetBytesReceiveManager::AddNetBytes(7, MakeNetBytes({3, 0, 0, 0, 100}));
+    NetBytesReceiveManager::AddNetBytes(7, Frame(12345));
+    NetBytesReceiveManager::AddNetBytes(3, Frame(102));
+    NetBytesReceiveManager::AddNetBytes(3, nullptr);
+    EXPECT_EQ(m_Console.Count("NetBytesReceiveManager add net null bytes!"), 1);
+    EXPECT_TRUE(Recorder::taken.empty());
+
+    StepFrames();
+    EXPECT_EQ(Recorder::taken, (std::vector<int>{101, 100, 102}));
+    EXPECT_EQ(m_Console.Count("NetUnknown <<= Bytes( 12345 <=> 6 )"), 1);
+    EXPECT_EQ(m_Console.Count("NetUnknown"), 1);
+    EXPECT_TRUE(NetBytesReceiveManager::HandleResponse(Frame(NetDataWrapper::mc_HeartbeatID)));
+
+    NetBytesReceiveManager::AddReceiver<Recorder>();
+    EXPECT_EQ(m_Console.Count("allready existed!"), 1);
+    NetBytesReceiveManager::RemoveReceiver<Thrower>();
+    EXPECT_EQ(m_Console.Count("not existed!"), 1);
+}
+
+TEST_F(NetReceiveTest, HandlersMayPauseInjectClearAndRemoveTheirOwnReceiver)
+{
+    NetBytesReceiveManager::AddReceiver<Recorder>();
+    Recorder::actions[100] = [] {
+        NetBytesReceiveManager::AddNetBytes(1, Frame(102));
+        NetBytesReceiveManager::PauseOn();
+    };
+    NetBytesReceiveManager::AddNetBytes(1, Frame(100));
+    NetBytesReceiveManager::AddNetBytes(1, Frame(101));
+    NetBytesReceiveManager::AddNetBytes(2, Frame(101));
+    StepFrames();
+    EXPECT_EQ(Recorder::taken, (std::vector<int>{100, 101, 102}));
+    StepFrames();
+    EXPECT_EQ(Recorder::taken.size(), 3u);
+    NetBytesReceiveManager::PauseOff();
+    StepFrames();
+    EXPECT_EQ(Recorder::taken, (std::vector<int>{100, 101, 102, 101}));
+
+    Recorder::taken.clear();
+    Recorder::actions[100] = [] {
+        NetBytesReceiveManager::ClearNetMessage(1);
+        NetBytesReceiveManager::AddNetBytes(1, Frame(102));
+    };
+    Recorder::actions[102] = [] { NetBytesReceiveManager::RemoveReceiver<Recorder>(); };
+    NetBytesReceiveManager::AddNetBytes(1, Frame(100));
+    NetBytesReceiveManager::AddNetBytes(1, Frame(101));
+    StepFrames();
+    EXPECT_EQ(Recorder::taken, (std::vector<int>{100, 102}));
+    NetBytesReceiveManager::AddNetBytes(1, Frame(101));
+    StepFrames();
+    EXPECT_EQ(Recorder::taken.size(), 2u);
+    EXPECT_EQ(m_Console.Count("NetUnknown <<= Bytes( 101 <=> 6 )"), 1);
+}
+
+TEST_F(NetReceiveTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn)
+{
+    NetBytesReceiveManager::AddReceiver<Thrower>();
+    NetBytesReceiveManager::AddReceiver<Recorder>();
+    EXPECT_EQ(m_Console.Count("NetBytesReceiver repeat to add the byte callback netID( 100 )"), 1);
+    NetBytesReceiveManager::AddNetBytes(1, Frame(100));
+    StepFrames();
+    EXPECT_EQ(Recorder::taken, (std::vector<int>{100}));
+    EXPECT_EQ(m_Console.Count("jammed"), 1);
+}
+
+TEST_F(NetReceiveTest, WithoutTheComponentFramesAreRefused)
+{
+    DestroyNow(m_Driver);
+    NetBytesReceiveManager::AddNetBytes(1, Frame(100));
+    NetBytesReceiveManager::PauseOn();
+    EXPECT_EQ(m_Console.Count("NetBytesReceiveManager instance is null!"), 2);
+    EXPECT_TRUE(NetBytesReceiveManager::IsPause());
+    EXPECT_FALSE(NetBytesReceiveManager::HandleResponse(Frame(100)));
+}
+
+TEST_F(NetReceiveTest, FramesEncodeAsLaidOut)
+{
+    msg::DestroyBuildings_S2C buildings;
+    buildings.add_buildings(5);
+    buildings.add_buildings(300);
+    EXPECT_EQ(*NetDataWrapper::Encode(11967, buildings),
+              (Bytes{0x07, 0, 0, 0, 0xBF, 0x2E, 0x0A, 0x03, 0x05, 0xAC, 0x02}));
+    EXPECT_EQ(*NetDataWrapper::EncodeHttpToSelf(11967, 3, buildings),
+              (Bytes{0x09, 0, 0, 0, 0xBF, 0x2E, 3, 0, 0x0A, 0x03, 0x05, 0xAC, 0x02}));
+    EXPECT_EQ(*NetDataWrapper::SimpleEncode(-2, ProtobufUtils::NullMessage),
+              (Bytes{0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+
+    const NetBytes withUser =
+        NetDataWrapper::Encode(11967, 0x0102030405060708ull, ProtobufUtils::NullMessage);
+    EXPECT_EQ(*withUser, (Bytes{14, 0, 0, 0, 0xBF, 0x2E, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0}));
+    NetDataWrapper::SetSpecial(0xA1B2C3D4);
+    EXPECT_EQ(Span(std::span(*NetDataWrapper::Encode(1, 2, ProtobufUtils::NullMessage)).subspan(14)),
+              (Bytes{0xD4, 0xC3, 0xB2, 0xA1}));
+
+    msg::SyncTrapState_C2S state;
+    state.set_targetuserid(-1);
+    EXPECT_EQ(ProtobufUtils::Encode(state).size(), 11u);
+    EXPECT_TRUE(ProtobufUtils::Encode(msg::SyncTrapState_C2S()).empty());
+}
+
+TEST_F(NetReceiveTest, DecodersAnswerNoneForBadHeadersAndThrowForBadBodies)
+{
+    std::uint16_t netID = 1;
+    const struct
+    {
+        Bytes frame;
+    } invalid[] = {{{}},
+                   {{2, 0, 0, 0, 1}},
+                   {{1, 0, 0, 0, 1, 0}},
+                   {{0, 0, 0, 0, 1, 0}},
+                   {{0xFC, 0xFF, 0xFF, 0xFF, 1, 0}}};
+    for (const auto& [frame] : invalid)
+    {
+        EXPECT_FALSE(NetDataWrapper::Decode<msg::DestroyTraps_S2C>(frame, netID)) << frame.size();
+        EXPECT_EQ(netID, 0);
+    }
+    EXPECT_EQ(m_Console.Count("NetDataWrapper decode data is invalid!"), 5);
+
+    const auto empty =
+        NetDataWrapper::Decode<msg::DestroyTraps_S2C>(Bytes{2, 0, 0, 0, 0x10, 0x2E, 9, 9}, netID);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(netID, 11792);
+    EXPECT_EQ(empty->traps_size(), 0);
+
+    const Bytes unpacked{7, 0, 0, 0, 0xBF, 0x2E, 0x08, 0x05, 0x08, 0xAC, 0x02};
+    EXPECT_EQ(NetDataWrapper::Decode<msg::DestroyBuildings_S2C>(unpacked, netID)->buildings(1), 300u);
+
+    const Bytes pastTheEnd{0x40, 0, 0, 0, 0xBF, 0x2E, 0x08, 0x05};
+    const Bytes truncated{4, 0, 0, 0, 0xBF, 0x2E, 0x08, 0xAC};
+    const Bytes hugeLength{0xFF, 0xFF, 0xFF, 0x7F, 0xBF, 0x2E, 0x08, 0x05};
+    for (const Bytes& frame : {pastTheEnd, truncated, hugeLength})
+        EXPECT_THROW(NetDataWrapper::Decode<msg::DestroyBuildings_S2C>(frame, netID), ProtobufError);
+
+    std::uint16_t errorID16 = 0;
+    const auto withError =
+        NetDataWrapper::Decode<msg::DestroyTraps_S2C>(Bytes{4, 0, 0, 0, 1, 0, 3, 0}, netID, errorID16);
+    EXPECT_TRUE(withError);
+    EXPECT_EQ(errorID16, 3);
+
+    std::uint32_t errorID32 = 0;
+    EXPECT_TRUE(NetDataWrapper::Decode<msg::DestroyTraps_S2C>(Bytes(10, 0), netID, errorID32));
+    EXPECT_FALSE(NetDataWrapper::Decode<msg::DestroyTraps_S2C>(Bytes(9, 0), netID, errorID32));
+    EXPECT_EQ(m_Console.Count("NetDataWrapper decode data is null!"), 1);
+
+    std::int32_t simpleID = 0;
+    EXPECT_TRUE(NetDataWrapper::SimpleDecode<msg::DestroyTraps_S2C>(Bytes{0, 0, 0, 0, 5, 0, 0, 0}, simpleID));
+    EXPECT_EQ(simpleID, 5);
+    EXPECT_FALSE(NetDataWrapper::SimpleDecode<msg::DestroyTraps_S2C>(
+        Bytes{0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0}, simpleID));
+    EXPECT_EQ(simpleID, -1);
+
+    EXPECT_TRUE(NetDataWrapper::DecodeNetID(Bytes{0x10, 0x27}, netID, true));
+    EXPECT_EQ(netID, 10000);
+    EXPECT_FALSE(NetDataWrapper::DecodeNetID(Bytes{0x10, 0x27}, netID, false));
+    EXPECT_EQ(netID, 0);
+
+    std::size_t index = 1;
+    EXPECT_EQ(NetDataWrapper::Decode16(Bytes{9, 0xFF, 0xFF}, index), -1);
+    EXPECT_THROW(NetDataWrapper::DecodeU32(Bytes{9, 0xFF, 0xFF}, index), std::out_of_range);
+}
+
+TEST_F(NetReceiveTest, MessagesKeepUnknownFieldsMergeRepeatedBodiesAndCloneDeeply)
+{
+    const Bytes withFieldTwo{0x08, 0x07, 0x10, 0x2A, 0x1A, 0x02, 0x08, 0x03};
+    const auto items =
+        ProtobufUtils::Decode<msg::CreateItems_S2C>(withFieldTwo, 0, static_cast<int>(withFieldTwo.size()));
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->seed(), 7u);
+    EXPECT_EQ(items->items(0).itemid(), 3);
+    EXPECT_EQ(ProtobufUtils::Encode(*items), (Bytes{0x08, 0x07, 0x1A, 0x02, 0x08, 0x03, 0x10, 0x2A}));
+
+    const Bytes twice{0x0A, 0x01, 0x01, 0x0A, 0x01, 0x02};
+    EXPECT_EQ(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 0, 6)->traps_size(), 2);
+    EXPECT_FALSE(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 0, 0));
+    EXPECT_EQ(m_Console.Count("ProtobufUtils decode parameter is invalid!"), 1);
+    EXPECT_THROW(ProtobufUtils::Decode<msg::DestroyTraps_S2C>(twice, 4, 3), ProtobufError);
+
+    msg::NetTransform transform;
+    transform.mutable_position()->set_x(1.0f);
+    msg::NetTransform copy = transform;
+    copy.mutable_position()->set_x(2.0f);
+    EXPECT_EQ(transform.position().x(), 1.0f);
+}
+
+TEST_F(NetReceiveTest, MutatedFramesNeverCrashTheDecoder)
+{
+    msg::CreateBuildings_S2C buildings;
+    for (int i = 0; i < 3; ++i)
+    {
+        msg::NetMsgBuilding& building = *buildings.add_buildings();
+        building.set_userid(-i);
+        building.set_uniqueid(1000 + i);
+        building.mutable_rotation()->set_w(1.0f);
+        building.mutable_gridpos()->set_x(i);
+    }
+    const Bytes frame = *NetDataWrapper::Encode(11966, buildings);
+    std::mt19937 random(7);
+    int decoded = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        Bytes mutated(frame.begin(),
+                      frame.begin() + static_cast<std::ptrdiff_t>(random() % (frame.size() + 1)));
+        for (std::size_t flips = random() % 4; flips > 0 && !mutated.empty(); --flips)
+            mutated[random() % mutated.size()] = static_cast<std::uint8_t>(random());
+        std::uint16_t netID = 0;
+        try
+        {
+            decoded += NetDataWrapper::Decode<msg::CreateBuildings_S2C>(mutated, netID).has_value();
+        }
+        catch (const ProtobufError&)
+        {
+        }
+    }
+    EXPECT_GT(decoded, 0);
+}
+
+TEST_F(NetReceiveTest, AStreamSplitAtAnyByteGivesTheSameFrames)
+{
+    Bytes stream;
+    for (const NetBytes& frame :
+         {Frame(100, {1, 2, 3}), Frame(101), NetDataWrapper::Encode(5, ProtobufUtils::NullMessage),
+          Frame(102, Bytes(300, 7))})
+        stream.insert(stream.end(), frame->begin(), frame->end());
+    stream.insert(stream.end(), {1, 0, 0, 0, 9, 0, 0, 0, 0, 3, 0});
+
+    std::vector<Bytes> whole;
+    NetFrameCutter reference(1 << 20);
+    ASSERT_TRUE(reference.Append(stream, [&](NetBytes frame, std::size_t) { whole.push_back(*frame); }));
+    ASSERT_EQ(whole.size(), 6u);
+    EXPECT_EQ(whole[4], (Bytes{1, 0, 0, 0, 9}));
+    EXPECT_EQ(whole[5], (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(reference.Residue(), 2u);
+
+    for (std::size_t split = 0; split <= stream.size(); ++split)
+        for (std::size_t second = split; second <= stream.size(); second += 37)
+        {
+            std::vector<Bytes> cut;
+            NetFrameCutter cutter(1 << 20);
+            const auto take = [&](NetBytes frame, std::size_t) { cut.push_back(*frame); };
+            const std::span<const std::uint8_t> all(stream);
+            EXPECT_TRUE(cutter.Append(all.first(split), take));
+            EXPECT_TRUE(cutter.Append(all.subspan(split, second - split), take));
+            EXPECT_TRUE(cutter.Append(all.subspan(second), take));
+            ASSERT_EQ(cut, whole) << split << " " << second;
+        }
+}
+
+TEST_F(NetReceiveTest, OutOfRangeLengthsStopTheCutting)
+{
+    for (const Bytes& bad : {Bytes{0xFC, 0xFF, 0xFF, 0xFF}, Bytes{0x01, 0x00, 0x00, 0x01}})
+    {
+        NetFrameCutter cutter(4096);
+        int frames = 0;
+        EXPECT_TRUE(cutter.Append(Bytes{2, 0, 0, 0, 1, 0, 0xFC}, [&](NetBytes, std::size_t) { ++frames; }));
+        EXPECT_FALSE(cutter.Append(std::span(bad).subspan(1), [&](NetBytes, std::size_t) { ++frames; }) &&
+                     cutter.Residue() > 0);
+        EXPECT_EQ(frames, 1);
+    }
+}
+
+TEST_F(NetReceiveTest, ServerTimeIntervalsAndModes)
+{
+    SynchronizationTimeManager::SyncServerTime(static_cast<float>(Clock::Seconds()) - 2.0f);
+    float begin = 0;
+    float end = 0;
+    const float stamp = SynchronizationTimeManager::GetServerTime() - 2.0f;
+    EXPECT_TRUE(SynchronizationTimeManager::SyncBeginEndTime(stamp, 1, 10, begin, end));
+    EXPECT_NEAR(begin, 3, 1e-3);
+    EXPECT_NEAR(end, 8, 1e-3);
+    EXPECT_FALSE(SynchronizationTimeManager::SyncBeginEndTime(stamp, 1, 1.5f, begin, end));
+    EXPECT_FALSE(SynchronizationTimeManager::SyncBeginEndTime(stamp + 100, 1, 10, begin, end));
+    EXPECT_EQ(begin, 1);
+    EXPECT_EQ(end, 10);
+
+    using Mode = SynchronizationTimeManager::TimeMode;
+    SynchronizationTimeManager::SyncCenterTime(5);
+    EXPECT_EQ(SynchronizationTimeManager::CalculateTime(Mode::CenterTime, 7), 0);
+    EXPECT_EQ(SynchronizationTimeManager::CalculateTime(Mode::CenterTime, 2), 3);
+    EXPECT_EQ(SynchronizationTimeManager::CalculateTime(Mode::DeltaTime, -1), 0);
+    EXPECT_EQ(SynchronizationTimeManager::CalculateTime(static_cast<Mode>(9), 1), 0);
+
+    int jumps = 0;
+    EventDispatcher::AddEventListener(Events::NetworkEvent::SyncServerTime, Action<>([&] { ++jumps; }));
+    const float local = static_cast<float>(Clock::Seconds());
+    SynchronizationTimeManager::SyncServerTime(local - 2.0f - 4.0f);
+    EXPECT_EQ(jumps, 0);
+    SynchronizationTimeManager::SyncServerTime(local - 2.0f - 4.0f - 6.0f);
+    EXPECT_EQ(jumps, 1);
+}
+
+} // namespace
+} // namespace Orvane::Tests

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/scene/FrameTime.h"
+#include "kernel/core/runtime/RoutineHost.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/net/NetBytesReceiveManager.h"
+#include "kernel/net/NetConnectorManager.h"
+#include "tests/support/KernelTest.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Orvane::Tests
+{
+
+/// The network as the driver sets it up: the byte receive manager on "~Driver", which also hosts the
+/// connectors' routines, and timers that tick at the start of every frame.
+class NetTest : public KernelTest
+{
+protected:
+    NetTest()
+    {
+        EventDispatcher::Initialize();
+        MainLoop::On(Phase::Initialization).Add(&TimerManager::Tick);
+        m_Driver = SceneObject::Create("~Driver");
+        m_Manager = m_Driver->AddComponent<NetBytesReceiveManager>();
+        RoutineHost::SetHost(m_Manager);
+        StepFrames();
+    }
+
+    void TearDown() override
+    {
+        NetConnectorManager::Exit();
+        KernelTest::TearDown();
+    }
+
+    /// Runs frames of `step` seconds until game time has reached `seconds`.
+    static void StepTo(double seconds, double step = 0.1)
+    {
+        while (!FrameTime::HasReached(seconds))
+            StepFrames(1, step);
+    }
+
+    /// Waits in real time, with frames that move game time on by a millisecond, until `done` holds.
+    [[nodiscard]] static bool WaitFor(const std::function<bool()>& done) { return StepUntil(done, 0.001); }
+
+    /// Lets the connector threads run for a while, with frames that hardly move game time.
+    static void Linger(std::chrono::milliseconds duration)
+    {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        static_cast<void>(StepUntil([&] { return std::chrono::steady_clock::now() >= end; }, 0.0001));
+    }
+
+    using Bytes = std::vector<std::uint8_t>;
+
+    static std::vector<std::uint8_t> Span(std::span<const std::uint8_t> bytes)
+    {
+        return {bytes.begin(), bytes.end()};
+    }
+
+    Ref<SceneObject> m_Driver;
+    Ref<NetBytesReceiveManager> m_Manager;
+};
+
+} // namespace Orvane::Tests
