@@ -2,6 +2,8 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/elements/StateSystems.h"
+#include "game/physics/CollisionCommonSystem.h"
+#include "game/physics/StatefulEventSystems.h"
 
 namespace Orvane
 {
@@ -9,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StateControlSystem>;
+using MemberList = SystemList<CollisionCommonSystem, CollisionBufferClearSystem, StateControlSystem>;
 
 } // namespace
 
