@@ -1,5 +1,7 @@
 #include "game/ecs/access/EntityCommonSystem.h"
 
+#include "game/ecs/access/EntityCommonManager.h"
+
 #include <unordered_set>
 
 namespace Orvane
@@ -11,6 +13,7 @@ void EntityCommonSystem::OnCreate()
     ms_UniqueIDQuery.emplace(
         Entities(), Query<UniqueIDComponent, LocalToWorld, Without<Orvane::RemoveTag>>::Description());
     ms_Initialized = true;
+    EntityCommonManager::InitSystem();
 }
 
 void EntityCommonSystem::OnUpdate()
@@ -27,6 +30,7 @@ void EntityCommonSystem::OnUpdate()
 
 void EntityCommonSystem::OnDestroy()
 {
+    EntityCommonManager::ms_CollisionSys = nullptr;
     ms_Initialized = false;
     DisposeCmdBuffer();
     ms_UniqueIDQuery.reset();

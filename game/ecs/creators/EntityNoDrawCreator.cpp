@@ -195,11 +195,23 @@ void Make(EntityManager& entities, const CommandBuffer& buffer, Entity entity, c
         cell.cellFunc(buffer, entity);
 }
 
-void Make(EntityManager& entities, const CommandBuffer& buffer, Entity entity, const Cell& cell)
+void Make(EntityManager& entities, const CommandBuffer& buffer, Entity entity, const Cell& cell,
+          const StatefulUtils::SCollider& collider)
 {
     BornCommon(entities, entity, cell.uniqueID, cell.scale, cell.position, cell.rotation);
     InfluenceUtils::Born(entities, entity, cell.mode, cell.flags, cell.team);
     BornDraw(entities, entity, cell.drawID);
+    if (collider != StatefulUtils::SCollider::Null)
+    {
+        const CollisionFilter filter = cell.mode != InfluenceMode::Flag
+                                           ? StatefulUtils::ConvertTeamFilter(cell.team)
+                                           : StatefulUtils::ConvertFilter(cell.flags);
+        const StatefulUtils::ColliderParam param{collider.mode,   cell.scale,
+                                                 collider.radius, collider.size,
+                                                 collider.center, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                                                 filter};
+        StatefulUtils::CollisionDest(entities, entity, param, 0);
+    }
     if (cell.cellFunc)
         cell.cellFunc(buffer, entity);
 }
@@ -222,12 +234,21 @@ struct Request
     std::int32_t index = 0;
     std::shared_ptr<std::vector<TCell>> cells;
     EntitiesFunc callback;
+    StatefulUtils::SCollider collider = StatefulUtils::SCollider::Null;
     std::int32_t mode = 0;
     float radius = 0.0f;
     Vector3 center{0.0f};
     bool placed = false;
 
     bool IsValid() const { return cells && index < static_cast<std::int32_t>(cells->size()); }
+
+    void MakeOne(EntityManager& entities, const CommandBuffer& buffer, Entity entity, const TCell& cell) const
+    {
+        if constexpr (std::is_same_v<TCell, Cell>)
+            Make(entities, buffer, entity, cell, collider);
+        else
+            Make(entities, buffer, entity, cell);
+    }
 
     int Generate(int limit)
     {
@@ -238,8 +259,8 @@ struct Request
         const std::vector<Entity> batch = entities.Create(TypesOf<BaseTag>(), count);
         const TemporaryCommands commands;
         for (int offset = 0; offset < count; ++offset)
-            Make(entities, commands.Buffer(), batch[static_cast<std::size_t>(offset)],
-                 (*cells)[static_cast<std::size_t>(index + offset)]);
+            MakeOne(entities, commands.Buffer(), batch[static_cast<std::size_t>(offset)],
+                    (*cells)[static_cast<std::size_t>(index + offset)]);
         if (placed && count >= 2)
             Place(entities, batch, mode, radius, center);
         if (callback)
@@ -305,14 +326,14 @@ bool Ready()
     return EntityWorldManager::Initialized();
 }
 
-template <class TCell, class TFunc>
-void CreateAll(std::span<const TCell> cells, const TFunc& callback)
+template <class TCell, class TFunc, class... Collider>
+void CreateAll(std::span<const TCell> cells, const TFunc& callback, const Collider&... collider)
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     const std::vector<Entity> batch = entities.Create(TypesOf<BaseTag>(), static_cast<int>(cells.size()));
     const TemporaryCommands commands;
     for (std::size_t index = 0; index < cells.size(); ++index)
-        Make(entities, commands.Buffer(), batch[index], cells[index]);
+        Make(entities, commands.Buffer(), batch[index], cells[index], collider...);
     if (callback)
         callback(commands.Buffer(), batch);
     commands.Playback(entities);
@@ -444,7 +465,24 @@ void EntityNoDrawCreator::AddRequest(int mode, float radius, const Vector3& cent
     State().queueA.Add(std::move(request));
 }
 
+void EntityNoDrawCreator::CreateEntities(const StatefulUtils::SCollider& collider,
+                                         std::span<const Cell> cells, EntitiesFunc callback)
+{
+    if (cells.empty() || !Ready())
+    {
+        LogManager::Error("EntityNoDrawCreator create entities parameter is invalid!");
+        return;
+    }
+    CreateAll(cells, callback, collider);
+}
+
 void EntityNoDrawCreator::AddRequest(Cells cells, EntitiesFunc callback)
+{
+    AddRequest(StatefulUtils::SCollider::Null, std::move(cells), std::move(callback));
+}
+
+void EntityNoDrawCreator::AddRequest(const StatefulUtils::SCollider& collider, Cells cells,
+                                     EntitiesFunc callback)
 {
     if (!cells || cells->empty() || !Ready())
     {
@@ -452,6 +490,7 @@ void EntityNoDrawCreator::AddRequest(Cells cells, EntitiesFunc callback)
         return;
     }
     auto request = std::make_shared<Element>();
+    request->collider = collider;
     request->cells = std::move(cells);
     request->callback = std::move(callback);
     State().queueB.Add(std::move(request));

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/draw/render/LayerComponents.h"
 #include "game/ecs/influence/InfluenceComponents.h"
+#include "game/physics/StatefulUtils.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>
@@ -119,6 +120,11 @@ public:
     /// ball.
     static void AddRequest(int mode, float radius, const Vector3& center, SpawnCells cells,
                            EntitiesFunc callback);
+
+    /// One solid body per cell, in the cell's team, unless the collider is `SCollider::Null`.
+    static void CreateEntities(const StatefulUtils::SCollider& collider, std::span<const Cell> cells,
+                               EntitiesFunc callback);
+    static void AddRequest(const StatefulUtils::SCollider& collider, Cells cells, EntitiesFunc callback);
 
     /// Entities without a collider.
     static void AddRequest(Cells cells, EntitiesFunc callback);
