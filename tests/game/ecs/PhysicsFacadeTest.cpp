@@ -74,7 +74,7 @@ TEST_F(PhysicsFacadeTest, MeaninglessArgumentsAreRefusedSilently)
     EXPECT_EQ(
         EntityCommonManager::CubeSingleQuery(Vector3(0.0f), Vector3(0, 0, 20), Vector3(0.000001f, 0, 0)),
         CollisionCommonSystem::Result::Null);
-    EXPECT_EQ(EntityCommonManager::CubeSingleQuery(Vector3(0.0f), Vector3(0, 0, 20), Vector3(1, 1, 1)).entity,
+    EXPECT_EQ(EntityCommonManager::CubeSingleQuery(Vector3(0.0f), Vector3(0, 0, 7), Vector3(1, 1, 1)).entity,
               near);
 
     int multiCalls = 0;
