@@ -4,8 +4,10 @@
 #include "game/ecs/creators/Attributes.h"
 #include "game/ecs/creators/EntityAudio.h"
 #include "game/ecs/elements/PlayerSelfDatabase.h"
+#include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/identity/IdentityComponents.h"
 #include "game/movement/SpeedComponent.h"
+#include "game/physics/StatefulDebugSystem.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
@@ -85,6 +87,21 @@ TEST_F(EntityServicesTest, AudioRequestsWaitInTheMailboxForTheNextStep)
                                        std::pair(AudioType::Music, 3)));
     Frame();
     EXPECT_THAT(Mailbox(), IsEmpty());
+}
+
+TEST_F(EntityServicesTest, TheDebugGroupHoldsItsViewsOnlyBetweenItsCalls)
+{
+    World& world = CoreWorld();
+    DebugLogicGroup& group = world.GetOrCreateSystem<DebugLogicGroup>();
+    EXPECT_EQ(world.FindSystem<StatefulDebugSystem>(), nullptr);
+    group.AddSystem();
+    StatefulDebugSystem* const first = world.FindSystem<StatefulDebugSystem>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Group(), &group);
+    group.RemoveSystem();
+    EXPECT_EQ(world.FindSystem<StatefulDebugSystem>(), nullptr);
+    group.AddSystem();
+    EXPECT_NE(world.FindSystem<StatefulDebugSystem>(), nullptr);
 }
 
 TEST_F(EntityServicesTest, DebugColoursComeFromTheTeam)
