@@ -1,3 +1,5 @@
+#include "engine/ecs/Baker.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/ecs/elements/ElementCommonManager.h"
 #include "game/ecs/identity/IdentifyAuthoring.h"
@@ -219,6 +221,21 @@ TEST_F(ElementRegistryTest, SynchronizersRegisterTheirObjectsAndLeaveOthersAlone
 
     const Ref<SceneObject> third = SceneObject::Create("Third");
     third->AddComponent<UniqueIDSynchronizer>();
+    EXPECT_FALSE(ElementCommonManager::ExistElement(0));
+}
+
+TEST_F(ElementRegistryTest, BakedEntitiesWithAnIDAreRegistered)
+{
+    const Ref<SceneObject> with = SceneObject::Create("With");
+    with->AddComponent<IdentifyAuthoring>()->uniqueID = 70;
+    const Ref<SceneObject> without = SceneObject::Create("Without");
+    without->AddComponent<IdentifyAuthoring>()->tagID = 0;
+    const std::vector<Entity> baked = BakerBase::Convert(SceneManager::ActiveScene(), Entities());
+    ASSERT_EQ(baked.size(), 2u);
+    const auto element = ElementCommonManager::GetElement(70);
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->IsEntity());
+    EXPECT_EQ(Entities().Get<UniqueIDComponent>(element->GetEntity()).identify, 70u);
     EXPECT_FALSE(ElementCommonManager::ExistElement(0));
 }
 
