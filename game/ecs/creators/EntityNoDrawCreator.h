@@ -4,7 +4,7 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/SceneObject.h"
-#include "game/draw/render/LayerComponents.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/ecs/influence/InfluenceComponents.h"
 #include "game/physics/StatefulUtils.h"
 #include "kernel/Kernel.h"
