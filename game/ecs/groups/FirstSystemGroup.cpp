@@ -1,6 +1,9 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/access/EntityCommonSystem.h"
+#include "game/ecs/creators/Attributes.h"
+#include "game/ecs/creators/EntityAudio.h"
 #include "game/ecs/identity/IdentifySystem.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/input/InputSystems.h"
@@ -13,8 +16,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, IdentifySystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
+using MemberList = SystemList<StaticManageSystem, IdentifySystem, EntityCommonSystem, AudioSystem,
+                              AttributeSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
+                              MousePickSystem, InfluenceManageSystem>;
 
 } // namespace
 

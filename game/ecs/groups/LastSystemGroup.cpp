@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/elements/StateSystems.h"
 #include "game/physics/CollisionCommonSystem.h"
 #include "game/physics/StatefulEventSystems.h"
 
@@ -10,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CollisionCommonSystem, CollisionBufferClearSystem>;
+using MemberList = SystemList<CollisionCommonSystem, CollisionBufferClearSystem, StateControlSystem>;
 
 } // namespace
 
