@@ -3,6 +3,7 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
+#include "game/combat/HealthComponent.h"
 #include "kernel/ui/widgets/UIHealthWidgets.h"
 
 #include <cstdint>
@@ -21,16 +22,6 @@ enum class HealthOwner : std::int32_t
     Robot = 5,
 };
 ORVANE_ENUM(HealthOwner, Player, Building, Hero, Soldier, Monster, Robot)
-
-/// An entity's health in whole points.
-struct HealthComponent
-{
-    bool fullShow = false; ///< Show the bar also at full health.
-    float offsetY = 0.0f;  ///< Where its floating numbers start, above its position.
-    std::int32_t current = 0;
-    std::int32_t limit = 0;
-    std::int32_t heal = 0; ///< Added, after its modifiers, to every heal.
-};
 
 /// Modifiers of the base limit and heal bonus: limit = `limitRate` × limit + `limitFix`.
 struct HealthCommonComponent

@@ -2,6 +2,9 @@
 
 #include "engine/ecs/World.h"
 #include "game/combat/HealthSystems.h"
+#include "game/ecs/access/EntityCommonSystem.h"
+#include "game/ecs/creators/Attributes.h"
+#include "game/ecs/creators/EntityAudio.h"
 #include "game/ecs/identity/IdentifySystem.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/input/InputSystems.h"
@@ -14,8 +17,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, IdentifySystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
+using MemberList = SystemList<StaticManageSystem, IdentifySystem, EntityCommonSystem, AudioSystem,
+                              AttributeSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
+                              MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/elements/StateSystems.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/physics/CollisionCommonSystem.h"
 #include "game/physics/StatefulEventSystems.h"
@@ -11,7 +12,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CollisionCommonSystem, CollisionBufferClearSystem, SpeedBufferClearSystem>;
+using MemberList =
+    SystemList<CollisionCommonSystem, CollisionBufferClearSystem, StateControlSystem, SpeedBufferClearSystem>;
 
 } // namespace
 

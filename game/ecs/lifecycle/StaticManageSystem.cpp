@@ -1,6 +1,7 @@
 #include "game/ecs/lifecycle/StaticManageSystem.h"
 
 #include "game/draw/render/CameraComponents.h"
+#include "game/ecs/creators/EntityAudio.h"
 #include "game/ecs/identity/IdentityComponents.h"
 #include "game/ecs/influence/InfluenceComponents.h"
 #include "game/ecs/input/InputComponents.h"
@@ -21,6 +22,9 @@ void StaticManageSystem::OnCreate()
 {
     if (m_Query.IsEmpty())
         CreateStaticEntity(Entities());
+    // The mailbox of audio requests carries nothing but its buffer; one that survived a scene clear stays.
+    if (Entities().CountWith(ComponentType::Of<AudioBufElement>()) == 0)
+        Entities().Create(Buffer<AudioBufElement>{});
 }
 
 } // namespace Orvane
