@@ -2,6 +2,7 @@
 
 #include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/ecs/access/EntityCommonManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -81,6 +82,13 @@ void HealthManager::BornSend(const CommandBuffer& commands, Entity entity)
 void HealthManager::BornSend(EntityManager& entities, Entity entity)
 {
     entities.Add<HealthSendTag>(entity);
+}
+
+void HealthManager::Reset(Entity entity)
+{
+    EntityCommonManager::ClearBufferElement<HealthEventBufElement>(entity);
+    EntityCommonManager::ResetHealth(entity);
+    EntityCommonManager::SetComponentEnabled<HealthZeroTag>(entity, false);
 }
 
 void HealthManager::AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue)

@@ -45,6 +45,10 @@ public:
     static void BornSend(const CommandBuffer& commands, Entity entity);
     static void BornSend(EntityManager& entities, Entity entity);
 
+    /// Full health and no pending events at once; the zero tag goes off when the entity access facade plays
+    /// back.
+    static void Reset(Entity entity);
+
     static void AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
 
     /// Queues each entry with a unique id and a positive limit, and raises "HealthEvent.PlayerHealth" at once

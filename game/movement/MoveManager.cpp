@@ -1,5 +1,7 @@
 #include "game/movement/MoveManager.h"
 
+#include "game/ecs/access/EntityCommonManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -122,6 +124,16 @@ void MoveManager::Born(const CommandBuffer& commands, Entity entity)
 void MoveManager::Born(EntityManager& entities, Entity entity)
 {
     entities.Add(entity, MovableComponent{false});
+}
+
+void MoveManager::MovableOn(Entity entity)
+{
+    EntityCommonManager::AddComponent(entity, MovableComponent{true});
+}
+
+void MoveManager::MovableOff(Entity entity)
+{
+    EntityCommonManager::AddComponent(entity, MovableComponent{false});
 }
 
 void MoveManager::BornCommon(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction)

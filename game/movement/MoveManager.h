@@ -17,6 +17,11 @@ public:
     static void Born(const CommandBuffer& commands, Entity entity);
     static void Born(EntityManager& entities, Entity entity);
 
+    /// Through the entity access facade, effective when it plays back early in the next first group.
+    static void MovableOn(Entity entity);
+    static void MovableOff(Entity entity);
+    static void Reset(Entity entity) { MovableOff(entity); }
+
     static void BornCommon(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction);
     static void BornCommon(EntityManager& entities, Entity entity, const Engine::Vector3& direction);
 

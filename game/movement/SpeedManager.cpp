@@ -1,5 +1,7 @@
 #include "game/movement/SpeedManager.h"
 
+#include "game/ecs/access/EntityCommonManager.h"
+
 namespace Orvane
 {
 
@@ -27,6 +29,33 @@ void SpeedManager::SimpleBorn(const CommandBuffer& commands, Entity entity, cons
 void SpeedManager::SimpleBorn(EntityManager& entities, Entity entity, const Parameter& parameter)
 {
     entities.Add(entity, SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
+}
+
+void SpeedManager::ToolAddData(Entity entity, const Parameter& parameter)
+{
+    EntityCommonManager::AddComponent(entity,
+                                      SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
+}
+
+void SpeedManager::ToolRemoveData(Entity entity)
+{
+    EntityCommonManager::RemoveComponent<SpeedComponent>(entity);
+}
+
+void SpeedManager::Reset(Entity entity)
+{
+    EntityCommonManager::ClearBufferElement<SpeedAdjustBufElement>(entity);
+    EntityCommonManager::ClearBufferElement<SpeedAccelBufElement>(entity);
+    EntityCommonManager::ClearBufferElement<SpeedDecelBufElement>(entity);
+    EntityCommonManager::ClearBufferElement<SpeedFixMoveBufElement>(entity);
+    EntityCommonManager::ClearBufferElement<SpeedFixTurnBufElement>(entity);
+    EntityCommonManager::ClearSpeed(entity);
+    EntityCommonManager::AddComponent(entity, VelocityComponent{});
+}
+
+void SpeedManager::Adjust(Entity entity, const AdjustParameter& parameter)
+{
+    EntityCommonManager::AddBufferElement(entity, Request(parameter));
 }
 
 } // namespace Orvane

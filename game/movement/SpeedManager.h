@@ -34,6 +34,17 @@ public:
     static void SimpleBorn(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
     static void SimpleBorn(EntityManager& entities, Entity entity, const Parameter& parameter);
 
+    /// Puts the record through the entity access facade, replacing one that is there.
+    static void ToolAddData(Entity entity, const Parameter& parameter);
+    static void ToolRemoveData(Entity entity);
+
+    /// Empties the request and timed buffers and clears the permanent modifiers at once, then puts a zero
+    /// velocity through the facade. The current speeds follow at the next run of the speed system.
+    static void Reset(Entity entity);
+
+    /// Queues a request through the facade, which plays it back early in the next first group.
+    static void Adjust(Entity entity, const AdjustParameter& parameter);
+
     static SpeedAdjustBufElement Request(const AdjustParameter& parameter)
     {
         return {parameter.adjustMode, parameter.adjustValid, parameter.adjustValue, parameter.duration};

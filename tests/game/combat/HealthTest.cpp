@@ -124,6 +124,25 @@ TEST_F(HealthTest, ZeroFromTheServerSwitchesTheZeroTagAndKeepsLocalFields)
     EXPECT_TRUE(Entities().Singleton<HealthServerBufElement>()->empty());
 }
 
+TEST_F(HealthTest, ResetRestoresHealthAtOnceAndTheZeroTagAtPlayback)
+{
+    HealthWorld();
+    const Entity building = Fighter(8, 500);
+    msg::SyncHealths_S2C snapshot;
+    AddEntry(snapshot, 1, 8, 0, 500);
+    HealthManager::SyncHealths(&snapshot);
+    Frame(0.25);
+    ASSERT_TRUE(Entities().IsEnabled<HealthZeroTag>(building));
+    Entities().Get<HealthEventBufElement>(building).push_back({HealthAdjustType::Damage, 5});
+
+    HealthManager::Reset(building);
+    EXPECT_EQ(Health(building).current, 500);
+    EXPECT_TRUE(Entities().Get<HealthEventBufElement>(building).empty());
+    EXPECT_TRUE(Entities().IsEnabled<HealthZeroTag>(building));
+    Frame(0.25);
+    EXPECT_FALSE(Entities().IsEnabled<HealthZeroTag>(building));
+}
+
 TEST_F(HealthTest, BadSnapshotsAreReportedAndQueueNothing)
 {
     HealthWorld();

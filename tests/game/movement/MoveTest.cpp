@@ -108,6 +108,15 @@ TEST_F(MoveTest, BornOperationsStoreTheirStartingValues)
     EXPECT_FLOAT_EQ(path.hoverDuration, 0.0f);
     EXPECT_TRUE(Entities().Has<MoveLeaderTag>(entity));
 
+    MoveManager::Born(Entities(), entity);
+    MoveManager::MovableOn(entity);
+    EXPECT_FALSE(Entities().Get<MovableComponent>(entity).movable);
+    Frame();
+    EXPECT_TRUE(Entities().Get<MovableComponent>(entity).movable);
+    MoveManager::Reset(entity);
+    Frame();
+    EXPECT_FALSE(Entities().Get<MovableComponent>(entity).movable);
+
     MoveManager::BornFollower(Entities(), entity, Entity{}, Vector3(1.0f));
     EXPECT_FALSE(Entities().Has<MoveFollowComponent>(entity));
     MoveManager::BornTarget(Entities(), entity, 3.0f, true, true);

@@ -34,9 +34,11 @@ TEST_F(SpeedTest, TimedDecelerationHoldsForItsDurationOverPermanentChanges)
     CoreWorld();
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     const Entity entity = Mover(4.0f, 2.0f);
-    Request(entity, SpeedAdjustMode::AccelRate, SpeedAdjustValid::Permanent, 0.5f);
-    Request(entity, SpeedAdjustMode::MoveFix, SpeedAdjustValid::Permanent, 2.0f);
-    Request(entity, SpeedAdjustMode::DecelRate, SpeedAdjustValid::Time, 0.5f, 1.0f);
+    SpeedManager::Adjust(entity, {SpeedAdjustMode::AccelRate, SpeedAdjustValid::Permanent, 0.5f});
+    SpeedManager::Adjust(entity, {SpeedAdjustMode::MoveFix, SpeedAdjustValid::Permanent, 2.0f});
+    SpeedManager::Adjust(entity, {SpeedAdjustMode::DecelRate, SpeedAdjustValid::Time, 0.5f, 1.0f});
+    EXPECT_TRUE(Entities().Get<SpeedAdjustBufElement>(entity).empty())
+        << "queued in the facade until it plays back";
 
     for (int frame = 0; frame < 3; ++frame)
     {
@@ -50,6 +52,26 @@ TEST_F(SpeedTest, TimedDecelerationHoldsForItsDurationOverPermanentChanges)
     EXPECT_FLOAT_EQ(Speed(entity).currentTurn, 3.0f);
     EXPECT_TRUE(Entities().Get<SpeedDecelBufElement>(entity).empty());
     EXPECT_TRUE(Entities().Get<SpeedAdjustBufElement>(entity).empty());
+}
+
+TEST_F(SpeedTest, ResetClearsModifiersAtOnceButNotAnAdjustStillQueued)
+{
+    CoreWorld();
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    const Entity entity = Mover(4.0f, 2.0f);
+    Request(entity, SpeedAdjustMode::AccelRate, SpeedAdjustValid::Permanent, 1.0f);
+    Request(entity, SpeedAdjustMode::DecelRate, SpeedAdjustValid::Time, 0.5f, 5.0f);
+    Frame(mc_Frame);
+    EXPECT_FLOAT_EQ(Speed(entity).currentMove, 4.0f);
+
+    Entities().Remove<VelocityComponent>(entity);
+    SpeedManager::Adjust(entity, {SpeedAdjustMode::MoveFix, SpeedAdjustValid::Permanent, 1.0f});
+    SpeedManager::Reset(entity);
+    EXPECT_FLOAT_EQ(Speed(entity).accelRate, 0.0f);
+    EXPECT_TRUE(Entities().Get<SpeedDecelBufElement>(entity).empty());
+    Frame(mc_Frame);
+    EXPECT_FLOAT_EQ(Speed(entity).currentMove, 5.0f) << "base 4 and the fix that arrived after the reset";
+    EXPECT_TRUE(Entities().Has<VelocityComponent>(entity));
 }
 
 TEST_F(SpeedTest, RequestsFoldAsTheirModeSays)
