@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
+#include "game/ecs/lifecycle/EntityReleaseSystem.h"
 
 namespace Orvane
 {
@@ -9,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<InfluenceSystem>;
+using MemberList = SystemList<EntityLiveSystem, InfluenceSystem>;
 
 } // namespace
 

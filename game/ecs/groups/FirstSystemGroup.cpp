@@ -13,8 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, IdentifySystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
+using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, InputManageSystem,
+                              InputCollectSystem, MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
 
 } // namespace
 
