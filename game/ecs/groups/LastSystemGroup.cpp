@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/ecs/sync/TransformSystems.h"
 
 namespace Orvane
 {
@@ -9,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntityRemoveSystem>;
+using MemberList = SystemList<TransformSendSystem, EntityRemoveSystem>;
 
 } // namespace
 
