@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/ecs/sync/EntitySendSystem.h"
 #include "game/ecs/sync/TransformSystems.h"
 
 namespace Orvane
@@ -10,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<TransformSendSystem, EntityRemoveSystem>;
+using MemberList = SystemList<EntitySendSystem, TransformSendSystem, EntityRemoveSystem>;
 
 } // namespace
 

@@ -73,25 +73,37 @@ protected:
     }
 
     /// Sends a marker and waits until the server has it, so that everything sent before it has arrived too.
-    /// Returns the frames before the marker.
+    /// Returns the frames between the previous marker and this one.
     std::vector<Frame> ReceivedUpToMarker()
     {
         msg::NetVector3 marker;
         marker.set_x(42.0f);
         NetworkConnectors::Send(mc_MarkerID, marker);
+        ++m_Markers;
         std::vector<Frame> frames;
+        const auto markers = [&] {
+            return std::ranges::count_if(frames, [](const Frame& frame) { return frame.id == mc_MarkerID; });
+        };
         EXPECT_TRUE(WaitFor([&] {
             frames = Received();
-            return !frames.empty() && frames.back().id == mc_MarkerID;
+            return markers() == m_Markers;
         }));
-        if (!frames.empty())
-            frames.pop_back();
-        return frames;
+        std::vector<Frame> since;
+        int seen = 0;
+        for (Frame& frame : frames)
+        {
+            if (frame.id == mc_MarkerID)
+                ++seen;
+            else if (seen == m_Markers - 1)
+                since.push_back(std::move(frame));
+        }
+        return since;
     }
 
     static constexpr std::uint16_t mc_MarkerID = 12000;
 
     Server m_Server;
+    int m_Markers = 0;
 };
 
 } // namespace Orvane::Tests
