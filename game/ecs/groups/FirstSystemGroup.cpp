@@ -6,6 +6,7 @@
 #include "game/ecs/input/InputSystems.h"
 #include "game/ecs/input/MouseSystems.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
+#include "game/ecs/sync/SyncObjSystems.h"
 
 namespace Orvane
 {
@@ -13,8 +14,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, InputManageSystem,
-                              InputCollectSystem, MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
+using MemberList = SystemList<StaticManageSystem, StaticParamSystem, SyncObjAddCleanupSystem, IdentifySystem,
+                              InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
+                              InfluenceManageSystem>;
 
 } // namespace
 

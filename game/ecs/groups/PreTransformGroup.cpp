@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/sync/SyncObjSystems.h"
 #include "game/ecs/sync/TransformSystems.h"
 
 namespace Orvane
@@ -9,7 +10,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem>;
+using MemberList =
+    SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
 #include "sample/server/LoopbackTcpServer.h"

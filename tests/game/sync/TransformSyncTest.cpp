@@ -1,7 +1,10 @@
 #include "engine/ecs/World.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
 #include "game/ecs/sync/EntityTransformManager.h"
+#include "game/ecs/sync/SyncObjManager.h"
 #include "game/ecs/sync/TransformSystems.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -44,17 +47,24 @@ TEST_F(TransformSyncTest, AnAgentGlidesTowardTheReceivedTransformFromTheNextStep
 {
     const Entity agent = Agent(3, 5.0f);
     const Entity other = Agent(4, 5.0f);
+    Entities().Add(agent, BaseTag{});
+    SyncObjManager::Born(Entities(), agent, {3, SyncDirection::EtoO, SyncObjectMode::Position});
+    const Ref<SceneObject> shown = SceneObject::Create("Shown");
+    SyncObjManager::AddLinker(3, shown);
     EntityTransformManager::SyncTransform(3, {10.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0), 1.0f);
     EntityTransformManager::SyncTransform(0, {20.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0), 1.0f);
     EntityTransformManager::SyncTransform(99, {20.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0), 1.0f);
 
     std::vector<Vector3> positions;
+    std::vector<Vector3> shownAt;
     for (int step = 0; step < 3; ++step)
     {
         StepFrames(1, 0.1);
         positions.push_back(PositionOf(agent));
+        shownAt.push_back(shown->GetTransform().Position());
     }
     EXPECT_EQ(positions, (std::vector<Vector3>{{0, 0, 0}, {5, 0, 0}, {7.5f, 0, 0}}));
+    EXPECT_EQ(shownAt, positions);
     EXPECT_EQ(PositionOf(other), Vector3(0.0f));
     EXPECT_TRUE(Entities().Singleton<TransformBufElement>()->empty());
 
