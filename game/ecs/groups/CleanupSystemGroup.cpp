@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/sync/SyncObjSystems.h"
+#include "game/ecs/sync/UIEntitySystems.h"
 
 namespace Orvane
 {
@@ -9,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<SyncObjCleanupSystem>;
+using MemberList = SystemList<SyncObjCleanupSystem, UIEntityCleanupSystem>;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/ecs/World.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
+#include "game/ecs/sync/UIEntitySystems.h"
 
 namespace Orvane
 {
@@ -10,7 +11,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntityLiveSystem, InfluenceSystem>;
+using MemberList =
+    SystemList<EntityLiveSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, InfluenceSystem>;
 
 } // namespace
 
