@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/lifecycle/EntityCleanupSystems.h"
 #include "game/ecs/sync/SyncObjSystems.h"
 #include "game/ecs/sync/UIEntitySystems.h"
 
@@ -10,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<SyncObjCleanupSystem, UIEntityCleanupSystem>;
+using MemberList = SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, UIEntityCleanupSystem>;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/input/InputSystems.h"
 #include "game/ecs/input/MouseSystems.h"
+#include "game/ecs/lifecycle/EntityCleanupSystems.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
 #include "game/ecs/sync/SyncObjSystems.h"
 
@@ -14,9 +15,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, StaticParamSystem, SyncObjAddCleanupSystem, IdentifySystem,
-                              InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
-                              InfluenceManageSystem>;
+using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityAddCleanupSystem,
+                              SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, InfluenceManageSystem>;
 
 } // namespace
 

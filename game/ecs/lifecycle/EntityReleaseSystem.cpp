@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/groups/SystemGroups.h"
+#include "game/flocking/BoidComponents.h"
 
 namespace Orvane
 {
@@ -56,6 +57,16 @@ void ReleaseManager::BornLive(EntityManager& entities, Entity entity, float dura
 {
     if (duration > 0.0f)
         entities.Add(entity, TimeLiveComponent{0.0f, duration});
+}
+
+void ReleaseManager::BornOver(const CommandBuffer& commands, Entity entity, float overTime)
+{
+    commands.Add(entity, TimeToLiveComponent{overTime});
+}
+
+void ReleaseManager::BornOver(EntityManager& entities, Entity entity, float overTime)
+{
+    entities.Add(entity, TimeToLiveComponent{overTime});
 }
 
 } // namespace Orvane

@@ -54,6 +54,10 @@ public:
     /// Gives it a lifetime of `duration` seconds, when that is above 0.
     static void BornLive(const CommandBuffer& commands, Entity entity, float duration);
     static void BornLive(EntityManager& entities, Entity entity, float duration);
+
+    /// Gives a flock member the time it has left.
+    static void BornOver(const CommandBuffer& commands, Entity entity, float overTime);
+    static void BornOver(EntityManager& entities, Entity entity, float overTime);
 };
 
 } // namespace Orvane

@@ -2,6 +2,7 @@
 #include "engine/ecs/World.h"
 #include "engine/render/Screen.h"
 #include "game/ecs/groups/SystemGroups.h"
+#include "game/ecs/lifecycle/EntityCleanupSystems.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
 #include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "game/ecs/lifecycle/SceneRefreshSystem.h"
@@ -237,6 +238,33 @@ TEST_F(LifecycleTest, ParametersAreReadAndAdjustedThroughTheUtilities)
     EntityWorldManager::Exit();
     EXPECT_FALSE(StaticParamUtils::TryGetParam(param));
     EXPECT_FALSE(param.worldInitialized);
+}
+
+TEST_F(LifecycleTest, FlockingBlobsOutliveTheirEntityAndGoOnceItIsGone)
+{
+    CoreWorld();
+    const Blob<ObstacleIDBlob> obstacles = MakeBlob(ObstacleIDBlob{{1, 2, 3, 4, 5}});
+    const Blob<LinearPointBlob> path = MakeBlob(LinearPointBlob{{Vector3(1.0f)}});
+    const Entity entity = Born(1);
+    Entities().Add(entity, BoidObstacleComponent{BoidObstacleType::Sphere, Vector3(1.0f), obstacles});
+    Entities().Add(entity, BoidLinearComponent{path});
+    const Entity removedEarly = Born(2);
+    Entities().Add(removedEarly, BoidLinearComponent{path});
+    Entities().SetEnabled<RemoveTag>(removedEarly, true);
+    Frame();
+    ASSERT_TRUE(Entities().Has<BoidObstacleCleanupComponent>(entity));
+    EXPECT_TRUE(Entities().Has<BoidLinearCleanupComponent>(entity));
+    EXPECT_FALSE(Entities().Exists(removedEarly));
+    const std::weak_ptr<const ObstacleIDBlob> watched = obstacles;
+
+    Entities().Destroy(entity);
+    EXPECT_TRUE(Entities().Exists(entity));
+    EXPECT_EQ(Entities().Get<BoidObstacleCleanupComponent>(entity).blob, obstacles);
+    Frame();
+    EXPECT_FALSE(Entities().Get<BoidObstacleCleanupComponent>(entity).blob);
+    EXPECT_EQ(watched.use_count(), 1);
+    Frame();
+    EXPECT_FALSE(Entities().Exists(entity));
 }
 
 } // namespace
