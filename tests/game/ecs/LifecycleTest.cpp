@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/render/Screen.h"
@@ -7,6 +8,7 @@
 #include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "game/ecs/lifecycle/SceneRefreshSystem.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
+#include "game/ecs/lifecycle/TagEmendationSystem.h"
 #include "game/ecs/sync/TransformComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "tests/game/ecs/GameWorldTest.h"
@@ -265,6 +267,43 @@ TEST_F(LifecycleTest, FlockingBlobsOutliveTheirEntityAndGoOnceItIsGone)
     EXPECT_EQ(watched.use_count(), 1);
     Frame();
     EXPECT_FALSE(Entities().Exists(entity));
+}
+
+struct MarkTag
+{
+};
+
+struct HiddenTag
+{
+};
+
+TEST_F(LifecycleTest, ATimedEmendationIsMadeOnceAndUndoneWhenItsTimeComes)
+{
+    World& world = CoreWorld();
+    world.AddSystem<TagEmendationSystem, FirstSystemGroup>();
+    const auto emendation = [](float time) {
+        return TagEmendationComponent{
+            false, time, {ComponentType::Of<MarkTag>()}, {ComponentType::Of<HiddenTag>()}};
+    };
+    const float now = static_cast<float>(Clock::Seconds());
+    const Entity later = Entities().Create(HiddenTag{}, emendation(now + 1.0f));
+    const Entity past = Entities().Create(emendation(now - 1.0f));
+    Frame();
+    Frame();
+    EXPECT_TRUE(Entities().Has<MarkTag>(past));
+    Frame();
+    EXPECT_TRUE(Entities().Has<MarkTag>(later));
+    EXPECT_FALSE(Entities().Has<HiddenTag>(later));
+    EXPECT_FALSE(Entities().Has<MarkTag>(past));
+    EXPECT_TRUE(Entities().Has<HiddenTag>(past));
+    EXPECT_FALSE(Entities().Has<TagEmendationComponent>(past));
+
+    Clock::Advance(1.0);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Entities().Has<MarkTag>(later));
+    EXPECT_TRUE(Entities().Has<HiddenTag>(later));
+    EXPECT_FALSE(Entities().Has<TagEmendationComponent>(later));
 }
 
 } // namespace
