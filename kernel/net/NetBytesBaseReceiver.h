@@ -26,7 +26,7 @@ public:
 
 /// The base of every frame receiver: a subclass registers one handler for each message id it takes.
 ///
-///     void RegisterCallback() override { AddByteCallback(11571, &Clock::HandleServerTime); }
+///     void RegisterCallback() override { AddByteCallback(11571, &HandleServerTime); }
 ///
 /// A handler that throws is logged, and the frame goes on to the next receiver.
 class NetBytesBaseReceiver : public INetBytesReceiver

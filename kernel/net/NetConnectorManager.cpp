@@ -173,6 +173,21 @@ void WithConnector(int uniqueID, Call call)
         call(*connector);
 }
 
+void Forward(int uniqueID, void (INetConnector::*operation)())
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) { (connector.*operation)(); });
+}
+
+/// The lookup comes first, so that an unknown id is logged also for an empty callback.
+template <class Func>
+void ForwardCallback(int uniqueID, void (INetConnector::*operation)(Func), const Func& func)
+{
+    WithConnector(uniqueID, [&](INetConnector& connector) {
+        if (func)
+            (connector.*operation)(func);
+    });
+}
+
 } // namespace
 
 void NetConnectorManager::Connect(int uniqueID, const NetArguments& args)
@@ -182,7 +197,7 @@ void NetConnectorManager::Connect(int uniqueID, const NetArguments& args)
 
 void NetConnectorManager::Disconnect(int uniqueID)
 {
-    WithConnector(uniqueID, [](INetConnector& connector) { connector.Disconnect(); });
+    Forward(uniqueID, &INetConnector::Disconnect);
 }
 
 void NetConnectorManager::DelayReconnect(int uniqueID, std::uint32_t millisecond)
@@ -192,7 +207,7 @@ void NetConnectorManager::DelayReconnect(int uniqueID, std::uint32_t millisecond
 
 void NetConnectorManager::IgnoreConnectError(int uniqueID)
 {
-    WithConnector(uniqueID, [](INetConnector& connector) { connector.IgnoreError(); });
+    Forward(uniqueID, &INetConnector::IgnoreError);
 }
 
 void NetConnectorManager::ManualSend(int uniqueID, const NetArguments& args)
@@ -207,55 +222,118 @@ void NetConnectorManager::RegisterNetworkNotReachable(int uniqueID, NetworkNotRe
 
 void NetConnectorManager::UnregisterNetworkNotReachable(int uniqueID)
 {
-    WithConnector(uniqueID, [](INetConnector& connector) { connector.UnregisterNetworkNotReachable(); });
+    Forward(uniqueID, &INetConnector::UnregisterNetworkNotReachable);
 }
 
 void NetConnectorManager::ResetConnectedEvent(int uniqueID)
 {
-    WithConnector(uniqueID, [](INetConnector& connector) { connector.ResetConnectedEvent(); });
+    Forward(uniqueID, &INetConnector::ResetConnectedEvent);
 }
 
 void NetConnectorManager::SetConnectedEvent(int uniqueID, NetworkConnected func)
 {
-    WithConnector(uniqueID, [&](INetConnector& connector) {
-        if (func)
-            connector.SetConnectedEvent(func);
-    });
+    ForwardCallback(uniqueID, &INetConnector::SetConnectedEvent, func);
 }
 
-#define ORVANE_NET_CALLBACK_LIST(Kind, Func)                                                                 \
-    void NetConnectorManager::Reset##Kind##Event(int uniqueID)                                               \
-    {                                                                                                        \
-        WithConnector(uniqueID, [](INetConnector& connector) { connector.Reset##Kind##Event(); });           \
-    }                                                                                                        \
-    void NetConnectorManager::Set##Kind##Event(int uniqueID, Func func)                                      \
-    {                                                                                                        \
-        WithConnector(uniqueID, [&](INetConnector& connector) {                                              \
-            if (func)                                                                                        \
-                connector.Set##Kind##Event(func);                                                            \
-        });                                                                                                  \
-    }                                                                                                        \
-    void NetConnectorManager::Add##Kind##Event(int uniqueID, Func func)                                      \
-    {                                                                                                        \
-        WithConnector(uniqueID, [&](INetConnector& connector) {                                              \
-            if (func)                                                                                        \
-                connector.Add##Kind##Event(func);                                                            \
-        });                                                                                                  \
-    }                                                                                                        \
-    void NetConnectorManager::Remove##Kind##Event(int uniqueID, Func func)                                   \
-    {                                                                                                        \
-        WithConnector(uniqueID, [&](INetConnector& connector) {                                              \
-            if (func)                                                                                        \
-                connector.Remove##Kind##Event(func);                                                         \
-        });                                                                                                  \
-    }
+void NetConnectorManager::ResetDisconnectedEvent(int uniqueID)
+{
+    Forward(uniqueID, &INetConnector::ResetDisconnectedEvent);
+}
 
-ORVANE_NET_CALLBACK_LIST(Disconnected, NetworkDisconnected)
-ORVANE_NET_CALLBACK_LIST(ReconnectBegin, NetworkReconnectBegin)
-ORVANE_NET_CALLBACK_LIST(ReconnectEnd, NetworkReconnectEnd)
-ORVANE_NET_CALLBACK_LIST(ReconnectError, NetworkReconnectError)
-ORVANE_NET_CALLBACK_LIST(ConnectError, NetworkConnectError)
-#undef ORVANE_NET_CALLBACK_LIST
+void NetConnectorManager::SetDisconnectedEvent(int uniqueID, NetworkDisconnected func)
+{
+    ForwardCallback(uniqueID, &INetConnector::SetDisconnectedEvent, func);
+}
+
+void NetConnectorManager::AddDisconnectedEvent(int uniqueID, NetworkDisconnected func)
+{
+    ForwardCallback(uniqueID, &INetConnector::AddDisconnectedEvent, func);
+}
+
+void NetConnectorManager::RemoveDisconnectedEvent(int uniqueID, NetworkDisconnected func)
+{
+    ForwardCallback(uniqueID, &INetConnector::RemoveDisconnectedEvent, func);
+}
+
+void NetConnectorManager::ResetReconnectBeginEvent(int uniqueID)
+{
+    Forward(uniqueID, &INetConnector::ResetReconnectBeginEvent);
+}
+
+void NetConnectorManager::SetReconnectBeginEvent(int uniqueID, NetworkReconnectBegin func)
+{
+    ForwardCallback(uniqueID, &INetConnector::SetReconnectBeginEvent, func);
+}
+
+void NetConnectorManager::AddReconnectBeginEvent(int uniqueID, NetworkReconnectBegin func)
+{
+    ForwardCallback(uniqueID, &INetConnector::AddReconnectBeginEvent, func);
+}
+
+void NetConnectorManager::RemoveReconnectBeginEvent(int uniqueID, NetworkReconnectBegin func)
+{
+    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectBeginEvent, func);
+}
+
+void NetConnectorManager::ResetReconnectEndEvent(int uniqueID)
+{
+    Forward(uniqueID, &INetConnector::ResetReconnectEndEvent);
+}
+
+void NetConnectorManager::SetReconnectEndEvent(int uniqueID, NetworkReconnectEnd func)
+{
+    ForwardCallback(uniqueID, &INetConnector::SetReconnectEndEvent, func);
+}
+
+void NetConnectorManager::AddReconnectEndEvent(int uniqueID, NetworkReconnectEnd func)
+{
+    ForwardCallback(uniqueID, &INetConnector::AddReconnectEndEvent, func);
+}
+
+void NetConnectorManager::RemoveReconnectEndEvent(int uniqueID, NetworkReconnectEnd func)
+{
+    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectEndEvent, func);
+}
+
+void NetConnectorManager::ResetReconnectErrorEvent(int uniqueID)
+{
+    Forward(uniqueID, &INetConnector::ResetReconnectErrorEvent);
+}
+
+void NetConnectorManager::SetReconnectErrorEvent(int uniqueID, NetworkReconnectError func)
+{
+    ForwardCallback(uniqueID, &INetConnector::SetReconnectErrorEvent, func);
+}
+
+void NetConnectorManager::AddReconnectErrorEvent(int uniqueID, NetworkReconnectError func)
+{
+    ForwardCallback(uniqueID, &INetConnector::AddReconnectErrorEvent, func);
+}
+
+void NetConnectorManager::RemoveReconnectErrorEvent(int uniqueID, NetworkReconnectError func)
+{
+    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectErrorEvent, func);
+}
+
+void NetConnectorManager::ResetConnectErrorEvent(int uniqueID)
+{
+    Forward(uniqueID, &INetConnector::ResetConnectErrorEvent);
+}
+
+void NetConnectorManager::SetConnectErrorEvent(int uniqueID, NetworkConnectError func)
+{
+    ForwardCallback(uniqueID, &INetConnector::SetConnectErrorEvent, func);
+}
+
+void NetConnectorManager::AddConnectErrorEvent(int uniqueID, NetworkConnectError func)
+{
+    ForwardCallback(uniqueID, &INetConnector::AddConnectErrorEvent, func);
+}
+
+void NetConnectorManager::RemoveConnectErrorEvent(int uniqueID, NetworkConnectError func)
+{
+    ForwardCallback(uniqueID, &INetConnector::RemoveConnectErrorEvent, func);
+}
 
 void NetConnectorManager::Send(int netProtocol, const NetBytes& bytes)
 {

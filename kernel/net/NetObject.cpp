@@ -189,22 +189,20 @@ const NetString& NetString::Instance()
 
 std::vector<std::uint8_t> NetString::Encode(const NetValue& dataValue) const
 {
-    const std::string* text = std::get_if<std::string>(&dataValue);
-    const std::string converted =
-        text ? std::string()
-             : std::visit(
-                   [](const auto& held) -> std::string {
-                       using Held = std::decay_t<decltype(held)>;
-                       if constexpr (std::is_same_v<Held, bool>)
-                           return held ? "True" : "False";
-                       else if constexpr (std::is_arithmetic_v<Held>)
-                           return fmt::format("{}", held);
-                       else
-                           throw std::invalid_argument("The value does not convert to a text.");
-                   },
-                   dataValue);
-    const std::string& chosen = text ? *text : converted;
-    return FillDataHeadLength(std::span(reinterpret_cast<const std::uint8_t*>(chosen.data()), chosen.size()));
+    const std::string text = std::visit(
+        [](const auto& held) -> std::string {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, std::string>)
+                return held;
+            else if constexpr (std::is_same_v<Held, bool>)
+                return held ? "True" : "False";
+            else if constexpr (std::is_arithmetic_v<Held>)
+                return fmt::format("{}", held);
+            else
+                throw std::invalid_argument("The value does not convert to a text.");
+        },
+        dataValue);
+    return FillDataHeadLength(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 NetValue NetString::Decode(std::span<const std::uint8_t> data, std::size_t& index) const

@@ -5,6 +5,7 @@
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/download/HttpDownloader.h"
 #include "kernel/net/json/NetDataReceiveManager.h"
+#include "kernel/net/simple/SimpleReceiveManager.h"
 
 namespace Orvane
 {
@@ -16,6 +17,7 @@ void NetworkInitializer::Initialize(Ref<SceneObject> driver)
     driver->AddComponent<HttpDownloader>()->Initialize();
     driver->AddComponent<NetBytesReceiveManager>()->Initialize();
     driver->AddComponent<NetDataReceiveManager>()->Initialize();
+    driver->AddComponent<SimpleReceiveManager>()->Initialize();
     NetConnectorManager::Initialize();
     driver->AddComponent<ThreadController>()->Initialize();
 }

@@ -12,7 +12,7 @@ namespace
 {
 
 using MemberList =
-    SystemList<EntityLiveSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, InfluenceSystem>;
+    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem>;
 
 } // namespace
 

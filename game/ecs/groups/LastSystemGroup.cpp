@@ -4,6 +4,8 @@
 #include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "game/ecs/sync/EntitySendSystem.h"
 #include "game/ecs/sync/TransformSystems.h"
+#include "game/physics/CollisionCommonSystem.h"
+#include "game/physics/StatefulEventSystems.h"
 
 namespace Orvane
 {
@@ -11,7 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntitySendSystem, TransformSendSystem, EntityRemoveSystem>;
+using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem,
+                              CollisionBufferClearSystem, EntityRemoveSystem>;
 
 } // namespace
 

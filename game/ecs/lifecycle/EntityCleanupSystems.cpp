@@ -3,13 +3,30 @@
 namespace Orvane
 {
 
+namespace
+{
+
+template <class Cleanup, class Data>
+Cleanup CleanupOf(const Data& data)
+{
+    Cleanup cleanup;
+    cleanup.blob = data.blob;
+    return cleanup;
+}
+
+template <>
+ColliderCleanupComponent CleanupOf<ColliderCleanupComponent>(const BodyCollider& collider)
+{
+    return {collider.value};
+}
+
+} // namespace
+
 template <class Data, class Cleanup>
 void EntityAddCleanupSystem::AddCleanupJob<Data, Cleanup>::Run(const ParallelCommands& parallelCmd) const
 {
     query.ForEachParallel([&](Entity entity, int queryIndex, const Data& data) {
-        Cleanup cleanup;
-        cleanup.blob = data.blob;
-        parallelCmd.Add(queryIndex, entity, cleanup);
+        parallelCmd.Add(queryIndex, entity, CleanupOf<Cleanup>(data));
     });
 }
 
@@ -20,6 +37,7 @@ void EntityAddCleanupSystem::OnUpdate()
     m_Leader.Run(commands);
     m_Group.Run(commands);
     m_Obstacle.Run(commands);
+    m_Collider.Run(commands);
 }
 
 template <class Data, class Cleanup>
@@ -38,6 +56,7 @@ void EntityDataCleanupSystem::OnUpdate()
     m_Leader.Run(commands);
     m_Group.Run(commands);
     m_Obstacle.Run(commands);
+    m_Collider.Run(commands);
 }
 
 } // namespace Orvane

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "engine/ecs/System.h"
+#include "engine/physics/Bodies.h"
 #include "game/ecs/lifecycle/LifecycleTags.h"
 #include "game/flocking/BoidComponents.h"
+#include "game/physics/PhysicsComponents.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
-/// Gives each entity that holds a flocking blob the cleanup component that keeps the blob until the entity
-/// is gone, at the end of the simulation. An entity whose `RemoveTag` is on gets none.
+/// Gives each entity that holds a collider or a flocking blob the cleanup component that keeps it until the
+/// entity is gone, at the end of the simulation. An entity whose `RemoveTag` is on gets none.
 class EntityAddCleanupSystem final : public System
 {
 public:
@@ -26,6 +28,7 @@ public:
     using AddCleanupBoidLeaderJob = AddCleanupJob<BoidLeaderComponent, BoidLeaderCleanupComponent>;
     using AddCleanupBoidGroupJob = AddCleanupJob<BoidGroupComponent, BoidGroupCleanupComponent>;
     using AddCleanupBoidObstacleJob = AddCleanupJob<BoidObstacleComponent, BoidObstacleCleanupComponent>;
+    using AddCleanupColliderJob = AddCleanupJob<BodyCollider, ColliderCleanupComponent>;
 
 private:
     void OnUpdate() override;
@@ -38,10 +41,12 @@ private:
         Query<const BoidGroupComponent, Absent<BoidGroupCleanupComponent>, Without<RemoveTag>>(*this)};
     AddCleanupBoidObstacleJob m_Obstacle{
         Query<const BoidObstacleComponent, Absent<BoidObstacleCleanupComponent>, Without<RemoveTag>>(*this)};
+    AddCleanupColliderJob m_Collider{
+        Query<const BodyCollider, Absent<ColliderCleanupComponent>, Without<RemoveTag>>(*this)};
 };
 
-/// Frees the flocking blobs of entities that are gone, and removes their cleanup components at the start of
-/// the next presentation phase, which lets the shells go.
+/// Frees the colliders and flocking blobs of entities that are gone, and removes their cleanup components at
+/// the start of the next presentation phase, which lets the shells go.
 class EntityDataCleanupSystem final : public System
 {
 public:
@@ -58,6 +63,7 @@ public:
     using CleanupBoidLeaderJob = CleanupJob<BoidLeaderComponent, BoidLeaderCleanupComponent>;
     using CleanupBoidGroupJob = CleanupJob<BoidGroupComponent, BoidGroupCleanupComponent>;
     using CleanupBoidObstacleJob = CleanupJob<BoidObstacleComponent, BoidObstacleCleanupComponent>;
+    using CleanupColliderJob = CleanupJob<BodyCollider, ColliderCleanupComponent>;
 
 private:
     void OnUpdate() override;
@@ -69,6 +75,7 @@ private:
     CleanupBoidGroupJob m_Group{Query<BoidGroupCleanupComponent, Absent<BaseTag, BoidGroupComponent>>(*this)};
     CleanupBoidObstacleJob m_Obstacle{
         Query<BoidObstacleCleanupComponent, Absent<BaseTag, BoidObstacleComponent>>(*this)};
+    CleanupColliderJob m_Collider{Query<ColliderCleanupComponent, Absent<BaseTag, BodyCollider>>(*this)};
 };
 
 } // namespace Orvane

@@ -146,7 +146,7 @@ bool GuideElement::SetUp()
     if (backgroundEvent)
         backgroundEvent->onClick.Clear();
 
-    WireCompletion(bool(target));
+    WireCompletion();
 
     if (dialogGo)
     {
@@ -200,7 +200,7 @@ bool GuideElement::SetUp()
     return true;
 }
 
-void GuideElement::WireCompletion(bool /*hasTarget*/)
+void GuideElement::WireCompletion()
 {
     const GuideInfo& info = *m_Info;
     const auto listenToBackground = [this] {

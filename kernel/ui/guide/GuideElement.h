@@ -96,7 +96,7 @@ private:
     static constexpr std::uint32_t mc_FailureDelay = 100;
 
     bool SetUp();
-    void WireCompletion(bool hasTarget);
+    void WireCompletion();
     void SetUpMask(Ref<UiRect> target);
     void LoadRole();
     void Complete(bool sendClick);

@@ -242,7 +242,7 @@ TEST_F(LifecycleTest, ParametersAreReadAndAdjustedThroughTheUtilities)
     EXPECT_FALSE(param.worldInitialized);
 }
 
-TEST_F(LifecycleTest, FlockingBlobsOutliveTheirEntityAndGoOnceItIsGone)
+TEST_F(LifecycleTest, CollidersAndFlockingBlobsOutliveTheirEntityAndGoOnceItIsGone)
 {
     CoreWorld();
     const Blob<ObstacleIDBlob> obstacles = MakeBlob(ObstacleIDBlob{{1, 2, 3, 4, 5}});
@@ -250,11 +250,15 @@ TEST_F(LifecycleTest, FlockingBlobsOutliveTheirEntityAndGoOnceItIsGone)
     const Entity entity = Born(1);
     Entities().Add(entity, BoidObstacleComponent{BoidObstacleType::Sphere, Vector3(1.0f), obstacles});
     Entities().Add(entity, BoidLinearComponent{path});
+    const ColliderBlob collider = ColliderShape::Create(SphereGeometry{Vector3(0.0f), 1.0f});
+    Entities().Add(entity, BodyCollider{collider});
+    const std::weak_ptr<const ColliderShape> watchedCollider = collider;
     const Entity removedEarly = Born(2);
     Entities().Add(removedEarly, BoidLinearComponent{path});
     Entities().SetEnabled<RemoveTag>(removedEarly, true);
     Frame();
     ASSERT_TRUE(Entities().Has<BoidObstacleCleanupComponent>(entity));
+    EXPECT_TRUE(Entities().Has<ColliderCleanupComponent>(entity));
     EXPECT_TRUE(Entities().Has<BoidLinearCleanupComponent>(entity));
     EXPECT_FALSE(Entities().Exists(removedEarly));
     const std::weak_ptr<const ObstacleIDBlob> watched = obstacles;
@@ -265,6 +269,8 @@ TEST_F(LifecycleTest, FlockingBlobsOutliveTheirEntityAndGoOnceItIsGone)
     Frame();
     EXPECT_FALSE(Entities().Get<BoidObstacleCleanupComponent>(entity).blob);
     EXPECT_EQ(watched.use_count(), 1);
+    EXPECT_FALSE(Entities().Get<ColliderCleanupComponent>(entity).collider);
+    EXPECT_EQ(watchedCollider.use_count(), 1);
     Frame();
     EXPECT_FALSE(Entities().Exists(entity));
 }

@@ -1,5 +1,11 @@
+#include "kernel/core/runtime/ThreadController.h"
 #include "kernel/net/NetBaseConnector.h"
+#include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetworkInitializer.h"
+#include "kernel/net/download/HttpDownloader.h"
+#include "kernel/net/json/NetDataReceiveManager.h"
+#include "kernel/net/simple/SimpleReceiveManager.h"
 #include "tests/support/KernelTest.h"
 
 #include <stdexcept>
@@ -166,6 +172,22 @@ TEST_F(NetConnectorTest, HeartbeatIsOneSharedFrameAndTheSpecialTextIsNeverLogged
     EXPECT_TRUE(NetConnectorManager::ExistSpecial());
     EXPECT_EQ(NetConnectorManager::GetSpecial(), "secret-token");
     EXPECT_EQ(m_Console.Count("secret-token"), 0);
+}
+
+TEST_F(NetConnectorTest, InitializerPutsTheNetworkOnTheDriver)
+{
+    NetworkInitializer::Initialize(nullptr);
+    const Ref<SceneObject> driver = SceneObject::Create("~Driver");
+    NetworkInitializer::Initialize(driver);
+    EXPECT_TRUE(driver->GetComponent<HttpDownloader>());
+    EXPECT_TRUE(driver->GetComponent<NetDataReceiveManager>());
+    EXPECT_TRUE(driver->GetComponent<SimpleReceiveManager>());
+    EXPECT_TRUE(driver->GetComponent<ThreadController>());
+    EXPECT_EQ(NetBytesReceiveManager::Instance(), driver->GetComponent<NetBytesReceiveManager>());
+
+    NetConnectorManager::Register(2, NetConnectType::Socket, 1, 10, "Socket");
+    NetworkInitializer::Exit();
+    EXPECT_FALSE(NetConnectorManager::GetConnector(2));
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "tests/kernel/net/NetTest.h"
 #include "tests/support/TestTables.h"
 
-#include <dirent.h>
+#include <filesystem>
 
 namespace Orvane::Tests
 {
@@ -83,14 +83,20 @@ struct FieldReceiver : NetBytesBaseReceiver
     static inline std::vector<std::thread::id> threads;
 };
 
-int OpenDescriptors()
+int RunningThreads()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+/// The process's open sockets. Other descriptors come and go with the log file.
+int OpenSockets()
 {
     int count = 0;
-    if (DIR* folder = ::opendir("/proc/self/fd"))
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
     {
-        while (::readdir(folder))
-            ++count;
-        ::closedir(folder);
+        std::error_code error;
+        count += std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
     }
     return count;
 }
@@ -160,13 +166,14 @@ TEST_F(NetSocketTest, PausedFramesWaitAndAreHandledInOrderAfterThePause)
     NetBytesReceiveManager::PauseOn();
     server.Send({0x02, 0x00, 0x00, 0x00, 0x10, 0x27, 0x07, 0x00, 0x00, 0x00, 0xBF, 0x2E,
                  0x0A, 0x03, 0x05, 0xAC, 0x02, 0x02, 0x00, 0x00, 0x00, 0x39, 0x30});
-    Linger(std::chrono::milliseconds(400));
+    ASSERT_TRUE(WaitFor([&] { return m_Manager->GetReceiver(mc_Socket)->Count() == 2; }));
+    StepFrames(3);
     EXPECT_TRUE(FieldReceiver::removed.empty());
     EXPECT_EQ(m_Console.Count("NetUnknown"), 0);
 
     NetBytesReceiveManager::PauseOff();
     StepFrames();
-    EXPECT_EQ(FieldReceiver::removed, (std::vector<std::vector<std::uint32_t>>{{5, 300}}));
+    ASSERT_EQ(FieldReceiver::removed, (std::vector<std::vector<std::uint32_t>>{{5, 300}}));
     EXPECT_EQ(FieldReceiver::threads.front(), std::this_thread::get_id());
     EXPECT_EQ(m_Console.Count("NetUnknown <<= Bytes( 12345 <=> 6 )"), 1);
 }
@@ -276,20 +283,22 @@ TEST_F(NetSocketTest, OfflineSendsAreDroppedAndLongFramesNeverLeave)
     EXPECT_EQ(server.ConnectionCount(), 2);
 }
 
-TEST_F(NetSocketTest, ManyConnectionsLeaveNoDescriptorBehind)
+TEST_F(NetSocketTest, ManyConnectionsLeaveNoSocketOrThreadBehind)
 {
     LoopbackTcpServer server;
     Connect(server);
     NetConnectorManager::Disconnect(mc_Socket);
     LogManager::LevelHideInfo();
-    const int before = OpenDescriptors();
+    const int before = OpenSockets();
+    const int threads = RunningThreads();
     for (int round = 0; round < 1000; ++round)
     {
         NetConnectorManager::Connect(mc_Socket, {std::string("127.0.0.1"), server.Port()});
         NetConnectorManager::Disconnect(mc_Socket);
     }
     ASSERT_TRUE(WaitFor([&] { return server.OpenCount() == 0 && server.ConnectionCount() == 1001; }));
-    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= before; })) << OpenDescriptors() << " > " << before;
+    EXPECT_TRUE(WaitFor([&] { return OpenSockets() <= before; })) << OpenSockets() << " > " << before;
+    EXPECT_TRUE(WaitFor([&] { return RunningThreads() <= threads; })) << RunningThreads() << " > " << threads;
     EXPECT_EQ(m_Disconnected, 1001);
 }
 

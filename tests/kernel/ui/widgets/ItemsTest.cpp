@@ -4,6 +4,7 @@
 #include "engine/scene/MainLoop.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/net/download/HttpDownloader.h"
 #include "kernel/ui/widgets/UIListItems.h"
 #include "kernel/ui/widgets/UIScreenWidgets.h"
 #include "sample/server/LoopbackHttpServer.h"
@@ -149,6 +150,7 @@ TEST_F(ItemsTest, AUrlImageDestroysOnlyTheSpritesItMade)
     const std::vector<std::uint8_t> png = picture.EncodePng();
     Sample::LoopbackHttpServer server;
     server.Serve("/pic.png", {.body = std::string(png.begin(), png.end())});
+    SceneObject::Create("~Driver")->AddComponent<HttpDownloader>();
 
     const Ref<SceneObject> go = Show(R"(
 {"name": "Url", "id": "url", "components": [{"$type": "Image"}, {"$type": "UIUrlImage", "image": "#url"}]})");
