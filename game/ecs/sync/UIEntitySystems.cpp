@@ -1,7 +1,11 @@
 #include "game/ecs/sync/UIEntitySystems.h"
 
 #include "engine/ecs/World.h"
+#include "engine/math/Matrix.h"
+#include "game/draw/systems/DrawMeshSystem.h"
 #include "game/ecs/sync/UIEntityManager.h"
+#include "game/flocking/BoidComponents.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
 
 namespace Orvane
 {
@@ -73,6 +77,27 @@ void UIEntityCleanupSystem::OnUpdate()
             commands.Append(queryIndex, mailbox, UIRemoveBufElement{cleanup.uniqueID});
         commands.Remove<UIEntityCleanupComponent>(queryIndex, shell);
     });
+}
+
+Entity TestManager::CreateEntity(const Vector3& position, std::int32_t drawID)
+{
+    if (!EntityWorldManager::Initialized())
+        return {};
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Entity entity =
+        entities.Create(BaseTag{}, LocalTransform{position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f},
+                        LocalToWorld{TRS(position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))});
+    if (drawID > 0)
+        DrawMeshManager::Born(entities, entity, {drawID, Vector3(1.0f)});
+    entities.Add(entity, BoidObstacleComponent{BoidObstacleType::Sphere, Vector3(1.0f),
+                                               MakeBlob(ObstacleIDBlob{{1, 2, 3, 4, 5}})});
+    return entity;
+}
+
+void TestManager::DestroyEntity(Entity entity)
+{
+    if (EntityWorldManager::Initialized() && entity)
+        EntityWorldManager::GetEntityManager().Destroy(entity);
 }
 
 } // namespace Orvane

@@ -64,6 +64,16 @@ private:
     Query<UIRemoveBufElement> m_MailboxQuery{*this};
 };
 
+/// Makes and destroys plain test entities at once, while the world is initialised.
+class TestManager
+{
+public:
+    /// A game entity at `position`, drawn with the mesh of `drawID` when that is above 0, and an obstacle
+    /// for flocks. Null while the world is not initialised.
+    static Entity CreateEntity(const Vector3& position, std::int32_t drawID);
+    static void DestroyEntity(Entity entity);
+};
+
 /// Keeps no state; its operations do nothing.
 class NetworkMessageManager
 {

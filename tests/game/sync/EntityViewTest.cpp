@@ -1,12 +1,15 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneObject.h"
+#include "game/draw/systems/DrawMeshSystem.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/identity/IdentityComponents.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
 #include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "game/ecs/sync/SyncObjManager.h"
 #include "game/ecs/sync/UIEntityManager.h"
+#include "game/ecs/sync/UIEntitySystems.h"
+#include "game/flocking/BoidComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "tests/game/sync/SyncWorldTest.h"
 
@@ -150,6 +153,21 @@ TEST_F(EntityViewTest, ARefusedViewLeavesTheRegisteredOneOfItsIdAlone)
     EXPECT_EQ(unbound->UniqueID(), 0u);
     EXPECT_THAT(m_Console.Errors().back(),
                 HasSubstr("UIEntity init ui parameter is invalid: ownerID=8 uniqueID=0"));
+}
+
+TEST_F(EntityViewTest, TestEntitiesAreMadeOnlyInAnInitialisedWorld)
+{
+    const Entity entity = TestManager::CreateEntity({1.0f, 2.0f, 3.0f}, 0);
+    EXPECT_EQ(Entities().Get<LocalToWorld>(entity).Position(), Vector3(1, 2, 3));
+    EXPECT_FALSE(Entities().Has<DrawMeshComponent>(entity));
+    EXPECT_EQ(Entities().Get<BoidObstacleComponent>(entity).blob->obstacles,
+              (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(Entities().Has<DrawMeshComponent>(TestManager::CreateEntity(Vector3(0.0f), 4)));
+    TestManager::DestroyEntity(entity);
+    EXPECT_FALSE(Entities().Has<BaseTag>(entity));
+
+    EntityWorldManager::Exit();
+    EXPECT_FALSE(TestManager::CreateEntity(Vector3(0.0f), 0));
 }
 
 } // namespace
