@@ -112,7 +112,7 @@ void TransformResetSystem::OnUpdate()
     auto commands = EndOfSimulationCommands().Parallel();
     m_Query.ForEachParallel([&](Entity entity, int queryIndex, const TransformInitialComponent& initial,
                                 LocalTransform& transform) {
-        transform.position = initial.position;
+        RecoverJob{}.Run(initial, transform);
         commands.SetEnabled<TransformResetTag>(queryIndex, entity, false);
     });
 }

@@ -62,6 +62,14 @@ private:
 class TransformResetSystem final : public System
 {
 public:
+    struct RecoverJob
+    {
+        void Run(const TransformInitialComponent& initial, LocalTransform& transform) const
+        {
+            transform.position = initial.position;
+        }
+    };
+
     TransformResetSystem();
 
 private:
