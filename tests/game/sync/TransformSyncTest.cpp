@@ -2,6 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
+#include "game/ecs/lifecycle/SceneRefreshSystem.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
 #include "game/ecs/sync/EntityTransformManager.h"
 #include "game/ecs/sync/SyncObjManager.h"
@@ -141,6 +142,24 @@ TEST_F(TransformSyncTest, AResetPutsTheEntityBackAfterTheFramesMovement)
     EXPECT_EQ(position, Vector3(1.0f, 1.0f, 1.0f));
     EXPECT_FALSE(TransformManageSystem::FindPosition(Entity{}, position));
     EXPECT_EQ(position, Vector3(0.0f));
+}
+
+TEST_F(TransformSyncTest, TransformsAreStillSentAfterASceneClearAndANewStaticEntity)
+{
+    Connect();
+    SceneRefreshManager::Clear();
+    World& world = EntityWorldManager::GetWorld();
+    world.DestroySystem(*world.FindSystem<StaticManageSystem>());
+    world.GetOrCreateSystem<StaticManageSystem>();
+    EXPECT_EQ(Entities().CountWith(ComponentType::Of<TransformSendBufElement>()), 1);
+
+    const Entity local = Networked(9, LocalTransform{{1.0f, 2.0f, 3.0f}, Quaternion(1, 0, 0, 0), 1.0f});
+    EntityTransformManager::BornCheck(Entities(), local, 0.0f);
+    // Queued at the end of one step's simulation, sent in the next.
+    StepFrames(2, 0.1);
+    const std::vector<Frame> frames = ReceivedUpToMarker();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(Transforms(frames[0]).transforms(0).uniqueid(), 9u);
 }
 
 } // namespace
