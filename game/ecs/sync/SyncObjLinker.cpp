@@ -7,17 +7,12 @@
 namespace Orvane
 {
 
-namespace
-{
-
-void Forget(Vector3& position, Quaternion& rotation, Vector3& scale)
+void SyncObjLinker::Unknown(Vector3& position, Quaternion& rotation, Vector3& scale)
 {
     position = Vector3(0.0f);
     rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
     scale = Vector3(0.0f);
 }
-
-} // namespace
 
 void SyncObjLinker::Destroy()
 {
@@ -65,7 +60,7 @@ bool SyncObjLinker::QueryTransform(Vector3& position, Quaternion& rotation, Vect
 {
     if (!m_Transform)
     {
-        Forget(position, rotation, scale);
+        SyncObjLinker::Unknown(position, rotation, scale);
         return false;
     }
     position = m_Transform->Position();

@@ -38,6 +38,9 @@ public:
     bool QueryPositionScale(Vector3& position, Vector3& scale) const;
     bool QueryTransform(Vector3& position, Quaternion& rotation, Vector3& scale) const;
 
+    /// What the reads give when there is nothing to read.
+    static void Unknown(Vector3& position, Quaternion& rotation, Vector3& scale);
+
 private:
     void OnCreate() override;
     void OnDestroy() override;

@@ -6,18 +6,6 @@
 namespace Orvane
 {
 
-namespace
-{
-
-void Forget(Vector3& position, Quaternion& rotation, Vector3& scale)
-{
-    position = Vector3(0.0f);
-    rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
-    scale = Vector3(0.0f);
-}
-
-} // namespace
-
 std::unordered_map<std::uint32_t, Ref<SyncObjLinker>>& SyncObjManager::Linkers()
 {
     static std::unordered_map<std::uint32_t, Ref<SyncObjLinker>> linkers;
@@ -118,7 +106,7 @@ bool SyncObjManager::QueryTransform(std::uint32_t uniqueID, Vector3& position, Q
 {
     if (const Ref<SyncObjLinker> linker = Find(uniqueID))
         return linker->QueryTransform(position, rotation, scale);
-    Forget(position, rotation, scale);
+    SyncObjLinker::Unknown(position, rotation, scale);
     return false;
 }
 
