@@ -1,6 +1,8 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/systems/DirectionSystems.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/ecs/sync/SyncObjSystems.h"
 #include "game/ecs/sync/TransformSystems.h"
 
@@ -10,8 +12,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem>;
+using MemberList = SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem,
+                              SyncEntitySystem, DirectionForceFlipSystem, DirectionOriginSystem>;
 
 } // namespace
 
@@ -28,6 +30,8 @@ void PreTransformGroup::AddSystem()
 void PreTransformGroup::RemoveSystem()
 {
     Remove(MemberList());
+    // The game-logic module makes it; the group only takes it away again.
+    Remove<LayerAutoYZSystem>();
 }
 
 } // namespace Orvane

@@ -43,11 +43,6 @@ struct OpponentTag
 {
 };
 
-/// Marks an entity that many per-entity jobs leave alone; the game-logic module adds it.
-struct GhostTag
-{
-};
-
 /// The entity holds an asset handle, released with the last entity of that handle.
 struct AddressReleaseTag
 {
