@@ -2,6 +2,9 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/creators/Attributes.h"
+#include "game/ecs/lifecycle/EntityCleanupSystems.h"
+#include "game/ecs/sync/SyncObjSystems.h"
+#include "game/ecs/sync/UIEntitySystems.h"
 
 namespace Orvane
 {
@@ -9,7 +12,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<AttributeCleanupSystem>;
+using MemberList =
+    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem>;
 
 } // namespace
 

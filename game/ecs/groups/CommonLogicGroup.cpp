@@ -3,6 +3,8 @@
 #include "engine/ecs/World.h"
 #include "game/combat/HealthSystems.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
+#include "game/ecs/lifecycle/EntityReleaseSystem.h"
+#include "game/ecs/sync/UIEntitySystems.h"
 #include "game/movement/SpeedSystems.h"
 
 namespace Orvane
@@ -11,8 +13,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<InfluenceSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
-                              SpeedBufferSystem, SpeedSystem>;
+using MemberList =
+    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
+               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
 
 } // namespace
 

@@ -9,7 +9,9 @@
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/input/InputSystems.h"
 #include "game/ecs/input/MouseSystems.h"
+#include "game/ecs/lifecycle/EntityCleanupSystems.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
+#include "game/ecs/sync/SyncObjSystems.h"
 
 namespace Orvane
 {
@@ -17,9 +19,10 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, IdentifySystem, EntityCommonSystem, AudioSystem,
-                              AttributeSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
-                              MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
+using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+                              EntityAddCleanupSystem, AudioSystem, AttributeSystem, SyncObjAddCleanupSystem,
+                              InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
+                              InfluenceManageSystem, HealthManageSystem>;
 
 } // namespace
 

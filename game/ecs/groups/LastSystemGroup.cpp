@@ -2,6 +2,9 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/elements/StateSystems.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/ecs/sync/EntitySendSystem.h"
+#include "game/ecs/sync/TransformSystems.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/physics/CollisionCommonSystem.h"
 #include "game/physics/StatefulEventSystems.h"
@@ -13,7 +16,8 @@ namespace
 {
 
 using MemberList =
-    SystemList<CollisionCommonSystem, CollisionBufferClearSystem, StateControlSystem, SpeedBufferClearSystem>;
+    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, CollisionBufferClearSystem,
+               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem>;
 
 } // namespace
 

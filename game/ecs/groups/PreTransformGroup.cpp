@@ -4,6 +4,8 @@
 #include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/ecs/sync/SyncObjSystems.h"
+#include "game/ecs/sync/TransformSystems.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/SteerSystems.h"
 
@@ -13,8 +15,10 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem,
-                              HealthBarSystem, MoveForwardSystem, MoveDirectionSystem>;
+using MemberList =
+    SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
+               DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
+               MoveForwardSystem, MoveDirectionSystem>;
 
 } // namespace
 

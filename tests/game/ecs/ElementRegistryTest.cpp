@@ -6,6 +6,7 @@
 #include "game/ecs/identity/IdentifyRegisterSystem.h"
 #include "game/ecs/identity/IdentifyStorer.h"
 #include "game/ecs/identity/UniqueIDSynchronizer.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "tests/game/ecs/GameWorldTest.h"
@@ -243,6 +244,8 @@ TEST_F(ElementRegistryTest, MarkedEntitiesAreRegisteredOnce)
 {
     World& world = CoreWorld();
     world.GetOrCreateSystem<IdentifyRegisterSystem>();
+    // Keeps the removed entity, whose mark must stay unread.
+    world.FindSystem<EntityRemoveSystem>()->SetEnabled(false);
     const Entity marked = Entities().Create(UniqueIDComponent{60}, IdentifyRegisterTag{});
     const Entity zero = Entities().Create(UniqueIDComponent{0}, IdentifyRegisterTag{});
     const Entity removed = Entities().Create(UniqueIDComponent{61}, IdentifyRegisterTag{}, RemoveTag{});

@@ -1,5 +1,6 @@
 #include "engine/ecs/World.h"
 #include "game/ecs/access/EntityCommonManager.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -203,7 +204,8 @@ TEST_F(EntityAccessTest, HierarchyWalksSkipTheSelfAndGoneSubtrees)
 
 TEST_F(EntityAccessTest, UniqueIDsFindLiveEntitiesInStorageOrder)
 {
-    CoreWorld();
+    // Keeps the removed entity, which the lookups must pass over while it is still stored.
+    CoreWorld().FindSystem<EntityRemoveSystem>()->SetEnabled(false);
     const Entity five = Placed(5, {1, 2, 3});
     const Entity removed = Placed(6, {0, 0, 0}, true);
     const Entity sevenA = Placed(7, {7, 0, 0});

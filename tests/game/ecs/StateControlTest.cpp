@@ -3,6 +3,7 @@
 #include "game/ecs/creators/BaseManager.h"
 #include "game/ecs/elements/StateSystems.h"
 #include "game/ecs/groups/SystemGroups.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -43,6 +44,8 @@ TEST_F(StateControlTest, CommandTagsMoveABornEntityToStateOneAndBack)
     World& world = CoreWorld();
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     world.GetOrCreateSystem<OwnerSystem>();
+    // Keeps the entity that is marked as removed below, so that what the other systems leave can be read.
+    world.FindSystem<EntityRemoveSystem>()->SetEnabled(false);
 
     const Entity entity = Entities().Create(LocalTransform{});
     const CommandBuffer commands;

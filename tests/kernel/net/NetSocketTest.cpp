@@ -280,7 +280,7 @@ TEST_F(NetSocketTest, OfflineSendsAreDroppedAndLongFramesNeverLeave)
 
     Connect(server);
     EXPECT_EQ(m_Console.Count("The socket was not released: 2"), 1);
-    EXPECT_EQ(server.ConnectionCount(), 2);
+    EXPECT_TRUE(WaitFor([&] { return server.ConnectionCount() == 2; })) << server.ConnectionCount();
 }
 
 TEST_F(NetSocketTest, ManyConnectionsLeaveNoSocketOrThreadBehind)
