@@ -1,9 +1,12 @@
 #include "engine/ecs/World.h"
+#include "engine/scene/SceneObject.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/lifecycle/StaticComponents.h"
+#include "game/movement/JoystickSteer.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
+#include "kernel/events/EventDispatcher.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -16,6 +19,9 @@ using Range = ObstacleManager::Range;
 class SteerTest : public GameWorldTest
 {
 protected:
+    SteerTest() { EventDispatcher::Initialize(); }
+    ~SteerTest() override { EventDispatcher::Exit(); }
+
     static constexpr double mc_Frame = 0.25;
 
     /// The battle world with the detection buffers on the static entity and the detection system created.
@@ -26,6 +32,8 @@ protected:
         const Entity staticEntity = Entities().SingletonEntity<StaticSteerComponent>();
         Entities().Add<DetectionSteerBufElement, DetectionRemoveBufElement>(staticEntity);
         world.AddSystem<SteerDetectionSystem, FirstSystemGroup>();
+        SceneObject::Create("Joystick")->AddComponent<JoystickSteer>();
+        Frame(0.0);
         return world;
     }
 
@@ -39,7 +47,7 @@ protected:
 
     static void Joystick(const Vector3& direction)
     {
-        Entities().Singleton<StaticSteerComponent>()->direction = direction;
+        EventDispatcher::TriggerEvent(Events::JoystickEvent::Movement, direction);
     }
 
     static Vector3 Position(Entity entity) { return Entities().Get<Engine::LocalTransform>(entity).position; }
@@ -97,6 +105,20 @@ TEST_F(SteerTest, OwnHeadingStepsWhereTheJoystickIsSilent)
     Frame(mc_Frame);
     EXPECT_EQ(Position(once), Vector3(-1.0f, 0.0f, 0.0f));
     EXPECT_EQ(Position(held), Vector3(-1.0f, 1.0f, 0.0f));
+}
+
+TEST_F(SteerTest, AZeroStickVectorIsNotForwarded)
+{
+    SteerWorld();
+    const Entity entity = Steerable(4.0f);
+    Entities().Get<DirectionalSteerComponent>(entity) = {false, {0.0f, 1.0f, 0.0f}};
+    Joystick({1.0f, 0.0f, 0.0f});
+    Joystick({0.0f, 0.0f, 0.0f});
+    Frame(mc_Frame);
+    EXPECT_EQ(Position(entity), Vector3(1.0f, 0.0f, 0.0f));
+    Joystick({0.0f, 0.0f, 0.0f});
+    Frame(mc_Frame);
+    EXPECT_EQ(Position(entity), Vector3(1.0f, 1.0f, 0.0f)) << "its own heading, without joystick input";
 }
 
 TEST_F(SteerTest, OnlyTheFirstViolatedRangeCorrects)
