@@ -85,7 +85,8 @@ void AddressManager::InstantiateAsync(const AssetKey& key, Action<InstanceHandle
 
 InstanceHandle AddressManager::StartInstantiate(const AssetKey& key, Ref<Transform> parent, bool worldSpace)
 {
-    return Accepts("async instantiate", !key.text.empty()) ? StartInstance(key, parent, worldSpace) : InstanceHandle();
+    return Accepts("async instantiate", !key.text.empty()) ? StartInstance(key, parent, worldSpace)
+                                                           : InstanceHandle();
 }
 
 void AddressManager::ReleaseInstance(Ref<SceneObject> instance)

@@ -108,8 +108,8 @@ bool SceneAddressLoader::RefuseWhenBusy(std::string_view scene) const
 {
     if (!IsLoading())
         return false;
-    LogManager::Error(
-        fmt::format("SceneAddressLoader are busy loading scene {0}, cannot load the scene: {1}", m_TargetScene, scene));
+    LogManager::Error(fmt::format("SceneAddressLoader are busy loading scene {0}, cannot load the scene: {1}",
+                                  m_TargetScene, scene));
     return true;
 }
 
@@ -117,24 +117,24 @@ void SceneAddressLoader::LoadScene(int sceneID, bool async)
 {
     if (RefuseWhenBusy(std::to_string(sceneID)))
         return;
-    DataSOManager::AsyncGet<ScenesSOConfig>({this, [this, sceneID, async](const ScenesSOConfig& scenes) {
-                                                 const ScenesSOData* row = scenes.Get(sceneID);
-                                                 if (!row)
-                                                     return;
-                                                 if (row->assetScene.empty())
-                                                 {
-                                                     LogManager::Error(fmt::format(
-                                                         "SceneAddressLoader load scene name is null: {0}", sceneID));
-                                                     return;
-                                                 }
-                                                 // The table may arrive frames later, after another load began.
-                                                 if (RefuseWhenBusy(std::to_string(sceneID)))
-                                                     return;
-                                                 m_TargetScene = row->assetScene;
-                                                 LogManager::Info(fmt::format("SceneAddressLoader load scene( {0} ) async: {1}",
-                                                                              m_TargetScene, BoolText(async)));
-                                                 Load(m_TargetScene, async);
-                                             }});
+    DataSOManager::AsyncGet<ScenesSOConfig>(
+        {this, [this, sceneID, async](const ScenesSOConfig& scenes) {
+             const ScenesSOData* row = scenes.Get(sceneID);
+             if (!row)
+                 return;
+             if (row->assetScene.empty())
+             {
+                 LogManager::Error(fmt::format("SceneAddressLoader load scene name is null: {0}", sceneID));
+                 return;
+             }
+             // The table may arrive frames later, after another load began.
+             if (RefuseWhenBusy(std::to_string(sceneID)))
+                 return;
+             m_TargetScene = row->assetScene;
+             LogManager::Info(fmt::format("SceneAddressLoader load scene( {0} ) async: {1}", m_TargetScene,
+                                          BoolText(async)));
+             Load(m_TargetScene, async);
+         }});
 }
 
 void SceneAddressLoader::ManualLoadScene(const std::string& sceneName, bool async)
@@ -175,7 +175,8 @@ void SceneAddressLoader::LoadSceneSync(const std::string& name)
         {
             const std::string error = handle.Error();
             handle.Release();
-            LogManager::Error(fmt::format("SceneAddressLoader sync load scene {0} exception: {1}", name, error));
+            LogManager::Error(
+                fmt::format("SceneAddressLoader sync load scene {0} exception: {1}", name, error));
             FireEnd(false);
         }
     }
@@ -255,7 +256,8 @@ void SceneAddressLoader::FireBegin()
     }
     catch (const std::exception& error)
     {
-        LogManager::Error(std::string("SceneAddressLoader handle load begin function exception: ") + error.what());
+        LogManager::Error(std::string("SceneAddressLoader handle load begin function exception: ") +
+                          error.what());
     }
 }
 
@@ -273,7 +275,8 @@ void SceneAddressLoader::FireEnd(bool result)
     }
     catch (const std::exception& error)
     {
-        LogManager::Error(std::string("SceneAddressLoader handle load end function exception: ") + error.what());
+        LogManager::Error(std::string("SceneAddressLoader handle load end function exception: ") +
+                          error.what());
     }
 }
 
@@ -285,8 +288,8 @@ void SceneAddressLoader::Progress(float progress) const
 
 void SceneAddressLoader::EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
 {
-    LogManager::Info(fmt::format("Scene changed: {0} -> {1}", previous ? previous->Name() : "",
-                                 next ? next->Name() : ""));
+    LogManager::Info(
+        fmt::format("Scene changed: {0} -> {1}", previous ? previous->Name() : "", next ? next->Name() : ""));
     try
     {
         UIManager::ClearUI();
@@ -299,7 +302,8 @@ void SceneAddressLoader::EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene>
     }
     catch (const std::exception& error)
     {
-        LogManager::Error(std::string("SceneAddressLoader scene changed clear data exception: ") + error.what());
+        LogManager::Error(std::string("SceneAddressLoader scene changed clear data exception: ") +
+                          error.what());
     }
     ResourceManager::ReleaseGC();
 }
@@ -311,7 +315,8 @@ void SceneAddressLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode
     if (name != m_TargetScene)
     {
         if (!m_TargetScene.empty())
-            LogManager::Error(fmt::format("Scene loaded names are different: {0} <> {1}", name, m_TargetScene));
+            LogManager::Error(
+                fmt::format("Scene loaded names are different: {0} <> {1}", name, m_TargetScene));
         StateReset();
         return;
     }

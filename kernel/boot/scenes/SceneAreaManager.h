@@ -12,9 +12,9 @@ struct SceneAreasSOData;
 }
 
 /// Streams the areas of a large scene around a followed position: the area that contains it, that area's
-/// neighbours and every area whose centre lies within the load distance stay instantiated under the root node;
-/// the others are destroyed. Areas are started every frame while they are wanted, so a failed one is tried
-/// again in the next frame. Main thread only.
+/// neighbours and every area whose centre lies within the load distance stay instantiated under the root
+/// node; the others are destroyed. Areas are started every frame while they are wanted, so a failed one is
+/// tried again in the next frame. Main thread only.
 class SceneAreaManager
 {
 public:

@@ -82,7 +82,8 @@ void SceneStateBase::ChangeScene(int sceneID)
 
 void SceneStateBase::PlaySceneMusic(int sceneID)
 {
-    WithRow(ID(), [sceneID](const SceneStatesSOData& row) { AudioManager::MusicPlay(row.GetMusic(sceneID)); });
+    WithRow(ID(),
+            [sceneID](const SceneStatesSOData& row) { AudioManager::MusicPlay(row.GetMusic(sceneID)); });
 }
 
 void SceneStateBase::PlayGlobalMusic(int sceneID, int musicID)
@@ -100,14 +101,15 @@ void SceneStateBase::ChangeLoadBackground()
 
 void SceneStateBase::ViewAsymptotic(bool movable, Action<> ended)
 {
-    DataSOManager::AsyncGet<SceneStatesSOConfig>([stateID = ID(), movable, ended](const SceneStatesSOConfig& states) {
-        const SceneStatesSOData* row = states.Get(stateID);
-        if (row && row->asymTime > 0.0f)
-            EventDispatcher::TriggerEvent(Events::CameraEvent::Asymptotic, row->asymBegin, row->asymEnd,
-                                          row->asymTime, movable, ended);
-        else if (ended)
-            ended();
-    });
+    DataSOManager::AsyncGet<SceneStatesSOConfig>(
+        [stateID = ID(), movable, ended](const SceneStatesSOConfig& states) {
+            const SceneStatesSOData* row = states.Get(stateID);
+            if (row && row->asymTime > 0.0f)
+                EventDispatcher::TriggerEvent(Events::CameraEvent::Asymptotic, row->asymBegin, row->asymEnd,
+                                              row->asymTime, movable, ended);
+            else if (ended)
+                ended();
+        });
 }
 
 void SceneStateBase::PreloadDrawData()

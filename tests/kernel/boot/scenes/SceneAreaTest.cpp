@@ -46,10 +46,11 @@ protected:
         ASSERT_TRUE(DataSOManager::Get<SceneAreasSOConfig>());
 
         m_Server.ServeFolder("/files/", m_Content.Path("streaming/bundles"));
-        m_Server.Route("/files/far.bundle", [gate = m_Gate.get_future().share()](const Sample::ServedRequest&) {
-            gate.wait();
-            return Sample::HttpReply{.status = 404};
-        });
+        m_Server.Route("/files/far.bundle",
+                       [gate = m_Gate.get_future().share()](const Sample::ServedRequest&) {
+                           gate.wait();
+                           return Sample::HttpReply{.status = 404};
+                       });
         AddressManager::SetUpgrade(true);
         AddressManager::SetLoadUrl(m_Server.Url("/files/"));
         RoutineHost::SetHost(SceneObject::Create("Driver")->AddComponent<Host>());
@@ -87,12 +88,11 @@ TEST_F(SceneAreaTest, RefreshWantsTheContainingAreaItsNeighboursAndThoseWithinTh
         int current; ///< 0: none.
         std::vector<int> wanted;
     } cases[] = {
-        {{5, 5, -5}, 1, {1, 2}},  // on the faces of 1 and 2: the first row holds it
-        {{-2, 0, 0}, 1, {1, 2}},  // 2 is the neighbour of 1, though 12 away
-        {{10, 0, 0}, 2, {1, 2}},  // 1 is within the load distance
-        {{22, 0, 0}, 0, {2}},     // in no box; only 2 is near enough
-        {{40, 0, 0}, 3, {3}},
-        {{70, 0, 0}, 0, {}},
+        {{5, 5, -5}, 1, {1, 2}}, // on the faces of 1 and 2: the first row holds it
+        {{-2, 0, 0}, 1, {1, 2}}, // 2 is the neighbour of 1, though 12 away
+        {{10, 0, 0}, 2, {1, 2}}, // 1 is within the load distance
+        {{22, 0, 0}, 0, {2}},    // in no box; only 2 is near enough
+        {{40, 0, 0}, 3, {3}},    {{70, 0, 0}, 0, {}},
     };
     for (const auto& [position, current, wanted] : cases)
     {

@@ -43,7 +43,8 @@ protected:
     void SetUp() override
     {
         TestTables content;
-        content.Table<ScenesSOConfig>(R"([{"id": 5, "assetScene": "Park"}, {"id": 6, "assetScene": "Lake"},
+        content
+            .Table<ScenesSOConfig>(R"([{"id": 5, "assetScene": "Park"}, {"id": 6, "assetScene": "Lake"},
                                           {"id": 7, "assetScene": "Far"}, {"id": 8, "assetScene": ""},
                                           {"id": 9, "assetScene": "Logo"}])")
             .Table<SceneStatesSOConfig>(R"([{"id": 3, "sceneID": 5}])");
@@ -168,7 +169,8 @@ TEST_F(SceneLoadingTest, BadRowsAndNamesAreRefusedWithTheirMessages)
     } cases[] = {
         {[] { SceneLoadManager::LoadScene(42, true); }, ""},
         {[] { SceneLoadManager::LoadScene(8, true); }, "SceneAddressLoader load scene name is null: 8"},
-        {[] { SceneLoadManager::ManualLoadScene("", true); }, "SceneAddressLoader manual load scene name is null!"},
+        {[] { SceneLoadManager::ManualLoadScene("", true); },
+         "SceneAddressLoader manual load scene name is null!"},
     };
     for (const auto& [load, message] : cases)
     {
