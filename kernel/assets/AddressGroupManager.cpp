@@ -3,14 +3,12 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/Downloads.h"
+#include "kernel/core/config/AssetLabels.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/RoutineHost.h"
-#include "kernel/core/text/StringConverter.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/ResGroupSOConfig.h"
-
-#include <cmath>
 
 namespace Orvane
 {
@@ -36,15 +34,6 @@ std::shared_ptr<AddressGroupManager::GroupState> Find(int groupID)
 void ReportUnknown(int groupID)
 {
     LogManager::FormatError("AddressGroupManager: group '{0}' not found.", groupID);
-}
-
-/// The speed of a download as text, "0 KB" in its first tenth of a second.
-std::string CalculateSpeed(std::int64_t downloadedBytes, double startTime)
-{
-    const double elapsed = Clock::Seconds() - startTime;
-    if (elapsed < mc_ReportInterval)
-        return "0 KB";
-    return StringConverter::FormatBytes(static_cast<std::int64_t>(std::trunc(downloadedBytes / elapsed)));
 }
 
 } // namespace
@@ -215,8 +204,9 @@ Routine AddressGroupManager::DownloadGroup(std::shared_ptr<GroupState> state)
         if (Clock::Seconds() - lastReport > mc_ReportInterval)
         {
             const DownloadStatus progress = download.GetDownloadStatus();
-            onDownloadProgress.Raise(state->groupID, progress.downloadedBytes, progress.totalBytes,
-                                     CalculateSpeed(progress.downloadedBytes, startTime));
+            onDownloadProgress.Raise(
+                state->groupID, progress.downloadedBytes, progress.totalBytes,
+                DownloadSpeedText(progress.downloadedBytes, Clock::Seconds() - startTime));
             lastReport = Clock::Seconds();
         }
         co_await NextFrame{};

@@ -3,7 +3,10 @@
 #include "engine/ecs/World.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/draw/render/DrawCheckSystem.h"
+#include "game/draw/systems/DrawAnimSystem.h"
+#include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/draw/systems/DrawMeshSystem.h"
+#include "game/draw/systems/DrawTinySystems.h"
 
 namespace Orvane
 {
@@ -11,7 +14,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CameraMainSystem, DrawCheckSystem, DrawMeshSystem>;
+using MemberList = SystemList<CameraMainSystem, DrawCheckSystem, DrawAnimSystem, DrawHealthBarSystem,
+                              DrawShadowSystem, DrawInfluenceSystem, DrawMeshSystem, DrawItemSystem>;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/physics/CollisionCommonSystem.h"
+#include "game/physics/StatefulEventSystems.h"
 
 namespace Orvane
 {
@@ -8,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<>;
+using MemberList = SystemList<CollisionCommonSystem, CollisionBufferClearSystem>;
 
 } // namespace
 

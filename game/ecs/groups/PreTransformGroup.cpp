@@ -1,6 +1,8 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/systems/DirectionSystems.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
 
 namespace Orvane
 {
@@ -8,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<>;
+using MemberList = SystemList<DirectionForceFlipSystem, DirectionOriginSystem>;
 
 } // namespace
 
@@ -25,6 +27,8 @@ void PreTransformGroup::AddSystem()
 void PreTransformGroup::RemoveSystem()
 {
     Remove(MemberList());
+    // The game-logic module makes it; the group only takes it away again.
+    Remove<LayerAutoYZSystem>();
 }
 
 } // namespace Orvane

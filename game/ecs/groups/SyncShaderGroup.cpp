@@ -1,6 +1,8 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/DrawColorSystems.h"
 
 namespace Orvane
 {
@@ -8,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<>;
+using MemberList = SystemList<AnimStateAutoSwitchSystem, AnimBufferSystem, DrawColorSystem>;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/platform/ApplicationPackManager.h"
 #include "kernel/core/text/StringConverter.h"
+#include "kernel/ui/download/UIAssetPanel.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/ui/prompts/UILocalMessages.h"
 
@@ -96,10 +97,19 @@ void AddressUpgrader::UpgradeOn(Step step)
         UpgradeUtils::SetNotUpdated(false);
         break;
     case Step::Preload:
-        m_PreloadRoutine = StartRoutine(
-            UpgradeUtils::DownloadLabelsAsset(retry, Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
+        if (const Ref<UIAssetPanel> panel =
+                SystemSwitch::FirstGame() ? UpgradeUtils::CreatePanelUI() : nullptr)
+            panel->Set(Action<>(this, [this, retry] { StartPreload(retry); }));
+        else
+            StartPreload(retry);
         break;
     }
+}
+
+void AddressUpgrader::StartPreload(Action<> retry)
+{
+    m_PreloadRoutine = StartRoutine(
+        UpgradeUtils::DownloadLabelsAsset(retry, Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
 }
 
 void AddressUpgrader::UpgradeOff()

@@ -49,6 +49,7 @@ private:
     void OnDestroy() override;
 
     void ShowRetryPanel(Action<> confirm);
+    void StartPreload(Action<> retry);
 
     bool m_Switch = false;
     DateTime m_StartTime;

@@ -1,6 +1,5 @@
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 
-#include "engine/base/Files.h"
 #include "engine/base/Text.h"
 #include "engine/device/Device.h"
 #include "kernel/assets/ResourceManager.h"

@@ -2,10 +2,15 @@
 
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
+#include "engine/content/Resources.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
+#include "kernel/core/config/AssetLabels.h"
+#include "kernel/core/extensions/SceneObjectExtension.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/text/StringConverter.h"
+#include "kernel/ui/UIManager.h"
+#include "kernel/ui/download/UIAssetPanel.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 
 namespace Orvane
@@ -15,8 +20,6 @@ namespace
 
 /// Begins the log lines that report on the addressable asset system.
 constexpr std::string_view mc_System = "Addresses ";
-
-constexpr double mc_MinimumSpeedSeconds = 0.1;
 
 std::string_view Outcome(bool success)
 {
@@ -45,10 +48,21 @@ void SystemError(std::string_view text)
 
 } // namespace
 
+Action<> UpgradeUtils::Flag(const std::shared_ptr<bool>& flag, bool value)
+{
+    return [flag, value] { *flag = value; };
+}
+
+Action<bool> UpgradeUtils::Either(Action<> onSuccess, Action<> onFailure)
+{
+    return [onSuccess, onFailure](bool success) { CallEnded(success ? onSuccess : onFailure); };
+}
+
 Routine UpgradeUtils::InitAddress(Action<> retry, Action<> ended)
 {
     SystemInfo("initialize begin.");
-    co_await AddressManager::InitHandle();
+    const Handle<Locator> initialization = AddressManager::InitHandle();
+    co_await initialization;
     const std::vector<std::string> catalogs = UpgradeAddressManager::Catalogs();
     for (const std::string& path : catalogs)
     {
@@ -101,8 +115,9 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
             co_await NextFrame{};
             break;
         }
-        co_await DownloadCatalogsMain(
-            std::move(ids), [success] { *success = true; }, [success] { *success = false; });
+        const Routine download =
+            DownloadCatalogsMain(std::move(ids), Flag(success, true), Flag(success, false));
+        co_await download;
         check.Release();
         if (*success)
         {
@@ -130,12 +145,8 @@ Routine UpgradeUtils::DownloadCatalogsMain(std::vector<std::string> catalogs, Ac
         co_return;
     }
     update.Release();
-    co_await DownloadLabelAsset(true, MAIN, [onSuccess, onFailure](bool success) {
-        if (success)
-            onSuccess();
-        else
-            onFailure();
-    });
+    const Routine label = DownloadLabelAsset(true, MAIN, Either(onSuccess, onFailure));
+    co_await label;
 }
 
 Routine UpgradeUtils::DownloadLabelAsset(bool foreground, std::string label, Action<bool> ended)
@@ -150,8 +161,8 @@ Routine UpgradeUtils::DownloadLabelAsset(bool foreground, std::string label, Act
     co_await NextFrame{};
     for (int retryCount = 0; retryCount < mc_MaxRetry; ++retryCount)
     {
-        co_await DownloadLabel(
-            foreground, label, [success] { *success = true; }, [success] { *success = false; });
+        const Routine attempt = DownloadLabel(foreground, label, Flag(success, true), Flag(success, false));
+        co_await attempt;
         if (*success)
             break;
         co_await UnscaledSeconds{mc_RetryDelay};
@@ -198,39 +209,36 @@ Routine UpgradeUtils::DownloadLabel(bool foreground, std::string label, Action<>
 Routine UpgradeUtils::DownloadMainAsset(Action<> retry, Action<> ended)
 {
     co_await UnscaledSeconds{mc_WaitDelay};
-    co_await DownloadLabelAsset(true, MAIN,
-                                [retry, ended](bool success) { CallEnded(success ? ended : retry); });
+    const Routine label = DownloadLabelAsset(true, MAIN, Either(ended, retry));
+    co_await label;
 }
 
 Routine UpgradeUtils::DownloadPreload(bool foreground, Action<> retry, Action<> ended)
 {
     co_await UnscaledSeconds{mc_WaitDelay};
-    co_await DownloadLabelAsset(foreground, PRELOAD,
-                                [retry, ended](bool success) { CallEnded(success ? ended : retry); });
+    const Routine label = DownloadLabelAsset(foreground, PRELOAD, Either(ended, retry));
+    co_await label;
 }
 
 void UpgradeUtils::SetAssetLabels(std::span<const std::string> labels)
 {
-    if (labels.empty())
-    {
-        LogManager::Error("Set asset upgrade labels parameter is invalid!");
-        return;
-    }
-    ms_Labels.assign(labels.begin(), labels.end());
-    LogManager::Info("Set asset upgrade labels: " + Join(ms_Labels, ","));
+    AssetLabels::Set(labels);
+}
+
+const std::vector<std::string>& UpgradeUtils::AssetLabels()
+{
+    return Orvane::AssetLabels::Get();
 }
 
 Routine UpgradeUtils::DownloadLabelsAsset(Action<> retry, Action<> ended)
 {
-    co_await DownloadAssetLabels([retry, ended](bool success) {
-        if (const Action<> next = success ? ended : retry)
-            next();
-    });
+    const Routine labels = DownloadAssetLabels(Either(ended, retry));
+    co_await labels;
 }
 
 Routine UpgradeUtils::DownloadAssetLabels(Action<bool> ended)
 {
-    const std::vector<std::string> labels = ms_Labels;
+    const std::vector<std::string> labels = Orvane::AssetLabels::Get();
     if (labels.empty())
     {
         ended(true);
@@ -306,11 +314,33 @@ void UpgradeUtils::ProgressStatus(int current, int total, const std::string& inf
 
 std::string UpgradeUtils::CalculateSpeed(std::int64_t downloadedBytes, DateTime startTime)
 {
-    const double elapsed = (DateTime::UtcNow() - startTime).TotalSeconds();
-    if (elapsed < mc_MinimumSpeedSeconds)
-        return "0 KB";
-    return StringConverter::FormatBytes(
-        Saturate<std::int64_t>(std::trunc(static_cast<double>(downloadedBytes) / elapsed)));
+    return DownloadSpeedText(downloadedBytes, (DateTime::UtcNow() - startTime).TotalSeconds());
+}
+
+Ref<UIAssetPanel> UpgradeUtils::CreatePanelUI()
+{
+    const std::string path = UIManager::GetResourcesName<UIAssetPanel>();
+    Ref<SceneObject> original;
+    LogManager::Guard([&] { original = Resources::Load<SceneObject>(path); });
+    if (!original)
+    {
+        LogManager::Error("UpgradeUtils load resources ui( " + path + " ) failure!");
+        return nullptr;
+    }
+    const Ref<SceneObject> instance = Instantiate(original);
+    if (!instance)
+    {
+        LogManager::Error("UpgradeUtils instantiate resources ui( " + path + " ) failure!");
+        return nullptr;
+    }
+    SceneObjectExtension::TrimCloneNameSuffix(*instance);
+    const Ref<UIAssetPanel> panel = instance->GetComponent<UIAssetPanel>();
+    if (!panel)
+    {
+        LogManager::Error("UIAssetPanel lack of component<UIAssetPanel>");
+        DestroyNow(instance);
+    }
+    return panel;
 }
 
 } // namespace Orvane

@@ -16,6 +16,8 @@
 namespace Orvane
 {
 
+class UIAssetPanel;
+
 /// The routines with which the content update brings the addressable asset system up to date: initialise it
 /// with the remote catalogs, update the changed catalogs, download labels; on the first start, warm the
 /// bundle cache from the bundles that ship with the app; later, update other catalogs in the background.
@@ -61,11 +63,15 @@ public:
 
     /// An empty list is refused and changes nothing.
     static void SetAssetLabels(std::span<const std::string> labels);
-    static const std::vector<std::string>& AssetLabels() { return ms_Labels; }
+    static const std::vector<std::string>& AssetLabels();
 
     /// Sets the loading bar when `total` is above 0, and raises `onDownloadStatus` with the speed text.
     static void ProgressStatus(std::int64_t current, std::int64_t total, DateTime startTime);
     static void ProgressStatus(int current, int total, const std::string& info);
+
+    /// The built-in asset panel, which asks before the first download; null, with an error, when it cannot
+    /// be made.
+    static Ref<UIAssetPanel> CreatePanelUI();
 
     /// The average rate since `startTime` through `StringConverter::FormatBytes`; "0 KB" within 0.1 s.
     static std::string CalculateSpeed(std::int64_t downloadedBytes, DateTime startTime);
@@ -136,6 +142,12 @@ private:
     static Routine DownloadCatalogs(bool foreground, std::vector<std::string> catalogs, Action<> onSuccess,
                                     Action<> onFailure);
 
+    /// An action that sets the flag, which the awaiting routine reads.
+    static Action<> Flag(const std::shared_ptr<bool>& flag, bool value);
+
+    /// An ended action that takes a success flag and calls one of the two.
+    static Action<bool> Either(Action<> onSuccess, Action<> onFailure);
+
     /// Calls an action at the end of a routine; what it throws is swallowed.
     template <class... Args>
     static void CallEnded(const Action<Args...>& action, Args... args)
@@ -156,7 +168,6 @@ private:
     static inline RoutineHandle ms_BackRoutine;
     static inline Ref<Component> ms_BackRunner;
     static inline std::vector<std::string> ms_Catalogs;
-    static inline std::vector<std::string> ms_Labels{PRELOAD};
     static inline CatalogParser::InfoMap ms_InfoMap;
 };
 

@@ -61,8 +61,9 @@ Routine UpgradeUtils::BackgroundUpdate(Action<bool> ended)
             co_await NextFrame{};
             break;
         }
-        co_await BackgroundDownloadCatalogs(
-            std::move(ids), [success] { *success = true; }, [success] { *success = false; });
+        const Routine download =
+            BackgroundDownloadCatalogs(std::move(ids), Flag(success, true), Flag(success, false));
+        co_await download;
         check.Release();
         if (*success)
         {

@@ -112,9 +112,11 @@ Routine UpgradeUtils::LoadWarmupCatalogs(std::shared_ptr<bool> failed)
 
 Routine UpgradeUtils::WarmupCache(Action<> ended)
 {
-    co_await AddressManager::InitHandle();
+    const Handle<Locator> initialization = AddressManager::InitHandle();
+    co_await initialization;
     const auto failed = std::make_shared<bool>(false);
-    co_await LoadWarmupCatalogs(failed);
+    const Routine catalogs = LoadWarmupCatalogs(failed);
+    co_await catalogs;
     if (*failed)
     {
         CallEnded(ended);
@@ -201,9 +203,11 @@ bool UpgradeUtils::CopyBundle(const std::string& path, const CatalogParser::Bund
 
 Routine UpgradeUtils::WarmupDownload(Action<> ended)
 {
-    co_await AddressManager::InitHandle();
+    const Handle<Locator> initialization = AddressManager::InitHandle();
+    co_await initialization;
     const auto failed = std::make_shared<bool>(false);
-    co_await LoadWarmupCatalogs(failed);
+    const Routine catalogs = LoadWarmupCatalogs(failed);
+    co_await catalogs;
     if (*failed)
     {
         CallEnded(ended);

@@ -232,7 +232,10 @@ void MaterialManager::LoadMaterial(int materialID, const Loaded& loaded)
         const MaterialSOData* const row = table.Get(materialID);
         if (!row)
             return;
-        if (const auto element = AddElement(row->id, row->assetKey))
+        // Every request made before the table arrived waits here; the first one adds the element.
+        if (const auto existing = Find(row->id))
+            existing->Load(loaded);
+        else if (const auto element = AddElement(row->id, row->assetKey))
             element->Load(loaded);
     });
 }

@@ -1,6 +1,7 @@
 #include "kernel/ui/download/UIAssetPanel.h"
 
 #include "engine/scene/FrameTime.h"
+#include "kernel/core/config/AssetLabels.h"
 #include "kernel/ui/UIUtils.h"
 
 #include <cmath>
@@ -68,6 +69,8 @@ void UIAssetToggler::Choose(bool isOn)
 {
     if (m_Selected)
         m_Selected->Owner().SetActive(isOn);
+    if (isOn)
+        AssetLabels::Set(m_Labels);
 }
 
 } // namespace Orvane

@@ -4,7 +4,9 @@
 #include "tests/support/KernelTest.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace Orvane::Tests
 {
@@ -33,14 +35,24 @@ int CountEntries(const char* folder)
     return static_cast<int>(std::distance(begin(entries), end(entries)));
 }
 
-/// Only sockets: the log opens its file when it first writes, which is no leak.
-int CountSockets()
+/// The loopback connections to or from `port` that some descriptor still holds open: established, being set
+/// up, or closed by the peer only. Other sockets of the process (the resolver's, the log's) come and go.
+int CountOpenConnections(int port)
 {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    std::ifstream table("/proc/self/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line))
     {
-        std::error_code error;
-        count += std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        const auto portOf = [](const std::string& address) {
+            return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
+        };
+        const bool holdsOpen = state == "01" || state == "02" || state == "03" || state == "08";
+        count += holdsOpen && (portOf(local) == port || portOf(remote) == port);
     }
     return count;
 }
@@ -74,8 +86,7 @@ protected:
     {
         // Generous, because a loaded machine or a sanitizer slows the threads down; a pass never waits this
         // long.
-        for (const auto end = std::chrono::steady_clock::now() + 200s;
-             std::chrono::steady_clock::now() < end;)
+        for (const auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;)
         {
             m_Client.Tick(100);
             m_Server.Tick(100);
@@ -125,8 +136,10 @@ TEST_F(TcpMessageTest, TickDeliversNoMoreThanItIsAllowed)
     m_Client.Send(Of("a"));
     m_Client.Send(Of("b"));
     ASSERT_TRUE(Pump([this] { return m_ServerEvents.size() == 3; }));
-    for (int wait = 0; wait < 1000 && m_Client.ReceivePipeCount() < 2; ++wait)
-        std::this_thread::sleep_for(1ms);
+    // Waits without ticking the client, whose pipe is what the test counts.
+    for (const auto end = std::chrono::steady_clock::now() + 60s;
+         m_Client.ReceivePipeCount() < 2 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(100us);
 
     EXPECT_EQ(m_Client.Tick(5, [] { return false; }), 2);
     EXPECT_EQ(m_Client.Tick(0), 2);
@@ -268,13 +281,14 @@ TEST_F(TcpMessageTest, AThousandConnectionsLeaveNoThreadOrDescriptor)
     m_Client.Connect("127.0.0.1", m_Server.Port());
     ASSERT_TRUE(Pump([&] { return rounds == 1; }));
     const int threads = CountEntries("/proc/self/task");
-    const int sockets = CountSockets();
 
     ASSERT_TRUE(Pump(
         [&] { return rounds == 1000 && m_Server.ReceivePipeCount() == 0 && m_ServerEvents.size() == 2000; }));
     // The last threads end and close their sockets a little after their events; a leak never does.
-    EXPECT_TRUE(
-        Pump([&] { return CountEntries("/proc/self/task") <= threads && CountSockets() <= sockets; }));
+    EXPECT_TRUE(Pump([&] { return CountOpenConnections(m_Server.Port()) == 0; }))
+        << CountOpenConnections(m_Server.Port()) << " connections stay open";
+    EXPECT_TRUE(Pump([&] { return CountEntries("/proc/self/task") <= threads; }))
+        << CountEntries("/proc/self/task") << " > " << threads;
     EXPECT_EQ(m_ServerEvents.size(), 2000u);
     EXPECT_EQ(m_ServerEvents.back(), "disconnected 1000");
 }

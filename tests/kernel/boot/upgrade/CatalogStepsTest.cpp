@@ -3,11 +3,15 @@
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
 #include "engine/device/Preferences.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
 #include "kernel/assets/AddressManager.h"
+#include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/ManifestUtils.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/config/ClientConfig.h"
+#include "kernel/ui/download/UIAssetPanel.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 #include "tests/support/TestContent.h"
 
@@ -114,6 +118,52 @@ TEST_F(CatalogStepsTest, LabelsSpeedTextsAndCacheKeys)
               UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0));
     EXPECT_NE(UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 0),
               UpgradeUtils::CalculateCacheKey("u/", "y.bundle", 7));
+}
+
+TEST_F(CatalogStepsTest, AnAssetToggleThatIsSwitchedOnChoosesItsLabels)
+{
+    const Ref<SceneObject> toggle =
+        Instantiate(Template(R"({"name": "Full", "components": [{"$type": "Toggle"},
+        {"$type": "UIAssetToggler", "labels": ["Preload", "Voices"]}]})"));
+    StepFrames();
+    EXPECT_THAT(UpgradeUtils::AssetLabels(), ElementsAre("Preload"));
+    toggle->GetComponent<Toggle>()->SetOn(true);
+    EXPECT_THAT(UpgradeUtils::AssetLabels(), ElementsAre("Preload", "Voices"));
+    EXPECT_EQ(m_Console.Count("Set asset upgrade labels: Preload,Voices"), 1);
+}
+
+TEST_F(CatalogStepsTest, LoadingScreenTextsFollowTheDownloadStatus)
+{
+    const Ref<SceneObject> screen = Instantiate(Template(R"({"name": "Screen", "components": [
+        {"$type": "UIUpgradeInfo", "current": "#c", "total": "#t", "info": "#i"},
+        {"$type": "UIUpgradeStatus", "current": "#sc", "total": "#st", "speed": "#ss"}], "children": [
+        {"name": "C", "id": "c", "components": [{"$type": "TextLabel"}]},
+        {"name": "T", "id": "t", "components": [{"$type": "TextLabel"}]},
+        {"name": "I", "id": "i", "components": [{"$type": "TextLabel"}]},
+        {"name": "SC", "id": "sc", "components": [{"$type": "TextLabel"}]},
+        {"name": "ST", "id": "st", "components": [{"$type": "TextLabel"}]},
+        {"name": "SS", "id": "ss", "components": [{"$type": "TextLabel"}]}]})"));
+    StepFrames();
+    const auto text = [](std::string_view name) {
+        return SceneObject::Find(name)->GetComponent<TextLabel>()->Text();
+    };
+    const struct
+    {
+        int current;
+        int total;
+        std::vector<std::string> shown;
+    } cases[] = {{3, 7, {"3", "7", "x", "3 B", "7 B", "x"}},
+                 {2048, 4096, {"2.0 KB", "4.0 KB", "x", "2.0 KB", "4.0 KB", "x"}}};
+    for (const auto& [current, total, shown] : cases)
+    {
+        UpgradeUtils::ProgressStatus(current, total, "x");
+        EXPECT_EQ(
+            std::vector<std::string>({text("C"), text("T"), text("I"), text("SC"), text("ST"), text("SS")}),
+            shown);
+    }
+    EXPECT_TRUE(screen->IsActiveSelf());
+    DestroyNow(screen);
+    EXPECT_TRUE(UpgradeUtils::onDownloadStatus.IsEmpty());
 }
 
 TEST_F(CatalogStepsTest, BackgroundUpdateRunsOnceAndListsLocators)

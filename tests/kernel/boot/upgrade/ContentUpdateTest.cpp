@@ -1,16 +1,22 @@
 #include "engine/base/Text.h"
 #include "engine/content/Catalogs.h"
 #include "engine/device/Java.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemParameter.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
 #include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/ui/prompts/UIAssistant.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 #include "tests/support/TestContent.h"
+#include "tests/support/UiTest.h"
 
 namespace Orvane::Tests
 {
@@ -106,6 +112,75 @@ TEST_F(ContentUpdateTest, OnlineUpdateSkipsADeadServerAndBringsTheRemoteContent)
     ASSERT_TRUE(Run([&] { return !second; }));
     EXPECT_GT(Requests("/a/P/c.json"), catalogRequests);
     EXPECT_EQ(BundleRequests(), 1);
+}
+
+TEST_F(ContentUpdateTest, AFailedStepIsRetriedFromThePanel)
+{
+    m_Content.Write(
+        "resources/UI/UILocalMessagePanel.prefab",
+        FileUtils::LoadFileText(std::string(SAMPLE_CONTENT) + "/resources/UI/UILocalMessagePanel.prefab"));
+    UIAssistant::Initialize();
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    const Window window("Test", 540, 960);
+    ServeVersion(VersionText());
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UILocalMessagePanel")); }));
+    EXPECT_EQ(m_Console.Count("AddressUpgrader show retry: Init"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses load catalog failed: "), 1);
+
+    PublishContent();
+    StepFrames();
+    User::Click(SceneObject::Find("Confirm"));
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+    EXPECT_FALSE(SceneObject::Find("UILocalMessagePanel"));
+}
+
+TEST_F(ContentUpdateTest, OnTheFirstRunThePreloadWaitsForTheAssetPanel)
+{
+    m_Content.Write("resources/UI/UIAssetPanel.prefab",
+                    R"({"name": "UIAssetPanel", "components": [{"$type": "UIAssetPanel", "time": 2}]})");
+    ASSERT_TRUE(SystemSwitch::FirstGame());
+    ServeVersion(VersionText());
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UIAssetPanel")); }));
+    EXPECT_EQ(BundleRequests(), 0);
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_FALSE(SceneObject::Find("UIAssetPanel"));
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+
+    // Without its template the panel is skipped.
+    std::filesystem::remove(m_Content.Path("resources/UI/UIAssetPanel.prefab"));
+    EXPECT_FALSE(UpgradeUtils::CreatePanelUI());
+    EXPECT_EQ(m_Console.Count("UpgradeUtils load resources ui( UI/UIAssetPanel ) failure!"), 1);
+}
+
+TEST_F(ContentUpdateTest, WithUpgradingOffAnOlderApplicationOnlyLoadsTheCatalogs)
+{
+    ServeVersion("-upgradeswitch:false\n-clientversion:2.5.0\n-url:" + m_Server.Url("/") +
+                 "\n-addressurl:a\n-addresspath:P\n-addresscat:c.json\n");
+    PublishContent();
+    const Ref<AddressUpgrader> upgrader = Start();
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_EQ(Requests("/a/P/c.json"), 1);
+    EXPECT_EQ(BundleRequests(), 0);
+    EXPECT_EQ(m_Console.Count("Address upgrade switch: False"), 1);
+    EXPECT_EQ(m_Console.Count("Addresses initialize end."), 1);
+    EXPECT_EQ(m_Console.Count("check catalog"), 0);
+    EXPECT_EQ(ClientConfig::Version(), "2.5.0");
+}
+
+TEST_F(ContentUpdateTest, WhenEveryBaseUrlFailsTheIndexComesBackToTheFirst)
+{
+    UpgradeUrlManager::FillControlUrl(std::string(mc_DeadServer) + "\nhttp://127.0.0.1:2/\n");
+    Start();
+    ASSERT_TRUE(
+        Run([&] { return m_Console.Count("UpgradeAddressManager download control file failure: ") == 2; }));
+    RunFrames(100, 0.1);
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download control file failure: "), 2);
+    EXPECT_EQ(UpgradeUrlManager::GetControlIndex(), 0);
+    EXPECT_EQ(m_Server.Targets().size(), 0u);
 }
 
 TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)

@@ -123,6 +123,24 @@ TEST_F(FileListUpgradeTest, AnUpgradeCutOffMidFileIsCompletedByTheNextStart)
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 1);
 }
 
+TEST_F(FileListUpgradeTest, ASlowDownloadReportsItsBytesWhileFramesGoOn)
+{
+    m_Server.ServeFolder("/res/Android_1/", m_Served.Path(),
+                         {.pieceSize = 2, .pieceDelay = std::chrono::milliseconds(40)});
+    const Ref<UpgradeInitializer> initializer = Start();
+    std::int64_t largest = 0;
+    int frames = 0;
+    ASSERT_TRUE(Run([&] {
+        ++frames;
+        largest = std::max(largest, UpgradeManager::GetCurrentUpgradeSize());
+        EXPECT_LE(UpgradeManager::GetCurrentUpgradeSize(), UpgradeManager::GetTotalUpgradeSize());
+        return !initializer;
+    }));
+    EXPECT_GT(largest, 0);
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(m_Home.Read(Cache("Json/x.json")), mc_Plain);
+}
+
 TEST_F(FileListUpgradeTest, EmptyBodiesCountAsFailedSecondAttempts)
 {
     m_Server.Serve("/res/Android_1/Json/x.json", {.body = ""});

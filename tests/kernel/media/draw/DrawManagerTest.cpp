@@ -106,9 +106,12 @@ TEST_F(DrawManagerTest, TwoRequestsForALoadingMaterialShareOneLoad)
     std::vector<Ref<Material>> delivered;
     const MaterialManager::Loaded keep = [&](Ref<Material> material) { delivered.push_back(material); };
     MaterialManager::AsyncGet(5, keep);
+    Ref<Material> notYet;
+    EXPECT_FALSE(MaterialManager::Get(5, notYet));
     MaterialManager::AsyncGet(5, keep);
     PumpUntil([&] { return delivered.size() == 2; });
     EXPECT_TRUE(delivered[0] && delivered[0] == delivered[1]);
+    EXPECT_EQ(m_Console.Count("repeated add element"), 0);
     EXPECT_EQ(Loaded(5), delivered[0]);
 
     DrawManager::Exit();

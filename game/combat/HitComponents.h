@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/ecs/Entity.h"
+
+namespace Orvane
+{
+
+/// The hit flash of an entity: whether it runs, and since when.
+struct HitComponent
+{
+    bool hitted = false;
+    /// The shader time at which the flash started or was last restarted.
+    float hitTime = 0.0f;
+    /// Seconds since the flash started.
+    float time = 0.0f;
+    /// Seconds that a flash lasts.
+    float duration = 0.0f;
+};
+
+/// Switched on when hits arrived that start a flash. Entities are born with it switched off.
+struct HitTag
+{
+    static constexpr auto Kind = Engine::ComponentKind::Enableable;
+};
+
+/// Switched on while the flash runs. Entities are born with it switched off.
+struct HittedTag
+{
+    static constexpr auto Kind = Engine::ComponentKind::Enableable;
+};
+
+} // namespace Orvane

@@ -1,0 +1,156 @@
+#include "game/draw/systems/AnimSystems.h"
+
+#include "engine/ecs/World.h"
+#include "kernel/core/render/ShaderUtils.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+#include <cmath>
+
+namespace Orvane
+{
+
+namespace
+{
+
+constexpr float mc_StandingEpsilon = 1e-5f;
+
+template <class Target>
+void BornAnimIn(Target& target, Entity entity)
+{
+    target.Add(entity, Buffer<AnimBufElement>{});
+}
+
+template <class Target>
+void BornIn(Target& target, Entity entity, const AnimManager::Parameter& parameter)
+{
+    target.Add(entity, IgnoreAnimSwitchTag{});
+    target.template SetEnabled<IgnoreAnimSwitchTag>(entity, false);
+    target.Add(entity, Buffer<AnimBufElement>{});
+    target.Add(entity, AnimAutoSwitchComponent{.idleAnimID = parameter.idleAnimID,
+                                               .moveAnimID = parameter.moveAnimID,
+                                               .time = 0.0f,
+                                               .interval = parameter.switchInterval,
+                                               .lastPosition = parameter.position});
+}
+
+EntityManager* LiveEntities(Entity entity)
+{
+    if (!EntityWorldManager::Initialized())
+        return nullptr;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    return entities.Exists(entity) ? &entities : nullptr;
+}
+
+} // namespace
+
+void AnimManager::BornAnim(const CommandBuffer& commands, Entity entity)
+{
+    BornAnimIn(commands, entity);
+}
+
+void AnimManager::BornAnim(EntityManager& entities, Entity entity)
+{
+    BornAnimIn(entities, entity);
+}
+
+void AnimManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+{
+    BornIn(commands, entity, parameter);
+}
+
+void AnimManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
+{
+    BornIn(entities, entity, parameter);
+}
+
+void AnimManager::Reset(Entity entity)
+{
+    EntityManager* const entities = LiveEntities(entity);
+    if (!entities)
+        return;
+    if (!entities->Has<IgnoreAnimSwitchTag>(entity))
+        entities->Add(entity, IgnoreAnimSwitchTag{});
+    entities->SetEnabled<IgnoreAnimSwitchTag>(entity, false);
+    if (Buffer<AnimBufElement>* const requests = entities->Find<AnimBufElement>(entity))
+        requests->clear();
+}
+
+void AnimManager::ChangeAnim(Entity entity, std::uint8_t animID)
+{
+    EntityManager* const entities = LiveEntities(entity);
+    if (!entities)
+        return;
+    if (!entities->Has<AnimBufElement>(entity))
+        entities->Add(entity, Buffer<AnimBufElement>{});
+    entities->Append(entity, AnimBufElement{.ignoreDie = false, .animID = animID});
+}
+
+AnimStateAutoSwitchSystem::AnimStateAutoSwitchSystem()
+{
+    UpdateBefore<AnimBufferSystem>();
+}
+
+void AnimStateAutoSwitchSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    if (!(deltaTime > 0.0f))
+        return;
+
+    const DetectionJob job{.deltaTime = deltaTime, .epsilon = mc_StandingEpsilon};
+    m_Query.ForEachParallel(
+        [&job](const DrawAnimComponent& anim, const LocalToWorld& world, AnimAutoSwitchComponent& autoSwitch,
+               Buffer<AnimBufElement>& requests) { job.Execute(anim, world, autoSwitch, requests); });
+}
+
+void AnimStateAutoSwitchSystem::DetectionJob::Execute(const DrawAnimComponent& anim,
+                                                      const LocalToWorld& world,
+                                                      AnimAutoSwitchComponent& autoSwitch,
+                                                      Buffer<AnimBufElement>& requests) const
+{
+    const std::uint8_t current = anim.animIndex;
+    if (current != autoSwitch.idleAnimID && current != autoSwitch.moveAnimID)
+        return;
+
+    autoSwitch.time += deltaTime;
+    if (!(autoSwitch.time > autoSwitch.interval))
+        return;
+
+    autoSwitch.time = 0.0f;
+    const Vector3 position = world.Position();
+    const bool standing = std::abs(position.x - autoSwitch.lastPosition.x) <= epsilon &&
+                          std::abs(position.y - autoSwitch.lastPosition.y) <= epsilon;
+    if (standing && current == autoSwitch.moveAnimID)
+        requests.push_back({.ignoreDie = false, .animID = autoSwitch.idleAnimID});
+    else if (!standing && current == autoSwitch.idleAnimID)
+        requests.push_back({.ignoreDie = false, .animID = autoSwitch.moveAnimID});
+    autoSwitch.lastPosition = position;
+}
+
+void AnimBufferSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+
+    const RefreshAnimJob job{.originTime = ShaderUtils::CurrentTime()};
+    m_Query.ForEachParallel([&job](const Die2DComponent& die, DrawAnimComponent& anim,
+                                   Buffer<AnimBufElement>& requests) { job.Execute(die, anim, requests); });
+}
+
+void AnimBufferSystem::RefreshAnimJob::Execute(const Die2DComponent& die, DrawAnimComponent& anim,
+                                               Buffer<AnimBufElement>& requests) const
+{
+    if (requests.empty())
+        return;
+
+    const AnimBufElement request = requests.back();
+    const bool differs = anim.animIndex != request.animID;
+    const bool apply = request.ignoreDie ? differs : differs && anim.animIndex != die.deathAnim;
+    if (apply)
+    {
+        anim.animIndex = request.animID;
+        anim.originTime = originTime;
+    }
+    requests.clear();
+}
+
+} // namespace Orvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/combat/DieComponents.h"
+#include "game/combat/DieTag.h"
+#include "game/draw/render/DrawComponents.h"
+#include "game/draw/systems/AnimComponents.h"
+#include "game/ecs/lifecycle/GhostTag.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Gives entities their animation requests and the idle and move switch, and changes their animation.
+class AnimManager
+{
+public:
+    struct Parameter
+    {
+        std::uint8_t idleAnimID = 0;
+        std::uint8_t moveAnimID = 0;
+        float switchInterval = 0.0f;
+        /// Where the entity is born.
+        Vector3 position{0.0f};
+    };
+
+    AnimManager() = delete;
+
+    /// An empty request buffer, for entities whose animation changes only on request.
+    static void BornAnim(const CommandBuffer& commands, Entity entity);
+    static void BornAnim(EntityManager& entities, Entity entity);
+
+    /// The request buffer, the idle and move switch, and `IgnoreAnimSwitchTag` switched off.
+    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
+    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+
+    /// Switches the idle and move switch back on and drops the pending requests.
+    static void Reset(Entity entity);
+
+    /// Requests the animation; it is shown from the next simulation update on, unless the entity dies.
+    static void ChangeAnim(Entity entity, std::uint8_t animID);
+};
+
+/// Requests the idle animation of an entity that stands and the move animation of one that moves, checked
+/// every `interval` seconds while it shows either of the two.
+class AnimStateAutoSwitchSystem final : public System
+{
+public:
+    AnimStateAutoSwitchSystem();
+
+    struct DetectionJob
+    {
+        float deltaTime = 0.0f;
+        float epsilon = 0.0f;
+
+        void Execute(const DrawAnimComponent& anim, const LocalToWorld& world,
+                     AnimAutoSwitchComponent& autoSwitch, Buffer<AnimBufElement>& requests) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<DrawAnimComponent, LocalToWorld, AnimAutoSwitchComponent, AnimBufElement,
+          Without<RemoveTag, DieTag, GhostTag, IgnoreAnimSwitchTag>>
+        m_Query{*this, Required};
+};
+
+/// Applies each entity's last animation request, unless it shows its death animation, and empties the
+/// requests.
+class AnimBufferSystem final : public System
+{
+public:
+    struct RefreshAnimJob
+    {
+        float originTime = 0.0f;
+
+        void Execute(const Die2DComponent& die, DrawAnimComponent& anim,
+                     Buffer<AnimBufElement>& requests) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<Die2DComponent, DrawAnimComponent, AnimBufElement, Without<RemoveTag>> m_Query{*this, Required};
+};
+
+} // namespace Orvane

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/combat/DieTag.h"
+#include "game/draw/systems/DirectionComponents.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Gives entities their facing. Each operation records into a command buffer or changes the entity at once.
+class DirectionManager
+{
+public:
+    struct Parameter
+    {
+        float flipInterval = 0.0f;
+        Vector3 position{0.0f};
+    };
+
+    DirectionManager() = delete;
+
+    static void Born(const CommandBuffer& commands, Entity entity);
+    static void Born(EntityManager& entities, Entity entity);
+    static void Born2D(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
+    static void Born2D(EntityManager& entities, Entity entity, const Parameter& parameter);
+    /// The same as `Born2D` with `Direction3DComponent`, and a forced flip at the first update.
+    static void Born3D(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
+    static void Born3D(EntityManager& entities, Entity entity, const Parameter& parameter);
+    /// A child's depth `zFix` from its parent, set from the parent's side at the next update.
+    static void BornOrigin(const CommandBuffer& commands, Entity entity, float zFix);
+    static void BornOrigin(EntityManager& entities, Entity entity, float zFix);
+
+    /// Stops following a target.
+    static void Reset(Entity entity);
+};
+
+/// Has the entities with `ForceFlipTag` apply their side again at their next facing evaluation: the applied
+/// side becomes the opposite one and the timer stands at its full interval.
+class DirectionForceFlipSystem final : public System
+{
+public:
+    /// The same for both kinds of facing.
+    template <class Facing>
+    struct ForceJob
+    {
+        ParallelCommands commands;
+
+        void Execute(int entityIndexInQuery, Entity entity, Facing& facing) const;
+    };
+    using Force2DJob = ForceJob<Direction2DComponent>;
+    using Force3DJob = ForceJob<Direction3DComponent>;
+
+private:
+    void OnCreate() override { Require<ForceFlipTag>(); }
+    void OnUpdate() override;
+
+    Query<ForceFlipTag, Direction2DComponent, Without<RemoveTag, DieTag>> m_Query2D{*this};
+    Query<ForceFlipTag, Direction3DComponent, Without<RemoveTag, DieTag>> m_Query3D{*this};
+};
+
+/// Sets the depth of a child entity from the side its parent faces, once each time `DirectionOriginTag` is
+/// switched on. Runs after every other member of its group.
+class DirectionOriginSystem final : public System
+{
+public:
+    DirectionOriginSystem();
+
+    /// The child's z: +`z` while the parent faces right or has no 2D facing, -`z` while it faces left.
+    static float DepthOf(float z, const Direction2DComponent* parentFacing);
+
+private:
+    void OnUpdate() override;
+
+    Query<DirectionOriginTag, DirectionOriginComponent, LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreFlipTag>>
+        m_Query{*this, Required};
+};
+
+} // namespace Orvane

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/base/Type.h"
+#include "engine/ecs/Baker.h"
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "engine/scene/Component.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "kernel/Kernel.h"
+
+#include <cstdint>
+
+namespace Orvane
+{
+
+enum class LayerAutoMode : std::int32_t
+{
+    /// Every update.
+    Always = 0,
+    /// In one update, after which the component goes.
+    Once = 1,
+};
+ORVANE_ENUM(LayerAutoMode, Always, Once)
+
+enum class LayerAdjustMode : std::int32_t
+{
+    /// z = y × `offset` + `fix`.
+    OffsetYZ = 0,
+    /// z = `z`.
+    FixedZ = 1,
+};
+ORVANE_ENUM(LayerAdjustMode, OffsetYZ, FixedZ)
+
+/// Orders an entity of the XY plane in depth by its height: sets its local z from its local y.
+struct LayerAutoYZComponent
+{
+    LayerAutoMode autoMode = LayerAutoMode::Always;
+    LayerAdjustMode adjustMode = LayerAdjustMode::OffsetYZ;
+    float offset = 0.0f;
+    float fix = 0.0f;
+    float z = 0.0f;
+};
+
+/// Marks an entity baked from a scene object with `InterlayerAuthoring`.
+struct InterlayerTag
+{
+};
+
+/// Gives the entity baked from its object `InterlayerTag`.
+class InterlayerAuthoring final : public Component
+{
+    ORVANE_TYPE(InterlayerAuthoring, Component)
+};
+
+class InterlayerBaker final : public Baker<InterlayerAuthoring>
+{
+    void Bake(const InterlayerAuthoring& authoring) override;
+
+    ORVANE_TYPE(InterlayerBaker, BakerBase)
+};
+
+/// The depth constants with which creators fill `LayerAutoYZComponent`.
+class LayerCommonManager
+{
+public:
+    static constexpr float AUTO_YZ_OFFSET = 0.1f;
+    static constexpr float PLAYER_HP_Z_FIX = -10.0f;
+    static constexpr float HERO_HP_Z_FIX = -8.0f;
+    static constexpr float SOLDIER_HP_Z_FIX = -5.0f;
+    static constexpr float MONSTER_HP_Z_FIX = -2.0f;
+
+    LayerCommonManager() = delete;
+
+    static void Initialize() {}
+    static void Exit() {}
+};
+
+/// Sets the local z of the entities with `LayerAutoYZComponent`, before the transforms of the frame are
+/// computed, unless the world ignores layers. Only the game-logic module makes it.
+class LayerAutoYZSystem final : public System
+{
+public:
+    LayerAutoYZSystem();
+
+    struct RefreshZJob
+    {
+        ParallelCommands commands;
+
+        void Execute(int entityIndexInQuery, Entity entity, const LayerAutoYZComponent& layer,
+                     LocalTransform& transform) const;
+    };
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    Query<LayerAutoYZComponent, LocalTransform, Without<RemoveTag>> m_Query{*this, Required};
+};
+
+} // namespace Orvane

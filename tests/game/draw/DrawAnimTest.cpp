@@ -1,0 +1,285 @@
+#include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/AnimationAssets.h"
+#include "game/draw/systems/DrawAnimSystem.h"
+#include "kernel/core/render/ShaderUtils.h"
+#include "tests/game/draw/DrawEntityTest.h"
+
+#include <bit>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+class DrawAnimTest : public DrawEntityTest
+{
+protected:
+    /// A visible entity at the origin, 20 units wide, of the draw row.
+    static Entity Born(int drawID, bool hitted)
+    {
+        const Entity entity = Entities().Create(LocalTransform{.scale = 20.0f}, LocalToWorld{});
+        Entities().Add(entity, DrawComponent{drawID});
+        Entities().Add(entity, DrawCheckComponent{.draw = false, .boundSize = Vector3(1.0f)});
+        Entities().Add(entity, DrawAnimComponent{.animEnable = true, .animIndex = 0, .animSpeed = 10});
+        Entities().Add(entity, Die2DComponent{.deathAnim = 9});
+        Entities().Add(entity, HitComponent{.hitted = hitted, .hitTime = 0.75f, .duration = 1.0f});
+        AnimManager::BornAnim(Entities(), entity);
+        return entity;
+    }
+
+    static const DrawAnimComponent& Anim(Entity entity) { return Entities().Get<DrawAnimComponent>(entity); }
+
+    static Vector4 DrawDataOf(int materialID)
+    {
+        const std::vector<DrawCall> draws = DrawsOf(materialID);
+        if (draws.size() != 1)
+            return Vector4(-1.0f);
+        const std::span<const Vector4> datas =
+            draws.front().properties.GetVectorArray(ShaderUtils::DrawDatas);
+        return datas.size() == 1 ? datas.front() : Vector4(-1.0f);
+    }
+};
+
+TEST_F(DrawAnimTest, AChangedAnimationReachesTheShaderAsPackedBitsWithItsStartAndHitTimes)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    const Entity entity = Born(mc_BitsRow, true);
+
+    CullingFrames();
+    AnimManager::ChangeAnim(entity, 3);
+    Frame();
+    const float switchTime = Anim(entity).originTime;
+    EXPECT_EQ(Anim(entity).animIndex, 3);
+    EXPECT_GT(switchTime, 0.0f);
+    EXPECT_EQ(switchTime, ShaderUtils::CurrentTime());
+    Frame();
+
+    const Vector4 data = DrawDataOf(mc_BitsRow);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(data.x), 0x0A030101u);
+    EXPECT_EQ(data.y, switchTime);
+    EXPECT_EQ(data.z, 0.75f);
+    EXPECT_EQ(data.w, 0.0f);
+    EXPECT_EQ(PixelBits(10, 50), 0x0A030101u);
+    EXPECT_EQ(PixelBits(50, 50), std::bit_cast<std::uint32_t>(switchTime));
+    EXPECT_EQ(PixelBits(90, 50), std::bit_cast<std::uint32_t>(0.75f));
+}
+
+TEST_F(DrawAnimTest, TheDeathAnimationDropsRequestsThatDoNotIgnoreIt)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    const Entity entity = Born(mc_BitsRow, false);
+
+    AnimManager::ChangeAnim(entity, 9);
+    Frame();
+    ASSERT_EQ(Anim(entity).animIndex, 9);
+    const float deathTime = Anim(entity).originTime;
+
+    AnimManager::ChangeAnim(entity, 3);
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 9);
+    EXPECT_EQ(Anim(entity).originTime, deathTime);
+    EXPECT_TRUE(Entities().Get<AnimBufElement>(entity).empty());
+
+    Entities().Append(entity, AnimBufElement{.ignoreDie = true, .animID = 3});
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 3);
+    EXPECT_GT(Anim(entity).originTime, deathTime);
+}
+
+TEST_F(DrawAnimTest, OnlyTheLastRequestCountsAndTheShownOneDoesNotRestart)
+{
+    const Entity entity = Born(mc_BitsRow, false);
+    for (const std::uint8_t animID : {4, 5, 6})
+        AnimManager::ChangeAnim(entity, animID);
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 6);
+    const float started = Anim(entity).originTime;
+
+    AnimManager::ChangeAnim(entity, 6);
+    Frame();
+    EXPECT_EQ(Anim(entity).originTime, started);
+    EXPECT_TRUE(Entities().Get<AnimBufElement>(entity).empty());
+
+    AnimManager::Reset(entity);
+    AnimManager::ChangeAnim(entity, 2);
+    AnimManager::Reset(entity);
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 6);
+    EXPECT_FALSE(Entities().IsEnabled<IgnoreAnimSwitchTag>(entity));
+}
+
+TEST_F(DrawAnimTest, IdleAndMoveSwitchByPlanarMovementAtTheInterval)
+{
+    const Entity entity = Entities().Create(LocalTransform{}, LocalToWorld{});
+    Entities().Add(entity, DrawAnimComponent{.animEnable = true, .animIndex = 1, .animSpeed = 10});
+    Entities().Add(entity, Die2DComponent{.deathAnim = 9});
+    AnimManager::Born(Entities(), entity, {.idleAnimID = 1, .moveAnimID = 2, .switchInterval = 0.5f});
+    const auto moveTo = [entity](const Vector3& position) {
+        Entities().Set(entity, LocalTransform{.position = position});
+    };
+
+    moveTo({0.0f, 0.0f, 3.0f});
+    Frame(0.2);
+    Frame(0.2);
+    Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 1) << "moving along z counts as standing";
+
+    moveTo({1.0f, 0.0f, 3.0f});
+    Frame(0.2);
+    Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 1) << "checked on the third update only";
+    Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 2);
+
+    Entities().SetEnabled<IgnoreAnimSwitchTag>(entity, true);
+    for (int frame = 0; frame < 6; ++frame)
+        Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 2) << "suspended";
+    Entities().SetEnabled<IgnoreAnimSwitchTag>(entity, false);
+    for (int frame = 0; frame < 6; ++frame)
+        Frame(0.2);
+    EXPECT_EQ(Anim(entity).animIndex, 1);
+}
+
+TEST_F(DrawAnimTest, DrawDataPacksTheHitFlagOnlyFromAHitComponent)
+{
+    const DrawAnimComponent anim{.animEnable = true, .animIndex = 3, .animSpeed = 200, .originTime = 1.5f};
+    const HitComponent idle{.hitted = false, .hitTime = 2.5f};
+    const struct
+    {
+        const HitComponent* hit;
+        std::uint32_t bits;
+        float hitTime;
+    } cases[] = {{nullptr, 0xC8030100u, 0.0f}, {&idle, 0xC8030100u, 2.5f}};
+    for (const auto& [hit, bits, hitTime] : cases)
+    {
+        const Vector4 data = DrawAnimSystem::DrawData(anim, hit);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(data.x), bits);
+        EXPECT_EQ(data.y, 1.5f);
+        EXPECT_EQ(data.z, hitTime);
+    }
+}
+
+TEST_F(DrawAnimTest, TheBakedAnimationShaderFlashesAHitEntity)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    const Entity entity = Born(mc_AnimRow, false);
+    Entities().Set(entity, LocalTransform{.position = {-3.0f, 0.0f, 0.0f}, .scale = 4.0f});
+    const Entity hit = Born(mc_AnimRow, true);
+    Entities().Set(hit, LocalTransform{.position = {3.0f, 0.0f, 0.0f}, .scale = 4.0f});
+    CullingFrames();
+    Entities().Set(hit, HitComponent{.hitted = true, .hitTime = ShaderUtils::CurrentTime()});
+    Frame();
+
+    KeepScreenshot("DrawAnimUnlit");
+    EXPECT_THAT(ScreenPixel(20, 50), Shows(Color::Blue));
+    const Color flashed = ScreenPixel(80, 50);
+    EXPECT_GT(flashed.r, 0.3f);
+    EXPECT_GT(flashed.b, flashed.r);
+}
+
+TEST_F(DrawAnimTest, TheBakedAnimationShaderPlacesVerticesWhereTheirAnimationRowSays)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    Ref<Material> material;
+    Ref<Mesh> cube;
+    MaterialManager::Get(1, material);
+    MeshManager::Get(1, cube);
+
+    // Two animations of two frames: the first as the mesh is, the second three units to the right.
+    const std::vector<Vector3>& positions = cube->Data().positions;
+    constexpr int frames = 2;
+    const Ref<Texture> map =
+        AnimationUtils::CreateAnimTexture(static_cast<int>(positions.size()), 2 * frames);
+    for (int row = 0; row < 2 * frames; ++row)
+    {
+        const float shift = row < frames ? 0.0f : 3.0f;
+        for (std::size_t vertex = 0; vertex < positions.size(); ++vertex)
+        {
+            const Vector3& p = positions[vertex];
+            map->SetPixel(static_cast<int>(vertex), row, Color(p.x + shift, p.y, p.z, 1.0f));
+        }
+    }
+    material->SetInt(ShaderUtils::MaxFrames, frames);
+    material->SetTexture(ShaderUtils::PositionMap, map);
+
+    const Entity entity = Born(mc_AnimRow, false);
+    Entities().Set(entity, LocalTransform{});
+    CullingFrames();
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Blue));
+    EXPECT_THAT(ScreenPixel(80, 50), Shows(Color::Black));
+
+    AnimManager::ChangeAnim(entity, 1);
+    Frame();
+    Frame();
+    KeepScreenshot("DrawAnimUnlitBaked");
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Black));
+    EXPECT_THAT(ScreenPixel(80, 50), Shows(Color::Blue));
+    DestroyNow(map);
+}
+
+TEST_F(DrawAnimTest, SpriteSheetsStepAtTheirIntervalAndStayBoundedOutsideTheirModel)
+{
+    const LocalToWorld world{glm::translate(Matrix4(1.0f), Vector3(1.0f, 2.0f, 3.0f))};
+    const struct
+    {
+        int frameCount;
+        float timeInterval;
+        float deltaTime;
+        int frame;
+        float frameTime;
+    } cases[] = {{4, 0.1f, 0.25f, 2, 0.05f},
+                 {4, 0.0f, 0.25f, 0, 0.0f},
+                 {4, -1.0f, 5.0f, 0, 0.0f},
+                 {0, 0.1f, 0.25f, 0, 0.0f},
+                 {3, 1e-30f, 1.0f, -1, -1.0f}};
+    for (const auto& [frameCount, timeInterval, deltaTime, frame, frameTime] : cases)
+    {
+        DrawSequenceFrameAnimComponent frames{.frameCount = frameCount, .timeInterval = timeInterval};
+        DrawSequenceFrameSystem::TimeJob{deltaTime}.Execute(world, frames);
+        if (frame < 0)
+        {
+            EXPECT_LT(frames.frameTime, timeInterval) << "a tiny interval ends in bounded time";
+            continue;
+        }
+        EXPECT_EQ(frames.currentFrame, frame) << frameCount << " " << timeInterval;
+        EXPECT_NEAR(frames.frameTime, frameTime, 1e-6f);
+        if (frame > 0)
+        {
+            EXPECT_EQ(frames.uv, Vector4(0.25f, 1.0f, 0.5f, 0.0f));
+            EXPECT_EQ(frames.matrix, world.value);
+        }
+    }
+}
+
+TEST_F(DrawAnimTest, SpriteSheetsAreDrawnOneByOneWithTheirCurrentFrame)
+{
+    EntityWorldManager::GetWorld().GetOrCreateSystem<DrawSequenceFrameSystem>();
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadRows();
+    const Entity entity =
+        Entities().Create(LocalTransform{}, LocalToWorld{}, DrawComponent{mc_AnimRow},
+                          DrawSequenceFrameAnimComponent{.frameCount = 4, .timeInterval = 0.1f});
+    Entities().Add(entity, DrawCheckComponent{.draw = false, .boundSize = Vector3(1.0f)});
+    CullingFrames();
+    Frame(0.25);
+
+    const std::vector<DrawCall> draws = DrawsOf(mc_AnimRow);
+    ASSERT_EQ(draws.size(), 1u);
+    const std::span<const Vector4> uv = draws[0].properties.GetVectorArray(ShaderUtils::MainTexUV);
+    ASSERT_EQ(uv.size(), 1u);
+    EXPECT_EQ(uv[0], Entities().Get<DrawSequenceFrameAnimComponent>(entity).uv);
+    EXPECT_EQ(uv[0].x, 0.25f);
+
+    const int frame = Entities().Get<DrawSequenceFrameAnimComponent>(entity).currentFrame;
+    Frame(0.0);
+    EXPECT_EQ(Entities().Get<DrawSequenceFrameAnimComponent>(entity).currentFrame, frame)
+        << "a stopped clock";
+    EXPECT_EQ(DrawsOf(mc_AnimRow).size(), 1u) << "and still drawn";
+}
+
+} // namespace
+} // namespace Orvane::Tests
