@@ -1,23 +1,16 @@
 #include "kernel/boot/scenes/SceneAddressLoader.h"
 
-#include "engine/base/Numeric.h"
+#include "engine/base/Immortal.h"
 #include "engine/content/BuiltInScenes.h"
-#include "engine/scene/FrameTime.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/core/runtime/PauseState.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/ScenesSOConfig.h"
-#include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/camera/CameraManager.h"
-#include "kernel/media/draw/DrawManager.h"
-#include "kernel/media/effects/EffectPoolManager.h"
-#include "kernel/ui/UILayerManager.h"
-#include "kernel/ui/UIManager.h"
+#include "kernel/ui/input/InputManager.h"
 #include "kernel/ui/progress/ProgressManager.h"
-#include "kernel/ui/prompts/UIAssistant.h"
 
 #include <fmt/format.h>
 
@@ -34,24 +27,12 @@ struct LoaderState
 
 LoaderState& Shared()
 {
-    static LoaderState shared;
-    return shared;
+    return Immortal<LoaderState>();
 }
 
 const char* BoolText(bool value)
 {
     return value ? "True" : "False";
-}
-
-void DefaultProgress(float progress)
-{
-    ProgressManager::ProgressUpdate(Saturate<int>(progress * 100.0f), 100, ProgressManager::Source::Scene);
-}
-
-void RecoverTimeScale()
-{
-    if (PauseState::TimeScalePause())
-        FrameTime::SetScale(1.0f);
 }
 
 } // namespace
@@ -96,26 +77,12 @@ void SceneAddressLoader::OnDestroy()
 void SceneAddressLoader::Initialize()
 {
     LogManager::Info("-----SceneAddressLoader initialize( Logo )-----");
-    m_LoadProgress = &DefaultProgress;
-}
-
-std::string SceneAddressLoader::ConvertSceneName(std::string_view name)
-{
-    return std::string(name) + std::string(mc_SceneExtension);
-}
-
-bool SceneAddressLoader::RefuseWhenBusy(std::string_view scene) const
-{
-    if (!IsLoading())
-        return false;
-    LogManager::Error(fmt::format("SceneAddressLoader are busy loading scene {0}, cannot load the scene: {1}",
-                                  m_TargetScene, scene));
-    return true;
+    UseDefaultProgress();
 }
 
 void SceneAddressLoader::LoadScene(int sceneID, bool async)
 {
-    if (RefuseWhenBusy(std::to_string(sceneID)))
+    if (RefuseWhenBusy(IsLoading(), std::to_string(sceneID)))
         return;
     DataSOManager::AsyncGet<ScenesSOConfig>(
         {this, [this, sceneID, async](const ScenesSOConfig& scenes) {
@@ -128,7 +95,7 @@ void SceneAddressLoader::LoadScene(int sceneID, bool async)
                  return;
              }
              // The table may arrive frames later, after another load began.
-             if (RefuseWhenBusy(std::to_string(sceneID)))
+             if (RefuseWhenBusy(IsLoading(), std::to_string(sceneID)))
                  return;
              m_TargetScene = row->assetScene;
              LogManager::Info(fmt::format("SceneAddressLoader load scene( {0} ) async: {1}", m_TargetScene,
@@ -144,7 +111,7 @@ void SceneAddressLoader::ManualLoadScene(const std::string& sceneName, bool asyn
         LogManager::Error("SceneAddressLoader manual load scene name is null!");
         return;
     }
-    if (RefuseWhenBusy(sceneName))
+    if (RefuseWhenBusy(IsLoading(), sceneName))
         return;
     m_TargetScene = sceneName;
     LogManager::Info(
@@ -239,72 +206,13 @@ void SceneAddressLoader::Fail(std::string_view message)
     // Idle first, so that the end callback may start the next load.
     StateReset();
     FireEnd(false);
-    if (m_TargetScene == target)
-        m_TargetScene.clear();
-}
-
-void SceneAddressLoader::FireBegin()
-{
-    if (!m_LoadBegin)
-        return;
-    const LoadBegin begin = m_LoadBegin;
-    try
-    {
-        begin();
-        if (m_LoadBegin == begin)
-            m_LoadBegin = {};
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::Error(std::string("SceneAddressLoader handle load begin function exception: ") +
-                          error.what());
-    }
-}
-
-void SceneAddressLoader::FireEnd(bool result)
-{
-    if (!m_LoadEnd)
-        return;
-    const LoadEnd end = m_LoadEnd;
-    try
-    {
-        end(result);
-        // A callback that starts the next load may register that load's own callback.
-        if (m_LoadEnd == end)
-            m_LoadEnd = {};
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::Error(std::string("SceneAddressLoader handle load end function exception: ") +
-                          error.what());
-    }
-}
-
-void SceneAddressLoader::Progress(float progress) const
-{
-    if (m_LoadProgress)
-        m_LoadProgress(progress);
+    ForgetTarget(target);
 }
 
 void SceneAddressLoader::EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
 {
-    LogManager::Info(
-        fmt::format("Scene changed: {0} -> {1}", previous ? previous->Name() : "", next ? next->Name() : ""));
-    try
-    {
-        UIManager::ClearUI();
-        UILayerManager::ClearWorldUI();
-        UIAssistant::ClearCache();
-        EffectPoolManager::Clear();
-        AudioManager::ClearSound();
-        DrawManager::Exit();
-        RecoverTimeScale();
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::Error(std::string("SceneAddressLoader scene changed clear data exception: ") +
-                          error.what());
-    }
+    LogSceneChanged(previous, next);
+    ClearSceneData(true);
     ResourceManager::ReleaseGC();
 }
 
@@ -337,12 +245,11 @@ void SceneAddressLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode
         }
         catch (const std::exception& error)
         {
-            LogManager::Error(std::string("SceneAddressLoader scene loaded initialize data exception: ") +
-                              error.what());
+            LogError("scene loaded initialize data exception: ", error.what());
         }
     }
-    if (m_TargetScene == target)
-        m_TargetScene.clear();
+    InputManager::UnsetDrag();
+    ForgetTarget(target);
 }
 
 void SceneAddressLoader::EventSceneUnloaded(Ref<Scene> scene)

@@ -1,4 +1,5 @@
 #include "kernel/boot/scenes/SceneLoadManager.h"
+#include "kernel/boot/scenes/SceneLoader.h"
 #include "kernel/boot/scenes/SceneStateBase.h"
 
 #include "kernel/assets/AddressManager.h"
@@ -36,7 +37,8 @@ struct LobbyState : SceneStateBase
 
 constexpr char mc_Busy[] = "SceneAddressLoader are busy loading scene ";
 
-/// Scenes 5 and 6 come with the application; scene 7 is downloaded, and its server breaks off halfway.
+/// Scenes 5 and 6 come with the application; scene 7 is downloaded, and its server breaks off halfway. "Logo"
+/// and "Lobby", which holds the interface root, are built in.
 class SceneLoadingTest : public KernelTest
 {
 protected:
@@ -53,6 +55,7 @@ protected:
             .Add("Lake.scene", R"({"objects": [{"name": "Boat"}]})")
             .Add("Far.scene", R"({"objects": [{"name": "Hill"}]})", "far")
             .AddResource("Scenes/Logo.scene", R"({"objects": [{"name": "Mark"}]})")
+            .AddResource("Scenes/Lobby.scene", R"({"objects": [{"name": "Desk"}, {"name": "UIRoot"}]})")
             .Install(m_Content.Path());
         SystemConfig::Initialize();
         AddressManager::Initialize();
@@ -190,6 +193,32 @@ TEST_F(SceneLoadingTest, StateRefusesToChangeToAnInvalidSceneEvenWithADefault)
     EXPECT_EQ(m_Console.Count("SceneState( 3 ) change an invalid scene: 0"), 1);
     EXPECT_FALSE(SceneAddressLoader::IsLoading());
     EXPECT_THAT(m_State->loads, IsEmpty());
+}
+
+TEST_F(SceneLoadingTest, BuiltInLoaderReportsItsProgressAndEndsEachLoadOnce)
+{
+    const Ref<SceneLoader> loader = m_Driver->AddComponent<SceneLoader>();
+    loader->Initialize();
+    std::vector<float> progress;
+    std::vector<bool> ends;
+    loader->RegisterProgress([&](float value) { progress.push_back(value); });
+    loader->RegisterEnd([&](bool result) { ends.push_back(result); });
+
+    loader->ManualLoadScene("Lobby", true);
+    EXPECT_TRUE(SceneLoader::IsLoading());
+    ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }));
+    StepFrames(2);
+    EXPECT_THAT(ends, ElementsAre(true));
+    EXPECT_TRUE(SceneObject::Find("Desk"));
+    EXPECT_FALSE(SceneLoader::IsLoading() || loader->IsEnabled());
+    for (const float value : progress)
+        EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value;
+
+    loader->RegisterEnd([&](bool result) { ends.push_back(result); });
+    loader->ManualLoadScene("Nowhere", true);
+    ASSERT_TRUE(StepUntil([] { return !SceneLoader::IsLoading(); }));
+    EXPECT_THAT(ends, ElementsAre(true, false));
+    EXPECT_TRUE(SceneObject::Find("Desk"));
 }
 
 } // namespace
