@@ -245,7 +245,7 @@ void SceneAddressLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode
         }
         catch (const std::exception& error)
         {
-            LogError("scene loaded initialize data exception: ", error.what());
+            LogError(mc_Texts.loadedException, error.what());
         }
     }
     InputManager::UnsetDrag();

@@ -20,7 +20,7 @@ public:
         Loading = 1,
     };
 
-    SceneAddressLoader() : SceneLoaderBase("SceneAddressLoader") {}
+    SceneAddressLoader() : SceneLoaderBase(mc_Texts) {}
 
     /// Null until the component is created, and again once it is destroyed.
     static Ref<SceneAddressLoader> Instance();
@@ -51,6 +51,14 @@ private:
     void EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next);
     void EventSceneLoaded(Ref<Scene> scene, SceneLoadMode mode);
     void EventSceneUnloaded(Ref<Scene> scene);
+
+    static constexpr Texts mc_Texts{
+        .busy = "SceneAddressLoader are busy loading scene ",
+        .clearException = "SceneAddressLoader scene changed clear data exception: ",
+        .loadedException = "SceneAddressLoader scene loaded initialize data exception: ",
+        .beginException = "SceneAddressLoader handle load begin function exception: ",
+        .endException = "SceneAddressLoader handle load end function exception: ",
+    };
 
     ORVANE_TYPE(SceneAddressLoader, SceneLoaderBase)
 };

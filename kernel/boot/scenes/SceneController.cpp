@@ -179,19 +179,18 @@ void SceneController::PlayMusic(int sceneStateID)
     });
 }
 
-bool SceneController::IsCurrent(int sceneID, std::string_view what) const
+bool SceneController::IsCurrent(int sceneID, std::string_view refusal) const
 {
     if (sceneID == m_CurrentID && m_SceneNode)
         return true;
     LogManager::Error(
-        fmt::format("SceneController {0} sceneID( {1} ) does not match the current scene( {2} )", what,
-                    sceneID, m_CurrentID));
+        fmt::format("{0}{1} ) does not match the current scene( {2} )", refusal, sceneID, m_CurrentID));
     return false;
 }
 
 void SceneController::AddSceneNode(int sceneID, SceneNodeDatabase::Node node, Action<Ref<SceneObject>> loaded)
 {
-    if (!IsCurrent(sceneID, "add scene node"))
+    if (!IsCurrent(sceneID, "SceneController add scene node sceneID( "))
         return;
     std::string prefab;
     std::string name;
@@ -208,7 +207,7 @@ void SceneController::AddSceneNode(int sceneID, SceneNodeDatabase::Node node, Ac
 
 void SceneController::RemoveSceneNode(int sceneID, SceneNodeDatabase::Node node)
 {
-    if (!IsCurrent(sceneID, "remove scene node"))
+    if (!IsCurrent(sceneID, "SceneController remove scene node sceneID( "))
         return;
     std::string name;
     if (!SceneNodes::TryGetName(node.nodeID, name))
@@ -220,7 +219,7 @@ void SceneController::RemoveSceneNode(int sceneID, SceneNodeDatabase::Node node)
 
 void SceneController::AddRenovateNode(int sceneID, int nodeID, Action<Ref<SceneObject>> loaded)
 {
-    if (!IsCurrent(sceneID, "add renovate node"))
+    if (!IsCurrent(sceneID, "SceneController add renovate node sceneID( "))
         return;
     std::string prefab;
     std::string name;

@@ -52,8 +52,8 @@ private:
     void FillSceneNodes();
     void PlayMusic(int sceneStateID);
 
-    /// False, with the message, unless `sceneID` is the scene on show.
-    bool IsCurrent(int sceneID, std::string_view what) const;
+    /// False, with the message that begins with `refusal`, unless `sceneID` is the scene on show.
+    bool IsCurrent(int sceneID, std::string_view refusal) const;
 
     /// Instantiates a node template under the current scene root. `arrived` gets only an instance that is
     /// still wanted: the controller and that root are alive.
@@ -67,6 +67,26 @@ private:
     std::string m_TargetScene;
 
     ORVANE_TYPE(SceneController, SingletonBehaviour<SceneController>)
+};
+
+/// Marks an object as a scene node: the node's id, -1 until set, and its index.
+class SceneNodeAssistor final : public Component
+{
+public:
+    void Set(int id, int index)
+    {
+        m_ID = id;
+        m_Index = index;
+    }
+
+    int ID() const { return m_ID; }
+    int Index() const { return m_Index; }
+
+private:
+    int m_ID = -1;
+    int m_Index = 0;
+
+    ORVANE_TYPE(SceneNodeAssistor, Component, m_ID, m_Index)
 };
 
 } // namespace Orvane

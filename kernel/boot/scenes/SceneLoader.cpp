@@ -219,7 +219,7 @@ void SceneLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode*/)
     }
     catch (const std::exception& error)
     {
-        LogError("scene loaded initialize data exception: ", error.what());
+        LogError(mc_Texts.loadedException, error.what());
     }
     ForgetTarget(target);
 }

@@ -18,7 +18,7 @@ public:
         Loading = 1,
     };
 
-    SceneLoader() : SceneLoaderBase("SceneLoader") {}
+    SceneLoader() : SceneLoaderBase(mc_Texts) {}
 
     static Ref<SceneLoader> Instance();
     static State CurrentState();
@@ -52,6 +52,14 @@ private:
     void EventSceneUnloaded(Ref<Scene> scene);
 
     std::shared_ptr<SceneRequest> m_AsyncOp;
+
+    static constexpr Texts mc_Texts{
+        .busy = "SceneLoader are busy loading scene ",
+        .clearException = "SceneLoader scene changed clear data exception: ",
+        .loadedException = "SceneLoader scene loaded initialize data exception: ",
+        .beginException = "SceneLoader handle load begin function exception: ",
+        .endException = "SceneLoader handle load end function exception: ",
+    };
 
     ORVANE_TYPE(SceneLoader, SceneLoaderBase)
 };

@@ -45,8 +45,8 @@ void SceneLoaderBase::UseDefaultProgress()
 bool SceneLoaderBase::RefuseWhenBusy(bool loading, std::string_view scene) const
 {
     if (loading)
-        LogManager::Error(fmt::format("{0} are busy loading scene {1}, cannot load the scene: {2}",
-                                      m_LoaderName, m_TargetScene, scene));
+        LogManager::Error(
+            fmt::format("{0}{1}, cannot load the scene: {2}", m_Texts.busy, m_TargetScene, scene));
     return loading;
 }
 
@@ -63,7 +63,7 @@ void SceneLoaderBase::FireBegin()
     }
     catch (const std::exception& error)
     {
-        LogError("handle load begin function exception: ", error.what());
+        LogError(m_Texts.beginException, error.what());
     }
 }
 
@@ -80,7 +80,7 @@ void SceneLoaderBase::FireEnd(bool result)
     }
     catch (const std::exception& error)
     {
-        LogError("handle load end function exception: ", error.what());
+        LogError(m_Texts.endException, error.what());
     }
 }
 
@@ -117,13 +117,13 @@ void SceneLoaderBase::ClearSceneData(bool recoverTimeScale) const
     }
     catch (const std::exception& error)
     {
-        LogError("scene changed clear data exception: ", error.what());
+        LogError(m_Texts.clearException, error.what());
     }
 }
 
-void SceneLoaderBase::LogError(std::string_view what, std::string_view text) const
+void SceneLoaderBase::LogError(std::string_view message, std::string_view detail)
 {
-    LogManager::Error(fmt::format("{0} {1}{2}", m_LoaderName, what, text));
+    LogManager::Error(fmt::format("{0}{1}", message, detail));
 }
 
 } // namespace Orvane

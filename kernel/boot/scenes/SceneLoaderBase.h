@@ -13,6 +13,16 @@ namespace Orvane
 class SceneLoaderBase : public Component
 {
 public:
+    /// The loader's own messages; each is followed by the detail.
+    struct Texts
+    {
+        std::string_view busy;
+        std::string_view clearException;
+        std::string_view loadedException;
+        std::string_view beginException;
+        std::string_view endException;
+    };
+
     using LoadBegin = Action<>;
     using LoadProgress = Action<float>;
     using LoadEnd = Action<bool>;
@@ -32,7 +42,7 @@ public:
     static std::string ConvertSceneName(std::string_view name);
 
 protected:
-    explicit SceneLoaderBase(std::string_view loaderName) : m_LoaderName(loaderName) {}
+    explicit SceneLoaderBase(const Texts& texts) : m_Texts(texts) {}
 
     /// Whole percentages to the scene-change bar.
     void UseDefaultProgress();
@@ -55,9 +65,9 @@ protected:
     /// logged.
     void ClearSceneData(bool recoverTimeScale) const;
 
-    void LogError(std::string_view what, std::string_view text) const;
+    static void LogError(std::string_view message, std::string_view detail);
 
-    std::string_view m_LoaderName;
+    const Texts& m_Texts;
     LoadBegin m_LoadBegin;
     LoadProgress m_LoadProgress;
     LoadEnd m_LoadEnd;
