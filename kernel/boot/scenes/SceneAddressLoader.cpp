@@ -5,8 +5,6 @@
 #include "kernel/assets/AddressManager.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/data/DataSOManager.h"
-#include "kernel/data/tables/ScenesSOConfig.h"
 #include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/input/InputManager.h"
@@ -28,11 +26,6 @@ struct LoaderState
 LoaderState& Shared()
 {
     return Immortal<LoaderState>();
-}
-
-const char* BoolText(bool value)
-{
-    return value ? "True" : "False";
 }
 
 } // namespace
@@ -59,17 +52,13 @@ void SceneAddressLoader::StateLoading()
 
 void SceneAddressLoader::OnCreate()
 {
+    SceneLoaderBase::OnCreate();
     Shared().instance = this;
-    SceneManager::ActiveSceneChanged().Add({this, &SceneAddressLoader::EventActiveSceneChanged});
-    SceneManager::Loaded().Add({this, &SceneAddressLoader::EventSceneLoaded});
-    SceneManager::Unloaded().Add({this, &SceneAddressLoader::EventSceneUnloaded});
 }
 
 void SceneAddressLoader::OnDestroy()
 {
-    SceneManager::ActiveSceneChanged().Remove({this, &SceneAddressLoader::EventActiveSceneChanged});
-    SceneManager::Loaded().Remove({this, &SceneAddressLoader::EventSceneLoaded});
-    SceneManager::Unloaded().Remove({this, &SceneAddressLoader::EventSceneUnloaded});
+    SceneLoaderBase::OnDestroy();
     if (Shared().instance.Get() == this)
         Shared().instance = {};
 }
@@ -78,45 +67,6 @@ void SceneAddressLoader::Initialize()
 {
     LogManager::Info("-----SceneAddressLoader initialize( Logo )-----");
     UseDefaultProgress();
-}
-
-void SceneAddressLoader::LoadScene(int sceneID, bool async)
-{
-    if (RefuseWhenBusy(IsLoading(), std::to_string(sceneID)))
-        return;
-    DataSOManager::AsyncGet<ScenesSOConfig>(
-        {this, [this, sceneID, async](const ScenesSOConfig& scenes) {
-             const ScenesSOData* row = scenes.Get(sceneID);
-             if (!row)
-                 return;
-             if (row->assetScene.empty())
-             {
-                 LogManager::Error(fmt::format("SceneAddressLoader load scene name is null: {0}", sceneID));
-                 return;
-             }
-             // The table may arrive frames later, after another load began.
-             if (RefuseWhenBusy(IsLoading(), std::to_string(sceneID)))
-                 return;
-             m_TargetScene = row->assetScene;
-             LogManager::Info(fmt::format("SceneAddressLoader load scene( {0} ) async: {1}", m_TargetScene,
-                                          BoolText(async)));
-             Load(m_TargetScene, async);
-         }});
-}
-
-void SceneAddressLoader::ManualLoadScene(const std::string& sceneName, bool async)
-{
-    if (sceneName.empty())
-    {
-        LogManager::Error("SceneAddressLoader manual load scene name is null!");
-        return;
-    }
-    if (RefuseWhenBusy(IsLoading(), sceneName))
-        return;
-    m_TargetScene = sceneName;
-    LogManager::Info(
-        fmt::format("SceneAddressLoader manual load scene( {0} ) async: {1}", sceneName, BoolText(async)));
-    Load(sceneName, async);
 }
 
 void SceneAddressLoader::Load(const std::string& name, bool async)
@@ -209,14 +159,14 @@ void SceneAddressLoader::Fail(std::string_view message)
     ForgetTarget(target);
 }
 
-void SceneAddressLoader::EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
+void SceneAddressLoader::OnActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
 {
     LogSceneChanged(previous, next);
     ClearSceneData(true);
     ResourceManager::ReleaseGC();
 }
 
-void SceneAddressLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode*/)
+void SceneAddressLoader::OnSceneLoaded(Ref<Scene> scene)
 {
     const std::string name = scene ? scene->Name() : "";
     LogManager::Info(fmt::format("Scene loaded: {0} Target={1}", name, m_TargetScene));
@@ -250,11 +200,6 @@ void SceneAddressLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode
     }
     InputManager::UnsetDrag();
     ForgetTarget(target);
-}
-
-void SceneAddressLoader::EventSceneUnloaded(Ref<Scene> scene)
-{
-    LogManager::Info("Scene unloaded: " + (scene ? scene->Name() : std::string()));
 }
 
 } // namespace Orvane

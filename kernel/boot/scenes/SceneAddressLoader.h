@@ -29,10 +29,6 @@ public:
     /// Puts the default progress callback in place: whole percentages to the scene-change bar.
     void Initialize();
 
-    /// The scene of a row of the scene table. A missing row does nothing.
-    void LoadScene(int sceneID, bool async);
-    void ManualLoadScene(const std::string& sceneName, bool async);
-
     void LoadSceneSync(const std::string& name);
     void LoadSceneAsync(const std::string& name);
 
@@ -44,16 +40,20 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
 
-    void Load(const std::string& name, bool async);
+    bool Busy() const override { return IsLoading(); }
+    void Load(const std::string& name, bool async) override;
     Routine AsyncLoad(std::string name);
     void Fail(std::string_view message);
 
-    void EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next);
-    void EventSceneLoaded(Ref<Scene> scene, SceneLoadMode mode);
-    void EventSceneUnloaded(Ref<Scene> scene);
+    void OnActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next) override;
+    void OnSceneLoaded(Ref<Scene> scene) override;
 
     static constexpr Texts mc_Texts{
         .busy = "SceneAddressLoader are busy loading scene ",
+        .nameIsNull = "SceneAddressLoader load scene name is null: ",
+        .loadScene = "SceneAddressLoader load scene( ",
+        .manualNameIsNull = "SceneAddressLoader manual load scene name is null!",
+        .manualLoadScene = "SceneAddressLoader manual load scene( ",
         .clearException = "SceneAddressLoader scene changed clear data exception: ",
         .loadedException = "SceneAddressLoader scene loaded initialize data exception: ",
         .beginException = "SceneAddressLoader handle load begin function exception: ",

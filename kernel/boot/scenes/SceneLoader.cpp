@@ -5,8 +5,6 @@
 #include "kernel/assets/ResourceFactory.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/data/DataSOManager.h"
-#include "kernel/data/tables/ScenesSOConfig.h"
 #include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerManager.h"
@@ -31,11 +29,6 @@ LoaderState& Shared()
     return Immortal<LoaderState>();
 }
 
-const char* BoolText(bool value)
-{
-    return value ? "True" : "False";
-}
-
 } // namespace
 
 Ref<SceneLoader> SceneLoader::Instance()
@@ -50,18 +43,14 @@ SceneLoader::State SceneLoader::CurrentState()
 
 void SceneLoader::OnCreate()
 {
+    SceneLoaderBase::OnCreate();
     Shared().instance = this;
     SetEnabled(false);
-    SceneManager::ActiveSceneChanged().Add({this, &SceneLoader::EventActiveSceneChanged});
-    SceneManager::Loaded().Add({this, &SceneLoader::EventSceneLoaded});
-    SceneManager::Unloaded().Add({this, &SceneLoader::EventSceneUnloaded});
 }
 
 void SceneLoader::OnDestroy()
 {
-    SceneManager::ActiveSceneChanged().Remove({this, &SceneLoader::EventActiveSceneChanged});
-    SceneManager::Loaded().Remove({this, &SceneLoader::EventSceneLoaded});
-    SceneManager::Unloaded().Remove({this, &SceneLoader::EventSceneUnloaded});
+    SceneLoaderBase::OnDestroy();
     if (Shared().instance.Get() == this)
         Shared().instance = {};
 }
@@ -88,44 +77,6 @@ void SceneLoader::AllowOff()
 {
     if (m_AsyncOp)
         m_AsyncOp->SetAllowActivation(false);
-}
-
-void SceneLoader::LoadScene(int sceneID, bool async)
-{
-    if (RefuseWhenBusy(IsLoading(), std::to_string(sceneID)))
-        return;
-    DataSOManager::AsyncGet<ScenesSOConfig>(
-        {this, [this, sceneID, async](const ScenesSOConfig& scenes) {
-             const ScenesSOData* row = scenes.Get(sceneID);
-             if (!row)
-                 return;
-             if (row->assetScene.empty())
-             {
-                 LogManager::Error(fmt::format("SceneLoader load scene name is null: {0}", sceneID));
-                 return;
-             }
-             if (RefuseWhenBusy(IsLoading(), std::to_string(sceneID)))
-                 return;
-             m_TargetScene = row->assetScene;
-             LogManager::Info(
-                 fmt::format("SceneLoader load scene( {0} ) async: {1}", m_TargetScene, BoolText(async)));
-             Load(m_TargetScene, async);
-         }});
-}
-
-void SceneLoader::ManualLoadScene(const std::string& sceneName, bool async)
-{
-    if (sceneName.empty())
-    {
-        LogManager::Error("SceneLoader manual load scene name is null!");
-        return;
-    }
-    if (RefuseWhenBusy(IsLoading(), sceneName))
-        return;
-    m_TargetScene = sceneName;
-    LogManager::Info(
-        fmt::format("SceneLoader manual load scene( {0} ) async: {1}", sceneName, BoolText(async)));
-    Load(sceneName, async);
 }
 
 void SceneLoader::Load(const std::string& name, bool async)
@@ -184,7 +135,7 @@ void SceneLoader::OnUpdate()
     Progress(EngineProgress(progress));
 }
 
-void SceneLoader::EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
+void SceneLoader::OnActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
 {
     LogSceneChanged(previous, next);
     ClearSceneData(false);
@@ -193,7 +144,7 @@ void SceneLoader::EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
     ResourceManager::ReleaseGC();
 }
 
-void SceneLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode*/)
+void SceneLoader::OnSceneLoaded(Ref<Scene> scene)
 {
     const std::string name = scene ? scene->Name() : "";
     LogManager::Info(fmt::format("Scene loaded: {0} Target={1}", name, m_TargetScene));
@@ -222,11 +173,6 @@ void SceneLoader::EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode*/)
         LogError(mc_Texts.loadedException, error.what());
     }
     ForgetTarget(target);
-}
-
-void SceneLoader::EventSceneUnloaded(Ref<Scene> scene)
-{
-    LogManager::Info("Scene unloaded: " + (scene ? scene->Name() : std::string()));
 }
 
 } // namespace Orvane

@@ -26,8 +26,6 @@ public:
 
     void Initialize();
 
-    void LoadScene(int sceneID, bool async);
-    void ManualLoadScene(const std::string& sceneName, bool async);
     void LoadSceneSync(const std::string& name);
     void LoadSceneAsync(const std::string& name);
 
@@ -44,17 +42,21 @@ private:
     void OnDestroy() override;
     void OnUpdate() override;
 
-    void Load(const std::string& name, bool async);
+    bool Busy() const override { return IsLoading(); }
+    void Load(const std::string& name, bool async) override;
     Routine AsyncLoad(std::string name);
 
-    void EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next);
-    void EventSceneLoaded(Ref<Scene> scene, SceneLoadMode mode);
-    void EventSceneUnloaded(Ref<Scene> scene);
+    void OnActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next) override;
+    void OnSceneLoaded(Ref<Scene> scene) override;
 
     std::shared_ptr<SceneRequest> m_AsyncOp;
 
     static constexpr Texts mc_Texts{
         .busy = "SceneLoader are busy loading scene ",
+        .nameIsNull = "SceneLoader load scene name is null: ",
+        .loadScene = "SceneLoader load scene( ",
+        .manualNameIsNull = "SceneLoader manual load scene name is null!",
+        .manualLoadScene = "SceneLoader manual load scene( ",
         .clearException = "SceneLoader scene changed clear data exception: ",
         .loadedException = "SceneLoader scene loaded initialize data exception: ",
         .beginException = "SceneLoader handle load begin function exception: ",

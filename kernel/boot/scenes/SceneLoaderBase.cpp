@@ -4,6 +4,8 @@
 #include "engine/scene/FrameTime.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/PauseState.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/ScenesSOConfig.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
@@ -24,6 +26,11 @@ void DefaultProgress(float progress)
     ProgressManager::ProgressUpdate(Saturate<int>(progress * 100.0f), 100, ProgressManager::Source::Scene);
 }
 
+const char* BoolText(bool value)
+{
+    return value ? "True" : "False";
+}
+
 void RecoverTimeScale()
 {
     if (PauseState::TimeScalePause())
@@ -42,8 +49,60 @@ void SceneLoaderBase::UseDefaultProgress()
     m_LoadProgress = &DefaultProgress;
 }
 
-bool SceneLoaderBase::RefuseWhenBusy(bool loading, std::string_view scene) const
+void SceneLoaderBase::OnCreate()
 {
+    SceneManager::ActiveSceneChanged().Add({this, &SceneLoaderBase::EventActiveSceneChanged});
+    SceneManager::Loaded().Add({this, &SceneLoaderBase::EventSceneLoaded});
+    SceneManager::Unloaded().Add({this, &SceneLoaderBase::EventSceneUnloaded});
+}
+
+void SceneLoaderBase::OnDestroy()
+{
+    SceneManager::ActiveSceneChanged().Remove({this, &SceneLoaderBase::EventActiveSceneChanged});
+    SceneManager::Loaded().Remove({this, &SceneLoaderBase::EventSceneLoaded});
+    SceneManager::Unloaded().Remove({this, &SceneLoaderBase::EventSceneUnloaded});
+}
+
+void SceneLoaderBase::EventSceneUnloaded(Ref<Scene> scene)
+{
+    LogManager::Info("Scene unloaded: " + (scene ? scene->Name() : std::string()));
+}
+
+void SceneLoaderBase::LoadScene(int sceneID, bool async)
+{
+    if (RefuseWhenBusy(std::to_string(sceneID)))
+        return;
+    DataSOManager::AsyncGet<ScenesSOConfig>(
+        {this, [this, sceneID, async](const ScenesSOConfig& scenes) {
+             const ScenesSOData* row = scenes.Get(sceneID);
+             if (!row)
+                 return;
+             if (row->assetScene.empty())
+                 return LogError(m_Texts.nameIsNull, std::to_string(sceneID));
+             // The table may arrive frames later, after another load began.
+             if (RefuseWhenBusy(std::to_string(sceneID)))
+                 return;
+             m_TargetScene = row->assetScene;
+             LogManager::Info(
+                 fmt::format("{0}{1} ) async: {2}", m_Texts.loadScene, m_TargetScene, BoolText(async)));
+             Load(m_TargetScene, async);
+         }});
+}
+
+void SceneLoaderBase::ManualLoadScene(const std::string& sceneName, bool async)
+{
+    if (sceneName.empty())
+        return LogManager::Error(m_Texts.manualNameIsNull);
+    if (RefuseWhenBusy(sceneName))
+        return;
+    m_TargetScene = sceneName;
+    LogManager::Info(fmt::format("{0}{1} ) async: {2}", m_Texts.manualLoadScene, sceneName, BoolText(async)));
+    Load(sceneName, async);
+}
+
+bool SceneLoaderBase::RefuseWhenBusy(std::string_view scene) const
+{
+    const bool loading = Busy();
     if (loading)
         LogManager::Error(
             fmt::format("{0}{1}, cannot load the scene: {2}", m_Texts.busy, m_TargetScene, scene));

@@ -17,6 +17,10 @@ public:
     struct Texts
     {
         std::string_view busy;
+        std::string_view nameIsNull;
+        std::string_view loadScene;
+        std::string_view manualNameIsNull;
+        std::string_view manualLoadScene;
         std::string_view clearException;
         std::string_view loadedException;
         std::string_view beginException;
@@ -36,6 +40,10 @@ public:
     void RegisterProgress(LoadProgress progress) { m_LoadProgress = std::move(progress); }
     void RegisterEnd(LoadEnd end) { m_LoadEnd = std::move(end); }
 
+    /// The scene of a row of the scene table. A missing row does nothing.
+    void LoadScene(int sceneID, bool async);
+    void ManualLoadScene(const std::string& sceneName, bool async);
+
     /// Empty when no load is under way.
     const std::string& TargetScene() const { return m_TargetScene; }
 
@@ -44,11 +52,22 @@ public:
 protected:
     explicit SceneLoaderBase(const Texts& texts) : m_Texts(texts) {}
 
+    /// Subscribe to and leave the engine's scene notifications.
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    virtual bool Busy() const { return false; }
+
+    /// Loads the target scene, which is set.
+    virtual void Load(const std::string& /*name*/, bool /*async*/) {}
+    virtual void OnActiveSceneChanged(Ref<Scene> /*previous*/, Ref<Scene> /*next*/) {}
+    virtual void OnSceneLoaded(Ref<Scene> /*scene*/) {}
+
     /// Whole percentages to the scene-change bar.
     void UseDefaultProgress();
 
-    /// Logs the refusal when `loading`.
-    bool RefuseWhenBusy(bool loading, std::string_view scene) const;
+    /// Logs the refusal when busy.
+    bool RefuseWhenBusy(std::string_view scene) const;
 
     /// Each clears its callback afterwards, unless the callback registered a new one.
     void FireBegin();
@@ -67,6 +86,15 @@ protected:
 
     static void LogError(std::string_view message, std::string_view detail);
 
+private:
+    void EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
+    {
+        OnActiveSceneChanged(previous, next);
+    }
+    void EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode*/) { OnSceneLoaded(scene); }
+    void EventSceneUnloaded(Ref<Scene> scene);
+
+protected:
     const Texts& m_Texts;
     LoadBegin m_LoadBegin;
     LoadProgress m_LoadProgress;
