@@ -49,6 +49,8 @@ void Options::AddTo(CLI::App& commandLine)
     commandLine.add_option("--frames", frames, "Quit after this many frames")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->option_text("N");
+    commandLine.add_flag("--local", localMode,
+                         "Start in local mode: no update server, the shipped content only");
     commandLine.add_option("--screenshot", screenshotFile, "Save the last frame as PNG")->option_text("FILE");
 }
 

@@ -25,6 +25,8 @@ struct Options
     /// Without a limit the program runs until it is asked to quit.
     std::optional<int> frames;
     std::string screenshotFile;
+    /// Starts without the update server, on the shipped content alone.
+    bool localMode = false;
 
     /// Lets the command line fill this object, which must outlive the parsing.
     void AddTo(CLI::App& commandLine);

@@ -8,6 +8,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/Scene.h"
+#include "kernel/core/config/SystemSwitch.h"
 
 #include <CLI/CLI.hpp>
 
@@ -142,6 +143,8 @@ void Program::Run(const Options& options) const
     QuitOnSignals();
     Session session(name, options);
     NameLayers();
+    if (options.localMode)
+        SystemSwitch::LocalOn();
     LoadScene(firstScene);
     session.RunFrames(options.frames);
     if (!options.screenshotFile.empty())

@@ -4,6 +4,7 @@
 #include "engine/net/HttpTransfer.h"
 
 #include <atomic>
+#include <curl/curl.h>
 #include <fmt/format.h>
 #include <list>
 #include <mutex>
@@ -189,6 +190,19 @@ int Http::MaxConnectionsPerServer()
 void Http::SetMaxConnectionsPerServer(int count)
 {
     g_MaxConnectionsPerServer = std::max(count, 1);
+}
+
+std::optional<std::string> Http::HostOf(std::string_view url)
+{
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    const std::string text(url);
+    char* host = nullptr;
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host)
+        return std::nullopt;
+    std::string result(host);
+    curl_free(host);
+    return result.empty() ? std::nullopt : std::optional<std::string>(std::move(result));
 }
 
 } // namespace Orvane::Engine

@@ -120,6 +120,9 @@ public:
     /// Requests of `Send` beyond this number wait for a free connection.
     static int MaxConnectionsPerServer();
     static void SetMaxConnectionsPerServer(int count);
+
+    /// The host part of an absolute URL; nothing when the text is no such URL or names no host.
+    static std::optional<std::string> HostOf(std::string_view url);
 };
 
 } // namespace Orvane::Engine

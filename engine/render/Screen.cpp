@@ -10,6 +10,7 @@ namespace
 
 struct State
 {
+    int vSyncCount = 1;
     int width = Screen::mc_DefaultWidth;
     int height = Screen::mc_DefaultHeight;
     int targetFrameRate = 0;
@@ -37,6 +38,16 @@ void Screen::SetResolution(int width, int height)
 int Screen::TargetFrameRate()
 {
     return Immortal<State>().targetFrameRate;
+}
+
+int Screen::VSyncCount()
+{
+    return Immortal<State>().vSyncCount;
+}
+
+void Screen::SetVSyncCount(int count)
+{
+    Immortal<State>().vSyncCount = std::max(count, 0);
 }
 
 void Screen::SetTargetFrameRate(int rate)

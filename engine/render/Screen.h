@@ -26,6 +26,10 @@ public:
     static int TargetFrameRate();
     static void SetTargetFrameRate(int rate);
 
+    /// How many display refreshes a presented frame waits for; 0 presents at once. Negative counts are 0.
+    static int VSyncCount();
+    static void SetVSyncCount(int count);
+
     /// Holds the last frame until the next one is drawn.
     static RenderTarget& Target();
 

@@ -190,6 +190,8 @@ void Window::Present()
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, frame.Width(), frame.Height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
+    if (m_SwapInterval != Screen::VSyncCount() && SDL_GL_SetSwapInterval(Screen::VSyncCount()) == 0)
+        m_SwapInterval = Screen::VSyncCount();
     SDL_GL_SwapWindow(m_Window);
 }
 

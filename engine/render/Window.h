@@ -44,6 +44,8 @@ private:
     void* m_Context = nullptr;
     Vector2Int m_Size;
     bool m_IsMinimized = false;
+    /// The swap interval the context was last given; -2 until the first frame sets it.
+    int m_SwapInterval = -2;
 };
 
 } // namespace Orvane::Engine

@@ -1,9 +1,8 @@
 #include "kernel/boot/scenes/SceneLoaderBase.h"
 
 #include "engine/base/Numeric.h"
-#include "engine/scene/FrameTime.h"
+#include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/core/runtime/PauseState.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/ScenesSOConfig.h"
 #include "kernel/media/audio/AudioManager.h"
@@ -29,12 +28,6 @@ void DefaultProgress(float progress)
 const char* BoolText(bool value)
 {
     return value ? "True" : "False";
-}
-
-void RecoverTimeScale()
-{
-    if (PauseState::TimeScalePause())
-        FrameTime::SetScale(1.0f);
 }
 
 } // namespace
@@ -172,7 +165,7 @@ void SceneLoaderBase::ClearSceneData(bool recoverTimeScale) const
         AudioManager::ClearSound();
         DrawManager::Exit();
         if (recoverTimeScale)
-            RecoverTimeScale();
+            DriverAssistant::RecoverTimeScale();
     }
     catch (const std::exception& error)
     {

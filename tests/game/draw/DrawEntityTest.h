@@ -98,6 +98,7 @@ protected:
         // With the tables there, each id is filed once however often it is asked for before it arrives.
         DataSOManager::Get<MaterialSOConfig>();
         DataSOManager::Get<MeshesSOConfig>();
+        DataSOManager::Get<DrawSOConfig>();
         PumpUntil([] {
             for (const int id : {1, 2, 3, 4})
             {

@@ -1,0 +1,317 @@
+#include "kernel/boot/Driver.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Clock.h"
+#include "engine/device/Device.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/MainLoop.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kernel/assets/AddressManager.h"
+#include "kernel/boot/DriverAssistant.h"
+#include "kernel/boot/GameInitializer.h"
+#include "kernel/boot/agreement/Agreement.h"
+#include "kernel/boot/upgrade/AddressUpgrader.h"
+#include "kernel/boot/upgrade/UpgradeConfigUtils.h"
+#include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
+#include "kernel/core/config/ChannelConfig.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemParameter.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/json/JsonExtension.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/core/platform/JavaBridge.h"
+#include "kernel/core/runtime/MainThreadInvoker.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+#include "kernel/events/callbacks/CallbackDispatcher.h"
+#include "kernel/media/camera/CameraManager.h"
+#include "kernel/net/NetworkInitializer.h"
+#include "kernel/services/PermissionManager.h"
+#include "kernel/ui/input/InputManager.h"
+#include "kernel/ui/prompts/UIAssistant.h"
+#include "kernel/ui/prompts/UILocalMessages.h"
+
+namespace Orvane
+{
+namespace
+{
+
+constexpr char mc_DriverObject[] = "~Driver";
+constexpr char mc_PermissionObject[] = "PermissionManager";
+
+constexpr int mc_NoNetworkMessage = 203;
+constexpr int mc_NoNetworkTitle = 201;
+constexpr int mc_NoNetworkButton = 102;
+constexpr int mc_ShowAllLogParameter = 0;
+
+Ref<Driver>& InstanceSlot()
+{
+    static Ref<Driver> instance;
+    return instance;
+}
+
+} // namespace
+
+void Initializer::OnCreate()
+{
+    LogManager::FormatInfo("登录性能：Initializer, frame={0}, time={1}", FrameTime::Count(),
+                           Clock::Seconds());
+    if (Driver::Instance())
+    {
+        DestroyNow(Ref<Object>(&Owner()));
+        return;
+    }
+    Owner().AddComponent<Driver>();
+    DestroyNow(Ref<Object>(this));
+}
+
+Ref<Driver> Driver::Instance()
+{
+    return InstanceSlot();
+}
+
+void Driver::OnCreate()
+{
+    KeepDriverObject(Owner());
+    InstanceSlot() = Ref<Driver>(this);
+    FindAgreement();
+    Initialize();
+}
+
+void Driver::Initialize()
+{
+    LogManager::Info(fmt::format("-----Game Initialize( {} )-----", Clock::Seconds()));
+    if (m_Initialize)
+        return;
+    m_Initialize = true;
+    StartServices(*this);
+    if (!SystemSwitch::LocalMode())
+        EventDispatcher::AddEventListener(Events::SystemEvent::RefreshSysParams,
+                                          Action<>(this, &Driver::SystemParams));
+    StartRoutine(IndexStreamingAssets(Action<>(this, &Driver::CheckBundles)));
+}
+
+void Driver::StartServices(Component& driver)
+{
+    driver.Owner().AddComponent<DriverAssistant>();
+    FileUtils::CreateDirectory(SystemConfig::CacheFolder());
+    SystemConfig::Initialize();
+    SystemSwitch::Log();
+    SystemConfig::Log();
+    InitDriver();
+
+    const LogHideMode hideMode = SystemSwitch::GetLogHideMode();
+    LogManager::Info(fmt::format("-----Driver Initialize( channel={} logHide={} )-----",
+                                 ChannelConfig::GetCurrentChannel(), LogManager::ConvertHideMode(hideMode)));
+    LogManager::HideLog(hideMode);
+
+    EventDispatcher::Initialize();
+    CallbackDispatcher::Initialize();
+    JsonExtension::Initialize();
+    driver.CallRepeating(mc_FrameTickDelay, mc_FrameTickInterval, Action<>(&Driver::FrameTimerTick));
+    InitPermission();
+}
+
+void Driver::StopServices(Component& driver)
+{
+    driver.StopAllRoutines();
+    driver.CancelCall(Action<>(&Driver::FrameTimerTick));
+    TimerManager::Clear();
+    NetworkInitializer::Exit();
+    EventDispatcher::Exit();
+    CallbackDispatcher::Exit();
+    UIAssistant::Exit();
+    SystemConfig::Exit();
+    SystemSwitch::Exit();
+    ApplicationPackManager::Exit();
+}
+
+void Driver::AgreementInitialize()
+{
+    FindAgreement();
+    Initialize();
+}
+
+bool Driver::FindAgreement()
+{
+    if (const Ref<SceneObject> agreement = SceneObject::Find(AgreementInitializer::mc_ObjectName))
+        if (const Ref<AgreementWebView> page = agreement->GetComponent<AgreementWebView>())
+            page->Hide();
+    return false;
+}
+
+void Driver::KeepDriverObject(SceneObject& object)
+{
+    SceneManager::KeepAcrossScenes(object);
+}
+
+void Driver::InitDriver()
+{
+    const Ref<SceneObject> driver = SceneObject::Create(mc_DriverObject);
+    NetworkInitializer::Initialize(driver);
+    KeepDriverObject(*driver);
+}
+
+void Driver::InitPermission()
+{
+    const Ref<SceneObject> permission = SceneObject::Create(mc_PermissionObject);
+    permission->AddComponent<PermissionManager>();
+    KeepDriverObject(*permission);
+}
+
+void Driver::InitBridge()
+{
+    const Ref<SceneObject> bridge = SceneObject::Create(JavaBridge::mc_ObjectName);
+    bridge->AddComponent<JavaBridge>();
+    KeepDriverObject(*bridge);
+}
+
+Routine Driver::IndexStreamingAssets(Action<> indexed)
+{
+    // The desktop reader answers from the folder itself, so its index is ready in the next frame.
+    co_await NextFrame();
+    indexed();
+}
+
+void Driver::CheckBundles()
+{
+    if (SystemSwitch::LocalMode())
+    {
+        InitAddressSystem(false);
+        return;
+    }
+    StartRoutine(UpgradeUtils::FirstBundles(Action<bool>(this, &Driver::InitAddressSystem)));
+}
+
+void Driver::InitAddressSystem(bool warmup)
+{
+    AddressManager::Initialize();
+    if (!warmup)
+    {
+        PostInitialize();
+        return;
+    }
+    StartRoutine(UpgradeUtils::WarmupCache(Action<>(this, &Driver::PostInitialize)));
+}
+
+void Driver::PostInitialize()
+{
+    UIAssistant::Initialize();
+    UpgradeUrlManager::Initialize();
+    CameraManager::Initialize();
+    ApplicationPackManager::Initialize(Ref<SceneObject>(&Owner()));
+    InitBridge();
+    Owner().GetOrAddComponent<AudioListener>();
+    GameInitialize();
+}
+
+void Driver::GameInitialize()
+{
+    if (!SystemSwitch::LocalMode())
+    {
+        StartRoutine(UpgradeDelay());
+        return;
+    }
+    UpgradeConfigUtils::CacheServerInfoFile();
+    UpgradeConfigUtils::LoadServerInfoFile();
+    UpgradeConfigUtils::LoadClientVersionFile();
+    Owner().AddComponent<GameInitializer>();
+}
+
+Routine Driver::UpgradeDelay()
+{
+    co_await NextFrame();
+    if (Device::GetReachability() != Reachability::NotReachable)
+        Owner().AddComponent<AddressUpgrader>();
+    else
+        NotReachableNetwork(Action<>(&Driver::Exit));
+}
+
+void Driver::NotReachableNetwork(Action<> click)
+{
+    LogManager::Error("-----Game Not Reachable Network!-----");
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([click](Ref<UILocalMessagePanel> panel) {
+        if (!panel)
+            return;
+        panel->SetCloseCallback(Action<>(&Driver::Exit));
+        panel->SetConfirmCallback(click);
+        panel->Show(UILocalMessagePanel::ShowMode::One, mc_NoNetworkMessage, mc_NoNetworkTitle,
+                    {mc_NoNetworkButton}, true);
+    });
+}
+
+void Driver::Exit()
+{
+    MainLoop::RequestQuit();
+}
+
+void Driver::Invoke(Action<> action)
+{
+    MainThreadInvoker::Invoke(std::move(action));
+}
+
+void Driver::SetPosition(Ref<Transform> parent)
+{
+    m_PosConstraint = std::move(parent);
+}
+
+void Driver::SystemParams()
+{
+    if (!SystemParameter::GetParameter(mc_ShowAllLogParameter, false))
+        return;
+    LogManager::LevelShowAll();
+    LogManager::ShowEngineLogger();
+}
+
+void Driver::RealTimerTick()
+{
+    TimerManager::Tick();
+}
+
+void Driver::FrameTimerTick()
+{
+    TimerManager::FrameTick();
+}
+
+void Driver::EventTick()
+{
+    EventDispatcher::Tick();
+    CallbackDispatcher::Tick();
+}
+
+void Driver::InputTick()
+{
+    InputManager::Tick();
+}
+
+void Driver::OnUpdate()
+{
+    if (!m_Initialize)
+        return;
+    RealTimerTick();
+    EventTick();
+}
+
+void Driver::OnLateUpdate()
+{
+    if (m_PosConstraint)
+        GetTransform().SetPosition(m_PosConstraint->Position());
+    if (m_Initialize)
+        InputTick();
+}
+
+void Driver::OnDestroy()
+{
+    if (m_Initialize)
+        StopServices(*this);
+    LogManager::Release();
+    AddressManager::Exit();
+}
+
+} // namespace Orvane

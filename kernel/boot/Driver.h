@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// The boot entry of the first scene: it makes its own scene object the driver's, or removes it when a driver
+/// already exists because the first scene has been loaded again.
+class Initializer final : public Component
+{
+    void OnCreate() override;
+
+    ORVANE_TYPE(Initializer, Component)
+};
+
+/// A boot component that does nothing, kept so that scenes which carry it still load.
+class ScriptInitializer final : public Component
+{
+public:
+    static void RunMainScript() {}
+
+    ORVANE_TYPE(ScriptInitializer, Component)
+    ORVANE_METHODS(RunMainScript)
+};
+
+/// The root of the run. It lives on the first scene's "Driver" object for the whole run, starts the
+/// framework's services once and in a fixed order, hands over to the content update or to the game
+/// initializer, and then ticks the timers, events, callbacks and input every frame. Its destruction at quit
+/// shuts the services down.
+class Driver final : public Component
+{
+public:
+    /// True allows only the two portrait orientations, false only the two landscape ones.
+    static inline bool PORTRAIT = true;
+
+    static Ref<Driver> Instance();
+
+    /// The one-time start-up; a second call only logs its first line.
+    void Initialize();
+    void AgreementInitialize();
+    /// Hides an open privacy-agreement page of the first scene. Always false.
+    bool FindAgreement();
+
+    /// Keeps the object alive across scene loads.
+    static void KeepDriverObject(SceneObject& object);
+    static void InitDriver();
+    static void InitPermission();
+    static void InitBridge();
+    void CheckBundles();
+    void InitAddressSystem(bool warmup);
+    void PostInitialize();
+    void GameInitialize();
+    Routine UpgradeDelay();
+
+    /// The no-network panel: its close button quits, its confirm button runs `click`.
+    static void NotReachableNetwork(Action<> click);
+    /// Asks the platform to quit.
+    static void Exit();
+    /// From any thread: runs `action` on the main thread in the next real-time timer tick.
+    static void Invoke(Action<> action);
+
+    /// The driver object, and the audio listener on it, follow `parent`'s position from now on.
+    void SetPosition(Ref<Transform> parent);
+
+    void SystemParams();
+    static void RealTimerTick();
+    static void FrameTimerTick();
+    static void EventTick();
+    static void InputTick();
+    void OtherTick() {}
+
+    /// The start-up of the services that every driver shares, on `driver`'s object: the assistant, the
+    /// folders and settings, "~Driver", log hiding, the dispatchers, the frame-time tick and
+    /// "PermissionManager".
+    static void StartServices(Component& driver);
+    /// The shutdown of what `StartServices` started.
+    static void StopServices(Component& driver);
+    /// Once the content packed in the application has been indexed, `indexed` runs.
+    static Routine IndexStreamingAssets(Action<> indexed);
+
+private:
+    static constexpr float mc_FrameTickDelay = 1.0f;
+    static constexpr float mc_FrameTickInterval = 0.02f;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+    void OnDestroy() override;
+
+    bool m_Initialize = false;
+    Ref<Transform> m_PosConstraint;
+
+    ORVANE_TYPE(Driver, Component)
+};
+
+} // namespace Orvane

@@ -1,0 +1,123 @@
+#include "kernel/boot/StartupSteps.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Numeric.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/FrameTime.h"
+#include "kernel/boot/UpgradeModuleUtils.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/data/tables/SwitchDataSOConfig.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+
+namespace Orvane
+{
+namespace
+{
+
+constexpr char mc_EntryPoint[] = "Initialize";
+
+void Apply(int width, int height)
+{
+    Screen::SetResolution(width, height);
+    EventDispatcher::TriggerEvent(Events::SystemEvent::AdjustResolution, width, height);
+}
+
+} // namespace
+
+void NativeResolution::Fill()
+{
+    if (m_Width != 0 && m_Height != 0)
+        return;
+    m_Width = Screen::Width();
+    m_Height = Screen::Height();
+}
+
+void NativeResolution::ScalePortrait(int width)
+{
+    if (width < 1)
+        return;
+    Fill();
+    Scale(m_Width, m_Height, width, true);
+}
+
+void NativeResolution::ScaleLandscape(int height)
+{
+    if (height < 1)
+        return;
+    Fill();
+    Scale(m_Height, m_Width, height, false);
+}
+
+void NativeResolution::Scale(int native, int nativeOther, int wanted, bool portrait)
+{
+    if (native < wanted)
+    {
+        LogManager::FormatInfo("Resolution Original: {0} x {1}", m_Width, m_Height);
+        return;
+    }
+    const float ratio = static_cast<float>(nativeOther) / static_cast<float>(native);
+    const int other = RoundToInt(ratio * static_cast<float>(wanted));
+    const int width = portrait ? wanted : other;
+    const int height = portrait ? other : wanted;
+    LogManager::FormatInfo("Resolution: real= {0} x {1}, set= {2} x {3}", m_Width, m_Height, width, height);
+    Apply(width, height);
+}
+
+void NativeResolution::RestorePortrait(int width) const
+{
+    if (width >= 1 && m_Width >= width)
+        Apply(m_Width, m_Height);
+}
+
+void NativeResolution::RestoreLandscape(int height) const
+{
+    if (height >= 1 && m_Height >= height)
+        Apply(m_Width, m_Height);
+}
+
+void StartupSteps::Milestone(std::string_view what, int progress)
+{
+    LogManager::Info(fmt::format("-----Initialize {}, progress( {} )-----", what, progress));
+}
+
+void StartupSteps::Timing(std::string_view what)
+{
+    LogManager::Info(
+        fmt::format("登录性能：{}, frame={}, time={}", what, FrameTime::Count(), Clock::Seconds()));
+}
+
+void StartupSteps::FirstSwitch(const SwitchDataSOConfig& switches)
+{
+    const SwitchDataSOData* common = switches.Common();
+    if (!common || !common->alwaysFirst)
+        return;
+    SystemSwitch::FirstOn();
+    SystemSwitch::Log();
+}
+
+const Type* StartupSteps::EnterModule(std::string_view typeName, std::string_view missing)
+{
+    const Type* entryType = UpgradeModuleUtils::FindHotType(typeName);
+    if (!entryType)
+    {
+        LogManager::Error(missing);
+        return nullptr;
+    }
+    const Method* entry = entryType->FindMethod(mc_EntryPoint);
+    if (entry && entry->isStatic && !entry->parameter)
+        entry->InvokeStatic();
+    return entryType;
+}
+
+void StartupSteps::ApplyFrameRate(bool keepFrameRate)
+{
+    Screen::SetVSyncCount(0);
+    if (!keepFrameRate)
+        Screen::SetTargetFrameRate(SystemConfig::Setting().FrameRate());
+    LogManager::Info(fmt::format("VSC={} FR={}", Screen::VSyncCount(), Screen::TargetFrameRate()));
+}
+
+} // namespace Orvane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/device/WebView.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
+#include "kernel/Kernel.h"
+
+#include <memory>
+
+namespace Orvane
+{
+
+/// The privacy agreement as a plain panel with accept and reject. Accepting stores the preference and starts
+/// the driver's start-up if that has not run; rejecting quits.
+class AgreementInitializer final : public Component
+{
+public:
+    static constexpr char mc_ObjectName[] = "AgreementInitializer";
+
+    void AcceptOn();
+    void AcceptOff();
+    void OnAcceptClick();
+    void OnRejectClick();
+    void UsingToggle();
+    void IgnoreToggle();
+    void Show();
+    void Hide();
+
+    std::string backCorePrefab;
+
+private:
+    void OnCreate() override;
+
+    Ref<Toggle> m_AcceptToggle;
+    Ref<Button> m_AcceptButton;
+    Ref<Button> m_RejectButton;
+
+    ORVANE_TYPE(AgreementInitializer, Component, backCorePrefab, m_AcceptToggle, m_AcceptButton,
+                m_RejectButton)
+};
+
+/// The privacy policy in an in-app web view, with a header and a back button away from the policy page, and
+/// accept and reject on it.
+class AgreementWebView final : public Component
+{
+public:
+    static constexpr float mc_ShowDuration = 0.4f;
+
+    /// Puts a web view over `m_WebViewRect` and listens to it.
+    void SetUpWebView();
+    void LoadHomePage();
+    void OnBackClick();
+    void OnAcceptClick();
+    void OnRejectClick();
+    void Show();
+    void Hide();
+    void RefreshVisibility();
+    void SetTitle(const std::string& title);
+    void SetTitleFromUrl(std::string_view url);
+    void ShowView();
+    void HideView();
+    void WebViewClose();
+
+    void HandlePageStarted(std::string url);
+    void HandlePageFinished(int statusCode, std::string url);
+    void HandleOnLoadingErrorReceived(int errorCode, std::string message);
+    void HandlePageProgressChanged(float progress);
+    void HandleMessageReceived(std::string message);
+    bool HandleShouldClose();
+
+    bool IsHomePage() const { return m_IsHomePage; }
+    WebView* GetWebView() const { return m_WebView.get(); }
+
+    std::string privacyUrl;
+    std::string privacyTitle = "隐私政策";
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    bool m_IsHomePage = true;
+    Color m_BgColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Ref<SceneObject> m_HeaderNode;
+    Ref<TextLabel> m_HeaderTitle;
+    Ref<Button> m_BackButton;
+    Ref<Button> m_AcceptButton;
+    Ref<Button> m_RejectButton;
+    Ref<UiRect> m_WebViewRect;
+    std::unique_ptr<WebView> m_WebView;
+
+    ORVANE_TYPE(AgreementWebView, Component, privacyUrl, privacyTitle, m_IsHomePage, m_BgColor, m_HeaderNode,
+                m_HeaderTitle, m_BackButton, m_AcceptButton, m_RejectButton, m_WebViewRect)
+    ORVANE_METHODS(SetUpWebView)
+};
+
+/// Stores the player's consent and starts the driver's start-up, if a driver exists and has not started.
+void AcceptPrivacyAgreement();
+
+} // namespace Orvane

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/base/DateTime.h"
+#include "engine/scene/Component.h"
+#include "kernel/Kernel.h"
+#include "kernel/boot/StartupSteps.h"
+
+#include <cstdint>
+
+namespace Orvane
+{
+
+/// The boot entry of the tool build's first scene; the tool build's counterpart of `Initializer`.
+class ToolInitializer final : public Component
+{
+    void OnCreate() override;
+
+    ORVANE_TYPE(ToolInitializer, Component)
+};
+
+/// The tool build's driver. It starts the same services as `Driver` and ticks the same main loop, but is
+/// fixed to landscape and decides between a content update and a local start by the resource address in the
+/// tool's local archive.
+class ToolDriver final : public Component
+{
+public:
+    static Ref<ToolDriver> Instance();
+
+    void Initialize();
+    void PostInitialize();
+    void InitTool();
+    Routine UpgradeDelay();
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+    void OnDestroy() override;
+
+    bool m_Initialize = false;
+
+    ORVANE_TYPE(ToolDriver, Component)
+};
+
+/// The tool build's content update against the archive's resource address: initialise the address system,
+/// check the catalogs, download the preload label, each with a retry panel; then `ToolPreparer` takes over.
+class ToolUpgrader final : public Component
+{
+public:
+    enum class Step
+    {
+        Init = 1,
+        Check = 2,
+        Preload = 3,
+    };
+
+    void UpgradeOn(Step step);
+    void UpgradeOff();
+    void ShowRetry(Step step);
+    void SelfUpgradeBegin();
+    void SelfUpgradeEnd();
+    void ManagerProgress(std::int64_t current, std::int64_t total);
+    void RefreshTime() { m_StartTime = DateTime::UtcNow(); }
+    void Exit();
+
+private:
+    void OnStart() override;
+    void OnDestroy() override;
+
+    DateTime m_StartTime;
+    RoutineHandle m_InitRoutine;
+    RoutineHandle m_CheckRoutine;
+    RoutineHandle m_PreloadRoutine;
+
+    ORVANE_TYPE(ToolUpgrader, Component)
+};
+ORVANE_ENUM(ToolUpgrader::Step, Init, Check, Preload)
+
+/// The tool build's start-up steps, shorter than the game's, ending in "Orvane.ToolManager".
+class ToolPreparer final : public Component
+{
+public:
+    static constexpr char mc_ToolManager[] = "Orvane.ToolManager";
+
+    void PreInitialize();
+    void Initialize();
+    Routine InitCoroutine();
+    void InitToolManager();
+    void PostInitialize();
+    void InitProgress(int percent);
+
+    static void FillResolution();
+    void InitResolution();
+    static void InitResolution(int height);
+    void RecoverResolution();
+    static void RecoverResolution(int height);
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    ORVANE_TYPE(ToolPreparer, Component)
+};
+
+} // namespace Orvane

@@ -1,0 +1,49 @@
+#include "sample/module/GameManager.h"
+
+#include "engine/content/ModuleInterface.h"
+#include "kernel/boot/DriverAssistant.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+ORVANE_MODULE_INTERFACE
+
+namespace Orvane
+{
+namespace
+{
+
+bool& InitializedFlag()
+{
+    static bool initialized = false;
+    return initialized;
+}
+
+} // namespace
+
+void GameManager::Initialize()
+{
+    if (InitializedFlag())
+        return;
+    InitializedFlag() = true;
+    LogManager::Info("GameManager Initialize: the game flow starts");
+    EntityWorldManager::Initialize();
+    if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
+        assistant->RegisterAppFunc({}, Action<>(&GameManager::Quit), {}, {});
+}
+
+void GameManager::Quit()
+{
+    LogManager::Info("GameManager Quit: the game flow ends");
+}
+
+bool GameManager::Initialized()
+{
+    return InitializedFlag();
+}
+
+void ToolManager::Initialize()
+{
+    LogManager::Info("ToolManager Initialize: the tool flow starts");
+}
+
+} // namespace Orvane

@@ -1,0 +1,30 @@
+// Writes the metadata images of the libraries that the module is built against, one file for each, so that
+// start-up can check them against the libraries it runs with.
+
+#include "engine/content/ModuleLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: orvane-module-metadata FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    for (const std::string_view library : Orvane::Engine::ModuleLoader::MetadataLibraries())
+    {
+        std::ofstream file(folder / (std::string(library) + ".bytes"), std::ios::binary | std::ios::trunc);
+        file << Orvane::Engine::ModuleLoader::MetadataImage(library);
+        if (!file)
+        {
+            std::cerr << "could not write the image of " << library << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
