@@ -1,6 +1,7 @@
 #include "tests/support/TestContent.h"
 
 #include "engine/base/MainThread.h"
+#include "engine/content/Catalogs.h"
 #include "engine/device/Device.h"
 
 #include <chrono>
@@ -40,6 +41,8 @@ void TestContent::Install(const std::string& folder) const
         source["bundles/" + path] = bytes;
     Tools::WriteFiles(Tools::PackApplication(source), folder);
     Engine::Device::SetContentFolder(folder);
+    // A catalog read before is out of date; the next load reads the new one.
+    Engine::Catalogs::Clear();
 }
 
 void TestContent::Publish(const std::string& folder) const

@@ -22,7 +22,8 @@ public:
     TestContent& AddResource(const std::string& path, std::string bytes);
     TestContent& AddStreaming(const std::string& path, std::string bytes);
 
-    /// Makes `folder` the device's content folder, and packs everything into it as the shipped content.
+    /// Makes `folder` the device's content folder, and packs everything into it as the shipped content,
+    /// which replaces content installed before, also where it has been read already.
     void Install(const std::string& folder) const;
 
     /// Writes only the bundles and their catalog, for a server to serve.

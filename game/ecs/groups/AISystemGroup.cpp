@@ -1,6 +1,7 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/elements/StateSystems.h"
 
 namespace Orvane
 {
@@ -8,7 +9,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<>;
+using MemberList = SystemList<StateCommandSystem>;
 
 } // namespace
 

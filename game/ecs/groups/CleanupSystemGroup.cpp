@@ -1,6 +1,10 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/creators/Attributes.h"
+#include "game/ecs/lifecycle/EntityCleanupSystems.h"
+#include "game/ecs/sync/SyncObjSystems.h"
+#include "game/ecs/sync/UIEntitySystems.h"
 
 namespace Orvane
 {
@@ -8,7 +12,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<>;
+using MemberList =
+    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem>;
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "engine/ecs/World.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
+#include "game/ecs/lifecycle/EntityReleaseSystem.h"
+#include "game/ecs/sync/UIEntitySystems.h"
 
 namespace Orvane
 {
@@ -9,7 +11,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<InfluenceSystem>;
+using MemberList =
+    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem>;
 
 } // namespace
 

@@ -1,6 +1,10 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/elements/StateSystems.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/ecs/sync/EntitySendSystem.h"
+#include "game/ecs/sync/TransformSystems.h"
 #include "game/physics/CollisionCommonSystem.h"
 #include "game/physics/StatefulEventSystems.h"
 
@@ -10,7 +14,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CollisionCommonSystem, CollisionBufferClearSystem>;
+using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem,
+                              CollisionBufferClearSystem, StateControlSystem, EntityRemoveSystem>;
 
 } // namespace
 

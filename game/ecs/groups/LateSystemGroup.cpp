@@ -1,6 +1,8 @@
 #include "game/ecs/groups/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/lifecycle/EntityReleaseSystem.h"
+#include "game/ecs/lifecycle/SceneRefreshSystem.h"
 
 namespace Orvane
 {
@@ -8,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<>;
+using MemberList = SystemList<SceneClearAllSystem, SceneRefreshSystem, EntityReleaseSystem>;
 
 } // namespace
 

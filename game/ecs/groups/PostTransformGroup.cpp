@@ -2,6 +2,8 @@
 
 #include "engine/ecs/World.h"
 #include "game/draw/render/CameraMainSystem.h"
+#include "game/ecs/sync/SyncObjSystems.h"
+#include "game/ecs/sync/TransformSystems.h"
 
 namespace Orvane
 {
@@ -9,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CameraFollowSystem>;
+using MemberList = SystemList<TransformCheckSystem, SyncObjectSystem, CameraFollowSystem>;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "engine/ecs/World.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/ecs/sync/SyncObjSystems.h"
+#include "game/ecs/sync/TransformSystems.h"
 
 namespace Orvane
 {
@@ -10,7 +12,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<DirectionForceFlipSystem, DirectionOriginSystem>;
+using MemberList = SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem,
+                              SyncEntitySystem, DirectionForceFlipSystem, DirectionOriginSystem>;
 
 } // namespace
 

@@ -17,11 +17,6 @@ BoidSystemGroup::BoidSystemGroup()
     UpdateBefore<SyncShaderGroup>();
 }
 
-DebugLogicGroup::DebugLogicGroup()
-{
-    UpdateBefore<SyncShaderGroup>();
-}
-
 StatsSystemGroup::StatsSystemGroup()
 {
     UpdateBefore<LastSystemGroup>();

@@ -63,6 +63,9 @@ class DebugLogicGroup final : public ManualSystemGroup
 public:
     DebugLogicGroup();
 
+    void AddSystem() override;
+    void RemoveSystem() override;
+
     ORVANE_TYPE(DebugLogicGroup, ManualSystemGroup)
 };
 

@@ -1,5 +1,6 @@
 #include "game/ecs/identity/IdentifyAuthoring.h"
 
+#include "game/ecs/elements/ElementCommonManager.h"
 #include "game/ecs/identity/IdentityComponents.h"
 
 namespace Orvane
@@ -12,6 +13,8 @@ void IdentifyBaker::Bake(const IdentifyAuthoring& authoring)
     Entities().Add(entity, VerifyIDComponent{authoring.verifyID});
     if (authoring.tagID >= 0)
         Entities().Add(entity, TagIDComponent{authoring.tagID});
+    if (authoring.uniqueID != 0)
+        ElementCommonManager::RegisterEntity(authoring.uniqueID, entity, true);
 }
 
 } // namespace Orvane

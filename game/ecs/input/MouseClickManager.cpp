@@ -1,6 +1,7 @@
 #include "game/ecs/input/MouseClickManager.h"
 
 #include "engine/input/Input.h"
+#include "kernel/media/camera/CameraManager.h"
 
 #include <bit>
 
@@ -76,9 +77,24 @@ bool MouseClickManager::LastClickData(ClickData& data)
     return data != ClickData::Null;
 }
 
+bool MouseClickManager::IsPointing()
+{
+    return Input::IsHeld(PointerButton::Primary) || Input::WasReleased(PointerButton::Primary);
+}
+
+void MouseClickManager::SetLastData(const ClickData& data)
+{
+    State().lastData = data;
+}
+
+Ray MouseClickManager::ClickRay()
+{
+    return State().rocker ? CameraManager::ClickRay(Vector2(State().screenPos)) : CameraManager::ClickRay();
+}
+
 bool MouseClickManager::GetClickScreenPosition(Vector3& screenPos)
 {
-    const bool pointing = Input::IsHeld(PointerButton::Primary) || Input::WasReleased(PointerButton::Primary);
+    const bool pointing = IsPointing();
     screenPos = pointing ? Vector3(Input::PointerPosition(), 0.0f) : Vector3(0.0f);
     return pointing;
 }

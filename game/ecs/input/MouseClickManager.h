@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/ecs/Entity.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
+#include "game/ecs/access/EntityCommonManager.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>
@@ -41,8 +43,49 @@ public:
     /// Hands out the recorded click once: true when it was not `ClickData::Null`.
     static bool LastClickData(ClickData& data);
 
+    /// While in rocker mode, the primary button is held, or in the frame of its release: the click query
+    /// and true, also when nothing was hit. Otherwise `ClickData::Null` and false.
+    template <class T>
+    static bool GetClickData(ClickData& data)
+    {
+        if (!IsRocker() && !IsPointing())
+        {
+            data = ClickData::Null;
+            return false;
+        }
+        QueryData<T>(data);
+        return true;
+    }
+
+    /// The entity with `T` that the click ray meets within 400 units, with its unique id.
+    template <class T>
+    static void QueryData(ClickData& data)
+    {
+        const RaycastHit hit = EntityCommonManager::RaycastSingleQueryAndExist<T>(ClickRay(), 400.0f, false);
+        data = {0, hit.entity, hit.position, hit.normal};
+        EntityCommonManager::QueryUniqueID(data.entity, data.uniqueID);
+    }
+
+    /// `GetClickData` into the record that `LastClickData` hands out.
+    template <class T>
+    static bool RecordClickData(Vector3& position)
+    {
+        ClickData data;
+        const bool result = GetClickData<T>(data);
+        SetLastData(data);
+        position = data.position;
+        return result;
+    }
+
     /// The pointer while the primary button is held and in the frame of its release.
     static bool GetClickScreenPosition(Vector3& screenPos);
+
+private:
+    static bool IsPointing();
+    static void SetLastData(const ClickData& data);
+
+    /// In rocker mode through the rocker's screen point, else through the pointer.
+    static Ray ClickRay();
 };
 
 } // namespace Orvane

@@ -2,6 +2,8 @@
 
 #include "engine/ecs/Entity.h"
 
+#include <cstdint>
+
 namespace Orvane
 {
 
@@ -18,6 +20,26 @@ struct RemoveTag
 
 /// The entity is destroyed in the presentation phase of this frame.
 struct ReleaseTag
+{
+};
+
+/// A request of the remove mailbox: the unique id of the entity to remove.
+struct RemoveBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    std::uint32_t uniqueID = 0;
+};
+
+/// A lifetime in seconds: the entity is released at the first update after which `time` reaches `duration`.
+struct TimeLiveComponent
+{
+    float time = 0.0f;
+    float duration = 0.0f;
+};
+
+/// Is on entities that the game-logic module treats as the local user's opponents.
+struct OpponentTag
 {
 };
 

@@ -1,6 +1,8 @@
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 
 #include "kernel/assets/AddressManager.h"
+#include "kernel/boot/Driver.h"
+#include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -129,6 +131,7 @@ void AddressUpgrader::SelfUpgradeEnd()
 
 void AddressUpgrader::Exit()
 {
+    Owner().AddComponent<GameInitializer>();
     DestroyNow(Ref<Object>(this));
 }
 
@@ -149,6 +152,7 @@ void AddressUpgrader::ShowRetryPanel(Action<> confirm)
     UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([confirm](Ref<UILocalMessagePanel> panel) {
         if (!panel)
             return;
+        panel->SetCloseCallback(Action<>(&Driver::Exit));
         panel->SetConfirmCallback(confirm);
         panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
                     true);
@@ -158,9 +162,12 @@ void AddressUpgrader::ShowRetryPanel(Action<> confirm)
 void AddressUpgrader::ManagerPackUrl(const std::string& url)
 {
     UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([url](Ref<UILocalMessagePanel> panel) {
-        if (panel)
-            panel->Show(UILocalMessagePanel::ShowMode::One, mc_PackMessage + url, mc_PackTitle,
-                        {mc_PackButton}, true);
+        if (!panel)
+            return;
+        panel->SetCloseCallback(Action<>(&Driver::Exit));
+        panel->SetConfirmCallback(Action<>(&Driver::Exit));
+        panel->Show(UILocalMessagePanel::ShowMode::One, mc_PackMessage + url, mc_PackTitle, {mc_PackButton},
+                    true);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/assets/ResourceManager.h"
+#include "kernel/boot/Driver.h"
 #include "kernel/boot/upgrade/UpgradeParameterManager.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
@@ -193,6 +194,8 @@ void UpgradeAddressManager::DownloadControlFile()
                 FailureInfo("UpgradeAddressManager download control file failure: " + info);
                 if (!UpgradeUrlManager::ChangeControlIndex())
                     DownloadControlFile();
+                else
+                    Driver::NotReachableNetwork(Action<>(&Driver::Exit));
             },
             &IsCurrent));
     LogManager::Debug("UpgradeAddressManager start the download control file: " + url);
@@ -337,6 +340,7 @@ void UpgradeAddressManager::RedownloadFile(Action<> downloadFunc)
     {
         LogManager::Error("UpgradeAddressManager failed to download file limit( " +
                           std::to_string(mc_RedownloadLimit) + " )");
+        Driver::NotReachableNetwork(Action<>(&Driver::Exit));
         state.redownloadCount = 0;
         return;
     }

@@ -4,6 +4,8 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "engine/device/Device.h"
+#include "kernel/boot/Driver.h"
+#include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/UpgradeParameterManager.h"
 #include "kernel/core/config/SystemConfig.h"
@@ -226,6 +228,7 @@ void UpgradeManager::RedownloadFile(std::string_view kind, void (*download)())
     {
         LogManager::Error(
             fmt::format("UpgradeManager failed to download {0} file limit( {1} )", kind, mc_RedownloadLimit));
+        Driver::NotReachableNetwork(Action<>(download));
         state.redownloadCount = 0;
         return;
     }
@@ -733,6 +736,7 @@ void UpgradeManager::Tick()
         LogManager::Error(fmt::format("UpgradeManager redownload failure file limit( {0} > {1} )",
                                       state.redownloadCount, mc_FailureLimit));
         TickFailureOff();
+        Driver::NotReachableNetwork(Action<>(&UpgradeManager::TickFailureOn));
         state.redownloadCount = 0;
     }
     if (state.tickFailure)
@@ -796,6 +800,7 @@ void UpgradeInitializer::OnDestroy()
 
 void UpgradeInitializer::FirstFinished()
 {
+    Owner().AddComponent<GameInitializer>();
     DestroyNow(Ref<Object>(this));
 }
 

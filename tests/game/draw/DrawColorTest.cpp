@@ -1,5 +1,6 @@
 #include "engine/ecs/World.h"
 #include "game/draw/systems/DrawColorSystems.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "tests/game/draw/DrawEntityTest.h"
 
@@ -35,6 +36,8 @@ protected:
 
 TEST_F(DrawColorTest, TheLastQueuedTintWinsAndOnlyEntitiesThatTakePartAreTouched)
 {
+    // Keeps the removed entity in the world, so that what it was spared can be seen.
+    EntityWorldManager::GetWorld().FindSystem<EntityRemoveSystem>()->SetEnabled(false);
     const Entity tinted = Born(true);
     const Entity plain = Born(false);
     const Entity removed = Born(true);

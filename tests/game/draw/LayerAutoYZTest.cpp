@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/draw/systems/Material2DAssistor.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "game/ecs/lifecycle/StaticComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
@@ -88,6 +89,8 @@ TEST_F(LayerAutoYZTest, OnceAdjustsInOneUpdateAndThenLeavesTheComponent)
 
 TEST_F(LayerAutoYZTest, RemovedEntitiesAStoppedClockAndIgnoredLayersKeepOnceComponents)
 {
+    // Keeps the removed entity in the world, so that what it was spared can be seen.
+    EntityWorldManager::GetWorld().FindSystem<EntityRemoveSystem>()->SetEnabled(false);
     const LayerAutoYZComponent once{
         .autoMode = LayerAutoMode::Once, .adjustMode = LayerAdjustMode::FixedZ, .z = 3.0f};
     const Entity removed = Born(0.0f, once);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/data/AttributeSOConfig.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
 #include "tests/support/KernelTest.h"
+#include "tests/support/TestTables.h"
 
 namespace Orvane::Tests
 {
@@ -11,6 +13,15 @@ namespace Orvane::Tests
 class GameWorldTest : public KernelTest
 {
 protected:
+    /// The core systems read the attribute table; the content has one without rows, which a test may
+    /// replace before it makes the world.
+    GameWorldTest() { InstallAttributes("[]"); }
+
+    void InstallAttributes(std::string_view rows) const
+    {
+        TestTables().Table<AttributeSOConfig>(rows).Install(m_Content.Path());
+    }
+
     ~GameWorldTest() override
     {
         EntityWorldManager::Exit();

@@ -4,6 +4,7 @@
 #include "game/ecs/influence/EntityMatchManager.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/influence/InfluenceUtils.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "game/ecs/lifecycle/LifecycleTags.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
@@ -39,6 +40,8 @@ protected:
 TEST_F(InfluenceTest, ChangesWaitForTheBattleSystemsAndSkipRemovedEntities)
 {
     World& world = CoreWorld();
+    // Keeps the removed fighter in the world, so that its team can still be read.
+    world.FindSystem<EntityRemoveSystem>()->SetEnabled(false);
     const Entity five = Fighter(5, 1);
     const Entity seven = Fighter(7, 1);
     const Entity nine = Fighter(9, 1, true);

@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "game/ecs/groups/SystemGroups.h"
+#include "game/ecs/identity/IdentityComponents.h"
 #include "game/ecs/input/InputSystems.h"
 #include "game/ecs/input/MouseClickManager.h"
 #include "game/ecs/input/MouseSystems.h"
@@ -225,6 +226,38 @@ TEST_F(InputTest, ClickManagerKeepsTheRockerAndThePointer)
     Frame();
     EXPECT_TRUE(MouseClickManager::GetClickScreenPosition(screen));
     EXPECT_EQ(screen, Vector3(30.0f, 40.0f, 0.0f));
+}
+
+TEST_F(InputTest, ClickDataComesFromTheClickRayWhileTheButtonIsDown)
+{
+    const Entity plain = Body({0.0f, 0.0f, 0.0f}, SphereGeometry{.radius = 0.5f}, true);
+    Entities().Add(plain, VerifyIDComponent{});
+    const Entity clickable = Body({0.0f, 0.0f, 4.0f}, SphereGeometry{.radius = 0.5f}, true);
+    Entities().Add(clickable, ClickTag{});
+    Entities().Add(clickable, UniqueIDComponent{33});
+    Frame();
+
+    MouseClickManager::ClickData data;
+    Input::SendPointerMove(ScreenOf({0.0f, 0.0f, 0.0f}));
+    Frame();
+    EXPECT_FALSE(MouseClickManager::GetClickData<ClickTag>(data)) << "the button is up";
+    EXPECT_EQ(data, MouseClickManager::ClickData::Null);
+
+    Input::SendButton(PointerButton::Primary, true);
+    Frame();
+    EXPECT_TRUE(MouseClickManager::GetClickData<ClickTag>(data));
+    EXPECT_EQ(data.entity, clickable) << "the nearer body lacks the tag";
+    EXPECT_EQ(data.uniqueID, 33u);
+    EXPECT_NEAR(data.position.z, 3.5f, 1e-4f);
+    MouseClickManager::QueryData<UniqueIDComponent>(data);
+    EXPECT_EQ(data.entity, clickable);
+
+    Vector3 position;
+    EXPECT_TRUE(MouseClickManager::RecordClickData<VerifyIDComponent>(position));
+    EXPECT_TRUE(MouseClickManager::LastClickData(data));
+    EXPECT_EQ(data.entity, plain);
+    EXPECT_EQ(data.uniqueID, 0u);
+    EXPECT_EQ(position, data.position);
 }
 
 } // namespace

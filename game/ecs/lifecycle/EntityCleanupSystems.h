@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/physics/Bodies.h"
+#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/flocking/BoidComponents.h"
+#include "game/physics/PhysicsComponents.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Gives each entity that holds a collider or a flocking blob the cleanup component that keeps it until the
+/// entity is gone, at the end of the simulation. An entity whose `RemoveTag` is on gets none.
+class EntityAddCleanupSystem final : public System
+{
+public:
+    /// Records the cleanup component of one kind for each entity of the kind that lacks it.
+    template <class Data, class Cleanup>
+    struct AddCleanupJob
+    {
+        Query<const Data, Absent<Cleanup>, Without<RemoveTag>> query;
+
+        void Run(const ParallelCommands& parallelCmd) const;
+    };
+
+    using AddCleanupBoidLinearJob = AddCleanupJob<BoidLinearComponent, BoidLinearCleanupComponent>;
+    using AddCleanupBoidLeaderJob = AddCleanupJob<BoidLeaderComponent, BoidLeaderCleanupComponent>;
+    using AddCleanupBoidGroupJob = AddCleanupJob<BoidGroupComponent, BoidGroupCleanupComponent>;
+    using AddCleanupBoidObstacleJob = AddCleanupJob<BoidObstacleComponent, BoidObstacleCleanupComponent>;
+    using AddCleanupColliderJob = AddCleanupJob<BodyCollider, ColliderCleanupComponent>;
+
+private:
+    void OnUpdate() override;
+
+    AddCleanupBoidLinearJob m_Linear{
+        Query<const BoidLinearComponent, Absent<BoidLinearCleanupComponent>, Without<RemoveTag>>(*this)};
+    AddCleanupBoidLeaderJob m_Leader{
+        Query<const BoidLeaderComponent, Absent<BoidLeaderCleanupComponent>, Without<RemoveTag>>(*this)};
+    AddCleanupBoidGroupJob m_Group{
+        Query<const BoidGroupComponent, Absent<BoidGroupCleanupComponent>, Without<RemoveTag>>(*this)};
+    AddCleanupBoidObstacleJob m_Obstacle{
+        Query<const BoidObstacleComponent, Absent<BoidObstacleCleanupComponent>, Without<RemoveTag>>(*this)};
+    AddCleanupColliderJob m_Collider{
+        Query<const BodyCollider, Absent<ColliderCleanupComponent>, Without<RemoveTag>>(*this)};
+};
+
+/// Frees the colliders and flocking blobs of entities that are gone, and removes their cleanup components at
+/// the start of the next presentation phase, which lets the shells go.
+class EntityDataCleanupSystem final : public System
+{
+public:
+    /// Frees the blob of each shell of one kind and records the removal of its cleanup component.
+    template <class Data, class Cleanup>
+    struct CleanupJob
+    {
+        Query<Cleanup, Absent<BaseTag, Data>> query;
+
+        void Run(const ParallelCommands& parallelCmd) const;
+    };
+
+    using CleanupBoidLinearJob = CleanupJob<BoidLinearComponent, BoidLinearCleanupComponent>;
+    using CleanupBoidLeaderJob = CleanupJob<BoidLeaderComponent, BoidLeaderCleanupComponent>;
+    using CleanupBoidGroupJob = CleanupJob<BoidGroupComponent, BoidGroupCleanupComponent>;
+    using CleanupBoidObstacleJob = CleanupJob<BoidObstacleComponent, BoidObstacleCleanupComponent>;
+    using CleanupColliderJob = CleanupJob<BodyCollider, ColliderCleanupComponent>;
+
+private:
+    void OnUpdate() override;
+
+    CleanupBoidLinearJob m_Linear{
+        Query<BoidLinearCleanupComponent, Absent<BaseTag, BoidLinearComponent>>(*this)};
+    CleanupBoidLeaderJob m_Leader{
+        Query<BoidLeaderCleanupComponent, Absent<BaseTag, BoidLeaderComponent>>(*this)};
+    CleanupBoidGroupJob m_Group{Query<BoidGroupCleanupComponent, Absent<BaseTag, BoidGroupComponent>>(*this)};
+    CleanupBoidObstacleJob m_Obstacle{
+        Query<BoidObstacleCleanupComponent, Absent<BaseTag, BoidObstacleComponent>>(*this)};
+    CleanupColliderJob m_Collider{Query<ColliderCleanupComponent, Absent<BaseTag, BodyCollider>>(*this)};
+};
+
+} // namespace Orvane

@@ -1,0 +1,316 @@
+#include "engine/base/Clock.h"
+#include "engine/ecs/Transforms.h"
+#include "engine/ecs/World.h"
+#include "engine/render/Screen.h"
+#include "game/ecs/groups/SystemGroups.h"
+#include "game/ecs/lifecycle/EntityCleanupSystems.h"
+#include "game/ecs/lifecycle/EntityReleaseSystem.h"
+#include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/ecs/lifecycle/SceneRefreshSystem.h"
+#include "game/ecs/lifecycle/StaticManageSystem.h"
+#include "game/ecs/lifecycle/TagEmendationSystem.h"
+#include "game/ecs/sync/TransformComponents.h"
+#include "kernel/core/runtime/PauseState.h"
+#include "tests/game/ecs/GameWorldTest.h"
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Asks for a removal early in the simulation, when it is given something to remove.
+struct EarlyRemover final : System
+{
+    void OnUpdate() override
+    {
+        if (target)
+            EntityRemoveManager::Remove(std::exchange(target, Entity{}));
+    }
+
+    Entity target;
+};
+
+/// Notes, late in the simulation, which of the watched entities still exist.
+struct Watcher final : System
+{
+    void OnUpdate() override
+    {
+        int alive = 0;
+        for (const Entity entity : watched)
+            alive += Entities().Exists(entity) ? 1 : 0;
+        seen.push_back(alive);
+    }
+
+    std::vector<Entity> watched;
+    std::vector<int> seen;
+};
+
+class LifecycleTest : public GameWorldTest
+{
+protected:
+    static Entity Born(std::uint32_t uniqueID = 0, Entity parent = {})
+    {
+        const Entity entity =
+            Entities().Create(BaseTag{}, UniqueIDComponent{uniqueID}, LocalTransform{}, LocalToWorld{});
+        ReleaseManager::Born(Entities(), entity);
+        if (parent)
+            Entities().Add(entity, Parent{parent});
+        return entity;
+    }
+
+    static int CountWith(ComponentType type) { return Entities().CountWith(type); }
+};
+
+TEST_F(LifecycleTest, RemovingAParentDestroysItsSubtreeInTheFrameOfTheRequest)
+{
+    World& world = CoreWorld();
+    const Entity parent = Born(1);
+    const Entity child = Born(2, parent);
+    const Entity grandchild = Born(3, child);
+    const Entity bystander = Born(4);
+    Frame();
+    ASSERT_NE(Entities().Find<Child>(parent), nullptr);
+
+    EarlyRemover& remover = world.AddSystem<EarlyRemover, FirstSystemGroup>();
+    Watcher& watcher = world.AddSystem<Watcher, PostTransformGroup>();
+    watcher.watched = {parent, child, grandchild};
+    remover.target = parent;
+    Frame();
+    EXPECT_THAT(watcher.seen, ElementsAre(3));
+    EXPECT_FALSE(Entities().Exists(parent));
+    EXPECT_FALSE(Entities().Exists(child));
+    EXPECT_FALSE(Entities().Exists(grandchild));
+    EXPECT_TRUE(Entities().Exists(bystander));
+}
+
+TEST_F(LifecycleTest, QueuedSwitchesSkipEntitiesThatAreGoneOrHaveNoRemoveTag)
+{
+    CoreWorld();
+    const Entity gone = Born(1);
+    const Entity untagged = Entities().Create(BaseTag{});
+    const Entity twice = Born(2);
+    const Entity kept = Born(3);
+    EntityRemoveManager::Remove(gone);
+    Entities().Destroy(gone);
+    const Entity batch[] = {Entity{}, untagged, twice, twice};
+    EntityRemoveManager::Remove(batch);
+    Frame();
+    EXPECT_TRUE(Entities().Exists(untagged));
+    EXPECT_FALSE(Entities().Exists(twice));
+    EXPECT_TRUE(Entities().Exists(kept));
+    EXPECT_FALSE(Entities().IsEnabled<RemoveTag>(kept));
+}
+
+TEST_F(LifecycleTest, RemovalsAreDroppedWhileTheWorldIsNotInitialised)
+{
+    const Entity entity = Born(1);
+    EntityRemoveManager::Remove(entity);
+    EntityRemoveManager::Remove(1u);
+    CoreWorld();
+    Frame();
+    EXPECT_TRUE(Entities().Exists(entity));
+    EXPECT_TRUE(Entities().Find<RemoveBufElement>(EntityRemoveManager::MailboxEntity())->empty());
+}
+
+TEST_F(LifecycleTest, RemovalByUniqueIDLandsAFrameLaterAndSkipsUnknownAndDyingIDs)
+{
+    World& world = CoreWorld();
+    world.AddSystem<EntityUniqueIDRemoveSystem, LastSystemGroup>();
+    const Entity seven = Born(7);
+    const Entity dying = Born(8);
+    Entities().Add<DieTag>(dying);
+    const std::uint32_t ids[] = {0, 7, 8, 99};
+    EntityRemoveManager::Remove(ids);
+    const Entity mailbox = EntityRemoveManager::MailboxEntity();
+    EXPECT_EQ(Entities().Find<RemoveBufElement>(mailbox)->size(), 3u);
+
+    Frame();
+    EXPECT_TRUE(Entities().Exists(seven));
+    EXPECT_TRUE(Entities().IsEnabled<RemoveTag>(seven));
+    EXPECT_TRUE(Entities().Find<RemoveBufElement>(mailbox)->empty());
+    Frame();
+    EXPECT_FALSE(Entities().Exists(seven));
+    EXPECT_TRUE(Entities().Exists(dying));
+}
+
+TEST_F(LifecycleTest, ClearingEverythingLeavesNoStaleRemoveMailbox)
+{
+    World& world = CoreWorld();
+    SceneRefreshManager::ClearAll();
+    EXPECT_EQ(Entities().Count(), 0);
+    EXPECT_THAT(m_Console.Lines().back(), HasSubstr("SceneRefreshSystem clear all entity count: "));
+
+    const Entity newcomer = Entities().Create(BaseTag{});
+    world.DestroySystem(*world.FindSystem<EntityRemoveSystem>());
+    EXPECT_TRUE(Entities().Exists(newcomer));
+    EXPECT_FALSE(EntityRemoveManager::MailboxEntity());
+
+    world.GetOrCreateSystem<LastSystemGroup>().AddSystem();
+    EXPECT_TRUE(Entities().Exists(EntityRemoveManager::MailboxEntity()));
+}
+
+TEST_F(LifecycleTest, TimedEntitiesAgeOnlyWithTimeAndLeaveWhenTheirTimeIsUp)
+{
+    CoreWorld();
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    const Entity timed = Born(1);
+    ReleaseManager::BornLive(Entities(), timed, 1.0f);
+    const Entity untimed = Born(2);
+    ReleaseManager::BornLive(Entities(), untimed, 0.0f);
+    EXPECT_FALSE(Entities().Has<TimeLiveComponent>(untimed));
+
+    Frame(0.0);
+    EXPECT_EQ(Entities().Get<TimeLiveComponent>(timed).time, 0.0f);
+    Frame(0.5);
+    EXPECT_EQ(Entities().Get<TimeLiveComponent>(timed).time, 0.5f);
+    Frame(0.5);
+    EXPECT_FALSE(Entities().Exists(timed));
+    EXPECT_TRUE(Entities().Exists(untimed));
+}
+
+TEST_F(LifecycleTest, ASceneClearKeepsOneSendMailboxAndTheStaticEntityCanBeMadeAgain)
+{
+    World& world = CoreWorld();
+    const Entity kept = Entities().Create(BaseTag{}, SceneSwitchDontDestroyTag{});
+    const Entity foreign = Entities().Create(UniqueIDComponent{5});
+    const Entity game = Born(6);
+    SceneRefreshManager::Clear();
+    EXPECT_TRUE(Entities().Exists(kept));
+    EXPECT_TRUE(Entities().Exists(foreign));
+    EXPECT_FALSE(Entities().Exists(game));
+    EXPECT_EQ(CountWith(ComponentType::Of<StaticParamComponent>()), 0);
+    EXPECT_THAT(m_Console.Lines().back(), HasSubstr("SceneRefreshSystem clear entity count: 4"));
+
+    world.DestroySystem(*world.FindSystem<StaticManageSystem>());
+    world.GetOrCreateSystem<StaticManageSystem>();
+    EXPECT_EQ(CountWith(ComponentType::Of<StaticParamComponent>()), 1);
+    EXPECT_EQ(CountWith(ComponentType::Of<TransformSendBufElement>()), 1);
+    EXPECT_NE(Entities().Singleton<TransformSendBufElement>(), nullptr);
+}
+
+TEST_F(LifecycleTest, AClearRequestRunsWhileItStands)
+{
+    CoreWorld();
+    const Entity request = Entities().Create(SceneClearAllTag{});
+    Frame();
+    EXPECT_EQ(CountWith(ComponentType::Of<BaseTag>()), 0);
+    const Entity later = Born(3);
+    Frame();
+    EXPECT_FALSE(Entities().Exists(later));
+    Entities().Destroy(request);
+    const Entity survivor = Born(4);
+    Frame();
+    EXPECT_TRUE(Entities().Exists(survivor));
+}
+
+TEST_F(LifecycleTest, ParametersAreReadAndAdjustedThroughTheUtilities)
+{
+    AxisPair axis = AxisPair::XYZ;
+    EXPECT_FALSE(StaticParamUtils::TryGetAxis(axis));
+    EXPECT_EQ(axis, AxisPair::XZ);
+    StaticParamUtils::AdjustIgnoreLayer(true);
+
+    CoreWorld();
+    EXPECT_TRUE(StaticParamUtils::TryGetAxis(axis));
+    EXPECT_EQ(axis, AxisPair::XY);
+    StaticParamUtils::AdjustAxis(AxisPair::YZ);
+    StaticParamUtils::AdjustIgnoreLayer(true);
+    bool ignoreLayer = false;
+    EXPECT_TRUE(StaticParamUtils::TryGetIgnoreLayer(ignoreLayer));
+    EXPECT_TRUE(ignoreLayer);
+
+    StaticParamUtils::InformSteer({0.0f, 0.0f, 1e-30f});
+    StaticParamUtils::InformSteer({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(Entities().Singleton<StaticSteerComponent>()->direction, Vector3(0.0f, 0.0f, 1e-30f));
+
+    PauseState::SetApplicationPause(true);
+    Frame();
+    PauseState::SetApplicationPause(false);
+    StaticParamComponent param;
+    EXPECT_TRUE(StaticParamUtils::TryGetParam(param));
+    EXPECT_TRUE(param.worldInitialized);
+    EXPECT_TRUE(param.worldPause);
+    EXPECT_EQ(param.axis, AxisPair::YZ);
+    EXPECT_EQ(param.screenWidth, Screen::Width());
+    EXPECT_EQ(param.screenCenter, Vector3(Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0.0f));
+
+    EntityWorldManager::Exit();
+    EXPECT_FALSE(StaticParamUtils::TryGetParam(param));
+    EXPECT_FALSE(param.worldInitialized);
+}
+
+TEST_F(LifecycleTest, CollidersAndFlockingBlobsOutliveTheirEntityAndGoOnceItIsGone)
+{
+    CoreWorld();
+    const Blob<ObstacleIDBlob> obstacles = MakeBlob(ObstacleIDBlob{{1, 2, 3, 4, 5}});
+    const Blob<LinearPointBlob> path = MakeBlob(LinearPointBlob{{Vector3(1.0f)}});
+    const Entity entity = Born(1);
+    Entities().Add(entity, BoidObstacleComponent{BoidObstacleType::Sphere, Vector3(1.0f), obstacles});
+    Entities().Add(entity, BoidLinearComponent{path});
+    const ColliderBlob collider = ColliderShape::Create(SphereGeometry{Vector3(0.0f), 1.0f});
+    Entities().Add(entity, BodyCollider{collider});
+    const std::weak_ptr<const ColliderShape> watchedCollider = collider;
+    const Entity removedEarly = Born(2);
+    Entities().Add(removedEarly, BoidLinearComponent{path});
+    Entities().SetEnabled<RemoveTag>(removedEarly, true);
+    Frame();
+    ASSERT_TRUE(Entities().Has<BoidObstacleCleanupComponent>(entity));
+    EXPECT_TRUE(Entities().Has<ColliderCleanupComponent>(entity));
+    EXPECT_TRUE(Entities().Has<BoidLinearCleanupComponent>(entity));
+    EXPECT_FALSE(Entities().Exists(removedEarly));
+    const std::weak_ptr<const ObstacleIDBlob> watched = obstacles;
+
+    Entities().Destroy(entity);
+    EXPECT_TRUE(Entities().Exists(entity));
+    EXPECT_EQ(Entities().Get<BoidObstacleCleanupComponent>(entity).blob, obstacles);
+    Frame();
+    EXPECT_FALSE(Entities().Get<BoidObstacleCleanupComponent>(entity).blob);
+    EXPECT_EQ(watched.use_count(), 1);
+    EXPECT_FALSE(Entities().Get<ColliderCleanupComponent>(entity).collider);
+    EXPECT_EQ(watchedCollider.use_count(), 1);
+    Frame();
+    EXPECT_FALSE(Entities().Exists(entity));
+}
+
+struct MarkTag
+{
+};
+
+struct HiddenTag
+{
+};
+
+TEST_F(LifecycleTest, ATimedEmendationIsMadeOnceAndUndoneWhenItsTimeComes)
+{
+    World& world = CoreWorld();
+    world.AddSystem<TagEmendationSystem, FirstSystemGroup>();
+    const auto emendation = [](float time) {
+        return TagEmendationComponent{
+            false, time, {ComponentType::Of<MarkTag>()}, {ComponentType::Of<HiddenTag>()}};
+    };
+    const float now = static_cast<float>(Clock::Seconds());
+    const Entity later = Entities().Create(HiddenTag{}, emendation(now + 1.0f));
+    const Entity past = Entities().Create(emendation(now - 1.0f));
+    Frame();
+    Frame();
+    EXPECT_TRUE(Entities().Has<MarkTag>(past));
+    Frame();
+    EXPECT_TRUE(Entities().Has<MarkTag>(later));
+    EXPECT_FALSE(Entities().Has<HiddenTag>(later));
+    EXPECT_FALSE(Entities().Has<MarkTag>(past));
+    EXPECT_TRUE(Entities().Has<HiddenTag>(past));
+    EXPECT_FALSE(Entities().Has<TagEmendationComponent>(past));
+
+    Clock::Advance(1.0);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Entities().Has<MarkTag>(later));
+    EXPECT_TRUE(Entities().Has<HiddenTag>(later));
+    EXPECT_FALSE(Entities().Has<TagEmendationComponent>(later));
+}
+
+} // namespace
+} // namespace Orvane::Tests
