@@ -83,6 +83,12 @@ void AddressManager::InstantiateAsync(const AssetKey& key, Action<InstanceHandle
         StartInstance(key, parent, worldSpace).OnCompleted(loaded);
 }
 
+InstanceHandle AddressManager::StartInstantiate(const AssetKey& key, Ref<Transform> parent, bool worldSpace)
+{
+    return Accepts("async instantiate", !key.text.empty()) ? StartInstance(key, parent, worldSpace)
+                                                           : InstanceHandle();
+}
+
 void AddressManager::ReleaseInstance(Ref<SceneObject> instance)
 {
     if (instance)

@@ -131,6 +131,11 @@ public:
     static void InstantiateAsync(const AssetKey& key, Action<InstanceHandle> loaded,
                                  Ref<Transform> parent = {}, bool worldSpace = false);
 
+    /// Starts an instantiation whose handle the caller watches and releases once; an invalid key logs an
+    /// error and gives the empty handle.
+    static InstanceHandle StartInstantiate(const AssetKey& key, Ref<Transform> parent = {},
+                                           bool worldSpace = false);
+
     static void Release(Ref<Object> asset) { Addresses::Release(asset); }
     static void Release(const AnyHandle& handle) { handle.Release(); }
     static void ReleaseInstance(Ref<SceneObject> instance);

@@ -12,6 +12,8 @@
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/agreement/Agreement.h"
+#include "kernel/boot/scenes/SceneAddressLoader.h"
+#include "kernel/boot/scenes/SceneLoadManager.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
@@ -155,6 +157,7 @@ void Driver::InitDriver()
 {
     const Ref<SceneObject> driver = SceneObject::Create(mc_DriverObject);
     NetworkInitializer::Initialize(driver);
+    driver->AddComponent<SceneAddressLoader>();
     KeepDriverObject(*driver);
 }
 
@@ -203,6 +206,7 @@ void Driver::InitAddressSystem(bool warmup)
 void Driver::PostInitialize()
 {
     UIAssistant::Initialize();
+    SceneLoadManager::Initialize();
     UpgradeUrlManager::Initialize();
     CameraManager::Initialize();
     ApplicationPackManager::Initialize(Ref<SceneObject>(&Owner()));

@@ -8,6 +8,8 @@
 #include "kernel/boot/Driver.h"
 #include "kernel/boot/StartupSteps.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
+#include "kernel/boot/scenes/SceneLoadManager.h"
+#include "kernel/boot/scenes/SceneStateBase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemParameter.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -30,6 +32,7 @@
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/states/StateSetUtils.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/MeshUtils.h"
 
@@ -118,6 +121,7 @@ Routine GameInitializer::InitCoroutine()
     DataSOManager::Perch<NetConnectorsSOConfig>();
     DataSOManager::Perch<EffectPoolSOConfig>();
     DataSOManager::Perch<UIGlobalSOConfig>();
+    SceneLoadManager::Perch();
     DrawManager::Perch();
     InitProgress(15);
     StartupSteps::Timing("GameInitializer DataSOManager.Perch 13 files end");
@@ -157,6 +161,7 @@ Routine GameInitializer::InitCoroutine()
     co_await Engine::NextFrame();
 
     StartupSteps::Milestone("set initializer", 40);
+    StateSetUtils::RegisterIntStates<SceneStateBase>();
     InitProgress(40);
     co_await Engine::NextFrame();
 
@@ -236,6 +241,7 @@ void GameInitializer::OnDestroy()
 {
     RecoverResolution();
     StopAllRoutines();
+    IntStateFactory<SceneStateBase>::Instance().Clear();
     DrawManager::Exit();
     DrawUtils::Exit();
 }

@@ -7,6 +7,7 @@
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/Driver.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
+#include "kernel/boot/scenes/SceneLoadManager.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
@@ -96,6 +97,7 @@ void ToolDriver::Initialize()
 void ToolDriver::PostInitialize()
 {
     AddressManager::Initialize();
+    SceneLoadManager::Initialize();
     CameraManager::Initialize();
     InitTool();
 }
@@ -286,6 +288,7 @@ Routine ToolPreparer::InitCoroutine()
     DataSOManager::Perch<NetConnectorsSOConfig>();
     DataSOManager::Perch<EffectPoolSOConfig>();
     DataSOManager::Perch<UIGlobalSOConfig>();
+    SceneLoadManager::Perch();
     DrawManager::Perch();
     InitProgress(15);
     co_await NextFrame();

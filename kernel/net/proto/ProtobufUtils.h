@@ -6,7 +6,11 @@
 #include <google/protobuf/message_lite.h>
 
 #include <cstdint>
+#include <istream>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -103,8 +107,55 @@ public:
     requires IsMessage<T>
     static T DecodeNull() { return T{}; }
 
+    /// Writes the encoding at the stream's position, with no length prefix. A stream that fails is logged and
+    /// answered with false.
+    template <class T>
+    requires IsMessage<T>
+    static bool Encode(const T& message, std::ostream& stream)
+    {
+        const std::vector<std::uint8_t> bytes = Encode(message);
+        stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (stream)
+            return true;
+        LogInvalidEncode();
+        return false;
+    }
+
+    /// A new message from what the stream holds from its position on, with the rules of the byte-range form.
+    template <class T>
+    requires IsMessage<T>
+    static std::optional<T> Decode(std::istream& stream)
+    {
+        T message{};
+        if (!Decode(message, stream))
+            return std::nullopt;
+        return message;
+    }
+
+    template <class T>
+    requires IsMessage<T>
+    static bool Decode(T& message, std::istream& stream)
+    {
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+        if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            throw ProtobufError("ProtobufUtils decode stream is too long!");
+        return Decode(message, bytes, 0, static_cast<int>(bytes.size()));
+    }
+
+    /// An immutable copy of bytes, or of `count` of them from `offset`, as a message's bytes field holds
+    /// them. A range beyond the bytes throws `std::out_of_range`.
+    static std::string Copy(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+    static std::string Copy(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t count)
+    {
+        if (offset > bytes.size() || count > bytes.size() - offset)
+            throw std::out_of_range("ProtobufUtils copy range runs past the end of the bytes!");
+        const auto part = bytes.subspan(offset, count);
+        return {part.begin(), part.end()};
+    }
+
 private:
     static void LogInvalidDecode();
+    static void LogInvalidEncode();
     static void RequireRange(std::size_t size, std::size_t index, int length);
     [[noreturn]] static void FailParse(const std::string& typeName);
 };

@@ -9,6 +9,8 @@
 #include <random>
 #include <stdexcept>
 
+#include <sstream>
+
 namespace Orvane::Tests
 {
 namespace
@@ -159,6 +161,34 @@ TEST_F(NetReceiveTest, FramesEncodeAsLaidOut)
     state.set_targetuserid(-1);
     EXPECT_EQ(ProtobufUtils::Encode(state).size(), 11u);
     EXPECT_TRUE(ProtobufUtils::Encode(msg::SyncTrapState_C2S()).empty());
+}
+
+TEST_F(NetReceiveTest, StreamsCarryBareEncodingsAndCopiesTakeTheirRange)
+{
+    msg::SyncTrapState_C2S state;
+    state.set_trapuniqueid(300);
+    std::stringstream stream;
+    stream << "xy";
+    ASSERT_TRUE(ProtobufUtils::Encode(state, stream));
+    stream.seekg(2);
+    const std::optional<msg::SyncTrapState_C2S> decoded =
+        ProtobufUtils::Decode<msg::SyncTrapState_C2S>(stream);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->trapuniqueid(), 300);
+
+    std::stringstream empty;
+    EXPECT_FALSE(ProtobufUtils::Decode<msg::SyncTrapState_C2S>(empty));
+    EXPECT_EQ(m_Console.Count("ProtobufUtils decode parameter is invalid!"), 1);
+
+    std::ostringstream closed;
+    closed.setstate(std::ios::badbit);
+    EXPECT_FALSE(ProtobufUtils::Encode(state, closed));
+    EXPECT_EQ(m_Console.Count("ProtobufUtils encode message or stream is null!"), 1);
+
+    const Bytes bytes{1, 2, 3, 4};
+    EXPECT_EQ(ProtobufUtils::Copy(bytes), std::string("\x01\x02\x03\x04"));
+    EXPECT_EQ(ProtobufUtils::Copy(bytes, 1, 2), std::string("\x02\x03"));
+    EXPECT_THROW(ProtobufUtils::Copy(bytes, 3, 2), std::out_of_range);
 }
 
 TEST_F(NetReceiveTest, DecodersAnswerNoneForBadHeadersAndThrowForBadBodies)
