@@ -1,6 +1,7 @@
 #include "game/ecs/lifecycle/StaticManageSystem.h"
 
 #include "engine/render/Screen.h"
+#include "game/combat/HealthComponents.h"
 #include "game/combat/HealthSendBufElement.h"
 #include "game/draw/render/CameraComponents.h"
 #include "game/ecs/creators/EntityAudio.h"
@@ -10,6 +11,7 @@
 #include "game/ecs/lifecycle/LifecycleTags.h"
 #include "game/ecs/sync/TransformComponents.h"
 #include "game/ecs/sync/UIEntityComponents.h"
+#include "game/movement/SteerComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
@@ -31,8 +33,9 @@ using StaticEntity =
     Layout<BaseTag, StaticParamComponent, StaticSteerComponent, CameraComponent, CameraOrthoComponent,
            InputStateComponent, MouseStateComponent, MouseClickComponent, MousePickComponent,
            MouseClickResultComponent, MousePickResultComponent, IDGeneratorComponent,
-           Buffer<TransformBufElement>, Buffer<InfluenceBufElement>, Buffer<UIEntityBufElement>,
-           Buffer<UIRemoveBufElement>>;
+           Buffer<TransformBufElement>, Buffer<DetectionSteerBufElement>, Buffer<DetectionRemoveBufElement>,
+           Buffer<HealthAdjustBufElement>, Buffer<HealthFigureBufElement>, Buffer<HealthServerBufElement>,
+           Buffer<InfluenceBufElement>, Buffer<UIEntityBufElement>, Buffer<UIRemoveBufElement>>;
 
 using EffectMailboxEntity = Layout<BaseTag, Buffer<AudioBufElement>>;
 
