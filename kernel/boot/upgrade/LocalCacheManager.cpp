@@ -121,9 +121,10 @@ void LocalCacheManager::FillThread(std::stop_token stop, std::string root)
                                 error.message());
     if (stop.stop_requested())
         return;
-    state.filled.store(true, std::memory_order_release);
+    // Logged before the lists are handed over: from then on the main thread may change them.
     LogManager::Info(fmt::format("Fill cache file info finish, infoCount={0} resCount={1} logCount={2}",
                                  state.fileInfo.size(), state.resourceFiles.size(), state.logFiles.size()));
+    state.filled.store(true, std::memory_order_release);
 }
 
 void LocalCacheManager::Clear()
