@@ -5,6 +5,7 @@
 #include "game/combat/HealthSendBufElement.h"
 #include "game/draw/render/CameraComponents.h"
 #include "game/ecs/creators/EntityAudio.h"
+#include "game/ecs/elements/PlayerSelfDatabase.h"
 #include "game/ecs/identity/IdentityComponents.h"
 #include "game/ecs/influence/InfluenceComponents.h"
 #include "game/ecs/input/InputComponents.h"
@@ -140,6 +141,7 @@ void StaticParamSystem::OnUpdate()
     param->worldPause = PauseState::Pause();
     param->screenWidth = Screen::Width();
     param->screenHeight = Screen::Height();
+    param->userID = PlayerSelfDatabase::UserID();
     param->screenCenter = Vector3(static_cast<float>(param->screenWidth) * 0.5f,
                                   static_cast<float>(param->screenHeight) * 0.5f, 0.0f);
 }

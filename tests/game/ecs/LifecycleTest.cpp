@@ -2,6 +2,7 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/render/Screen.h"
+#include "game/ecs/elements/PlayerSelfDatabase.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/lifecycle/EntityCleanupSystems.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
@@ -227,14 +228,17 @@ TEST_F(LifecycleTest, ParametersAreReadAndAdjustedThroughTheUtilities)
     EXPECT_EQ(Entities().Singleton<StaticSteerComponent>()->direction, Vector3(0.0f, 0.0f, 1e-30f));
 
     PauseState::SetApplicationPause(true);
+    PlayerSelfDatabase::SyncUserID(77);
     Frame();
     PauseState::SetApplicationPause(false);
+    PlayerSelfDatabase::SyncUserID(0);
     StaticParamComponent param;
     EXPECT_TRUE(StaticParamUtils::TryGetParam(param));
     EXPECT_TRUE(param.worldInitialized);
     EXPECT_TRUE(param.worldPause);
     EXPECT_EQ(param.axis, AxisPair::YZ);
     EXPECT_EQ(param.screenWidth, Screen::Width());
+    EXPECT_EQ(param.userID, 77u);
     EXPECT_EQ(param.screenCenter, Vector3(Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0.0f));
 
     EntityWorldManager::Exit();
