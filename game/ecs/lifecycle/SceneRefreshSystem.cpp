@@ -1,6 +1,7 @@
 #include "game/ecs/lifecycle/SceneRefreshSystem.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/systems/Material2DAssistor.h"
 #include "kernel/assets/AddressEntityManager.h"
 #include "kernel/core/log/LogManager.h"
 
@@ -78,6 +79,8 @@ void SceneRefreshManager::ClearAll()
 
 void SceneRefreshManager::ResetManagers()
 {
+    if (const Ref<Material2DAssistor> assistor = Material2DAssistor::Instance())
+        assistor->Clear();
     AddressEntityManager::Clear();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/draw/systems/EntityMaterialManager.h"
 #include "game/draw/systems/Material2DAssistor.h"
+#include "game/ecs/lifecycle/SceneRefreshSystem.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/render/ShaderUtils.h"
@@ -90,6 +91,15 @@ TEST_F(MaterialAssistorTest, EachIdSharesOneInstancedMaterialOfItsShader)
     EXPECT_FALSE(Material2DAssistor::GetMaterial(1));
     EXPECT_EQ(console.Count("Material2DAssistor get a nonexistent material data: 1"), 1);
     DestroyNow(copy);
+}
+
+TEST_F(MaterialAssistorTest, ASceneRefreshForgetsTheMaterials)
+{
+    const ConsoleCapture console;
+    Assistor({{.id = 1, .shaderName = std::string(Shader::mc_Sprite)}});
+    ASSERT_TRUE(Material2DAssistor::GetMaterial(1));
+    SceneRefreshManager::Clear();
+    EXPECT_FALSE(Material2DAssistor::GetMaterial(1));
 }
 
 TEST_F(MaterialAssistorTest, CopiesGetTheirOwnTextureAndFrames)
