@@ -6,6 +6,7 @@
 #include "kernel/assets/AddressManager.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/boot/Driver.h"
+#include "kernel/boot/upgrade/RunDownloads.h"
 #include "kernel/boot/upgrade/UpgradeParameterManager.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
@@ -43,25 +44,6 @@ struct State
 State& Upgrade()
 {
     return Immortal<State>();
-}
-
-/// The downloader's callbacks for the update that is running now; they do nothing for a later one.
-HttpDownloader::DownloadFinished WhenCurrent(int run, std::function<void(const std::string&)> body,
-                                             bool (*isCurrent)(int))
-{
-    return [run, body = std::move(body), isCurrent](const HttpResult& result) {
-        if (isCurrent(run))
-            body(result.response->body);
-    };
-}
-
-HttpDownloader::DownloadFailure FailureWhenCurrent(int run, std::function<void(const std::string&)> body,
-                                                   bool (*isCurrent)(int))
-{
-    return [run, body = std::move(body), isCurrent](const std::string& info) {
-        if (isCurrent(run))
-            body(info);
-    };
 }
 
 } // namespace
@@ -172,7 +154,7 @@ void UpgradeAddressManager::DownloadControlFile()
     const int run = Upgrade().run;
     HttpDownloader::Download(
         url,
-        WhenCurrent(
+        RunDownloads::Body(
             run,
             [](const std::string& text) {
                 if (text.empty())
@@ -188,7 +170,7 @@ void UpgradeAddressManager::DownloadControlFile()
                 DownloadVersionFile();
             },
             &IsCurrent),
-        FailureWhenCurrent(
+        RunDownloads::Failure(
             run,
             [](const std::string& info) {
                 FailureInfo("UpgradeAddressManager download control file failure: " + info);
@@ -214,7 +196,7 @@ void UpgradeAddressManager::DownloadVersionFile()
     const int run = Upgrade().run;
     HttpDownloader::Download(
         url,
-        WhenCurrent(
+        RunDownloads::Body(
             run,
             [run](const std::string& text) {
                 if (text.empty())
@@ -236,7 +218,7 @@ void UpgradeAddressManager::DownloadVersionFile()
                 Upgrade().owner->StartRoutine(CompareRoutine(run, std::move(*data)));
             },
             &IsCurrent),
-        FailureWhenCurrent(
+        RunDownloads::Failure(
             run,
             [](const std::string& info) {
                 FailureInfo("UpgradeAddressManager download version file failure: " + info);
@@ -306,7 +288,7 @@ void UpgradeAddressManager::DownloadPackFile()
     const int run = Upgrade().run;
     HttpDownloader::Download(
         url,
-        WhenCurrent(
+        RunDownloads::Body(
             run,
             [](const std::string& bytes) {
                 if (bytes.empty())
@@ -324,7 +306,7 @@ void UpgradeAddressManager::DownloadPackFile()
                     RedownloadFile(&DownloadPackFile);
             },
             &IsCurrent),
-        FailureWhenCurrent(
+        RunDownloads::Failure(
             run,
             [](const std::string& info) {
                 FailureInfo("UpgradeAddressManager download pack file failure: " + info);

@@ -7,6 +7,7 @@
 #include "kernel/boot/Driver.h"
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
+#include "kernel/boot/upgrade/RunDownloads.h"
 #include "kernel/boot/upgrade/UpgradeParameterManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -70,25 +71,6 @@ State& Upgrade()
 std::string CachePath(std::string_view name)
 {
     return SystemConfig::CacheFolder() + std::string(name);
-}
-
-/// The downloader's callbacks for the run that is going on now; they do nothing for a later one.
-HttpDownloader::DownloadFinished BodyWhenCurrent(int run, std::function<void(const std::string&)> body,
-                                                 bool (*isCurrent)(int))
-{
-    return [run, body = std::move(body), isCurrent](const HttpResult& result) {
-        if (isCurrent(run))
-            body(result.response->body);
-    };
-}
-
-HttpDownloader::DownloadFailure FailureWhenCurrent(int run, std::function<void(const std::string&)> body,
-                                                   bool (*isCurrent)(int))
-{
-    return [run, body = std::move(body), isCurrent](const std::string& info) {
-        if (isCurrent(run))
-            body(info);
-    };
 }
 
 } // namespace
@@ -241,77 +223,63 @@ void UpgradeManager::RedownloadFile(std::string_view kind, void (*download)())
     });
 }
 
-void UpgradeManager::DownloadControlFile()
+void UpgradeManager::DownloadTextFile(std::string_view kind, const std::string& url, void (*retry)(),
+                                      std::function<void(const std::string&, int)> use)
 {
-    const std::string url = UpgradeConfigUtils::GetControlUpgradeUrl();
     if (url.empty())
     {
-        ShowFailureInfo("UpgradeManager can't find the control file download url!");
+        ShowFailureInfo(fmt::format("UpgradeManager can't find the {0} file download url!", kind));
         return;
     }
     const int run = Upgrade().run;
     HttpDownloader::Download(
         url,
-        BodyWhenCurrent(
+        RunDownloads::Body(
             run,
-            [](const std::string& text) {
+            [kind = std::string(kind), retry, use = std::move(use), run](const std::string& text) {
                 if (text.empty())
                 {
-                    ShowFailureInfo("UpgradeManager download control file is empty!");
-                    RedownloadFile("control", &DownloadControlFile);
+                    ShowFailureInfo(fmt::format("UpgradeManager download {0} file is empty!", kind));
+                    RedownloadFile(kind, retry);
                     return;
                 }
-                LogManager::Info("UpgradeManager download control file finished( " + text + " )");
-                Upgrade().redownloadCount = 0;
-                SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
-                SystemSwitch::SaveSwitch();
-                DownloadVerifyFile();
+                use(text, run);
             },
             &IsCurrent),
-        FailureWhenCurrent(
+        RunDownloads::Failure(
             run,
-            [](const std::string& info) {
-                ShowFailureInfo("UpgradeManager download control file failure: " + info);
-                RedownloadFile("control", &DownloadControlFile);
+            [kind = std::string(kind), retry](const std::string& info) {
+                ShowFailureInfo(fmt::format("UpgradeManager download {0} file failure: {1}", kind, info));
+                RedownloadFile(kind, retry);
             },
             &IsCurrent));
-    LogManager::Debug("UpgradeManager start the download control file: " + url);
+}
+
+void UpgradeManager::DownloadControlFile()
+{
+    const std::string url = UpgradeConfigUtils::GetControlUpgradeUrl();
+    DownloadTextFile("control", url, &DownloadControlFile, [](const std::string& text, int) {
+        LogManager::Info("UpgradeManager download control file finished( " + text + " )");
+        Upgrade().redownloadCount = 0;
+        SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
+        SystemSwitch::SaveSwitch();
+        DownloadVerifyFile();
+    });
+    if (!url.empty())
+        LogManager::Debug("UpgradeManager start the download control file: " + url);
 }
 
 void UpgradeManager::DownloadVerifyFile()
 {
     Upgrade().verifyCache.clear();
     const std::string url = UpgradeConfigUtils::GetVerifyUpgradeUrl();
-    if (url.empty())
-    {
-        ShowFailureInfo("UpgradeManager can't find the verify file download url!");
-        return;
-    }
-    const int run = Upgrade().run;
-    HttpDownloader::Download(url,
-                             BodyWhenCurrent(
-                                 run,
-                                 [](const std::string& text) {
-                                     if (text.empty())
-                                     {
-                                         ShowFailureInfo("UpgradeManager download verify file is empty!");
-                                         RedownloadFile("verify", &DownloadVerifyFile);
-                                         return;
-                                     }
-                                     LogManager::Info("UpgradeManager download verify file finished( " +
-                                                      text + " )");
-                                     Upgrade().redownloadCount = 0;
-                                     CompareVerify(text);
-                                 },
-                                 &IsCurrent),
-                             FailureWhenCurrent(
-                                 run,
-                                 [](const std::string& info) {
-                                     ShowFailureInfo("UpgradeManager download verify file failure: " + info);
-                                     RedownloadFile("verify", &DownloadVerifyFile);
-                                 },
-                                 &IsCurrent));
-    LogManager::Debug("UpgradeManager start the download verify file: " + url);
+    DownloadTextFile("verify", url, &DownloadVerifyFile, [](const std::string& text, int) {
+        LogManager::Info("UpgradeManager download verify file finished( " + text + " )");
+        Upgrade().redownloadCount = 0;
+        CompareVerify(text);
+    });
+    if (!url.empty())
+        LogManager::Debug("UpgradeManager start the download verify file: " + url);
 }
 
 void UpgradeManager::CompareVerify(const std::string& serverVerify)
@@ -347,54 +315,30 @@ void UpgradeManager::CompareVerify(const std::string& serverVerify)
 void UpgradeManager::DownloadVersionFile()
 {
     const std::string url = UpgradeConfigUtils::GetVersionUpgradeUrl();
-    if (url.empty())
-    {
-        ShowFailureInfo("UpgradeManager can't find the version file download url!");
-        return;
-    }
-    const int run = Upgrade().run;
-    HttpDownloader::Download(
-        url,
-        BodyWhenCurrent(
-            run,
-            [run](const std::string& text) {
-                if (text.empty())
-                {
-                    ShowFailureInfo("UpgradeManager download version file is empty!");
-                    RedownloadFile("version", &DownloadVersionFile);
-                    return;
-                }
-                LogManager::Info("UpgradeManager download version file finished length( " +
-                                 std::to_string(Utf16Length(text)) + " )");
-                if (!VersionComparer::CreateVersionData(text))
-                {
-                    ShowFailureInfo("UpgradeManager download version file is unusable!");
-                    RedownloadFile("version", &DownloadVersionFile);
-                    return;
-                }
-                State& state = Upgrade();
-                state.redownloadCount = 0;
-                state.versionCache = text;
-                const std::string cached =
-                    FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVersionFilename()));
-                if (cached.empty())
-                {
-                    UpgradeConfigUtils::SaveVersionFile(text);
-                    state.localCoroutine = state.initializer->StartRoutine(CompareLocalRoutine(run));
-                }
-                else
-                    state.serverCoroutine =
-                        state.initializer->StartRoutine(CompareServerRoutine(run, cached));
-            },
-            &IsCurrent),
-        FailureWhenCurrent(
-            run,
-            [](const std::string& info) {
-                ShowFailureInfo("UpgradeManager download version file failure: " + info);
-                RedownloadFile("version", &DownloadVersionFile);
-            },
-            &IsCurrent));
-    LogManager::Info("UpgradeManager start the download version file: " + url);
+    DownloadTextFile("version", url, &DownloadVersionFile, [](const std::string& text, int run) {
+        LogManager::Info("UpgradeManager download version file finished length( " +
+                         std::to_string(Utf16Length(text)) + " )");
+        if (!VersionComparer::CreateVersionData(text))
+        {
+            ShowFailureInfo("UpgradeManager download version file is unusable!");
+            RedownloadFile("version", &DownloadVersionFile);
+            return;
+        }
+        State& state = Upgrade();
+        state.redownloadCount = 0;
+        state.versionCache = text;
+        const std::string cached =
+            FileUtils::LoadFileText(CachePath(UpgradeConfigUtils::GetVersionFilename()));
+        if (cached.empty())
+        {
+            UpgradeConfigUtils::SaveVersionFile(text);
+            state.localCoroutine = state.initializer->StartRoutine(CompareLocalRoutine(run));
+        }
+        else
+            state.serverCoroutine = state.initializer->StartRoutine(CompareServerRoutine(run, cached));
+    });
+    if (!url.empty())
+        LogManager::Info("UpgradeManager start the download version file: " + url);
 }
 
 Routine UpgradeManager::CompareLocalRoutine(int run)
@@ -544,7 +488,7 @@ void UpgradeManager::DownloadPackFile()
     LogManager::Info("UpgradeManager start the download pack file: " + url);
     const int run = Upgrade().run;
     HttpDownloader::Download(url,
-                             BodyWhenCurrent(
+                             RunDownloads::Body(
                                  run,
                                  [](const std::string& bytes) {
                                      if (bytes.empty())
@@ -563,7 +507,7 @@ void UpgradeManager::DownloadPackFile()
                                          RedownloadFile("pack", &DownloadPackFile);
                                  },
                                  &IsCurrent),
-                             FailureWhenCurrent(
+                             RunDownloads::Failure(
                                  run,
                                  [](const std::string& info) {
                                      ShowFailureInfo("UpgradeManager download pack file failure: " + info);
@@ -669,7 +613,7 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
     const int run = Upgrade().run;
     HttpDownloader::QueueDownload(
         url,
-        BodyWhenCurrent(
+        RunDownloads::Body(
             run,
             [name, again](const std::string& bytes) {
                 if (bytes.empty())
@@ -683,7 +627,7 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
                     AddFailureFile(name, again);
             },
             &IsCurrent),
-        FailureWhenCurrent(
+        RunDownloads::Failure(
             run,
             [name, again](const std::string& info) {
                 ShowFailureInfo((again ? "UpgradeManager anew download update file( "

@@ -5,6 +5,7 @@
 #include "kernel/boot/upgrade/VersionComparer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Orvane
@@ -57,6 +58,10 @@ private:
     static void DownloadVersionFile();
     static void DownloadPackFile();
     static void RedownloadFile(std::string_view kind, void (*download)());
+    /// One of the road's text files for the current run: a missing URL is shown and stops the road, an empty
+    /// body or a failure is shown and tried again through `retry`, and a body goes to `use` with the run.
+    static void DownloadTextFile(std::string_view kind, const std::string& url, void (*retry)(),
+                                 std::function<void(const std::string&, int)> use);
 
     static Routine CompareLocalRoutine(int run);
     static Routine CompareServerRoutine(int run, std::string cachedVersion);
