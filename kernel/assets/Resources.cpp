@@ -476,17 +476,17 @@ void BundleAssetAll::ReleaseImpl()
 // Records that take a bundle when the manifest has one, else the built-in folder.
 
 BundleOrResourceAssetSingle::BundleOrResourceAssetSingle(std::string name, const Type& type, bool sync)
-    : BundleResource(std::move(name), type, sync)
+    : BundleOrResource(std::move(name), type, sync)
 {
 }
 
-void BundleOrResourceAssetSingle::FillRelativePath()
+void BundleOrResource::FillRelativePath()
 {
     m_RelativePath = ResourceManager::GetRelativePath(m_Name, true).value_or("");
     m_ResPath = ResourceManager::GetRelativePath(m_Name, false).value_or("");
 }
 
-void BundleOrResourceAssetSingle::FillBundleName()
+void BundleOrResource::FillBundleName()
 {
     m_BundleName = ResourceManager::GetBundlePath(m_Name).value_or("");
     m_UseBundle = !m_BundleName.empty();
@@ -588,20 +588,8 @@ void BundleOrResourceAssetSingle::EmptyObject()
 }
 
 BundleOrResourceAssetAll::BundleOrResourceAssetAll(std::string name, const Type& type, bool sync)
-    : BundleResource(std::move(name), type, sync)
+    : BundleOrResource(std::move(name), type, sync)
 {
-}
-
-void BundleOrResourceAssetAll::FillRelativePath()
-{
-    m_RelativePath = ResourceManager::GetRelativePath(m_Name, true).value_or("");
-    m_ResPath = ResourceManager::GetRelativePath(m_Name, false).value_or("");
-}
-
-void BundleOrResourceAssetAll::FillBundleName()
-{
-    m_BundleName = ResourceManager::GetBundlePath(m_Name).value_or("");
-    m_UseBundle = !m_BundleName.empty();
 }
 
 void BundleOrResourceAssetAll::LoadObject()

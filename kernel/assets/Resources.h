@@ -218,7 +218,19 @@ private:
 };
 
 /// From a bundle when the manifest knows one for the name, else from the built-in folder.
-class BundleOrResourceAssetSingle final : public BundleResource
+class BundleOrResource : public BundleResource
+{
+protected:
+    using BundleResource::BundleResource;
+
+    void FillRelativePath() override;
+    void FillBundleName() override;
+
+    bool m_UseBundle = false;
+    std::string m_ResPath;
+};
+
+class BundleOrResourceAssetSingle final : public BundleOrResource
 {
 public:
     BundleOrResourceAssetSingle(std::string name, const Type& type, bool sync);
@@ -229,18 +241,14 @@ public:
 private:
     float ProgressImpl() const override;
     void ReleaseImpl() override;
-    void FillRelativePath() override;
-    void FillBundleName() override;
     void LoadObject() override;
     void EmptyObject() override;
 
-    bool m_UseBundle = false;
     Ref<Engine::Object> m_Object;
     AssetRequest m_ResRequest;
-    std::string m_ResPath;
 };
 
-class BundleOrResourceAssetAll final : public BundleResource
+class BundleOrResourceAssetAll final : public BundleOrResource
 {
 public:
     BundleOrResourceAssetAll(std::string name, const Type& type, bool sync);
@@ -250,14 +258,10 @@ public:
 
 private:
     void ReleaseImpl() override;
-    void FillRelativePath() override;
-    void FillBundleName() override;
     void LoadObject() override;
     void EmptyObject() override;
 
-    bool m_UseBundle = false;
     ObjectList m_Object;
-    std::string m_ResPath;
 };
 
 } // namespace Orvane
