@@ -99,8 +99,7 @@ void NetDataReceiveManager::PauseOff()
 void NetDataReceiveManager::Exit()
 {
     ClearNetMessage();
-    m_ReceiverList.clear();
-    m_Receivers.clear();
+    m_Receivers.Clear();
 }
 
 void NetDataReceiveManager::ClearNetMessage()
@@ -111,13 +110,6 @@ void NetDataReceiveManager::ClearNetMessage()
     }
     const std::lock_guard guard(m_BytesLocker);
     m_NetBytes.clear();
-}
-
-void NetDataReceiveManager::RebuildList()
-{
-    m_ReceiverList.clear();
-    for (const auto& [type, receiver] : m_Receivers)
-        m_ReceiverList.push_back(receiver);
 }
 
 void NetDataReceiveManager::OnUpdate()
@@ -132,7 +124,7 @@ void NetDataReceiveManager::HandleNetDatas()
 {
     Drain(m_DatasLocker, m_NetDatas, m_Pause, [this](const std::shared_ptr<const NetReceiveData>& netData) {
         // The receivers stay alive while they run, even if one of them is removed.
-        const auto receivers = m_ReceiverList;
+        const auto receivers = m_Receivers.List();
         for (const auto& receiver : receivers)
         {
             if (receiver->TryResponse(*netData))
@@ -145,7 +137,7 @@ void NetDataReceiveManager::HandleNetDatas()
 void NetDataReceiveManager::HandleNetBytes()
 {
     Drain(m_BytesLocker, m_NetBytes, m_Pause, [this](const NetBytes& netBytes) {
-        const auto receivers = m_ReceiverList;
+        const auto receivers = m_Receivers.List();
         for (const auto& receiver : receivers)
         {
             if (receiver->TryResponse(netBytes))

@@ -2,11 +2,11 @@
 
 #include "engine/scene/SceneObject.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/net/NetReceiverSet.h"
 #include "kernel/net/json/NetDataReceivers.h"
 
 #include <deque>
 #include <mutex>
-#include <typeindex>
 
 namespace Orvane
 {
@@ -28,36 +28,15 @@ public:
     template <class T>
     static void AddReceiver()
     {
-        if (!HasInstance())
-            return;
-        const std::type_index type(typeid(T));
-        if (ms_Instance->m_Receivers.contains(type))
-        {
-            return LogManager::FormatError("NetDataReceiveManager add receiver( {0} ) allready existed!",
-                                           type.name());
-        }
-        const auto receiver = std::make_shared<T>();
-        ms_Instance->m_Receivers.insert_or_assign(type, receiver);
-        ms_Instance->RebuildList();
-        receiver->Initialize();
+        if (HasInstance())
+            ms_Instance->m_Receivers.Add<T>("NetDataReceiveManager");
     }
 
     template <class T>
     static void RemoveReceiver()
     {
-        if (!HasInstance())
-            return;
-        const std::type_index type(typeid(T));
-        const auto found = ms_Instance->m_Receivers.find(type);
-        if (found == ms_Instance->m_Receivers.end())
-        {
-            return LogManager::FormatError("NetDataReceiveManager remove receiver( {0} ) not existed!",
-                                           type.name());
-        }
-        const std::shared_ptr<INetDataReceiver> receiver = found->second;
-        receiver->Exit();
-        ms_Instance->m_Receivers.erase(type);
-        ms_Instance->RebuildList();
+        if (HasInstance())
+            ms_Instance->m_Receivers.Remove<T>("NetDataReceiveManager");
     }
 
     static void PauseOn();
@@ -72,7 +51,6 @@ public:
 private:
     static bool HasInstance();
     void Enqueue(std::shared_ptr<const NetReceiveData> netData);
-    void RebuildList();
     void HandleNetDatas();
     void HandleNetBytes();
 
@@ -87,8 +65,7 @@ private:
     std::deque<std::shared_ptr<const NetReceiveData>> m_NetDatas;
     std::recursive_mutex m_BytesLocker;
     std::deque<NetBytes> m_NetBytes;
-    OrderedMap<std::type_index, std::shared_ptr<INetDataReceiver>> m_Receivers;
-    std::vector<std::shared_ptr<INetDataReceiver>> m_ReceiverList;
+    NetReceiverSet<INetDataReceiver> m_Receivers;
 
     ORVANE_TYPE(NetDataReceiveManager, Component)
 };

@@ -70,15 +70,7 @@ void SimpleReceiveManager::ClearNetMessage()
 void SimpleReceiveManager::Exit()
 {
     ClearNetMessage();
-    m_ReceiverList.clear();
-    m_Receivers.clear();
-}
-
-void SimpleReceiveManager::RebuildList()
-{
-    m_ReceiverList.clear();
-    for (const auto& [type, receiver] : m_Receivers)
-        m_ReceiverList.push_back(receiver);
+    m_Receivers.Clear();
 }
 
 void SimpleReceiveManager::OnUpdate()
@@ -93,7 +85,7 @@ void SimpleReceiveManager::OnUpdate()
         {
             // The frame and the receivers stay alive while they run.
             const NetBytes netBytes = m_NetBytes[taken++];
-            const auto receivers = m_ReceiverList;
+            const auto receivers = m_Receivers.List();
             const bool taker = std::ranges::any_of(
                 receivers, [&](const auto& receiver) { return receiver->TryResponse(netBytes); });
             if (!taker)

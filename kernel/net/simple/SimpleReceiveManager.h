@@ -5,10 +5,10 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetArguments.h"
 #include "kernel/net/NetBytesBaseReceiver.h"
+#include "kernel/net/NetReceiverSet.h"
 
 #include <deque>
 #include <mutex>
-#include <typeindex>
 
 namespace Orvane
 {
@@ -27,32 +27,15 @@ public:
     template <std::derived_from<INetBytesReceiver> T>
     static void AddReceiver()
     {
-        if (!HasInstance())
-            return;
-        const std::type_index type(typeid(T));
-        if (ms_Instance->m_Receivers.contains(type))
-            return LogManager::FormatError("SimpleReceiveManager add receiver( {0} ) allready existed!",
-                                           type.name());
-        const auto receiver = std::make_shared<T>();
-        ms_Instance->m_Receivers.insert_or_assign(type, receiver);
-        ms_Instance->RebuildList();
-        receiver->Initialize();
+        if (HasInstance())
+            ms_Instance->m_Receivers.Add<T>("SimpleReceiveManager");
     }
 
     template <std::derived_from<INetBytesReceiver> T>
     static void RemoveReceiver()
     {
-        if (!HasInstance())
-            return;
-        const std::type_index type(typeid(T));
-        const auto found = ms_Instance->m_Receivers.find(type);
-        if (found == ms_Instance->m_Receivers.end())
-            return LogManager::FormatError("SimpleReceiveManager remove receiver( {0} ) not existed!",
-                                           type.name());
-        const std::shared_ptr<INetBytesReceiver> receiver = found->second;
-        receiver->Exit();
-        ms_Instance->m_Receivers.erase(type);
-        ms_Instance->RebuildList();
+        if (HasInstance())
+            ms_Instance->m_Receivers.Remove<T>("SimpleReceiveManager");
     }
 
     static void PauseOn();
@@ -66,7 +49,6 @@ public:
 
 private:
     static bool HasInstance();
-    void RebuildList();
     void OnCreate() override { ms_Instance = Ref<SimpleReceiveManager>(this); }
     void OnUpdate() override;
     void OnDestroy() override { Exit(); }
@@ -76,8 +58,7 @@ private:
     bool m_Pause = false;
     std::recursive_mutex m_Locker;
     std::deque<NetBytes> m_NetBytes;
-    OrderedMap<std::type_index, std::shared_ptr<INetBytesReceiver>> m_Receivers;
-    std::vector<std::shared_ptr<INetBytesReceiver>> m_ReceiverList;
+    NetReceiverSet<INetBytesReceiver> m_Receivers;
 
     ORVANE_TYPE(SimpleReceiveManager, Component)
 };
