@@ -4,6 +4,7 @@
 #include "kernel/core/log/GenericName.h"
 #include "kernel/core/runtime/Singleton.h"
 #include "kernel/states/ClassNamedStateSlots.h"
+#include "kernel/states/StateSlots.h"
 #include "kernel/states/StateTable.h"
 
 #include <fmt/format.h>
@@ -136,33 +137,19 @@ public:
 
     void ChangeState(int id, Args... args)
     {
-        this->template ChangeToID<S>(id, &Shape, Exiting(args...), Entering(args...));
+        this->template ChangeToID<S>(id, &Shape, Calls::Exit(args...), Calls::Enter(args...));
     }
 
-    void RevertState(Args... args) { this->RevertBack(&Shape, Exiting(args...), Entering(args...)); }
+    void RevertState(Args... args) { this->RevertBack(&Shape, Calls::Exit(args...), Calls::Enter(args...)); }
 
-    void Update(Args... args)
-    {
-        this->TickAll([&](S& state) { state.Update(args...); });
-    }
+    void Update(Args... args) { this->TickAll(Calls::Update(args...)); }
 
-    void FixedUpdate(Args... args)
-    {
-        this->TickAll([&](S& state) { state.FixedUpdate(args...); });
-    }
+    void FixedUpdate(Args... args) { this->TickAll(Calls::FixedUpdate(args...)); }
 
 private:
     static std::string Shape() { return GenericName("IntStateMachine", sizeof...(Args)); }
 
-    static auto Exiting(Args&... args)
-    {
-        return [&](S& state) { state.Exit(args...); };
-    }
-
-    static auto Entering(Args&... args)
-    {
-        return [&](S& state) { state.Enter(args...); };
-    }
+    using Calls = StateCalls<S, Args...>;
 };
 
 } // namespace Orvane

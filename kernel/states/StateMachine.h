@@ -44,38 +44,24 @@ public:
     /// Nothing happens when `id` is current, or not registered.
     void ChangeState(const I& id, Args... args)
     {
-        this->ChangeTo(id, &Shape, Exiting(args...), Entering(args...));
+        this->ChangeTo(id, &Shape, Calls::Exit(args...), Calls::Enter(args...));
     }
 
     /// Goes back to the previous state, but only while `id` is current; then previous and current are the
     /// same.
     void RevertState(const I& id, Args... args)
     {
-        this->RevertFrom(id, &Shape, Exiting(args...), Entering(args...));
+        this->RevertFrom(id, &Shape, Calls::Exit(args...), Calls::Enter(args...));
     }
 
-    void Update(Args... args)
-    {
-        this->TickAll([&](StateType& state) { state.Update(args...); });
-    }
+    void Update(Args... args) { this->TickAll(Calls::Update(args...)); }
 
-    void FixedUpdate(Args... args)
-    {
-        this->TickAll([&](StateType& state) { state.FixedUpdate(args...); });
-    }
+    void FixedUpdate(Args... args) { this->TickAll(Calls::FixedUpdate(args...)); }
 
 private:
     static std::string Shape() { return GenericName("StateMachine", sizeof...(Args), "I"); }
 
-    static auto Exiting(Args&... args)
-    {
-        return [&](StateType& state) { state.Exit(args...); };
-    }
-
-    static auto Entering(Args&... args)
-    {
-        return [&](StateType& state) { state.Enter(args...); };
-    }
+    using Calls = StateCalls<StateType, Args...>;
 };
 
 } // namespace Orvane

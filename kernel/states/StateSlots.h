@@ -86,4 +86,30 @@ protected:
     std::shared_ptr<S> m_Global;
 };
 
+/// What a machine that hands its arguments on unchanged calls on its states `S`: the exit of the state it
+/// leaves, the entry of the one it enters, and the ticks of both slots.
+template <class S, class... Args>
+struct StateCalls
+{
+    static auto Exit(Args&... args)
+    {
+        return [&](S& state) { state.Exit(args...); };
+    }
+
+    static auto Enter(Args&... args)
+    {
+        return [&](S& state) { state.Enter(args...); };
+    }
+
+    static auto Update(Args&... args)
+    {
+        return [&](S& state) { state.Update(args...); };
+    }
+
+    static auto FixedUpdate(Args&... args)
+    {
+        return [&](S& state) { state.FixedUpdate(args...); };
+    }
+};
+
 } // namespace Orvane
