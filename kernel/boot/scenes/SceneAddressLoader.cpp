@@ -195,7 +195,7 @@ void SceneAddressLoader::OnSceneLoaded(Ref<Scene> scene)
         }
         catch (const std::exception& error)
         {
-            LogError(mc_Texts.loadedException, error.what());
+            LogError(Text("scene loaded initialize data exception: "), error.what());
         }
     }
     InputManager::UnsetDrag();

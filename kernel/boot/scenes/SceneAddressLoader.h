@@ -20,7 +20,7 @@ public:
         Loading = 1,
     };
 
-    SceneAddressLoader() : SceneLoaderBase(mc_Texts) {}
+    SceneAddressLoader() : SceneLoaderBase("SceneAddressLoader") {}
 
     /// Null until the component is created, and again once it is destroyed.
     static Ref<SceneAddressLoader> Instance();
@@ -47,18 +47,6 @@ private:
 
     void OnActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next) override;
     void OnSceneLoaded(Ref<Scene> scene) override;
-
-    static constexpr Texts mc_Texts{
-        .busy = "SceneAddressLoader are busy loading scene ",
-        .nameIsNull = "SceneAddressLoader load scene name is null: ",
-        .loadScene = "SceneAddressLoader load scene( ",
-        .manualNameIsNull = "SceneAddressLoader manual load scene name is null!",
-        .manualLoadScene = "SceneAddressLoader manual load scene( ",
-        .clearException = "SceneAddressLoader scene changed clear data exception: ",
-        .loadedException = "SceneAddressLoader scene loaded initialize data exception: ",
-        .beginException = "SceneAddressLoader handle load begin function exception: ",
-        .endException = "SceneAddressLoader handle load end function exception: ",
-    };
 
     ORVANE_TYPE(SceneAddressLoader, SceneLoaderBase)
 };

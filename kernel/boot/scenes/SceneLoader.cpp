@@ -170,7 +170,7 @@ void SceneLoader::OnSceneLoaded(Ref<Scene> scene)
     }
     catch (const std::exception& error)
     {
-        LogError(mc_Texts.loadedException, error.what());
+        LogError(Text("scene loaded initialize data exception: "), error.what());
     }
     ForgetTarget(target);
 }

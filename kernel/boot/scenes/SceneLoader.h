@@ -18,7 +18,7 @@ public:
         Loading = 1,
     };
 
-    SceneLoader() : SceneLoaderBase(mc_Texts) {}
+    SceneLoader() : SceneLoaderBase("SceneLoader") {}
 
     static Ref<SceneLoader> Instance();
     static State CurrentState();
@@ -50,18 +50,6 @@ private:
     void OnSceneLoaded(Ref<Scene> scene) override;
 
     std::shared_ptr<SceneRequest> m_AsyncOp;
-
-    static constexpr Texts mc_Texts{
-        .busy = "SceneLoader are busy loading scene ",
-        .nameIsNull = "SceneLoader load scene name is null: ",
-        .loadScene = "SceneLoader load scene( ",
-        .manualNameIsNull = "SceneLoader manual load scene name is null!",
-        .manualLoadScene = "SceneLoader manual load scene( ",
-        .clearException = "SceneLoader scene changed clear data exception: ",
-        .loadedException = "SceneLoader scene loaded initialize data exception: ",
-        .beginException = "SceneLoader handle load begin function exception: ",
-        .endException = "SceneLoader handle load end function exception: ",
-    };
 
     ORVANE_TYPE(SceneLoader, SceneLoaderBase)
 };

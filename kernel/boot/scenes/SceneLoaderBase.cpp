@@ -71,13 +71,13 @@ void SceneLoaderBase::LoadScene(int sceneID, bool async)
              if (!row)
                  return;
              if (row->assetScene.empty())
-                 return LogError(m_Texts.nameIsNull, std::to_string(sceneID));
+                 return LogError(Text("load scene name is null: "), std::to_string(sceneID));
              // The table may arrive frames later, after another load began.
              if (RefuseWhenBusy(std::to_string(sceneID)))
                  return;
              m_TargetScene = row->assetScene;
              LogManager::Info(
-                 fmt::format("{0}{1} ) async: {2}", m_Texts.loadScene, m_TargetScene, BoolText(async)));
+                 fmt::format("{0}{1} ) async: {2}", Text("load scene( "), m_TargetScene, BoolText(async)));
              Load(m_TargetScene, async);
          }});
 }
@@ -85,11 +85,12 @@ void SceneLoaderBase::LoadScene(int sceneID, bool async)
 void SceneLoaderBase::ManualLoadScene(const std::string& sceneName, bool async)
 {
     if (sceneName.empty())
-        return LogManager::Error(m_Texts.manualNameIsNull);
+        return LogManager::Error(Text("manual load scene name is null!"));
     if (RefuseWhenBusy(sceneName))
         return;
     m_TargetScene = sceneName;
-    LogManager::Info(fmt::format("{0}{1} ) async: {2}", m_Texts.manualLoadScene, sceneName, BoolText(async)));
+    LogManager::Info(
+        fmt::format("{0}{1} ) async: {2}", Text("manual load scene( "), sceneName, BoolText(async)));
     Load(sceneName, async);
 }
 
@@ -97,8 +98,8 @@ bool SceneLoaderBase::RefuseWhenBusy(std::string_view scene) const
 {
     const bool loading = Busy();
     if (loading)
-        LogManager::Error(
-            fmt::format("{0}{1}, cannot load the scene: {2}", m_Texts.busy, m_TargetScene, scene));
+        LogManager::Error(fmt::format("{0}{1}, cannot load the scene: {2}", Text("are busy loading scene "),
+                                      m_TargetScene, scene));
     return loading;
 }
 
@@ -115,7 +116,7 @@ void SceneLoaderBase::FireBegin()
     }
     catch (const std::exception& error)
     {
-        LogError(m_Texts.beginException, error.what());
+        LogError(Text("handle load begin function exception: "), error.what());
     }
 }
 
@@ -132,7 +133,7 @@ void SceneLoaderBase::FireEnd(bool result)
     }
     catch (const std::exception& error)
     {
-        LogError(m_Texts.endException, error.what());
+        LogError(Text("handle load end function exception: "), error.what());
     }
 }
 
@@ -169,7 +170,7 @@ void SceneLoaderBase::ClearSceneData(bool recoverTimeScale) const
     }
     catch (const std::exception& error)
     {
-        LogError(m_Texts.clearException, error.what());
+        LogError(Text("scene changed clear data exception: "), error.what());
     }
 }
 

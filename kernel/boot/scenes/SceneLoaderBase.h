@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "kernel/Kernel.h"
 
+#include <fmt/format.h>
+
 namespace Orvane
 {
 
@@ -13,20 +15,6 @@ namespace Orvane
 class SceneLoaderBase : public Component
 {
 public:
-    /// The loader's own messages; each is followed by the detail.
-    struct Texts
-    {
-        std::string_view busy;
-        std::string_view nameIsNull;
-        std::string_view loadScene;
-        std::string_view manualNameIsNull;
-        std::string_view manualLoadScene;
-        std::string_view clearException;
-        std::string_view loadedException;
-        std::string_view beginException;
-        std::string_view endException;
-    };
-
     using LoadBegin = Action<>;
     using LoadProgress = Action<float>;
     using LoadEnd = Action<bool>;
@@ -50,7 +38,8 @@ public:
     static std::string ConvertSceneName(std::string_view name);
 
 protected:
-    explicit SceneLoaderBase(const Texts& texts) : m_Texts(texts) {}
+    /// `loader` begins each of the loader's messages.
+    explicit SceneLoaderBase(std::string_view loader) : m_Loader(loader) {}
 
     /// Subscribe to and leave the engine's scene notifications.
     void OnCreate() override;
@@ -95,7 +84,10 @@ private:
     void EventSceneUnloaded(Ref<Scene> scene);
 
 protected:
-    const Texts& m_Texts;
+    /// One of the loader's messages: its name, then `text`, to which the detail follows.
+    std::string Text(std::string_view text) const { return fmt::format("{0} {1}", m_Loader, text); }
+
+    std::string_view m_Loader;
     LoadBegin m_LoadBegin;
     LoadProgress m_LoadProgress;
     LoadEnd m_LoadEnd;
