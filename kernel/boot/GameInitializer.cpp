@@ -43,7 +43,6 @@ namespace
 
 struct InitializerState
 {
-    NativeResolution screen;
     const Type* manager = nullptr;
 };
 
@@ -68,40 +67,10 @@ const Type* GameInitializer::Manager()
     return State().manager;
 }
 
-void GameInitializer::OnCreate()
-{
-    FillResolution();
-    ProgressAssistant::ProgressRollback();
-}
-
 void GameInitializer::OnStart()
 {
     StartupSteps::Timing("gameinitializer start()");
-    LogManager::Info(fmt::format("-----GameInitializer Start( {} )-----", Clock::Seconds()));
-    PreInitialize();
-}
-
-void GameInitializer::PreInitialize()
-{
-    StartupSteps::Milestone("audio manager", 5);
-    AudioManager::Initialize();
-    InitProgress(5);
-    Initialize();
-}
-
-void GameInitializer::Initialize()
-{
-    LogManager::Info(fmt::format("-----GameInitializer Initialize( {} )-----", Clock::Seconds()));
-    const Ref<GameInitializer> self(this);
-    StartRoutine(UpgradeModuleUtils::FindDLL(Action<>(this, [this, self] {
-        if (self)
-            StartRoutine(InitCoroutine());
-    })));
-}
-
-void GameInitializer::InitProgress(int percent)
-{
-    ProgressAssistant::ProgressUpdate(percent);
+    StartupInitializer::OnStart();
 }
 
 Routine GameInitializer::InitCoroutine()
@@ -191,11 +160,6 @@ void GameInitializer::PostInitialize()
     StartupSteps::ApplyFrameRate(SystemParameter::GetParameter(mc_FixedFrameRateParameter, false));
 }
 
-void GameInitializer::FillResolution()
-{
-    State().screen.Fill();
-}
-
 void GameInitializer::InitResolution()
 {
     if (Driver::PORTRAIT)
@@ -204,37 +168,12 @@ void GameInitializer::InitResolution()
         InitResolution(SystemConfig::Setting().ResolutionHeight());
 }
 
-void GameInitializer::InitResolutionPortrait(int width)
-{
-    State().screen.ScalePortrait(width);
-}
-
-void GameInitializer::InitResolution(int height)
-{
-    State().screen.ScaleLandscape(height);
-}
-
 void GameInitializer::RecoverResolution()
 {
     if (Driver::PORTRAIT)
         RecoverResolutionPortrait(SystemConfig::Setting().ResolutionWidth());
     else
         RecoverResolution(SystemConfig::Setting().ResolutionHeight());
-}
-
-void GameInitializer::RecoverResolutionPortrait(int width)
-{
-    State().screen.RestorePortrait(width);
-}
-
-void GameInitializer::RecoverResolution(int height)
-{
-    State().screen.RestoreLandscape(height);
-}
-
-void GameInitializer::OnUpdate()
-{
-    AudioManager::Tick();
 }
 
 void GameInitializer::OnDestroy()

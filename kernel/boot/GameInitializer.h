@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
+#include "kernel/boot/StartupInitializer.h"
 
 namespace Orvane
 {
@@ -10,29 +9,22 @@ namespace Orvane
 /// fetched, runs the numbered start-up steps one a frame with their progress, and enters the module through
 /// the static `Initialize` of "Orvane.GameManager". Then it sets the resolution and the frame rate, and ticks
 /// the audio manager for as long as it exists.
-class GameInitializer final : public Component
+class GameInitializer final : public StartupInitializer
 {
 public:
     static constexpr char mc_GameManager[] = "Orvane.GameManager";
     static constexpr char mc_EntryPoint[] = "Initialize";
 
-    void PreInitialize();
-    void Initialize();
-    Routine InitCoroutine();
+    GameInitializer() : StartupInitializer("GameInitializer") {}
+
+    Routine InitCoroutine() override;
     void InitGameManager();
     void PostInitialize();
-    void InitProgress(int percent);
 
-    /// Takes the native screen size once.
-    static void FillResolution();
+    using StartupInitializer::InitResolution;
+    using StartupInitializer::RecoverResolution;
     void InitResolution();
-    /// Scales the screen down to `width`, keeping its aspect ratio.
-    static void InitResolutionPortrait(int width);
-    /// Scales the screen down to `height`, keeping its aspect ratio.
-    static void InitResolution(int height);
     void RecoverResolution();
-    static void RecoverResolutionPortrait(int width);
-    static void RecoverResolution(int height);
 
     void AddListeners() {}
     void RemoveListeners() {}
@@ -41,12 +33,10 @@ public:
     static const Type* Manager();
 
 private:
-    void OnCreate() override;
     void OnStart() override;
-    void OnUpdate() override;
     void OnDestroy() override;
 
-    ORVANE_TYPE(GameInitializer, Component)
+    ORVANE_TYPE(GameInitializer, StartupInitializer)
 };
 
 } // namespace Orvane

@@ -49,7 +49,6 @@ constexpr int mc_RetryButton = 104;
 struct ToolState
 {
     Ref<ToolDriver> instance;
-    NativeResolution screen;
     const Type* manager = nullptr;
 };
 
@@ -239,41 +238,6 @@ void ToolUpgrader::Exit()
     DestroyNow(Ref<Object>(this));
 }
 
-void ToolPreparer::OnCreate()
-{
-    FillResolution();
-    ProgressAssistant::ProgressRollback();
-}
-
-void ToolPreparer::OnStart()
-{
-    LogManager::Info(fmt::format("-----ToolPreparer Start( {} )-----", Clock::Seconds()));
-    PreInitialize();
-}
-
-void ToolPreparer::PreInitialize()
-{
-    StartupSteps::Milestone("audio manager", 5);
-    AudioManager::Initialize();
-    InitProgress(5);
-    Initialize();
-}
-
-void ToolPreparer::Initialize()
-{
-    LogManager::Info(fmt::format("-----ToolPreparer Initialize( {} )-----", Clock::Seconds()));
-    const Ref<ToolPreparer> self(this);
-    StartRoutine(UpgradeModuleUtils::FindDLL(Action<>(this, [this, self] {
-        if (self)
-            StartRoutine(InitCoroutine());
-    })));
-}
-
-void ToolPreparer::InitProgress(int percent)
-{
-    ProgressAssistant::ProgressUpdate(percent);
-}
-
 Routine ToolPreparer::InitCoroutine()
 {
     LogManager::Info("-----Wait for the address manager initialized, progress( 10 )-----");
@@ -339,34 +303,14 @@ void ToolPreparer::PostInitialize()
     StartupSteps::ApplyFrameRate(false);
 }
 
-void ToolPreparer::FillResolution()
-{
-    State().screen.Fill();
-}
-
 void ToolPreparer::InitResolution()
 {
     InitResolution(SystemConfig::Setting().ResolutionHeight());
 }
 
-void ToolPreparer::InitResolution(int height)
-{
-    State().screen.ScaleLandscape(height);
-}
-
 void ToolPreparer::RecoverResolution()
 {
     RecoverResolution(SystemConfig::Setting().ResolutionHeight());
-}
-
-void ToolPreparer::RecoverResolution(int height)
-{
-    State().screen.RestoreLandscape(height);
-}
-
-void ToolPreparer::OnUpdate()
-{
-    AudioManager::Tick();
 }
 
 void ToolPreparer::OnDestroy()

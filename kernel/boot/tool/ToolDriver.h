@@ -3,6 +3,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/scene/Component.h"
 #include "kernel/Kernel.h"
+#include "kernel/boot/StartupInitializer.h"
 #include "kernel/boot/StartupSteps.h"
 
 #include <cstdint>
@@ -77,31 +78,26 @@ private:
 ORVANE_ENUM(ToolUpgrader::Step, Init, Check, Preload)
 
 /// The tool build's start-up steps, shorter than the game's, ending in "Orvane.ToolManager".
-class ToolPreparer final : public Component
+class ToolPreparer final : public StartupInitializer
 {
 public:
     static constexpr char mc_ToolManager[] = "Orvane.ToolManager";
 
-    void PreInitialize();
-    void Initialize();
-    Routine InitCoroutine();
+    ToolPreparer() : StartupInitializer("ToolPreparer") {}
+
+    Routine InitCoroutine() override;
     void InitToolManager();
     void PostInitialize();
-    void InitProgress(int percent);
 
-    static void FillResolution();
+    using StartupInitializer::InitResolution;
+    using StartupInitializer::RecoverResolution;
     void InitResolution();
-    static void InitResolution(int height);
     void RecoverResolution();
-    static void RecoverResolution(int height);
 
 private:
-    void OnCreate() override;
-    void OnStart() override;
-    void OnUpdate() override;
     void OnDestroy() override;
 
-    ORVANE_TYPE(ToolPreparer, Component)
+    ORVANE_TYPE(ToolPreparer, StartupInitializer)
 };
 
 } // namespace Orvane
