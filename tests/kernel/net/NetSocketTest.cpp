@@ -41,10 +41,14 @@ protected:
     void Connect(const LoopbackTcpServer& server, bool heartbeat = false, bool reconnect = false)
     {
         const int before = m_Connected;
+        const int accepted = server.ConnectionCount();
         NetConnectorManager::SetConnectedEvent(mc_Socket, [this] { ++m_Connected; });
         NetConnectorManager::Connect(mc_Socket,
                                      {std::string("127.0.0.1"), server.Port(), heartbeat, reconnect});
         ASSERT_TRUE(WaitFor([&] { return m_Connected > before; }));
+        // The client may hear of its connection before the server has taken it; what the server sends
+        // before that goes nowhere.
+        ASSERT_TRUE(WaitFor([&] { return server.ConnectionCount() > accepted; }));
     }
 
     static bool Connected() { return NetConnectorManager::IsConnected(mc_Socket); }
