@@ -43,14 +43,16 @@ protected:
     /// Runs frames until `done` holds; false after a few thousand.
     [[nodiscard]] static bool FrameUntil(const std::function<bool()>& done)
     {
-        for (int frame = 0; frame < 5000; ++frame)
+        // By the clock, not by a count of frames: a loaded machine or a sanitizer slows the loads down.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done())
         {
-            if (done())
-                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return done();
+        return true;
     }
 
     /// What else the driver ticks in every frame.
