@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace Orvane::Sample
+{
+
+/// One service that the sample server offers on its socket port. The server cuts the byte stream of every
+/// connection into whole net frames and hands them over; all calls come from the server's one service thread,
+/// so a service needs no lock of its own.
+class SocketService
+{
+public:
+    using Frame = std::vector<std::uint8_t>;
+
+    /// Queues one whole net frame for a client. Frames sent to a client that is gone are dropped.
+    using Send = std::function<void(Frame frame)>;
+
+    virtual ~SocketService() = default;
+
+    virtual void Connected(int client, Send send) = 0;
+    virtual void Disconnected(int client) = 0;
+
+    /// One whole net frame, header included, as the client sent it.
+    virtual void Received(int client, std::span<const std::uint8_t> frame) = 0;
+
+    /// Called about every 10 ms with the seconds since the server started.
+    virtual void Tick(double seconds) = 0;
+};
+
+} // namespace Orvane::Sample
