@@ -47,14 +47,16 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 
 SampleServer::SampleServer(Settings settings, SocketPort::Services services, RequestLog log)
     : m_Folder(std::move(settings.folder)), m_Log(std::move(log)),
-      m_Socket(settings.socketPort, std::move(services)), m_Http(static_cast<std::uint16_t>(settings.httpPort))
+      m_Socket(settings.socketPort, std::move(services)),
+      m_Http(static_cast<std::uint16_t>(settings.httpPort))
 {
     if (!fs::is_directory(m_Folder))
         throw std::runtime_error(fmt::format("there is no folder {} to serve", m_Folder.string()));
     m_Http.Route("/", [this](const ServedRequest& request) {
         HttpReply reply = Answer(request);
         if (m_Log)
-            m_Log(fmt::format("{} {} {} {}", request.method, request.target, reply.status, reply.body.size()));
+            m_Log(
+                fmt::format("{} {} {} {}", request.method, request.target, reply.status, reply.body.size()));
         return reply;
     });
 }

@@ -12,8 +12,8 @@ namespace Orvane::Sample
 /// The stand-in for the app's servers, on 127.0.0.1: an HTTP port that serves the files of the update road
 /// from one folder, and a socket port that speaks the net frames through its services.
 ///
-/// Files are served to GET requests by their path below the folder. A text file (".txt") may name the server's
-/// own addresses, which it is served with: "@HTTP_ROOT@" becomes "http://127.0.0.1:<http port>/",
+/// Files are served to GET requests by their path below the folder. A text file (".txt") may name the
+/// server's own addresses, which it is served with: "@HTTP_ROOT@" becomes "http://127.0.0.1:<http port>/",
 /// "@SOCKET_HOST@" the socket port's address and "@SOCKET_PORT@" its number.
 class SampleServer
 {

@@ -191,7 +191,8 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
     const std::scoped_lock lock(m_ClientLock);
     if (const auto found = m_Clients.find(client->id); found != m_Clients.end())
     {
-        // Threads cannot join themselves; the writer ends with the closed stream and the last holder joins it.
+        // Threads cannot join themselves; the writer ends with the closed stream and the last holder joins
+        // it.
         found->second->reader.detach();
         found->second->writer.request_stop();
         m_Clients.erase(found);

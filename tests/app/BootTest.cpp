@@ -174,7 +174,8 @@ TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReaches
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
 }
 
-/// A program in a process of its own, with its output in a file. It is killed, at the latest, with this object.
+/// A program in a process of its own, with its output in a file. It is killed, at the latest, with this
+/// object.
 class ChildProcess
 {
 public:
@@ -182,8 +183,8 @@ public:
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
@@ -282,11 +283,13 @@ protected:
                        R"({"catalog": "c.json", "url": "http://127.0.0.1/a/P/", "hashedNames": true,
                            "labels": {"Main": ["tables", "ui", "guide", "scenes"], "Preload": ["dlls"]}})");
         fs::remove_all(m_Folder.Path("served"));
-        Run(fmt::format("'{}' --output '{}' '{}'", ORVANE_PACKER, m_Folder.Path("served/a/P"), source.string()));
+        Run(fmt::format("'{}' --output '{}' '{}'", ORVANE_PACKER, m_Folder.Path("served/a/P"),
+                        source.string()));
         m_Folder.Write("served/ctl/Android_middle2.4", "online");
-        m_Folder.Write("served/up/Android_Version.txt",
-                       "-upgradeswitch:true\n-clientversion:2.4.20\n-url:@HTTP_ROOT@\n-addressurl:a\n"
-                       "-addresspath:P\n-addresscat:c.json\n-serverip:@SOCKET_HOST@\n-serverport:@SOCKET_PORT@\n");
+        m_Folder.Write(
+            "served/up/Android_Version.txt",
+            "-upgradeswitch:true\n-clientversion:2.4.20\n-url:@HTTP_ROOT@\n-addressurl:a\n"
+            "-addresspath:P\n-addresscat:c.json\n-serverip:@SOCKET_HOST@\n-serverport:@SOCKET_PORT@\n");
     }
 
     void StartServer()
@@ -379,13 +382,14 @@ TEST_F(OnlineBootTest, DeadFirstServerIsSkippedTheServersModuleRunsAndTheSecondS
     EXPECT_EQ(requests[0], "GET /ctl/Android_middle2.4 200 6");
     EXPECT_THAT(requests[1], testing::StartsWith("GET /up/Android_Version.txt 200 "));
     EXPECT_THAT(requests, testing::Contains(testing::StartsWith("GET /a/P/c.json 200 ")));
-    EXPECT_EQ(Lines(first, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))")).size(),
+    EXPECT_EQ(Lines(first, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))"))
+                  .size(),
               1u);
     EXPECT_THAT(m_Folder.Read("home/Cache/SystemSwitch.txt"), testing::HasSubstr("UpgradeMode:online"));
     EXPECT_THAT(first, testing::HasSubstr("AddressManager set load url: " +
                                           fmt::format("http://127.0.0.1:{}/a/P/", m_HttpPort)));
-    EXPECT_THAT(first, testing::HasSubstr(
-                           fmt::format("Find the address dll( Orvane.HotUpdate.dll.bytes ) size: {}", servedSize)));
+    EXPECT_THAT(first, testing::HasSubstr(fmt::format(
+                           "Find the address dll( Orvane.HotUpdate.dll.bytes ) size: {}", servedSize)));
     EXPECT_EQ(Lines(first, std::regex("(GameManager Initialize: )")).size(), 1u);
     EXPECT_LT(PositionOf(first, "-----Game Quit( "), PositionOf(first, "GameManager Quit: "));
     // The other bundles are the shipped ones, which the first start copies into the cache.
@@ -395,8 +399,8 @@ TEST_F(OnlineBootTest, DeadFirstServerIsSkippedTheServersModuleRunsAndTheSecondS
     const std::string second = BootOnline("home");
     EXPECT_EQ(BundleDownloads(), downloads);
     EXPECT_EQ(Lines(second, std::regex("(GameManager Initialize: )")).size(), 1u);
-    EXPECT_THAT(second, testing::HasSubstr(
-                            fmt::format("Find the address dll( Orvane.HotUpdate.dll.bytes ) size: {}", servedSize)));
+    EXPECT_THAT(second, testing::HasSubstr(fmt::format(
+                            "Find the address dll( Orvane.HotUpdate.dll.bytes ) size: {}", servedSize)));
     EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
 }
 
@@ -413,7 +417,8 @@ TEST_F(OnlineBootTest, AlteredServedModuleWithAMatchingCatalogRunsNoneOfItsCode)
     const std::string log = BootOnline("home");
     EXPECT_THAT(Requests(), testing::Contains(testing::StartsWith("GET /a/P/c.json 200 ")));
     EXPECT_EQ(BundleDownloads(), 1);
-    EXPECT_THAT(log, testing::HasSubstr("The signature of module Orvane.HotUpdate.dll.bytes does not verify"));
+    EXPECT_THAT(log,
+                testing::HasSubstr("The signature of module Orvane.HotUpdate.dll.bytes does not verify"));
     EXPECT_THAT(log, testing::HasSubstr("GameInitializer did not find the GameManager!"));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Initialize: ")));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Quit: ")));
