@@ -170,6 +170,9 @@ TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReaches
         Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
     EXPECT_THAT(progress, testing::ElementsAre("5", "10", "15", "20", "25", "30", "35", "40", "50"));
     EXPECT_EQ(Lines(log, std::regex("(ToolManager Initialize: )")).size(), 1u);
+    const std::size_t sceneStates = PositionOf(log, "IntStateFactory register state finish: 1");
+    EXPECT_LT(PositionOf(log, "progress( 35 )"), sceneStates);
+    EXPECT_LT(sceneStates, PositionOf(log, "progress( 40 )"));
     EXPECT_LT(PositionOf(log, "ToolManager Initialize: "), PositionOf(log, "VSC=0 FR=60"));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
 }
