@@ -65,6 +65,9 @@ int main(int argumentCount, char** arguments)
         ->option_text("FILE");
     CLI11_PARSE(commandLine, argumentCount, arguments);
 
+    // A shell starts background programs with SIGINT ignored, and an ignored signal never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     const sigset_t signals = QuitSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try
