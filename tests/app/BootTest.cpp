@@ -314,24 +314,36 @@ protected:
     std::string BootOnline(const std::string& home)
     {
         const std::string logs = m_Folder.Path(home + "/Orvane/Logs");
-        const std::size_t before = LogOf(logs).size();
+        const std::map<fs::path, std::size_t> before = LogSizes(logs);
         ChildProcess app({ORVANE_APP, "--content", m_Folder.Path("content"), "--home", m_Folder.Path(home),
                           "--control-url", mc_DeadControlUrl, "--control-url",
                           fmt::format("http://127.0.0.1:{}/", m_HttpPort), "--frames", "6000"},
                          m_Folder.Path("app.txt"));
-        EXPECT_TRUE(WaitUntil([&] { return LogOf(logs).find(mc_Started, before) != std::string::npos; }))
+        EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(mc_Started) != std::string::npos; }))
             << m_Folder.Read("app.txt");
         EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
-        return LogOf(logs).substr(before);
+        return LogSince(logs, before);
     }
 
-    static std::string LogOf(const std::string& folder)
+    /// The log files are named by the minute, so a start may add to an earlier one or begin a new one.
+    static std::map<fs::path, std::size_t> LogSizes(const std::string& folder)
     {
-        std::string log;
+        std::map<fs::path, std::size_t> sizes;
         std::error_code missing;
         for (const fs::directory_entry& file : fs::directory_iterator(folder, missing))
+            sizes[file.path()] = file.file_size();
+        return sizes;
+    }
+
+    /// What the log files have gained since their sizes were taken, oldest file first.
+    static std::string LogSince(const std::string& folder, const std::map<fs::path, std::size_t>& sizes)
+    {
+        std::string log;
+        for (const auto& [path, size] : LogSizes(folder))
         {
-            std::ifstream in(file.path(), std::ios::binary);
+            std::ifstream in(path, std::ios::binary);
+            const auto known = sizes.find(path);
+            in.seekg(static_cast<std::streamoff>(known == sizes.end() ? 0 : known->second));
             log.append(std::istreambuf_iterator<char>(in), {});
         }
         return log;
