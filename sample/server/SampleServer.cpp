@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Orvane::Sample
@@ -37,6 +38,13 @@ std::string ReadFile(const fs::path& path)
     return std::move(content).str();
 }
 
+std::uint16_t CheckedPort(int port)
+{
+    if (port < 0 || port > std::numeric_limits<std::uint16_t>::max())
+        throw std::invalid_argument(fmt::format("there is no port {}", port));
+    return static_cast<std::uint16_t>(port);
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -47,8 +55,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 
 SampleServer::SampleServer(Settings settings, SocketPort::Services services, RequestLog log)
     : m_Folder(std::move(settings.folder)), m_Log(std::move(log)),
-      m_Socket(settings.socketPort, std::move(services)),
-      m_Http(static_cast<std::uint16_t>(settings.httpPort))
+      m_Socket(settings.socketPort, std::move(services)), m_Http(CheckedPort(settings.httpPort), false)
 {
     if (!fs::is_directory(m_Folder))
         throw std::runtime_error(fmt::format("there is no folder {} to serve", m_Folder.string()));
