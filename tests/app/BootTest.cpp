@@ -289,10 +289,14 @@ protected:
         Run(fmt::format("'{}' --output '{}' '{}'", ORVANE_PACKER, m_Folder.Path("served/a/P"),
                         source.string()));
         m_Folder.Write("served/ctl/Android_middle2.4", "online");
-        m_Folder.Write(
-            "served/up/Android_Version.txt",
+        ServeVersion(
             "-upgradeswitch:true\n-clientversion:2.4.20\n-url:@HTTP_ROOT@\n-addressurl:a\n"
             "-addresspath:P\n-addresscat:c.json\n-serverip:@SOCKET_HOST@\n-serverport:@SOCKET_PORT@\n");
+    }
+
+    void ServeVersion(std::string_view text) const
+    {
+        m_Folder.Write("served/up/Android_Version.txt", text);
     }
 
     void StartServer()
@@ -311,15 +315,23 @@ protected:
 
     /// Starts the app on the home folder, lets it run until start-up has ended, then closes it; gives the log
     /// of this start alone.
-    std::string BootOnline(const std::string& home)
+    std::string BootOnline(const std::string& home, std::string_view until = mc_Started)
+    {
+        return Boot(home, until, {mc_DeadControlUrl, fmt::format("http://127.0.0.1:{}/", m_HttpPort)});
+    }
+
+    /// Starts the app with these base URLs and closes it once its log has a line with `until`.
+    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls)
     {
         const std::string logs = m_Folder.Path(home + "/Orvane/Logs");
         const std::map<fs::path, std::size_t> before = LogSizes(logs);
-        ChildProcess app({ORVANE_APP, "--content", m_Folder.Path("content"), "--home", m_Folder.Path(home),
-                          "--control-url", mc_DeadControlUrl, "--control-url",
-                          fmt::format("http://127.0.0.1:{}/", m_HttpPort), "--frames", "6000"},
-                         m_Folder.Path("app.txt"));
-        EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(mc_Started) != std::string::npos; }))
+        std::vector<std::string> arguments = {ORVANE_APP, "--content",         m_Folder.Path("content"),
+                                              "--home",   m_Folder.Path(home), "--frames",
+                                              "6000"};
+        for (const std::string& url : urls)
+            arguments.insert(arguments.end(), {"--control-url", url});
+        ChildProcess app(arguments, m_Folder.Path("app.txt"));
+        EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(until) != std::string::npos; }))
             << m_Folder.Read("app.txt");
         EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
         return LogSince(logs, before);
@@ -438,6 +450,40 @@ TEST_F(OnlineBootTest, AlteredServedModuleWithAMatchingCatalogRunsNoneOfItsCode)
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Initialize: ")));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Quit: ")));
     EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
+}
+
+TEST_F(OnlineBootTest, NewerApplicationIsDownloadedIntoThePackFolderAndHandedToTheInstaller)
+{
+    m_Folder.Write("content/resources/Config/SystemSwitch.txt",
+                   "ReleaseMode:true\nLocalMode:false\nHybridMode:true\nAutoUpgradePack:true\nLogMode:none\n"
+                   "UpgradeMode:middle\n");
+    Publish([](const fs::path&) {});
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0\n-pack:com.orvane.app,pkg/a.apk\n"
+                 "-pack:other.app,pkg/b.apk\n");
+    m_Folder.Write("served/pkg/a.apk", "package bytes");
+    StartServer();
+
+    const std::string pack = m_Folder.Path("home/Cache/Pack/Android_Pack_2.5.0.apk");
+    const std::string log = BootOnline("home", "install application pack: ");
+    EXPECT_EQ(m_Folder.Read("home/Cache/Pack/Android_Pack_2.5.0.apk"), "package bytes");
+    EXPECT_THAT(log, testing::HasSubstr("ApplicationPackBase install application pack: " + pack));
+    const std::string deleted =
+        "UpgradeConfigUtils delete config file: " + m_Folder.Path("home/Cache/SystemSwitch.txt");
+    EXPECT_LT(PositionOf(log, deleted), PositionOf(log, "install application pack: "));
+    EXPECT_THAT(Requests(), testing::Contains(testing::StartsWith("GET /pkg/a.apk 200 ")));
+    EXPECT_THAT(Requests(), testing::Not(testing::Contains(testing::StartsWith("GET /a/P/c.json"))));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
+    EXPECT_TRUE(m_Server->Stop());
+}
+
+TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsked)
+{
+    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl});
+    EXPECT_EQ(
+        Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))")).size(),
+        1u);
+    EXPECT_LT(PositionOf(log, "-----Game Not Reachable Network!-----"), PositionOf(log, "-----Game Quit( "));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
 }
 
 } // namespace
