@@ -114,8 +114,12 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
     EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u);
     EXPECT_EQ(Lines(log, std::regex("Load metadata aot assembly: [^ ]+ mode=SuperSet info=(OK)")).size(), 5u);
     // The module's scene state is registered at step 40, before the game manager is entered at step 50.
+    // The module is loaded when the scene states are looked for at step 40, and entered at step 50.
+    const std::size_t moduleLoad = PositionOf(log, "Load hot assembly: Orvane.HotUpdate.dll.bytes");
     const std::size_t sceneStates = PositionOf(log, "IntStateFactory register state finish: 1");
-    EXPECT_LT(PositionOf(log, "progress( 40 )"), sceneStates);
+    EXPECT_EQ(Lines(log, std::regex("(Load hot assembly: )")).size(), 1u);
+    EXPECT_LT(PositionOf(log, "progress( 40 )"), moduleLoad);
+    EXPECT_LT(moduleLoad, sceneStates);
     EXPECT_LT(sceneStates, PositionOf(log, "progress( 45 )"));
     EXPECT_LT(PositionOf(log, "progress( 50 )"), PositionOf(log, "GameManager Initialize: "));
     EXPECT_LT(PositionOf(log, "GameManager Initialize: "), PositionOf(log, "VSC=0 FR=60"));
