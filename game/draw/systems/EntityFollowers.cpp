@@ -5,8 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Transform.h"
+#include "game/ecs/access/EntityCommonManager.h"
 #include "kernel/media/camera/CameraManager.h"
-#include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <limits>
 
@@ -19,12 +19,10 @@ namespace
 /// The translation of the entity's world matrix; none when it is gone or has no world matrix.
 std::optional<Vector3> QueryPosition(Entity entity)
 {
-    if (!EntityWorldManager::Initialized())
+    Vector3 position;
+    if (!EntityCommonManager::QueryPosition(entity, position))
         return std::nullopt;
-    const LocalToWorld* const world = EntityWorldManager::GetEntityManager().Find<LocalToWorld>(entity);
-    if (!world)
-        return std::nullopt;
-    return world->Position();
+    return position;
 }
 
 /// The same sum in single precision for every tracker: z² + (x² + y²).

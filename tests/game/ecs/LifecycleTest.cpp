@@ -126,7 +126,12 @@ TEST_F(LifecycleTest, RemovalByUniqueIDLandsAFrameLaterAndSkipsUnknownAndDyingID
     const std::uint32_t ids[] = {0, 7, 8, 99};
     EntityRemoveManager::Remove(ids);
     const Entity mailbox = EntityRemoveManager::MailboxEntity();
+    // The requests reach the mailbox when the access facade plays back, early in the next frame.
+    EXPECT_TRUE(Entities().Find<RemoveBufElement>(mailbox)->empty());
+    world.FindSystem<EntityUniqueIDRemoveSystem>()->SetEnabled(false);
+    Frame();
     EXPECT_EQ(Entities().Find<RemoveBufElement>(mailbox)->size(), 3u);
+    world.FindSystem<EntityUniqueIDRemoveSystem>()->SetEnabled(true);
 
     Frame();
     EXPECT_TRUE(Entities().Exists(seven));
