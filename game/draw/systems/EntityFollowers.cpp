@@ -6,6 +6,7 @@
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Transform.h"
 #include "game/ecs/access/EntityCommonManager.h"
+#include "kernel/core/log/LogManager.h"
 #include "kernel/media/camera/CameraManager.h"
 
 #include <limits>
@@ -308,6 +309,32 @@ void EntityScaleTracker::ResetLinearLength()
 {
     if (const Ref<Transform> beam = GetLinearFX())
         beam->SetLocalScale(m_LocalScale);
+}
+
+void InstancedEventTrigger::OnCreate()
+{
+    if (!m_Director)
+        m_Director = Owner().GetComponent<TimelinePlayer>();
+    if (!m_Director)
+        return;
+    m_Director->Pause();
+    if (m_TLRealTime)
+        m_Director->SetTimeUpdateMode(TimelineClock::Unscaled);
+}
+
+void InstancedEventTrigger::Trigger(float currentTime, float totalTime)
+{
+    try
+    {
+        if (!(currentTime < totalTime) || !m_Director)
+            return;
+        m_Director->SetTime(currentTime);
+        m_Director->Play();
+    }
+    catch (const std::exception& exception)
+    {
+        LogManager::Error(std::string("InstancedEventTrigger play time line exception: ") + exception.what());
+    }
 }
 
 } // namespace Orvane

@@ -2,6 +2,8 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/ecs/elements/PlayerSelfDatabase.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/lifecycle/EntityCleanupSystems.h"
@@ -319,6 +321,31 @@ TEST_F(LifecycleTest, ATimedEmendationIsMadeOnceAndUndoneWhenItsTimeComes)
     EXPECT_FALSE(Entities().Has<MarkTag>(later));
     EXPECT_TRUE(Entities().Has<HiddenTag>(later));
     EXPECT_FALSE(Entities().Has<TagEmendationComponent>(later));
+}
+
+TEST_F(LifecycleTest, AuthoredEmendationsNameTheirComponentTypes)
+{
+    CoreWorld();
+    Entities().Create(OpponentTag{});
+    Instantiate(Template(R"({"name": "Gate", "components": [{"$type": "Orvane.TagEmendationAuthoring",
+        "duration": 5, "addTypes": ["Orvane.OpponentTag", "Orvane.NoSuchTag"], "removeTypes": ["Orvane::BaseTag"]}]})"));
+    Instantiate(Template(R"({"name": "Idle", "components": [{"$type": "Orvane.TagEmendationAuthoring",
+        "duration": 0, "addTypes": ["Orvane.OpponentTag"]}]})"));
+    const float before = static_cast<float>(Clock::Seconds());
+
+    const std::vector<Entity> baked = BakerBase::Convert(SceneManager::ActiveScene(), Entities());
+    std::vector<TagEmendationComponent> emendations;
+    for (const Entity entity : baked)
+        if (const TagEmendationComponent* const emendation = Entities().Find<TagEmendationComponent>(entity))
+            emendations.push_back(*emendation);
+    ASSERT_EQ(emendations.size(), 1u);
+    EXPECT_FALSE(emendations[0].once);
+    EXPECT_EQ(emendations[0].emendationTime, before + 5.0f);
+    EXPECT_EQ(emendations[0].addTypes, ComponentTypes{ComponentType::Of<OpponentTag>()});
+    EXPECT_EQ(emendations[0].removeTypes, ComponentTypes{ComponentType::Of<BaseTag>()});
+    EXPECT_THAT(m_Console.Errors(),
+                ElementsAre(HasSubstr(
+                    "TagEmendationAuthoring of Gate(Clone) names no component type: Orvane.NoSuchTag")));
 }
 
 } // namespace
