@@ -23,6 +23,7 @@ namespace
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 /// Asks for a removal early in the simulation, when it is given something to remove.
 struct EarlyRemover final : System
@@ -177,6 +178,20 @@ TEST_F(LifecycleTest, TimedEntitiesAgeOnlyWithTimeAndLeaveWhenTheirTimeIsUp)
     Frame(0.5);
     EXPECT_FALSE(Entities().Exists(timed));
     EXPECT_TRUE(Entities().Exists(untimed));
+}
+
+TEST_F(LifecycleTest, SceneClearsDestroyNothingWithoutTheirSystem)
+{
+    SceneRefreshManager::Clear();
+    SceneRefreshManager::ClearAll();
+    World& world = CoreWorld();
+    const Entity game = Born(6);
+    world.DestroySystem(*world.FindSystem<SceneRefreshSystem>());
+    SceneRefreshManager::Clear();
+    SceneRefreshManager::ClearAll();
+    EXPECT_TRUE(Entities().Exists(game));
+    for (const std::string& line : m_Console.Lines())
+        EXPECT_THAT(line, Not(HasSubstr("SceneRefreshSystem clear")));
 }
 
 TEST_F(LifecycleTest, ASceneClearKeepsOneSendMailboxAndTheStaticEntityCanBeMadeAgain)
