@@ -25,12 +25,7 @@ struct Players
 
 float Timeline::Duration() const
 {
-    float duration = std::max(length, 0.0f);
-    for (const AnimationTrack& track : tracks)
-        duration = std::max(duration, track.curve.EndTime());
-    for (const AnimationEvent& event : events)
-        duration = std::max(duration, event.time);
-    return duration;
+    return DurationOf(length, tracks, events);
 }
 
 void TimelinePlayer::SetTimeline(Ref<Timeline> timeline)
