@@ -56,7 +56,6 @@ private:
     void Submit(DrawSettings settings) override;
     void OnDestroy() override;
     Vector3 WorldPoint(std::size_t index) const;
-    void BuildBand(const Camera& camera, MeshData& band) const;
 
     Ref<Mesh> m_Band;
 
