@@ -73,29 +73,30 @@ void ParticleSystem::Age(float seconds)
 void ParticleSystem::Emit(float seconds)
 {
     if (!(duration > 0.0f))
-    {
-        m_Owed += emissionRate * seconds;
-        Spawn(static_cast<int>(m_Owed));
-        m_Owed -= std::floor(m_Owed);
-        return;
-    }
-    while (m_Emitting && seconds > 0.0f)
+        return EmitByRate(seconds);
+    // A cycle far shorter than a frame would otherwise keep the frame busy with its ends.
+    for (int ends = 0; m_Emitting && seconds > 0.0f && ends < mc_MostCycleEnds; ++ends)
     {
         const float step = std::min(seconds, duration - m_CycleTime);
-        m_Owed += emissionRate * step;
-        const int owed = Saturate<int>(std::floor(m_Owed));
-        Spawn(owed);
-        m_Owed -= static_cast<float>(owed);
+        EmitByRate(step);
         m_CycleTime += step;
         seconds -= step;
         if (m_CycleTime < duration)
-            continue;
+            return;
         m_CycleTime = 0.0f;
         if (looping)
             Spawn(burstCount);
         else
             m_Emitting = false;
     }
+}
+
+void ParticleSystem::EmitByRate(float seconds)
+{
+    m_Owed += emissionRate * seconds;
+    const float whole = std::floor(m_Owed);
+    Spawn(Saturate<int>(whole));
+    m_Owed = std::isfinite(m_Owed) ? m_Owed - whole : 0.0f;
 }
 
 void ParticleSystem::Spawn(int count)

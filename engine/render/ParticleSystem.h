@@ -61,12 +61,15 @@ private:
         float lifetime = 0.0f;
     };
 
+    static constexpr int mc_MostCycleEnds = 64;
+
     void OnEnable() override;
     void OnUpdate() override;
     void Submit(DrawSettings settings) override;
 
     void Age(float seconds);
     void Emit(float seconds);
+    void EmitByRate(float seconds);
     void Spawn(int count);
     Vector3 NextDirection();
     float Life(const Particle& particle) const { return particle.age / particle.lifetime; }

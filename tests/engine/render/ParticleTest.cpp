@@ -94,6 +94,19 @@ TEST_F(ParticleTest, EmissionFollowsTheRateTheCycleAndTheLifetime)
     }
 }
 
+TEST_F(ParticleTest, ACycleFarShorterThanAFrameEmitsWithinTheLimitAndLetsTheFrameEnd)
+{
+    const Ref<ParticleSystem> system = Emitter(50, 50);
+    system->duration = 1e-9f;
+    system->burstCount = 1;
+    system->emissionRate = std::numeric_limits<float>::infinity();
+    system->maxParticles = 100;
+    system->Play();
+    StepFrames(1, 1000.0);
+    EXPECT_EQ(system->ParticleCount(), 100);
+    EXPECT_TRUE(system->IsEmitting());
+}
+
 TEST_F(ParticleTest, ParticlesShrinkAndChangeColourOverTheirLives)
 {
     const Ref<ParticleSystem> system = Emitter(50, 50);
