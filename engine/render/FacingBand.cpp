@@ -1,6 +1,7 @@
 #include "engine/render/FacingBand.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 
 namespace Orvane::Engine
 {
@@ -38,6 +39,22 @@ void BuildFacingBand(const Camera& camera, std::span<const Vector3> points, cons
         for (const std::uint32_t corner : {0, 1, 3, 0, 3, 2})
             band.subMeshes.front().indices.push_back(segment * 2 + corner);
     }
+}
+
+void FacingBand::Draw(std::span<const Vector3> points, const BandStyle& style, const Material& material,
+                      const PropertyBlock& properties, const DrawSettings& settings)
+{
+    if (points.size() < 2)
+        return;
+    if (!m_Mesh)
+        m_Mesh = Asset::Create<Mesh>(MeshData{.subMeshes = {SubMesh()}});
+    BuildFacingBand(*settings.camera, points, style, m_Mesh->Edit());
+    Graphics::DrawMesh(*m_Mesh, material, Matrix4(), &properties, settings);
+}
+
+void FacingBand::Release()
+{
+    Destroy(std::exchange(m_Mesh, {}));
 }
 
 } // namespace Orvane::Engine

@@ -22,4 +22,21 @@ struct BandStyle
 void BuildFacingBand(const Camera& camera, std::span<const Vector3> points, const BandStyle& style,
                      MeshData& band);
 
+struct DrawSettings;
+class Material;
+class PropertyBlock;
+
+/// The mesh of a band that a renderer draws, rebuilt for each camera. Its owner releases it when destroyed.
+class FacingBand
+{
+public:
+    /// Draws the band as the camera of the settings sees it.
+    void Draw(std::span<const Vector3> points, const BandStyle& style, const Material& material,
+              const PropertyBlock& properties, const DrawSettings& settings);
+    void Release();
+
+private:
+    Ref<Mesh> m_Mesh;
+};
+
 } // namespace Orvane::Engine

@@ -18,10 +18,10 @@ struct Buffers
 std::vector<const Material*> EffectsOf(const Camera& camera)
 {
     std::vector<const Material*> effects;
-    const auto components = EnabledSet<PostProcessing>::All();
-    if (!camera.postProcessing || components.empty())
+    const PostProcessing* newest = EnabledSet<PostProcessing>::Newest();
+    if (!camera.postProcessing || !newest)
         return effects;
-    for (const Ref<Material>& effect : components.back()->effects)
+    for (const Ref<Material>& effect : newest->effects)
     {
         if (effect)
             effects.push_back(&*effect);

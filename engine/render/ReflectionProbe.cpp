@@ -8,8 +8,7 @@ namespace Orvane::Engine
 void ReflectionProbe::Publish(PropertyBlock& globals)
 {
     static const PropertyID environment("_EnvironmentColor");
-    const auto probes = EnabledSet<ReflectionProbe>::All();
-    const ReflectionProbe* probe = probes.empty() ? nullptr : probes.back();
+    const ReflectionProbe* probe = EnabledSet<ReflectionProbe>::Newest();
     globals.SetColor(environment, probe ? probe->color * probe->intensity : Color::Black);
 }
 

@@ -68,21 +68,17 @@ Bounds LineRenderer::WorldBounds() const
 
 void LineRenderer::Submit(DrawSettings settings)
 {
-    if (points.size() < 2)
-        return;
-    if (!m_Band)
-        m_Band = Asset::Create<Mesh>(MeshData{.subMeshes = {SubMesh()}});
-    std::vector<Vector3> world(points.size());
+    m_WorldPoints.resize(points.size());
     for (std::size_t index = 0; index < points.size(); ++index)
-        world[index] = WorldPoint(index);
-    BuildFacingBand(*settings.camera, world, {startWidth, endWidth, startColor, endColor}, m_Band->Edit());
-    Graphics::DrawMesh(*m_Band, MaterialOr(Shader::mc_Sprite), Matrix4(), &properties, settings);
+        m_WorldPoints[index] = WorldPoint(index);
+    m_Band.Draw(m_WorldPoints, {startWidth, endWidth, startColor, endColor}, MaterialOr(Shader::mc_Sprite),
+                properties, settings);
 }
 
 void LineRenderer::OnDestroy()
 {
     Renderer::OnDestroy();
-    Destroy(m_Band);
+    m_Band.Release();
 }
 
 } // namespace Orvane::Engine

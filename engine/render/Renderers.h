@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/FacingBand.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -57,7 +58,8 @@ private:
     void OnDestroy() override;
     Vector3 WorldPoint(std::size_t index) const;
 
-    Ref<Mesh> m_Band;
+    std::vector<Vector3> m_WorldPoints;
+    FacingBand m_Band;
 
     ORVANE_TYPE(LineRenderer, Renderer, points, worldSpace, startWidth, endWidth, startColor, endColor)
 };

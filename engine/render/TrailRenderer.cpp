@@ -45,18 +45,14 @@ void TrailRenderer::Submit(DrawSettings settings)
         if (place.position != m_Points.back())
             m_Points.push_back(place.position);
     }
-    if (m_Points.size() < 2)
-        return;
-    if (!m_Band)
-        m_Band = Asset::Create<Mesh>(MeshData{.subMeshes = {SubMesh()}});
-    BuildFacingBand(*settings.camera, m_Points, {startWidth, endWidth, startColor, endColor}, m_Band->Edit());
-    Graphics::DrawMesh(*m_Band, MaterialOr(Shader::mc_Sprite), Matrix4(), &properties, settings);
+    m_Band.Draw(m_Points, {startWidth, endWidth, startColor, endColor}, MaterialOr(Shader::mc_Sprite),
+                properties, settings);
 }
 
 void TrailRenderer::OnDestroy()
 {
     Renderer::OnDestroy();
-    Destroy(m_Band);
+    m_Band.Release();
 }
 
 } // namespace Orvane::Engine

@@ -49,7 +49,7 @@ private:
 
     std::deque<Place> m_Places;
     std::vector<Vector3> m_Points;
-    Ref<Mesh> m_Band;
+    FacingBand m_Band;
 
     ORVANE_TYPE(TrailRenderer, Renderer, time, minVertexDistance, emitting, startWidth, endWidth, startColor,
                 endColor)
