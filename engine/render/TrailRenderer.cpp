@@ -31,7 +31,7 @@ void TrailRenderer::OnLateUpdate()
     const Vector3 here = GetTransform().Position();
     const bool hasMoved =
         m_Places.empty() || !(Distance(here, m_Places.front().position) < minVertexDistance);
-    if (emitting && time > 0.0f && hasMoved)
+    if (time > 0.0f && hasMoved)
         m_Places.push_front({here, FrameTime::NowPrecise()});
 }
 

@@ -18,8 +18,6 @@ public:
     float time = 5.0f;
     /// A place is taken only this far, in world units, from the last one taken.
     float minVertexDistance = 0.1f;
-    /// When off, no places are taken, and those taken age away.
-    bool emitting = true;
     float startWidth = 1.0f;
     float endWidth = 0.0f;
     Color startColor = Color::White;
@@ -28,9 +26,8 @@ public:
     /// Forgets every place taken so far; the trail starts again from where the object is.
     void Clear();
 
-    /// The places on the trail besides the object's own, newest first.
+    /// The places taken, of which the newest may be where the object is now.
     int PositionCount() const { return static_cast<int>(m_Places.size()); }
-    Vector3 Position(int index) const { return m_Places.at(index).position; }
 
     Bounds WorldBounds() const override;
 
@@ -51,8 +48,7 @@ private:
     std::vector<Vector3> m_Points;
     FacingBand m_Band;
 
-    ORVANE_TYPE(TrailRenderer, Renderer, time, minVertexDistance, emitting, startWidth, endWidth, startColor,
-                endColor)
+    ORVANE_TYPE(TrailRenderer, Renderer, time, minVertexDistance, startWidth, endWidth, startColor, endColor)
 };
 
 } // namespace Orvane::Engine
