@@ -2,6 +2,7 @@
 
 #include "engine/base/Console.h"
 #include "engine/base/Immortal.h"
+#include "engine/base/SlabHeap.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scheduler.h"
@@ -58,15 +59,18 @@ RoutineHandle Component::StartRoutine(Routine routine)
     }
 
     const auto state = std::make_shared<Detail::RoutineState>();
-    std::erase_if(m_Routines, std::mem_fn(&RoutineHandle::IsDone));
-    m_Routines.emplace_back(state);
+    std::vector<RoutineHandle>& routines = OwnTasks().routines;
+    std::erase_if(routines, std::mem_fn(&RoutineHandle::IsDone));
+    routines.emplace_back(state);
     Detail::RoutineState::Start(state, std::move(routine));
     return RoutineHandle(state);
 }
 
 void Component::StopAllRoutines()
 {
-    for (const RoutineHandle& routine : std::exchange(m_Routines, {}))
+    if (!m_Tasks)
+        return;
+    for (const RoutineHandle& routine : std::exchange(m_Tasks->routines, {}))
         routine.Stop();
 }
 
@@ -88,27 +92,58 @@ void Component::ScheduleCall(float delay, float interval, Action<> action)
     if (m_Retiring)
         return;
     const double dueAt = FrameTime::NowPrecise() + (delay > 0.0f ? delay : 0.0f);
-    std::erase_if(m_Calls, [](const auto& call) { return call->over; });
-    m_Calls.emplace_back(new Detail::DelayedCall{std::move(action), dueAt, interval});
-    Detail::DelayedCall::Schedule(m_Calls.back());
+    auto& calls = OwnTasks().calls;
+    std::erase_if(calls, [](const auto& call) { return call->over; });
+    calls.emplace_back(new Detail::DelayedCall{std::move(action), dueAt, interval});
+    Detail::DelayedCall::Schedule(calls.back());
 }
 
 bool Component::IsCallPending(const Action<>& action) const
 {
-    return std::ranges::any_of(m_Calls,
-                               [&](const auto& call) { return !call->over && call->action == action; });
+    return m_Tasks && std::ranges::any_of(m_Tasks->calls, [&](const auto& call) {
+               return !call->over && call->action == action;
+           });
 }
 
 void Component::CancelCall(const Action<>& action)
 {
-    for (const auto& call : m_Calls)
+    if (!m_Tasks)
+        return;
+    for (const auto& call : m_Tasks->calls)
         call->over |= call->action == action;
 }
 
 void Component::CancelAllCalls()
 {
-    for (const auto& call : std::exchange(m_Calls, {}))
+    if (!m_Tasks)
+        return;
+    for (const auto& call : std::exchange(m_Tasks->calls, {}))
         *call = {.over = true};
+}
+
+void* Component::operator new(std::size_t size)
+{
+    return Immortal<SlabHeap>().Allocate(size);
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t alignment)
+{
+    if (static_cast<std::size_t>(alignment) <= SlabHeap::mc_Granule)
+        return Immortal<SlabHeap>().Allocate(size);
+    return ::operator new(size, alignment);
+}
+
+void Component::operator delete(void* component, std::size_t size) noexcept
+{
+    Immortal<SlabHeap>().Release(component, size);
+}
+
+void Component::operator delete(void* component, std::size_t size, std::align_val_t alignment) noexcept
+{
+    if (static_cast<std::size_t>(alignment) <= SlabHeap::mc_Granule)
+        Immortal<SlabHeap>().Release(component, size);
+    else
+        ::operator delete(component, size, alignment);
 }
 
 void Component::RunStartHooks()
@@ -127,14 +162,29 @@ void Component::RunStartHooks()
 
 void Component::RunFrameHooks(FrameHook hook)
 {
-    static constexpr std::array functions{&Component::OnFixedUpdate, &Component::OnUpdate,
-                                          &Component::OnLateUpdate};
-    const auto function = functions[hook];
+    switch (hook)
+    {
+    case FixedUpdate:
+        return CallEach<&Component::OnFixedUpdate>(hook);
+    case Update:
+        return CallEach<&Component::OnUpdate>(hook);
+    case LateUpdate:
+        return CallEach<&Component::OnLateUpdate>(hook);
+    case FrameHookCount:
+        break;
+    }
+}
+
+// The function is a constant, so that each call is a plain virtual call: the list and the component's
+// own memory are all that a call reads.
+template <void (Component::*function)()>
+void Component::CallEach(FrameHook hook)
+{
     auto& [components, hasGaps] = Immortal<HookLists>().perFrame[hook];
     for (std::size_t i = 0, count = components.size(); i < count; ++i)
     {
         if (Component* component = components[i])
-            RunGuarded(function, component);
+            RunGuarded([component] { (component->*function)(); });
     }
 
     if (!std::exchange(hasGaps, false))
@@ -142,6 +192,13 @@ void Component::RunFrameHooks(FrameHook hook)
     std::erase(components, nullptr);
     for (std::int32_t slot = 0; Component * component : components)
         component->m_HookSlots[hook] = slot++;
+}
+
+Component::Tasks& Component::OwnTasks()
+{
+    if (!m_Tasks)
+        m_Tasks = std::make_unique<Tasks>();
+    return *m_Tasks;
 }
 
 void Component::Refresh()
