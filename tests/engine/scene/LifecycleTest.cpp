@@ -1,3 +1,4 @@
+#include "engine/base/SlabHeap.h"
 #include "engine/scene/FrameTime.h"
 #include "tests/support/SceneTest.h"
 
@@ -197,6 +198,24 @@ TEST_F(LifecycleTest, MessagesReachActiveObjectsByMethodName)
 
     const auto probes = root->GetComponentsInChildren<Probe>(Inactive::Include);
     EXPECT_THAT((std::array{probes[0]->pings, probes[1]->pings, probes[2]->pings}), ElementsAre(11, 10, 0));
+}
+
+TEST_F(LifecycleTest, ComponentsMadeOneAfterTheOtherLieOneAfterTheOther)
+{
+    // What the frame's walk over the hooks relies on to read memory in order. A run of blocks may cross into
+    // a new slab once.
+    constexpr int count = 16;
+    constexpr std::size_t granule = SlabHeap::mc_Granule;
+    constexpr std::size_t stride = (sizeof(Probe) + granule - 1) / granule * granule;
+    std::vector<std::uintptr_t> addresses;
+    for (int i = 0; i < count; ++i)
+        addresses.push_back(
+            reinterpret_cast<std::uintptr_t>(SceneObject::Create("A")->AddComponent<Probe>().Get()));
+
+    int adjacent = 0;
+    for (std::size_t i = 1; i < addresses.size(); ++i)
+        adjacent += addresses[i] - addresses[i - 1] == stride;
+    EXPECT_GE(adjacent, count - 2);
 }
 
 } // namespace
