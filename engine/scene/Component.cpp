@@ -12,11 +12,14 @@ namespace Orvane::Engine
 namespace
 {
 
-/// A component that leaves makes a gap, so that a running pass is not disturbed.
+/// A component that leaves makes a gap, and one that joins during a pass waits beside the list until the pass
+/// is over, so that the list neither moves nor changes its length while it is walked.
 struct HookList
 {
     std::vector<Component*> components;
+    std::vector<Component*> joining;
     bool hasGaps = false;
+    bool walking = false;
 };
 
 struct HookLists
@@ -175,22 +178,27 @@ void Component::RunFrameHooks(FrameHook hook)
     }
 }
 
-// The function is a constant, so that each call is a plain virtual call: the list and the component's
-// own memory are all that a call reads.
+// The function is a constant and the list stays where it is, so that each step reads the next entry and
+// makes a plain virtual call, and the component's own memory is all else that it touches.
 template <void (Component::*function)()>
 void Component::CallEach(FrameHook hook)
 {
-    auto& [components, hasGaps] = Immortal<HookLists>().perFrame[hook];
-    for (std::size_t i = 0, count = components.size(); i < count; ++i)
+    HookList& list = Immortal<HookLists>().perFrame[hook];
+    list.walking = true;
+    Component* const* const components = list.components.data();
+    for (std::size_t i = 0, count = list.components.size(); i < count; ++i)
     {
         if (Component* component = components[i])
             RunGuarded([component] { (component->*function)(); });
     }
+    list.walking = false;
 
-    if (!std::exchange(hasGaps, false))
+    list.components.insert(list.components.end(), list.joining.begin(), list.joining.end());
+    list.joining.clear();
+    if (!std::exchange(list.hasGaps, false))
         return;
-    std::erase(components, nullptr);
-    for (std::int32_t slot = 0; Component * component : components)
+    std::erase(list.components, nullptr);
+    for (std::int32_t slot = 0; Component * component : list.components)
         component->m_HookSlots[hook] = slot++;
 }
 
@@ -231,9 +239,9 @@ void Component::JoinFrameHooks()
     {
         if (m_HookSlots[hook] != mc_Unlisted)
             continue;
-        auto& components = Immortal<HookLists>().perFrame[hook].components;
-        m_HookSlots[hook] = static_cast<std::int32_t>(components.size());
-        components.push_back(this);
+        HookList& list = Immortal<HookLists>().perFrame[hook];
+        m_HookSlots[hook] = static_cast<std::int32_t>(list.components.size() + list.joining.size());
+        (list.walking ? list.joining : list.components).push_back(this);
     }
 }
 
@@ -242,7 +250,9 @@ void Component::Leave(FrameHook hook)
     if (m_HookSlots[hook] < 0)
         return;
     HookList& list = Immortal<HookLists>().perFrame[hook];
-    list.components[std::exchange(m_HookSlots[hook], mc_Unlisted)] = nullptr;
+    const auto slot = static_cast<std::size_t>(std::exchange(m_HookSlots[hook], mc_Unlisted));
+    const std::size_t walked = list.components.size();
+    (slot < walked ? list.components[slot] : list.joining[slot - walked]) = nullptr;
     list.hasGaps = true;
 }
 
