@@ -4,6 +4,7 @@
 #include "engine/base/MainThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace Orvane::Engine
@@ -76,9 +77,39 @@ void Operation::OnDone(Action<> callback)
         m_Callbacks.push_back(std::move(callback));
 }
 
+namespace
+{
+
+std::atomic<std::size_t> HeldOperations{0};
+
+} // namespace
+
+Operation::Operation(std::string name) : m_Name(std::move(name))
+{
+    ++HeldOperations;
+}
+
+Operation::~Operation()
+{
+    if (m_References > 0)
+        --HeldOperations;
+}
+
+std::size_t Operation::HeldCount()
+{
+    return HeldOperations;
+}
+
+void Operation::Acquire()
+{
+    if (m_References++ == 0)
+        ++HeldOperations;
+}
+
 void Operation::Release()
 {
-    --m_References;
+    if (--m_References == 0)
+        --HeldOperations;
     UnloadIfUnused();
 }
 

@@ -40,7 +40,7 @@ class Operation : public std::enable_shared_from_this<Operation>
 public:
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
-    virtual ~Operation() = default;
+    virtual ~Operation();
 
     /// Makes an operation with one reference and runs its first step.
     template <class T, class... Args>
@@ -71,14 +71,17 @@ public:
     void OnDone(Action<> callback);
 
     int References() const { return m_References; }
-    void Acquire() { ++m_References; }
+    void Acquire();
     void Release();
+
+    /// How many operations some handle or dependant still holds, for checks against leaks.
+    static std::size_t HeldCount();
 
 protected:
     /// A step that throws fails the operation, and one that arranges no further step completes it.
     using Step = std::function<void()>;
 
-    explicit Operation(std::string name) : m_Name(std::move(name)) {}
+    explicit Operation(std::string name);
 
     virtual void Begin() = 0;
 

@@ -216,6 +216,46 @@ TEST_F(ElementTest, OverlappingLoadsOfOneElementMakeOneInstance)
     EXPECT_EQ(SceneObject::FindComponents<JournalElement>().size(), 1u);
 }
 
+TEST_F(ElementTest, ShowingAndHidingAThousandTimesLeavesNothingBehind)
+{
+    for (const bool async : {false, true})
+    {
+        SCOPED_TRACE(async ? "async" : "sync");
+        const auto cycle = [async] {
+            UIElementManager::ShowUI(2, async);
+            ASSERT_TRUE(StepUntil([] { return bool(UIElementManager::TopPeek()); }));
+            UIElementManager::HideUI(2);
+            DestroyNow(SceneObject::Find("Two"));
+            UIElementManager::RemoveUI(2);
+            StepFrames();
+        };
+        cycle();
+        const std::size_t live = Objects::LiveCount();
+        const std::size_t held = Operation::HeldCount();
+        for (int time = 1; time < 1000; ++time)
+            cycle();
+        StepFrames();
+        EXPECT_EQ(Objects::LiveCount(), live);
+        EXPECT_EQ(Operation::HeldCount(), held);
+        EXPECT_FALSE(UIElementManager::TopPeek());
+    }
+}
+
+TEST_F(ElementTest, ElementWhosePanelGoesWhileItLoadsLeavesNothingBehind)
+{
+    UIElementManager::ShowUI(1, false);
+    const std::size_t held = Operation::HeldCount();
+    UIElementManager::ShowUI(2, true);
+    DestroyNow(UILayerManager::UIRootGo());
+    StepFrames(10);
+    EXPECT_FALSE(SceneObject::Find("Two"));
+    EXPECT_EQ(Operation::HeldCount(), held);
+    Journal().clear();
+    UIElementManager::PopUI();
+    EXPECT_FALSE(UIElementManager::TopPeek()) << "the destroyed element leaves the stack";
+    EXPECT_THAT(Journal(), IsEmpty());
+}
+
 } // namespace
 } // namespace Tests
 } // namespace Orvane

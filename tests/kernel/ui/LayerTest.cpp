@@ -56,6 +56,12 @@ class ViewB final : public JournalView<ViewB>
     ORVANE_TYPE(ViewB, UIViewBase)
 };
 
+/// A view without a template.
+class ViewC final : public JournalView<ViewC>
+{
+    ORVANE_TYPE(ViewC, UIViewBase)
+};
+
 namespace Tests
 {
 namespace
@@ -168,10 +174,12 @@ TEST_F(LayerTest, OpeningAndClosingAViewAThousandTimesLeavesNothingBehind)
     };
     cycle();
     const std::size_t live = Objects::LiveCount();
+    const std::size_t held = Operation::HeldCount();
     for (int time = 1; time < 1000; ++time)
         cycle();
     StepFrames();
     EXPECT_EQ(Objects::LiveCount(), live);
+    EXPECT_EQ(Operation::HeldCount(), held);
     EXPECT_TRUE(UIManager::GetPanel(2)->Children().empty());
 }
 
@@ -210,6 +218,7 @@ TEST_F(LayerTest, ViewClosedBelowTheTopBringsTheTopBackAgain)
 TEST_F(LayerTest, ViewWhosePanelGoesWhileItLoadsLeavesNothingBehind)
 {
     const std::size_t live = Objects::LiveCount();
+    const std::size_t held = Operation::HeldCount();
     int delivered = 0;
     UIManager::PushUI<ViewA>(2, [&delivered](Ref<IUIView>) { ++delivered; });
     DestroyNow(UILayerManager::UIRootGo());
@@ -217,6 +226,30 @@ TEST_F(LayerTest, ViewWhosePanelGoesWhileItLoadsLeavesNothingBehind)
     EXPECT_EQ(delivered, 0);
     EXPECT_FALSE(UIManager::GetUI<ViewA>());
     EXPECT_LE(Objects::LiveCount(), live);
+    EXPECT_EQ(Operation::HeldCount(), held);
+}
+
+TEST_F(LayerTest, ViewWithoutATemplatePushesNothingAndTheStackGoesOn)
+{
+    const Ref<ViewA> a = Push<ViewA>();
+    const std::size_t held = Operation::HeldCount();
+    int delivered = 0;
+    UIManager::PushUI<ViewC>(2, [&delivered](Ref<IUIView>) { ++delivered; });
+    StepFrames(10);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_FALSE(UIManager::GetUI<ViewC>());
+    EXPECT_FALSE(a->Owner().IsActiveSelf()) << "the top hidden by the push stays hidden";
+    EXPECT_EQ(Operation::HeldCount(), held);
+
+    Push<ViewB>();
+    ViewA::Journal().clear();
+    UIManager::PopUI();
+    StepFrames();
+    EXPECT_THAT(ViewA::Journal(), ElementsAre("destroy ViewB", "refresh ViewA", "show ViewA"));
+    UIManager::PopUI();
+    StepFrames();
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(UIManager::GetPanel(2)->Children().empty());
 }
 
 /// The framework's own templates from the sample content, loaded the way the framework loads them.

@@ -117,6 +117,57 @@ TEST_F(PromptsTest, MissingTemplateCallsNobody)
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(PromptsTest, AsyncLoadOfAMissingTemplateLogsAndCallsNobody)
+{
+    int calls = 0;
+    const auto load = [&calls] {
+        UIAssistant::AsyncLoadUI<MissingView>(Type::Node, [&calls](Ref<MissingView>) { ++calls; });
+        StepFrames(10);
+    };
+    load();
+    const std::size_t held = Operation::HeldCount();
+    load();
+    EXPECT_EQ(m_Console.Count("UIAssistant async load ui( UI/View/MissingView.prefab ) failure!"), 2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Operation::HeldCount(), held) << "a failed load holds nothing";
+    Ref<SceneObject> none;
+    EXPECT_FALSE(UIAssistant::Load<MissingView>(Type::Node, none)) << "nothing was stored";
+}
+
+TEST_F(PromptsTest, OpeningAndClosingAPromptAThousandTimesLeavesNothingBehind)
+{
+    struct Case
+    {
+        Type type;
+        bool async;
+    };
+    for (const Case& test :
+         {Case{Type::None, false}, Case{Type::Cache, false}, Case{Type::Cache, true}, Case{Type::Node, true}})
+    {
+        SCOPED_TRACE(fmt::format("type {} async {}", int(test.type), test.async));
+        const auto cycle = [&test] {
+            Ref<PromptView> view;
+            const auto keep = [&view](Ref<PromptView> loaded) { view = loaded; };
+            if (test.async)
+                UIAssistant::AsyncLoadUI<PromptView>(test.type, keep);
+            else
+                UIAssistant::LoadUI<PromptView>(test.type, keep);
+            ASSERT_TRUE(StepUntil([&view] { return bool(view); }));
+            view->Close();
+            StepFrames();
+        };
+        cycle();
+        const std::size_t live = Objects::LiveCount();
+        const std::size_t held = Operation::HeldCount();
+        for (int time = 1; time < 1000; ++time)
+            cycle();
+        StepFrames();
+        EXPECT_EQ(Objects::LiveCount(), live);
+        EXPECT_EQ(Operation::HeldCount(), held);
+        EXPECT_LE(Instances(), 1u);
+    }
+}
+
 } // namespace
 } // namespace Tests
 } // namespace Orvane
