@@ -25,7 +25,7 @@ TEST_F(LifetimeTest, WidgetsDestroyedWithWorkPendingStayQuiet)
     SystemConfig::Initialize();
     AddressManager::Initialize();
 
-    const Ref<SceneObject> root = Show(R"(
+    const Ref<SceneObject> original = Template(R"(
 {"name": "Root", "components": [{"$type": "FillRect"}], "children": [
   {"name": "Press", "components": [{"$type": "UiRect", "position": [-150, 0]}, {"$type": "Image"}, {"$type": "UIClickEffector"}]},
   {"name": "Wheel", "components": [{"$type": "UiRect", "position": [150, 0]}, {"$type": "UITurntableAssistor", "node": "#disc"}],
@@ -35,15 +35,32 @@ TEST_F(LifetimeTest, WidgetsDestroyedWithWorkPendingStayQuiet)
   {"name": "Ping", "components": [{"$type": "TextLabel"}, {"$type": "UIPingAssistor", "enable": true, "iP": "no-such-host.invalid"}]},
   {"name": "List", "components": [{"$type": "UiRect"}, {"$type": "ScrollView", "vertical": true}, {"$type": "UIScrollRectAssistor"}]}]})");
 
-    User::Press(User::CenterOf(SceneObject::Find("Root/Press")));
-    User::Release();
-    EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning, UITurntableAssistor::Result{1, 2, 0});
-    StepFrames();
+    const auto cycle = [this, &original](int frames) {
+        const Ref<SceneObject> root = Instantiate(original, m_Canvas->GetTransform());
+        root->SetName("Root");
+        User::Press(User::CenterOf(SceneObject::Find("Root/Press")));
+        EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning, UITurntableAssistor::Result{1, 2, 0});
+        StepFrames(frames);
+        User::Release();
 
-    DestroyNow(root);
-    StepFrames(10, 0.5);
-    EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning, UITurntableAssistor::Result{1, 2, 0});
-    StepFrames(10, 0.5);
+        DestroyNow(root);
+        StepFrames(10, 0.5);
+        EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning, UITurntableAssistor::Result{1, 2, 0});
+        StepFrames(10, 0.5);
+    };
+    // The first round makes what the framework keeps for later ones.
+    cycle(30);
+
+    // The widgets go in the frame they were made, while their work is under way, and once it has finished.
+    for (const int frames : {0, 1, 30})
+    {
+        SCOPED_TRACE(fmt::format("destroyed after {} frames", frames));
+        const std::size_t live = Objects::LiveCount();
+        const std::size_t held = Operation::HeldCount();
+        cycle(frames);
+        EXPECT_EQ(Objects::LiveCount(), live);
+        EXPECT_EQ(Operation::HeldCount(), held);
+    }
     EXPECT_TRUE(m_Console.Errors().empty());
 }
 
