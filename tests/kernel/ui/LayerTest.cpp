@@ -326,6 +326,35 @@ TEST_F(FrameworkTemplateTest, TipsAndWaitingIndicatorsAreDrawnOverEverything)
     EXPECT_THAT(ScreenPixel(230, 470), Shows(Clear));
 }
 
+TEST_F(FrameworkTemplateTest, PromptsDestroyedWhileTheirTimersRunComeBackNewOnTheNextCall)
+{
+    const struct
+    {
+        const char* name;
+        Action<> show;
+    } cases[] = {{"UILocalMessageTips", [] { UITips::Show("已保存 Saved"); }},
+                 {"UITipsWaiting", [] { UIAssistant::TipsWaiting(1.0f); }}};
+    for (const auto& [name, show] : cases)
+    {
+        SCOPED_TRACE(name);
+        show();
+        StepFrames();
+        const Ref<SceneObject> first = SceneObject::Find(name);
+        ASSERT_TRUE(first);
+        DestroyNow(first);
+        StepFrames(8, 0.5);
+
+        show();
+        StepFrames();
+        const Ref<SceneObject> second = SceneObject::Find(name);
+        ASSERT_TRUE(second) << "a destroyed prompt is not stored";
+        EXPECT_TRUE(second->IsActiveInHierarchy());
+        StepFrames(8, 0.5);
+        EXPECT_FALSE(SceneObject::Find(name)) << "its own timer hides it";
+    }
+    EXPECT_TRUE(m_Console.Errors().empty());
+}
+
 } // namespace
 } // namespace Tests
 } // namespace Orvane

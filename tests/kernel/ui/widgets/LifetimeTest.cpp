@@ -39,13 +39,15 @@ TEST_F(LifetimeTest, WidgetsDestroyedWithWorkPendingStayQuiet)
         const Ref<SceneObject> root = Instantiate(original, m_Canvas->GetTransform());
         root->SetName("Root");
         User::Press(User::CenterOf(SceneObject::Find("Root/Press")));
-        EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning, UITurntableAssistor::Result{1, 2, 0});
+        EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning,
+                                      UITurntableAssistor::Result{1, 2, 0});
         StepFrames(frames);
         User::Release();
 
         DestroyNow(root);
         StepFrames(10, 0.5);
-        EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning, UITurntableAssistor::Result{1, 2, 0});
+        EventDispatcher::TriggerEvent(Events::UIEvent::TurntableTurning,
+                                      UITurntableAssistor::Result{1, 2, 0});
         StepFrames(10, 0.5);
     };
     // The first round makes what the framework keeps for later ones.
