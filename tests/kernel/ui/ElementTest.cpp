@@ -241,19 +241,23 @@ TEST_F(ElementTest, ShowingAndHidingAThousandTimesLeavesNothingBehind)
     }
 }
 
-TEST_F(ElementTest, ElementWhosePanelGoesWhileItLoadsLeavesNothingBehind)
+TEST_F(ElementTest, ElementWhosePanelGoesWhileItLoadsArrivesWithoutAParent)
 {
-    UIElementManager::ShowUI(1, false);
     const std::size_t held = Operation::HeldCount();
+    UIElementManager::ShowUI(1, false);
     UIElementManager::ShowUI(2, true);
     DestroyNow(UILayerManager::UIRootGo());
-    StepFrames(10);
-    EXPECT_FALSE(SceneObject::Find("Two"));
-    EXPECT_EQ(Operation::HeldCount(), held);
+    ASSERT_TRUE(StepUntil([] { return bool(SceneObject::Find("Two")); }));
+    EXPECT_FALSE(SceneObject::Find("Two")->GetTransform().Parent());
+    EXPECT_THAT(Journal(), ElementsAre("enter 1", "enter 2")) << "the destroyed element below is not paused";
+
     Journal().clear();
     UIElementManager::PopUI();
+    EXPECT_THAT(Journal(), ElementsAre("exit 2"));
     EXPECT_FALSE(UIElementManager::TopPeek()) << "the destroyed element leaves the stack";
-    EXPECT_THAT(Journal(), IsEmpty());
+    DestroyNow(SceneObject::Find("Two"));
+    StepFrames();
+    EXPECT_EQ(Operation::HeldCount(), held);
 }
 
 } // namespace
