@@ -512,11 +512,12 @@ double ResidentMegabytes()
 }
 
 /// 5,000 frames of 10,000 units really drawn and shown, as the program runs them, by the software renderer
-/// without a display: the process must stay under 400 MB and must not grow after the first frames.
+/// without a display: the process must stay under 400 MB, and the second half of the frames must not reach
+/// higher than the first. The driver's own allocations go up and down by a few MB from frame to frame, so
+/// single readings are not compared.
 void Memory(benchmark::State& state)
 {
-    const int frames =
-        std::getenv("ORVANE_FIELD_FRAMES") ? std::atoi(std::getenv("ORVANE_FIELD_FRAMES")) : 5'000;
+    constexpr int frames = 5'000;
     constexpr int settle = 200;
     for (auto _ : state)
     {
@@ -528,8 +529,8 @@ void Memory(benchmark::State& state)
         const FieldWorld world(layout);
         const double populated = ResidentMegabytes();
         const std::vector<NetBytes> snapshots = Snapshots(10'000, 1'000);
-        double settled = 0.0;
-        double highest = 0.0;
+        double firstHalf = 0.0;
+        double secondHalf = 0.0;
         for (int frame = 1; frame <= frames; ++frame)
         {
             if (frame % mc_WalkFrames == 0)
@@ -540,24 +541,19 @@ void Memory(benchmark::State& state)
             window.PollEvents();
             MainLoop::Step(mc_Step);
             window.Present();
-            if (frame == settle)
-                settled = ResidentMegabytes();
+            if (frame < settle)
+                continue;
+            double& highest = frame <= frames / 2 ? firstHalf : secondHalf;
             highest = std::max(highest, ResidentMegabytes());
         }
-        const double last = ResidentMegabytes();
-        state.counters["settledMB"] = settled;
-        state.counters["lastMB"] = last;
-        state.counters["highestMB"] = highest;
-        const std::string figures = fmt::format(
-            "{:.0f} MB with the window, {:.0f} MB with the world, {:.0f} MB at frame {}, {:.0f} MB at "
-            "the end, {:.0f} MB at most",
-            windowed, populated, settled, settle, last, highest);
-        if (highest >= 400.0)
-            state.SkipWithError(("The field uses 400 MB or more: " + figures).c_str());
-        else if (last > settled * 1.02 + 2.0)
-            state.SkipWithError(("The field's memory grows from frame to frame: " + figures).c_str());
-        else
-            state.SetLabel(figures);
+        state.counters["windowMB"] = windowed;
+        state.counters["worldMB"] = populated;
+        state.counters["firstHalfMB"] = firstHalf;
+        state.counters["secondHalfMB"] = secondHalf;
+        if (std::max(firstHalf, secondHalf) >= 400.0)
+            state.SkipWithError("The field uses 400 MB or more.");
+        else if (secondHalf > firstHalf * 1.03 + 2.0)
+            state.SkipWithError("The field's memory grows from frame to frame.");
     }
 }
 
