@@ -27,6 +27,9 @@ struct Options
     std::string screenshotFile;
     /// Starts without the update server, on the shipped content alone.
     bool localMode = false;
+    /// For the game flow: open the play field at once, with this many units.
+    bool field = false;
+    std::optional<int> units;
 
     /// Lets the command line fill this object, which must outlive the parsing.
     void AddTo(CLI::App& commandLine);

@@ -3,7 +3,9 @@
 #include "engine/content/ModuleInterface.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/ui/UILayerManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/SampleField.h"
 
 ORVANE_MODULE_INTERFACE
 
@@ -29,10 +31,13 @@ void GameManager::Initialize()
     EntityWorldManager::Initialize();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterAppFunc({}, Action<>(&GameManager::Quit), {}, {});
+    const SampleField::Settings settings = SampleField::Settings::FromLaunchOptions();
+    UILayerManager::RebuildRoot(Action<>([settings] { SampleField::Start(settings); }));
 }
 
 void GameManager::Quit()
 {
+    SampleField::Exit();
     LogManager::Info("GameManager Quit: the game flow ends");
 }
 
