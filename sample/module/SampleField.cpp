@@ -20,6 +20,7 @@
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
+#include "kernel/core/extensions/SceneObjectExtension.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/camera/CameraManager.h"
@@ -214,7 +215,8 @@ void SampleField::LoadJoystick()
 {
     UIManager::ManualLoadUIAsync(mc_Panel, std::string(mc_JoystickTemplate), [](Ref<SceneObject> joystick) {
         if (!joystick)
-            LogManager::Error("SampleField could not load the joystick!");
+            return LogManager::Error("SampleField could not load the joystick!");
+        SceneObjectExtension::TrimCloneNameSuffix(*joystick);
     });
 }
 
