@@ -25,6 +25,9 @@ struct FieldArt
 
     static constexpr std::uint8_t mc_IdleAnimation = 0;
     static constexpr std::uint8_t mc_MoveAnimation = 1;
+    /// The units do not die, so no animation is baked for it; it only has to differ from the two others,
+    /// which would otherwise be taken for it and never be left.
+    static constexpr std::uint8_t mc_DeathAnimation = 2;
     /// Frames of each baked animation, and how many of them play in a second.
     static constexpr int mc_Frames = 16;
     static constexpr std::uint8_t mc_FramesPerSecond = 16;

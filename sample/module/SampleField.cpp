@@ -131,8 +131,10 @@ void SampleField::Start(const Settings& settings)
 void SampleField::Open()
 {
     State& state = FieldState();
-    if (state.open || !EntityWorldManager::Initialized())
+    if (state.open)
         return;
+    if (!EntityWorldManager::Initialized())
+        return LogManager::Error("SampleField cannot open without the entity world!");
     state.open = true;
     const bool online = IsOnline();
     LogManager::FormatInfo("SampleField opens with {0} units, {1}", state.settings.units,
@@ -247,7 +249,8 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID, bo
     const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
     const Entity unit =
         entities.Create(UniqueIDComponent{uniqueID}, InfluenceTag{FieldLayout::TeamOf(uniqueID)},
-                        LayerAutoYZComponent{.offset = mc_DepthPerHeight}, Die2DComponent{});
+                        LayerAutoYZComponent{.offset = mc_DepthPerHeight},
+                        Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation});
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
     DrawParamManager::Born(entities, unit,

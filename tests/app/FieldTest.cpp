@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/combat/HealthComponents.h"
 #include "game/draw/render/CameraComponents.h"
+#include "game/draw/render/DrawComponents.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
@@ -97,6 +98,11 @@ protected:
         return EntityWorldManager::GetEntityManager().SingletonEntity<CameraFollowComponent>();
     }
 
+    static int Animation()
+    {
+        return EntityWorldManager::GetEntityManager().Get<DrawAnimComponent>(Player()).animIndex;
+    }
+
     static Vector3 PlayerPosition()
     {
         return EntityWorldManager::GetEntityManager().Get<LocalToWorld>(Player()).Position();
@@ -153,6 +159,8 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
     const Vector3 barLeft{-0.35f, 1.25f, 0.0f};
     Vector2Int right;
     Vector2Int left;
+    int walking = -1;
+    int resting = -1;
 
     ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
     Then([] {
@@ -179,6 +187,7 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
     });
     ThenFrames(60);
     Then([&] {
+        walking = Animation();
         Input::SendButton(PointerButton::Primary, false);
         return true;
     });
@@ -191,6 +200,7 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
     ThenFrames(90);
     Then([&] {
         EXPECT_EQ(PlayerPosition(), moved) << "a released stick moves nothing";
+        resting = Animation();
         before = Screen::Capture();
         KeepScreenshot("FieldBeforeSnapshot");
         right = OnScreen(barRight);
@@ -216,6 +226,8 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
     EXPECT_EQ(Run({}), 0);
     EXPECT_GT(moved.x - start.x, 1.5f) << "the stick held to the right for a second";
     EXPECT_NEAR(moved.y, start.y, 0.01f);
+    EXPECT_EQ(walking, 1) << "the player hops while it walks";
+    EXPECT_EQ(resting, 0) << "and breathes while it stands";
 
     const Picture after = LastScreenshot();
     const Color fill = Color(0x5A / 255.0f, 0xE0 / 255.0f, 0x5A / 255.0f);
