@@ -25,9 +25,36 @@ constexpr float mc_Overreach = 6.0f;
 constexpr int mc_WornShare = 10;
 constexpr int mc_LargestWear = 50;
 
-SocketService::Frame ToFrame(const NetBytes& bytes)
+constexpr std::size_t mc_HeaderSize = 6;
+
+/// The net frame of a message. The server writes and reads its frames itself, so that it runs without the
+/// client's logger.
+template <class Message>
+SocketService::Frame ToFrame(std::uint16_t netID, const Message& message)
 {
-    return bytes ? SocketService::Frame(*bytes) : SocketService::Frame{};
+    const std::size_t body = message.ByteSizeLong();
+    SocketService::Frame frame(mc_HeaderSize);
+    const auto length = NetDataWrapper::Encode32(static_cast<std::int32_t>(body + 2));
+    const auto id = NetDataWrapper::Encode16(netID);
+    std::copy(length.begin(), length.end(), frame.begin());
+    std::copy(id.begin(), id.end(), frame.begin() + 4);
+    frame.resize(mc_HeaderSize + body);
+    message.SerializeWithCachedSizesToArray(frame.data() + mc_HeaderSize);
+    return frame;
+}
+
+/// The body of a whole net frame, or nothing for a frame that is cut short or does not parse.
+template <class Message>
+std::optional<Message> FromFrame(std::span<const std::uint8_t> frame)
+{
+    std::size_t index = 0;
+    const std::int32_t length = NetDataWrapper::Decode32(frame, index);
+    if (length < 2 || static_cast<std::size_t>(length) - 2 > frame.size() - mc_HeaderSize)
+        return std::nullopt;
+    Message message;
+    if (!message.ParseFromArray(frame.data() + mc_HeaderSize, length - 2))
+        return std::nullopt;
+    return message;
 }
 
 /// On the beat, unless the server fell more than a beat behind.
@@ -67,7 +94,7 @@ void FieldFeed::Disconnected(int client)
 
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
 {
-    if (frame.size() < 6)
+    if (frame.size() < mc_HeaderSize)
         return;
     std::size_t index = 4;
     switch (NetDataWrapper::DecodeU16(frame, index))
@@ -176,7 +203,7 @@ void FieldFeed::SendTransforms()
             transform->mutable_position()->set_z(unit.position.z);
             transform->mutable_rotation()->set_w(1.0f);
             transform->set_scale(1.0f);
-            if (message.ByteSizeLong() + 6 > mc_SendBudget)
+            if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
             {
                 message.mutable_transforms()->RemoveLast();
                 break;
@@ -185,7 +212,7 @@ void FieldFeed::SendTransforms()
         m_SendCursor = (m_SendCursor + 1) % m_Units.size();
     }
     if (message.transforms_size() > 0)
-        Broadcast(ToFrame(NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, message)));
+        Broadcast(ToFrame(msg::ID_SyncTransforms_S2C, message));
 }
 
 void FieldFeed::SendHealths(const std::vector<std::uint32_t>& changed)
@@ -200,7 +227,7 @@ void FieldFeed::SendHealths(const std::vector<std::uint32_t>& changed)
         health->set_current(m_Units[uniqueID - 1].health);
         health->set_limit(FieldLayout::mc_HealthLimit);
     }
-    Broadcast(ToFrame(NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, message)));
+    Broadcast(ToFrame(msg::ID_SyncHealths_S2C, message));
 }
 
 void FieldFeed::Broadcast(const Frame& frame)
@@ -218,14 +245,12 @@ void FieldFeed::AnswerTime(int client)
         return;
     msg::SyncServerTime_S2C answer;
     answer.set_time(Engine::RoundToInt<std::uint64_t>(m_Now * 1000.0));
-    found->second(ToFrame(NetDataWrapper::Encode(msg::ID_SyncServerTime_S2C, answer)));
+    found->second(ToFrame(msg::ID_SyncServerTime_S2C, answer));
 }
 
 void FieldFeed::TakeTransforms(std::span<const std::uint8_t> frame)
 {
-    std::uint16_t netID = 0;
-    const std::optional<msg::SyncTransforms_C2S> message =
-        NetDataWrapper::Decode<msg::SyncTransforms_C2S>(frame, netID);
+    const std::optional<msg::SyncTransforms_C2S> message = FromFrame<msg::SyncTransforms_C2S>(frame);
     if (!message)
         return;
     for (const msg::NetTransform& transform : message->transforms())

@@ -219,6 +219,9 @@ TEST_F(FieldFeedTest, ReportedUnitsAreTheirClientsAndAreNoLongerSent)
     Send(1, msg::ID_SyncTransforms_C2S, Report(FieldLayout::mc_PlayerID, 3.0f, 4.0f));
     Send(1, msg::ID_SyncTransforms_C2S, Report(5, -2.0f, 1.0f));
     Send(1, msg::ID_SyncTransforms_C2S, Report(0, 1.0f, 1.0f));
+    // A frame whose length runs past its bytes, and one whose body does not parse, are ignored.
+    m_Feed.Received(1, Frame{0x10, 0x00, 0x00, 0x00, 0x34, 0x2D, 0x0A});
+    m_Feed.Received(1, Frame{0x03, 0x00, 0x00, 0x00, 0x34, 0x2D, 0x0A});
     EXPECT_EQ(m_Feed.ReportedTransforms(), 3u);
     EXPECT_EQ(m_Feed.PositionOf(FieldLayout::mc_PlayerID), Engine::Vector3(3.0f, 4.0f, 0.0f));
 
