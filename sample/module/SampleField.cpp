@@ -62,6 +62,7 @@ constexpr float mc_CameraSmoothing = 6.0f;
 struct State
 {
     SampleField::Settings settings;
+    bool started = false;
     bool open = false;
     Entity player;
 };
@@ -119,7 +120,15 @@ SampleField::Settings SampleField::Settings::FromLaunchOptions()
 
 void SampleField::Start(const Settings& settings)
 {
-    FieldState().settings = settings;
+    State& state = FieldState();
+    if (state.started)
+        return;
+    state.started = true;
+    state.settings = settings;
+    // Listening from the start, so that what a server sends before the field opens waits for it or is
+    // dropped quietly.
+    NetBytesReceiveManager::AddReceiver<FieldReceiver>();
+    SynchronizationTimeManager::Initialize();
     if (settings.skipEnter)
         return Open();
     UIManager::PushUI<EnterView>(mc_Panel, [](Ref<IUIView> view) {
@@ -155,7 +164,6 @@ void SampleField::Open()
             state.player = unit;
     }
 
-    NetBytesReceiveManager::AddReceiver<FieldReceiver>();
     if (online)
         SynchronizationTimeManager::RequestServerTime();
 }
@@ -168,9 +176,10 @@ bool SampleField::IsOpen()
 void SampleField::Exit()
 {
     State& state = FieldState();
-    if (!state.open)
+    if (!state.started)
         return;
     state = {};
+    SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
 }
 

@@ -35,14 +35,15 @@ public:
 
     SampleField() = delete;
 
-    /// Shows the Enter view, or the field at once when the settings say so.
+    /// Listens to the field's messages and shows the Enter view, or the field at once when the settings say
+    /// so. Once.
     static void Start(const Settings& settings);
 
     /// Builds the field once; later calls do nothing.
     static void Open();
     static bool IsOpen();
 
-    /// Forgets the field's receivers; the entities go with the world.
+    /// Stops listening; the entities go with the world.
     static void Exit();
 
     /// The player's entity, null before the field opens.

@@ -84,7 +84,7 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
 
 void FieldFeed::Connected(int client, Send send)
 {
-    m_Clients[client] = std::move(send);
+    m_Clients[client] = {std::move(send), false};
 }
 
 void FieldFeed::Disconnected(int client)
@@ -97,17 +97,15 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
     if (frame.size() < mc_HeaderSize)
         return;
     std::size_t index = 4;
-    switch (NetDataWrapper::DecodeU16(frame, index))
-    {
-    case msg::ID_SyncServerTime_C2S:
+    const std::uint16_t netID = NetDataWrapper::DecodeU16(frame, index);
+    if (netID != msg::ID_SyncServerTime_C2S && netID != msg::ID_SyncTransforms_C2S)
+        return;
+    if (const auto found = m_Clients.find(client); found != m_Clients.end())
+        found->second.joined = true;
+    if (netID == msg::ID_SyncServerTime_C2S)
         AnswerTime(client);
-        break;
-    case msg::ID_SyncTransforms_C2S:
+    else
         TakeTransforms(frame);
-        break;
-    default:
-        break;
-    }
 }
 
 void FieldFeed::Tick(double seconds)
@@ -234,8 +232,11 @@ void FieldFeed::Broadcast(const Frame& frame)
 {
     if (frame.empty())
         return;
-    for (const auto& [client, send] : m_Clients)
-        send(frame);
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (client.joined)
+            client.send(frame);
+    }
 }
 
 void FieldFeed::AnswerTime(int client)
@@ -245,7 +246,7 @@ void FieldFeed::AnswerTime(int client)
         return;
     msg::SyncServerTime_S2C answer;
     answer.set_time(Engine::RoundToInt<std::uint64_t>(m_Now * 1000.0));
-    found->second(ToFrame(msg::ID_SyncServerTime_S2C, answer));
+    found->second.send(ToFrame(msg::ID_SyncServerTime_S2C, answer));
 }
 
 void FieldFeed::TakeTransforms(std::span<const std::uint8_t> frame)

@@ -17,7 +17,8 @@ namespace Orvane::Sample
 /// The play field's side of the sample server. It walks every unit but the players around the field and
 /// sends their transforms, a slice in every send so that each client's connection stays under its budget;
 /// it wears the units' health down and sends the snapshots; and it answers the time request with its own
-/// clock. What the clients report of their own units it keeps.
+/// clock. What the clients report of their own units it keeps. A client is fed from its first field message
+/// on, the time request that opening the field sends, so that nothing arrives before it listens.
 class FieldFeed final : public SocketService
 {
 public:
@@ -72,7 +73,13 @@ private:
     Settings m_Settings;
     Engine::Xorshift m_Random;
     std::vector<Unit> m_Units;
-    std::map<int, Send> m_Clients;
+    struct Client
+    {
+        Send send;
+        bool joined = false;
+    };
+
+    std::map<int, Client> m_Clients;
     double m_Now = 0.0;
     double m_NextSend = 0.0;
     double m_NextHealth = mc_HealthInterval;

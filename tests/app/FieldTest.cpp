@@ -2,6 +2,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
+#include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -13,11 +14,17 @@
 #include "game/draw/render/CameraComponents.h"
 #include "game/draw/render/DrawComponents.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/ecs/identity/IdentityComponents.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
+#include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/server/FieldFeed.h"
+#include "sample/server/LoopbackTcpServer.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/UiTest.h"
@@ -42,6 +49,9 @@ protected:
     using Step = std::function<bool()>;
 
     void Then(Step step) { m_Steps.push_back(std::move(step)); }
+
+    /// Runs at the start of every frame, before the script's step.
+    void EveryFrame(std::function<void()> work) { m_EveryFrame.push_back(std::move(work)); }
 
     /// Waits until `ready` holds and then a few frames more, for the layout to settle.
     void ThenWaitFor(std::function<bool()> ready, int settle = 5)
@@ -103,6 +113,18 @@ protected:
         return EntityWorldManager::GetEntityManager().Get<DrawAnimComponent>(Player()).animIndex;
     }
 
+    static Entity UnitOf(std::uint32_t uniqueID)
+    {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription units{.all = {ComponentType::Of<UniqueIDComponent>()}};
+        for (const Entity entity : EntityQuery(entities, units).ToEntities())
+        {
+            if (entities.Get<UniqueIDComponent>(entity).identify == uniqueID)
+                return entity;
+        }
+        return {};
+    }
+
     static Vector3 PlayerPosition()
     {
         return EntityWorldManager::GetEntityManager().Get<LocalToWorld>(Player()).Position();
@@ -127,6 +149,8 @@ private:
     void Advance()
     {
         ++m_Frames;
+        for (const auto& work : m_EveryFrame)
+            work();
         if (m_Next < m_Steps.size() && m_Steps[m_Next]())
             ++m_Next;
         if (m_Next == m_Steps.size() && !m_Finished)
@@ -139,6 +163,7 @@ private:
     }
 
     std::vector<Step> m_Steps;
+    std::vector<std::function<void()>> m_EveryFrame;
     std::size_t m_Next = 0;
     bool m_Finished = false;
     int m_FinishedAt = 0;
@@ -254,6 +279,131 @@ TEST_F(FieldTest, FieldAndUnitsOptionsSkipTheViewAndSetTheCount)
     });
     EXPECT_EQ(Run({"--field", "--units", "30"}), 0);
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with 30 units"));
+}
+
+/// The field's feed behind a loopback socket: what the app sends is cut into frames for the feed, and what
+/// the feed sends goes back over the socket, all on the app's thread, once a frame.
+class FeedOnSocket
+{
+public:
+    explicit FeedOnSocket(int units) : m_Feed({.units = units}) {}
+
+    int Port() const { return m_Server.Port(); }
+    const Sample::FieldFeed& Feed() const { return m_Feed; }
+
+    void Pump()
+    {
+        if (!m_Connected && m_Server.ConnectionCount() > 0)
+        {
+            m_Connected = true;
+            m_Feed.Connected(0, [this](Sample::SocketService::Frame frame) { m_Server.Send(frame, 0); });
+        }
+        if (!m_Connected)
+            return;
+        const Sample::LoopbackTcpServer::Bytes received = m_Server.Received(0);
+        while (received.size() - m_Read >= 4)
+        {
+            std::int32_t length = 0;
+            std::memcpy(&length, received.data() + m_Read, 4);
+            if (length < 0 || received.size() - m_Read - 4 < static_cast<std::size_t>(length))
+                break;
+            const std::span<const std::uint8_t> frame(received.data() + m_Read,
+                                                      static_cast<std::size_t>(length) + 4);
+            m_Feed.Received(0, frame);
+            m_Read += frame.size();
+        }
+        m_Feed.Tick(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count());
+    }
+
+    void Stop() { m_Server.Close(0); }
+
+private:
+    Sample::LoopbackTcpServer m_Server;
+    Sample::FieldFeed m_Feed;
+    bool m_Connected = false;
+    std::size_t m_Read = 0;
+    std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
+};
+
+TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAppRunning)
+{
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    bool stopped = false;
+    EveryFrame([&] {
+        if (!stopped)
+            server.Pump();
+    });
+    Then([&] {
+        NetConnectorManager::Register(NetworkConnectors::SOCKET_ID, NetConnectType::Socket, 11551, 12261,
+                                      "Socket");
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 120);
+    Then([&] {
+        const Vector3 start = FieldLayout::StartOf(2);
+        const Vector3 now = EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position;
+        EXPECT_GT(std::abs(now.x - start.x) + std::abs(now.y - start.y), 0.1f) << "the feed walks unit 2";
+        int worn = 0;
+        for (std::uint32_t uniqueID = 2; uniqueID <= FieldLayout::mc_DefaultUnits; ++uniqueID)
+            worn += EntityWorldManager::GetEntityManager()
+                        .Get<DrawHealthBarComponent>(UnitOf(uniqueID))
+                        .progress < 1.0f;
+        EXPECT_GT(worn, 0) << "the feed's snapshots shorten bars";
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, 90.0f));
+        return true;
+    });
+    ThenFrames(60);
+    Then([] {
+        Input::SendButton(PointerButton::Primary, false);
+        return true;
+    });
+    ThenFrames(30);
+    Then([&] {
+        const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
+        EXPECT_GT(reported.value_or(Vector3(0.0f)).y, 1.5f) << "the stick held up for a second";
+        EXPECT_NEAR(reported.value_or(Vector3(0.0f)).y, PlayerPosition().y, 0.01f)
+            << "the feed heard where the player stopped";
+        EXPECT_GT(server.Feed().ReportedTransforms(), 5u);
+        stopped = true;
+        server.Stop();
+        return true;
+    });
+    // Without its server the app goes on: the stick still moves the player.
+    ThenFrames(30);
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    Vector3 before;
+    Then([&] {
+        before = PlayerPosition();
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(-90.0f, 0.0f));
+        return true;
+    });
+    ThenFrames(30);
+    Then([&] {
+        Input::SendButton(PointerButton::Primary, false);
+        EXPECT_LT(PlayerPosition().x, before.x - 0.5f);
+        return true;
+    });
+
+    EXPECT_EQ(Run({"--field"}), 0);
+    EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with 200 units, online"));
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);)
+    {
+        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+            ADD_FAILURE() << line;
+    }
 }
 
 } // namespace

@@ -57,6 +57,16 @@ protected:
         m_Feed.Connected(client, [this, client](Frame frame) { Got(client, frame); });
     }
 
+    /// Connects and asks for the time, as opening the field does; the answer is dropped.
+    void Join(int client)
+    {
+        Connect(client);
+        m_Feed.Received(client, mc_TimeRequest);
+        m_Sent[client].clear();
+    }
+
+    static inline const Frame mc_TimeRequest = {0x02, 0x00, 0x00, 0x00, 0x32, 0x2D};
+
     void Got(int client, Frame frame) { m_Sent[client].push_back({m_Now, std::move(frame)}); }
 
     /// Ticks as the server does, about every 10 ms.
@@ -113,10 +123,9 @@ TEST_F(FieldFeedTest, TimeRequestIsAnsweredToItsSenderWithTheClockInMilliseconds
     Connect(1);
     Connect(2);
     RunFor(2.5);
-    m_Sent.clear();
+    EXPECT_TRUE(m_Sent[1].empty()) << "a client that has not asked is not fed";
 
-    const Frame request = {0x02, 0x00, 0x00, 0x00, 0x32, 0x2D};
-    m_Feed.Received(2, request);
+    m_Feed.Received(2, mc_TimeRequest);
     ASSERT_EQ(m_Sent[2].size(), 1u);
     EXPECT_EQ(m_Sent[2][0].ID(), msg::ID_SyncServerTime_S2C);
     EXPECT_EQ(m_Sent[2][0].Decode<msg::SyncServerTime_S2C>().time(), 2500u);
@@ -130,7 +139,7 @@ TEST_F(FieldFeedTest, TimeRequestIsAnsweredToItsSenderWithTheClockInMilliseconds
 
 TEST_F(FieldFeedTest, TransformsOfEveryOtherUnitArriveInTurnWithinTheConnectorsBudget)
 {
-    Connect(1);
+    Join(1);
     constexpr double seconds = 10.0;
     RunFor(seconds);
     const std::vector<Sent>& sent = m_Sent[1];
@@ -189,7 +198,7 @@ TEST_F(FieldFeedTest, TransformsOfEveryOtherUnitArriveInTurnWithinTheConnectorsB
 
 TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
 {
-    Connect(1);
+    Join(1);
     RunFor(30.0);
     const std::vector<msg::SyncHealths_S2C> snapshots =
         Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C);
@@ -214,7 +223,7 @@ TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
 TEST_F(FieldFeedTest, ReportedUnitsAreTheirClientsAndAreNoLongerSent)
 {
     Connect(1);
-    Connect(2);
+    Join(2);
     RunFor(0.5);
     Send(1, msg::ID_SyncTransforms_C2S, Report(FieldLayout::mc_PlayerID, 3.0f, 4.0f));
     Send(1, msg::ID_SyncTransforms_C2S, Report(5, -2.0f, 1.0f));
