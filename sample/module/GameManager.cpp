@@ -4,6 +4,7 @@
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/ui/UILayerManager.h"
+#include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/SampleField.h"
 
@@ -29,6 +30,8 @@ void GameManager::Initialize()
     InitializedFlag() = true;
     LogManager::Info("GameManager Initialize: the game flow starts");
     EntityWorldManager::Initialize();
+    // Start-up is over: the bar shows full for a frame and then goes.
+    ProgressAssistant::ProgressFinished({});
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterAppFunc({}, Action<>(&GameManager::Quit), {}, {});
     const SampleField::Settings settings = SampleField::Settings::FromLaunchOptions();

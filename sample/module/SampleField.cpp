@@ -20,14 +20,19 @@
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
+#include "kernel/core/config/ClientConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/extensions/SceneObjectExtension.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/NetConnectorsSOConfig.h"
 #include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/MaterialManager.h"
 #include "kernel/media/draw/MeshManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/ui/UIManager.h"
@@ -46,6 +51,9 @@ namespace
 {
 
 using Sample::FieldLayout;
+
+static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
+              "the field speaks on the game socket");
 
 constexpr std::string_view mc_JoystickTemplate = "UI/FieldJoystick.prefab";
 constexpr Engine::Color mc_Sky{0.30f, 0.50f, 0.32f, 1.0f};
@@ -86,12 +94,12 @@ int UnitsFrom(std::string_view text)
     return units;
 }
 
-/// Whether a server takes the field's messages; without one the player's moves are not reported.
-bool IsOnline()
+bool HasConnector()
 {
     int uniqueID = -1;
     NetConnectType connectType{};
-    return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, connectType);
+    return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, connectType) &&
+           uniqueID == SampleField::mc_Connector;
 }
 
 std::int32_t DrawOf(std::uint32_t uniqueID)
@@ -129,6 +137,7 @@ void SampleField::Start(const Settings& settings)
     // dropped quietly.
     NetBytesReceiveManager::AddReceiver<FieldReceiver>();
     SynchronizationTimeManager::Initialize();
+    ConnectToServer();
     if (settings.skipEnter)
         return Open();
     UIManager::PushUI<EnterView>(mc_Panel, [](Ref<IUIView> view) {
@@ -145,9 +154,7 @@ void SampleField::Open()
     if (!EntityWorldManager::Initialized())
         return LogManager::Error("SampleField cannot open without the entity world!");
     state.open = true;
-    const bool online = IsOnline();
-    LogManager::FormatInfo("SampleField opens with {0} units, {1}", state.settings.units,
-                           online ? "online" : "offline");
+    LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
 
     PrepareWorld();
     PrepareCamera();
@@ -159,13 +166,13 @@ void SampleField::Open()
     for (int index = 0; index < state.settings.units; ++index)
     {
         const auto uniqueID = static_cast<std::uint32_t>(index) + 1;
-        const Entity unit = BornUnit(entities, uniqueID, online);
+        const Entity unit = BornUnit(entities, uniqueID);
         if (uniqueID == FieldLayout::mc_PlayerID)
             state.player = unit;
     }
 
-    if (online)
-        SynchronizationTimeManager::RequestServerTime();
+    if (HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+        ReportToServer();
 }
 
 bool SampleField::IsOpen()
@@ -186,6 +193,39 @@ void SampleField::Exit()
 Entity SampleField::Player()
 {
     return FieldState().player;
+}
+
+void SampleField::ConnectToServer()
+{
+    const NetConnectorsSOConfig* table = DataSOManager::Get<NetConnectorsSOConfig>();
+    const NetConnectorsSOData* row = table ? table->Get(mc_Connector) : nullptr;
+    if (!row)
+        return LogManager::Warning("SampleField has no connector for the field; it stays offline");
+    if (!HasConnector())
+        NetConnectorManager::Register(row->id, row->connectType, row->minProtocol, row->maxProtocol,
+                                      row->connectName);
+    NetConnectorManager::SetConnectedEvent(mc_Connector, Action<>([] {
+                                               if (FieldState().open)
+                                                   ReportToServer();
+                                           }));
+    if (SystemSwitch::LocalMode())
+        return;
+    const std::string host = ClientConfig::GetIP(mc_ServerKey);
+    const int port = ClientConfig::GetPort(mc_ServerKey);
+    if (host.empty() || port <= 0)
+        return LogManager::Warning("SampleField knows no game server; the field stays offline");
+    NetConnectorManager::Connect(mc_Connector, {host, port, true, false});
+}
+
+void SampleField::ReportToServer()
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Entity player = FieldState().player;
+    if (!entities.Exists(player) || entities.Has<TransformCheckComponent>(player))
+        return;
+    LogManager::Info("SampleField reports the player's moves to the server");
+    EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
+    SynchronizationTimeManager::RequestServerTime();
 }
 
 void SampleField::PrepareWorld()
@@ -251,7 +291,7 @@ void SampleField::BornGround(EntityManager& entities)
                           {FieldArt::mc_Ground, Vector3(mc_GroundSize, mc_GroundSize, 1.0f)});
 }
 
-Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID, bool online)
+Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
 {
     const bool player = uniqueID == FieldLayout::mc_PlayerID;
     const Vector3 position = FieldLayout::StartOf(uniqueID);
@@ -285,8 +325,6 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID, bo
         SpeedManager::Born(entities, unit, {mc_PlayerSpeed, 0.0f});
         SteerManager::Born(entities, unit);
         entities.Add(unit, CameraFollowComponent{});
-        if (online)
-            EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
     }
     else
     {

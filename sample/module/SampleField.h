@@ -26,6 +26,10 @@ public:
     };
 
     static constexpr int mc_Panel = 1;
+    /// The socket connector of the field's messages, and the server of the client's address table that it
+    /// connects to outside local mode.
+    static constexpr int mc_Connector = 2;
+    static constexpr int mc_ServerKey = 1;
     static constexpr int mc_FieldRange = 1;
     static constexpr float mc_CameraDistance = 20.0f;
     static constexpr float mc_ViewHalfHeight = 7.0f;
@@ -50,12 +54,16 @@ public:
     static Entity Player();
 
 private:
+    static void ConnectToServer();
+    /// Makes the player report its transforms and asks for the server's time, once the field is open and
+    /// the connector is connected.
+    static void ReportToServer();
     static void PrepareWorld();
     static void PrepareCamera();
     static void LoadJoystick();
     static void BakeAnimations();
     static void BornGround(EntityManager& entities);
-    static Entity BornUnit(EntityManager& entities, std::uint32_t uniqueID, bool online);
+    static Entity BornUnit(EntityManager& entities, std::uint32_t uniqueID);
 };
 
 } // namespace Orvane

@@ -334,9 +334,16 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         if (!stopped)
             server.Pump();
     });
+    // Local mode connects nothing by itself: the script connects the field's connector once start-up has
+    // made it from the sample's table.
+    ThenWaitFor(
+        [] {
+            int uniqueID = 0;
+            NetConnectType type{};
+            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+        },
+        0);
     Then([&] {
-        NetConnectorManager::Register(NetworkConnectors::SOCKET_ID, NetConnectType::Socket, 11551, 12261,
-                                      "Socket");
         NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
                                      {std::string("127.0.0.1"), server.Port(), false, false});
         return true;
@@ -397,7 +404,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     });
 
     EXPECT_EQ(Run({"--field"}), 0);
-    EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with 200 units, online"));
+    EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {
