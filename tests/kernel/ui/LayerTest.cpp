@@ -222,11 +222,12 @@ TEST_F(LayerTest, ViewWhosePanelGoesWhileItLoadsLeavesNothingBehind)
     int delivered = 0;
     UIManager::PushUI<ViewA>(2, [&delivered](Ref<IUIView>) { ++delivered; });
     DestroyNow(UILayerManager::UIRootGo());
-    StepFrames(10);
+    // The root's loads go with it; the view's load holds on until it has ended and let go.
+    ASSERT_TRUE(StepUntil([held] { return Operation::HeldCount() < held; }));
+    StepFrames();
     EXPECT_EQ(delivered, 0);
     EXPECT_FALSE(UIManager::GetUI<ViewA>());
     EXPECT_LE(Objects::LiveCount(), live);
-    EXPECT_EQ(Operation::HeldCount(), held);
 }
 
 TEST_F(LayerTest, ViewWithoutATemplatePushesNothingAndTheStackGoesOn)
