@@ -6,6 +6,33 @@
 namespace Orvane::Engine
 {
 
+namespace
+{
+
+/// Calls `copy(size)` with the size as a constant if it is a common one, so that copies of values whose bytes
+/// can simply be copied stay inline.
+template <class Copy>
+void WithSize(std::size_t size, Copy copy)
+{
+    switch (size)
+    {
+    case 4:
+        return copy(std::integral_constant<std::size_t, 4>{});
+    case 8:
+        return copy(std::integral_constant<std::size_t, 8>{});
+    case 12:
+        return copy(std::integral_constant<std::size_t, 12>{});
+    case 16:
+        return copy(std::integral_constant<std::size_t, 16>{});
+    case 32:
+        return copy(std::integral_constant<std::size_t, 32>{});
+    default:
+        return copy(size);
+    }
+}
+
+} // namespace
+
 Column::Column(ComponentType type)
     : m_Type(type), m_Size(type.Info().value.size), m_Enableable(type.Is(ComponentKind::Enableable)),
       m_Values(nullptr, FreeAligned{std::align_val_t{type.Info().value.alignment}})
@@ -55,6 +82,61 @@ void Column::Construct(std::size_t row)
     SetEnabled(row, true);
 }
 
+void Column::MoveIn(std::size_t firstRow, std::span<void* const* const> values, std::size_t index)
+{
+    if (const auto moveConstruct = m_Type.Info().value.moveConstruct)
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            moveConstruct(At(firstRow + i), values[i][index]);
+    }
+    else if (m_Size > 0)
+    {
+        WithSize(m_Size, [&](auto size) {
+            std::byte* const first = m_Values.get() + firstRow * size;
+            for (std::size_t i = 0; i < values.size(); ++i)
+                std::memcpy(first + i * size, values[i][index], size);
+        });
+    }
+
+    for (std::size_t i = 0; m_Enableable && i < values.size(); ++i)
+        SetEnabled(firstRow + i, true);
+}
+
+void Column::Remove(std::span<const RowRemoval> removals)
+{
+    const ValueOperations& value = m_Type.Info().value;
+    if (value.moveConstruct || value.destroy)
+    {
+        for (const auto [row, last] : removals)
+        {
+            Destroy(row);
+            if (row != last)
+            {
+                value.Move(At(row), At(last));
+                Destroy(last);
+            }
+        }
+    }
+    else if (m_Size > 0)
+    {
+        WithSize(m_Size, [&](auto size) {
+            std::byte* const values = m_Values.get();
+            for (const auto [row, last] : removals)
+            {
+                if (row != last)
+                    std::memcpy(values + row * size, values + last * size, size);
+            }
+        });
+    }
+
+    for (std::size_t i = 0; m_Enableable && i < removals.size(); ++i)
+    {
+        const auto [row, last] = removals[i];
+        if (row != last)
+            SetEnabled(row, IsEnabled(last));
+    }
+}
+
 void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
 {
     if (m_Size > 0)
@@ -91,15 +173,24 @@ Archetype::~Archetype()
         RemoveRow(Size() - 1);
 }
 
+void Archetype::Reserve(std::size_t rows)
+{
+    if (rows > m_Entities.capacity())
+        Grow(GrownCapacity(rows));
+}
+
+void Archetype::Grow(std::size_t capacity)
+{
+    m_Entities.reserve(capacity);
+    for (Column& column : m_Columns)
+        column.Reallocate(Size(), m_Entities.capacity());
+}
+
 std::uint32_t Archetype::AddUnconstructedRow(Entity entity)
 {
     const std::size_t row = Size();
     if (row == m_Entities.capacity())
-    {
-        m_Entities.reserve(GrownCapacity(row));
-        for (Column& column : m_Columns)
-            column.Reallocate(row, m_Entities.capacity());
-    }
+        Grow(GrownCapacity(row));
     m_Entities.push_back(entity);
     return static_cast<std::uint32_t>(row);
 }
@@ -122,6 +213,17 @@ std::uint32_t Archetype::AddRow(Entity entity, ComponentTypeSpan allTypes, void*
         column.SetEnabled(row, true);
     }
     return row;
+}
+
+std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
+                                 std::span<void* const* const> values)
+{
+    const std::size_t first = Size();
+    Reserve(first + entities.size());
+    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    for (std::size_t i = 0; i < allTypes.size(); ++i)
+        Find(allTypes[i])->MoveIn(first, values, i);
+    return static_cast<std::uint32_t>(first);
 }
 
 std::uint32_t Archetype::AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow)
@@ -157,19 +259,28 @@ std::uint32_t Archetype::AddMovedRow(Entity entity, Archetype& source, std::size
 
 Entity Archetype::RemoveRow(std::size_t row)
 {
-    const std::size_t last = Size() - 1;
+    const RowRemoval removal{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(Size() - 1)};
     for (Column& column : m_Columns)
-    {
-        column.Destroy(row);
-        if (row != last)
-        {
-            column.MoveFrom(column, last, row);
-            column.Destroy(last);
-        }
-    }
+        column.Remove({&removal, 1});
+    return RemoveEntity(removal);
+}
 
-    const Entity moved = m_Entities[last];
-    m_Entities[row] = moved;
+Entity Archetype::DetachRow(std::size_t row, std::vector<RowRemoval>& removals)
+{
+    return RemoveEntity(
+        removals.emplace_back(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(Size() - 1)));
+}
+
+void Archetype::RemoveDetachedRows(std::span<const RowRemoval> removals)
+{
+    for (Column& column : m_Columns)
+        column.Remove(removals);
+}
+
+Entity Archetype::RemoveEntity(RowRemoval removal)
+{
+    const Entity moved = m_Entities[removal.last];
+    m_Entities[removal.row] = moved;
     m_Entities.pop_back();
     return moved;
 }

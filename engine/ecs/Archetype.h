@@ -3,6 +3,7 @@
 #include "engine/ecs/ComponentType.h"
 
 #include <atomic>
+#include <span>
 #include <utility>
 
 namespace Orvane::Engine
@@ -13,6 +14,13 @@ constexpr std::size_t GrownCapacity(std::size_t needed)
 {
     return needed + needed / 8 + 8;
 }
+
+/// A row that was removed, and the last row, whose entity filled the gap.
+struct RowRemoval
+{
+    std::uint32_t row;
+    std::uint32_t last;
+};
 
 /// The values of one component type for all rows of an archetype, and their switches.
 class Column
@@ -46,6 +54,8 @@ private:
 
     void Reallocate(std::size_t rows, std::size_t capacity);
     void Construct(std::size_t row);
+    void MoveIn(std::size_t firstRow, std::span<void* const* const> values, std::size_t index);
+    void Remove(std::span<const RowRemoval> removals);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
     void Destroy(std::size_t row);
@@ -77,20 +87,36 @@ public:
         return type.ID() < m_ColumnsByID.size() ? m_ColumnsByID[type.ID()] : nullptr;
     }
 
+    /// Makes room for this many rows in all, so that adding them moves nothing.
+    void Reserve(std::size_t rows);
+
     /// Each of these appends a row. Columns that the source lacks get default values.
     std::uint32_t AddRow(Entity entity);
     std::uint32_t AddRow(Entity entity, ComponentTypeSpan allTypes, void* const* movedValues);
+
+    /// Appends a row for each entity, and returns the first. `values[i]` has the values of the row of
+    /// `entities[i]`, one for each of `allTypes`, which are moved from.
+    std::uint32_t AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
+                          std::span<void* const* const> values);
     std::uint32_t AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 
     /// Fills the gap with the last row, and returns the entity that was in the last row.
     Entity RemoveRow(std::size_t row);
 
+    /// Removes many rows, one column at a time. `DetachRow` does to the entities what `RemoveRow` does,
+    /// returns the same, and notes the change in `removals`. `RemoveDetachedRows` then makes those changes
+    /// to the values, in the same order. In between, only the entities are current.
+    Entity DetachRow(std::size_t row, std::vector<RowRemoval>& removals);
+    void RemoveDetachedRows(std::span<const RowRemoval> removals);
+
     /// The archetype that has, or lacks, `type` besides; null until somebody has noted it here.
     Archetype*& Neighbour(ComponentType type);
 
 private:
     std::uint32_t AddUnconstructedRow(Entity entity);
+    void Grow(std::size_t capacity);
+    Entity RemoveEntity(RowRemoval removal);
 
     std::uint32_t m_Index;
     ComponentTypes m_Types;

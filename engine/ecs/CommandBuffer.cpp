@@ -137,13 +137,15 @@ public:
         m_Created.assign(m_PlaceholderCount, Entity{});
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
-            for (const Command& command : lane->commands)
-                Apply(command, entities);
+            const std::vector<Command>& commands = lane->commands;
+            PlayInOrder(entities, commands.size(),
+                        [&](std::size_t i) -> const Command& { return commands[i]; });
         }
         else
         {
-            for (const Command* const command : SortedCommands())
-                Apply(*command, entities);
+            const std::vector<const Command*>& commands = SortedCommands();
+            PlayInOrder(entities, commands.size(),
+                        [&](std::size_t i) -> const Command& { return *commands[i]; });
         }
         for (Entity& entity : placeholders)
             entity = Resolve(entity);
@@ -183,12 +185,26 @@ private:
         return operation == Operation::Append ? type.Info().element : type.Info().value;
     }
 
+    /// Where the values of a command lie in the one block that holds them: their addresses first, then each
+    /// value.
+    struct ValueLayout
+    {
+        const ComponentType* types = nullptr;
+        bool ofElements = false;
+        const std::uint32_t* offsets = nullptr;
+        std::size_t size = 0;
+        std::size_t alignment = alignof(void*);
+        bool holdsEntities = false;
+        bool hasDestructors = false;
+    };
+
     /// What one thread has recorded.
     struct alignas(CacheLine) Lane
     {
         std::vector<Command> commands;
         std::vector<std::pair<void (*)(void*), void*>> destructors;
         ComponentTypeSpan lastTypes;
+        ValueLayout lastLayout;
         Arena arena;
         std::int32_t nextPlaceholder = 0;
         bool isOrdered = true;
@@ -221,16 +237,41 @@ private:
 
         void KeepValues(Command& command, void* const* values)
         {
-            command.values = arena.AllocateArray<void*>(command.typeCount);
-            for (void** kept = command.values; const ComponentType type : command.Types())
+            const ValueLayout& layout = LayoutOf(command);
+            auto* const block = static_cast<std::byte*>(arena.Allocate(layout.size, layout.alignment));
+            auto* const places = command.values = reinterpret_cast<void**>(block);
+            command.holdsEntities = layout.holdsEntities;
+            for (std::size_t i = 0; i < command.typeCount; ++i)
             {
-                const ValueOperations& value = OperationsOf(command.operation, type);
-                void* const place = *kept++ = arena.Allocate(value.size, value.alignment);
-                value.Move(place, *values++);
-                command.holdsEntities |= value.visitEntities != nullptr;
-                if (value.destroy)
-                    destructors.emplace_back(value.destroy, place);
+                const ValueOperations& value = OperationsOf(command.operation, command.types[i]);
+                places[i] = block + layout.offsets[i];
+                value.Move(places[i], values[i]);
+                if (layout.hasDestructors && value.destroy)
+                    destructors.emplace_back(value.destroy, places[i]);
             }
+        }
+
+        /// That of the last command, which is usually that of this one too.
+        const ValueLayout& LayoutOf(const Command& command)
+        {
+            const bool ofElements = command.operation == Operation::Append;
+            if (lastLayout.types == command.types && lastLayout.ofElements == ofElements)
+                return lastLayout;
+
+            auto* const offsets = arena.AllocateArray<std::uint32_t>(command.typeCount);
+            ValueLayout layout{.types = command.types, .ofElements = ofElements, .offsets = offsets};
+            layout.size = command.typeCount * sizeof(void*);
+            for (std::size_t i = 0; i < command.typeCount; ++i)
+            {
+                const ValueOperations& value = OperationsOf(command.operation, command.types[i]);
+                layout.size = (layout.size + value.alignment - 1) / value.alignment * value.alignment;
+                offsets[i] = static_cast<std::uint32_t>(layout.size);
+                layout.size += value.size;
+                layout.alignment = std::max(layout.alignment, value.alignment);
+                layout.holdsEntities |= value.visitEntities != nullptr;
+                layout.hasDestructors |= value.destroy != nullptr;
+            }
+            return lastLayout = layout;
         }
     };
 
@@ -267,6 +308,56 @@ private:
         if (!std::ranges::is_sorted(m_Sorted, playsEarlier))
             std::ranges::sort(m_Sorted, playsEarlier);
         return m_Sorted;
+    }
+
+    /// Plays the commands that `commandAt` gives in turn, taking each run of creations with the same types,
+    /// and each run of destructions, at once.
+    template <class CommandAt>
+    void PlayInOrder(EntityManager& entities, std::size_t count, CommandAt commandAt)
+    {
+        for (std::size_t first = 0; first < count;)
+        {
+            const Command& command = commandAt(first);
+            std::size_t end = first + 1;
+            while (end < count && JoinsRun(command, commandAt(end)))
+                ++end;
+
+            if (end - first == 1)
+            {
+                Apply(command, entities);
+            }
+            else if (command.operation == Operation::Create)
+            {
+                m_RunValues.clear();
+                for (std::size_t i = first; i < end; ++i)
+                    m_RunValues.push_back(commandAt(i).values);
+                m_RunEntities.resize(end - first);
+                entities.CreateFromValues(command.Types(), m_RunValues, m_RunEntities);
+                for (std::size_t i = first; i < end; ++i)
+                    m_Created[~commandAt(i).entity.index] = m_RunEntities[i - first];
+            }
+            else
+            {
+                m_RunEntities.clear();
+                for (std::size_t i = first; i < end; ++i)
+                    m_RunEntities.push_back(Resolve(commandAt(i).entity));
+                entities.Destroy(m_RunEntities);
+            }
+            first = end;
+        }
+    }
+
+    /// Whether `next` plays together with the run that `first` begins. A creation joins only if its values
+    /// name no entities, since those may be placeholders of the creations before it.
+    static bool JoinsRun(const Command& first, const Command& next)
+    {
+        if (first.operation == Operation::Destroy)
+            return next.operation == Operation::Destroy;
+        const auto isPlainCreation = [](const Command& command) {
+            return command.operation == Operation::Create && command.values && !command.holdsEntities;
+        };
+        return isPlainCreation(first) && isPlainCreation(next) &&
+               std::ranges::equal(first.Types(), next.Types());
     }
 
     void Apply(const Command& command, EntityManager& entities)
@@ -338,6 +429,7 @@ private:
             lane.destructors.clear();
             lane.commands.clear();
             lane.lastTypes = {};
+            lane.lastLayout = {};
             lane.arena.Reset();
             lane.nextPlaceholder = 0;
             lane.isOrdered = true;
@@ -349,6 +441,8 @@ private:
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
     std::vector<Entity> m_Created;
+    std::vector<void* const*> m_RunValues;
+    std::vector<Entity> m_RunEntities;
     alignas(CacheLine) std::atomic<std::int32_t> m_PlaceholderCount = 0;
 };
 

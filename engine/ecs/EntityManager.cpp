@@ -44,6 +44,7 @@ struct EntityManager::Catalog
     ComponentTypes lastAsked;
     Archetype* lastAnswer = nullptr;
     ComponentTypes scratch;
+    std::vector<RowRemoval> removals;
 
     std::span<const Archetype* const> With(ComponentType type) const
     {
@@ -77,6 +78,23 @@ Entity EntityManager::CreateFromValues(ComponentTypeSpan types, void* const* val
     const Entity entity = Allocate(archetype);
     m_Records[entity.index].row = archetype.AddRow(entity, types, values);
     return entity;
+}
+
+void EntityManager::CreateFromValues(ComponentTypeSpan types, std::span<void* const* const> values,
+                                     std::span<Entity> created)
+{
+    RequireNoLoop();
+    Archetype& archetype = ArchetypeWith(types);
+    if (archetype.Types().size() != types.size())
+        throw std::invalid_argument("An entity cannot be created with two values of one component.");
+
+    archetype.Reserve(archetype.Size() + created.size());
+    for (std::size_t i = 0; i < created.size(); ++i)
+    {
+        created[i] = Allocate(archetype);
+        m_Records[created[i].index].row = static_cast<std::uint32_t>(archetype.Size() + i);
+    }
+    archetype.AddRows(created, types, values);
 }
 
 std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)
@@ -124,8 +142,34 @@ void EntityManager::Destroy(Entity entity)
 
 void EntityManager::Destroy(std::span<const Entity> entities)
 {
-    for (const Entity entity : entities)
-        Destroy(entity);
+    if (!entities.empty())
+        RequireNoLoop();
+    std::vector<RowRemoval>& removals = m_Catalog->removals;
+    for (std::size_t next = 0; next < entities.size();)
+    {
+        Archetype* const source = ArchetypeOf(entities[next]);
+        if (!source || source->CleanupTypeCount() > 0)
+        {
+            Destroy(entities[next++]);
+            continue;
+        }
+
+        // Neighbours in one archetype leave together, stale entities among them being skipped as ever.
+        removals.clear();
+        for (; next < entities.size(); ++next)
+        {
+            const Record* const record = RecordOf(entities[next]);
+            if (record && record->archetype != source->Index())
+                break;
+            if (record)
+            {
+                const Entity moved = source->DetachRow(record->row, removals);
+                m_Records[moved.index].row = record->row;
+                Release(entities[next]);
+            }
+        }
+        source->RemoveDetachedRows(removals);
+    }
 }
 
 void EntityManager::Destroy(const EntityQuery& query)
@@ -300,8 +344,13 @@ Entity EntityManager::Allocate(const Archetype& archetype)
 
 void EntityManager::Free(Entity entity)
 {
+    Vacate(m_Records[entity.index]);
+    Release(entity);
+}
+
+void EntityManager::Release(Entity entity)
+{
     Record& record = m_Records[entity.index];
-    Vacate(record);
     record.version = -entity.version;
     --m_Count;
 
