@@ -221,8 +221,16 @@ std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentType
     const std::size_t first = Size();
     Reserve(first + entities.size());
     m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
-    for (std::size_t i = 0; i < allTypes.size(); ++i)
-        Find(allTypes[i])->MoveIn(first, values, i);
+
+    // Column by column within short stretches of rows, so that the values of a stretch are read from memory
+    // only once.
+    constexpr std::size_t Stretch = 64;
+    for (std::size_t done = 0; done < values.size(); done += Stretch)
+    {
+        const auto stretch = values.subspan(done, std::min(Stretch, values.size() - done));
+        for (std::size_t i = 0; i < allTypes.size(); ++i)
+            Find(allTypes[i])->MoveIn(first + done, stretch, i);
+    }
     return static_cast<std::uint32_t>(first);
 }
 

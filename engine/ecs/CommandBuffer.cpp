@@ -114,14 +114,23 @@ public:
 
     /// Returns the placeholder: a negative index, and the generation as the version so that other buffers do
     /// not mistake it.
-    Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values)
+    Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values, void** places = nullptr)
     {
         const Parallel::Position position = Parallel::CurrentPosition();
         Lane& lane = m_Lanes[position.lane];
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
-        lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values);
+        lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values, places);
         return placeholder;
     }
+
+    /// For a creation whose values were constructed in the places that it gave.
+    void KeepDestructorsOfLast()
+    {
+        Lane& lane = m_Lanes[Parallel::CurrentPosition().lane];
+        lane.KeepDestructors(lane.commands.back());
+    }
+
+    void DropLast() { m_Lanes[Parallel::CurrentPosition().lane].commands.pop_back(); }
 
     Entity AddInstantiate(int sortKey, Entity original)
     {
@@ -195,7 +204,6 @@ private:
         std::size_t size = 0;
         std::size_t alignment = alignof(void*);
         bool holdsEntities = false;
-        bool hasDestructors = false;
     };
 
     /// What one thread has recorded.
@@ -209,8 +217,9 @@ private:
         std::int32_t nextPlaceholder = 0;
         bool isOrdered = true;
 
+        /// The values are moved from `values`, or else constructed by the caller in `places`.
         void Add(std::uint64_t order, int sortKey, Operation operation, Entity entity,
-                 ComponentTypeSpan types, void* const* values)
+                 ComponentTypeSpan types, void* const* values, void** places = nullptr)
         {
             if (!commands.empty() && std::tie(sortKey, order) < commands.back().Rank())
                 isOrdered = false;
@@ -220,8 +229,17 @@ private:
 
             command.typeCount = static_cast<std::uint16_t>(types.size());
             command.types = Keep(types);
-            if (values)
-                KeepValues(command, values);
+            if (places)
+            {
+                std::ranges::copy_n(ReserveValues(command), command.typeCount, places);
+            }
+            else if (values)
+            {
+                void* const* const kept = ReserveValues(command);
+                for (std::size_t i = 0; i < command.typeCount; ++i)
+                    OperationsOf(operation, command.types[i]).Move(kept[i], values[i]);
+                KeepDestructors(command);
+            }
         }
 
         const ComponentType* Keep(ComponentTypeSpan types)
@@ -235,19 +253,23 @@ private:
             return lastTypes.data();
         }
 
-        void KeepValues(Command& command, void* const* values)
+        void* const* ReserveValues(Command& command)
         {
             const ValueLayout& layout = LayoutOf(command);
             auto* const block = static_cast<std::byte*>(arena.Allocate(layout.size, layout.alignment));
             auto* const places = command.values = reinterpret_cast<void**>(block);
             command.holdsEntities = layout.holdsEntities;
             for (std::size_t i = 0; i < command.typeCount; ++i)
-            {
-                const ValueOperations& value = OperationsOf(command.operation, command.types[i]);
                 places[i] = block + layout.offsets[i];
-                value.Move(places[i], values[i]);
-                if (layout.hasDestructors && value.destroy)
-                    destructors.emplace_back(value.destroy, places[i]);
+            return places;
+        }
+
+        void KeepDestructors(const Command& command)
+        {
+            for (std::size_t i = 0; i < command.typeCount; ++i)
+            {
+                if (const auto destroy = OperationsOf(command.operation, command.types[i]).destroy)
+                    destructors.emplace_back(destroy, command.values[i]);
             }
         }
 
@@ -269,7 +291,6 @@ private:
                 layout.size += value.size;
                 layout.alignment = std::max(layout.alignment, value.alignment);
                 layout.holdsEntities |= value.visitEntities != nullptr;
-                layout.hasDestructors |= value.destroy != nullptr;
             }
             return lastLayout = layout;
         }
@@ -466,6 +487,21 @@ Recording& CommandRecorder::Open() const
 Entity CommandRecorder::RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values) const
 {
     return Open().AddCreate(sortKey, types, values);
+}
+
+Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types, void** places) const
+{
+    return Open().AddCreate(sortKey, types, nullptr, places);
+}
+
+void CommandRecorder::KeepDestructorsOfLastCreate() const
+{
+    m_Recording->KeepDestructorsOfLast();
+}
+
+void CommandRecorder::DropLastCreate() const
+{
+    m_Recording->DropLast();
 }
 
 Entity CommandRecorder::RecordInstantiate(int sortKey, Entity original) const
