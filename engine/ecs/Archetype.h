@@ -43,6 +43,9 @@ public:
         return m_Enableable ? std::atomic_ref(m_Switches[word]).load(std::memory_order_relaxed) : ~0ull;
     }
 
+    /// The words of `EnabledBits`, to be read atomically; null for a type that is not enableable.
+    std::uint64_t* Switches() const { return m_Enableable ? m_Switches.data() : nullptr; }
+
 private:
     friend class Archetype;
 
