@@ -82,23 +82,23 @@ void Column::Construct(std::size_t row)
     SetEnabled(row, true);
 }
 
-void Column::MoveIn(std::size_t firstRow, std::span<void* const* const> values, std::size_t index)
+void Column::MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, std::uint32_t offset)
 {
     if (const auto moveConstruct = m_Type.Info().value.moveConstruct)
     {
-        for (std::size_t i = 0; i < values.size(); ++i)
-            moveConstruct(At(firstRow + i), values[i][index]);
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            moveConstruct(At(firstRow + i), blocks[i] + offset);
     }
     else if (m_Size > 0)
     {
         WithSize(m_Size, [&](auto size) {
             std::byte* const first = m_Values.get() + firstRow * size;
-            for (std::size_t i = 0; i < values.size(); ++i)
-                std::memcpy(first + i * size, values[i][index], size);
+            for (std::size_t i = 0; i < blocks.size(); ++i)
+                std::memcpy(first + i * size, blocks[i] + offset, size);
         });
     }
 
-    for (std::size_t i = 0; m_Enableable && i < values.size(); ++i)
+    for (std::size_t i = 0; m_Enableable && i < blocks.size(); ++i)
         SetEnabled(firstRow + i, true);
 }
 
@@ -216,7 +216,7 @@ std::uint32_t Archetype::AddRow(Entity entity, ComponentTypeSpan allTypes, void*
 }
 
 std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
-                                 std::span<void* const* const> values)
+                                 const std::uint32_t* offsets, std::span<std::byte* const> blocks)
 {
     const std::size_t first = Size();
     Reserve(first + entities.size());
@@ -225,11 +225,11 @@ std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentType
     // Column by column within short stretches of rows, so that the values of a stretch are read from memory
     // only once.
     constexpr std::size_t Stretch = 64;
-    for (std::size_t done = 0; done < values.size(); done += Stretch)
+    for (std::size_t done = 0; done < blocks.size(); done += Stretch)
     {
-        const auto stretch = values.subspan(done, std::min(Stretch, values.size() - done));
+        const auto stretch = blocks.subspan(done, std::min(Stretch, blocks.size() - done));
         for (std::size_t i = 0; i < allTypes.size(); ++i)
-            Find(allTypes[i])->MoveIn(first + done, stretch, i);
+            Find(allTypes[i])->MoveIn(first + done, stretch, offsets[i]);
     }
     return static_cast<std::uint32_t>(first);
 }

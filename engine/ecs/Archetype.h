@@ -57,7 +57,7 @@ private:
 
     void Reallocate(std::size_t rows, std::size_t capacity);
     void Construct(std::size_t row);
-    void MoveIn(std::size_t firstRow, std::span<void* const* const> values, std::size_t index);
+    void MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, std::uint32_t offset);
     void Remove(std::span<const RowRemoval> removals);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
@@ -97,10 +97,10 @@ public:
     std::uint32_t AddRow(Entity entity);
     std::uint32_t AddRow(Entity entity, ComponentTypeSpan allTypes, void* const* movedValues);
 
-    /// Appends a row for each entity, and returns the first. `values[i]` has the values of the row of
-    /// `entities[i]`, one for each of `allTypes`, which are moved from.
+    /// Appends a row for each entity, and returns the first. The value of `allTypes[t]` for `entities[i]` is
+    /// at `blocks[i] + offsets[t]`, and is moved from.
     std::uint32_t AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
-                          std::span<void* const* const> values);
+                          const std::uint32_t* offsets, std::span<std::byte* const> blocks);
     std::uint32_t AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 

@@ -170,6 +170,19 @@ private:
         std::uint32_t lastGeneration = Released;
     };
 
+    /// Types that commands share, and where one value of each lies in the block of a command. An element
+    /// to append, the only value of its command, lies at the start.
+    struct TypeList
+    {
+        const ComponentType* types = nullptr;
+        const std::uint32_t* offsets = nullptr;
+        std::size_t size = 0;
+        std::size_t alignment = 1;
+        bool holdsEntities = false;
+
+        ComponentTypeSpan Types(std::size_t count) const { return {types, count}; }
+    };
+
     struct Command
     {
         std::uint64_t order;
@@ -178,15 +191,20 @@ private:
         Operation operation;
         bool holdsEntities = false;
         std::uint16_t typeCount = 0;
-        const ComponentType* types = nullptr;
+        const TypeList* typeList = nullptr;
         union
         {
-            void** values = nullptr; ///< Null, or one for each type.
-            const Entity* original;  ///< For an instantiation, which has no types.
+            std::byte* values = nullptr; ///< Null, or one for each type as the type list places them.
+            const Entity* original;      ///< For an instantiation, which has no types.
         };
 
         auto Rank() const { return std::tie(sortKey, order); }
-        ComponentTypeSpan Types() const { return {types, typeCount}; }
+        ComponentTypeSpan Types() const
+        {
+            return typeList ? typeList->Types(typeCount) : ComponentTypeSpan{};
+        }
+        ComponentType Type(std::size_t index) const { return typeList->types[index]; }
+        void* Value(std::size_t index) const { return values + typeList->offsets[index]; }
     };
 
     static const ValueOperations& OperationsOf(Operation operation, ComponentType type)
@@ -194,25 +212,13 @@ private:
         return operation == Operation::Append ? type.Info().element : type.Info().value;
     }
 
-    /// Where the values of a command lie in the one block that holds them: their addresses first, then each
-    /// value.
-    struct ValueLayout
-    {
-        const ComponentType* types = nullptr;
-        bool ofElements = false;
-        const std::uint32_t* offsets = nullptr;
-        std::size_t size = 0;
-        std::size_t alignment = alignof(void*);
-        bool holdsEntities = false;
-    };
-
     /// What one thread has recorded.
     struct alignas(CacheLine) Lane
     {
         std::vector<Command> commands;
         std::vector<std::pair<void (*)(void*), void*>> destructors;
-        ComponentTypeSpan lastTypes;
-        ValueLayout lastLayout;
+        const TypeList* lastList = nullptr;
+        std::size_t lastCount = 0;
         Arena arena;
         std::int32_t nextPlaceholder = 0;
         bool isOrdered = true;
@@ -228,71 +234,71 @@ private:
                 return;
 
             command.typeCount = static_cast<std::uint16_t>(types.size());
-            command.types = Keep(types);
+            command.typeList = Keep(types);
             if (places)
             {
-                std::ranges::copy_n(ReserveValues(command), command.typeCount, places);
+                ReserveValues(command);
+                for (std::size_t i = 0; i < command.typeCount; ++i)
+                    places[i] = command.Value(i);
             }
             else if (values)
             {
-                void* const* const kept = ReserveValues(command);
+                ReserveValues(command);
                 for (std::size_t i = 0; i < command.typeCount; ++i)
-                    OperationsOf(operation, command.types[i]).Move(kept[i], values[i]);
+                    OperationsOf(operation, command.Type(i)).Move(command.Value(i), values[i]);
                 KeepDestructors(command);
             }
         }
 
-        const ComponentType* Keep(ComponentTypeSpan types)
+        /// That of the last command, which is usually that of this one too.
+        const TypeList* Keep(ComponentTypeSpan types)
         {
-            if (!std::ranges::equal(types, lastTypes))
+            if (lastList && std::ranges::equal(types, lastList->Types(lastCount)))
+                return lastList;
+
+            auto* const copy = arena.AllocateArray<ComponentType>(types.size());
+            std::uninitialized_copy(types.begin(), types.end(), copy);
+            auto* const offsets = arena.AllocateArray<std::uint32_t>(types.size());
+            TypeList list{.types = copy, .offsets = offsets};
+            for (std::size_t i = 0; i < types.size(); ++i)
             {
-                auto* const copy = arena.AllocateArray<ComponentType>(types.size());
-                std::uninitialized_copy(types.begin(), types.end(), copy);
-                lastTypes = {copy, types.size()};
+                const ValueOperations& value = types[i].Info().value;
+                list.size = (list.size + value.alignment - 1) / value.alignment * value.alignment;
+                offsets[i] = static_cast<std::uint32_t>(list.size);
+                list.size += value.size;
+                list.alignment = std::max(list.alignment, value.alignment);
+                list.holdsEntities |= value.visitEntities != nullptr;
             }
-            return lastTypes.data();
+            lastCount = types.size();
+            return lastList = new (arena.AllocateArray<TypeList>(1)) TypeList(list);
         }
 
-        void* const* ReserveValues(Command& command)
+        /// A block of at least one byte, so that a command with values never has null for them.
+        void ReserveValues(Command& command)
         {
-            const ValueLayout& layout = LayoutOf(command);
-            auto* const block = static_cast<std::byte*>(arena.Allocate(layout.size, layout.alignment));
-            auto* const places = command.values = reinterpret_cast<void**>(block);
-            command.holdsEntities = layout.holdsEntities;
-            for (std::size_t i = 0; i < command.typeCount; ++i)
-                places[i] = block + layout.offsets[i];
-            return places;
+            const TypeList& list = *command.typeList;
+            if (command.operation == Operation::Append)
+            {
+                const ValueOperations& element = command.Type(0).Info().element;
+                command.values = static_cast<std::byte*>(
+                    arena.Allocate(std::max<std::size_t>(element.size, 1), element.alignment));
+                command.holdsEntities = element.visitEntities != nullptr;
+            }
+            else
+            {
+                command.values = static_cast<std::byte*>(
+                    arena.Allocate(std::max<std::size_t>(list.size, 1), list.alignment));
+                command.holdsEntities = list.holdsEntities;
+            }
         }
 
         void KeepDestructors(const Command& command)
         {
             for (std::size_t i = 0; i < command.typeCount; ++i)
             {
-                if (const auto destroy = OperationsOf(command.operation, command.types[i]).destroy)
-                    destructors.emplace_back(destroy, command.values[i]);
+                if (const auto destroy = OperationsOf(command.operation, command.Type(i)).destroy)
+                    destructors.emplace_back(destroy, command.Value(i));
             }
-        }
-
-        /// That of the last command, which is usually that of this one too.
-        const ValueLayout& LayoutOf(const Command& command)
-        {
-            const bool ofElements = command.operation == Operation::Append;
-            if (lastLayout.types == command.types && lastLayout.ofElements == ofElements)
-                return lastLayout;
-
-            auto* const offsets = arena.AllocateArray<std::uint32_t>(command.typeCount);
-            ValueLayout layout{.types = command.types, .ofElements = ofElements, .offsets = offsets};
-            layout.size = command.typeCount * sizeof(void*);
-            for (std::size_t i = 0; i < command.typeCount; ++i)
-            {
-                const ValueOperations& value = OperationsOf(command.operation, command.types[i]);
-                layout.size = (layout.size + value.alignment - 1) / value.alignment * value.alignment;
-                offsets[i] = static_cast<std::uint32_t>(layout.size);
-                layout.size += value.size;
-                layout.alignment = std::max(layout.alignment, value.alignment);
-                layout.holdsEntities |= value.visitEntities != nullptr;
-            }
-            return lastLayout = layout;
         }
     };
 
@@ -349,11 +355,12 @@ private:
             }
             else if (command.operation == Operation::Create)
             {
-                m_RunValues.clear();
+                m_RunBlocks.clear();
                 for (std::size_t i = first; i < end; ++i)
-                    m_RunValues.push_back(commandAt(i).values);
+                    m_RunBlocks.push_back(commandAt(i).values);
                 m_RunEntities.resize(end - first);
-                entities.CreateFromValues(command.Types(), m_RunValues, m_RunEntities);
+                entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks,
+                                          m_RunEntities);
                 for (std::size_t i = first; i < end; ++i)
                     m_Created[~commandAt(i).entity.index] = m_RunEntities[i - first];
             }
@@ -378,7 +385,7 @@ private:
             return command.operation == Operation::Create && command.values && !command.holdsEntities;
         };
         return isPlainCreation(first) && isPlainCreation(next) &&
-               std::ranges::equal(first.Types(), next.Types());
+               (first.typeList == next.typeList || std::ranges::equal(first.Types(), next.Types()));
     }
 
     void Apply(const Command& command, EntityManager& entities)
@@ -390,8 +397,7 @@ private:
         {
         case Operation::Create:
             m_Created[~command.entity.index] =
-                command.values ? entities.CreateFromValues(command.Types(), command.values)
-                               : entities.Create(command.Types());
+                command.values ? CreateFromValues(command, entities) : entities.Create(command.Types());
             return;
         case Operation::Instantiate:
             m_Created[~command.entity.index] = entities.Instantiate(Resolve(*command.original));
@@ -408,25 +414,33 @@ private:
             return entities.Remove(entity, command.Types());
         case Operation::Enable:
         case Operation::Disable:
-            return entities.SetEnabled(entity, command.types[0], command.operation == Operation::Enable);
+            return entities.SetEnabled(entity, command.Type(0), command.operation == Operation::Enable);
         }
+    }
+
+    Entity CreateFromValues(const Command& command, EntityManager& entities)
+    {
+        m_Addresses.clear();
+        for (std::size_t i = 0; i < command.typeCount; ++i)
+            m_Addresses.push_back(command.Value(i));
+        return entities.CreateFromValues(command.Types(), m_Addresses.data());
     }
 
     /// For the commands that have at most one value.
     static void Store(const Command& command, Entity entity, EntityManager& entities)
     {
         if (command.operation == Operation::Append)
-            entities.AppendValue(entity, command.types[0], command.values[0]);
+            entities.AppendValue(entity, command.Type(0), command.values);
         else if (command.values)
-            entities.SetValue(entity, command.types[0], command.values[0]);
+            entities.SetValue(entity, command.Type(0), command.values);
     }
 
     void ResolveValues(const Command& command) const
     {
         for (std::size_t i = 0; i < command.typeCount; ++i)
         {
-            if (const auto visitEntities = OperationsOf(command.operation, command.types[i]).visitEntities)
-                visitEntities(command.values[i], [this](Entity& inner) { inner = Resolve(inner); });
+            if (const auto visitEntities = OperationsOf(command.operation, command.Type(i)).visitEntities)
+                visitEntities(command.Value(i), [this](Entity& inner) { inner = Resolve(inner); });
         }
     }
 
@@ -449,8 +463,8 @@ private:
                 destroy(value);
             lane.destructors.clear();
             lane.commands.clear();
-            lane.lastTypes = {};
-            lane.lastLayout = {};
+            lane.lastList = nullptr;
+            lane.lastCount = 0;
             lane.arena.Reset();
             lane.nextPlaceholder = 0;
             lane.isOrdered = true;
@@ -462,7 +476,8 @@ private:
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
     std::vector<Entity> m_Created;
-    std::vector<void* const*> m_RunValues;
+    std::vector<std::byte*> m_RunBlocks;
+    std::vector<void*> m_Addresses;
     std::vector<Entity> m_RunEntities;
     alignas(CacheLine) std::atomic<std::int32_t> m_PlaceholderCount = 0;
 };

@@ -80,8 +80,8 @@ Entity EntityManager::CreateFromValues(ComponentTypeSpan types, void* const* val
     return entity;
 }
 
-void EntityManager::CreateFromValues(ComponentTypeSpan types, std::span<void* const* const> values,
-                                     std::span<Entity> created)
+void EntityManager::CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
+                                     std::span<std::byte* const> blocks, std::span<Entity> created)
 {
     RequireNoLoop();
     Archetype& archetype = ArchetypeWith(types);
@@ -94,7 +94,7 @@ void EntityManager::CreateFromValues(ComponentTypeSpan types, std::span<void* co
         created[i] = Allocate(archetype);
         m_Records[created[i].index].row = static_cast<std::uint32_t>(archetype.Size() + i);
     }
-    archetype.AddRows(created, types, values);
+    archetype.AddRows(created, types, offsets, blocks);
 }
 
 std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)

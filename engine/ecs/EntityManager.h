@@ -188,10 +188,10 @@ private:
     }
     Archetype* ArchetypeOf(Entity entity) const;
 
-    /// Makes `created.size()` entities at once; `values[i]` has the values of `created[i]`, one for each of
-    /// `types`.
-    void CreateFromValues(ComponentTypeSpan types, std::span<void* const* const> values,
-                          std::span<Entity> created);
+    /// Makes `created.size()` entities at once. The value of `types[t]` for `created[i]` is at
+    /// `blocks[i] + offsets[t]`, and is moved from.
+    void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
+                          std::span<std::byte* const> blocks, std::span<Entity> created);
 
     Entity Allocate(const Archetype& archetype);
     void Free(Entity entity);
