@@ -107,13 +107,18 @@ void Column::Remove(std::span<const RowRemoval> removals)
     const ValueOperations& value = m_Type.Info().value;
     if (value.moveConstruct || value.destroy)
     {
-        for (const auto [row, last] : removals)
+        for (const RowRemoval& removal : removals)
         {
-            Destroy(row);
-            if (row != last)
+            if (removal.destroysRow)
+                Destroy(removal.row);
+            if (removal.movesLast)
             {
-                value.Move(At(row), At(last));
-                Destroy(last);
+                value.Move(At(removal.row), At(removal.last));
+                Destroy(removal.last);
+            }
+            else if (removal.destroysLast)
+            {
+                Destroy(removal.last);
             }
         }
     }
@@ -121,19 +126,18 @@ void Column::Remove(std::span<const RowRemoval> removals)
     {
         WithSize(m_Size, [&](auto size) {
             std::byte* const values = m_Values.get();
-            for (const auto [row, last] : removals)
+            for (const RowRemoval& removal : removals)
             {
-                if (row != last)
-                    std::memcpy(values + row * size, values + last * size, size);
+                if (removal.movesLast)
+                    std::memcpy(values + removal.row * size, values + removal.last * size, size);
             }
         });
     }
 
     for (std::size_t i = 0; m_Enableable && i < removals.size(); ++i)
     {
-        const auto [row, last] = removals[i];
-        if (row != last)
-            SetEnabled(row, IsEnabled(last));
+        if (removals[i].movesLast)
+            SetEnabled(removals[i].row, IsEnabled(removals[i].last));
     }
 }
 
@@ -279,10 +283,47 @@ Entity Archetype::DetachRow(std::size_t row, std::vector<RowRemoval>& removals)
         removals.emplace_back(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(Size() - 1)));
 }
 
-void Archetype::RemoveDetachedRows(std::span<const RowRemoval> removals)
+void Archetype::RemoveDetachedRows(std::span<RowRemoval> removals, std::vector<std::uint64_t>& scratch)
 {
+    LeaveOutMoves(removals, scratch);
     for (Column& column : m_Columns)
         column.Remove(removals);
+}
+
+void Archetype::LeaveOutMoves(std::span<RowRemoval> removals, std::vector<std::uint64_t>& rows) const
+{
+    // Two bits a row would cost more than the moves that a few removals save.
+    const std::size_t wordCount = (Size() + removals.size() + 63) / 64;
+    if (removals.size() < wordCount)
+        return;
+
+    const auto has = [&](std::uint32_t row) { return rows[row / 64] >> row % 64 & 1; };
+    const auto put = [&](std::uint32_t row, bool on) {
+        rows[row / 64] = (rows[row / 64] & ~(1ull << row % 64)) | std::uint64_t{on} << row % 64;
+    };
+
+    // Backwards from the rows that remain: a value is needed where a needed value will be taken from.
+    rows.assign(wordCount, 0);
+    std::fill_n(rows.begin(), Size() / 64, ~0ull);
+    for (std::size_t row = Size() / 64 * 64; row < Size(); ++row)
+        put(static_cast<std::uint32_t>(row), true);
+    for (auto removal = removals.rbegin(); removal != removals.rend(); ++removal)
+    {
+        removal->movesLast = removal->movesLast && has(removal->row);
+        put(removal->row, false);
+        if (removal->row != removal->last)
+            put(removal->last, removal->movesLast);
+    }
+
+    // Forwards: a row into which nothing was moved holds no value to destroy.
+    rows.assign(wordCount, ~0ull);
+    for (RowRemoval& removal : removals)
+    {
+        removal.destroysRow = has(removal.row);
+        if (removal.row != removal.last && !removal.movesLast)
+            removal.destroysLast = has(removal.last);
+        put(removal.row, removal.movesLast);
+    }
 }
 
 Entity Archetype::RemoveEntity(RowRemoval removal)

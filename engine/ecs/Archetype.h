@@ -15,11 +15,17 @@ constexpr std::size_t GrownCapacity(std::size_t needed)
     return needed + needed / 8 + 8;
 }
 
-/// A row that was removed, and the last row, whose entity filled the gap.
+/// A row that was removed, and the last row, whose entity filled the gap; and what that asks of the values.
+/// In a run of removals, a value that a later one destroys need not move first.
 struct RowRemoval
 {
+    RowRemoval(std::uint32_t row, std::uint32_t last) : row(row), last(last), movesLast(row != last) {}
+
     std::uint32_t row;
     std::uint32_t last;
+    bool destroysRow = true;
+    bool movesLast;
+    bool destroysLast = false; ///< Where it does not move.
 };
 
 /// The values of one component type for all rows of an archetype, and their switches.
@@ -111,7 +117,7 @@ public:
     /// returns the same, and notes the change in `removals`. `RemoveDetachedRows` then makes those changes
     /// to the values, in the same order. In between, only the entities are current.
     Entity DetachRow(std::size_t row, std::vector<RowRemoval>& removals);
-    void RemoveDetachedRows(std::span<const RowRemoval> removals);
+    void RemoveDetachedRows(std::span<RowRemoval> removals, std::vector<std::uint64_t>& scratch);
 
     /// The archetype that has, or lacks, `type` besides; null until somebody has noted it here.
     Archetype*& Neighbour(ComponentType type);
@@ -120,6 +126,7 @@ private:
     std::uint32_t AddUnconstructedRow(Entity entity);
     void Grow(std::size_t capacity);
     Entity RemoveEntity(RowRemoval removal);
+    void LeaveOutMoves(std::span<RowRemoval> removals, std::vector<std::uint64_t>& rows) const;
 
     std::uint32_t m_Index;
     ComponentTypes m_Types;

@@ -45,6 +45,7 @@ struct EntityManager::Catalog
     Archetype* lastAnswer = nullptr;
     ComponentTypes scratch;
     std::vector<RowRemoval> removals;
+    std::vector<std::uint64_t> removedRows;
 
     std::span<const Archetype* const> With(ComponentType type) const
     {
@@ -168,7 +169,7 @@ void EntityManager::Destroy(std::span<const Entity> entities)
                 Release(entities[next]);
             }
         }
-        source->RemoveDetachedRows(removals);
+        source->RemoveDetachedRows(removals, m_Catalog->removedRows);
     }
 }
 
