@@ -51,6 +51,11 @@ void Options::AddTo(CLI::App& commandLine)
         ->option_text("N");
     commandLine.add_flag("--local", localMode,
                          "Start in local mode: no update server, the shipped content only");
+    commandLine
+        .add_option("--control-url", controlUrls,
+                    "A base URL of the update server, in place of the built-in list; may be repeated")
+        ->option_text("URL")
+        ->take_all();
     commandLine.add_option("--screenshot", screenshotFile, "Save the last frame as PNG")->option_text("FILE");
 }
 

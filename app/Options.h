@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI
 {
@@ -27,6 +28,8 @@ struct Options
     std::string screenshotFile;
     /// Starts without the update server, on the shipped content alone.
     bool localMode = false;
+    /// The update server's base URLs, tried in this order; empty leaves the built-in list.
+    std::vector<std::string> controlUrls;
 
     /// Lets the command line fill this object, which must outlive the parsing.
     void AddTo(CLI::App& commandLine);

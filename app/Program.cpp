@@ -8,6 +8,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/Scene.h"
+#include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/core/config/SystemSwitch.h"
 
 #include <CLI/CLI.hpp>
@@ -75,6 +76,7 @@ private:
 
 void SetUpDevice(const Options& options)
 {
+    Device::SetApplicationVersion(ORVANE_APPLICATION_VERSION);
     Device::SetPlatform(options.platform);
     if (!options.homeFolder.empty())
         Device::SetHomeFolder(options.homeFolder);
@@ -145,6 +147,7 @@ void Program::Run(const Options& options) const
     NameLayers();
     if (options.localMode)
         SystemSwitch::LocalOn();
+    UpgradeUrlManager::Configure(options.controlUrls);
     LoadScene(firstScene);
     session.RunFrames(options.frames);
     if (!options.screenshotFile.empty())

@@ -5,7 +5,7 @@
 namespace Orvane::Engine
 {
 
-float AnimatorState::Duration() const
+float DurationOf(float length, std::span<const AnimationTrack> tracks, std::span<const AnimationEvent> events)
 {
     float duration = std::max(length, 0.0f);
     for (const AnimationTrack& track : tracks)
@@ -13,6 +13,11 @@ float AnimatorState::Duration() const
     for (const AnimationEvent& event : events)
         duration = std::max(duration, event.time);
     return duration;
+}
+
+float AnimatorState::Duration() const
+{
+    return DurationOf(length, tracks, events);
 }
 
 } // namespace Orvane::Engine

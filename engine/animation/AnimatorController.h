@@ -4,6 +4,7 @@
 #include "engine/scene/Asset.h"
 
 #include <map>
+#include <span>
 
 namespace Orvane::Engine
 {
@@ -31,6 +32,10 @@ struct AnimationEvent
 
     ORVANE_TYPE(AnimationEvent, void, time, method)
 };
+
+/// How long tracks and events run: at least `length` seconds, and up to the last key and event.
+float DurationOf(float length, std::span<const AnimationTrack> tracks,
+                 std::span<const AnimationEvent> events);
 
 struct AnimatorCondition
 {

@@ -35,6 +35,26 @@ std::string ComponentType::Name() const
     return Demangle(*m_Info->type);
 }
 
+std::optional<ComponentType> ComponentType::Find(std::string_view name)
+{
+    std::string fullName;
+    for (const char letter : name)
+    {
+        if (letter == '.')
+            fullName += "::";
+        else
+            fullName += letter;
+    }
+    auto& [mutex, types] = Immortal<ComponentRegistry>();
+    const std::scoped_lock lock(mutex);
+    for (const auto& [key, info] : types)
+    {
+        if (Demangle(*info.type) == fullName)
+            return ComponentType(info);
+    }
+    return std::nullopt;
+}
+
 ComponentType ComponentType::Register(const ComponentInfo& description)
 {
     auto& [mutex, types] = Immortal<ComponentRegistry>();

@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <typeinfo>
 
 namespace Orvane::Engine
@@ -157,6 +159,11 @@ public:
             return Of<Declared<T>>();
         }
     }
+
+    /// The type of that full name, its parts joined by "::" or by "." ("Orvane::RemoveTag" or
+    /// "Orvane.RemoveTag"). Only the types that the process has used so far, through `Of` or anything that
+    /// names them, are known.
+    static std::optional<ComponentType> Find(std::string_view name);
 
     /// Small and dense, but not the same from run to run.
     std::uint32_t ID() const { return m_Info->id; }

@@ -146,9 +146,26 @@ Mesh& Mesh::Quad()
 
 MeshData& Mesh::Edit()
 {
+    if (m_Sealed)
+        throw std::logic_error(fmt::format("The mesh \"{}\" is sealed and can no longer be edited", Name()));
     m_Bounds.reset();
     m_Changed = true;
     return m_Data;
+}
+
+void Mesh::Seal()
+{
+    m_Sealed = true;
+}
+
+int Mesh::VertexCount() const
+{
+    return m_Freed ? m_Freed->vertexCount : static_cast<int>(m_Data.positions.size());
+}
+
+int Mesh::SubMeshCount() const
+{
+    return m_Freed ? static_cast<int>(m_Freed->subMeshes.size()) : static_cast<int>(m_Data.subMeshes.size());
 }
 
 const Bounds& Mesh::GetBounds() const
@@ -169,13 +186,29 @@ const Bounds& Mesh::GetBounds() const
 
 bool Mesh::Bind() const
 {
+    // Without its geometry, a freed mesh cannot reach a device that was made anew.
+    if (m_Freed && !m_VertexArray.Exists())
+        return false;
     const bool needsUpload = std::exchange(m_Changed, false) || !m_VertexArray.Exists();
     glBindVertexArray(m_VertexArray.Name());
     if (needsUpload)
         Upload();
-    if (m_Data.colors.empty())
+    if (m_Freed ? !m_Freed->colors : m_Data.colors.empty())
         glVertexAttrib4f(ColorInput, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (m_Sealed && m_Valid && !m_Freed)
+        DropReadableCopy();
     return m_Valid;
+}
+
+void Mesh::DropReadableCopy() const
+{
+    GetBounds();
+    Layout layout{.vertexCount = VertexCount(), .colors = !m_Data.colors.empty()};
+    for (const SubMesh& subMesh : m_Data.subMeshes)
+        layout.subMeshes.emplace_back(subMesh.indices.size(), subMesh.topology);
+    m_Freed = std::move(layout);
+    // Meshes are made only through `Asset::Create`, never as const objects.
+    const_cast<MeshData&>(m_Data) = MeshData{};
 }
 
 void Mesh::Upload() const
@@ -198,10 +231,23 @@ void Mesh::Upload() const
 
 void Mesh::DrawBound(int subMesh, int instanceCount) const
 {
-    const auto& [indices, topology] = m_Data.subMeshes.at(subMesh);
-    const std::size_t offset = IndexBytes(std::span(m_Data.subMeshes).first(subMesh));
-    glDrawElementsInstanced(topology == Topology::Lines ? GL_LINES : GL_TRIANGLES, indices.size(),
-                            GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), instanceCount);
+    std::size_t count = 0;
+    Topology topology = Topology::Triangles;
+    std::size_t offset = 0;
+    if (m_Freed)
+    {
+        std::tie(count, topology) = m_Freed->subMeshes.at(subMesh);
+        for (int earlier = 0; earlier < subMesh; ++earlier)
+            offset += m_Freed->subMeshes[earlier].first * sizeof(std::uint32_t);
+    }
+    else
+    {
+        count = m_Data.subMeshes.at(subMesh).indices.size();
+        topology = m_Data.subMeshes[subMesh].topology;
+        offset = IndexBytes(std::span(m_Data.subMeshes).first(subMesh));
+    }
+    glDrawElementsInstanced(topology == Topology::Lines ? GL_LINES : GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(offset), instanceCount);
 }
 
 } // namespace Orvane::Engine

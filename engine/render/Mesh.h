@@ -61,14 +61,20 @@ public:
     /// A unit square around the origin, with its front towards -z.
     static Mesh& Quad();
 
+    /// Empty once the mesh is sealed and has been drawn.
     const MeshData& Data() const { return m_Data; }
 
     /// For changing the geometry; ask again for each change. A mesh that is invalid when it comes to be
-    /// drawn is reported once and left out.
+    /// drawn is reported once and left out. Throws `std::logic_error` for a sealed mesh.
     MeshData& Edit();
 
-    int VertexCount() const { return static_cast<int>(m_Data.positions.size()); }
-    int SubMeshCount() const { return static_cast<int>(m_Data.subMeshes.size()); }
+    /// Frees the geometry in memory as soon as it has reached the device, at the next draw. The mesh keeps
+    /// its bounds, vertex count and sub-meshes for drawing, but can no longer be read or edited.
+    void Seal();
+    bool IsReadable() const { return !m_Sealed; }
+
+    int VertexCount() const;
+    int SubMeshCount() const;
     const Bounds& GetBounds() const;
 
     // For the renderer.
@@ -80,7 +86,19 @@ public:
 private:
     void Upload() const;
 
+    /// What drawing needs of the geometry once it is freed.
+    struct Layout
+    {
+        int vertexCount = 0;
+        bool colors = false;
+        std::vector<std::pair<std::size_t, Topology>> subMeshes;
+    };
+
+    void DropReadableCopy() const;
+
     MeshData m_Data;
+    bool m_Sealed = false;
+    mutable std::optional<Layout> m_Freed;
     mutable std::optional<Bounds> m_Bounds;
     mutable bool m_Changed = true;
     mutable bool m_Valid = false;

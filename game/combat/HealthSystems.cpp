@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/ecs/groups/SystemGroups.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
@@ -120,6 +121,32 @@ void HealthBarSystem::OnUpdate()
             bar.show = state.show ? 1 : 0;
             bar.progress = state.progress;
         });
+}
+
+HealthUISystem::HealthUISystem()
+{
+    UpdateIn<SyncShaderGroup>();
+}
+
+void HealthUISystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+
+    // Serial, because it writes to other entities than those it walks.
+    m_Query.ForEach([this](const HealthComponent& health, const HealthCommonComponent& common,
+                           const Buffer<Child>& children) {
+        if (children.empty())
+            return;
+        const HealthBarSystem::BarState state = HealthBarSystem::State(health, common);
+        for (const Child& child : children)
+        {
+            if (HPropertyHealthComponent* const fill = m_Fills.Find(child.value))
+                fill->Value = state.progress;
+            if (HPropertyShowComponent* const show = m_Shows.Find(child.value))
+                show->Value = state.show ? 1.0f : 0.0f;
+        }
+    });
 }
 
 } // namespace Orvane

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
 #include "game/combat/DieTag.h"
+#include "game/combat/HealthBarComponents.h"
 #include "game/combat/HealthComponents.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/ecs/identity/IdentityComponents.h"
+#include "game/ecs/lifecycle/GhostTag.h"
 #include "game/ecs/lifecycle/LifecycleTags.h"
 #include "game/ecs/lifecycle/StaticComponents.h"
 #include "kernel/Kernel.h"
@@ -74,8 +77,27 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const HealthComponent, const HealthCommonComponent, DrawHealthBarComponent, Without<RemoveTag>>
+    Query<const HealthComponent, const HealthCommonComponent, DrawHealthBarComponent,
+          Without<RemoveTag, GhostTag>>
         m_Query{*this, Required};
+};
+
+/// Shows and fills the mesh bars among each owner's children by the rule of `HealthBarSystem`. It runs before
+/// the frame's health changes, so the mesh bars show the health of the frame before. Only the game-logic
+/// module makes it.
+class HealthUISystem final : public System
+{
+public:
+    HealthUISystem();
+
+private:
+    void OnUpdate() override;
+
+    Query<HealthUITag, const HealthComponent, const HealthCommonComponent, const Buffer<Child>,
+          Without<RemoveTag, GhostTag>>
+        m_Query{*this, Required};
+    Lookup<HPropertyHealthComponent> m_Fills{Entities()};
+    Lookup<HPropertyShowComponent> m_Shows{Entities()};
 };
 
 } // namespace Orvane

@@ -4,6 +4,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
+#include "game/draw/render/CameraComponents.h"
 
 #include <cstdint>
 
@@ -147,6 +148,10 @@ struct MoveBounceComponent
     Engine::Vector2 boundaryY{0.0f};
     Engine::Vector2 direction{0.0f}; ///< Plus or minus 1 per axis.
     Engine::Vector3 velocity{0.0f};  ///< Non-negative, units per second.
+
+    /// The world rectangle that the camera sees at the depth of (`screenCenter.x`, `screenCenter.y`, `z`),
+    /// inset by `percentWH`, into `boundaryX` and `boundaryY`.
+    void LocateBoundary(const CameraComponent& cameraData, const Engine::Vector3& screenCenter, float z);
 };
 
 struct MoveFlightComponent
@@ -205,6 +210,10 @@ struct MoveRandomLinearComponent
     Engine::Vector2 findRangeZ{0.0f};
     Engine::Vector3 origin{0.0f};
     Engine::Vector3 destination{0.0f};
+
+    /// The world rectangle that the camera sees at the depth of (`screenCenter.x`, `screenCenter.y`,
+    /// `findRangeZ.x`), inset by `locateWH`, into `findRangeX` and `findRangeY`.
+    void LocateBoundary(const CameraComponent& cameraData, const Engine::Vector3& screenCenter);
 
     /// Starts a leg from `selfPos` to `destPos`, unless the two are the same point.
     void SyncDestination(const Engine::Vector3& selfPos, const Engine::Vector3& destPos, float speed);

@@ -1,5 +1,7 @@
 #include "game/movement/MoveUtils.h"
 
+#include "game/draw/render/CameraMainSystem.h"
+
 #include <cmath>
 #include <fmt/format.h>
 
@@ -39,7 +41,29 @@ Engine::Vector3 StraightPathPosition(const MovePathComponent& path, float elapse
     return rest <= 0.0f ? path.endPos : hover + (path.endPos - hover) * ((elapsed - hoverEnd) / rest);
 }
 
+/// (minimum x, maximum x) and (minimum y, maximum y) of the camera's view at that point's depth.
+std::pair<Engine::Vector2, Engine::Vector2> ViewRanges(const CameraComponent& cameraData,
+                                                       const Engine::Vector3& point, Engine::Vector2 inset)
+{
+    const Engine::Vector4 bound = EntityCameraManager::LocateBoundary(cameraData, point, inset.x, inset.y);
+    return {{bound.x, bound.y}, {bound.z, bound.w}};
+}
+
 } // namespace
+
+void MoveBounceComponent::LocateBoundary(const CameraComponent& cameraData,
+                                         const Engine::Vector3& screenCenter, float z)
+{
+    std::tie(boundaryX, boundaryY) =
+        ViewRanges(cameraData, Engine::Vector3(screenCenter.x, screenCenter.y, z), percentWH);
+}
+
+void MoveRandomLinearComponent::LocateBoundary(const CameraComponent& cameraData,
+                                               const Engine::Vector3& screenCenter)
+{
+    std::tie(findRangeX, findRangeY) =
+        ViewRanges(cameraData, Engine::Vector3(screenCenter.x, screenCenter.y, findRangeZ.x), locateWH);
+}
 
 void MoveRandomLinearComponent::SyncDestination(const Engine::Vector3& selfPos,
                                                 const Engine::Vector3& destPos, float speed)

@@ -62,6 +62,16 @@ void StartMusic(const SceneLogoSOConfig& logos)
 
 } // namespace
 
+void SetInitializer::Initialize()
+{
+    StateSetUtils::RegisterIntStates<SceneStateBase>();
+}
+
+void SetInitializer::Exit()
+{
+    IntStateFactory<SceneStateBase>::Instance().Clear();
+}
+
 const Type* GameInitializer::Manager()
 {
     return State().manager;
@@ -130,7 +140,7 @@ Routine GameInitializer::InitCoroutine()
     co_await Engine::NextFrame();
 
     StartupSteps::Milestone("set initializer", 40);
-    StateSetUtils::RegisterIntStates<SceneStateBase>();
+    SetInitializer::Initialize();
     InitProgress(40);
     co_await Engine::NextFrame();
 
@@ -180,7 +190,7 @@ void GameInitializer::OnDestroy()
 {
     RecoverResolution();
     StopAllRoutines();
-    IntStateFactory<SceneStateBase>::Instance().Clear();
+    SetInitializer::Exit();
     DrawManager::Exit();
     DrawUtils::Exit();
 }

@@ -5,6 +5,18 @@
 namespace Orvane
 {
 
+/// The registration of the state sets: the scene states, every `SceneStateBase` subtype of the libraries and
+/// the game-logic module, created and registered in their factory. Looking for them loads the module.
+class SetInitializer
+{
+public:
+    SetInitializer() = delete;
+
+    static void Initialize();
+    /// Forgets the registered states.
+    static void Exit();
+};
+
 /// Finishes the start-up once the content is in place: starts the audio manager, has the game-logic module
 /// fetched, runs the numbered start-up steps one a frame with their progress, and enters the module through
 /// the static `Initialize` of "Orvane.GameManager". Then it sets the resolution and the frame rate, and ticks

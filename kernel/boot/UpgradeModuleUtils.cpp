@@ -141,6 +141,7 @@ const Engine::LoadedModule* UpgradeModuleUtils::HotAssembly()
         state.datas.erase(std::string(mc_HotKey));
         return nullptr;
     }
+    LogManager::Info(fmt::format("Load hot assembly: {} size={}", mc_HotKey, module.size()));
     return &*state.hotAssembly;
 }
 

@@ -1,8 +1,12 @@
 #include "kernel/world/MeshUtils.h"
 
 #include "engine/base/Numeric.h"
+#include "engine/base/Text.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderers.h"
 #include "kernel/core/runtime/Utils.h"
+#include "kernel/core/time/TimerManager.h"
 
 #include <array>
 #include <cmath>
@@ -16,6 +20,7 @@ namespace
 constexpr int mc_Degrees = 360;
 constexpr int mc_QuadVertices = 4;
 constexpr int mc_QuadIndices = 6;
+constexpr std::string_view mc_PositionFormat = "F2";
 
 struct RotationCache
 {
@@ -191,6 +196,40 @@ Ref<Mesh> MeshUtils::Clone(Ref<Mesh> mesh)
     const Ref<Mesh> copy = Asset::Create<Mesh>(std::move(data));
     copy->SetName(mesh->Name());
     return copy;
+}
+
+void MeshUtils::Finalize(Ref<Mesh> mesh)
+{
+    if (mesh)
+        mesh->Seal();
+}
+
+Ref<SceneObject> MeshUtils::CreateDelayMesh(int type, const Vector3& pos, const Vector3& scale,
+                                            std::uint32_t delay, float alpha, Ref<Transform> parent)
+{
+    const Ref<SceneObject> shape = Primitives::Create(static_cast<PrimitiveType>(type));
+    if (!shape)
+        return {};
+
+    const Ref<Material> material = shape->GetComponent<MeshRenderer>()->OwnMaterial();
+    material->SetColor(Material::mc_MainColor, Color(1.0f, 0.0f, 1.0f, alpha));
+    if (alpha < 1.0f)
+        material->SetState({.blend = BlendMode::Alpha, .depthWrite = false});
+
+    Transform& transform = shape->GetTransform();
+    transform.SetPosition(pos);
+    transform.SetLocalScale(scale);
+    shape->SetName(fmt::format("TmpDelay({}, {}, {})", FormatNumber(pos.x, mc_PositionFormat),
+                               FormatNumber(pos.y, mc_PositionFormat),
+                               FormatNumber(pos.z, mc_PositionFormat)));
+    if (parent)
+        transform.SetParent(parent, KeepPose::World);
+
+    TimerManager::AddTimer(delay, Action<>([shape] {
+                               if (shape)
+                                   DestroyNow(shape);
+                           }));
+    return shape;
 }
 
 } // namespace Orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Mesh.h"
+#include "engine/scene/SceneObject.h"
 #include "kernel/Kernel.h"
 
 #include <span>
@@ -60,6 +61,17 @@ public:
 
     /// A copy with its name and attributes, its sub-meshes joined into one.
     static Ref<Mesh> Clone(Ref<Mesh> mesh);
+
+    /// Frees the mesh's geometry in memory once it has reached the device at its next draw; it can no longer
+    /// be read or edited then.
+    static void Finalize(Ref<Mesh> mesh);
+
+    /// A debug shape of the engine's primitive kind `type` (0 sphere, 1 capsule, 2 cylinder, 3 cube, 4 plane,
+    /// 5 quad) in magenta of opacity `alpha`, named "TmpDelay" and its position, at `pos` with the local
+    /// scale `scale`, under `parent` at the same place in the world. A real-time timer destroys it `delay`
+    /// milliseconds later. None for another kind.
+    static Ref<SceneObject> CreateDelayMesh(int type, const Vector3& pos, const Vector3& scale,
+                                            std::uint32_t delay, float alpha, Ref<Transform> parent = {});
 };
 
 } // namespace Orvane

@@ -3,6 +3,7 @@
 #include "engine/content/ModuleInterface.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 ORVANE_MODULE_INTERFACE
@@ -27,6 +28,8 @@ void GameManager::Initialize()
     InitializedFlag() = true;
     LogManager::Info("GameManager Initialize: the game flow starts");
     EntityWorldManager::Initialize();
+    // Start-up is over: the bar shows full for a frame and then goes.
+    ProgressAssistant::ProgressFinished({});
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterAppFunc({}, Action<>(&GameManager::Quit), {}, {});
 }

@@ -116,8 +116,9 @@ std::optional<std::string> ServedRequest::Header(std::string_view name) const
 class LoopbackHttpServer::Implementation
 {
 public:
-    explicit Implementation(std::uint16_t port)
-        : m_Acceptor(m_Context, {boost::asio::ip::address_v4::loopback(), port}),
+    Implementation(std::uint16_t port, bool keepRequests)
+        : m_KeepRequests(keepRequests),
+          m_Acceptor(m_Context, {boost::asio::ip::address_v4::loopback(), port}),
           m_Port(m_Acceptor.local_endpoint().port()),
           m_Listener([this](std::stop_token stop) { Listen(stop); })
     {
@@ -193,7 +194,8 @@ private:
     Handler Record(const ServedRequest& request)
     {
         const std::scoped_lock lock(m_Lock);
-        m_Requests.push_back(request);
+        if (m_KeepRequests)
+            m_Requests.push_back(request);
         for (const auto& [prefix, handler] : m_Routes)
         {
             if (request.target.starts_with(prefix))
@@ -202,6 +204,7 @@ private:
         return [](const ServedRequest&) { return HttpReply{.status = 404}; };
     }
 
+    const bool m_KeepRequests;
     mutable std::mutex m_Lock;
     std::list<std::pair<std::string, Handler>> m_Routes;
     std::vector<ServedRequest> m_Requests;
@@ -211,8 +214,8 @@ private:
     std::jthread m_Listener;
 };
 
-LoopbackHttpServer::LoopbackHttpServer(std::uint16_t port)
-    : m_Implementation(std::make_unique<Implementation>(port))
+LoopbackHttpServer::LoopbackHttpServer(std::uint16_t port, bool keepRequests)
+    : m_Implementation(std::make_unique<Implementation>(port, keepRequests))
 {
 }
 

@@ -47,8 +47,9 @@ public:
     /// Runs on a thread of the server.
     using Handler = std::function<HttpReply(const ServedRequest&)>;
 
-    /// Port 0 takes any free one.
-    explicit LoopbackHttpServer(std::uint16_t port = 0);
+    /// Port 0 takes any free one. A server that runs for long can leave `keepRequests` off; `Requests` is
+    /// then empty.
+    explicit LoopbackHttpServer(std::uint16_t port = 0, bool keepRequests = true);
     ~LoopbackHttpServer();
 
     std::uint16_t Port() const;

@@ -4,11 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 namespace Orvane::Tests
 {
@@ -105,6 +113,15 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
 
     EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u);
     EXPECT_EQ(Lines(log, std::regex("Load metadata aot assembly: [^ ]+ mode=SuperSet info=(OK)")).size(), 5u);
+    // The module's scene state is registered at step 40, before the game manager is entered at step 50.
+    // The module is loaded when the scene states are looked for at step 40, and entered at step 50.
+    const std::size_t moduleLoad = PositionOf(log, "Load hot assembly: Orvane.HotUpdate.dll.bytes");
+    const std::size_t sceneStates = PositionOf(log, "IntStateFactory register state finish: 1");
+    EXPECT_EQ(Lines(log, std::regex("(Load hot assembly: )")).size(), 1u);
+    EXPECT_LT(PositionOf(log, "progress( 40 )"), moduleLoad);
+    EXPECT_LT(moduleLoad, sceneStates);
+    EXPECT_LT(sceneStates, PositionOf(log, "progress( 45 )"));
+    EXPECT_LT(PositionOf(log, "progress( 50 )"), PositionOf(log, "GameManager Initialize: "));
     EXPECT_LT(PositionOf(log, "GameManager Initialize: "), PositionOf(log, "VSC=0 FR=60"));
     EXPECT_EQ(m_Folder.Read("home/Cache/Server.txt"), "IP1:10.0.0.5\nPort1:9000\n");
 
@@ -157,7 +174,319 @@ TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReaches
         Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
     EXPECT_THAT(progress, testing::ElementsAre("5", "10", "15", "20", "25", "30", "35", "40", "50"));
     EXPECT_EQ(Lines(log, std::regex("(ToolManager Initialize: )")).size(), 1u);
+    const std::size_t sceneStates = PositionOf(log, "IntStateFactory register state finish: 1");
+    EXPECT_LT(PositionOf(log, "progress( 35 )"), sceneStates);
+    EXPECT_LT(sceneStates, PositionOf(log, "progress( 40 )"));
     EXPECT_LT(PositionOf(log, "ToolManager Initialize: "), PositionOf(log, "VSC=0 FR=60"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
+}
+
+/// A program in a process of its own, with its output in a file. It is killed, at the latest, with this
+/// object.
+class ChildProcess
+{
+public:
+    ChildProcess(const std::vector<std::string>& arguments, const std::string& output)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const int failure = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failure != 0)
+            throw std::system_error(failure, std::generic_category(), arguments[0]);
+    }
+
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    ~ChildProcess()
+    {
+        if (m_Pid > 0)
+        {
+            kill(m_Pid, SIGKILL);
+            Wait();
+        }
+    }
+
+    bool Running()
+    {
+        int status = 0;
+        if (m_Pid > 0 && waitpid(m_Pid, &status, WNOHANG) == m_Pid)
+        {
+            m_Pid = -1;
+            m_Status = status;
+        }
+        return m_Pid > 0;
+    }
+
+    /// Asks the program to end, and waits until it has; true when it ended of itself with success.
+    bool Stop()
+    {
+        if (Running())
+            kill(m_Pid, SIGTERM);
+        Wait();
+        return WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0;
+    }
+
+private:
+    void Wait()
+    {
+        if (m_Pid > 0 && waitpid(m_Pid, &m_Status, 0) == m_Pid)
+            m_Pid = -1;
+    }
+
+    pid_t m_Pid = -1;
+    int m_Status = 0;
+};
+
+/// Waits, by the clock, until `condition` holds; false when it has not within the limit.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(90))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+constexpr char mc_DeadControlUrl[] = "http://127.0.0.1:1/";
+/// The line that start-up logs last, once the game manager has been entered or found missing.
+constexpr char mc_Started[] = "VSC=0 FR=60";
+
+/// The real app online against the real sample server, which serves a version file with the catalog
+/// "a/P/c.json" below its own root and a module of its own, behind a first base URL that is dead.
+class OnlineBootTest : public BootTest
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+#ifdef __SANITIZE_ADDRESS__
+        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+#endif
+        Pack();
+    }
+
+    /// Lays out what the server serves; `alter` may change the module's files before they are packed.
+    void Publish(const std::function<void(const fs::path&)>& alter)
+    {
+        const fs::path source = m_Folder.Path("served-source");
+        fs::remove_all(source);
+        fs::copy(ORVANE_SAMPLE_CONTENT "/bundles", source, fs::copy_options::recursive);
+        fs::copy(ORVANE_MODULE_CONTENT "/bundles", source, fs::copy_options::recursive);
+        alter(source / "dlls/DLLs");
+        m_Folder.Write("served-source/pack.json",
+                       R"({"catalog": "c.json", "url": "http://127.0.0.1/a/P/", "hashedNames": true,
+                           "labels": {"Main": ["tables", "ui", "guide", "scenes"], "Preload": ["dlls"]}})");
+        fs::remove_all(m_Folder.Path("served"));
+        Run(fmt::format("'{}' --output '{}' '{}'", ORVANE_PACKER, m_Folder.Path("served/a/P"),
+                        source.string()));
+        m_Folder.Write("served/ctl/Android_middle2.4", "online");
+        ServeVersion(
+            "-upgradeswitch:true\n-clientversion:2.4.20\n-url:@HTTP_ROOT@\n-addressurl:a\n"
+            "-addresspath:P\n-addresscat:c.json\n-serverip:@SOCKET_HOST@\n-serverport:@SOCKET_PORT@\n");
+    }
+
+    void ServeVersion(std::string_view text) const
+    {
+        m_Folder.Write("served/up/Android_Version.txt", text);
+    }
+
+    void StartServer()
+    {
+        const std::string ports = m_Folder.Path("ports.txt");
+        m_Server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{ORVANE_SERVER, m_Folder.Path("served"), "--ports-file", ports},
+            m_Folder.Path("server.txt"));
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(ports) || !m_Server->Running(); }));
+        ASSERT_TRUE(m_Server->Running());
+        std::istringstream lines(m_Folder.Read("ports.txt"));
+        std::string key;
+        lines >> key >> m_HttpPort;
+        ASSERT_EQ(key, "http");
+    }
+
+    /// Starts the app on the home folder, lets it run until start-up has ended, then closes it; gives the log
+    /// of this start alone.
+    std::string BootOnline(const std::string& home, std::string_view until = mc_Started)
+    {
+        return Boot(home, until, {mc_DeadControlUrl, fmt::format("http://127.0.0.1:{}/", m_HttpPort)});
+    }
+
+    /// Starts the app with these base URLs and closes it once its log has a line with `until`.
+    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls)
+    {
+        const std::string logs = m_Folder.Path(home + "/Orvane/Logs");
+        const std::map<fs::path, std::size_t> before = LogSizes(logs);
+        std::vector<std::string> arguments = {ORVANE_APP, "--content",         m_Folder.Path("content"),
+                                              "--home",   m_Folder.Path(home), "--frames",
+                                              "6000"};
+        for (const std::string& url : urls)
+            arguments.insert(arguments.end(), {"--control-url", url});
+        ChildProcess app(arguments, m_Folder.Path("app.txt"));
+        EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(until) != std::string::npos; }))
+            << m_Folder.Read("app.txt");
+        EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
+        return LogSince(logs, before);
+    }
+
+    /// The log files are named by the minute, so a start may add to an earlier one or begin a new one.
+    static std::map<fs::path, std::size_t> LogSizes(const std::string& folder)
+    {
+        std::map<fs::path, std::size_t> sizes;
+        std::error_code missing;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder, missing))
+            sizes[file.path()] = file.file_size();
+        return sizes;
+    }
+
+    /// What the log files have gained since their sizes were taken, oldest file first.
+    static std::string LogSince(const std::string& folder, const std::map<fs::path, std::size_t>& sizes)
+    {
+        std::string log;
+        for (const auto& [path, size] : LogSizes(folder))
+        {
+            std::ifstream in(path, std::ios::binary);
+            const auto known = sizes.find(path);
+            in.seekg(static_cast<std::streamoff>(known == sizes.end() ? 0 : known->second));
+            log.append(std::istreambuf_iterator<char>(in), {});
+        }
+        return log;
+    }
+
+    std::vector<std::string> Requests() const
+    {
+        std::vector<std::string> requests;
+        std::istringstream lines(m_Folder.Read("server.txt"));
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.starts_with("GET "))
+                requests.push_back(line);
+        }
+        return requests;
+    }
+
+    int BundleDownloads() const
+    {
+        const std::regex bundle(R"(GET /a/P/[^ ]+\.bundle 200 .*)");
+        return static_cast<int>(std::ranges::count_if(
+            Requests(), [&](const std::string& line) { return std::regex_match(line, bundle); }));
+    }
+
+    static void Sign(const fs::path& module)
+    {
+        Run(fmt::format("'{}' pkeyutl -sign -rawin -inkey '{}' -in '{}' -out '{}.sig'", ORVANE_OPENSSL,
+                        ORVANE_MODULE_PRIVATE_KEY, module.string(), module.string()));
+    }
+
+    std::unique_ptr<ChildProcess> m_Server;
+    int m_HttpPort = 0;
+};
+
+TEST_F(OnlineBootTest, DeadFirstServerIsSkippedTheServersModuleRunsAndTheSecondStartDownloadsNoBundle)
+{
+    // The served module is the sample's with bytes of its own after the end, signed again: its size tells it
+    // apart from the shipped one.
+    std::uintmax_t servedSize = 0;
+    Publish([&](const fs::path& folder) {
+        const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
+        std::ofstream(module, std::ios::binary | std::ios::app) << std::string(4096, '\0');
+        Sign(module);
+        servedSize = fs::file_size(module);
+    });
+    StartServer();
+
+    const std::string first = BootOnline("home");
+    const std::vector<std::string> requests = Requests();
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(requests[0], "GET /ctl/Android_middle2.4 200 6");
+    EXPECT_THAT(requests[1], testing::StartsWith("GET /up/Android_Version.txt 200 "));
+    EXPECT_THAT(requests, testing::Contains(testing::StartsWith("GET /a/P/c.json 200 ")));
+    EXPECT_EQ(Lines(first, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))"))
+                  .size(),
+              1u);
+    EXPECT_THAT(m_Folder.Read("home/Cache/SystemSwitch.txt"), testing::HasSubstr("UpgradeMode:online"));
+    EXPECT_THAT(first, testing::HasSubstr("AddressManager set load url: " +
+                                          fmt::format("http://127.0.0.1:{}/a/P/", m_HttpPort)));
+    EXPECT_THAT(first, testing::HasSubstr(fmt::format(
+                           "Find the address dll( Orvane.HotUpdate.dll.bytes ) size: {}", servedSize)));
+    EXPECT_EQ(Lines(first, std::regex("(GameManager Initialize: )")).size(), 1u);
+    EXPECT_LT(PositionOf(first, "-----Game Quit( "), PositionOf(first, "GameManager Quit: "));
+    // The other bundles are the shipped ones, which the first start copies into the cache.
+    const int downloads = BundleDownloads();
+    EXPECT_EQ(downloads, 1);
+
+    const std::string second = BootOnline("home");
+    EXPECT_EQ(BundleDownloads(), downloads);
+    EXPECT_EQ(Lines(second, std::regex("(GameManager Initialize: )")).size(), 1u);
+    EXPECT_THAT(second, testing::HasSubstr(fmt::format(
+                            "Find the address dll( Orvane.HotUpdate.dll.bytes ) size: {}", servedSize)));
+    EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
+}
+
+TEST_F(OnlineBootTest, AlteredServedModuleWithAMatchingCatalogRunsNoneOfItsCode)
+{
+    Publish([](const fs::path& folder) {
+        const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
+        std::fstream file(module, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(fs::file_size(module) / 2));
+        file.put('\x5a');
+    });
+    StartServer();
+
+    const std::string log = BootOnline("home");
+    EXPECT_THAT(Requests(), testing::Contains(testing::StartsWith("GET /a/P/c.json 200 ")));
+    EXPECT_EQ(BundleDownloads(), 1);
+    EXPECT_THAT(log,
+                testing::HasSubstr("The signature of module Orvane.HotUpdate.dll.bytes does not verify"));
+    EXPECT_THAT(log, testing::HasSubstr("GameInitializer did not find the GameManager!"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Initialize: ")));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameManager Quit: ")));
+    EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
+}
+
+TEST_F(OnlineBootTest, NewerApplicationIsDownloadedIntoThePackFolderAndHandedToTheInstaller)
+{
+    m_Folder.Write("content/resources/Config/SystemSwitch.txt",
+                   "ReleaseMode:true\nLocalMode:false\nHybridMode:true\nAutoUpgradePack:true\nLogMode:none\n"
+                   "UpgradeMode:middle\n");
+    Publish([](const fs::path&) {});
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0\n-pack:com.orvane.app,pkg/a.apk\n"
+                 "-pack:other.app,pkg/b.apk\n");
+    m_Folder.Write("served/pkg/a.apk", "package bytes");
+    StartServer();
+
+    const std::string pack = m_Folder.Path("home/Cache/Pack/Android_Pack_2.5.0.apk");
+    const std::string log = BootOnline("home", "install application pack: ");
+    EXPECT_EQ(m_Folder.Read("home/Cache/Pack/Android_Pack_2.5.0.apk"), "package bytes");
+    EXPECT_THAT(log, testing::HasSubstr("ApplicationPackBase install application pack: " + pack));
+    const std::string deleted =
+        "UpgradeConfigUtils delete config file: " + m_Folder.Path("home/Cache/SystemSwitch.txt");
+    EXPECT_LT(PositionOf(log, deleted), PositionOf(log, "install application pack: "));
+    EXPECT_THAT(Requests(), testing::Contains(testing::StartsWith("GET /pkg/a.apk 200 ")));
+    EXPECT_THAT(Requests(), testing::Not(testing::Contains(testing::StartsWith("GET /a/P/c.json"))));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
+    EXPECT_TRUE(m_Server->Stop());
+}
+
+TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsked)
+{
+    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl});
+    EXPECT_EQ(
+        Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))")).size(),
+        1u);
+    EXPECT_LT(PositionOf(log, "-----Game Not Reachable Network!-----"), PositionOf(log, "-----Game Quit( "));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
 }
 

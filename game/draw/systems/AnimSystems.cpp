@@ -1,8 +1,8 @@
 #include "game/draw/systems/AnimSystems.h"
 
 #include "engine/ecs/World.h"
+#include "game/ecs/access/EntityCommonManager.h"
 #include "kernel/core/render/ShaderUtils.h"
-#include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <cmath>
 
@@ -33,14 +33,6 @@ void BornIn(Target& target, Entity entity, const AnimManager::Parameter& paramet
                                                .lastPosition = parameter.position});
 }
 
-EntityManager* LiveEntities(Entity entity)
-{
-    if (!EntityWorldManager::Initialized())
-        return nullptr;
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    return entities.Exists(entity) ? &entities : nullptr;
-}
-
 } // namespace
 
 void AnimManager::BornAnim(const CommandBuffer& commands, Entity entity)
@@ -65,24 +57,13 @@ void AnimManager::Born(EntityManager& entities, Entity entity, const Parameter& 
 
 void AnimManager::Reset(Entity entity)
 {
-    EntityManager* const entities = LiveEntities(entity);
-    if (!entities)
-        return;
-    if (!entities->Has<IgnoreAnimSwitchTag>(entity))
-        entities->Add(entity, IgnoreAnimSwitchTag{});
-    entities->SetEnabled<IgnoreAnimSwitchTag>(entity, false);
-    if (Buffer<AnimBufElement>* const requests = entities->Find<AnimBufElement>(entity))
-        requests->clear();
+    EntityCommonManager::SetComponentEnabled<IgnoreAnimSwitchTag>(entity, false);
+    EntityCommonManager::ClearBufferElement<AnimBufElement>(entity);
 }
 
 void AnimManager::ChangeAnim(Entity entity, std::uint8_t animID)
 {
-    EntityManager* const entities = LiveEntities(entity);
-    if (!entities)
-        return;
-    if (!entities->Has<AnimBufElement>(entity))
-        entities->Add(entity, Buffer<AnimBufElement>{});
-    entities->Append(entity, AnimBufElement{.ignoreDie = false, .animID = animID});
+    EntityCommonManager::AddBufferElement(entity, AnimBufElement{.ignoreDie = false, .animID = animID});
 }
 
 AnimStateAutoSwitchSystem::AnimStateAutoSwitchSystem()

@@ -1,6 +1,6 @@
 #include "game/draw/systems/DirectionSystems.h"
 
-#include "kernel/world/ecs/EntityWorldManager.h"
+#include "game/ecs/access/EntityCommonManager.h"
 
 namespace Orvane
 {
@@ -94,14 +94,7 @@ void DirectionManager::BornOrigin(EntityManager& entities, Entity entity, float 
 
 void DirectionManager::Reset(Entity entity)
 {
-    if (!EntityWorldManager::Initialized())
-        return;
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    if (!entities.Exists(entity))
-        return;
-    if (!entities.Has<DirectionTargetTag>(entity))
-        entities.Add(entity, DirectionTargetTag{});
-    entities.SetEnabled<DirectionTargetTag>(entity, false);
+    EntityCommonManager::SetComponentEnabled<DirectionTargetTag>(entity, false);
 }
 
 template <class Facing>

@@ -5,8 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Transform.h"
+#include "game/ecs/access/EntityCommonManager.h"
+#include "kernel/core/log/LogManager.h"
 #include "kernel/media/camera/CameraManager.h"
-#include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <limits>
 
@@ -19,12 +20,10 @@ namespace
 /// The translation of the entity's world matrix; none when it is gone or has no world matrix.
 std::optional<Vector3> QueryPosition(Entity entity)
 {
-    if (!EntityWorldManager::Initialized())
+    Vector3 position;
+    if (!EntityCommonManager::QueryPosition(entity, position))
         return std::nullopt;
-    const LocalToWorld* const world = EntityWorldManager::GetEntityManager().Find<LocalToWorld>(entity);
-    if (!world)
-        return std::nullopt;
-    return world->Position();
+    return position;
 }
 
 /// The same sum in single precision for every tracker: z² + (x² + y²).
@@ -310,6 +309,32 @@ void EntityScaleTracker::ResetLinearLength()
 {
     if (const Ref<Transform> beam = GetLinearFX())
         beam->SetLocalScale(m_LocalScale);
+}
+
+void InstancedEventTrigger::OnCreate()
+{
+    if (!m_Director)
+        m_Director = Owner().GetComponent<TimelinePlayer>();
+    if (!m_Director)
+        return;
+    m_Director->Pause();
+    if (m_TLRealTime)
+        m_Director->SetTimeUpdateMode(TimelineClock::Unscaled);
+}
+
+void InstancedEventTrigger::Trigger(float currentTime, float totalTime)
+{
+    try
+    {
+        if (!(currentTime < totalTime) || !m_Director)
+            return;
+        m_Director->SetTime(currentTime);
+        m_Director->Play();
+    }
+    catch (const std::exception& exception)
+    {
+        LogManager::Error(std::string("InstancedEventTrigger play time line exception: ") + exception.what());
+    }
 }
 
 } // namespace Orvane

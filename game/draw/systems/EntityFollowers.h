@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/Timeline.h"
 #include "engine/ecs/Entity.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/Component.h"
@@ -150,6 +151,24 @@ private:
 
     ORVANE_TYPE(EntityScaleTracker, Component, m_Viewport, m_Nodes)
     ORVANE_METHODS(OnBorrow, OnRevert)
+};
+
+/// Starts its object's timeline at a given moment. The timeline is paused when the trigger is made and, with
+/// `m_TLRealTime`, runs on unscaled game time.
+class InstancedEventTrigger final : public Component
+{
+public:
+    /// Plays the timeline from `currentTime` seconds when that lies before `totalTime`; a failure is logged.
+    void Trigger(float currentTime, float totalTime);
+
+    bool m_TLRealTime = true;
+    /// The one on the same object when none is set.
+    Ref<TimelinePlayer> m_Director;
+
+private:
+    void OnCreate() override;
+
+    ORVANE_TYPE(InstancedEventTrigger, Component, m_TLRealTime, m_Director)
 };
 
 } // namespace Orvane

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/draw/render/DrawComponents.h"
 #include "game/ecs/creators/BaseManager.h"
+#include "game/ecs/creators/CreatorPlacement.h"
 #include "game/ecs/identity/IdentityComponents.h"
 #include "game/ecs/identity/UniqueIDSynchronizer.h"
 #include "game/ecs/influence/InfluenceUtils.h"
@@ -32,82 +33,11 @@ using SpawnCell = EntityNoDrawCreator::SpawnCell;
 using Cell = EntityNoDrawCreator::Cell;
 using EntitiesFunc = EntityNoDrawCreator::EntitiesFunc;
 
-/// One call's or batch's buffer, released on every path; a failed batch plays nothing back.
-class TemporaryCommands
-{
-public:
-    TemporaryCommands() = default;
-    TemporaryCommands(const TemporaryCommands&) = delete;
-    ~TemporaryCommands() { m_Buffer.Release(); }
-
-    const CommandBuffer& Buffer() const { return m_Buffer; }
-    void Playback(EntityManager& entities) const { m_Buffer.Playback(entities); }
-
-private:
-    CommandBuffer m_Buffer;
-};
-
-/// Marsaglia's xorshift, seeded per entity so that parallel batches draw the same values.
-class XorShift
-{
-public:
-    explicit XorShift(std::uint32_t state) : m_State(state) { Step(); }
-
-    float Next()
-    {
-        const float value = static_cast<float>(m_State >> 9) / 8388608.0f;
-        Step();
-        return value;
-    }
-
-    /// A unit vector, or zero when the draw is too short to be turned into one.
-    Vector3 Direction()
-    {
-        const float x = Next() - 0.5f;
-        const float y = Next() - 0.5f;
-        const float z = Next() - 0.5f;
-        const Vector3 vector(x, y, z);
-        const float squared = x * x + y * y + z * z;
-        return squared > std::numeric_limits<float>::min() ? vector / std::sqrt(squared) : Vector3(0.0f);
-    }
-
-private:
-    void Step()
-    {
-        m_State ^= m_State << 13;
-        m_State ^= m_State >> 17;
-        m_State ^= m_State << 5;
-    }
-
-    std::uint32_t m_State;
-};
-
-/// The low 32 bits of the date and time in units of 100 ns since the start of year 1.
-std::uint32_t TimeSeed()
-{
-    constexpr std::int64_t ticksTo1970 = 621355968000000000;
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const std::int64_t ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks + ticksTo1970));
-}
+using namespace CreatorPlacement;
 
 XorShift GeneratorFor(std::uint32_t seed, Entity entity)
 {
-    return XorShift(seed + static_cast<std::uint32_t>(entity.index) * 167160769u);
-}
-
-float RingAngle(int index, int count)
-{
-    return static_cast<float>(index) * 6.2831855f / static_cast<float>(count);
-}
-
-float Cos(float angle)
-{
-    return static_cast<float>(std::cos(static_cast<double>(angle)));
-}
-float Sin(float angle)
-{
-    return static_cast<float>(std::sin(static_cast<double>(angle)));
+    return CreatorPlacement::GeneratorFor(seed, static_cast<std::uint32_t>(entity.index));
 }
 
 /// Only the position of each local transform; the world matrix keeps the cell's until the transforms run.

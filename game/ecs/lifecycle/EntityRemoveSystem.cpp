@@ -2,6 +2,7 @@
 
 #include "engine/ecs/ParallelContainers.h"
 #include "engine/ecs/World.h"
+#include "game/ecs/access/EntityCommonSystem.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "kernel/assets/AddressEntityManager.h"
 #include "kernel/core/render/DrawUtils.h"
@@ -175,11 +176,10 @@ void EntityRemoveManager::Remove(std::span<const std::uint32_t> uniqueIDs)
 {
     if (uniqueIDs.empty() || !EntityWorldManager::Initialized() || !HasMailbox())
         return;
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
     for (const std::uint32_t uniqueID : uniqueIDs)
     {
         if (uniqueID != 0)
-            entities.Append(ms_Entity, RemoveBufElement{uniqueID});
+            EntityCommonSystem::AddBufferElement(ms_Entity, RemoveBufElement{uniqueID});
     }
 }
 

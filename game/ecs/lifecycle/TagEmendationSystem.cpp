@@ -1,9 +1,29 @@
 #include "game/ecs/lifecycle/TagEmendationSystem.h"
 
 #include "engine/base/Clock.h"
+#include "kernel/core/log/LogManager.h"
 
 namespace Orvane
 {
+
+namespace
+{
+
+ComponentTypes FindTypes(const TagEmendationAuthoring& authoring, const std::vector<std::string>& names)
+{
+    ComponentTypes types;
+    for (const std::string& name : names)
+    {
+        if (const std::optional<ComponentType> type = ComponentType::Find(name))
+            types.push_back(*type);
+        else
+            LogManager::Error(fmt::format("TagEmendationAuthoring of {} names no component type: {}",
+                                          authoring.Owner().Name(), name));
+    }
+    return types;
+}
+
+} // namespace
 
 void TagEmendationBaker::Bake(const TagEmendationAuthoring& authoring)
 {
@@ -11,8 +31,9 @@ void TagEmendationBaker::Bake(const TagEmendationAuthoring& authoring)
         return;
     const float realTime = static_cast<float>(Clock::Seconds());
     Entities().Add(GetEntity(TransformUsage::Dynamic),
-                   TagEmendationComponent{false, realTime + authoring.duration, authoring.addTypes,
-                                          authoring.removeTypes});
+                   TagEmendationComponent{false, realTime + authoring.duration,
+                                          FindTypes(authoring, authoring.addTypes),
+                                          FindTypes(authoring, authoring.removeTypes)});
 }
 
 void TagEmendationSystem::EmendationJob::Run(Entity entity, int sortKey, TagEmendationComponent& emendation,

@@ -19,17 +19,18 @@ struct TagEmendationComponent
     ComponentTypes removeTypes;
 };
 
-/// Authors a timed change of an object's entity: nothing when `duration` is not above 0. The two type sets
-/// are given by code before the scene is baked.
+/// Authors a timed change of an object's entity: nothing when `duration` is not above 0. The two sets name
+/// component types in full, as `ComponentType::Find` takes them ("Orvane.HiddenTag"); a name that no
+/// component type has is reported when the scene is baked and left out.
 class TagEmendationAuthoring final : public Component
 {
 public:
     float duration = 0.0f;
-    ComponentTypes addTypes;
-    ComponentTypes removeTypes;
+    std::vector<std::string> addTypes;
+    std::vector<std::string> removeTypes;
 
 private:
-    ORVANE_TYPE(TagEmendationAuthoring, Component, duration)
+    ORVANE_TYPE(TagEmendationAuthoring, Component, duration, addTypes, removeTypes)
 };
 
 class TagEmendationBaker final : public Baker<TagEmendationAuthoring>

@@ -1,5 +1,6 @@
 #include "game/ecs/sync/EntitySendSystem.h"
 
+#include "game/ecs/access/EntityCommonManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -63,9 +64,7 @@ void EntitySendManager::Born(EntityManager& entities, Entity entity)
 
 void EntitySendManager::Reset(Entity entity)
 {
-    if (Buffer<SendBufElement>* const hits =
-            EntityWorldManager::GetEntityManager().Find<SendBufElement>(entity))
-        hits->clear();
+    EntityCommonManager::ClearBufferElement<SendBufElement>(entity);
 }
 
 } // namespace Orvane

@@ -1,5 +1,6 @@
 #include "game/ecs/sync/EntityTransformManager.h"
 
+#include "game/ecs/elements/PlayerSelfDatabase.h"
 #include "game/ecs/sync/TransformSystems.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
@@ -46,6 +47,26 @@ void EntityTransformManager::BornCheck(EntityManager& entities, Entity entity, f
     TransformCheckComponent check = TransformCheckComponent::Null();
     check.interval = interval;
     entities.Add(entity, check);
+}
+
+void EntityTransformManager::BornTeam(const CommandBuffer& commands, Entity entity, std::uint32_t ownerID,
+                                      float interval, const Vector3& position, const Quaternion& rotation,
+                                      float scale)
+{
+    if (PlayerSelfDatabase::IsPlayer(ownerID))
+        BornCheck(commands, entity, interval);
+    else
+        BornAgent(commands, entity, position, rotation, scale);
+}
+
+void EntityTransformManager::BornTeam(EntityManager& entities, Entity entity, std::uint32_t ownerID,
+                                      float interval, const Vector3& position, const Quaternion& rotation,
+                                      float scale)
+{
+    if (PlayerSelfDatabase::IsPlayer(ownerID))
+        BornCheck(entities, entity, interval);
+    else
+        BornAgent(entities, entity, position, rotation, scale);
 }
 
 void EntityTransformManager::SyncTransform(std::uint32_t uniqueID, const Vector3& position,

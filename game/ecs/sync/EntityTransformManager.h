@@ -31,6 +31,13 @@ public:
     static void BornCheck(const CommandBuffer& commands, Entity entity, float interval);
     static void BornCheck(EntityManager& entities, Entity entity, float interval);
 
+    /// Born as a reporting entity when `ownerID` is the local user, else as an agent of the given transform.
+    /// An entity without an owner (0) is always an agent.
+    static void BornTeam(const CommandBuffer& commands, Entity entity, std::uint32_t ownerID, float interval,
+                         const Vector3& position, const Quaternion& rotation, float scale);
+    static void BornTeam(EntityManager& entities, Entity entity, std::uint32_t ownerID, float interval,
+                         const Vector3& position, const Quaternion& rotation, float scale);
+
     /// Hands a transform received for `uniqueID` to its agent at the next update of the agents. Dropped for
     /// id 0, and while the world or the mailbox is missing.
     static void SyncTransform(std::uint32_t uniqueID, const Vector3& position, const Quaternion& rotation,

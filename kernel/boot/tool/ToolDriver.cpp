@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/Driver.h"
+#include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
 #include "kernel/boot/scenes/SceneLoadManager.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
@@ -276,6 +277,7 @@ Routine ToolPreparer::InitCoroutine()
     co_await NextFrame();
 
     StartupSteps::Milestone("set initializer", 35);
+    SetInitializer::Initialize();
     InitProgress(35);
     co_await NextFrame();
 

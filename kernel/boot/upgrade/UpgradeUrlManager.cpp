@@ -45,6 +45,7 @@ struct State
 {
     UrlList control;
     UrlList upgrade;
+    std::string configured;
 };
 
 State& Lists()
@@ -56,7 +57,16 @@ State& Lists()
 
 void UpgradeUrlManager::Initialize()
 {
-    FillControlUrl(ResourceManager::FindResourcesConfigFile(mc_Filename));
+    const std::string& configured = Lists().configured;
+    FillControlUrl(configured.empty() ? ResourceManager::FindResourcesConfigFile(mc_Filename) : configured);
+}
+
+void UpgradeUrlManager::Configure(const std::vector<std::string>& urls)
+{
+    std::string& configured = Lists().configured;
+    configured.clear();
+    for (const std::string& url : urls)
+        configured += url + "\n";
 }
 
 void UpgradeUrlManager::FillControlUrl(std::string_view content)

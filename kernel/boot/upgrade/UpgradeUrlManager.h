@@ -20,7 +20,12 @@ public:
 
     static std::string GetConfigFilename() { return std::string(mc_Filename) + ".txt"; }
 
+    /// Fills both lists from the text "ControlUrl", or from the configured URLs when there are any.
     static void Initialize();
+
+    /// Base URLs that `Initialize` takes in place of the built-in text, as the deployment gives them (the
+    /// command line of the app, for instance); an empty list returns to the text.
+    static void Configure(const std::vector<std::string>& urls);
     static void Exit() {}
 
     /// The non-empty lines become both lists; empty content changes nothing. The indexes stay.

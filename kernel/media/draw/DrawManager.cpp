@@ -2,6 +2,7 @@
 
 #include "engine/base/Immortal.h"
 #include "engine/base/OrderedMap.h"
+#include "engine/render/DrawCommandBuffer.h"
 #include "engine/render/Graphics.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/data/DataSOManager.h"
@@ -22,6 +23,7 @@ struct DrawState
 {
     OrderedMap<int, DrawManager::Buffers> buffers;
     OrderedMap<int, DrawManager::TinyBuffers> tinyBuffers;
+    std::unique_ptr<DrawCommandBuffer> commands;
 };
 
 DrawState& State()
@@ -196,6 +198,22 @@ void DrawManager::Exit()
     MeshManager::Exit();
     MaterialManager::Exit();
     Clear();
+}
+
+void DrawManager::InitCmdBuffer()
+{
+    if (!State().commands)
+        State().commands = std::make_unique<DrawCommandBuffer>(std::string(mc_CmdBufferName));
+}
+
+void DrawManager::ReleaseCmdBuffer()
+{
+    State().commands.reset();
+}
+
+DrawCommandBuffer* DrawManager::CmdBuffer()
+{
+    return State().commands.get();
 }
 
 void DrawManager::Clear()

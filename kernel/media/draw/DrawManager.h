@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Matrix.h"
+#include "engine/render/DrawCommandBuffer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderState.h"
@@ -24,6 +25,7 @@ class DrawManager
 {
 public:
     static constexpr int BUFFER_LIMIT = 1000;
+    static constexpr std::string_view mc_CmdBufferName = "DrawManager";
 
     /// An instance with a 4-vector of shader data, which the shader reads as "_DrawDatas".
     struct Element
@@ -122,6 +124,12 @@ public:
     /// Draws one mesh once, without shadows.
     static void DrawMesh(Ref<Mesh> mesh, Ref<Material> material, const Matrix4& matrix,
                          const PropertyBlock* property);
+
+    /// A command buffer of the draw manager's own, made once by `InitCmdBuffer`; none before or after
+    /// `ReleaseCmdBuffer`.
+    static void InitCmdBuffer();
+    static void ReleaseCmdBuffer();
+    static DrawCommandBuffer* CmdBuffer();
 
     /// The batches of a draw id, made empty on first use.
     static Buffers& GetBuffer(int drawID);

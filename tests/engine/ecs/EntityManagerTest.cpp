@@ -143,5 +143,18 @@ TEST_F(EntityManagerTest, LoadedModuleSharesTypesAndBringsItsOwn)
     EXPECT_THAT(marked.ToEntities(), UnorderedElementsAre(entity, copy));
 }
 
+TEST_F(EntityManagerTest, ComponentTypesAreFoundByTheirFullNameOnceUsed)
+{
+    EXPECT_FALSE(ComponentType::Find("Orvane::Engine::Stunned"));
+    const Entity entity = entities.Create(Health{}, Stunned{});
+    EXPECT_EQ(ComponentType::Find("Orvane::Engine::Health"), ComponentType::Of<Health>());
+    EXPECT_EQ(ComponentType::Find("Orvane.Engine.Stunned"), ComponentType::Of<Stunned>());
+    for (const std::string_view name : {"Health", "Orvane::Engine::Health ", "", "Orvane..Engine.Health"})
+        EXPECT_FALSE(ComponentType::Find(name)) << name;
+
+    entities.Remove(entity, ComponentTypes{*ComponentType::Find("Orvane.Engine.Stunned")});
+    EXPECT_FALSE(entities.Has<Stunned>(entity));
+}
+
 } // namespace
 } // namespace Orvane::Engine

@@ -113,6 +113,23 @@ TEST_F(DirectionTest, AForcedFlipLeavesTheOppositeSideAppliedAndTheTimerFull)
     EXPECT_FALSE(Entities().Has<ForceFlipTag>(born3D));
 }
 
+TEST_F(DirectionTest, AResetSwitchesTheTargetOffAtTheNextPlaybackAndAddsItWhereMissing)
+{
+    const Entity aiming = Facing(Direction::Left, Direction::Left);
+    Entities().SetEnabled<DirectionTargetTag>(aiming, true);
+    const Entity bare = Entities().Create(LocalTransform{});
+    DirectionManager::Reset(aiming);
+    DirectionManager::Reset(bare);
+    DirectionManager::Reset(Entity{});
+    EXPECT_TRUE(Entities().IsEnabled<DirectionTargetTag>(aiming));
+    EXPECT_FALSE(Entities().Has<DirectionTargetTag>(bare));
+
+    Frame();
+    EXPECT_FALSE(Entities().IsEnabled<DirectionTargetTag>(aiming));
+    ASSERT_TRUE(Entities().Has<DirectionTargetTag>(bare));
+    EXPECT_FALSE(Entities().IsEnabled<DirectionTargetTag>(bare));
+}
+
 TEST_F(DirectionTest, AChildTakesItsDepthOnceFromTheSideItsParentFaces)
 {
     const Entity leftParent = Facing(Direction::Left, Direction::Left);

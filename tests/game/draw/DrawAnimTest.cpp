@@ -101,12 +101,18 @@ TEST_F(DrawAnimTest, OnlyTheLastRequestCountsAndTheShownOneDoesNotRestart)
     EXPECT_EQ(Anim(entity).originTime, started);
     EXPECT_TRUE(Entities().Get<AnimBufElement>(entity).empty());
 
+    // A reset drops what is queued at once; a change through the facade lands after it, in the next frame.
+    Entities().Append(entity, AnimBufElement{.ignoreDie = false, .animID = 2});
     AnimManager::Reset(entity);
-    AnimManager::ChangeAnim(entity, 2);
-    AnimManager::Reset(entity);
+    EXPECT_TRUE(Entities().Get<AnimBufElement>(entity).empty());
     Frame();
     EXPECT_EQ(Anim(entity).animIndex, 6);
     EXPECT_FALSE(Entities().IsEnabled<IgnoreAnimSwitchTag>(entity));
+
+    AnimManager::ChangeAnim(entity, 2);
+    AnimManager::Reset(entity);
+    Frame();
+    EXPECT_EQ(Anim(entity).animIndex, 2);
 }
 
 TEST_F(DrawAnimTest, IdleAndMoveSwitchByPlanarMovementAtTheInterval)

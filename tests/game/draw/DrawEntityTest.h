@@ -38,7 +38,8 @@ protected:
 
     void SetUp() override
     {
-        TestTables()
+        TestTables content;
+        content
             .Table<MaterialSOConfig>(R"([{"id": 1, "assetKey": "Anim.mat"}, {"id": 2, "assetKey": "Bar.mat"},
                                         {"id": 3, "assetKey": "Shadow.mat"}, {"id": 4, "assetKey": "Bits.mat"}])")
             .Table<MeshesSOConfig>(R"([{"id": 1, "resKey": "Cube.gltf"}, {"id": 2, "resKey": "Quad.gltf"}])")
@@ -55,13 +56,17 @@ protected:
             .Add("Shaders/DrawShadow.glsl", Files::Read(SHADER_FOLDER "/DrawShadow.glsl"))
             .Add("Shaders/DrawDataBits.glsl", std::string(mc_BitsShader))
             .Add("Cube.gltf", Files::Read(MESH_FOLDER "/Cube.gltf"))
-            .Add("Quad.gltf", Files::Read(MESH_FOLDER "/Quad.gltf"))
-            .Install(m_Content.Path());
+            .Add("Quad.gltf", Files::Read(MESH_FOLDER "/Quad.gltf"));
+        AddContent(content);
+        content.Install(m_Content.Path());
         SystemConfig::Initialize();
         AddressManager::Initialize();
         CoreWorld();
         SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     }
+
+    /// What a test adds to the content before it is installed.
+    virtual void AddContent(TestTables&) const {}
 
     void TearDown() override
     {

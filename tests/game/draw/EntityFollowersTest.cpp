@@ -151,5 +151,30 @@ TEST_F(EntityFollowersTest, AScaleTrackerAimsItsBeamAndIsIdleBeyondItsRange)
     ExpectNear(beam->GetTransform().LocalScale(), {0.5f, 0.5f, 1.0f});
 }
 
+TEST_F(EntityFollowersTest, ATriggerPausesItsTimelineAndStartsItAtTheGivenMoment)
+{
+    const Ref<Timeline> timeline = Asset::Create<Timeline>();
+    timeline->length = 2.0f;
+    const Ref<SceneObject> effect = SceneObject::Create("Effect");
+    const Ref<TimelinePlayer> player = effect->AddComponent<TimelinePlayer>();
+    player->SetTimeline(timeline);
+    player->Play();
+    const Ref<InstancedEventTrigger> trigger = effect->AddComponent<InstancedEventTrigger>();
+    EXPECT_EQ(trigger->m_Director, player);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(player->TimeUpdateMode(), TimelineClock::Unscaled);
+
+    trigger->Trigger(2.0f, 2.0f);
+    EXPECT_FALSE(player->IsPlaying());
+    trigger->Trigger(1.0f, 2.0f);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->Time(), 1.0);
+    Frame(0.25);
+    EXPECT_EQ(player->Time(), 1.25);
+
+    SceneObject::Create("Bare")->AddComponent<InstancedEventTrigger>()->Trigger(0.0f, 1.0f);
+    EXPECT_TRUE(m_Console.Errors().empty());
+}
+
 } // namespace
 } // namespace Orvane::Tests

@@ -1,11 +1,15 @@
+#include "engine/render/Graphics.h"
 #include "game/combat/DieTag.h"
 #include "game/draw/render/DrawComponents.h"
 #include "game/ecs/identity/IdentifyManager.h"
 #include "game/ecs/influence/EntityMatchManager.h"
 #include "game/ecs/influence/InfluenceManageSystem.h"
 #include "game/ecs/influence/InfluenceUtils.h"
+#include "game/ecs/influence/NeutralityDebugSystem.h"
 #include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/field/NeutralityTag.h"
+#include "kernel/world/ObstacleManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -189,6 +193,25 @@ TEST_F(InfluenceTest, IdentifyRecordsCompareAllThreeFields)
     EXPECT_TRUE((Identify{0, 5, Entity{3, 1}}).IsValid());
     EXPECT_NE((Identify{1, 2, Entity{3, 1}}), (Identify{1, 2, Entity{3, 2}}));
     EXPECT_EQ((Identify{2, 3, Entity{4, 1}}).Hash(), 206839 + 529 * 2 + 23 * 3 + 4);
+}
+
+TEST_F(InfluenceTest, ObstaclesAreOutlinedWhileANeutralObjectExists)
+{
+    World& world = CoreWorld();
+    ObstacleManager::Initialize();
+    ObstacleManager::AddObstacle({.type = RangeType::Box, .size = {2.0f, 2.0f, 2.0f}});
+    world.GetOrCreateSystem<NeutralityDebugSystem>();
+    const auto drawnLines = [] {
+        Frame();
+        return Engine::Graphics::LastDebugLines().size();
+    };
+    EXPECT_EQ(drawnLines(), 0u);
+
+    const Entity boundary = Entities().Create(NeutralityTag{});
+    EXPECT_EQ(drawnLines(), 12u);
+    Entities().Destroy(boundary);
+    EXPECT_EQ(drawnLines(), 0u);
+    ObstacleManager::Exit();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/ecs/elements/PlayerSelfDatabase.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/ecs/lifecycle/EntityCleanupSystems.h"
@@ -21,6 +23,7 @@ namespace
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 /// Asks for a removal early in the simulation, when it is given something to remove.
 struct EarlyRemover final : System
@@ -126,7 +129,12 @@ TEST_F(LifecycleTest, RemovalByUniqueIDLandsAFrameLaterAndSkipsUnknownAndDyingID
     const std::uint32_t ids[] = {0, 7, 8, 99};
     EntityRemoveManager::Remove(ids);
     const Entity mailbox = EntityRemoveManager::MailboxEntity();
+    // The requests reach the mailbox when the access facade plays back, early in the next frame.
+    EXPECT_TRUE(Entities().Find<RemoveBufElement>(mailbox)->empty());
+    world.FindSystem<EntityUniqueIDRemoveSystem>()->SetEnabled(false);
+    Frame();
     EXPECT_EQ(Entities().Find<RemoveBufElement>(mailbox)->size(), 3u);
+    world.FindSystem<EntityUniqueIDRemoveSystem>()->SetEnabled(true);
 
     Frame();
     EXPECT_TRUE(Entities().Exists(seven));
@@ -170,6 +178,20 @@ TEST_F(LifecycleTest, TimedEntitiesAgeOnlyWithTimeAndLeaveWhenTheirTimeIsUp)
     Frame(0.5);
     EXPECT_FALSE(Entities().Exists(timed));
     EXPECT_TRUE(Entities().Exists(untimed));
+}
+
+TEST_F(LifecycleTest, SceneClearsDestroyNothingWithoutTheirSystem)
+{
+    SceneRefreshManager::Clear();
+    SceneRefreshManager::ClearAll();
+    World& world = CoreWorld();
+    const Entity game = Born(6);
+    world.DestroySystem(*world.FindSystem<SceneRefreshSystem>());
+    SceneRefreshManager::Clear();
+    SceneRefreshManager::ClearAll();
+    EXPECT_TRUE(Entities().Exists(game));
+    for (const std::string& line : m_Console.Lines())
+        EXPECT_THAT(line, Not(HasSubstr("SceneRefreshSystem clear")));
 }
 
 TEST_F(LifecycleTest, ASceneClearKeepsOneSendMailboxAndTheStaticEntityCanBeMadeAgain)
@@ -314,6 +336,31 @@ TEST_F(LifecycleTest, ATimedEmendationIsMadeOnceAndUndoneWhenItsTimeComes)
     EXPECT_FALSE(Entities().Has<MarkTag>(later));
     EXPECT_TRUE(Entities().Has<HiddenTag>(later));
     EXPECT_FALSE(Entities().Has<TagEmendationComponent>(later));
+}
+
+TEST_F(LifecycleTest, AuthoredEmendationsNameTheirComponentTypes)
+{
+    CoreWorld();
+    Entities().Create(OpponentTag{});
+    Instantiate(Template(R"({"name": "Gate", "components": [{"$type": "Orvane.TagEmendationAuthoring",
+        "duration": 5, "addTypes": ["Orvane.OpponentTag", "Orvane.NoSuchTag"], "removeTypes": ["Orvane::BaseTag"]}]})"));
+    Instantiate(Template(R"({"name": "Idle", "components": [{"$type": "Orvane.TagEmendationAuthoring",
+        "duration": 0, "addTypes": ["Orvane.OpponentTag"]}]})"));
+    const float before = static_cast<float>(Clock::Seconds());
+
+    const std::vector<Entity> baked = BakerBase::Convert(SceneManager::ActiveScene(), Entities());
+    std::vector<TagEmendationComponent> emendations;
+    for (const Entity entity : baked)
+        if (const TagEmendationComponent* const emendation = Entities().Find<TagEmendationComponent>(entity))
+            emendations.push_back(*emendation);
+    ASSERT_EQ(emendations.size(), 1u);
+    EXPECT_FALSE(emendations[0].once);
+    EXPECT_EQ(emendations[0].emendationTime, before + 5.0f);
+    EXPECT_EQ(emendations[0].addTypes, ComponentTypes{ComponentType::Of<OpponentTag>()});
+    EXPECT_EQ(emendations[0].removeTypes, ComponentTypes{ComponentType::Of<BaseTag>()});
+    EXPECT_THAT(m_Console.Errors(),
+                ElementsAre(HasSubstr(
+                    "TagEmendationAuthoring of Gate(Clone) names no component type: Orvane.NoSuchTag")));
 }
 
 } // namespace

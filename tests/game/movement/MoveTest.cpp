@@ -1,5 +1,8 @@
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/draw/render/CameraMainSystem.h"
 #include "game/ecs/groups/SystemGroups.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/MoveSystems.h"
@@ -183,6 +186,39 @@ TEST_F(MoveTest, EligibleDestinationRetriesAndLeavesTheComponentAlone)
     EXPECT_EQ(walker.origin, Vector3(0.0f));
     walker.SyncDestination(Vector3(1.0f), Vector3(1.0f), 0.0f);
     EXPECT_FLOAT_EQ(walker.estimatedTime, 2.5f);
+}
+
+TEST_F(MoveTest, BounceAndWalkRangesAreTheCamerasViewLessTheirInsets)
+{
+    // 1200 by 800 pixels through an orthographic camera of size 5 at z = -10: x from -7.5 to 7.5, y from -5
+    // to 5.
+    Screen::SetResolution(1200, 800);
+    const Ref<SceneObject> object = SceneObject::Create("Camera");
+    object->SetTag(std::string(Camera::mc_MainTag));
+    object->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    const Ref<Camera> camera = object->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5.0f;
+    CoreWorld();
+    Frame();
+    CameraComponent view;
+    ASSERT_TRUE(EntityCameraManager::TryGetCameraData(view));
+
+    const Vector3 screenCenter(600.0f, 400.0f, 0.0f);
+    MoveBounceComponent bounce{.percentWH = {0.1f, 0.25f}};
+    bounce.LocateBoundary(view, screenCenter, 3.0f);
+    EXPECT_NEAR(bounce.boundaryX.x, -6.0f, 1e-4f);
+    EXPECT_NEAR(bounce.boundaryX.y, 6.0f, 1e-4f);
+    EXPECT_NEAR(bounce.boundaryY.x, -2.5f, 1e-4f);
+    EXPECT_NEAR(bounce.boundaryY.y, 2.5f, 1e-4f);
+
+    MoveRandomLinearComponent walker{.locateWH = {0.0f, 0.9f}, .findRangeZ = {2.0f, 4.0f}};
+    walker.LocateBoundary(view, screenCenter);
+    EXPECT_NEAR(walker.findRangeX.x, -7.5f, 1e-4f);
+    EXPECT_NEAR(walker.findRangeX.y, 7.5f, 1e-4f);
+    EXPECT_NEAR(walker.findRangeY.x, -0.5f, 1e-4f) << "the inset stops at 45 %";
+    EXPECT_NEAR(walker.findRangeY.y, 0.5f, 1e-4f);
+    EXPECT_EQ(walker.findRangeZ, Vector2(2.0f, 4.0f));
 }
 
 } // namespace

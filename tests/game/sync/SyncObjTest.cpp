@@ -4,6 +4,7 @@
 #include "game/ecs/identity/IdentityComponents.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
 #include "game/ecs/sync/SyncObjManager.h"
+#include "game/ecs/sync/SyncObjSystems.h"
 #include "tests/game/sync/SyncWorldTest.h"
 
 namespace Orvane::Tests
@@ -13,6 +14,28 @@ namespace
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+struct NoteBufElement
+{
+    static constexpr auto Kind = ComponentKind::Buffer;
+
+    int value = 0;
+};
+
+/// Writes notes as the game-logic module's synchronization systems do.
+class NoteWriter final : public SynchronizationSystemBase
+{
+public:
+    bool Write(int value)
+    {
+        bool found = false;
+        QuerySynchronizationBuffer<NoteBufElement>(found);
+        const NoteBufElement notes[] = {{value}, {value + 1}};
+        AddIdentifyElement(notes[0]);
+        AddIdentifyElements(std::span<const NoteBufElement>(notes).subspan(1));
+        return found;
+    }
+};
 
 class SyncObjTest : public SyncWorldTest
 {
@@ -118,6 +141,27 @@ TEST_F(SyncObjTest, TheCacheKeepsTheFirstObjectOfAName)
                             testing::HasSubstr("SyncObjCacher register sync obj is null!")));
     SyncObjCacher::UnregisterSyncObj("door");
     EXPECT_FALSE(SyncObjCacher::ExistSyncObj("door"));
+}
+
+TEST_F(SyncObjTest, TheSynchronizationBuffersAreWrittenOnlyOnTheOneEntityThatHasThem)
+{
+    NoteWriter& writer = EntityWorldManager::GetWorld().GetOrCreateSystem<NoteWriter>();
+    const auto notes = [](Entity entity) {
+        std::vector<int> values;
+        for (const NoteBufElement& note : Entities().Get<NoteBufElement>(entity))
+            values.push_back(note.value);
+        return values;
+    };
+    EXPECT_FALSE(writer.Write(1));
+    const Entity first = Entities().Create(SynchronizationTag{});
+    EXPECT_FALSE(writer.Write(1));
+    Entities().Add(first, Buffer<NoteBufElement>{});
+    EXPECT_TRUE(writer.Write(2));
+
+    const Entity second = Entities().Create(SynchronizationTag{}, Buffer<NoteBufElement>{});
+    EXPECT_FALSE(writer.Write(4));
+    EXPECT_THAT(notes(first), ElementsAre(2, 3));
+    EXPECT_THAT(notes(second), IsEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/ecs/elements/PlayerSelfDatabase.h"
 #include "game/ecs/lifecycle/EntityReleaseSystem.h"
 #include "game/ecs/lifecycle/SceneRefreshSystem.h"
 #include "game/ecs/lifecycle/StaticManageSystem.h"
@@ -83,11 +84,51 @@ TEST_F(TransformSyncTest, TheLastOfTwoTransformsForOneAgentWins)
     EXPECT_EQ(Entities().Get<LocalTransform>(agent).scale, 2.0f);
 }
 
+TEST_F(TransformSyncTest, BornTeamReportsTheLocalUsersEntitiesAndMakesAgentsOfAllOthers)
+{
+    PlayerSelfDatabase::SyncUserID(21);
+    const Vector3 position{1.0f, 2.0f, 3.0f};
+    const Quaternion rotation(0, 0, 1, 0);
+    const struct
+    {
+        std::uint32_t ownerID;
+        bool reports;
+    } cases[] = {{21, true}, {22, false}, {0, false}};
+    for (const auto& [ownerID, reports] : cases)
+    {
+        const Entity entity = Networked(1, LocalTransform{});
+        EntityTransformManager::BornTeam(Entities(), entity, ownerID, 0.5f, position, rotation, 2.0f);
+        EXPECT_EQ(Entities().Has<TransformCheckComponent>(entity), reports) << "owner " << ownerID;
+        EXPECT_EQ(Entities().Has<TransformAgentTag>(entity), !reports) << "owner " << ownerID;
+        if (reports)
+            EXPECT_EQ(Entities().Get<TransformCheckComponent>(entity).interval, 0.5f);
+        else
+        {
+            const TransformSyncComponent& sync = Entities().Get<TransformSyncComponent>(entity);
+            EXPECT_EQ(sync.position, position);
+            EXPECT_EQ(sync.rotation, rotation);
+            EXPECT_EQ(sync.scale, 2.0f);
+        }
+    }
+
+    PlayerSelfDatabase::SyncUserID(0);
+    const Entity unowned = Networked(2, LocalTransform{});
+    CommandBuffer commands;
+    EntityTransformManager::BornTeam(commands, unowned, 0, 0.5f, position, rotation, 1.0f);
+    EXPECT_FALSE(Entities().Has<TransformAgentTag>(unowned));
+    commands.Playback(Entities());
+    EXPECT_TRUE(Entities().Has<TransformAgentTag>(unowned));
+    EXPECT_FALSE(Entities().Has<TransformCheckComponent>(unowned));
+}
+
 TEST_F(TransformSyncTest, ALocalEntityIsReportedOnceWhileItStandsStill)
 {
     Connect();
+    PlayerSelfDatabase::SyncUserID(21);
     const Entity local = Networked(9, LocalTransform{{1.0f, 2.0f, 3.0f}, Quaternion(1, 0, 0, 0), 1.0f});
-    EntityTransformManager::BornCheck(Entities(), local, 0.5f);
+    EntityTransformManager::BornTeam(Entities(), local, 21, 0.5f, Vector3(0.0f), Quaternion(1, 0, 0, 0),
+                                     1.0f);
+    PlayerSelfDatabase::SyncUserID(0);
     StepFrames(20, 0.1);
 
     const std::vector<Frame> frames = ReceivedUpToMarker();

@@ -3,6 +3,7 @@
 #include "kernel/net/tcp/NetThreadUtils.h"
 #include "tests/support/KernelTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -289,8 +290,12 @@ TEST_F(TcpMessageTest, AThousandConnectionsLeaveNoThreadOrDescriptor)
         << CountOpenConnections(m_Server.Port()) << " connections stay open";
     EXPECT_TRUE(Pump([&] { return CountEntries("/proc/self/task") <= threads; }))
         << CountEntries("/proc/self/task") << " > " << threads;
-    EXPECT_EQ(m_ServerEvents.size(), 2000u);
-    EXPECT_EQ(m_ServerEvents.back(), "disconnected 1000");
+    // Each connection has its own thread, so the server may hear of one end after the next connection.
+    EXPECT_EQ(std::ranges::count(m_ServerEvents, std::string("disconnected 1000")), 1);
+    EXPECT_EQ(
+        std::ranges::count_if(m_ServerEvents,
+                              [](const std::string& event) { return event.starts_with("disconnected "); }),
+        1000);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "kernel/world/MeshUtils.h"
 
 #include "engine/math/Rotation.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderers.h"
+#include "engine/scene/Transform.h"
+#include "kernel/core/time/TimerManager.h"
 #include "tests/support/SceneTest.h"
 
 #include <limits>
@@ -109,6 +113,46 @@ TEST_F(MeshUtilsTest, CloneJoinsTheSubMeshes)
     ASSERT_EQ(copy->SubMeshCount(), 1);
     EXPECT_THAT(copy->Data().subMeshes.front().indices, ElementsAre(0, 1, 2));
     EXPECT_FALSE(MeshUtils::Clone({}));
+}
+
+TEST_F(MeshUtilsTest, ADelayShapeIsAMagentaPrimitiveThatATimerDestroys)
+{
+    TimerManager::Tick();
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    parent->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    const Ref<SceneObject> shape =
+        MeshUtils::CreateDelayMesh(3, {1.0f, 2.0f, 0.5f}, Vector3(2.0f), 100, 0.25f, parent->GetTransform());
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->Name(), "TmpDelay(1.00, 2.00, 0.50)");
+    ExpectNear(shape->GetTransform().Position(), {1.0f, 2.0f, 0.5f});
+    EXPECT_EQ(shape->GetTransform().Parent(), Ref<Transform>(parent->GetTransform()));
+    const Ref<MeshRenderer> renderer = shape->GetComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->mesh, Primitives::SharedMesh(PrimitiveType::Cube));
+    const Ref<Material> material = renderer->SharedMaterial();
+    EXPECT_EQ(material->GetVector(Material::mc_MainColor), Vector4(1.0f, 0.0f, 1.0f, 0.25f));
+    EXPECT_EQ(material->State().blend, BlendMode::Alpha);
+
+    const Ref<SceneObject> now = MeshUtils::CreateDelayMesh(0, Vector3(0.0f), Vector3(1.0f), 0, 1.0f);
+    EXPECT_EQ(now->GetComponent<MeshRenderer>()->mesh, Primitives::SharedMesh(PrimitiveType::Sphere));
+    EXPECT_FALSE(MeshUtils::CreateDelayMesh(6, Vector3(0.0f), Vector3(1.0f), 0, 1.0f));
+
+    StepFrames(1, 0.05);
+    TimerManager::Tick();
+    EXPECT_FALSE(now);
+    EXPECT_TRUE(shape);
+    StepFrames(1, 0.06);
+    TimerManager::Tick();
+    EXPECT_FALSE(shape);
+    TimerManager::Clear();
+}
+
+TEST_F(MeshUtilsTest, AFinalizedMeshCanNoLongerBeEdited)
+{
+    const Ref<Mesh> mesh = MeshUtils::Create2DMesh(2.0f, 1.0f);
+    MeshUtils::Finalize(mesh);
+    MeshUtils::Finalize({});
+    EXPECT_FALSE(mesh->IsReadable());
+    EXPECT_THROW(mesh->Edit(), std::logic_error);
 }
 
 } // namespace

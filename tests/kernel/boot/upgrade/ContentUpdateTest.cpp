@@ -4,6 +4,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "kernel/assets/AddressManager.h"
+#include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
@@ -209,6 +210,7 @@ TEST_F(ContentUpdateTest, NewerApplicationPackIsSavedAndHandedToTheInstaller)
         java->Calls(), [](const JavaCall& call) { return call.method == "InstallApplicationPack"; });
     EXPECT_EQ(install->arguments, JavaArguments({pack}));
     EXPECT_TRUE(upgrader);
+    EXPECT_FALSE(m_Driver->GetComponent<GameInitializer>());
     EXPECT_EQ(Requests("/a/P/c.json"), 0);
     EXPECT_EQ(m_Console.Count("Addresses initialize begin."), 0);
 }

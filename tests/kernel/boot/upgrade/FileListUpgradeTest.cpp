@@ -1,4 +1,5 @@
 #include "engine/base/Digest.h"
+#include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/UpgradeManager.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -90,6 +91,9 @@ TEST_F(FileListUpgradeTest, StaleFilesGoAndListedFilesComeOnceInsideTheCacheFold
     EXPECT_EQ(m_Console.Count("UpgradeManager delete local file count=1"), 1);
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 1);
     EXPECT_EQ(UpgradeManager::GetTotalFileCount(), -1);
+    const Ref<GameInitializer> game = m_Driver->GetComponent<GameInitializer>();
+    ASSERT_TRUE(game);
+    DestroyNow(game);
 
     // The same verify text: the cached list is compared with the cache, and nothing is fetched.
     const int versions = Requests("/up/Android_Version.txt");

@@ -59,6 +59,22 @@ TEST_F(UpgradeConfigTest, UrlsAreJoinedFromTheBuiltInTextsForTheModeInForce)
     EXPECT_EQ(UpgradeConfigUtils::GetControlFilename(), "Android_huawei_middle2.4");
 }
 
+TEST_F(UpgradeConfigTest, ConfiguredBaseUrlsTakeThePlaceOfTheBuiltInList)
+{
+    BuildIn("ControlUrl", "http://built-in/\n");
+    UpgradeUrlManager::Configure({"http://first/", "http://second/"});
+    UpgradeUrlManager::Initialize();
+    EXPECT_EQ(UpgradeUrlManager::GetControlUrl(), "http://first/");
+    EXPECT_FALSE(UpgradeUrlManager::ChangeControlIndex());
+    EXPECT_EQ(UpgradeUrlManager::GetControlUrl(), "http://second/");
+
+    UpgradeUrlManager::Configure({});
+    UpgradeUrlManager::ResetIndex();
+    UpgradeUrlManager::Initialize();
+    EXPECT_EQ(UpgradeUrlManager::GetControlUrl(), "http://built-in/");
+    EXPECT_TRUE(UpgradeUrlManager::ChangeControlIndex());
+}
+
 TEST_F(UpgradeConfigTest, VersionDataJoinsCatalogAndBundleUrls)
 {
     const auto data = VersionAddressComparer::CreateVersionData(

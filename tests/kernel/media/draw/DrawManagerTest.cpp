@@ -273,6 +273,22 @@ TEST_F(DrawManagerTest, ClearedBatchesDrawNothing)
     EXPECT_TRUE(DrawManager::GetBuffer(1).empty());
 }
 
+TEST_F(DrawManagerTest, TheOwnCommandBufferIsMadeOnceAndReleased)
+{
+    EXPECT_EQ(DrawManager::CmdBuffer(), nullptr);
+    DrawManager::InitCmdBuffer();
+    DrawCommandBuffer* const made = DrawManager::CmdBuffer();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name(), "DrawManager");
+    made->DrawMesh(Mesh::Quad(), Material::BuiltIn(Shader::mc_Unlit), Matrix4(1.0f));
+    DrawManager::InitCmdBuffer();
+    EXPECT_EQ(DrawManager::CmdBuffer(), made);
+    EXPECT_EQ(DrawManager::CmdBuffer()->Size(), 1);
+    DrawManager::ReleaseCmdBuffer();
+    EXPECT_EQ(DrawManager::CmdBuffer(), nullptr);
+    DrawManager::ReleaseCmdBuffer();
+}
+
 TEST(DrawDataWrapperTest, PacksTheAnimationStateBitForBit)
 {
     const DrawDataWrapper::Data data{.hitOn = true, .animOn = true, .animIndex = 3, .animSpeed = 10};

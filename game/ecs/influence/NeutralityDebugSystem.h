@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Outlines every registered obstacle of the world once a frame while a neutral map object exists, for
+/// debugging. It belongs to the debug group, but only the game-logic module adds it.
+class NeutralityDebugSystem final : public System
+{
+public:
+    NeutralityDebugSystem();
+
+private:
+    void OnUpdate() override;
+};
+
+} // namespace Orvane

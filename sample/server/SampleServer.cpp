@@ -1,0 +1,92 @@
+#include "sample/server/SampleServer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Orvane::Sample
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int mc_NotFound = 404;
+constexpr int mc_NotAllowed = 405;
+
+/// The file below `folder` that a request's target names; nothing for a target that climbs out of it.
+std::optional<fs::path> ServedPath(const fs::path& folder, std::string_view target)
+{
+    const fs::path relative = fs::path(target.substr(0, target.find('?'))).relative_path();
+    const bool climbs = std::ranges::any_of(relative, [](const fs::path& part) { return part == ".."; });
+    if (relative.empty() || climbs)
+        return std::nullopt;
+    fs::path path = folder / relative;
+    std::error_code missing;
+    if (!fs::is_regular_file(path, missing))
+        return std::nullopt;
+    return path;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ostringstream content;
+    content << std::ifstream(path, std::ios::binary).rdbuf();
+    return std::move(content).str();
+}
+
+std::uint16_t CheckedPort(int port)
+{
+    if (port < 0 || port > std::numeric_limits<std::uint16_t>::max())
+        throw std::invalid_argument(fmt::format("there is no port {}", port));
+    return static_cast<std::uint16_t>(port);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+SampleServer::SampleServer(Settings settings, SocketPort::Services services, RequestLog log)
+    : m_Folder(std::move(settings.folder)), m_Log(std::move(log)),
+      m_Socket(settings.socketPort, std::move(services)), m_Http(CheckedPort(settings.httpPort), false)
+{
+    if (!fs::is_directory(m_Folder))
+        throw std::runtime_error(fmt::format("there is no folder {} to serve", m_Folder.string()));
+    m_Http.Route("/", [this](const ServedRequest& request) {
+        HttpReply reply = Answer(request);
+        if (m_Log)
+            m_Log(
+                fmt::format("{} {} {} {}", request.method, request.target, reply.status, reply.body.size()));
+        return reply;
+    });
+}
+
+HttpReply SampleServer::Answer(const ServedRequest& request) const
+{
+    if (request.method != "GET")
+        return {.status = mc_NotAllowed, .headers = {{"Allow", "GET"}}};
+    const std::optional<fs::path> path = ServedPath(m_Folder, request.target);
+    if (!path)
+        return {.status = mc_NotFound};
+    std::string body = ReadFile(*path);
+    if (path->extension() == ".txt")
+        body = Expand(std::move(body));
+    return {.body = std::move(body)};
+}
+
+std::string SampleServer::Expand(std::string text) const
+{
+    ReplaceAll(text, "@HTTP_ROOT@", HttpRoot());
+    ReplaceAll(text, "@SOCKET_HOST@", mc_Host);
+    ReplaceAll(text, "@SOCKET_PORT@", std::to_string(SocketPort()));
+    return text;
+}
+
+} // namespace Orvane::Sample

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sample/server/LoopbackHttpServer.h"
+#include "sample/server/SocketPort.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace Orvane::Sample
+{
+
+/// The stand-in for the app's servers, on 127.0.0.1: an HTTP port that serves the files of the update road
+/// from one folder, and a socket port that speaks the net frames through its services.
+///
+/// Files are served to GET requests by their path below the folder. A text file (".txt") may name the
+/// server's own addresses, which it is served with: "@HTTP_ROOT@" becomes "http://127.0.0.1:<http port>/",
+/// "@SOCKET_HOST@" the socket port's address and "@SOCKET_PORT@" its number.
+class SampleServer
+{
+public:
+    struct Settings
+    {
+        std::filesystem::path folder;
+        /// 0 takes any free port.
+        int httpPort = 0;
+        int socketPort = 0;
+    };
+
+    /// Hears one line for every request that has been answered: method, target, status and body size.
+    using RequestLog = std::function<void(const std::string& line)>;
+
+    static constexpr std::string_view mc_Host = "127.0.0.1";
+
+    /// Throws when the folder is missing or a port cannot be had.
+    SampleServer(Settings settings, SocketPort::Services services, RequestLog log = {});
+
+    int HttpPort() const { return m_Http.Port(); }
+    int SocketPort() const { return m_Socket.Port(); }
+    std::string HttpRoot() const { return m_Http.Url("/"); }
+
+private:
+    HttpReply Answer(const ServedRequest& request) const;
+    std::string Expand(std::string text) const;
+
+    const std::filesystem::path m_Folder;
+    const RequestLog m_Log;
+    Sample::SocketPort m_Socket;
+    LoopbackHttpServer m_Http;
+};
+
+} // namespace Orvane::Sample

@@ -1,0 +1,93 @@
+#include "sample/server/SampleServer.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace
+{
+
+using namespace Orvane::Sample;
+namespace fs = std::filesystem;
+
+constexpr int mc_LargestPort = 65535;
+
+/// The signals that end the server. They are blocked in every thread, so that only `sigwait` takes them.
+sigset_t QuitSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+/// "http PORT" and "socket PORT" on two lines; the file appears whole, once both ports listen.
+void WritePorts(const fs::path& file, const SampleServer& server)
+{
+    const fs::path partial = fs::path(file).concat(".part");
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << fmt::format("http {}\nsocket {}\n", server.HttpPort(), server.SocketPort());
+        if (!out.flush())
+            throw std::runtime_error("cannot write " + partial.string());
+    }
+    fs::rename(partial, file);
+}
+
+void PrintLine(const std::string& line)
+{
+    static std::mutex lock;
+    const std::scoped_lock hold(lock);
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argumentCount, char** arguments)
+{
+    SampleServer::Settings settings;
+    fs::path portsFile;
+    CLI::App commandLine("The sample's update and game server, on 127.0.0.1 only.", "orvane-sample-server");
+    commandLine.add_option("folder", settings.folder, "The folder whose files are served over HTTP")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    commandLine.add_option("--http-port", settings.httpPort, "The HTTP port; by default any free one")
+        ->check(CLI::Range(0, mc_LargestPort));
+    commandLine.add_option("--socket-port", settings.socketPort, "The socket port; by default any free one")
+        ->check(CLI::Range(0, mc_LargestPort));
+    commandLine.add_option("--ports-file", portsFile, "Writes the ports there once the server listens")
+        ->option_text("FILE");
+    CLI11_PARSE(commandLine, argumentCount, arguments);
+
+    // A shell starts background programs with SIGINT ignored, and an ignored signal never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    const sigset_t signals = QuitSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    try
+    {
+        // The game's services join here, each with its own messages.
+        SocketPort::Services services;
+        const SampleServer server(std::move(settings), std::move(services), PrintLine);
+        PrintLine(fmt::format("http {}", server.HttpRoot()));
+        PrintLine(fmt::format("socket {}:{}", SampleServer::mc_Host, server.SocketPort()));
+        if (!portsFile.empty())
+            WritePorts(portsFile, server);
+
+        int received = 0;
+        sigwait(&signals, &received);
+        PrintLine(fmt::format("stopping on signal {}", received));
+    }
+    catch (const std::exception& error)
+    {
+        fmt::print(stderr, "orvane-sample-server: {}\n", error.what());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
