@@ -101,7 +101,22 @@ void EntityManager::CreateFromValues(ComponentTypeSpan types, const std::uint32_
 std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)
 {
     std::vector<Entity> entities(std::max(count, 0));
-    std::ranges::generate(entities, [&] { return Create(types); });
+    if (entities.empty())
+        return entities;
+
+    // Room for all at once, so that the storage is not moved again and again on the way.
+    RequireNoLoop();
+    Archetype& archetype = ArchetypeWith(types);
+    archetype.Reserve(archetype.Size() + entities.size());
+    const std::size_t freeSlots = m_Records.size() - 1 - static_cast<std::size_t>(m_Count);
+    if (entities.size() > freeSlots && m_Records.size() + entities.size() - freeSlots > m_Records.capacity())
+        m_Records.reserve(GrownCapacity(m_Records.size() + entities.size() - freeSlots));
+
+    for (Entity& entity : entities)
+    {
+        entity = Allocate(archetype);
+        m_Records[entity.index].row = archetype.AddRow(entity);
+    }
     return entities;
 }
 
