@@ -14,8 +14,10 @@ enum class ClearMode
     Color,
     /// Keeps the colours that earlier cameras drew.
     Depth,
+    /// Draws the `Skybox` of the camera's object, or the built-in sky, behind everything.
+    Skybox,
 };
-ORVANE_ENUM(ClearMode, Color, Depth)
+ORVANE_ENUM(ClearMode, Color, Depth, Skybox)
 
 /// Draws what lies ahead of its object, every frame while it is enabled. Screen points are pixels and
 /// viewport points fractions of the camera's rectangle, both from the bottom left; their z is the distance
@@ -51,6 +53,8 @@ public:
     bool overlay = false;
     /// The cameras that draw over this one's picture, in order, each with fresh depth.
     std::vector<Ref<Camera>> stack;
+    /// Runs the effects of the scene's `PostProcessing` over the picture, before the stack draws on top.
+    bool postProcessing = false;
 
     PixelRect GetPixelRect() const;
     int PixelWidth() const { return GetPixelRect().width; }
@@ -82,7 +86,7 @@ private:
     void OnDisable() override;
 
     ORVANE_TYPE(Camera, Component, orthographic, orthographicSize, fieldOfView, nearClip, farClip, layerMask,
-                clearMode, backgroundColor, viewport, target, order, overlay, stack)
+                clearMode, backgroundColor, viewport, target, order, overlay, stack, postProcessing)
 };
 
 /// The space that a camera sees.

@@ -9,8 +9,7 @@ void DirectionalLight::Publish(PropertyBlock& globals)
 {
     static const PropertyID direction("_LightDirection");
     static const PropertyID shade("_LightColor");
-    const auto lights = EnabledSet<DirectionalLight>::All();
-    const DirectionalLight* light = lights.empty() ? nullptr : lights.back();
+    const DirectionalLight* light = EnabledSet<DirectionalLight>::Newest();
     globals.SetVector(direction, Vector4(light ? light->GetTransform().Forward() : Axis::Down, 0.0f));
     globals.SetColor(shade, light ? light->color * light->intensity : Color::Black);
 }

@@ -18,6 +18,13 @@ public:
     static void Remove(T& component) { Immortal<EnabledSet>().m_Members.erase(component.Life().ID()); }
     static auto All() { return std::views::values(Immortal<EnabledSet>().m_Members); }
 
+    /// The youngest, or null.
+    static T* Newest()
+    {
+        const auto& members = Immortal<EnabledSet>().m_Members;
+        return members.empty() ? nullptr : members.rbegin()->second;
+    }
+
 private:
     std::map<std::uint64_t, T*> m_Members;
 };

@@ -6,8 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Pipeline.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Skybox.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
 
@@ -102,8 +105,8 @@ void DrawRanked(const Matrix4& viewProjection)
 }
 
 /// Draws the first `issued` draws of the frame, and the renderers, as `camera` sees them in the place of
-/// `base`.
-void DrawPass(Camera& camera, const Camera& base, std::size_t issued)
+/// `base`, onto the canvas.
+void DrawPass(Camera& camera, const Camera& base, std::size_t issued, const PostProcessing::Canvas& canvas)
 {
     State& state = TheState();
     const std::size_t firstOwn = state.current.count;
@@ -120,20 +123,26 @@ void DrawPass(Camera& camera, const Camera& base, std::size_t issued)
             state.ranks.push_back(RankOf(call, index, view));
     }
 
-    const bool clears = &camera == &base && base.clearMode == ClearMode::Color;
-    Pipeline::Begin(base.target ? *base.target : Screen::Target(), base.GetPixelRect(),
-                    clears ? std::optional(base.backgroundColor) : std::nullopt);
+    const bool clears = &camera == &base && base.clearMode != ClearMode::Depth;
+    Pipeline::Begin(*canvas.target, canvas.area, clears ? std::optional(base.backgroundColor) : std::nullopt);
+    if (clears && base.clearMode == ClearMode::Skybox)
+        Skybox::Draw(base);
     DrawRanked(camera.ProjectionMatrix() * view);
 }
 
 void DrawStack(Camera& base, std::size_t issued)
 {
     DirectionalLight::Publish(Shader::Globals());
-    DrawPass(base, base, issued);
+    ReflectionProbe::Publish(Shader::Globals());
+    const PostProcessing::Canvas result{base.target ? &*base.target : &Screen::Target(), base.GetPixelRect()};
+    const PostProcessing::Canvas drawn = Gpu::IsAvailable() ? PostProcessing::Prepare(base, result) : result;
+    DrawPass(base, base, issued, drawn);
+    if (Gpu::IsAvailable())
+        PostProcessing::Finish(base, drawn, result);
     for (const Ref<Camera>& camera : base.stack)
     {
         if (camera && camera->IsActiveAndEnabled())
-            DrawPass(*camera, base, issued);
+            DrawPass(*camera, base, issued, result);
     }
 }
 
@@ -180,7 +189,7 @@ void IssueDebugLines()
 
 bool ClearsWholeScreen(const Ref<Camera>& camera)
 {
-    return !camera->overlay && !camera->target && camera->clearMode == ClearMode::Color &&
+    return !camera->overlay && !camera->target && camera->clearMode != ClearMode::Depth &&
            camera->GetPixelRect() == PixelRect{0, 0, Screen::Width(), Screen::Height()};
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Pipeline.h"
 
+#include "engine/math/Matrix.h"
 #include "engine/render/ShaderProgram.h"
 
 #include <GLES3/gl31.h>
@@ -91,6 +92,22 @@ void Draw(const DrawCall& call, const Matrix4& viewProjection)
     program->BindInstances(call.matrices, call.properties);
     call.mesh->DrawBound(call.subMesh, static_cast<int>(call.matrices.size()));
     program->UnbindInstances();
+}
+
+void DrawOverArea(const Material& material, const PropertyBlock& extra)
+{
+    DrawCall call;
+    call.mesh = &Mesh::Quad();
+    call.material = const_cast<Material*>(&material);
+    call.shader = &material.GetShader();
+    call.defines = material.Defines();
+    call.state = material.State();
+    call.state.depthTest = false;
+    call.state.depthWrite = false;
+    call.properties = material;
+    call.properties.Merge(extra);
+    call.matrices.emplace_back();
+    Draw(call, Orthographic(-0.5f, 0.5f, -0.5f, 0.5f, -1.0f, 1.0f));
 }
 
 } // namespace Orvane::Engine::Pipeline

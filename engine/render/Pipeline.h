@@ -13,4 +13,7 @@ void Begin(RenderTarget& target, const PixelRect& area, const std::optional<Colo
 /// A draw whose mesh or sub-mesh is gone by now does nothing.
 void Draw(const DrawCall& call, const Matrix4& viewProjection);
 
+/// Draws the material on a square that covers the area begun, without depth, with `extra` over its values.
+void DrawOverArea(const Material& material, const PropertyBlock& extra);
+
 } // namespace Orvane::Engine::Pipeline

@@ -2,6 +2,7 @@
 
 #include "engine/math/Matrix.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FacingBand.h"
 
 namespace Orvane::Engine
 {
@@ -65,51 +66,19 @@ Bounds LineRenderer::WorldBounds() const
     return bounds;
 }
 
-void LineRenderer::BuildBand(const Camera& camera, MeshData& band) const
-{
-    const Transform& eye = camera.GetTransform();
-    const std::size_t last = points.size() - 1;
-    std::vector<float> distances(points.size());
-    for (std::size_t index = 1; index <= last; ++index)
-        distances[index] = distances[index - 1] + Distance(WorldPoint(index - 1), WorldPoint(index));
-
-    band.Clear();
-    for (std::size_t index = 0; index <= last; ++index)
-    {
-        const Vector3 point = WorldPoint(index);
-        const Vector3 along = WorldPoint(std::min(index + 1, last)) - WorldPoint(index > 0 ? index - 1 : 0);
-        const Vector3 sight = camera.orthographic ? eye.Forward() : point - eye.Position();
-        const float progress = InverseLerp(0.0f, distances.back(), distances[index]);
-        const Vector3 across =
-            NormalizeSafe(Cross(sight, along)) * LerpClamped(startWidth, endWidth, progress);
-        for (const float side : {0.0f, 1.0f})
-        {
-            band.positions.push_back(point + across * (side - 0.5f));
-            band.uvs.emplace_back(progress, side);
-            band.colors.push_back(LerpClamped(startColor, endColor, progress));
-        }
-    }
-    for (std::uint32_t segment = 0; segment < last; ++segment)
-    {
-        for (const std::uint32_t corner : {0, 1, 3, 0, 3, 2})
-            band.subMeshes.front().indices.push_back(segment * 2 + corner);
-    }
-}
-
 void LineRenderer::Submit(DrawSettings settings)
 {
-    if (points.size() < 2)
-        return;
-    if (!m_Band)
-        m_Band = Asset::Create<Mesh>(MeshData{.subMeshes = {SubMesh()}});
-    BuildBand(*settings.camera, m_Band->Edit());
-    Graphics::DrawMesh(*m_Band, MaterialOr(Shader::mc_Sprite), Matrix4(), &properties, settings);
+    m_WorldPoints.resize(points.size());
+    for (std::size_t index = 0; index < points.size(); ++index)
+        m_WorldPoints[index] = WorldPoint(index);
+    m_Band.Draw(m_WorldPoints, {startWidth, endWidth, startColor, endColor}, MaterialOr(Shader::mc_Sprite),
+                properties, settings);
 }
 
 void LineRenderer::OnDestroy()
 {
     Renderer::OnDestroy();
-    Destroy(m_Band);
+    m_Band.Release();
 }
 
 } // namespace Orvane::Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/FacingBand.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -56,9 +57,9 @@ private:
     void Submit(DrawSettings settings) override;
     void OnDestroy() override;
     Vector3 WorldPoint(std::size_t index) const;
-    void BuildBand(const Camera& camera, MeshData& band) const;
 
-    Ref<Mesh> m_Band;
+    std::vector<Vector3> m_WorldPoints;
+    FacingBand m_Band;
 
     ORVANE_TYPE(LineRenderer, Renderer, points, worldSpace, startWidth, endWidth, startColor, endColor)
 };

@@ -35,6 +35,7 @@ uniform vec4 _Color;
 uniform vec4 _MainTex_ST;
 uniform vec3 _LightDirection;
 uniform vec3 _LightColor;
+uniform vec3 _EnvironmentColor;
 const float Ambient = 0.35;
 
 void main()
@@ -44,7 +45,8 @@ void main()
     v_Color = a_Color * _Color;
 #ifdef LIT
     vec3 normal = normalize(transpose(inverse(mat3(a_Model))) * a_Normal);
-    v_Color.rgb *= Ambient + (1.0 - Ambient) * _LightColor * max(dot(normal, -_LightDirection), 0.0);
+    v_Color.rgb *= Ambient + _EnvironmentColor +
+                   (1.0 - Ambient) * _LightColor * max(dot(normal, -_LightDirection), 0.0);
 #endif
 }
 #else
@@ -57,6 +59,68 @@ void main()
     if (o_Color.a < 0.001)
         discard;
 #endif
+}
+#endif
+)";
+
+constexpr std::string_view ParticleSource = R"(/*{
+    "state": {"blend": "Alpha", "cull": "None", "depthWrite": false},
+    "defaults": {"colors": {"_Color": [1, 1, 1, 1]}, "vectors": {"_MainTex_ST": [1, 1, 0, 0]}}}*/
+VARYING vec4 v_Color;
+VARYING vec2 v_UV;
+VARYING vec2 v_Across;
+
+#ifdef VERTEX
+in vec4 _ParticleColor;
+uniform vec4 _Color;
+uniform vec4 _MainTex_ST;
+
+void main()
+{
+    gl_Position = u_ViewProjection * (a_Model * vec4(a_Position, 1.0));
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Across = a_UV * 2.0 - 1.0;
+    v_Color = _ParticleColor * _Color;
+}
+#else
+uniform sampler2D _MainTex;
+
+void main()
+{
+    o_Color = texture(_MainTex, v_UV) * v_Color;
+    o_Color.a *= 1.0 - smoothstep(0.5, 1.0, length(v_Across));
+    if (o_Color.a < 0.001)
+        discard;
+}
+#endif
+)";
+
+constexpr std::string_view SkyboxSource = R"(/*{
+    "state": {"cull": "None", "depthTest": false, "depthWrite": false},
+    "defaults": {"colors": {"_SkyColor": [0.25, 0.45, 0.8, 1], "_HorizonColor": [0.75, 0.82, 0.9, 1],
+                            "_GroundColor": [0.3, 0.28, 0.25, 1]}}}*/
+VARYING vec3 v_Direction;
+
+#ifdef VERTEX
+uniform mat4 _ClipToWorld;
+
+void main()
+{
+    vec2 clip = (u_ViewProjection * (a_Model * vec4(a_Position, 1.0))).xy;
+    gl_Position = vec4(clip, 1.0, 1.0);
+    vec4 far = _ClipToWorld * vec4(clip, 1.0, 1.0);
+    v_Direction = far.xyz / far.w;
+}
+#else
+uniform vec4 _SkyColor;
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;
+
+void main()
+{
+    float height = normalize(v_Direction).y;
+    vec4 pole = height > 0.0 ? _SkyColor : _GroundColor;
+    o_Color = mix(_HorizonColor, pole, sqrt(abs(height)));
 }
 #endif
 )";
@@ -91,6 +155,10 @@ std::optional<std::string> BuiltInSource(std::string_view name)
         return StandardShader(blended);
     if (name == Shader::mc_Interface)
         return StandardShader(blended + R"(, "depthTest": false)");
+    if (name == Shader::mc_Particle)
+        return std::string(ParticleSource);
+    if (name == Shader::mc_Skybox)
+        return std::string(SkyboxSource);
     if (name == Shader::mc_Error)
         return std::string(ErrorSource);
     return std::nullopt;

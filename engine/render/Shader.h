@@ -22,6 +22,10 @@ public:
     /// The same without the depth test.
     static constexpr std::string_view mc_Interface = "Orvane/Interface";
     static constexpr std::string_view mc_Error = "Orvane/Error";
+    /// Soft discs, blended, tinted for each instance by the vertex input "_ParticleColor".
+    static constexpr std::string_view mc_Particle = "Orvane/Particle";
+    /// A sky behind everything: "_GroundColor" below, "_HorizonColor" ahead and "_SkyColor" above.
+    static constexpr std::string_view mc_Skybox = "Orvane/Skybox";
 
     /// `name` serves unless the text's header gives one. Throws `JsonError` for a malformed header.
     Shader(std::string name, std::string source);

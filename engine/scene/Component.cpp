@@ -2,6 +2,7 @@
 
 #include "engine/base/Console.h"
 #include "engine/base/Immortal.h"
+#include "engine/base/SlabHeap.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scheduler.h"
@@ -11,11 +12,14 @@ namespace Orvane::Engine
 namespace
 {
 
-/// A component that leaves makes a gap, so that a running pass is not disturbed.
+/// A component that leaves makes a gap, and one that joins during a pass waits beside the list until the pass
+/// is over, so that the list neither moves nor changes its length while it is walked.
 struct HookList
 {
     std::vector<Component*> components;
+    std::vector<Component*> joining;
     bool hasGaps = false;
+    bool walking = false;
 };
 
 struct HookLists
@@ -58,15 +62,18 @@ RoutineHandle Component::StartRoutine(Routine routine)
     }
 
     const auto state = std::make_shared<Detail::RoutineState>();
-    std::erase_if(m_Routines, std::mem_fn(&RoutineHandle::IsDone));
-    m_Routines.emplace_back(state);
+    std::vector<RoutineHandle>& routines = OwnTasks().routines;
+    std::erase_if(routines, std::mem_fn(&RoutineHandle::IsDone));
+    routines.emplace_back(state);
     Detail::RoutineState::Start(state, std::move(routine));
     return RoutineHandle(state);
 }
 
 void Component::StopAllRoutines()
 {
-    for (const RoutineHandle& routine : std::exchange(m_Routines, {}))
+    if (!m_Tasks)
+        return;
+    for (const RoutineHandle& routine : std::exchange(m_Tasks->routines, {}))
         routine.Stop();
 }
 
@@ -88,27 +95,58 @@ void Component::ScheduleCall(float delay, float interval, Action<> action)
     if (m_Retiring)
         return;
     const double dueAt = FrameTime::NowPrecise() + (delay > 0.0f ? delay : 0.0f);
-    std::erase_if(m_Calls, [](const auto& call) { return call->over; });
-    m_Calls.emplace_back(new Detail::DelayedCall{std::move(action), dueAt, interval});
-    Detail::DelayedCall::Schedule(m_Calls.back());
+    auto& calls = OwnTasks().calls;
+    std::erase_if(calls, [](const auto& call) { return call->over; });
+    calls.emplace_back(new Detail::DelayedCall{std::move(action), dueAt, interval});
+    Detail::DelayedCall::Schedule(calls.back());
 }
 
 bool Component::IsCallPending(const Action<>& action) const
 {
-    return std::ranges::any_of(m_Calls,
-                               [&](const auto& call) { return !call->over && call->action == action; });
+    return m_Tasks && std::ranges::any_of(m_Tasks->calls, [&](const auto& call) {
+               return !call->over && call->action == action;
+           });
 }
 
 void Component::CancelCall(const Action<>& action)
 {
-    for (const auto& call : m_Calls)
+    if (!m_Tasks)
+        return;
+    for (const auto& call : m_Tasks->calls)
         call->over |= call->action == action;
 }
 
 void Component::CancelAllCalls()
 {
-    for (const auto& call : std::exchange(m_Calls, {}))
+    if (!m_Tasks)
+        return;
+    for (const auto& call : std::exchange(m_Tasks->calls, {}))
         *call = {.over = true};
+}
+
+void* Component::operator new(std::size_t size)
+{
+    return Immortal<SlabHeap>().Allocate(size);
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t alignment)
+{
+    if (static_cast<std::size_t>(alignment) <= SlabHeap::mc_Granule)
+        return Immortal<SlabHeap>().Allocate(size);
+    return ::operator new(size, alignment);
+}
+
+void Component::operator delete(void* component, std::size_t size) noexcept
+{
+    Immortal<SlabHeap>().Release(component, size);
+}
+
+void Component::operator delete(void* component, std::size_t size, std::align_val_t alignment) noexcept
+{
+    if (static_cast<std::size_t>(alignment) <= SlabHeap::mc_Granule)
+        Immortal<SlabHeap>().Release(component, size);
+    else
+        ::operator delete(component, size, alignment);
 }
 
 void Component::RunStartHooks()
@@ -127,21 +165,48 @@ void Component::RunStartHooks()
 
 void Component::RunFrameHooks(FrameHook hook)
 {
-    static constexpr std::array functions{&Component::OnFixedUpdate, &Component::OnUpdate,
-                                          &Component::OnLateUpdate};
-    const auto function = functions[hook];
-    auto& [components, hasGaps] = Immortal<HookLists>().perFrame[hook];
-    for (std::size_t i = 0, count = components.size(); i < count; ++i)
+    switch (hook)
+    {
+    case FixedUpdate:
+        return CallEach<&Component::OnFixedUpdate>(hook);
+    case Update:
+        return CallEach<&Component::OnUpdate>(hook);
+    case LateUpdate:
+        return CallEach<&Component::OnLateUpdate>(hook);
+    case FrameHookCount:
+        break;
+    }
+}
+
+// The function is a constant and the list stays where it is, so that each step reads the next entry and
+// makes a plain virtual call, and the component's own memory is all else that it touches.
+template <void (Component::*function)()>
+void Component::CallEach(FrameHook hook)
+{
+    HookList& list = Immortal<HookLists>().perFrame[hook];
+    list.walking = true;
+    Component* const* const components = list.components.data();
+    for (std::size_t i = 0, count = list.components.size(); i < count; ++i)
     {
         if (Component* component = components[i])
-            RunGuarded(function, component);
+            RunGuarded([component] { (component->*function)(); });
     }
+    list.walking = false;
 
-    if (!std::exchange(hasGaps, false))
+    list.components.insert(list.components.end(), list.joining.begin(), list.joining.end());
+    list.joining.clear();
+    if (!std::exchange(list.hasGaps, false))
         return;
-    std::erase(components, nullptr);
-    for (std::int32_t slot = 0; Component * component : components)
+    std::erase(list.components, nullptr);
+    for (std::int32_t slot = 0; Component * component : list.components)
         component->m_HookSlots[hook] = slot++;
+}
+
+Component::Tasks& Component::OwnTasks()
+{
+    if (!m_Tasks)
+        m_Tasks = std::make_unique<Tasks>();
+    return *m_Tasks;
 }
 
 void Component::Refresh()
@@ -174,9 +239,9 @@ void Component::JoinFrameHooks()
     {
         if (m_HookSlots[hook] != mc_Unlisted)
             continue;
-        auto& components = Immortal<HookLists>().perFrame[hook].components;
-        m_HookSlots[hook] = static_cast<std::int32_t>(components.size());
-        components.push_back(this);
+        HookList& list = Immortal<HookLists>().perFrame[hook];
+        m_HookSlots[hook] = static_cast<std::int32_t>(list.components.size() + list.joining.size());
+        (list.walking ? list.joining : list.components).push_back(this);
     }
 }
 
@@ -185,7 +250,9 @@ void Component::Leave(FrameHook hook)
     if (m_HookSlots[hook] < 0)
         return;
     HookList& list = Immortal<HookLists>().perFrame[hook];
-    list.components[std::exchange(m_HookSlots[hook], mc_Unlisted)] = nullptr;
+    const auto slot = static_cast<std::size_t>(std::exchange(m_HookSlots[hook], mc_Unlisted));
+    const std::size_t walked = list.components.size();
+    (slot < walked ? list.components[slot] : list.joining[slot - walked]) = nullptr;
     list.hasGaps = true;
 }
 

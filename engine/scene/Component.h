@@ -50,6 +50,13 @@ public:
     void CancelCall(const Action<>& action);
     void CancelAllCalls();
 
+    /// Components come from a heap of their own, by size, so that those made one after the other lie one
+    /// after the other, as the frame's walk over their hooks meets them.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* component, std::size_t size) noexcept;
+    static void operator delete(void* component, std::size_t size, std::align_val_t alignment) noexcept;
+
 protected:
     Component() = default;
 
@@ -90,6 +97,8 @@ private:
 
     static void RunStartHooks();
     static void RunFrameHooks(FrameHook hook);
+    template <void (Component::*function)()>
+    static void CallEach(FrameHook hook);
 
     /// Runs the hooks that are needed to catch up with the enabled flag and the owner's activity.
     void Refresh();
@@ -105,9 +114,17 @@ private:
     static constexpr std::int32_t mc_Unlisted = -1;
     static constexpr std::int32_t mc_Forgone = -2;
 
+    /// What few components have, kept apart so that the others stay small.
+    struct Tasks
+    {
+        std::vector<RoutineHandle> routines;
+        std::vector<std::shared_ptr<Detail::DelayedCall>> calls;
+    };
+
+    Tasks& OwnTasks();
+
     SceneObject* m_Owner = nullptr;
-    std::vector<RoutineHandle> m_Routines;
-    std::vector<std::shared_ptr<Detail::DelayedCall>> m_Calls;
+    std::unique_ptr<Tasks> m_Tasks;
     std::array<std::int32_t, FrameHookCount> m_HookSlots{mc_Unlisted, mc_Unlisted, mc_Unlisted};
     bool m_Enabled = true;
     bool m_Created = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/ui/EventSystem.h"
 #include "kernel/ui/UILayerManager.h"
 
@@ -40,12 +41,21 @@ class UILight final : public Component
 public:
     /// The first light at or below its object.
     Ref<DirectionalLight> KeyLight() const { return m_KeyLiaght; }
+    /// The first reflection probe at or below its object.
+    Ref<ReflectionProbe> Probe() const { return m_Probe; }
+
+    /// These switch the probe, where there is one.
+    void EnableProbe() { SetProbeEnabled(true); }
+    void DisableProbe() { SetProbeEnabled(false); }
+    void SwitchProbeActive();
 
 private:
     void OnCreate() override;
-    void OnDestroy() override { UILayerManager::UnregisterUILight(Owner()); }
+    void OnDestroy() override;
+    void SetProbeEnabled(bool enabled);
 
     Ref<DirectionalLight> m_KeyLiaght;
+    Ref<ReflectionProbe> m_Probe;
 
     ORVANE_TYPE(UILight, Component)
 };

@@ -261,7 +261,27 @@ void UIRootRegister::OnCreate()
 void UILight::OnCreate()
 {
     m_KeyLiaght = Owner().GetComponentInChildren<DirectionalLight>();
+    m_Probe = Owner().GetComponentInChildren<ReflectionProbe>();
     UILayerManager::RegisterUILight(Owner());
+}
+
+void UILight::OnDestroy()
+{
+    UILayerManager::UnregisterUILight(Owner());
+    m_KeyLiaght = {};
+    m_Probe = {};
+}
+
+void UILight::SwitchProbeActive()
+{
+    if (m_Probe)
+        SetProbeEnabled(!m_Probe->IsEnabled());
+}
+
+void UILight::SetProbeEnabled(bool enabled)
+{
+    if (m_Probe)
+        m_Probe->SetEnabled(enabled);
 }
 
 Ref<UIEventSystemController> UIEventSystemController::Instance()

@@ -34,6 +34,8 @@ void CameraMain::OnCreate()
     if (!m_Camera)
         return;
     Owner().GetOrAddComponent<CameraBrain>()->defaultBlend = mc_DefaultBlend;
+    m_Camera->clearMode = ClearMode::Skybox;
+    m_Camera->postProcessing = true;
     CameraManager::SetMainCamera(m_Camera);
 }
 

@@ -10,7 +10,8 @@
 namespace Orvane
 {
 
-/// Makes its camera the main one, and runs the timed zooms and shakes that the camera events ask for.
+/// Makes its camera the main one, clearing with the sky and with post-processing on, and runs the timed zooms
+/// and shakes that the camera events ask for.
 class CameraMain final : public Component
 {
 public:

@@ -101,4 +101,48 @@ void EffectParticleAssistor::RenderNodeOff()
         m_RenderNode->Owner().SetActive(false);
 }
 
+void EffectParticleAssistor::ClearTrails()
+{
+    for (const Ref<TrailRenderer>& trail : m_Trails)
+    {
+        if (trail)
+            trail->Clear();
+    }
+}
+
+void EffectParticleAssistor::ClearParticles()
+{
+    for (const Ref<ParticleSystem>& particles : m_Particles)
+    {
+        if (particles)
+            particles->Clear();
+    }
+}
+
+void EffectParticleAssistor::PlayParticles()
+{
+    for (const Ref<ParticleSystem>& particles : m_Particles)
+    {
+        if (particles)
+            particles->Play();
+    }
+}
+
+void EffectParticleAssistor::OnBorrow()
+{
+    RenderNodeOn();
+    ClearTrails();
+}
+
+void EffectParticleAssistor::OnRevert()
+{
+    RenderNodeOff();
+    ClearParticles();
+}
+
+void EffectParticleAssistor::OnCreate()
+{
+    m_Particles = Owner().GetComponentsInChildren<ParticleSystem>(Inactive::Include);
+}
+
 } // namespace Orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/Kernel.h"
 
@@ -64,19 +66,30 @@ private:
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 
-/// Shows the visible part of an effect while it is lent and hides it when it comes back.
+/// Shows the visible part of an effect while it is lent and hides it when it comes back, and starts its
+/// particles and trails afresh for each use.
 class EffectParticleAssistor final : public Component
 {
 public:
     void RenderNodeOn();
     void RenderNodeOff();
+    void ClearTrails();
+    /// Each system by itself, not the ones below it.
+    void ClearParticles();
+    void PlayParticles();
 
-    void OnBorrow() { RenderNodeOn(); }
-    void OnRevert() { RenderNodeOff(); }
+    void OnBorrow();
+    void OnRevert();
 
     Ref<Transform> m_RenderNode;
+    /// Every particle system at or below the object, inactive ones too, as they were when it was created.
+    std::vector<Ref<ParticleSystem>> m_Particles;
+    std::vector<Ref<TrailRenderer>> m_Trails;
 
-    ORVANE_TYPE(EffectParticleAssistor, Component, m_RenderNode)
+private:
+    void OnCreate() override;
+
+    ORVANE_TYPE(EffectParticleAssistor, Component, m_RenderNode, m_Trails)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 

@@ -1,3 +1,4 @@
+#include "engine/base/SlabHeap.h"
 #include "engine/scene/FrameTime.h"
 #include "tests/support/SceneTest.h"
 
@@ -197,6 +198,93 @@ TEST_F(LifecycleTest, MessagesReachActiveObjectsByMethodName)
 
     const auto probes = root->GetComponentsInChildren<Probe>(Inactive::Include);
     EXPECT_THAT((std::array{probes[0]->pings, probes[1]->pings, probes[2]->pings}), ElementsAre(11, 10, 0));
+}
+
+TEST_F(LifecycleTest, ComponentsThatLeaveOrJoinDuringAPassTakeTheirTurnsFromTheNextFrame)
+{
+    using Probes = std::array<Ref<Probe>, 3>;
+    const struct
+    {
+        const char* what;
+        std::size_t actor;
+        std::function<void(const Probes&)> act;
+        std::string thisFrame;
+        std::string nextFrame;
+    } cases[] = {
+        {"a later one leaves", 0, [](const Probes& probes) { probes[1]->SetEnabled(false); }, "AC", "AC"},
+        {"an earlier one leaves", 2, [](const Probes& probes) { probes[0]->SetEnabled(false); }, "ABC", "BC"},
+        {"a later one is destroyed", 0, [](const Probes& probes) { DestroyNow(probes[2]); }, "AB", "AB"},
+        {"a later one leaves and comes back", 0,
+         [](const Probes& probes) {
+             probes[1]->SetEnabled(false);
+             probes[1]->SetEnabled(true);
+         },
+         "AC", "ACB"},
+        {"the running one leaves and comes back", 0,
+         [](const Probes& probes) {
+             probes[0]->SetEnabled(false);
+             probes[0]->SetEnabled(true);
+         },
+         "ABC", "BCA"},
+        {"two come back in the order of their coming", 0,
+         [](const Probes& probes) {
+             probes[2]->SetEnabled(false);
+             probes[1]->SetEnabled(false);
+             probes[2]->SetEnabled(true);
+             probes[1]->SetEnabled(true);
+         },
+         "A", "ACB"},
+        {"one comes back and leaves again", 1,
+         [](const Probes& probes) {
+             probes[0]->SetEnabled(false);
+             probes[0]->SetEnabled(true);
+             probes[0]->SetEnabled(false);
+         },
+         "ABC", "BC"},
+    };
+    for (const auto& [what, actor, act, thisFrame, nextFrame] : cases)
+    {
+        SCOPED_TRACE(what);
+        const Probes probes{SceneObject::Create("A")->AddComponent<Probe>(),
+                            SceneObject::Create("B")->AddComponent<Probe>(),
+                            SceneObject::Create("C")->AddComponent<Probe>()};
+        StepFrames();
+
+        std::string updates;
+        bool armed = true;
+        Probe::ms_OnHook = [&](Probe& probe, const std::string& hook) {
+            if (hook != "update")
+                return;
+            updates += probe.Name();
+            if (&probe == probes[actor].Get() && std::exchange(armed, false))
+                act(probes);
+        };
+        StepFrames();
+        EXPECT_EQ(std::exchange(updates, {}), thisFrame);
+        StepFrames();
+        EXPECT_EQ(updates, nextFrame);
+
+        Probe::ms_OnHook = [](Probe&, const std::string&) {};
+        MainLoop::Shutdown();
+    }
+}
+
+TEST_F(LifecycleTest, ComponentsMadeOneAfterTheOtherLieOneAfterTheOther)
+{
+    // What the frame's walk over the hooks relies on to read memory in order. A run of blocks may cross into
+    // a new slab once.
+    constexpr int count = 16;
+    constexpr std::size_t granule = SlabHeap::mc_Granule;
+    constexpr std::size_t stride = (sizeof(Probe) + granule - 1) / granule * granule;
+    std::vector<std::uintptr_t> addresses;
+    for (int i = 0; i < count; ++i)
+        addresses.push_back(
+            reinterpret_cast<std::uintptr_t>(SceneObject::Create("A")->AddComponent<Probe>().Get()));
+
+    int adjacent = 0;
+    for (std::size_t i = 1; i < addresses.size(); ++i)
+        adjacent += addresses[i] - addresses[i - 1] == stride;
+    EXPECT_GE(adjacent, count - 2);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "kernel/media/camera/CameraComponents.h"
 #include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/camera/CameraManager.h"
@@ -8,6 +10,7 @@
 #include "kernel/media/camera/CameraUtils.h"
 #include "tests/kernel/media/MediaTest.h"
 #include "tests/support/Near.h"
+#include "tests/support/RenderTest.h"
 
 namespace Orvane::Tests
 {
@@ -423,6 +426,36 @@ TEST_F(CameraTest, RotateAroundHoldsTheCameraAtTheOffsetsLengthFromTheTarget)
     EXPECT_THAT(m_Main->GetTransform().Forward(), Near(Vector3(1, 0, 0), 1e-3f));
     Input::SendTouch(1, TouchPhase::Ended, Vector2(100, 500));
     Frame();
+}
+
+class MainCameraPictureTest : public MediaTest
+{
+protected:
+    void SetUp() override { Install(TestContent()); }
+
+    Window m_Window{"Test", 100, 100};
+};
+
+TEST_F(MainCameraPictureTest, TheMainCameraClearsWithTheSkyAndRunsThePostProcessingOfTheScene)
+{
+    const Ref<SceneObject> main = SceneObject::Create("Main Camera");
+    main->GetTransform().SetRotation(FromEuler(-90.0f, 0.0f, 0.0f));
+    const Ref<Camera> camera = main->AddComponent<Camera>();
+    camera->backgroundColor = Color::Red;
+    Frame();
+    ASSERT_THAT(ScreenPixel(50, 50), Shows(Color::Red));
+
+    main->AddComponent<CameraMain>();
+    Frame();
+    KeepScreenshot("MainCameraSky");
+    const Color sky = Material::BuiltIn(Shader::mc_Skybox).GetColor("_SkyColor");
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(sky));
+
+    const Ref<Material> tint = Asset::Create<Material>(Shader::Find(Shader::mc_Unlit));
+    tint->SetColor(Material::mc_MainColor, {1.0f, 0.0f, 0.5f});
+    SceneObject::Create("Volume")->AddComponent<PostProcessing>()->effects = {tint};
+    Frame();
+    EXPECT_THAT(ScreenPixel(50, 50), Shows({sky.r, 0.0f, sky.b * 0.5f}));
 }
 
 } // namespace

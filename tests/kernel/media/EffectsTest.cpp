@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Layers.h"
 #include "kernel/data/tables/EffectPoolSOConfig.h"
 #include "kernel/media/audio/AudioManager.h"
@@ -8,6 +10,7 @@
 #include "kernel/media/effects/SimpleEffectManager.h"
 #include "tests/kernel/media/MediaTest.h"
 #include "tests/support/Near.h"
+#include "tests/support/RenderTest.h"
 
 namespace Orvane::Tests
 {
@@ -154,6 +157,89 @@ TEST_F(EffectsTest, EffectAudioStaysAudibleOnlyForTagZeroWithoutTheCloneFlag)
     EXPECT_FALSE(second->IsMuted());
     AudioUtils::MuteOn(&effect->GetTransform(), false);
     EXPECT_TRUE(second->IsMuted());
+}
+
+/// A pooled spark on the real renderer: red discs that stand where they are born, and a green trail.
+class ParticleEffectTest : public MediaTest
+{
+protected:
+    void SetUp() override
+    {
+        Install(TestTables()
+                    .Table<EffectPoolSOConfig>(
+                        R"([{"id": 3, "mode": "Forever", "count": 1, "prefabName": "Spark"}])")
+                    .Add("Effects.asset", R"({"$type": "EffectPoolManagerSO", "pools": [{"delay": false}]})")
+                    .Add("Spark.prefab", R"({
+                    "components": [{"$type": "EffectParticleAssistor", "renderNode": "#visible",
+                                    "trails": ["#visible"]}],
+                    "children": [{"name": "Visible", "id": "visible", "active": false, "components": [
+                        {"$type": "ParticleSystem", "playOnAwake": false, "emissionRate": 0, "burstCount": 4,
+                         "startSpeed": 0, "startLifetime": 100, "startSize": 60, "endSize": 60,
+                         "startColor": [1, 0, 0, 1], "endColor": [1, 0, 0, 1]},
+                        {"$type": "TrailRenderer", "time": 100, "minVertexDistance": 1, "startWidth": 10,
+                         "endWidth": 10, "startColor": [0, 1, 0, 1], "endColor": [0, 1, 0, 1]}]}]})"));
+        const Ref<EffectPoolManager> manager =
+            SceneObject::Create("Pools")->AddComponent<EffectPoolManager>();
+        manager->databaseName = "Effects";
+        EffectPoolManager::Initialize();
+
+        const Ref<SceneObject> eye = SceneObject::Create("Eye");
+        eye->GetTransform().SetPosition({50.0f, 50.0f, -10.0f});
+        const Ref<Camera> camera = eye->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 50.0f;
+    }
+
+    static Ref<Transform> BorrowSpark(const Vector3& at)
+    {
+        EXPECT_TRUE(FrameUntil([] {
+            std::shared_ptr<EffectPool::Template> spark;
+            const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
+            return pool && pool->FindTemplate(3, spark) && spark->Count() == 1;
+        }));
+        Ref<Transform> lent;
+        EffectPoolManager::DefaultPool()->Borrow(3, [&](Ref<Transform> copy) {
+            copy->SetPosition(at);
+            lent = copy;
+        });
+        return lent;
+    }
+
+    Window m_Window{"Test", 100, 100};
+};
+
+TEST_F(ParticleEffectTest, PlayedParticlesDrawTillTheCopyComesBackAndTrailsStartAfreshWithEachUse)
+{
+    const Ref<Transform> spark = BorrowSpark({50.0f, 50.0f, 0.0f});
+    ASSERT_TRUE(spark);
+    const Ref<EffectParticleAssistor> assistor = spark->Owner().GetComponent<EffectParticleAssistor>();
+    const Ref<ParticleSystem> particles = spark->Find("Visible")->Owner().GetComponent<ParticleSystem>();
+    ASSERT_EQ(assistor->m_Particles, std::vector{particles}) << "found on the inactive render node";
+    ASSERT_EQ(assistor->m_Trails.size(), 1u);
+    Frame();
+    EXPECT_THAT(ScreenPixel(50, 62), Shows(Color::Black)) << "nothing plays by itself";
+
+    assistor->PlayParticles();
+    for (float x = 50.0f; x <= 90.0f; x += 10.0f)
+    {
+        spark->SetPosition({x, 50.0f, 0.0f});
+        Frame();
+    }
+    KeepScreenshot("SparkLent");
+    EXPECT_EQ(particles->ParticleCount(), 4);
+    EXPECT_THAT(ScreenPixel(50, 62), Shows(Color::Red));
+    EXPECT_THAT(ScreenPixel(85, 50), Shows(Color::Green)) << "the trail follows the copy";
+
+    EffectPoolManager::DefaultPool()->Revert(spark);
+    EXPECT_FALSE(spark->Find("Visible")->Owner().IsActiveSelf());
+    EXPECT_EQ(particles->ParticleCount(), 0);
+
+    ASSERT_EQ(BorrowSpark({10.0f, 50.0f, 0.0f}), spark);
+    Frame();
+    KeepScreenshot("SparkLentAgain");
+    EXPECT_THAT(ScreenPixel(50, 62), Shows(Color::Black)) << "the particles of the last use are gone";
+    EXPECT_THAT(ScreenPixel(30, 50), Shows(Color::Black)) << "and so is its trail";
+    EXPECT_EQ(assistor->m_Trails.front()->PositionCount(), 1);
 }
 
 } // namespace
