@@ -355,13 +355,23 @@ private:
             }
             else if (command.operation == Operation::Create)
             {
+                // The placeholders of one thread usually follow each other, and then take their entities
+                // straight away.
+                const auto firstSlot = static_cast<std::size_t>(~command.entity.index);
+                bool isSequence = true;
                 m_RunBlocks.clear();
                 for (std::size_t i = first; i < end; ++i)
+                {
                     m_RunBlocks.push_back(commandAt(i).values);
-                m_RunEntities.resize(end - first);
-                entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks,
-                                          m_RunEntities);
-                for (std::size_t i = first; i < end; ++i)
+                    isSequence &=
+                        static_cast<std::size_t>(~commandAt(i).entity.index) == firstSlot + (i - first);
+                }
+                m_RunEntities.resize(isSequence ? 0 : end - first);
+                const std::span<Entity> made = isSequence
+                                                   ? std::span(m_Created).subspan(firstSlot, end - first)
+                                                   : std::span(m_RunEntities);
+                entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks, made);
+                for (std::size_t i = first; !isSequence && i < end; ++i)
                     m_Created[~commandAt(i).entity.index] = m_RunEntities[i - first];
             }
             else
