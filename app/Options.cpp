@@ -57,6 +57,10 @@ void Options::AddTo(CLI::App& commandLine)
         ->option_text("URL")
         ->take_all();
     commandLine.add_option("--screenshot", screenshotFile, "Save the last frame as PNG")->option_text("FILE");
+    commandLine.add_flag("--field", field, "Open the play field at once, without the Enter view");
+    commandLine.add_option("--units", units, "The number of units on the play field; 200 by default")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->option_text("N");
 }
 
 } // namespace Orvane

@@ -30,6 +30,9 @@ struct Options
     bool localMode = false;
     /// The update server's base URLs, tried in this order; empty leaves the built-in list.
     std::vector<std::string> controlUrls;
+    /// For the game flow: open the play field at once, with this many units.
+    bool field = false;
+    std::optional<int> units;
 
     /// Lets the command line fill this object, which must outlive the parsing.
     void AddTo(CLI::App& commandLine);

@@ -82,6 +82,10 @@ void SetUpDevice(const Options& options)
         Device::SetHomeFolder(options.homeFolder);
     if (!options.contentFolder.empty())
         Device::SetContentFolder(options.contentFolder);
+    if (options.field)
+        Device::SetLaunchOption("field", "True");
+    if (options.units)
+        Device::SetLaunchOption("units", std::to_string(*options.units));
     if (!std::filesystem::is_directory(Device::ContentFolder()))
         throw std::runtime_error("there is no content folder at " + Device::ContentFolder());
 }

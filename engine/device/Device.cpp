@@ -6,6 +6,7 @@
 #include "engine/base/Text.h"
 
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 #include <ifaddrs.h>
@@ -39,6 +40,14 @@ public:
         m_Value = std::move(value);
     }
 
+    /// Changes the value in place, starting from an empty one.
+    template <class Change>
+    void Update(Change change)
+    {
+        const std::scoped_lock lock(m_Mutex);
+        change(m_Value ? *m_Value : m_Value.emplace());
+    }
+
 private:
     mutable std::mutex m_Mutex;
     std::optional<T> m_Value;
@@ -54,6 +63,7 @@ struct State
     Setting<std::string> deviceId;
     Setting<std::string> homeFolder;
     Setting<std::string> contentFolder;
+    Setting<std::map<std::string, std::string, std::less<>>> launchOptions;
 };
 
 std::string AsFolder(const std::filesystem::path& folder)
@@ -201,6 +211,21 @@ std::string Device::ContentFolder()
 void Device::SetContentFolder(std::string_view folder)
 {
     Immortal<State>().contentFolder.Set(AsFolder(folder));
+}
+
+std::string Device::LaunchOption(std::string_view name)
+{
+    const auto options = Immortal<State>().launchOptions.Get();
+    if (!options)
+        return {};
+    const auto found = options->find(name);
+    return found == options->end() ? std::string() : found->second;
+}
+
+void Device::SetLaunchOption(std::string_view name, std::string_view value)
+{
+    Immortal<State>().launchOptions.Update(
+        [&](auto& options) { options.insert_or_assign(std::string(name), std::string(value)); });
 }
 
 } // namespace Orvane::Engine

@@ -65,6 +65,11 @@ public:
     static std::string ContentFolder();
     static void SetContentFolder(std::string_view folder);
     static std::string StreamingAssetsFolder() { return ContentFolder() + "/streaming"; }
+
+    /// The options that the app was launched with for the game flow: a phone's launch extras, the desktop
+    /// program's command line. Empty for one that was not given.
+    static std::string LaunchOption(std::string_view name);
+    static void SetLaunchOption(std::string_view name, std::string_view value);
 };
 
 } // namespace Orvane::Engine

@@ -3,8 +3,10 @@
 #include "engine/content/ModuleInterface.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/ui/UILayerManager.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/SampleField.h"
 
 ORVANE_MODULE_INTERFACE
 
@@ -32,10 +34,13 @@ void GameManager::Initialize()
     ProgressAssistant::ProgressFinished({});
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterAppFunc({}, Action<>(&GameManager::Quit), {}, {});
+    const SampleField::Settings settings = SampleField::Settings::FromLaunchOptions();
+    UILayerManager::RebuildRoot(Action<>([settings] { SampleField::Start(settings); }));
 }
 
 void GameManager::Quit()
 {
+    SampleField::Exit();
     LogManager::Info("GameManager Quit: the game flow ends");
 }
 

@@ -1,3 +1,5 @@
+#include "sample/module/FieldLayout.h"
+#include "sample/server/FieldFeed.h"
 #include "sample/server/SampleServer.h"
 
 #include <CLI/CLI.hpp>
@@ -70,6 +72,10 @@ int main(int argumentCount, char** arguments)
         ->check(CLI::NonNegativeNumber);
     commandLine.add_option("--ports-file", portsFile, "Writes the ports there once the server listens")
         ->option_text("FILE");
+    int units = FieldLayout::mc_DefaultUnits;
+    commandLine.add_option("--units", units, "The number of units on the play field, the players' included")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->option_text("N");
     CLI11_PARSE(commandLine, argumentCount, arguments);
     settings.pieceDelay = std::chrono::milliseconds(pieceDelay);
 
@@ -82,6 +88,8 @@ int main(int argumentCount, char** arguments)
     {
         // The game's services join here, each with its own messages.
         SocketPort::Services services;
+        services.push_back(std::make_unique<FieldFeed>(FieldFeed::Settings{
+            .units = units, .log = [](std::string_view line) { PrintLine(std::string(line)); }}));
         const SampleServer server(std::move(settings), std::move(services), PrintLine);
         PrintLine(fmt::format("http {}", server.HttpRoot()));
         PrintLine(fmt::format("socket {}:{}", SampleServer::mc_Host, server.SocketPort()));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/math/Random.h"
+#include "engine/math/Vector.h"
+
+#include <cstdint>
+
+namespace Orvane::Sample
+{
+
+/// The sample field as the module and the sample server both see it: a square of `mc_HalfSide` around the
+/// origin in the x-y plane, and units with the unique ids 1 to the unit count. Unit 1 is the local player;
+/// odd ids play for team 1 on the left, even ids for team 2 on the right.
+struct FieldLayout
+{
+    static constexpr float mc_HalfSide = 18.0f;
+    static constexpr std::uint32_t mc_PlayerID = 1;
+    static constexpr int mc_DefaultUnits = 200;
+    static constexpr std::int32_t mc_HealthLimit = 200;
+
+    static constexpr std::uint8_t TeamOf(std::uint32_t uniqueID) { return uniqueID % 2 == 1 ? 1 : 2; }
+
+    /// Where a unit stands when the field opens: the player in the middle, the others scattered over their
+    /// team's half, the same on every machine.
+    static Engine::Vector3 StartOf(std::uint32_t uniqueID)
+    {
+        if (uniqueID == mc_PlayerID)
+            return Engine::Vector3(0.0f);
+        Engine::Xorshift random(uniqueID * 2654435761u);
+        const float side = TeamOf(uniqueID) == 1 ? -1.0f : 1.0f;
+        const float x = side * random.NextFloat(1.5f, mc_HalfSide - 1.0f);
+        const float y = random.NextFloat(-mc_HalfSide + 1.0f, mc_HalfSide - 1.0f);
+        return Engine::Vector3(x, y, 0.0f);
+    }
+};
+
+} // namespace Orvane::Sample

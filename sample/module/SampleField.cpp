@@ -1,0 +1,337 @@
+#include "sample/module/SampleField.h"
+
+#include "engine/base/Numeric.h"
+#include "engine/device/Device.h"
+#include "engine/ecs/World.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "game/combat/DieComponents.h"
+#include "game/combat/HealthManager.h"
+#include "game/draw/render/CameraComponents.h"
+#include "game/draw/render/DrawParamManager.h"
+#include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/DrawMeshSystem.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/ecs/creators/BaseManager.h"
+#include "game/ecs/groups/SystemGroups.h"
+#include "game/ecs/identity/IdentityComponents.h"
+#include "game/ecs/influence/InfluenceComponents.h"
+#include "game/ecs/sync/EntityTransformManager.h"
+#include "game/movement/SpeedManager.h"
+#include "game/movement/SteerManager.h"
+#include "game/movement/SteerSystems.h"
+#include "kernel/core/config/ClientConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/extensions/SceneObjectExtension.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/NetConnectorsSOConfig.h"
+#include "kernel/media/camera/CameraFollow.h"
+#include "kernel/media/camera/CameraManager.h"
+#include "kernel/media/draw/MaterialManager.h"
+#include "kernel/media/draw/MeshManager.h"
+#include "kernel/net/NetBytesReceiveManager.h"
+#include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/SynchronizationTimeManager.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/ui/UIManager.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "kernel/world/ecs/SystemGroupManager.h"
+#include "sample/module/EnterView.h"
+#include "sample/module/FieldArt.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/module/FieldReceiver.h"
+
+#include <charconv>
+
+namespace Orvane
+{
+namespace
+{
+
+using Sample::FieldLayout;
+
+static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
+              "the field speaks on the game socket");
+
+constexpr std::string_view mc_JoystickTemplate = "UI/FieldJoystick.prefab";
+constexpr Engine::Color mc_Sky{0.30f, 0.50f, 0.32f, 1.0f};
+/// Depth by height: a unit further up the field stands further back.
+constexpr float mc_DepthPerHeight = 0.01f;
+constexpr float mc_GroundDepth = 1.0f;
+constexpr float mc_UnitSize = 1.2f;
+constexpr float mc_GroundSize = 40.0f;
+constexpr Vector3 mc_BarOffset{0.0f, 1.25f, 0.0f};
+constexpr Vector3 mc_ShadowOffset{0.0f, 0.03f, 0.005f};
+constexpr float mc_AnimSwitchInterval = 0.1f;
+constexpr float mc_CameraSmoothing = 6.0f;
+
+struct State
+{
+    SampleField::Settings settings;
+    bool started = false;
+    bool open = false;
+    Entity player;
+};
+
+State& FieldState()
+{
+    static State state;
+    return state;
+}
+
+int UnitsFrom(std::string_view text)
+{
+    int units = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || std::from_chars(text.data(), end, units).ptr != end || units < 1)
+    {
+        if (!text.empty())
+            LogManager::FormatWarning("SampleField ignores the unit count \"{0}\"", text);
+        return FieldLayout::mc_DefaultUnits;
+    }
+    return units;
+}
+
+bool HasConnector()
+{
+    int uniqueID = -1;
+    NetConnectType connectType{};
+    return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, connectType) &&
+           uniqueID == SampleField::mc_Connector;
+}
+
+std::int32_t DrawOf(std::uint32_t uniqueID)
+{
+    if (uniqueID == FieldLayout::mc_PlayerID)
+        return FieldArt::mc_PlayerUnit;
+    return FieldLayout::TeamOf(uniqueID) == 1 ? FieldArt::mc_BlueUnit : FieldArt::mc_RedUnit;
+}
+
+std::uint32_t BarColorOf(std::uint32_t uniqueID)
+{
+    if (uniqueID == FieldLayout::mc_PlayerID)
+        return FieldArt::mc_PlayerBar;
+    return FieldLayout::TeamOf(uniqueID) == 1 ? FieldArt::mc_BlueBar : FieldArt::mc_RedBar;
+}
+
+} // namespace
+
+SampleField::Settings SampleField::Settings::FromLaunchOptions()
+{
+    SampleField::Settings settings;
+    settings.skipEnter = Engine::Device::LaunchOption("field") == "True";
+    settings.units = UnitsFrom(Engine::Device::LaunchOption("units"));
+    return settings;
+}
+
+void SampleField::Start(const Settings& settings)
+{
+    State& state = FieldState();
+    if (state.started)
+        return;
+    state.started = true;
+    state.settings = settings;
+    // Listening from the start, so that what a server sends before the field opens waits for it or is
+    // dropped quietly.
+    NetBytesReceiveManager::AddReceiver<FieldReceiver>();
+    SynchronizationTimeManager::Initialize();
+    ConnectToServer();
+    if (settings.skipEnter)
+        return Open();
+    UIManager::PushUI<EnterView>(mc_Panel, [](Ref<IUIView> view) {
+        if (view)
+            view->InitNull();
+    });
+}
+
+void SampleField::Open()
+{
+    State& state = FieldState();
+    if (state.open)
+        return;
+    if (!EntityWorldManager::Initialized())
+        return LogManager::Error("SampleField cannot open without the entity world!");
+    state.open = true;
+    LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
+
+    PrepareWorld();
+    PrepareCamera();
+    LoadJoystick();
+    BakeAnimations();
+
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    BornGround(entities);
+    for (int index = 0; index < state.settings.units; ++index)
+    {
+        const auto uniqueID = static_cast<std::uint32_t>(index) + 1;
+        const Entity unit = BornUnit(entities, uniqueID);
+        if (uniqueID == FieldLayout::mc_PlayerID)
+            state.player = unit;
+    }
+
+    if (HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+        ReportToServer();
+}
+
+bool SampleField::IsOpen()
+{
+    return FieldState().open;
+}
+
+void SampleField::Exit()
+{
+    State& state = FieldState();
+    if (!state.started)
+        return;
+    state = {};
+    SynchronizationTimeManager::Exit();
+    NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
+}
+
+Entity SampleField::Player()
+{
+    return FieldState().player;
+}
+
+void SampleField::ConnectToServer()
+{
+    const NetConnectorsSOConfig* table = DataSOManager::Get<NetConnectorsSOConfig>();
+    const NetConnectorsSOData* row = table ? table->Get(mc_Connector) : nullptr;
+    if (!row)
+        return LogManager::Warning("SampleField has no connector for the field; it stays offline");
+    if (!HasConnector())
+        NetConnectorManager::Register(row->id, row->connectType, row->minProtocol, row->maxProtocol,
+                                      row->connectName);
+    NetConnectorManager::SetConnectedEvent(mc_Connector, Action<>([] {
+                                               if (FieldState().open)
+                                                   ReportToServer();
+                                           }));
+    if (SystemSwitch::LocalMode())
+        return;
+    const std::string host = ClientConfig::GetIP(mc_ServerKey);
+    const int port = ClientConfig::GetPort(mc_ServerKey);
+    if (host.empty() || port <= 0)
+        return LogManager::Warning("SampleField knows no game server; the field stays offline");
+    NetConnectorManager::Connect(mc_Connector, {host, port, true, false});
+}
+
+void SampleField::ReportToServer()
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Entity player = FieldState().player;
+    if (!entities.Exists(player) || entities.Has<TransformCheckComponent>(player))
+        return;
+    LogManager::Info("SampleField reports the player's moves to the server");
+    EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
+    SynchronizationTimeManager::RequestServerTime();
+}
+
+void SampleField::PrepareWorld()
+{
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    World& world = EntityWorldManager::GetWorld();
+    world.AddSystem<SteerDetectionSystem, FirstSystemGroup>();
+    world.AddSystem<LayerAutoYZSystem, PreTransformGroup>();
+
+    const float half = FieldLayout::mc_HalfSide;
+    SteerManager::AddDetection(
+        mc_FieldRange, {RangeType::Rectangle, 0.0f, Vector3(0.0f), Vector3(2.0f * half, 2.0f * half, 0.0f)});
+}
+
+void SampleField::PrepareCamera()
+{
+    const Ref<Camera> camera = CameraManager::MainCamera();
+    if (!camera)
+        return LogManager::Error("SampleField found no main camera!");
+    camera->orthographic = true;
+    camera->orthographicSize = mc_ViewHalfHeight;
+    camera->backgroundColor = mc_Sky;
+    Transform& transform = camera->GetTransform();
+    transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    transform.SetPosition(FieldLayout::StartOf(FieldLayout::mc_PlayerID) - mc_CameraDistance * Axis::Forward);
+
+    const Ref<CameraFollow> follow = camera->Owner().GetOrAddComponent<CameraFollow>();
+    follow->m_Zoom = false;
+    follow->m_RotateArd = false;
+    follow->m_SmoothSpeed = mc_CameraSmoothing;
+    follow->SetTargetType(CameraFollow::TargetType::Entity);
+    follow->SetOffset(mc_CameraDistance * Axis::Forward);
+    follow->FollowOn();
+}
+
+void SampleField::LoadJoystick()
+{
+    UIManager::ManualLoadUIAsync(mc_Panel, std::string(mc_JoystickTemplate), [](Ref<SceneObject> joystick) {
+        if (!joystick)
+            return LogManager::Error("SampleField could not load the joystick!");
+        SceneObjectExtension::TrimCloneNameSuffix(*joystick);
+    });
+}
+
+void SampleField::BakeAnimations()
+{
+    MeshManager::AsyncGet(FieldArt::mc_UnitMesh, [](Ref<Mesh> mesh) {
+        MaterialManager::AsyncGet(FieldArt::mc_UnitMaterial, [mesh](Ref<Material> material) {
+            if (mesh && material)
+                FieldArt::BakeUnitAnimations(*mesh, *material);
+        });
+    });
+}
+
+void SampleField::BornGround(EntityManager& entities)
+{
+    const Entity ground = entities.Create();
+    BaseManager::Born(entities, ground);
+    BaseManager::BornTransform(entities, ground, Vector3(0.0f, 0.0f, mc_GroundDepth),
+                               Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    DrawMeshManager::Born(entities, ground,
+                          {FieldArt::mc_Ground, Vector3(mc_GroundSize, mc_GroundSize, 1.0f)});
+}
+
+Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
+{
+    const bool player = uniqueID == FieldLayout::mc_PlayerID;
+    const Vector3 position = FieldLayout::StartOf(uniqueID);
+    const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const Entity unit =
+        entities.Create(UniqueIDComponent{uniqueID}, InfluenceTag{FieldLayout::TeamOf(uniqueID)},
+                        LayerAutoYZComponent{.offset = mc_DepthPerHeight},
+                        Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation});
+    BaseManager::Born(entities, unit);
+    BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
+    DrawParamManager::Born(entities, unit,
+                           {.animIndex = FieldArt::mc_IdleAnimation,
+                            .animSpeed = FieldArt::mc_FramesPerSecond,
+                            .drawID = DrawOf(uniqueID),
+                            .shadowDrawID = FieldArt::mc_Shadow,
+                            .shadowOffset = mc_ShadowOffset,
+                            .boundSize = Vector3(mc_UnitSize)});
+    AnimManager::Born(entities, unit,
+                      {.idleAnimID = FieldArt::mc_IdleAnimation,
+                       .moveAnimID = FieldArt::mc_MoveAnimation,
+                       .switchInterval = mc_AnimSwitchInterval,
+                       .position = position});
+    HealthManager::Born(entities, unit,
+                        {.fullShow = 1,
+                         .limit = FieldLayout::mc_HealthLimit,
+                         .barID = FieldArt::mc_HealthBar,
+                         .barColor = BarColorOf(uniqueID),
+                         .offsetBar = mc_BarOffset});
+    if (player)
+    {
+        SpeedManager::Born(entities, unit, {mc_PlayerSpeed, 0.0f});
+        SteerManager::Born(entities, unit);
+        entities.Add(unit, CameraFollowComponent{});
+    }
+    else
+    {
+        SpeedManager::Born(entities, unit, {mc_UnitSpeed, 0.0f});
+        EntityTransformManager::BornAgent(entities, unit, position, upright, 1.0f);
+    }
+    return unit;
+}
+
+} // namespace Orvane

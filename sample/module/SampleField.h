@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/ecs/EntityManager.h"
+#include "kernel/Kernel.h"
+
+#include <cstdint>
+
+namespace Orvane
+{
+
+/// The sample's play field: two teams of units on a meadow, the local player steered by the on-screen
+/// joystick and followed by an orthographic camera, the others moved by the server's transforms, every unit
+/// with a shadow and a health bar that the server's snapshots shorten. Main thread only.
+class SampleField
+{
+public:
+    struct Settings
+    {
+        /// All units, the player included.
+        int units = 200;
+        /// Opens the field at once instead of the view with the Enter button.
+        bool skipEnter = false;
+
+        /// From the options the app was launched with: "field" and "units".
+        static Settings FromLaunchOptions();
+    };
+
+    static constexpr int mc_Panel = 1;
+    /// The socket connector of the field's messages, and the server of the client's address table that it
+    /// connects to outside local mode.
+    static constexpr int mc_Connector = 2;
+    static constexpr int mc_ServerKey = 1;
+    static constexpr int mc_FieldRange = 1;
+    static constexpr float mc_CameraDistance = 20.0f;
+    static constexpr float mc_ViewHalfHeight = 7.0f;
+    static constexpr float mc_PlayerSpeed = 4.0f;
+    static constexpr float mc_UnitSpeed = 4.0f;
+    static constexpr float mc_TransformInterval = 0.1f;
+
+    SampleField() = delete;
+
+    /// Listens to the field's messages and shows the Enter view, or the field at once when the settings say
+    /// so. Once.
+    static void Start(const Settings& settings);
+
+    /// Builds the field once; later calls do nothing.
+    static void Open();
+    static bool IsOpen();
+
+    /// Stops listening; the entities go with the world.
+    static void Exit();
+
+    /// The player's entity, null before the field opens.
+    static Entity Player();
+
+private:
+    static void ConnectToServer();
+    /// Makes the player report its transforms and asks for the server's time, once the field is open and
+    /// the connector is connected.
+    static void ReportToServer();
+    static void PrepareWorld();
+    static void PrepareCamera();
+    static void LoadJoystick();
+    static void BakeAnimations();
+    static void BornGround(EntityManager& entities);
+    static Entity BornUnit(EntityManager& entities, std::uint32_t uniqueID);
+};
+
+} // namespace Orvane

@@ -1,0 +1,417 @@
+#include "app/Program.h"
+
+#include "engine/base/Files.h"
+#include "engine/base/Text.h"
+#include "engine/ecs/Query.h"
+#include "engine/ecs/Transforms.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/MainLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "game/combat/HealthComponents.h"
+#include "game/draw/render/CameraComponents.h"
+#include "game/draw/render/DrawComponents.h"
+#include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/ecs/identity/IdentityComponents.h"
+#include "kernel/media/camera/CameraManager.h"
+#include "kernel/net/NetBytesReceiveManager.h"
+#include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/server/FieldFeed.h"
+#include "sample/server/LoopbackTcpServer.h"
+#include "tests/support/RenderTest.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/UiTest.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using namespace Engine;
+
+/// The sample app in this process, on the sample's content and module, driven frame by frame by a script of
+/// injected input, as a user would drive it.
+class FieldTest : public testing::Test
+{
+protected:
+    /// One step of the script: runs at the start of every frame until it answers true.
+    using Step = std::function<bool()>;
+
+    void Then(Step step) { m_Steps.push_back(std::move(step)); }
+
+    /// Runs at the start of every frame, before the script's step.
+    void EveryFrame(std::function<void()> work) { m_EveryFrame.push_back(std::move(work)); }
+
+    /// Waits until `ready` holds and then a few frames more, for the layout to settle.
+    void ThenWaitFor(std::function<bool()> ready, int settle = 5)
+    {
+        auto since = std::make_shared<int>(-1);
+        Then([ready, since, settle] {
+            if (*since < 0 && ready())
+                *since = 0;
+            return *since >= 0 && ++*since > settle;
+        });
+    }
+
+    void ThenFrames(int frames)
+    {
+        auto left = std::make_shared<int>(frames);
+        Then([left] { return --*left <= 0; });
+    }
+
+    /// Runs the app until the script ends and a few frames more; false when it exited otherwise.
+    int Run(std::vector<std::string> options, int frameLimit = 1200)
+    {
+        m_Frames = 0;
+        MainLoop::On(Phase::Initialization).Add(Action<>([this] { Advance(); }));
+        options.insert(options.begin(),
+                       {"orvane", "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--local",
+                        "--frames", std::to_string(frameLimit), "--screenshot", m_Folder.Path("last.png")});
+        std::vector<const char*> arguments;
+        for (const std::string& option : options)
+            arguments.push_back(option.c_str());
+        return Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()),
+                                                         arguments.data());
+    }
+
+    std::string Log() const
+    {
+        std::string log;
+        for (const auto& file : std::filesystem::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
+            log += Files::Read(file.path().string());
+        return log;
+    }
+
+    Picture LastScreenshot() const { return Picture::Decode(AsBytes(m_Folder.Read("last.png"))); }
+
+    static Ref<SceneObject> Find(std::string_view path) { return SceneObject::Find(std::string(path)); }
+
+    static bool FieldIsOpen()
+    {
+        return EntityWorldManager::Initialized() &&
+               EntityWorldManager::GetEntityManager().SingletonEntity<CameraFollowComponent>() != Entity{};
+    }
+
+    static Entity Player()
+    {
+        return EntityWorldManager::GetEntityManager().SingletonEntity<CameraFollowComponent>();
+    }
+
+    static int Animation()
+    {
+        return EntityWorldManager::GetEntityManager().Get<DrawAnimComponent>(Player()).animIndex;
+    }
+
+    static Entity UnitOf(std::uint32_t uniqueID)
+    {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription units{.all = {ComponentType::Of<UniqueIDComponent>()}};
+        for (const Entity entity : EntityQuery(entities, units).ToEntities())
+        {
+            if (entities.Get<UniqueIDComponent>(entity).identify == uniqueID)
+                return entity;
+        }
+        return {};
+    }
+
+    static Vector3 PlayerPosition()
+    {
+        return EntityWorldManager::GetEntityManager().Get<LocalToWorld>(Player()).Position();
+    }
+
+    /// Where a point beside the player is on the screen, in pixels from the bottom left.
+    static Vector2Int OnScreen(const Vector3& offset)
+    {
+        const Vector3 point = CameraManager::MainCamera()->WorldToScreenPoint(PlayerPosition() + offset);
+        return {static_cast<int>(point.x), static_cast<int>(point.y)};
+    }
+
+    static Color PixelOf(const Picture& picture, Vector2Int point)
+    {
+        return Texture(picture).Pixel(point.x, point.y);
+    }
+
+    TemporaryFolder m_Folder;
+    int m_Frames = 0;
+
+private:
+    void Advance()
+    {
+        ++m_Frames;
+        for (const auto& work : m_EveryFrame)
+            work();
+        if (m_Next < m_Steps.size() && m_Steps[m_Next]())
+            ++m_Next;
+        if (m_Next == m_Steps.size() && !m_Finished)
+        {
+            m_Finished = true;
+            m_FinishedAt = m_Frames;
+        }
+        if (m_Finished && m_Frames >= m_FinishedAt + 2)
+            MainLoop::RequestQuit();
+    }
+
+    std::vector<Step> m_Steps;
+    std::vector<std::function<void()>> m_EveryFrame;
+    std::size_t m_Next = 0;
+    bool m_Finished = false;
+    int m_FinishedAt = 0;
+};
+
+bool Near(const Color& actual, const Color& expected)
+{
+    return std::abs(actual.r - expected.r) < 0.08f && std::abs(actual.g - expected.g) < 0.08f &&
+           std::abs(actual.b - expected.b) < 0.08f;
+}
+
+TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShortensItsBar)
+{
+    Vector3 start;
+    Vector3 moved;
+    Picture before;
+    const Vector3 barRight{0.3f, 1.25f, 0.0f};
+    const Vector3 barLeft{-0.35f, 1.25f, 0.0f};
+    Vector2Int right;
+    Vector2Int left;
+    int walking = -1;
+    int resting = -1;
+
+    ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("EnterView/Enter")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    Then([] {
+        Input::SendButton(PointerButton::Primary, false);
+        return true;
+    });
+    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 30);
+    Then([&] {
+        EXPECT_EQ(Find("EnterView"), nullptr) << "the view closes";
+        start = PlayerPosition();
+        const Vector2 centre = User::CenterOf(Find("FieldJoystick/Background"));
+        Input::SendPointerMove(centre);
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(90.0f, 0.0f));
+        return true;
+    });
+    ThenFrames(60);
+    Then([&] {
+        walking = Animation();
+        Input::SendButton(PointerButton::Primary, false);
+        return true;
+    });
+    ThenFrames(10);
+    Then([&] {
+        moved = PlayerPosition();
+        return true;
+    });
+    // The camera catches up with the player; then the bar is full.
+    ThenFrames(90);
+    Then([&] {
+        EXPECT_EQ(PlayerPosition(), moved) << "a released stick moves nothing";
+        resting = Animation();
+        before = Screen::Capture();
+        KeepScreenshot("FieldBeforeSnapshot");
+        right = OnScreen(barRight);
+        left = OnScreen(barLeft);
+        msg::SyncHealths_S2C snapshot;
+        msg::NetMsgHealth* health = snapshot.add_healths();
+        health->set_uniqueid(1);
+        health->set_current(50);
+        health->set_limit(200);
+        NetBytesReceiveManager::AddNetBytes(1, NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, snapshot));
+        return true;
+    });
+    ThenFrames(10);
+    Then([&] {
+        const DrawHealthBarComponent& bar =
+            EntityWorldManager::GetEntityManager().Get<DrawHealthBarComponent>(Player());
+        EXPECT_FLOAT_EQ(bar.progress, 0.25f);
+        EXPECT_EQ(OnScreen(barRight), right) << "the camera rests";
+        KeepScreenshot("FieldAfterSnapshot");
+        return true;
+    });
+
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_GT(moved.x - start.x, 1.5f) << "the stick held to the right for a second";
+    EXPECT_NEAR(moved.y, start.y, 0.01f);
+    EXPECT_EQ(walking, 1) << "the player hops while it walks";
+    EXPECT_EQ(resting, 0) << "and breathes while it stands";
+
+    const Picture after = LastScreenshot();
+    const Color fill = Color(0x5A / 255.0f, 0xE0 / 255.0f, 0x5A / 255.0f);
+    EXPECT_PRED2(Near, PixelOf(before, left), fill);
+    EXPECT_PRED2(Near, PixelOf(before, right), fill);
+    EXPECT_PRED2(Near, PixelOf(after, left), fill);
+    EXPECT_FALSE(Near(PixelOf(after, right), fill)) << "the bar is a quarter full";
+    EXPECT_LT(PixelOf(after, right).g, 0.3f);
+
+    const std::string log = Log();
+    EXPECT_THAT(log, testing::HasSubstr("SampleField opens with 200 units"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Except]")));
+}
+
+TEST_F(FieldTest, FieldAndUnitsOptionsSkipTheViewAndSetTheCount)
+{
+    ThenWaitFor([] { return FieldIsOpen(); });
+    Then([] {
+        EXPECT_EQ(Find("EnterView"), nullptr);
+        EXPECT_EQ(EntityWorldManager::GetEntityManager().CountWith(ComponentType::Of<HealthComponent>()),
+                  30u);
+        return true;
+    });
+    EXPECT_EQ(Run({"--field", "--units", "30"}), 0);
+    EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with 30 units"));
+}
+
+/// The field's feed behind a loopback socket: what the app sends is cut into frames for the feed, and what
+/// the feed sends goes back over the socket, all on the app's thread, once a frame.
+class FeedOnSocket
+{
+public:
+    explicit FeedOnSocket(int units) : m_Feed({.units = units}) {}
+
+    int Port() const { return m_Server.Port(); }
+    const Sample::FieldFeed& Feed() const { return m_Feed; }
+
+    void Pump()
+    {
+        if (!m_Connected && m_Server.ConnectionCount() > 0)
+        {
+            m_Connected = true;
+            m_Feed.Connected(0, [this](Sample::SocketService::Frame frame) { m_Server.Send(frame, 0); });
+        }
+        if (!m_Connected)
+            return;
+        const Sample::LoopbackTcpServer::Bytes received = m_Server.Received(0);
+        while (received.size() - m_Read >= 4)
+        {
+            std::int32_t length = 0;
+            std::memcpy(&length, received.data() + m_Read, 4);
+            if (length < 0 || received.size() - m_Read - 4 < static_cast<std::size_t>(length))
+                break;
+            const std::span<const std::uint8_t> frame(received.data() + m_Read,
+                                                      static_cast<std::size_t>(length) + 4);
+            m_Feed.Received(0, frame);
+            m_Read += frame.size();
+        }
+        m_Feed.Tick(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count());
+    }
+
+    void Stop() { m_Server.Close(0); }
+
+private:
+    Sample::LoopbackTcpServer m_Server;
+    Sample::FieldFeed m_Feed;
+    bool m_Connected = false;
+    std::size_t m_Read = 0;
+    std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
+};
+
+TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAppRunning)
+{
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    bool stopped = false;
+    EveryFrame([&] {
+        if (!stopped)
+            server.Pump();
+    });
+    // Local mode connects nothing by itself: the script connects the field's connector once start-up has
+    // made it from the sample's table.
+    ThenWaitFor(
+        [] {
+            int uniqueID = 0;
+            NetConnectType type{};
+            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+        },
+        0);
+    Then([&] {
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 120);
+    Then([&] {
+        const Vector3 start = FieldLayout::StartOf(2);
+        const Vector3 now = EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position;
+        EXPECT_GT(std::abs(now.x - start.x) + std::abs(now.y - start.y), 0.1f) << "the feed walks unit 2";
+        int worn = 0;
+        for (std::uint32_t uniqueID = 2; uniqueID <= FieldLayout::mc_DefaultUnits; ++uniqueID)
+            worn += EntityWorldManager::GetEntityManager()
+                        .Get<DrawHealthBarComponent>(UnitOf(uniqueID))
+                        .progress < 1.0f;
+        EXPECT_GT(worn, 0) << "the feed's snapshots shorten bars";
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, 90.0f));
+        return true;
+    });
+    ThenFrames(60);
+    Then([] {
+        Input::SendButton(PointerButton::Primary, false);
+        return true;
+    });
+    ThenFrames(30);
+    Then([&] {
+        const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
+        EXPECT_GT(reported.value_or(Vector3(0.0f)).y, 1.5f) << "the stick held up for a second";
+        EXPECT_NEAR(reported.value_or(Vector3(0.0f)).y, PlayerPosition().y, 0.01f)
+            << "the feed heard where the player stopped";
+        EXPECT_GT(server.Feed().ReportedTransforms(), 5u);
+        stopped = true;
+        server.Stop();
+        return true;
+    });
+    // Without its server the app goes on: the stick still moves the player.
+    ThenFrames(30);
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    Vector3 before;
+    Then([&] {
+        before = PlayerPosition();
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(-90.0f, 0.0f));
+        return true;
+    });
+    ThenFrames(30);
+    Then([&] {
+        Input::SendButton(PointerButton::Primary, false);
+        EXPECT_LT(PlayerPosition().x, before.x - 0.5f);
+        return true;
+    });
+
+    EXPECT_EQ(Run({"--field"}), 0);
+    EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);)
+    {
+        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+            ADD_FAILURE() << line;
+    }
+}
+
+} // namespace
+} // namespace Orvane::Tests
