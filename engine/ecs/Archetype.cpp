@@ -6,6 +6,33 @@
 namespace Orvane::Engine
 {
 
+namespace
+{
+
+/// Calls `copy(size)` with the size as a constant if it is a common one, so that copies of values whose bytes
+/// can simply be copied stay inline.
+template <class Copy>
+void WithSize(std::size_t size, Copy copy)
+{
+    switch (size)
+    {
+    case 4:
+        return copy(std::integral_constant<std::size_t, 4>{});
+    case 8:
+        return copy(std::integral_constant<std::size_t, 8>{});
+    case 12:
+        return copy(std::integral_constant<std::size_t, 12>{});
+    case 16:
+        return copy(std::integral_constant<std::size_t, 16>{});
+    case 32:
+        return copy(std::integral_constant<std::size_t, 32>{});
+    default:
+        return copy(size);
+    }
+}
+
+} // namespace
+
 Column::Column(ComponentType type)
     : m_Type(type), m_Size(type.Info().value.size), m_Enableable(type.Is(ComponentKind::Enableable)),
       m_Values(nullptr, FreeAligned{std::align_val_t{type.Info().value.alignment}})
@@ -55,6 +82,65 @@ void Column::Construct(std::size_t row)
     SetEnabled(row, true);
 }
 
+void Column::MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, std::uint32_t offset)
+{
+    if (const auto moveConstruct = m_Type.Info().value.moveConstruct)
+    {
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            moveConstruct(At(firstRow + i), blocks[i] + offset);
+    }
+    else if (m_Size > 0)
+    {
+        WithSize(m_Size, [&](auto size) {
+            std::byte* const first = m_Values.get() + firstRow * size;
+            for (std::size_t i = 0; i < blocks.size(); ++i)
+                std::memcpy(first + i * size, blocks[i] + offset, size);
+        });
+    }
+
+    for (std::size_t i = 0; m_Enableable && i < blocks.size(); ++i)
+        SetEnabled(firstRow + i, true);
+}
+
+void Column::Remove(std::span<const RowRemoval> removals)
+{
+    const ValueOperations& value = m_Type.Info().value;
+    if (value.moveConstruct || value.destroy)
+    {
+        for (const RowRemoval& removal : removals)
+        {
+            if (removal.destroysRow)
+                Destroy(removal.row);
+            if (removal.movesLast)
+            {
+                value.Move(At(removal.row), At(removal.last));
+                Destroy(removal.last);
+            }
+            else if (removal.destroysLast)
+            {
+                Destroy(removal.last);
+            }
+        }
+    }
+    else if (m_Size > 0)
+    {
+        WithSize(m_Size, [&](auto size) {
+            std::byte* const values = m_Values.get();
+            for (const RowRemoval& removal : removals)
+            {
+                if (removal.movesLast)
+                    std::memcpy(values + removal.row * size, values + removal.last * size, size);
+            }
+        });
+    }
+
+    for (std::size_t i = 0; m_Enableable && i < removals.size(); ++i)
+    {
+        if (removals[i].movesLast)
+            SetEnabled(removals[i].row, IsEnabled(removals[i].last));
+    }
+}
+
 void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
 {
     if (m_Size > 0)
@@ -91,15 +177,24 @@ Archetype::~Archetype()
         RemoveRow(Size() - 1);
 }
 
+void Archetype::Reserve(std::size_t rows)
+{
+    if (rows > m_Entities.capacity())
+        Grow(GrownCapacity(rows));
+}
+
+void Archetype::Grow(std::size_t capacity)
+{
+    m_Entities.reserve(capacity);
+    for (Column& column : m_Columns)
+        column.Reallocate(Size(), m_Entities.capacity());
+}
+
 std::uint32_t Archetype::AddUnconstructedRow(Entity entity)
 {
     const std::size_t row = Size();
     if (row == m_Entities.capacity())
-    {
-        m_Entities.reserve(GrownCapacity(row));
-        for (Column& column : m_Columns)
-            column.Reallocate(row, m_Entities.capacity());
-    }
+        Grow(GrownCapacity(row));
     m_Entities.push_back(entity);
     return static_cast<std::uint32_t>(row);
 }
@@ -122,6 +217,25 @@ std::uint32_t Archetype::AddRow(Entity entity, ComponentTypeSpan allTypes, void*
         column.SetEnabled(row, true);
     }
     return row;
+}
+
+std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
+                                 const std::uint32_t* offsets, std::span<std::byte* const> blocks)
+{
+    const std::size_t first = Size();
+    Reserve(first + entities.size());
+    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+
+    // Column by column within short stretches of rows, so that the values of a stretch are read from memory
+    // only once.
+    constexpr std::size_t Stretch = 64;
+    for (std::size_t done = 0; done < blocks.size(); done += Stretch)
+    {
+        const auto stretch = blocks.subspan(done, std::min(Stretch, blocks.size() - done));
+        for (std::size_t i = 0; i < allTypes.size(); ++i)
+            Find(allTypes[i])->MoveIn(first + done, stretch, offsets[i]);
+    }
+    return static_cast<std::uint32_t>(first);
 }
 
 std::uint32_t Archetype::AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow)
@@ -157,19 +271,65 @@ std::uint32_t Archetype::AddMovedRow(Entity entity, Archetype& source, std::size
 
 Entity Archetype::RemoveRow(std::size_t row)
 {
-    const std::size_t last = Size() - 1;
+    const RowRemoval removal{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(Size() - 1)};
     for (Column& column : m_Columns)
+        column.Remove({&removal, 1});
+    return RemoveEntity(removal);
+}
+
+Entity Archetype::DetachRow(std::size_t row, std::vector<RowRemoval>& removals)
+{
+    return RemoveEntity(
+        removals.emplace_back(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(Size() - 1)));
+}
+
+void Archetype::RemoveDetachedRows(std::span<RowRemoval> removals, std::vector<std::uint64_t>& scratch)
+{
+    LeaveOutMoves(removals, scratch);
+    for (Column& column : m_Columns)
+        column.Remove(removals);
+}
+
+void Archetype::LeaveOutMoves(std::span<RowRemoval> removals, std::vector<std::uint64_t>& rows) const
+{
+    // Two bits a row would cost more than the moves that a few removals save.
+    const std::size_t wordCount = (Size() + removals.size() + 63) / 64;
+    if (removals.size() < wordCount)
+        return;
+
+    const auto has = [&](std::uint32_t row) { return rows[row / 64] >> row % 64 & 1; };
+    const auto put = [&](std::uint32_t row, bool on) {
+        rows[row / 64] = (rows[row / 64] & ~(1ull << row % 64)) | std::uint64_t{on} << row % 64;
+    };
+
+    // Backwards from the rows that remain: a value is needed where a needed value will be taken from.
+    rows.assign(wordCount, 0);
+    std::fill_n(rows.begin(), Size() / 64, ~0ull);
+    for (std::size_t row = Size() / 64 * 64; row < Size(); ++row)
+        put(static_cast<std::uint32_t>(row), true);
+    for (auto removal = removals.rbegin(); removal != removals.rend(); ++removal)
     {
-        column.Destroy(row);
-        if (row != last)
-        {
-            column.MoveFrom(column, last, row);
-            column.Destroy(last);
-        }
+        removal->movesLast = removal->movesLast && has(removal->row);
+        put(removal->row, false);
+        if (removal->row != removal->last)
+            put(removal->last, removal->movesLast);
     }
 
-    const Entity moved = m_Entities[last];
-    m_Entities[row] = moved;
+    // Forwards: a row into which nothing was moved holds no value to destroy.
+    rows.assign(wordCount, ~0ull);
+    for (RowRemoval& removal : removals)
+    {
+        removal.destroysRow = has(removal.row);
+        if (removal.row != removal.last && !removal.movesLast)
+            removal.destroysLast = has(removal.last);
+        put(removal.row, removal.movesLast);
+    }
+}
+
+Entity Archetype::RemoveEntity(RowRemoval removal)
+{
+    const Entity moved = m_Entities[removal.last];
+    m_Entities[removal.row] = moved;
     m_Entities.pop_back();
     return moved;
 }

@@ -3,6 +3,7 @@
 #include "engine/ecs/ComponentType.h"
 
 #include <atomic>
+#include <span>
 #include <utility>
 
 namespace Orvane::Engine
@@ -13,6 +14,19 @@ constexpr std::size_t GrownCapacity(std::size_t needed)
 {
     return needed + needed / 8 + 8;
 }
+
+/// A row that was removed, and the last row, whose entity filled the gap; and what that asks of the values.
+/// In a run of removals, a value that a later one destroys need not move first.
+struct RowRemoval
+{
+    RowRemoval(std::uint32_t row, std::uint32_t last) : row(row), last(last), movesLast(row != last) {}
+
+    std::uint32_t row;
+    std::uint32_t last;
+    bool destroysRow = true;
+    bool movesLast;
+    bool destroysLast = false; ///< Where it does not move.
+};
 
 /// The values of one component type for all rows of an archetype, and their switches.
 class Column
@@ -35,6 +49,9 @@ public:
         return m_Enableable ? std::atomic_ref(m_Switches[word]).load(std::memory_order_relaxed) : ~0ull;
     }
 
+    /// The words of `EnabledBits`, to be read atomically; null for a type that is not enableable.
+    std::uint64_t* Switches() const { return m_Enableable ? m_Switches.data() : nullptr; }
+
 private:
     friend class Archetype;
 
@@ -46,6 +63,8 @@ private:
 
     void Reallocate(std::size_t rows, std::size_t capacity);
     void Construct(std::size_t row);
+    void MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, std::uint32_t offset);
+    void Remove(std::span<const RowRemoval> removals);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
     void Destroy(std::size_t row);
@@ -77,20 +96,37 @@ public:
         return type.ID() < m_ColumnsByID.size() ? m_ColumnsByID[type.ID()] : nullptr;
     }
 
+    /// Makes room for this many rows in all, so that adding them moves nothing.
+    void Reserve(std::size_t rows);
+
     /// Each of these appends a row. Columns that the source lacks get default values.
     std::uint32_t AddRow(Entity entity);
     std::uint32_t AddRow(Entity entity, ComponentTypeSpan allTypes, void* const* movedValues);
+
+    /// Appends a row for each entity, and returns the first. The value of `allTypes[t]` for `entities[i]` is
+    /// at `blocks[i] + offsets[t]`, and is moved from.
+    std::uint32_t AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
+                          const std::uint32_t* offsets, std::span<std::byte* const> blocks);
     std::uint32_t AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 
     /// Fills the gap with the last row, and returns the entity that was in the last row.
     Entity RemoveRow(std::size_t row);
 
+    /// Removes many rows, one column at a time. `DetachRow` does to the entities what `RemoveRow` does,
+    /// returns the same, and notes the change in `removals`. `RemoveDetachedRows` then makes those changes
+    /// to the values, in the same order. In between, only the entities are current.
+    Entity DetachRow(std::size_t row, std::vector<RowRemoval>& removals);
+    void RemoveDetachedRows(std::span<RowRemoval> removals, std::vector<std::uint64_t>& scratch);
+
     /// The archetype that has, or lacks, `type` besides; null until somebody has noted it here.
     Archetype*& Neighbour(ComponentType type);
 
 private:
     std::uint32_t AddUnconstructedRow(Entity entity);
+    void Grow(std::size_t capacity);
+    Entity RemoveEntity(RowRemoval removal);
+    void LeaveOutMoves(std::span<RowRemoval> removals, std::vector<std::uint64_t>& rows) const;
 
     std::uint32_t m_Index;
     ComponentTypes m_Types;

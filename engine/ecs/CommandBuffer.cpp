@@ -114,14 +114,23 @@ public:
 
     /// Returns the placeholder: a negative index, and the generation as the version so that other buffers do
     /// not mistake it.
-    Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values)
+    Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values, void** places = nullptr)
     {
         const Parallel::Position position = Parallel::CurrentPosition();
         Lane& lane = m_Lanes[position.lane];
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
-        lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values);
+        lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values, places);
         return placeholder;
     }
+
+    /// For a creation whose values were constructed in the places that it gave.
+    void KeepDestructorsOfLast()
+    {
+        Lane& lane = m_Lanes[Parallel::CurrentPosition().lane];
+        lane.KeepDestructors(lane.commands.back());
+    }
+
+    void DropLast() { m_Lanes[Parallel::CurrentPosition().lane].commands.pop_back(); }
 
     Entity AddInstantiate(int sortKey, Entity original)
     {
@@ -137,13 +146,15 @@ public:
         m_Created.assign(m_PlaceholderCount, Entity{});
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
-            for (const Command& command : lane->commands)
-                Apply(command, entities);
+            const std::vector<Command>& commands = lane->commands;
+            PlayInOrder(entities, commands.size(),
+                        [&](std::size_t i) -> const Command& { return commands[i]; });
         }
         else
         {
-            for (const Command* const command : SortedCommands())
-                Apply(*command, entities);
+            const std::vector<const Command*>& commands = SortedCommands();
+            PlayInOrder(entities, commands.size(),
+                        [&](std::size_t i) -> const Command& { return *commands[i]; });
         }
         for (Entity& entity : placeholders)
             entity = Resolve(entity);
@@ -159,6 +170,19 @@ private:
         std::uint32_t lastGeneration = Released;
     };
 
+    /// Types that commands share, and where one value of each lies in the block of a command. An element
+    /// to append, the only value of its command, lies at the start.
+    struct TypeList
+    {
+        const ComponentType* types = nullptr;
+        const std::uint32_t* offsets = nullptr;
+        std::size_t size = 0;
+        std::size_t alignment = 1;
+        bool holdsEntities = false;
+
+        ComponentTypeSpan Types(std::size_t count) const { return {types, count}; }
+    };
+
     struct Command
     {
         std::uint64_t order;
@@ -167,15 +191,20 @@ private:
         Operation operation;
         bool holdsEntities = false;
         std::uint16_t typeCount = 0;
-        const ComponentType* types = nullptr;
+        const TypeList* typeList = nullptr;
         union
         {
-            void** values = nullptr; ///< Null, or one for each type.
-            const Entity* original;  ///< For an instantiation, which has no types.
+            std::byte* values = nullptr; ///< Null, or one for each type as the type list places them.
+            const Entity* original;      ///< For an instantiation, which has no types.
         };
 
         auto Rank() const { return std::tie(sortKey, order); }
-        ComponentTypeSpan Types() const { return {types, typeCount}; }
+        ComponentTypeSpan Types() const
+        {
+            return typeList ? typeList->Types(typeCount) : ComponentTypeSpan{};
+        }
+        ComponentType Type(std::size_t index) const { return typeList->types[index]; }
+        void* Value(std::size_t index) const { return values + typeList->offsets[index]; }
     };
 
     static const ValueOperations& OperationsOf(Operation operation, ComponentType type)
@@ -188,13 +217,15 @@ private:
     {
         std::vector<Command> commands;
         std::vector<std::pair<void (*)(void*), void*>> destructors;
-        ComponentTypeSpan lastTypes;
+        const TypeList* lastList = nullptr;
+        std::size_t lastCount = 0;
         Arena arena;
         std::int32_t nextPlaceholder = 0;
         bool isOrdered = true;
 
+        /// The values are moved from `values`, or else constructed by the caller in `places`.
         void Add(std::uint64_t order, int sortKey, Operation operation, Entity entity,
-                 ComponentTypeSpan types, void* const* values)
+                 ComponentTypeSpan types, void* const* values, void** places = nullptr)
         {
             if (!commands.empty() && std::tie(sortKey, order) < commands.back().Rank())
                 isOrdered = false;
@@ -203,33 +234,70 @@ private:
                 return;
 
             command.typeCount = static_cast<std::uint16_t>(types.size());
-            command.types = Keep(types);
-            if (values)
-                KeepValues(command, values);
-        }
-
-        const ComponentType* Keep(ComponentTypeSpan types)
-        {
-            if (!std::ranges::equal(types, lastTypes))
+            command.typeList = Keep(types);
+            if (places)
             {
-                auto* const copy = arena.AllocateArray<ComponentType>(types.size());
-                std::uninitialized_copy(types.begin(), types.end(), copy);
-                lastTypes = {copy, types.size()};
+                ReserveValues(command);
+                for (std::size_t i = 0; i < command.typeCount; ++i)
+                    places[i] = command.Value(i);
             }
-            return lastTypes.data();
+            else if (values)
+            {
+                ReserveValues(command);
+                for (std::size_t i = 0; i < command.typeCount; ++i)
+                    OperationsOf(operation, command.Type(i)).Move(command.Value(i), values[i]);
+                KeepDestructors(command);
+            }
         }
 
-        void KeepValues(Command& command, void* const* values)
+        /// That of the last command, which is usually that of this one too.
+        const TypeList* Keep(ComponentTypeSpan types)
         {
-            command.values = arena.AllocateArray<void*>(command.typeCount);
-            for (void** kept = command.values; const ComponentType type : command.Types())
+            if (lastList && std::ranges::equal(types, lastList->Types(lastCount)))
+                return lastList;
+
+            auto* const copy = arena.AllocateArray<ComponentType>(types.size());
+            std::uninitialized_copy(types.begin(), types.end(), copy);
+            auto* const offsets = arena.AllocateArray<std::uint32_t>(types.size());
+            TypeList list{.types = copy, .offsets = offsets};
+            for (std::size_t i = 0; i < types.size(); ++i)
             {
-                const ValueOperations& value = OperationsOf(command.operation, type);
-                void* const place = *kept++ = arena.Allocate(value.size, value.alignment);
-                value.Move(place, *values++);
-                command.holdsEntities |= value.visitEntities != nullptr;
-                if (value.destroy)
-                    destructors.emplace_back(value.destroy, place);
+                const ValueOperations& value = types[i].Info().value;
+                list.size = (list.size + value.alignment - 1) / value.alignment * value.alignment;
+                offsets[i] = static_cast<std::uint32_t>(list.size);
+                list.size += value.size;
+                list.alignment = std::max(list.alignment, value.alignment);
+                list.holdsEntities |= value.visitEntities != nullptr;
+            }
+            lastCount = types.size();
+            return lastList = new (arena.AllocateArray<TypeList>(1)) TypeList(list);
+        }
+
+        /// A block of at least one byte, so that a command with values never has null for them.
+        void ReserveValues(Command& command)
+        {
+            const TypeList& list = *command.typeList;
+            if (command.operation == Operation::Append)
+            {
+                const ValueOperations& element = command.Type(0).Info().element;
+                command.values = static_cast<std::byte*>(
+                    arena.Allocate(std::max<std::size_t>(element.size, 1), element.alignment));
+                command.holdsEntities = element.visitEntities != nullptr;
+            }
+            else
+            {
+                command.values = static_cast<std::byte*>(
+                    arena.Allocate(std::max<std::size_t>(list.size, 1), list.alignment));
+                command.holdsEntities = list.holdsEntities;
+            }
+        }
+
+        void KeepDestructors(const Command& command)
+        {
+            for (std::size_t i = 0; i < command.typeCount; ++i)
+            {
+                if (const auto destroy = OperationsOf(command.operation, command.Type(i)).destroy)
+                    destructors.emplace_back(destroy, command.Value(i));
             }
         }
     };
@@ -269,6 +337,67 @@ private:
         return m_Sorted;
     }
 
+    /// Plays the commands that `commandAt` gives in turn, taking each run of creations with the same types,
+    /// and each run of destructions, at once.
+    template <class CommandAt>
+    void PlayInOrder(EntityManager& entities, std::size_t count, CommandAt commandAt)
+    {
+        for (std::size_t first = 0; first < count;)
+        {
+            const Command& command = commandAt(first);
+            std::size_t end = first + 1;
+            while (end < count && JoinsRun(command, commandAt(end)))
+                ++end;
+
+            if (end - first == 1)
+            {
+                Apply(command, entities);
+            }
+            else if (command.operation == Operation::Create)
+            {
+                // The placeholders of one thread usually follow each other, and then take their entities
+                // straight away.
+                const auto firstSlot = static_cast<std::size_t>(~command.entity.index);
+                bool isSequence = true;
+                m_RunBlocks.clear();
+                for (std::size_t i = first; i < end; ++i)
+                {
+                    m_RunBlocks.push_back(commandAt(i).values);
+                    isSequence &=
+                        static_cast<std::size_t>(~commandAt(i).entity.index) == firstSlot + (i - first);
+                }
+                m_RunEntities.resize(isSequence ? 0 : end - first);
+                const std::span<Entity> made = isSequence
+                                                   ? std::span(m_Created).subspan(firstSlot, end - first)
+                                                   : std::span(m_RunEntities);
+                entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks, made);
+                for (std::size_t i = first; !isSequence && i < end; ++i)
+                    m_Created[~commandAt(i).entity.index] = m_RunEntities[i - first];
+            }
+            else
+            {
+                m_RunEntities.clear();
+                for (std::size_t i = first; i < end; ++i)
+                    m_RunEntities.push_back(Resolve(commandAt(i).entity));
+                entities.Destroy(m_RunEntities);
+            }
+            first = end;
+        }
+    }
+
+    /// Whether `next` plays together with the run that `first` begins. A creation joins only if its values
+    /// name no entities, since those may be placeholders of the creations before it.
+    static bool JoinsRun(const Command& first, const Command& next)
+    {
+        if (first.operation == Operation::Destroy)
+            return next.operation == Operation::Destroy;
+        const auto isPlainCreation = [](const Command& command) {
+            return command.operation == Operation::Create && command.values && !command.holdsEntities;
+        };
+        return isPlainCreation(first) && isPlainCreation(next) &&
+               (first.typeList == next.typeList || std::ranges::equal(first.Types(), next.Types()));
+    }
+
     void Apply(const Command& command, EntityManager& entities)
     {
         if (command.holdsEntities)
@@ -278,8 +407,7 @@ private:
         {
         case Operation::Create:
             m_Created[~command.entity.index] =
-                command.values ? entities.CreateFromValues(command.Types(), command.values)
-                               : entities.Create(command.Types());
+                command.values ? CreateFromValues(command, entities) : entities.Create(command.Types());
             return;
         case Operation::Instantiate:
             m_Created[~command.entity.index] = entities.Instantiate(Resolve(*command.original));
@@ -296,25 +424,33 @@ private:
             return entities.Remove(entity, command.Types());
         case Operation::Enable:
         case Operation::Disable:
-            return entities.SetEnabled(entity, command.types[0], command.operation == Operation::Enable);
+            return entities.SetEnabled(entity, command.Type(0), command.operation == Operation::Enable);
         }
+    }
+
+    Entity CreateFromValues(const Command& command, EntityManager& entities)
+    {
+        m_Addresses.clear();
+        for (std::size_t i = 0; i < command.typeCount; ++i)
+            m_Addresses.push_back(command.Value(i));
+        return entities.CreateFromValues(command.Types(), m_Addresses.data());
     }
 
     /// For the commands that have at most one value.
     static void Store(const Command& command, Entity entity, EntityManager& entities)
     {
         if (command.operation == Operation::Append)
-            entities.AppendValue(entity, command.types[0], command.values[0]);
+            entities.AppendValue(entity, command.Type(0), command.values);
         else if (command.values)
-            entities.SetValue(entity, command.types[0], command.values[0]);
+            entities.SetValue(entity, command.Type(0), command.values);
     }
 
     void ResolveValues(const Command& command) const
     {
         for (std::size_t i = 0; i < command.typeCount; ++i)
         {
-            if (const auto visitEntities = OperationsOf(command.operation, command.types[i]).visitEntities)
-                visitEntities(command.values[i], [this](Entity& inner) { inner = Resolve(inner); });
+            if (const auto visitEntities = OperationsOf(command.operation, command.Type(i)).visitEntities)
+                visitEntities(command.Value(i), [this](Entity& inner) { inner = Resolve(inner); });
         }
     }
 
@@ -337,7 +473,8 @@ private:
                 destroy(value);
             lane.destructors.clear();
             lane.commands.clear();
-            lane.lastTypes = {};
+            lane.lastList = nullptr;
+            lane.lastCount = 0;
             lane.arena.Reset();
             lane.nextPlaceholder = 0;
             lane.isOrdered = true;
@@ -349,6 +486,9 @@ private:
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
     std::vector<Entity> m_Created;
+    std::vector<std::byte*> m_RunBlocks;
+    std::vector<void*> m_Addresses;
+    std::vector<Entity> m_RunEntities;
     alignas(CacheLine) std::atomic<std::int32_t> m_PlaceholderCount = 0;
 };
 
@@ -372,6 +512,21 @@ Recording& CommandRecorder::Open() const
 Entity CommandRecorder::RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values) const
 {
     return Open().AddCreate(sortKey, types, values);
+}
+
+Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types, void** places) const
+{
+    return Open().AddCreate(sortKey, types, nullptr, places);
+}
+
+void CommandRecorder::KeepDestructorsOfLastCreate() const
+{
+    m_Recording->KeepDestructorsOfLast();
+}
+
+void CommandRecorder::DropLastCreate() const
+{
+    m_Recording->DropLast();
 }
 
 Entity CommandRecorder::RecordInstantiate(int sortKey, Entity original) const

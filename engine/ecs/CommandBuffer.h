@@ -42,14 +42,50 @@ protected:
     void Record(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types = {}) const;
     void Record(int sortKey, Operation operation, Entity entity, ComponentType type, void* value) const;
 
+    /// Moves the values straight into the buffer, where the types are known.
     template <class... Ts>
     Entity RecordCreateWith(int sortKey, Ts&... values) const
     {
-        void* const addresses[] = {&values..., nullptr};
-        return RecordCreate(sortKey, TypesOf<Ts...>(), addresses);
+        void* places[sizeof...(Ts) + 1];
+        const Entity placeholder = RecordCreateInPlace(sortKey, TypesOf<Ts...>(), places);
+        std::size_t made = 0;
+        try
+        {
+            ((MoveInto(places[made], values), ++made), ...);
+        }
+        catch (...)
+        {
+            std::size_t index = 0;
+            ((index < made ? DestroyAt<Ts>(places[index]) : void(), ++index), ...);
+            DropLastCreate();
+            throw;
+        }
+        if constexpr (!(std::is_trivially_destructible_v<Ts> && ...))
+            KeepDestructorsOfLastCreate();
+        return placeholder;
     }
 
     static Operation Switch(bool enabled) { return enabled ? Operation::Enable : Operation::Disable; }
+
+    /// Records a creation and gives the places of its values, one for each type, which the caller then
+    /// constructs. Then it hands over their destructors, or drops the creation if a value failed.
+    Entity RecordCreateInPlace(int sortKey, ComponentTypeSpan types, void** places) const;
+    void KeepDestructorsOfLastCreate() const;
+    void DropLastCreate() const;
+
+    template <class T>
+    static void MoveInto(void* place, T& value)
+    {
+        if constexpr (!std::is_empty_v<T>)
+            new (place) T(static_cast<T&&>(value));
+    }
+
+    template <class T>
+    static void DestroyAt(void* place)
+    {
+        if constexpr (!std::is_empty_v<T>)
+            static_cast<T*>(place)->~T();
+    }
 
     Recording& Open() const;
 

@@ -44,6 +44,8 @@ struct EntityManager::Catalog
     ComponentTypes lastAsked;
     Archetype* lastAnswer = nullptr;
     ComponentTypes scratch;
+    std::vector<RowRemoval> removals;
+    std::vector<std::uint64_t> removedRows;
 
     std::span<const Archetype* const> With(ComponentType type) const
     {
@@ -79,10 +81,42 @@ Entity EntityManager::CreateFromValues(ComponentTypeSpan types, void* const* val
     return entity;
 }
 
+void EntityManager::CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
+                                     std::span<std::byte* const> blocks, std::span<Entity> created)
+{
+    RequireNoLoop();
+    Archetype& archetype = ArchetypeWith(types);
+    if (archetype.Types().size() != types.size())
+        throw std::invalid_argument("An entity cannot be created with two values of one component.");
+
+    archetype.Reserve(archetype.Size() + created.size());
+    for (std::size_t i = 0; i < created.size(); ++i)
+    {
+        created[i] = Allocate(archetype);
+        m_Records[created[i].index].row = static_cast<std::uint32_t>(archetype.Size() + i);
+    }
+    archetype.AddRows(created, types, offsets, blocks);
+}
+
 std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)
 {
     std::vector<Entity> entities(std::max(count, 0));
-    std::ranges::generate(entities, [&] { return Create(types); });
+    if (entities.empty())
+        return entities;
+
+    // Room for all at once, so that the storage is not moved again and again on the way.
+    RequireNoLoop();
+    Archetype& archetype = ArchetypeWith(types);
+    archetype.Reserve(archetype.Size() + entities.size());
+    const std::size_t freeSlots = m_Records.size() - 1 - static_cast<std::size_t>(m_Count);
+    if (entities.size() > freeSlots && m_Records.size() + entities.size() - freeSlots > m_Records.capacity())
+        m_Records.reserve(GrownCapacity(m_Records.size() + entities.size() - freeSlots));
+
+    for (Entity& entity : entities)
+    {
+        entity = Allocate(archetype);
+        m_Records[entity.index].row = archetype.AddRow(entity);
+    }
     return entities;
 }
 
@@ -124,8 +158,34 @@ void EntityManager::Destroy(Entity entity)
 
 void EntityManager::Destroy(std::span<const Entity> entities)
 {
-    for (const Entity entity : entities)
-        Destroy(entity);
+    if (!entities.empty())
+        RequireNoLoop();
+    std::vector<RowRemoval>& removals = m_Catalog->removals;
+    for (std::size_t next = 0; next < entities.size();)
+    {
+        Archetype* const source = ArchetypeOf(entities[next]);
+        if (!source || source->CleanupTypeCount() > 0)
+        {
+            Destroy(entities[next++]);
+            continue;
+        }
+
+        // Neighbours in one archetype leave together, stale entities among them being skipped as ever.
+        removals.clear();
+        for (; next < entities.size(); ++next)
+        {
+            const Record* const record = RecordOf(entities[next]);
+            if (record && record->archetype != source->Index())
+                break;
+            if (record)
+            {
+                const Entity moved = source->DetachRow(record->row, removals);
+                m_Records[moved.index].row = record->row;
+                Release(entities[next]);
+            }
+        }
+        source->RemoveDetachedRows(removals, m_Catalog->removedRows);
+    }
 }
 
 void EntityManager::Destroy(const EntityQuery& query)
@@ -300,8 +360,13 @@ Entity EntityManager::Allocate(const Archetype& archetype)
 
 void EntityManager::Free(Entity entity)
 {
+    Vacate(m_Records[entity.index]);
+    Release(entity);
+}
+
+void EntityManager::Release(Entity entity)
+{
     Record& record = m_Records[entity.index];
-    Vacate(record);
     record.version = -entity.version;
     --m_Count;
 

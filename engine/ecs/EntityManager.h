@@ -42,7 +42,7 @@ public:
     std::vector<Entity> Instantiate(Entity original, int count);
 
     /// An entity with cleanup components lingers with only those, and takes no others, until the last of
-    /// them is removed.
+    /// them is removed. Many entities go at once, and faster than one by one.
     void Destroy(Entity entity);
     void Destroy(std::span<const Entity> entities);
     void Destroy(const EntityQuery& query);
@@ -168,6 +168,7 @@ public:
 
 private:
     friend class EntityQuery;
+    friend class Recording;
 
     /// A free slot has the version that its last entity had, negated, and the next free slot as its row.
     struct Record
@@ -187,8 +188,14 @@ private:
     }
     Archetype* ArchetypeOf(Entity entity) const;
 
+    /// Makes `created.size()` entities at once. The value of `types[t]` for `created[i]` is at
+    /// `blocks[i] + offsets[t]`, and is moved from.
+    void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
+                          std::span<std::byte* const> blocks, std::span<Entity> created);
+
     Entity Allocate(const Archetype& archetype);
     void Free(Entity entity);
+    void Release(Entity entity);
     void Move(Entity entity, Archetype& target);
     void Vacate(const Record& record);
 

@@ -19,15 +19,28 @@ constexpr int SmallestBatch = 128;
 constexpr int MostBatches = 128;
 constexpr std::size_t WordsAtOnce = 32;
 
-/// Combines each word with the switches of those of `types` that the archetype has.
+/// Combines each word with the switches of those of `types` that the archetype has. A type without switches
+/// is always on, which leaves most combinations as they are.
 void Combine(const Archetype& archetype, const ComponentTypes& types, std::size_t firstWord,
              std::span<std::uint64_t> words, auto combine)
 {
     for (const ComponentType type : types)
     {
         const Column* const column = archetype.Find(type);
-        for (std::size_t i = 0; column && i < words.size(); ++i)
-            words[i] = combine(words[i], column->EnabledBits(firstWord + i));
+        if (std::uint64_t* const switches = column ? column->Switches() : nullptr)
+        {
+            for (std::size_t i = 0; i < words.size(); ++i)
+            {
+                const std::uint64_t on =
+                    std::atomic_ref(switches[firstWord + i]).load(std::memory_order_relaxed);
+                words[i] = combine(words[i], on);
+            }
+        }
+        else if (column)
+        {
+            for (std::uint64_t& word : words)
+                word = combine(word, ~0ull);
+        }
     }
 }
 
@@ -123,6 +136,12 @@ private:
 
     void AddWord(const Archetype& archetype, int firstRow, std::uint64_t bits)
     {
+        if (bits == ~0ull && Continues(archetype, firstRow))
+        {
+            m_Runs.back().count += Column::RowsPerWord;
+            m_Count += Column::RowsPerWord;
+            return;
+        }
         if (bits == ~0ull)
             return AddRows(archetype, firstRow, Column::RowsPerWord);
 
@@ -135,11 +154,16 @@ private:
         }
     }
 
+    bool Continues(const Archetype& archetype, int firstRow) const
+    {
+        return !m_Runs.empty() && m_Runs.back().archetype == &archetype &&
+               m_Runs.back().firstRow + m_Runs.back().count == firstRow;
+    }
+
     void AddRows(const Archetype& archetype, int firstRow, int count)
     {
-        QueryRun* const last = m_Runs.empty() ? nullptr : &m_Runs.back();
-        if (last && last->archetype == &archetype && last->firstRow + last->count == firstRow)
-            last->count += count;
+        if (Continues(archetype, firstRow))
+            m_Runs.back().count += count;
         else
             m_Runs.push_back({&archetype, firstRow, count, m_Count});
         m_Count += count;

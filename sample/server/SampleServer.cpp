@@ -54,7 +54,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 } // namespace
 
 SampleServer::SampleServer(Settings settings, SocketPort::Services services, RequestLog log)
-    : m_Folder(std::move(settings.folder)), m_Log(std::move(log)),
+    : m_Folder(std::move(settings.folder)), m_PieceSize(settings.pieceSize),
+      m_PieceDelay(settings.pieceDelay), m_Log(std::move(log)),
       m_Socket(settings.socketPort, std::move(services)), m_Http(CheckedPort(settings.httpPort), false)
 {
     if (!fs::is_directory(m_Folder))
@@ -78,7 +79,7 @@ HttpReply SampleServer::Answer(const ServedRequest& request) const
     std::string body = ReadFile(*path);
     if (path->extension() == ".txt")
         body = Expand(std::move(body));
-    return {.body = std::move(body)};
+    return {.body = std::move(body), .pieceSize = m_PieceSize, .pieceDelay = m_PieceDelay};
 }
 
 std::string SampleServer::Expand(std::string text) const

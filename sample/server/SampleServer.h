@@ -3,6 +3,7 @@
 #include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/SocketPort.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +25,10 @@ public:
         /// 0 takes any free port.
         int httpPort = 0;
         int socketPort = 0;
+        /// Sends every file in pieces of this size with a pause before each, as a slow network does; 0 sends
+        /// each file at once.
+        std::size_t pieceSize = 0;
+        std::chrono::milliseconds pieceDelay{};
     };
 
     /// Hears one line for every request that has been answered: method, target, status and body size.
@@ -43,6 +48,8 @@ private:
     std::string Expand(std::string text) const;
 
     const std::filesystem::path m_Folder;
+    const std::size_t m_PieceSize;
+    const std::chrono::milliseconds m_PieceDelay;
     const RequestLog m_Log;
     Sample::SocketPort m_Socket;
     LoopbackHttpServer m_Http;

@@ -63,6 +63,13 @@ int main(int argumentCount, char** arguments)
         ->check(CLI::Range(0, mc_LargestPort));
     commandLine.add_option("--socket-port", settings.socketPort, "The socket port; by default any free one")
         ->check(CLI::Range(0, mc_LargestPort));
+    int pieceDelay = 0;
+    commandLine
+        .add_option("--piece-size", settings.pieceSize,
+                    "Sends every file in pieces of this many bytes, as a slow network does")
+        ->check(CLI::PositiveNumber);
+    commandLine.add_option("--piece-delay", pieceDelay, "Waits this many milliseconds before each piece")
+        ->check(CLI::NonNegativeNumber);
     commandLine.add_option("--ports-file", portsFile, "Writes the ports there once the server listens")
         ->option_text("FILE");
     int units = FieldLayout::mc_DefaultUnits;
@@ -70,6 +77,7 @@ int main(int argumentCount, char** arguments)
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->option_text("N");
     CLI11_PARSE(commandLine, argumentCount, arguments);
+    settings.pieceDelay = std::chrono::milliseconds(pieceDelay);
 
     // A shell starts background programs with SIGINT ignored, and an ignored signal never reaches sigwait.
     std::signal(SIGINT, SIG_DFL);

@@ -1,3 +1,4 @@
+#include "engine/base/Digest.h"
 #include "engine/base/Text.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -303,12 +304,14 @@ protected:
         m_Folder.Write("served/up/Android_Version.txt", text);
     }
 
-    void StartServer()
+    /// `options` are added to the server's command line.
+    void StartServer(const std::vector<std::string>& options = {})
     {
         const std::string ports = m_Folder.Path("ports.txt");
-        m_Server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{ORVANE_SERVER, m_Folder.Path("served"), "--ports-file", ports},
-            m_Folder.Path("server.txt"));
+        fs::remove(ports);
+        std::vector<std::string> arguments{ORVANE_SERVER, m_Folder.Path("served"), "--ports-file", ports};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        m_Server = std::make_unique<ChildProcess>(arguments, m_Folder.Path("server.txt"));
         ASSERT_TRUE(WaitUntil([&] { return fs::exists(ports) || !m_Server->Running(); }));
         ASSERT_TRUE(m_Server->Running());
         std::istringstream lines(m_Folder.Read("ports.txt"));
@@ -382,6 +385,46 @@ protected:
         const std::regex bundle(R"(GET /a/P/[^ ]+\.bundle 200 .*)");
         return static_cast<int>(std::ranges::count_if(
             Requests(), [&](const std::string& line) { return std::regex_match(line, bundle); }));
+    }
+
+    /// Starts the app on the home folder and kills it once `moment` holds.
+    void BootAndKill(const std::string& home, const std::function<bool()>& moment)
+    {
+        const std::vector<std::string> arguments = {ORVANE_APP,
+                                                    "--content",
+                                                    m_Folder.Path("content"),
+                                                    "--home",
+                                                    m_Folder.Path(home),
+                                                    "--frames",
+                                                    "6000",
+                                                    "--control-url",
+                                                    mc_DeadControlUrl,
+                                                    "--control-url",
+                                                    fmt::format("http://127.0.0.1:{}/", m_HttpPort)};
+        ChildProcess app(arguments, m_Folder.Path("app.txt"));
+        EXPECT_TRUE(WaitUntil([&] { return moment() || !app.Running(); }, std::chrono::seconds(30)))
+            << home << "\n"
+            << m_Folder.Read("server.txt");
+        EXPECT_TRUE(app.Running()) << home << m_Folder.Read("app.txt");
+    }
+
+    /// The bundle entries of the cache that count as downloaded but do not hold the bytes that their folder
+    /// is named by.
+    std::vector<std::string> BrokenCacheEntries(const std::string& home) const
+    {
+        std::vector<std::string> broken;
+        std::error_code missing;
+        const fs::path bundles = m_Folder.Path(home + "/Cache/bundles");
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(bundles, missing))
+        {
+            if (file.path().filename() != "__info")
+                continue;
+            const fs::path entry = file.path().parent_path();
+            const std::string data = fs::relative(entry / "__data", m_Folder.Path()).string();
+            if (!m_Folder.Has(data) || Engine::Digest::Sha256Hex(m_Folder.Read(data)) != entry.filename())
+                broken.push_back(fs::relative(entry, bundles).string());
+        }
+        return broken;
     }
 
     static void Sign(const fs::path& module)
@@ -478,6 +521,70 @@ TEST_F(OnlineBootTest, NewerApplicationIsDownloadedIntoThePackFolderAndHandedToT
     EXPECT_THAT(Requests(), testing::Not(testing::Contains(testing::StartsWith("GET /a/P/c.json"))));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
     EXPECT_TRUE(m_Server->Stop());
+}
+
+TEST_F(OnlineBootTest, AStartKilledAtAnyPointOfTheUpdateIsCompletedByTheNextStart)
+{
+    // A module of the server's own, so that its bundle is downloaded.
+    Publish([](const fs::path& folder) {
+        const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
+        std::ofstream(module, std::ios::binary | std::ios::app) << std::string(4096, '\0');
+        Sign(module);
+    });
+    const auto served = [&](std::string_view request) {
+        return [this, request] { return m_Folder.Read("server.txt").find(request) != std::string::npos; };
+    };
+    const auto logged = [&](const std::string& home, std::string_view text) {
+        return [this, home, text] {
+            std::string log;
+            std::error_code missing;
+            for (const fs::directory_entry& file :
+                 fs::directory_iterator(m_Folder.Path(home + "/Orvane/Logs"), missing))
+                log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+            return log.find(text) != std::string::npos;
+        };
+    };
+    const auto bundleWritten = [&](const std::string& home) {
+        return [this, home] {
+            std::error_code missing;
+            for (const fs::directory_entry& file :
+                 fs::recursive_directory_iterator(m_Folder.Path(home + "/Cache/bundles"), missing))
+            {
+                if (file.path().extension() == ".part" && file.file_size(missing) > 0)
+                    return true;
+            }
+            return false;
+        };
+    };
+    const struct
+    {
+        std::string home;
+        std::function<bool()> moment;
+    } kills[] = {
+        {"version", served("GET /up/Android_Version.txt")},
+        {"catalog", served("GET /a/P/c.json")},
+        {"bundle", served(".bundle 200 ")},
+        {"midbundle", bundleWritten("midbundle")},
+        {"preloaded", logged("preloaded", "Addresses initialize end.")},
+    };
+    for (const auto& [home, moment] : kills)
+    {
+        // Every file comes slowly, so that the kill lands while the update runs.
+        StartServer({"--piece-size", "4096", "--piece-delay", "40"});
+        BootAndKill(home, moment);
+        EXPECT_TRUE(m_Server->Stop()) << home;
+
+        StartServer();
+        const std::string log = BootOnline(home);
+        EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << home << "\n" << log;
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("did not find the GameManager"))) << home;
+        EXPECT_THAT(BrokenCacheEntries(home), testing::IsEmpty()) << home;
+        const int downloads = BundleDownloads();
+        const std::string again = BootOnline(home);
+        EXPECT_EQ(BundleDownloads(), downloads) << home;
+        EXPECT_EQ(Lines(again, std::regex("(GameManager Initialize: )")).size(), 1u) << home;
+        EXPECT_TRUE(m_Server->Stop()) << home;
+    }
 }
 
 TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsked)

@@ -3,6 +3,7 @@
 #include "engine/ecs/Query.h"
 #include "tests/engine/ecs/TestComponents.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Orvane::Engine
@@ -48,6 +49,57 @@ TEST_F(CommandBufferTest, PlaceholdersAreReplacedInsideValuesButNotAcrossBuffers
     EXPECT_EQ(entities.Count(), 2);
     EXPECT_EQ(entities.Get<Health>(made[1]).value, 2);
     EXPECT_THAT(entities.Get<Hit>(made[1]), ElementsAre(Hit{1, made[0]}, Hit{2, made[1]}, Hit{3, {}}));
+}
+
+/// Everything that the order of storage and the handed-out entities decide.
+auto Observe(const EntityManager& world)
+{
+    std::vector<std::tuple<Entity, int, std::string, bool, Buffer<Hit>>> rows;
+    Query<Health>(const_cast<EntityManager&>(world)).ForEach([&](Entity entity, const Health& health) {
+        const Label* const label = world.Find<Label>(entity);
+        const Buffer<Hit>* const hits = world.Find<Hit>(entity);
+        rows.emplace_back(entity, health.value, label ? label->text : "", world.IsEnabled<Stunned>(entity),
+                          hits ? *hits : Buffer<Hit>{});
+    });
+    return rows;
+}
+
+TEST_F(CommandBufferTest, RunsOfCreationsAndDestructionsPlayAsEachCommandWouldAlone)
+{
+    EntityManager direct;
+    for (EntityManager* const world : {&entities, &direct})
+    {
+        for (int i = 0; i < 6; ++i)
+            world->SetEnabled<Stunned>(world->Create(Health{i}, Label{"early"}, Stunned{}), i % 2 == 0);
+        world->Create(Health{6}, Resource{MakeBlob(6)});
+    }
+    const std::vector<Entity> early = Query<Health>(entities).ToEntities();
+    ASSERT_EQ(early, Query<Health>(direct).ToEntities());
+
+    const auto script = [&](auto& world) {
+        std::vector<Entity> made;
+        for (int i = 0; i < 5; ++i)
+            made.push_back(world.Create(Health{10 + i}, Label{fmt::format("long enough for the heap: {}", i)},
+                                        Stunned{}));
+        made.push_back(world.Create(Health{20}));
+        made.push_back(world.Create(Health{21}, Label{"after another kind"}, Stunned{}));
+        made.push_back(world.Create(Health{22}, Buffer<Hit>{{1, made[1]}}));
+        made.push_back(world.Create(Health{23}, Buffer<Hit>{{2, made[7]}}));
+        for (const Entity doomed :
+             {early[1], made[2], early[4], early[1], made[5], early[6], early[0], made[0]})
+            world.Destroy(doomed);
+        made.push_back(world.Create(Health{30}, Label{"late"}, Stunned{}));
+        return made;
+    };
+    const std::vector<Entity> expected = script(direct);
+    std::vector<Entity> made = script(commands);
+    commands.Playback(entities, made);
+
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(Observe(entities), Observe(direct));
+    EXPECT_EQ(entities.Count(), direct.Count());
+    EXPECT_TRUE(entities.Exists(early[6]));
+    EXPECT_FALSE(entities.Exists(made[2]));
 }
 
 TEST_F(CommandBufferTest, QueryCommandsActOnWhatWasSelectedWhenRecorded)

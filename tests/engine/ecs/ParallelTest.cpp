@@ -82,6 +82,37 @@ TEST(ParallelTest, WorldEndsTheSameOnOneThreadAndOnEight)
     EXPECT_TRUE(RunSwarm(8) == alone);
 }
 
+/// Each entity asks for a copy of itself through a parallel writer; returns the copies' values in the order
+/// of storage, and the entity of each placeholder.
+std::pair<std::vector<Health>, std::vector<Entity>> RunCopies(int threads)
+{
+    Parallel::SetThreadCount(threads);
+    EntityManager entities;
+    for (int i = 0; i < 3000; ++i)
+        entities.Create(Health{i * 7 % 3000});
+    const std::vector<Health> originals = Query<Health>(entities).ToComponents<Health>();
+
+    const CommandBuffer commands;
+    const ParallelCommands writer = commands.Parallel();
+    std::vector<Entity> made(3000);
+    Query<Health>(entities).ForEachParallel([&](int queryIndex, const Health& health) {
+        made[queryIndex] = writer.Create(queryIndex, Health{health.value + 10'000}, LocalTransform{});
+    });
+    commands.Playback(entities, made);
+    Parallel::SetThreadCount(Parallel::MaxThreads);
+
+    for (int i = 0; i < 3000; ++i)
+        EXPECT_EQ(entities.Get<Health>(made[i]).value, originals[i].value + 10'000);
+    return {Query<Health, LocalTransform>(entities).ToComponents<Health>(), made};
+}
+
+TEST(ParallelTest, CreationsOfManyThreadsPlayInTheOrderOfTheirKeys)
+{
+    const auto alone = RunCopies(1);
+    EXPECT_EQ(RunCopies(8), alone);
+    EXPECT_EQ(alone.first.front().value, 10'000);
+}
+
 TEST(ParallelTest, ContainersEndAsIfOneThreadHadRunTheLoops)
 {
     ParallelList<int> list;

@@ -211,7 +211,15 @@ TEST_F(CatalogStepsTest, FirstStartCopiesShippedBundlesIntoTheCache)
 
     bool ended = false;
     Begin(UpgradeUtils::WarmupCache([&] { ended = true; }));
-    ASSERT_TRUE(Run([&] { return ended; }));
+    // One bundle a frame, so that the loading bar moves while they are copied.
+    int copied = m_Console.Count("Bundle copied( ");
+    ASSERT_TRUE(Run([&] {
+        const int now = m_Console.Count("Bundle copied( ");
+        EXPECT_LE(now - copied, 1);
+        copied = now;
+        return ended;
+    }));
+    EXPECT_EQ(copied, 2);
     const Location main = Catalogs::Locate("main.bundle").at(0);
     const Location other = Catalogs::Locate("other.bundle").at(0);
     EXPECT_TRUE(BundleCache::EntryOf(*main->options).IsComplete());

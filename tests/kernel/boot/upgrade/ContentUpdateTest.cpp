@@ -19,6 +19,10 @@
 #include "tests/support/TestContent.h"
 #include "tests/support/UiTest.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 namespace Orvane::Tests
 {
 namespace
@@ -274,6 +278,174 @@ TEST_F(ContentUpdateTest, EmptyOrUnusableVersionFilesAreRetriedThreeTimesThenGiv
             EXPECT_EQ(m_Console.Count(std::string("UpgradeAddressManager redownload file ") + count), 1);
         EXPECT_EQ(m_Console.Count("UpgradeAddressManager compare server version..."), 0);
         DestroyNow(upgrader);
+    }
+}
+
+/// What the server does wrong with one download of the road.
+enum class Fault
+{
+    Closed, ///< Closes the connection before the first byte, as a server that has gone does.
+    Error,  ///< Answers 500.
+    CutOff, ///< Announces the whole file and stops in the middle of it.
+    Held,   ///< Answers only once the test lets it, however long that takes.
+};
+
+/// What the road does while the fault lasts.
+enum class Outcome
+{
+    Completes,  ///< Goes on without the file.
+    QuitPanel,  ///< Offers only to quit, as no base URL is left.
+    Redownload, ///< Asks again after a while, so the road completes once the server is back.
+    RetryPanel, ///< Shows the retry panel, whose button completes the road once the server is back.
+};
+
+/// Holds a reply until the test opens the gate; a gate that opens by its own time out shows that the test
+/// could not run a frame while the request was open.
+struct Gate
+{
+    void Open()
+    {
+        const std::scoped_lock hold(lock);
+        opened = true;
+        changed.notify_all();
+    }
+
+    /// Waits on a server thread; false when the gate was not opened in time.
+    bool Wait()
+    {
+        std::unique_lock hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(10), [&] { return opened; });
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool opened = false;
+    std::atomic<bool> timedOut = false;
+};
+
+TEST_F(ContentUpdateTest, ServerFaultsOnEachDownloadGiveTheRetriesAndPanelsAndNeverAHang)
+{
+    m_Content.Write(
+        "resources/UI/UILocalMessagePanel.prefab",
+        FileUtils::LoadFileText(std::string(SAMPLE_CONTENT) + "/resources/UI/UILocalMessagePanel.prefab"));
+    UIAssistant::Initialize();
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    const Window window("Test", 540, 960);
+    PublishContent();
+    const std::string control = "online";
+    const std::string version = VersionText();
+    const std::string parameters = "01\n";
+
+    const struct
+    {
+        std::string path;
+        std::string body;
+        Outcome outcome;
+    } downloads[] = {{"/ctl/Android_middle2.4", control, Outcome::QuitPanel},
+                     {"/up/Android_Version.txt", version, Outcome::Redownload},
+                     {"/param/flags.txt", parameters, Outcome::Completes},
+                     {"/a/P/c.json", m_Served.Read("c.json"), Outcome::RetryPanel},
+                     {"/a/P/extra.bundle", m_Served.Read("extra.bundle"), Outcome::RetryPanel}};
+    ServeVersion(version);
+    m_Server.Serve("/param/flags.txt", {.body = parameters});
+    for (const auto& [path, body, outcome] : downloads)
+    {
+        for (const Fault fault : {Fault::Closed, Fault::Error, Fault::CutOff, Fault::Held})
+        {
+            const std::string which = path + " fault " + std::to_string(static_cast<int>(fault));
+            m_Console.Clear();
+            Catalogs::Clear();
+            std::filesystem::remove_all(m_Home.Path("Cache"));
+            SystemConfig::Initialize();
+            UpgradeUrlManager::FillControlUrl(std::string(mc_DeadServer) + "\n" + m_Server.Url("/"));
+            const auto repair = [&, path = path, body = body] {
+                if (path.starts_with("/a/P/"))
+                    m_Server.ServeFolder("/a/P/", m_Served.Path());
+                else
+                    m_Server.Serve(path, {.body = body});
+            };
+            repair();
+            const auto gate = std::make_shared<Gate>();
+            const int before = Requests(path);
+            switch (fault)
+            {
+            case Fault::Closed:
+                m_Server.Serve(path, {.body = body, .cutAfter = 0});
+                break;
+            case Fault::Error:
+                m_Server.Serve(path, {.status = 500, .body = "broken"});
+                break;
+            case Fault::CutOff:
+                m_Server.Serve(path, {.body = body, .cutAfter = body.size() / 2});
+                break;
+            case Fault::Held:
+                m_Server.Route(path, [gate, body = body](const Sample::ServedRequest&) {
+                    if (!gate->Wait())
+                        gate->timedOut = true;
+                    return HttpReply{.body = body};
+                });
+                break;
+            }
+
+            const Ref<AddressUpgrader> upgrader = Start();
+            if (fault == Fault::Held)
+            {
+                ASSERT_TRUE(Run([&] { return Requests(path) > before; })) << which;
+                RunFrames(20);
+                gate->Open();
+                ASSERT_TRUE(Run([&] { return !upgrader; }, 0.25)) << which;
+                EXPECT_FALSE(gate->timedOut) << which;
+            }
+            else
+            {
+                switch (outcome)
+                {
+                case Outcome::Completes:
+                    ASSERT_TRUE(Run([&] { return !upgrader; })) << which;
+                    EXPECT_EQ(m_Console.Count("UpgradeParameterManager download parameter file "), 1)
+                        << which;
+                    break;
+                case Outcome::QuitPanel:
+                    ASSERT_TRUE(Run([&] { return m_Console.Count("-----Game Not Reachable Network!-----"); }))
+                        << which;
+                    RunFrames(20);
+                    EXPECT_TRUE(SceneObject::Find("UILocalMessagePanel")) << which;
+                    EXPECT_TRUE(upgrader) << which;
+                    EXPECT_EQ(m_Console.Count("-----Game Not Reachable Network!-----"), 1) << which;
+                    break;
+                case Outcome::Redownload:
+                    ASSERT_TRUE(Run([&] {
+                        return m_Console.Count("UpgradeAddressManager redownload file count( 1 )");
+                    })) << which;
+                    repair();
+                    ASSERT_TRUE(Run([&] { return !upgrader; }, 0.25)) << which;
+                    break;
+                case Outcome::RetryPanel:
+                    ASSERT_TRUE(Run([&] {
+                        return static_cast<bool>(SceneObject::Find("UILocalMessagePanel"));
+                    })) << which;
+                    RunFrames(20);
+                    EXPECT_TRUE(upgrader) << which;
+                    repair();
+                    User::Click(SceneObject::Find("Confirm"));
+                    ASSERT_TRUE(Run([&] { return !upgrader; })) << which;
+                    break;
+                }
+            }
+            if (outcome != Outcome::QuitPanel)
+            {
+                EXPECT_EQ(m_Console.Count("Addresses initialize end."), 1) << which;
+                EXPECT_GE(Requests("/a/P/extra.bundle"), 1) << which;
+                EXPECT_EQ(m_Console.Count("-----Game Not Reachable Network!-----"), 0) << which;
+            }
+            if (upgrader)
+                DestroyNow(upgrader);
+            if (const Ref<SceneObject> panel = SceneObject::Find("UILocalMessagePanel"))
+                DestroyNow(panel);
+            if (const Ref<GameInitializer> game = m_Driver->GetComponent<GameInitializer>())
+                DestroyNow(game);
+            repair();
+        }
     }
 }
 
