@@ -60,8 +60,10 @@ TEST_F(LifetimeTest, WidgetsDestroyedWithWorkPendingStayQuiet)
         const std::size_t live = Objects::LiveCount();
         const std::size_t held = Operation::HeldCount();
         cycle(frames);
+        // A text load that was under way ends on its own thread, whenever that gets its turn.
+        EXPECT_TRUE(StepUntil([held] { return Operation::HeldCount() == held; }))
+            << Operation::HeldCount() << " operations held, " << held << " before";
         EXPECT_EQ(Objects::LiveCount(), live);
-        EXPECT_EQ(Operation::HeldCount(), held);
     }
     EXPECT_TRUE(m_Console.Errors().empty());
 }
