@@ -54,15 +54,17 @@ TEST_F(LifetimeTest, WidgetsDestroyedWithWorkPendingStayQuiet)
     cycle(30);
 
     // The widgets go in the frame they were made, while their work is under way, and once it has finished.
+    // A text load that was under way ends on its own thread, whenever that gets its turn, so a count may
+    // still include it when it is read; what a round leaves behind never goes.
+    std::size_t held = Operation::HeldCount();
     for (const int frames : {0, 1, 30})
     {
         SCOPED_TRACE(fmt::format("destroyed after {} frames", frames));
         const std::size_t live = Objects::LiveCount();
-        const std::size_t held = Operation::HeldCount();
         cycle(frames);
-        // A text load that was under way ends on its own thread, whenever that gets its turn.
-        EXPECT_TRUE(StepUntil([held] { return Operation::HeldCount() == held; }))
+        EXPECT_TRUE(StepUntil([held] { return Operation::HeldCount() <= held; }))
             << Operation::HeldCount() << " operations held, " << held << " before";
+        held = Operation::HeldCount();
         EXPECT_EQ(Objects::LiveCount(), live);
     }
     EXPECT_TRUE(m_Console.Errors().empty());
