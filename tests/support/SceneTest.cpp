@@ -1,6 +1,8 @@
 #include "tests/support/SceneTest.h"
 
 #include "engine/base/Clock.h"
+#include "engine/content/Operation.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SceneReader.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +46,18 @@ bool SceneTest::StepUntil(const std::function<bool()>& done, double seconds)
         StepFrames(1, seconds);
     }
     return true;
+}
+
+void SceneTest::ExpectCyclesLeaveNothingBehind(const std::function<void()>& cycle, int times)
+{
+    cycle();
+    const std::size_t live = Objects::LiveCount();
+    const std::size_t held = Operation::HeldCount();
+    for (int time = 1; time < times; ++time)
+        cycle();
+    StepFrames();
+    EXPECT_EQ(Objects::LiveCount(), live);
+    EXPECT_EQ(Operation::HeldCount(), held);
 }
 
 Ref<SceneObject> SceneTest::Template(std::string_view json)

@@ -23,6 +23,10 @@ protected:
     /// Runs frames until `done` holds, giving other threads time in between. False after 30 real seconds.
     [[nodiscard]] static bool StepUntil(const std::function<bool()>& done, double seconds = 1.0 / 60.0);
 
+    /// Runs `cycle` once, which makes what the engine keeps for later rounds, then `times` - 1 times more and
+    /// a frame, and expects as many live objects and held content operations as after the first round.
+    static void ExpectCyclesLeaveNothingBehind(const std::function<void()>& cycle, int times = 1000);
+
     /// Reads a template that refers to no asset.
     static Engine::Ref<Engine::SceneObject> Template(std::string_view json);
 

@@ -19,6 +19,8 @@ public:
     template <class Data, class Cleanup>
     struct AddCleanupJob
     {
+        explicit AddCleanupJob(System& owner) : query(owner) {}
+
         Query<const Data, Absent<Cleanup>, Without<RemoveTag>> query;
 
         void Run(const ParallelCommands& parallelCmd) const;
@@ -33,16 +35,11 @@ public:
 private:
     void OnUpdate() override;
 
-    AddCleanupBoidLinearJob m_Linear{
-        Query<const BoidLinearComponent, Absent<BoidLinearCleanupComponent>, Without<RemoveTag>>(*this)};
-    AddCleanupBoidLeaderJob m_Leader{
-        Query<const BoidLeaderComponent, Absent<BoidLeaderCleanupComponent>, Without<RemoveTag>>(*this)};
-    AddCleanupBoidGroupJob m_Group{
-        Query<const BoidGroupComponent, Absent<BoidGroupCleanupComponent>, Without<RemoveTag>>(*this)};
-    AddCleanupBoidObstacleJob m_Obstacle{
-        Query<const BoidObstacleComponent, Absent<BoidObstacleCleanupComponent>, Without<RemoveTag>>(*this)};
-    AddCleanupColliderJob m_Collider{
-        Query<const BodyCollider, Absent<ColliderCleanupComponent>, Without<RemoveTag>>(*this)};
+    AddCleanupBoidLinearJob m_Linear{*this};
+    AddCleanupBoidLeaderJob m_Leader{*this};
+    AddCleanupBoidGroupJob m_Group{*this};
+    AddCleanupBoidObstacleJob m_Obstacle{*this};
+    AddCleanupColliderJob m_Collider{*this};
 };
 
 /// Frees the colliders and flocking blobs of entities that are gone, and removes their cleanup components at
@@ -54,6 +51,8 @@ public:
     template <class Data, class Cleanup>
     struct CleanupJob
     {
+        explicit CleanupJob(System& owner) : query(owner) {}
+
         Query<Cleanup, Absent<BaseTag, Data>> query;
 
         void Run(const ParallelCommands& parallelCmd) const;
@@ -68,14 +67,11 @@ public:
 private:
     void OnUpdate() override;
 
-    CleanupBoidLinearJob m_Linear{
-        Query<BoidLinearCleanupComponent, Absent<BaseTag, BoidLinearComponent>>(*this)};
-    CleanupBoidLeaderJob m_Leader{
-        Query<BoidLeaderCleanupComponent, Absent<BaseTag, BoidLeaderComponent>>(*this)};
-    CleanupBoidGroupJob m_Group{Query<BoidGroupCleanupComponent, Absent<BaseTag, BoidGroupComponent>>(*this)};
-    CleanupBoidObstacleJob m_Obstacle{
-        Query<BoidObstacleCleanupComponent, Absent<BaseTag, BoidObstacleComponent>>(*this)};
-    CleanupColliderJob m_Collider{Query<ColliderCleanupComponent, Absent<BaseTag, BodyCollider>>(*this)};
+    CleanupBoidLinearJob m_Linear{*this};
+    CleanupBoidLeaderJob m_Leader{*this};
+    CleanupBoidGroupJob m_Group{*this};
+    CleanupBoidObstacleJob m_Obstacle{*this};
+    CleanupColliderJob m_Collider{*this};
 };
 
 } // namespace Orvane

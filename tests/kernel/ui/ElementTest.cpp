@@ -229,14 +229,7 @@ TEST_F(ElementTest, ShowingAndHidingAThousandTimesLeavesNothingBehind)
             UIElementManager::RemoveUI(2);
             StepFrames();
         };
-        cycle();
-        const std::size_t live = Objects::LiveCount();
-        const std::size_t held = Operation::HeldCount();
-        for (int time = 1; time < 1000; ++time)
-            cycle();
-        StepFrames();
-        EXPECT_EQ(Objects::LiveCount(), live);
-        EXPECT_EQ(Operation::HeldCount(), held);
+        ExpectCyclesLeaveNothingBehind(cycle);
         EXPECT_FALSE(UIElementManager::TopPeek());
     }
 }

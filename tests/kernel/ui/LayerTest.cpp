@@ -172,14 +172,7 @@ TEST_F(LayerTest, OpeningAndClosingAViewAThousandTimesLeavesNothingBehind)
         StepFrames();
         ASSERT_FALSE(UIManager::GetUI<ViewB>());
     };
-    cycle();
-    const std::size_t live = Objects::LiveCount();
-    const std::size_t held = Operation::HeldCount();
-    for (int time = 1; time < 1000; ++time)
-        cycle();
-    StepFrames();
-    EXPECT_EQ(Objects::LiveCount(), live);
-    EXPECT_EQ(Operation::HeldCount(), held);
+    ExpectCyclesLeaveNothingBehind(cycle);
     EXPECT_TRUE(UIManager::GetPanel(2)->Children().empty());
 }
 

@@ -156,14 +156,7 @@ TEST_F(PromptsTest, OpeningAndClosingAPromptAThousandTimesLeavesNothingBehind)
             view->Close();
             StepFrames();
         };
-        cycle();
-        const std::size_t live = Objects::LiveCount();
-        const std::size_t held = Operation::HeldCount();
-        for (int time = 1; time < 1000; ++time)
-            cycle();
-        StepFrames();
-        EXPECT_EQ(Objects::LiveCount(), live);
-        EXPECT_EQ(Operation::HeldCount(), held);
+        ExpectCyclesLeaveNothingBehind(cycle);
         EXPECT_LE(Instances(), 1u);
     }
 }
