@@ -102,43 +102,45 @@ void Column::MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, st
         SetEnabled(firstRow + i, true);
 }
 
-void Column::Remove(std::span<const RowRemoval> removals)
+void Column::RemoveRow(std::size_t row, std::size_t last)
+{
+    Destroy(row);
+    if (row == last)
+        return;
+    if (m_Size > 0)
+        m_Type.Info().value.Move(At(row), At(last));
+    Destroy(last);
+    SetEnabled(row, IsEnabled(last));
+}
+
+void Column::RemoveRows(std::span<const std::uint32_t> rows, std::span<const RowMove> moves)
 {
     const ValueOperations& value = m_Type.Info().value;
-    if (value.moveConstruct || value.destroy)
+    if (value.destroy)
     {
-        for (const RowRemoval& removal : removals)
+        for (const std::uint32_t row : rows)
+            Destroy(row);
+    }
+
+    if (value.moveConstruct)
+    {
+        for (const RowMove move : moves)
         {
-            if (removal.destroysRow)
-                Destroy(removal.row);
-            if (removal.movesLast)
-            {
-                value.Move(At(removal.row), At(removal.last));
-                Destroy(removal.last);
-            }
-            else if (removal.destroysLast)
-            {
-                Destroy(removal.last);
-            }
+            value.moveConstruct(At(move.to), At(move.from));
+            Destroy(move.from);
         }
     }
     else if (m_Size > 0)
     {
         WithSize(m_Size, [&](auto size) {
             std::byte* const values = m_Values.get();
-            for (const RowRemoval& removal : removals)
-            {
-                if (removal.movesLast)
-                    std::memcpy(values + removal.row * size, values + removal.last * size, size);
-            }
+            for (const RowMove move : moves)
+                std::memcpy(values + move.to * size, values + move.from * size, size);
         });
     }
 
-    for (std::size_t i = 0; m_Enableable && i < removals.size(); ++i)
-    {
-        if (removals[i].movesLast)
-            SetEnabled(removals[i].row, IsEnabled(removals[i].last));
-    }
+    for (std::size_t i = 0; m_Enableable && i < moves.size(); ++i)
+        SetEnabled(moves[i].to, IsEnabled(moves[i].from));
 }
 
 void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
@@ -168,6 +170,7 @@ Archetype::Archetype(std::uint32_t index, ComponentTypes types)
     {
         m_ColumnsByID[column.Type().ID()] = &column;
         m_CleanupTypeCount += column.Type().Is(ComponentKind::Cleanup);
+        m_HasDestructors |= column.Type().Info().value.destroy != nullptr;
     }
 }
 
@@ -271,67 +274,15 @@ std::uint32_t Archetype::AddMovedRow(Entity entity, Archetype& source, std::size
 
 Entity Archetype::RemoveRow(std::size_t row)
 {
-    const RowRemoval removal{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(Size() - 1)};
     for (Column& column : m_Columns)
-        column.Remove({&removal, 1});
-    return RemoveEntity(removal);
+        column.RemoveRow(row, Size() - 1);
+    return DetachRow(row);
 }
 
-Entity Archetype::DetachRow(std::size_t row, std::vector<RowRemoval>& removals)
+void Archetype::RemoveDetachedValues(std::span<const std::uint32_t> rows, std::span<const RowMove> moves)
 {
-    return RemoveEntity(
-        removals.emplace_back(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(Size() - 1)));
-}
-
-void Archetype::RemoveDetachedRows(std::span<RowRemoval> removals, std::vector<std::uint64_t>& scratch)
-{
-    LeaveOutMoves(removals, scratch);
     for (Column& column : m_Columns)
-        column.Remove(removals);
-}
-
-void Archetype::LeaveOutMoves(std::span<RowRemoval> removals, std::vector<std::uint64_t>& rows) const
-{
-    // Two bits a row would cost more than the moves that a few removals save.
-    const std::size_t wordCount = (Size() + removals.size() + 63) / 64;
-    if (removals.size() < wordCount)
-        return;
-
-    const auto has = [&](std::uint32_t row) { return rows[row / 64] >> row % 64 & 1; };
-    const auto put = [&](std::uint32_t row, bool on) {
-        rows[row / 64] = (rows[row / 64] & ~(1ull << row % 64)) | std::uint64_t{on} << row % 64;
-    };
-
-    // Backwards from the rows that remain: a value is needed where a needed value will be taken from.
-    rows.assign(wordCount, 0);
-    std::fill_n(rows.begin(), Size() / 64, ~0ull);
-    for (std::size_t row = Size() / 64 * 64; row < Size(); ++row)
-        put(static_cast<std::uint32_t>(row), true);
-    for (auto removal = removals.rbegin(); removal != removals.rend(); ++removal)
-    {
-        removal->movesLast = removal->movesLast && has(removal->row);
-        put(removal->row, false);
-        if (removal->row != removal->last)
-            put(removal->last, removal->movesLast);
-    }
-
-    // Forwards: a row into which nothing was moved holds no value to destroy.
-    rows.assign(wordCount, ~0ull);
-    for (RowRemoval& removal : removals)
-    {
-        removal.destroysRow = has(removal.row);
-        if (removal.row != removal.last && !removal.movesLast)
-            removal.destroysLast = has(removal.last);
-        put(removal.row, removal.movesLast);
-    }
-}
-
-Entity Archetype::RemoveEntity(RowRemoval removal)
-{
-    const Entity moved = m_Entities[removal.last];
-    m_Entities[removal.row] = moved;
-    m_Entities.pop_back();
-    return moved;
+        column.RemoveRows(rows, moves);
 }
 
 Archetype*& Archetype::Neighbour(ComponentType type)

@@ -15,17 +15,11 @@ constexpr std::size_t GrownCapacity(std::size_t needed)
     return needed + needed / 8 + 8;
 }
 
-/// A row that was removed, and the last row, whose entity filled the gap; and what that asks of the values.
-/// In a run of removals, a value that a later one destroys need not move first.
-struct RowRemoval
+/// A value that moves from a row past the new end of an archetype into a gap that a removal left.
+struct RowMove
 {
-    RowRemoval(std::uint32_t row, std::uint32_t last) : row(row), last(last), movesLast(row != last) {}
-
-    std::uint32_t row;
-    std::uint32_t last;
-    bool destroysRow = true;
-    bool movesLast;
-    bool destroysLast = false; ///< Where it does not move.
+    std::uint32_t from;
+    std::uint32_t to;
 };
 
 /// The values of one component type for all rows of an archetype, and their switches.
@@ -64,7 +58,8 @@ private:
     void Reallocate(std::size_t rows, std::size_t capacity);
     void Construct(std::size_t row);
     void MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, std::uint32_t offset);
-    void Remove(std::span<const RowRemoval> removals);
+    void RemoveRow(std::size_t row, std::size_t last);
+    void RemoveRows(std::span<const std::uint32_t> rows, std::span<const RowMove> moves);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
     void Destroy(std::size_t row);
@@ -90,6 +85,7 @@ public:
     std::size_t Size() const { return m_Entities.size(); }
     const Entity* Entities() const { return m_Entities.data(); }
     int CleanupTypeCount() const { return m_CleanupTypeCount; }
+    bool HasDestructors() const { return m_HasDestructors; }
 
     Column* Find(ComponentType type) const
     {
@@ -113,11 +109,17 @@ public:
     /// Fills the gap with the last row, and returns the entity that was in the last row.
     Entity RemoveRow(std::size_t row);
 
-    /// Removes many rows, one column at a time. `DetachRow` does to the entities what `RemoveRow` does,
-    /// returns the same, and notes the change in `removals`. `RemoveDetachedRows` then makes those changes
-    /// to the values, in the same order. In between, only the entities are current.
-    Entity DetachRow(std::size_t row, std::vector<RowRemoval>& removals);
-    void RemoveDetachedRows(std::span<RowRemoval> removals, std::vector<std::uint64_t>& scratch);
+    /// Removes many rows, one column at a time. `DetachRow` does to the entities what `RemoveRow` does and
+    /// returns the same, but leaves the values. `RemoveDetachedValues` then destroys the values at `rows`
+    /// and makes the moves. In between, only the entities are current.
+    Entity DetachRow(std::size_t row)
+    {
+        const Entity moved = m_Entities.back();
+        m_Entities[row] = moved;
+        m_Entities.pop_back();
+        return moved;
+    }
+    void RemoveDetachedValues(std::span<const std::uint32_t> rows, std::span<const RowMove> moves);
 
     /// The archetype that has, or lacks, `type` besides; null until somebody has noted it here.
     Archetype*& Neighbour(ComponentType type);
@@ -125,12 +127,11 @@ public:
 private:
     std::uint32_t AddUnconstructedRow(Entity entity);
     void Grow(std::size_t capacity);
-    Entity RemoveEntity(RowRemoval removal);
-    void LeaveOutMoves(std::span<RowRemoval> removals, std::vector<std::uint64_t>& rows) const;
 
     std::uint32_t m_Index;
     ComponentTypes m_Types;
     int m_CleanupTypeCount = 0;
+    bool m_HasDestructors = false;
     std::vector<Entity> m_Entities;
     std::vector<Column> m_Columns;
     std::vector<Column*> m_ColumnsByID;

@@ -127,10 +127,16 @@ public:
     void KeepDestructorsOfLast()
     {
         Lane& lane = m_Lanes[Parallel::CurrentPosition().lane];
-        lane.KeepDestructors(lane.commands.back());
+        const Command& last = lane.commands.back();
+        lane.KeepDestructors(last, last.Block(last.count - 1));
     }
 
-    void DropLast() { m_Lanes[Parallel::CurrentPosition().lane].commands.pop_back(); }
+    void DropLast()
+    {
+        std::vector<Command>& commands = m_Lanes[Parallel::CurrentPosition().lane].commands;
+        if (--commands.back().count == 0)
+            commands.pop_back();
+    }
 
     Entity AddInstantiate(int sortKey, Entity original)
     {
@@ -178,24 +184,33 @@ private:
         const std::uint32_t* offsets = nullptr;
         std::size_t size = 0;
         std::size_t alignment = 1;
+        std::size_t stride = 1; ///< From one block of a run of creations to the next.
         bool holdsEntities = false;
+        const ComponentType* lasting = nullptr; ///< The set it was made for, where that lasts.
 
         ComponentTypeSpan Types(std::size_t count) const { return {types, count}; }
+
+        /// At least one byte, so that a command with values never has null for them.
+        std::size_t BlockSize() const { return std::max<std::size_t>(size, 1); }
     };
 
+    /// One operation, or a run of the same creation or of destructions, which the lane recorded one after
+    /// another with the same rank and which play back together.
     struct Command
     {
         std::uint64_t order;
         int sortKey;
-        Entity entity;
+        Entity entity; ///< The first of a run: its placeholders follow each other.
         Operation operation;
         bool holdsEntities = false;
         std::uint16_t typeCount = 0;
+        std::uint32_t count = 1;
         const TypeList* typeList = nullptr;
         union
         {
             std::byte* values = nullptr; ///< Null, or one for each type as the type list places them.
             const Entity* original;      ///< For an instantiation, which has no types.
+            const Entity* destroyed;     ///< For a run of destructions.
         };
 
         auto Rank() const { return std::tie(sortKey, order); }
@@ -205,6 +220,9 @@ private:
         }
         ComponentType Type(std::size_t index) const { return typeList->types[index]; }
         void* Value(std::size_t index) const { return values + typeList->offsets[index]; }
+
+        /// The values of the creation at `index` in a run.
+        std::byte* Block(std::size_t index) const { return values + index * typeList->stride; }
     };
 
     static const ValueOperations& OperationsOf(Operation operation, ComponentType type)
@@ -217,7 +235,7 @@ private:
     {
         std::vector<Command> commands;
         std::vector<std::pair<void (*)(void*), void*>> destructors;
-        const TypeList* lastList = nullptr;
+        TypeList* lastList = nullptr;
         std::size_t lastCount = 0;
         Arena arena;
         std::int32_t nextPlaceholder = 0;
@@ -227,39 +245,109 @@ private:
         void Add(std::uint64_t order, int sortKey, Operation operation, Entity entity,
                  ComponentTypeSpan types, void* const* values, void** places = nullptr)
         {
-            if (!commands.empty() && std::tie(sortKey, order) < commands.back().Rank())
-                isOrdered = false;
-            Command& command = commands.emplace_back(order, sortKey, entity, operation);
+            if (operation == Operation::Create && (values || places) && !types.empty())
+                return AddCreation(order, sortKey, entity, Keep(types, places != nullptr), values, places);
+            if (operation == Operation::Destroy)
+                return AddDestruction(order, sortKey, entity);
+
+            Command& command = NewCommand(order, sortKey, operation, entity);
             if (types.empty())
                 return;
 
             command.typeCount = static_cast<std::uint16_t>(types.size());
             command.typeList = Keep(types);
-            if (places)
-            {
-                ReserveValues(command);
-                for (std::size_t i = 0; i < command.typeCount; ++i)
-                    places[i] = command.Value(i);
-            }
-            else if (values)
+            if (values)
             {
                 ReserveValues(command);
                 for (std::size_t i = 0; i < command.typeCount; ++i)
                     OperationsOf(operation, command.Type(i)).Move(command.Value(i), values[i]);
-                KeepDestructors(command);
+                KeepDestructors(command, command.values);
             }
         }
 
-        /// That of the last command, which is usually that of this one too.
-        const TypeList* Keep(ComponentTypeSpan types)
+        Command& NewCommand(std::uint64_t order, int sortKey, Operation operation, Entity entity)
         {
-            if (lastList && std::ranges::equal(types, lastList->Types(lastCount)))
+            if (!commands.empty() && std::tie(sortKey, order) < commands.back().Rank())
+                isOrdered = false;
+            return commands.emplace_back(order, sortKey, entity, operation);
+        }
+
+        /// Whether the last command is a run that an operation of this rank may continue.
+        const Command* RunToContinue(std::uint64_t order, int sortKey, Operation operation) const
+        {
+            if (commands.empty())
+                return nullptr;
+            const Command& last = commands.back();
+            const bool continues =
+                last.operation == operation && last.sortKey == sortKey && last.order == order;
+            return continues ? &last : nullptr;
+        }
+
+        /// A creation joins the run before it if its values lie right after those of the run, and if they
+        /// name no entities, since those may be placeholders of the creations before it.
+        void AddCreation(std::uint64_t order, int sortKey, Entity placeholder, const TypeList* list,
+                         void* const* values, void** places)
+        {
+            const std::size_t typeCount = lastCount;
+            auto* const block = static_cast<std::byte*>(arena.Allocate(list->BlockSize(), list->alignment));
+            const Command* const run = RunToContinue(order, sortKey, Operation::Create);
+            Command* command = nullptr;
+            if (run && run->typeList == list && run->values && !list->holdsEntities &&
+                run->Block(run->count) == block &&
+                run->entity.index - static_cast<int>(run->count) == placeholder.index)
+            {
+                command = &commands.back();
+                ++command->count;
+            }
+            else
+            {
+                command = &NewCommand(order, sortKey, Operation::Create, placeholder);
+                command->typeCount = static_cast<std::uint16_t>(typeCount);
+                command->typeList = list;
+                command->values = block;
+                command->holdsEntities = list->holdsEntities;
+            }
+
+            if (places)
+            {
+                for (std::size_t i = 0; i < typeCount; ++i)
+                    places[i] = block + list->offsets[i];
+                return;
+            }
+            for (std::size_t i = 0; i < typeCount; ++i)
+                list->types[i].Info().value.Move(block + list->offsets[i], values[i]);
+            KeepDestructors(*command, block);
+        }
+
+        /// Destructions run together while their entities lie one after another.
+        void AddDestruction(std::uint64_t order, int sortKey, Entity entity)
+        {
+            Entity* const place = new (arena.AllocateArray<Entity>(1)) Entity(entity);
+            const Command* const run = RunToContinue(order, sortKey, Operation::Destroy);
+            if (run && run->destroyed + run->count == place)
+            {
+                ++commands.back().count;
+                return;
+            }
+            NewCommand(order, sortKey, Operation::Destroy, entity).destroyed = place;
+        }
+
+        /// That of the last command, which is usually that of this one too. The last count is that of
+        /// `types` afterwards. A set of types that lasts is known again by its address.
+        const TypeList* Keep(ComponentTypeSpan types, bool lasts = false)
+        {
+            if (lastList && lasts && lastList->lasting == types.data() && lastCount == types.size())
                 return lastList;
+            if (lastList && std::ranges::equal(types, lastList->Types(lastCount)))
+            {
+                lastList->lasting = lasts ? types.data() : lastList->lasting;
+                return lastList;
+            }
 
             auto* const copy = arena.AllocateArray<ComponentType>(types.size());
             std::uninitialized_copy(types.begin(), types.end(), copy);
             auto* const offsets = arena.AllocateArray<std::uint32_t>(types.size());
-            TypeList list{.types = copy, .offsets = offsets};
+            TypeList list{.types = copy, .offsets = offsets, .lasting = lasts ? types.data() : nullptr};
             for (std::size_t i = 0; i < types.size(); ++i)
             {
                 const ValueOperations& value = types[i].Info().value;
@@ -269,11 +357,11 @@ private:
                 list.alignment = std::max(list.alignment, value.alignment);
                 list.holdsEntities |= value.visitEntities != nullptr;
             }
+            list.stride = (list.BlockSize() + list.alignment - 1) / list.alignment * list.alignment;
             lastCount = types.size();
             return lastList = new (arena.AllocateArray<TypeList>(1)) TypeList(list);
         }
 
-        /// A block of at least one byte, so that a command with values never has null for them.
         void ReserveValues(Command& command)
         {
             const TypeList& list = *command.typeList;
@@ -286,18 +374,18 @@ private:
             }
             else
             {
-                command.values = static_cast<std::byte*>(
-                    arena.Allocate(std::max<std::size_t>(list.size, 1), list.alignment));
+                command.values = static_cast<std::byte*>(arena.Allocate(list.BlockSize(), list.alignment));
                 command.holdsEntities = list.holdsEntities;
             }
         }
 
-        void KeepDestructors(const Command& command)
+        /// For the values in `block`, one of the command's.
+        void KeepDestructors(const Command& command, std::byte* block)
         {
             for (std::size_t i = 0; i < command.typeCount; ++i)
             {
                 if (const auto destroy = OperationsOf(command.operation, command.Type(i)).destroy)
-                    destructors.emplace_back(destroy, command.Value(i));
+                    destructors.emplace_back(destroy, block + command.typeList->offsets[i]);
             }
         }
     };
@@ -338,7 +426,7 @@ private:
     }
 
     /// Plays the commands that `commandAt` gives in turn, taking each run of creations with the same types,
-    /// and each run of destructions, at once.
+    /// and each run of destructions, at once, also where the runs of several commands follow each other.
     template <class CommandAt>
     void PlayInOrder(EntityManager& entities, std::size_t count, CommandAt commandAt)
     {
@@ -349,40 +437,60 @@ private:
             while (end < count && JoinsRun(command, commandAt(end)))
                 ++end;
 
-            if (end - first == 1)
-            {
+            if (end - first == 1 && command.count == 1)
                 Apply(command, entities);
-            }
             else if (command.operation == Operation::Create)
-            {
-                // The placeholders of one thread usually follow each other, and then take their entities
-                // straight away.
-                const auto firstSlot = static_cast<std::size_t>(~command.entity.index);
-                bool isSequence = true;
-                m_RunBlocks.clear();
-                for (std::size_t i = first; i < end; ++i)
-                {
-                    m_RunBlocks.push_back(commandAt(i).values);
-                    isSequence &=
-                        static_cast<std::size_t>(~commandAt(i).entity.index) == firstSlot + (i - first);
-                }
-                m_RunEntities.resize(isSequence ? 0 : end - first);
-                const std::span<Entity> made = isSequence
-                                                   ? std::span(m_Created).subspan(firstSlot, end - first)
-                                                   : std::span(m_RunEntities);
-                entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks, made);
-                for (std::size_t i = first; !isSequence && i < end; ++i)
-                    m_Created[~commandAt(i).entity.index] = m_RunEntities[i - first];
-            }
+                PlayCreations(entities, first, end, commandAt);
             else
-            {
-                m_RunEntities.clear();
-                for (std::size_t i = first; i < end; ++i)
-                    m_RunEntities.push_back(Resolve(commandAt(i).entity));
-                entities.Destroy(m_RunEntities);
-            }
+                PlayDestructions(entities, first, end, commandAt);
             first = end;
         }
+    }
+
+    template <class CommandAt>
+    void PlayCreations(EntityManager& entities, std::size_t first, std::size_t end, CommandAt commandAt)
+    {
+        // The placeholders of one thread usually follow each other, and then take their entities straight
+        // away.
+        const Command& command = commandAt(first);
+        const auto firstSlot = static_cast<std::size_t>(~command.entity.index);
+        bool isSequence = true;
+        m_RunBlocks.clear();
+        for (std::size_t i = first; i < end; ++i)
+        {
+            const Command& run = commandAt(i);
+            isSequence &= static_cast<std::size_t>(~run.entity.index) == firstSlot + m_RunBlocks.size();
+            for (std::uint32_t k = 0; k < run.count; ++k)
+                m_RunBlocks.push_back(run.Block(k));
+        }
+
+        const std::size_t made = m_RunBlocks.size();
+        m_RunEntities.resize(isSequence ? 0 : made);
+        entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks,
+                                  isSequence ? std::span(m_Created).subspan(firstSlot, made)
+                                             : std::span(m_RunEntities));
+        if (isSequence)
+            return;
+        const Entity* next = m_RunEntities.data();
+        for (std::size_t i = first; i < end; ++i)
+        {
+            const Command& run = commandAt(i);
+            for (std::uint32_t k = 0; k < run.count; ++k)
+                m_Created[static_cast<std::size_t>(~run.entity.index) + k] = *next++;
+        }
+    }
+
+    template <class CommandAt>
+    void PlayDestructions(EntityManager& entities, std::size_t first, std::size_t end, CommandAt commandAt)
+    {
+        m_RunEntities.clear();
+        for (std::size_t i = first; i < end; ++i)
+        {
+            const Command& run = commandAt(i);
+            for (const Entity entity : std::span(run.destroyed, run.count))
+                m_RunEntities.push_back(Resolve(entity));
+        }
+        entities.Destroy(m_RunEntities);
     }
 
     /// Whether `next` plays together with the run that `first` begins. A creation joins only if its values

@@ -68,7 +68,8 @@ protected:
     static Operation Switch(bool enabled) { return enabled ? Operation::Enable : Operation::Disable; }
 
     /// Records a creation and gives the places of its values, one for each type, which the caller then
-    /// constructs. Then it hands over their destructors, or drops the creation if a value failed.
+    /// constructs. Then it hands over their destructors, or drops the creation if a value failed. `types`
+    /// lasts as long as the process, as those of `TypesOf` do.
     Entity RecordCreateInPlace(int sortKey, ComponentTypeSpan types, void** places) const;
     void KeepDestructorsOfLastCreate() const;
     void DropLastCreate() const;

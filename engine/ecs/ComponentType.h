@@ -61,6 +61,14 @@ using Stored = typename ComponentTraits<T>::Stored;
 
 using EntityVisitor = FunctionRef<void(Entity&)>;
 
+/// Whether a value may be moved by copying its bytes and forgetting the original. That holds for what is
+/// trivially copyable, and for aggregates that need no destructor: they own nothing, and their members are
+/// plain values like the math types, whose copies are written out by hand only because their default values
+/// are zeroed.
+template <class T>
+inline constexpr bool MovesAsBytes = std::is_trivially_copyable_v<T> ||
+                                     (std::is_aggregate_v<T> && std::is_trivially_destructible_v<T>);
+
 /// How to handle values whose type is known only at run time.
 struct ValueOperations
 {
@@ -68,8 +76,7 @@ struct ValueOperations
     std::size_t alignment = 1;
     void (*construct)(void* place) = nullptr;
 
-    /// The first two are null for a type whose bytes can simply be copied, the third where they can be
-    /// dropped.
+    /// Null for a type whose bytes can simply be copied, moved and dropped, in turn.
     void (*copyConstruct)(void* place, const void* source) = nullptr;
     void (*moveConstruct)(void* place, void* source) = nullptr;
     void (*destroy)(void* value) = nullptr;
@@ -210,6 +217,9 @@ constexpr ValueOperations ValueOperations::Of()
         operations.copyConstruct = [](void* place, const void* source) {
             new (place) T(*static_cast<const T*>(source));
         };
+    }
+    if constexpr (!MovesAsBytes<T>)
+    {
         operations.moveConstruct = [](void* place, void* source) {
             new (place) T(static_cast<T&&>(*static_cast<T*>(source)));
         };

@@ -44,8 +44,9 @@ struct EntityManager::Catalog
     ComponentTypes lastAsked;
     Archetype* lastAnswer = nullptr;
     ComponentTypes scratch;
-    std::vector<RowRemoval> removals;
-    std::vector<std::uint64_t> removedRows;
+    std::vector<Entity> removalTop;
+    std::vector<std::uint32_t> removedRows;
+    std::vector<RowMove> removalMoves;
 
     std::span<const Archetype* const> With(ComponentType type) const
     {
@@ -160,7 +161,6 @@ void EntityManager::Destroy(std::span<const Entity> entities)
 {
     if (!entities.empty())
         RequireNoLoop();
-    std::vector<RowRemoval>& removals = m_Catalog->removals;
     for (std::size_t next = 0; next < entities.size();)
     {
         Archetype* const source = ArchetypeOf(entities[next]);
@@ -171,21 +171,59 @@ void EntityManager::Destroy(std::span<const Entity> entities)
         }
 
         // Neighbours in one archetype leave together, stale entities among them being skipped as ever.
-        removals.clear();
-        for (; next < entities.size(); ++next)
+        std::size_t end = next + 1;
+        for (; end < entities.size(); ++end)
         {
-            const Record* const record = RecordOf(entities[next]);
+            const Record* const record = RecordOf(entities[end]);
             if (record && record->archetype != source->Index())
                 break;
-            if (record)
-            {
-                const Entity moved = source->DetachRow(record->row, removals);
-                m_Records[moved.index].row = record->row;
-                Release(entities[next]);
-            }
         }
-        source->RemoveDetachedRows(removals, m_Catalog->removedRows);
+        DestroyIn(*source, entities.subspan(next, end - next));
+        next = end;
     }
+}
+
+/// Ends as destroying them one by one would, but moves each value at most once: the entities move first, and
+/// the values then follow them. Of the values, only those in rows past the new end of the archetype move, and
+/// each of them into the row where its entity ended up.
+void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> entities)
+{
+    std::vector<Entity>& top = m_Catalog->removalTop;
+    std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
+    std::vector<RowMove>& moves = m_Catalog->removalMoves;
+    const std::size_t size = archetype.Size();
+    const std::size_t firstTop = size - std::min(size, entities.size());
+    top.assign(archetype.Entities() + firstTop, archetype.Entities() + size);
+
+    // An entity named twice is stale the second time.
+    for (const Entity entity : entities)
+    {
+        if (const Record* const record = RecordOf(entity))
+        {
+            const Entity moved = archetype.DetachRow(record->row);
+            m_Records[moved.index].row = record->row;
+            Release(entity);
+        }
+    }
+
+    // Values without destructors need only move.
+    const bool destroys = archetype.HasDestructors();
+    rows.clear();
+    moves.clear();
+    for (auto row = static_cast<std::uint32_t>(archetype.Size()); row < size; ++row)
+    {
+        if (const Record* const record = RecordOf(top[row - firstTop]))
+        {
+            moves.push_back({.from = row, .to = record->row});
+            if (destroys)
+                rows.push_back(record->row);
+        }
+        else if (destroys)
+        {
+            rows.push_back(row);
+        }
+    }
+    archetype.RemoveDetachedValues(rows, moves);
 }
 
 void EntityManager::Destroy(const EntityQuery& query)
@@ -340,7 +378,7 @@ Archetype* EntityManager::ArchetypeOf(Entity entity) const
     return record ? m_Archetypes[record->archetype].get() : nullptr;
 }
 
-Entity EntityManager::Allocate(const Archetype& archetype)
+inline Entity EntityManager::Allocate(const Archetype& archetype)
 {
     if (m_FirstFree == 0)
     {
@@ -364,7 +402,7 @@ void EntityManager::Free(Entity entity)
     Release(entity);
 }
 
-void EntityManager::Release(Entity entity)
+inline void EntityManager::Release(Entity entity)
 {
     Record& record = m_Records[entity.index];
     record.version = -entity.version;

@@ -193,9 +193,10 @@ private:
     void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
                           std::span<std::byte* const> blocks, std::span<Entity> created);
 
-    Entity Allocate(const Archetype& archetype);
+    inline Entity Allocate(const Archetype& archetype);
     void Free(Entity entity);
-    void Release(Entity entity);
+    inline void Release(Entity entity);
+    void DestroyIn(Archetype& archetype, std::span<const Entity> entities);
     void Move(Entity entity, Archetype& target);
     void Vacate(const Record& record);
 

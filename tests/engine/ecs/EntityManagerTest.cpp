@@ -1,4 +1,5 @@
 #include "engine/ecs/Query.h"
+#include "engine/ecs/Transforms.h"
 #include "tests/engine/ecs/TestComponents.h"
 
 #include <dlfcn.h>
@@ -11,6 +12,10 @@ namespace
 
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
+
+// Values that own nothing move as bytes, structs of the math types among them; the others move as themselves.
+static_assert(MovesAsBytes<LocalTransform> && MovesAsBytes<Health> && MovesAsBytes<Stunned>);
+static_assert(!MovesAsBytes<Label> && !MovesAsBytes<Resource> && !MovesAsBytes<Buffer<Hit>>);
 
 class EntityManagerTest : public testing::Test
 {
