@@ -294,18 +294,14 @@ private:
             Command* command = nullptr;
             if (run && run->typeList == list && run->values && !list->holdsEntities &&
                 run->Block(run->count) == block &&
-                run->entity.index - static_cast<int>(run->count) == placeholder.index)
+                run->entity.index - static_cast<int>(run->count) == placeholder.index) [[likely]]
             {
                 command = &commands.back();
                 ++command->count;
             }
             else
             {
-                command = &NewCommand(order, sortKey, Operation::Create, placeholder);
-                command->typeCount = static_cast<std::uint16_t>(typeCount);
-                command->typeList = list;
-                command->values = block;
-                command->holdsEntities = list->holdsEntities;
+                command = &StartCreations(order, sortKey, placeholder, list, block);
             }
 
             if (places)
@@ -319,17 +315,31 @@ private:
             KeepDestructors(*command, block);
         }
 
+        [[gnu::noinline]] Command& StartCreations(std::uint64_t order, int sortKey, Entity placeholder,
+                                                  const TypeList* list, std::byte* block)
+        {
+            Command& command = NewCommand(order, sortKey, Operation::Create, placeholder);
+            command.typeCount = static_cast<std::uint16_t>(lastCount);
+            command.typeList = list;
+            command.values = block;
+            command.holdsEntities = list->holdsEntities;
+            return command;
+        }
+
         /// Destructions run together while their entities lie one after another.
         void AddDestruction(std::uint64_t order, int sortKey, Entity entity)
         {
             Entity* const place = new (arena.AllocateArray<Entity>(1)) Entity(entity);
             const Command* const run = RunToContinue(order, sortKey, Operation::Destroy);
-            if (run && run->destroyed + run->count == place)
-            {
+            if (run && run->destroyed + run->count == place) [[likely]]
                 ++commands.back().count;
-                return;
-            }
-            NewCommand(order, sortKey, Operation::Destroy, entity).destroyed = place;
+            else
+                StartDestructions(order, sortKey, place);
+        }
+
+        [[gnu::noinline]] void StartDestructions(std::uint64_t order, int sortKey, const Entity* place)
+        {
+            NewCommand(order, sortKey, Operation::Destroy, *place).destroyed = place;
         }
 
         /// That of the last command, which is usually that of this one too. The last count is that of
@@ -337,7 +347,13 @@ private:
         const TypeList* Keep(ComponentTypeSpan types, bool lasts = false)
         {
             if (lastList && lasts && lastList->lasting == types.data() && lastCount == types.size())
+                [[likely]]
                 return lastList;
+            return KeepAnew(types, lasts);
+        }
+
+        [[gnu::noinline]] const TypeList* KeepAnew(ComponentTypeSpan types, bool lasts)
+        {
             if (lastList && std::ranges::equal(types, lastList->Types(lastCount)))
             {
                 lastList->lasting = lasts ? types.data() : lastList->lasting;

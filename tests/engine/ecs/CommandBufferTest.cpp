@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 namespace Orvane::Engine
 {
@@ -100,6 +101,34 @@ TEST_F(CommandBufferTest, RunsOfCreationsAndDestructionsPlayAsEachCommandWouldAl
     EXPECT_EQ(entities.Count(), direct.Count());
     EXPECT_TRUE(entities.Exists(early[6]));
     EXPECT_FALSE(entities.Exists(made[2]));
+}
+
+/// A value whose move fails for one text.
+struct Fragile
+{
+    Fragile() = default;
+    explicit Fragile(std::string text) : text(std::move(text)) {}
+    Fragile(const Fragile&) = default;
+    Fragile(Fragile&& other) : text(std::move(other.text))
+    {
+        if (text == "breaks")
+            throw std::runtime_error("The value broke on the way.");
+    }
+
+    std::string text;
+};
+
+TEST_F(CommandBufferTest, CreationWhoseValueFailsLeavesTheOthersOfItsRun)
+{
+    const Entity first = commands.Create(Health{1}, Fragile{"first, long enough for the heap"});
+    EXPECT_THROW(commands.Create(Health{2}, Fragile{"breaks"}), std::runtime_error);
+    Entity made[] = {first, commands.Create(Health{3}, Fragile{"third, long enough for the heap"})};
+    commands.Playback(entities, made);
+
+    EXPECT_EQ(entities.Count(), 2);
+    EXPECT_EQ(entities.Get<Fragile>(made[0]).text, "first, long enough for the heap");
+    EXPECT_EQ(entities.Get<Health>(made[1]).value, 3);
+    EXPECT_EQ(entities.Get<Fragile>(made[1]).text, "third, long enough for the heap");
 }
 
 TEST_F(CommandBufferTest, QueryCommandsActOnWhatWasSelectedWhenRecorded)
