@@ -346,10 +346,9 @@ private:
         /// `types` afterwards. A set of types that lasts is known again by its address.
         const TypeList* Keep(ComponentTypeSpan types, bool lasts = false)
         {
-            if (lastList && lasts && lastList->lasting == types.data() && lastCount == types.size())
-                [[likely]]
-                return lastList;
-            return KeepAnew(types, lasts);
+            const bool isLast =
+                lastList && lasts && lastList->lasting == types.data() && lastCount == types.size();
+            return isLast ? lastList : KeepAnew(types, lasts);
         }
 
         [[gnu::noinline]] const TypeList* KeepAnew(ComponentTypeSpan types, bool lasts)
