@@ -162,15 +162,26 @@ void Column::Destroy(std::size_t row)
         destroy(At(row));
 }
 
-Archetype::Archetype(std::uint32_t index, ComponentTypes types)
+void ColumnBases::Publish(std::uint32_t typeID, std::uint32_t archetype, std::byte* base)
+{
+    if (typeID >= m_ByType.size())
+        m_ByType.resize(typeID + 1);
+    std::vector<std::byte*>& table = m_ByType[typeID];
+    if (archetype >= table.size())
+        table.resize(archetype + 1, nullptr);
+    table[archetype] = base;
+}
+
+Archetype::Archetype(std::uint32_t index, ComponentTypes types, ColumnBases& bases)
     : m_Index(index), m_Types(std::move(types)), m_Columns(m_Types.begin(), m_Types.end()),
-      m_ColumnsByID(m_Types.empty() ? 0 : m_Types.back().ID() + 1)
+      m_ColumnsByID(m_Types.empty() ? 0 : m_Types.back().ID() + 1), m_Bases(&bases)
 {
     for (Column& column : m_Columns)
     {
         m_ColumnsByID[column.Type().ID()] = &column;
         m_CleanupTypeCount += column.Type().Is(ComponentKind::Cleanup);
         m_HasDestructors |= column.Type().Info().value.destroy != nullptr;
+        m_Bases->Publish(column.Type().ID(), m_Index, nullptr);
     }
 }
 
@@ -190,7 +201,10 @@ void Archetype::Grow(std::size_t capacity)
 {
     m_Entities.reserve(capacity);
     for (Column& column : m_Columns)
+    {
         column.Reallocate(Size(), m_Entities.capacity());
+        m_Bases->Publish(column.Type().ID(), m_Index, column.m_Values.get());
+    }
 }
 
 std::uint32_t Archetype::AddUnconstructedRow(Entity entity)

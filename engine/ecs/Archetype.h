@@ -71,13 +71,35 @@ private:
     mutable std::vector<std::uint64_t> m_Switches;
 };
 
+/// Where the values of each component type begin in each archetype, by type id and archetype index: the
+/// short way from an entity's row to one of its values. Null where an archetype lacks the type. Archetypes
+/// publish here when they (re)allocate their columns; readers on many threads may look at once.
+class ColumnBases
+{
+public:
+    /// The bases of one type, by archetype index; empty for a type that no archetype has had.
+    std::span<std::byte* const> Of(std::uint32_t typeID) const
+    {
+        // Choosing the table rather than branching around its load lets loops keep it in registers.
+        const std::vector<std::byte*>& table = typeID < m_ByType.size() ? m_ByType[typeID] : mc_None;
+        return table;
+    }
+
+    void Publish(std::uint32_t typeID, std::uint32_t archetype, std::byte* base);
+
+private:
+    static inline const std::vector<std::byte*> mc_None;
+
+    std::vector<std::vector<std::byte*>> m_ByType;
+};
+
 /// The entities that have exactly one set of component types: a row for each, a column for each type.
 /// Only the entity manager and queries deal with it.
 class Archetype
 {
 public:
-    /// `types` are sorted and distinct.
-    Archetype(std::uint32_t index, ComponentTypes types);
+    /// `types` are sorted and distinct. The bases of the columns go to `bases`, which outlives the archetype.
+    Archetype(std::uint32_t index, ComponentTypes types, ColumnBases& bases);
     ~Archetype();
 
     std::uint32_t Index() const { return m_Index; }
@@ -136,6 +158,7 @@ private:
     std::vector<Column> m_Columns;
     std::vector<Column*> m_ColumnsByID;
     std::vector<std::pair<ComponentType, Archetype*>> m_Neighbours;
+    ColumnBases* m_Bases;
 };
 
 } // namespace Orvane::Engine

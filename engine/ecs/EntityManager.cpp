@@ -306,8 +306,14 @@ void EntityManager::Remove(const EntityQuery& query, ComponentTypeSpan types)
 
 void* EntityManager::Get(Entity entity, ComponentType type) const
 {
-    if (void* const value = Find(entity, type))
-        return value;
+    void* const value = Find(entity, type);
+    if (!value)
+        ThrowMissing(entity, type);
+    return value;
+}
+
+void EntityManager::ThrowMissing(Entity entity, ComponentType type)
+{
     throw std::out_of_range(fmt::format("{} has no {}.", ToString(entity), type.Name()));
 }
 
@@ -456,7 +462,8 @@ Archetype& EntityManager::ArchetypeWith(ComponentTypeSpan types)
 Archetype& EntityManager::NewArchetype(const ComponentTypes& types)
 {
     const auto index = static_cast<std::uint32_t>(m_Archetypes.size());
-    Archetype& archetype = *m_Archetypes.emplace_back(std::make_unique<Archetype>(index, types));
+    Archetype& archetype =
+        *m_Archetypes.emplace_back(std::make_unique<Archetype>(index, types, m_ColumnBases));
     for (const ComponentType type : types)
     {
         if (type.ID() >= m_Catalog->byTypeID.size())

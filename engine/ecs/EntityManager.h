@@ -99,9 +99,7 @@ public:
     }
     void* Find(Entity entity, ComponentType type) const
     {
-        const Record* const record = RecordOf(entity);
-        const Column* const column = record ? m_Archetypes[record->archetype]->Find(type) : nullptr;
-        return column ? column->At(record->row) : nullptr;
+        return FindValue(entity, type.ID(), type.Info().value.size);
     }
 
     /// For a component that must be there: throws `std::out_of_range` if it is not.
@@ -169,6 +167,8 @@ public:
 private:
     friend class EntityQuery;
     friend class Recording;
+    template <class T>
+    friend class Lookup;
 
     /// A free slot has the version that its last entity had, negated, and the next free slot as its row.
     struct Record
@@ -187,6 +187,18 @@ private:
         return exists ? &m_Records[index] : nullptr;
     }
     Archetype* ArchetypeOf(Entity entity) const;
+
+    /// The value of the type with that id and value size, straight from the entity's record.
+    void* FindValue(Entity entity, std::uint32_t typeID, std::size_t size) const
+    {
+        const std::span<std::byte* const> bases = m_ColumnBases.Of(typeID);
+        const Record* const record = RecordOf(entity);
+        std::byte* const base =
+            record && record->archetype < bases.size() ? bases[record->archetype] : nullptr;
+        return base ? base + record->row * size : nullptr;
+    }
+
+    [[noreturn]] static void ThrowMissing(Entity entity, ComponentType type);
 
     /// Makes `created.size()` entities at once. The value of `types[t]` for `created[i]` is at
     /// `blocks[i] + offsets[t]`, and is moved from.
@@ -207,6 +219,7 @@ private:
     const QueryMatches& Match(const QueryDescription& description);
 
     std::vector<Record> m_Records;
+    ColumnBases m_ColumnBases;
     std::vector<std::unique_ptr<Archetype>> m_Archetypes;
     std::unique_ptr<Catalog> m_Catalog;
     std::uint32_t m_FirstFree = 0;
@@ -221,12 +234,19 @@ class Lookup
 public:
     Lookup(EntityManager& entities) : m_Entities(&entities) {}
 
-    bool Has(Entity entity) const { return m_Entities->Has(entity, m_Type); }
-    Stored<T>* Find(Entity entity) const { return static_cast<Stored<T>*>(m_Entities->Find(entity, m_Type)); }
+    bool Has(Entity entity) const { return Find(entity) != nullptr; }
+    Stored<T>* Find(Entity entity) const
+    {
+        return static_cast<Stored<T>*>(m_Entities->FindValue(entity, m_Type.ID(), ValueSize));
+    }
+
+    /// For a component that must be there: throws `std::out_of_range` if it is not.
     Stored<T>& operator[](Entity entity) const
     {
         Stored<T>* const value = Find(entity);
-        return value ? *value : *static_cast<Stored<T>*>(m_Entities->Get(entity, m_Type));
+        if (!value)
+            EntityManager::ThrowMissing(entity, m_Type);
+        return *value;
     }
 
     bool IsEnabled(Entity entity) const { return m_Entities->IsEnabled(entity, m_Type); }
@@ -236,6 +256,9 @@ public:
     }
 
 private:
+    /// As the column stores it: tags take no room.
+    static constexpr std::size_t ValueSize = std::is_empty_v<Stored<T>> ? 0 : sizeof(Stored<T>);
+
     EntityManager* m_Entities;
     ComponentType m_Type = ComponentType::Of<T>();
 };

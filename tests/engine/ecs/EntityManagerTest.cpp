@@ -17,6 +17,12 @@ using testing::UnorderedElementsAre;
 static_assert(MovesAsBytes<LocalTransform> && MovesAsBytes<Health> && MovesAsBytes<Stunned>);
 static_assert(!MovesAsBytes<Label> && !MovesAsBytes<Resource> && !MovesAsBytes<Buffer<Hit>>);
 
+/// Used by no other test, so that no archetype has it before a test makes one.
+struct Fresh
+{
+    int value = 0;
+};
+
 class EntityManagerTest : public testing::Test
 {
 protected:
@@ -106,6 +112,30 @@ TEST_F(EntityManagerTest, LookupOutlivesStructuralChanges)
     EXPECT_EQ(health.Find(entity), nullptr);
     EXPECT_THROW(health[entity], std::out_of_range);
     EXPECT_TRUE(entities.Instantiate(entity, 3).empty());
+}
+
+TEST_F(EntityManagerTest, LookupReachesTagsBuffersAndTypesThatArriveLater)
+{
+    const Lookup<const Fresh> fresh(entities);
+    const Lookup<EnemyTag> tags(entities);
+    const Lookup<Hit> hits(entities);
+    const Entity entity = entities.Create(Health{1}, EnemyTag{}, Buffer<Hit>{{3}, {4}});
+    const Entity other = entities.Create(Health{2});
+
+    EXPECT_FALSE(fresh.Has(entity));
+    EXPECT_THROW(fresh[entity], std::out_of_range);
+    EXPECT_TRUE(tags.Has(entity));
+    EXPECT_FALSE(tags.Has(other));
+    hits[entity].push_back(Hit{5});
+    EXPECT_THAT(entities.Get<Hit>(entity), ElementsAre(Hit{3}, Hit{4}, Hit{5}));
+    EXPECT_EQ(hits.Find(other), nullptr);
+
+    entities.Add(other, Fresh{6});
+    const Entity later = entities.Create(Label{"later"});
+    EXPECT_EQ(fresh[other].value, 6);
+    EXPECT_EQ(fresh.Find(entity), nullptr);
+    EXPECT_EQ(fresh.Find(later), nullptr);
+    EXPECT_EQ(entities.Find<Fresh>(later), nullptr);
 }
 
 TEST_F(EntityManagerTest, BlobLivesUntilTheCleanupComponentIsRemoved)
