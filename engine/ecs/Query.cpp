@@ -38,8 +38,11 @@ void Combine(const Archetype& archetype, const ComponentTypes& types, std::size_
         }
         else if (column)
         {
-            for (std::uint64_t& word : words)
-                word = combine(word, ~0ull);
+            // Always on: the combination keeps each word, or gives the same word for all.
+            const std::uint64_t fromAll = combine(~0ull, ~0ull);
+            const std::uint64_t fromNone = combine(0ull, ~0ull);
+            if (fromAll != ~0ull || fromNone != 0)
+                std::ranges::fill(words, fromAll);
         }
     }
 }
