@@ -82,23 +82,23 @@ void Column::Construct(std::size_t row)
     SetEnabled(row, true);
 }
 
-void Column::MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, std::uint32_t offset)
+void Column::MoveIn(std::size_t firstRow, std::byte* first, std::size_t stride, std::size_t count)
 {
     if (const auto moveConstruct = m_Type.Info().value.moveConstruct)
     {
-        for (std::size_t i = 0; i < blocks.size(); ++i)
-            moveConstruct(At(firstRow + i), blocks[i] + offset);
+        for (std::size_t i = 0; i < count; ++i)
+            moveConstruct(At(firstRow + i), first + i * stride);
     }
     else if (m_Size > 0)
     {
         WithSize(m_Size, [&](auto size) {
-            std::byte* const first = m_Values.get() + firstRow * size;
-            for (std::size_t i = 0; i < blocks.size(); ++i)
-                std::memcpy(first + i * size, blocks[i] + offset, size);
+            std::byte* const values = m_Values.get() + firstRow * size;
+            for (std::size_t i = 0; i < count; ++i)
+                std::memcpy(values + i * size, first + i * stride, size);
         });
     }
 
-    for (std::size_t i = 0; m_Enableable && i < blocks.size(); ++i)
+    for (std::size_t i = 0; m_Enableable && i < count; ++i)
         SetEnabled(firstRow + i, true);
 }
 
@@ -237,7 +237,7 @@ std::uint32_t Archetype::AddRow(Entity entity, ComponentTypeSpan allTypes, void*
 }
 
 std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
-                                 const std::uint32_t* offsets, std::span<std::byte* const> blocks)
+                                 const std::uint32_t* offsets, std::span<const ValueBlocks> blocks)
 {
     const std::size_t first = Size();
     Reserve(first + entities.size());
@@ -246,11 +246,17 @@ std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentType
     // Column by column within short stretches of rows, so that the values of a stretch are read from memory
     // only once.
     constexpr std::size_t Stretch = 64;
-    for (std::size_t done = 0; done < blocks.size(); done += Stretch)
+    std::size_t row = first;
+    for (const ValueBlocks& run : blocks)
     {
-        const auto stretch = blocks.subspan(done, std::min(Stretch, blocks.size() - done));
-        for (std::size_t i = 0; i < allTypes.size(); ++i)
-            Find(allTypes[i])->MoveIn(first + done, stretch, offsets[i]);
+        for (std::size_t done = 0; done < run.count; done += Stretch)
+        {
+            const std::size_t count = std::min(Stretch, run.count - done);
+            std::byte* const block = run.first + done * run.stride;
+            for (std::size_t i = 0; i < allTypes.size(); ++i)
+                Find(allTypes[i])->MoveIn(row + done, block + offsets[i], run.stride, count);
+        }
+        row += run.count;
     }
     return static_cast<std::uint32_t>(first);
 }

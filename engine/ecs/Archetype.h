@@ -15,6 +15,15 @@ constexpr std::size_t GrownCapacity(std::size_t needed)
     return needed + needed / 8 + 8;
 }
 
+/// The values of new rows, one block for each row at `first + i * stride`, each type at its own offset in the
+/// block.
+struct ValueBlocks
+{
+    std::byte* first;
+    std::size_t stride;
+    std::size_t count;
+};
+
 /// A value that moves from a row past the new end of an archetype into a gap that a removal left.
 struct RowMove
 {
@@ -57,7 +66,7 @@ private:
 
     void Reallocate(std::size_t rows, std::size_t capacity);
     void Construct(std::size_t row);
-    void MoveIn(std::size_t firstRow, std::span<std::byte* const> blocks, std::uint32_t offset);
+    void MoveIn(std::size_t firstRow, std::byte* first, std::size_t stride, std::size_t count);
     void RemoveRow(std::size_t row, std::size_t last);
     void RemoveRows(std::span<const std::uint32_t> rows, std::span<const RowMove> moves);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
@@ -121,10 +130,10 @@ public:
     std::uint32_t AddRow(Entity entity);
     std::uint32_t AddRow(Entity entity, ComponentTypeSpan allTypes, void* const* movedValues);
 
-    /// Appends a row for each entity, and returns the first. The value of `allTypes[t]` for `entities[i]` is
-    /// at `blocks[i] + offsets[t]`, and is moved from.
+    /// Appends a row for each entity, and returns the first. The entities take the blocks in turn, and the
+    /// value of `allTypes[t]` lies at `offsets[t]` in a block. The values are moved from.
     std::uint32_t AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
-                          const std::uint32_t* offsets, std::span<std::byte* const> blocks);
+                          const std::uint32_t* offsets, std::span<const ValueBlocks> blocks);
     std::uint32_t AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 

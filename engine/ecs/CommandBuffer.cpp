@@ -123,6 +123,22 @@ public:
         return placeholder;
     }
 
+    /// The two commands that come by the thousand take the short way.
+    Entity AddCreateInPlace(int sortKey, ComponentTypeSpan types, void** places)
+    {
+        const Parallel::Position position = Parallel::CurrentPosition();
+        Lane& lane = m_Lanes[position.lane];
+        const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
+        lane.AddCreation(position.order, sortKey, placeholder, lane.Keep(types, true), nullptr, places);
+        return placeholder;
+    }
+
+    void AddDestroy(int sortKey, Entity entity)
+    {
+        const Parallel::Position position = Parallel::CurrentPosition();
+        m_Lanes[position.lane].AddDestruction(position.order, sortKey, entity);
+    }
+
     /// For a creation whose values were constructed in the places that it gave.
     void KeepDestructorsOfLast()
     {
@@ -210,7 +226,7 @@ private:
         {
             std::byte* values = nullptr; ///< Null, or one for each type as the type list places them.
             const Entity* original;      ///< For an instantiation, which has no types.
-            const Entity* destroyed;     ///< For a run of destructions.
+            Entity* destroyed;           ///< For a run of destructions.
         };
 
         auto Rank() const { return std::tie(sortKey, order); }
@@ -285,8 +301,8 @@ private:
 
         /// A creation joins the run before it if its values lie right after those of the run, and if they
         /// name no entities, since those may be placeholders of the creations before it.
-        void AddCreation(std::uint64_t order, int sortKey, Entity placeholder, const TypeList* list,
-                         void* const* values, void** places)
+        [[gnu::always_inline]] void AddCreation(std::uint64_t order, int sortKey, Entity placeholder,
+                                                const TypeList* list, void* const* values, void** places)
         {
             const std::size_t typeCount = lastCount;
             auto* const block = static_cast<std::byte*>(arena.Allocate(list->BlockSize(), list->alignment));
@@ -327,7 +343,7 @@ private:
         }
 
         /// Destructions run together while their entities lie one after another.
-        void AddDestruction(std::uint64_t order, int sortKey, Entity entity)
+        [[gnu::always_inline]] void AddDestruction(std::uint64_t order, int sortKey, Entity entity)
         {
             Entity* const place = new (arena.AllocateArray<Entity>(1)) Entity(entity);
             const Command* const run = RunToContinue(order, sortKey, Operation::Destroy);
@@ -337,7 +353,7 @@ private:
                 StartDestructions(order, sortKey, place);
         }
 
-        [[gnu::noinline]] void StartDestructions(std::uint64_t order, int sortKey, const Entity* place)
+        [[gnu::noinline]] void StartDestructions(std::uint64_t order, int sortKey, Entity* place)
         {
             NewCommand(order, sortKey, Operation::Destroy, *place).destroyed = place;
         }
@@ -470,16 +486,16 @@ private:
         const Command& command = commandAt(first);
         const auto firstSlot = static_cast<std::size_t>(~command.entity.index);
         bool isSequence = true;
+        std::size_t made = 0;
         m_RunBlocks.clear();
         for (std::size_t i = first; i < end; ++i)
         {
             const Command& run = commandAt(i);
-            isSequence &= static_cast<std::size_t>(~run.entity.index) == firstSlot + m_RunBlocks.size();
-            for (std::uint32_t k = 0; k < run.count; ++k)
-                m_RunBlocks.push_back(run.Block(k));
+            isSequence &= static_cast<std::size_t>(~run.entity.index) == firstSlot + made;
+            m_RunBlocks.push_back({run.values, run.typeList->stride, run.count});
+            made += run.count;
         }
 
-        const std::size_t made = m_RunBlocks.size();
         m_RunEntities.resize(isSequence ? 0 : made);
         entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks,
                                   isSequence ? std::span(m_Created).subspan(firstSlot, made)
@@ -495,9 +511,18 @@ private:
         }
     }
 
+    /// The entities of a lone run are resolved where they lie.
     template <class CommandAt>
     void PlayDestructions(EntityManager& entities, std::size_t first, std::size_t end, CommandAt commandAt)
     {
+        if (end - first == 1)
+        {
+            const Command& run = commandAt(first);
+            const std::span doomed(run.destroyed, run.count);
+            std::ranges::transform(doomed, doomed.begin(), [this](Entity entity) { return Resolve(entity); });
+            return entities.Destroy(doomed);
+        }
+
         m_RunEntities.clear();
         for (std::size_t i = first; i < end; ++i)
         {
@@ -609,7 +634,7 @@ private:
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
     std::vector<Entity> m_Created;
-    std::vector<std::byte*> m_RunBlocks;
+    std::vector<ValueBlocks> m_RunBlocks;
     std::vector<void*> m_Addresses;
     std::vector<Entity> m_RunEntities;
     alignas(CacheLine) std::atomic<std::int32_t> m_PlaceholderCount = 0;
@@ -639,7 +664,12 @@ Entity CommandRecorder::RecordCreate(int sortKey, ComponentTypeSpan types, void*
 
 Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types, void** places) const
 {
-    return Open().AddCreate(sortKey, types, nullptr, places);
+    return Open().AddCreateInPlace(sortKey, types, places);
+}
+
+void CommandRecorder::RecordDestroy(int sortKey, Entity entity) const
+{
+    Open().AddDestroy(sortKey, entity);
 }
 
 void CommandRecorder::KeepDestructorsOfLastCreate() const

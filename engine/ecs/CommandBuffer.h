@@ -39,6 +39,7 @@ protected:
     /// `values` has one value for each type, and they are moved from. `types` may be a temporary.
     Entity RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values = nullptr) const;
     Entity RecordInstantiate(int sortKey, Entity original) const;
+    void RecordDestroy(int sortKey, Entity entity) const;
     void Record(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types = {}) const;
     void Record(int sortKey, Operation operation, Entity entity, ComponentType type, void* value) const;
 
@@ -104,7 +105,7 @@ public:
     const { return RecordCreateWith(sortKey, values...); }
     Entity Create(int sortKey, ComponentTypeSpan types) const { return RecordCreate(sortKey, types); }
     Entity Instantiate(int sortKey, Entity original) const { return RecordInstantiate(sortKey, original); }
-    void Destroy(int sortKey, Entity entity) const { Record(sortKey, Operation::Destroy, entity); }
+    void Destroy(int sortKey, Entity entity) const { RecordDestroy(sortKey, entity); }
 
     template <ComponentValue T>
     requires(!std::is_convertible_v<T, ComponentTypeSpan>) void Add(int sortKey, Entity entity, T value) const
@@ -177,7 +178,7 @@ public:
     Entity Create(ComponentTypeSpan types) const { return RecordCreate(Last, types); }
     Entity Instantiate(Entity original) const { return RecordInstantiate(Last, original); }
 
-    void Destroy(Entity entity) const { Record(Last, Operation::Destroy, entity); }
+    void Destroy(Entity entity) const { RecordDestroy(Last, entity); }
 
     template <ComponentValue T>
     requires(!std::is_convertible_v<T, ComponentTypeSpan>) void Add(Entity entity, T value) const

@@ -83,7 +83,7 @@ Entity EntityManager::CreateFromValues(ComponentTypeSpan types, void* const* val
 }
 
 void EntityManager::CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
-                                     std::span<std::byte* const> blocks, std::span<Entity> created)
+                                     std::span<const ValueBlocks> blocks, std::span<Entity> created)
 {
     RequireNoLoop();
     Archetype& archetype = ArchetypeWith(types);

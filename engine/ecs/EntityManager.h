@@ -200,10 +200,10 @@ private:
 
     [[noreturn]] static void ThrowMissing(Entity entity, ComponentType type);
 
-    /// Makes `created.size()` entities at once. The value of `types[t]` for `created[i]` is at
-    /// `blocks[i] + offsets[t]`, and is moved from.
+    /// Makes `created.size()` entities at once, which take the blocks in turn. The value of `types[t]` lies
+    /// at `offsets[t]` in a block, and is moved from.
     void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
-                          std::span<std::byte* const> blocks, std::span<Entity> created);
+                          std::span<const ValueBlocks> blocks, std::span<Entity> created);
 
     inline Entity Allocate(const Archetype& archetype);
     void Free(Entity entity);
