@@ -114,22 +114,22 @@ public:
 
     /// Returns the placeholder: a negative index, and the generation as the version so that other buffers do
     /// not mistake it.
-    Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values, void** places = nullptr)
+    Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values)
     {
         const Parallel::Position position = Parallel::CurrentPosition();
         Lane& lane = m_Lanes[position.lane];
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
-        lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values, places);
+        lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values);
         return placeholder;
     }
 
     /// The two commands that come by the thousand take the short way.
-    Entity AddCreateInPlace(int sortKey, ComponentTypeSpan types, void** places)
+    Entity AddCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block)
     {
         const Parallel::Position position = Parallel::CurrentPosition();
         Lane& lane = m_Lanes[position.lane];
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
-        lane.AddCreation(position.order, sortKey, placeholder, lane.Keep(types, true), nullptr, places);
+        block = lane.AddCreation(position.order, sortKey, placeholder, lane.Keep(types, true), nullptr);
         return placeholder;
     }
 
@@ -139,7 +139,7 @@ public:
         m_Lanes[position.lane].AddDestruction(position.order, sortKey, entity);
     }
 
-    /// For a creation whose values were constructed in the places that it gave.
+    /// For a creation whose values were constructed in the block that it gave.
     void KeepDestructorsOfLast()
     {
         Lane& lane = m_Lanes[Parallel::CurrentPosition().lane];
@@ -257,12 +257,12 @@ private:
         std::int32_t nextPlaceholder = 0;
         bool isOrdered = true;
 
-        /// The values are moved from `values`, or else constructed by the caller in `places`.
+        /// The values are moved from `values`.
         void Add(std::uint64_t order, int sortKey, Operation operation, Entity entity,
-                 ComponentTypeSpan types, void* const* values, void** places = nullptr)
+                 ComponentTypeSpan types, void* const* values)
         {
-            if (operation == Operation::Create && (values || places) && !types.empty())
-                return AddCreation(order, sortKey, entity, Keep(types, places != nullptr), values, places);
+            if (operation == Operation::Create && values && !types.empty())
+                return void(AddCreation(order, sortKey, entity, Keep(types), values));
             if (operation == Operation::Destroy)
                 return AddDestruction(order, sortKey, entity);
 
@@ -300,9 +300,10 @@ private:
         }
 
         /// A creation joins the run before it if its values lie right after those of the run, and if they
-        /// name no entities, since those may be placeholders of the creations before it.
-        [[gnu::always_inline]] void AddCreation(std::uint64_t order, int sortKey, Entity placeholder,
-                                                const TypeList* list, void* const* values, void** places)
+        /// name no entities, since those may be placeholders of the creations before it. The values are
+        /// moved from `values`, or else constructed by the caller in the block that this returns.
+        [[gnu::always_inline]] std::byte* AddCreation(std::uint64_t order, int sortKey, Entity placeholder,
+                                                      const TypeList* list, void* const* values)
         {
             const std::size_t typeCount = lastCount;
             auto* const block = static_cast<std::byte*>(arena.Allocate(list->BlockSize(), list->alignment));
@@ -320,15 +321,12 @@ private:
                 command = &StartCreations(order, sortKey, placeholder, list, block);
             }
 
-            if (places)
-            {
-                for (std::size_t i = 0; i < typeCount; ++i)
-                    places[i] = block + list->offsets[i];
-                return;
-            }
+            if (!values)
+                return block;
             for (std::size_t i = 0; i < typeCount; ++i)
                 list->types[i].Info().value.Move(block + list->offsets[i], values[i]);
             KeepDestructors(*command, block);
+            return block;
         }
 
         [[gnu::noinline]] Command& StartCreations(std::uint64_t order, int sortKey, Entity placeholder,
@@ -382,9 +380,8 @@ private:
             for (std::size_t i = 0; i < types.size(); ++i)
             {
                 const ValueOperations& value = types[i].Info().value;
-                list.size = (list.size + value.alignment - 1) / value.alignment * value.alignment;
-                offsets[i] = static_cast<std::uint32_t>(list.size);
-                list.size += value.size;
+                offsets[i] = static_cast<std::uint32_t>(
+                    CommandRecorder::PlaceNext(list.size, value.size, value.alignment));
                 list.alignment = std::max(list.alignment, value.alignment);
                 list.holdsEntities |= value.visitEntities != nullptr;
             }
@@ -662,9 +659,9 @@ Entity CommandRecorder::RecordCreate(int sortKey, ComponentTypeSpan types, void*
     return Open().AddCreate(sortKey, types, values);
 }
 
-Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types, void** places) const
+Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block) const
 {
-    return Open().AddCreateInPlace(sortKey, types, places);
+    return Open().AddCreateInPlace(sortKey, types, block);
 }
 
 void CommandRecorder::RecordDestroy(int sortKey, Entity entity) const

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/ComponentType.h"
 
+#include <array>
 #include <limits>
 
 namespace Orvane::Engine
@@ -47,17 +48,18 @@ protected:
     template <class... Ts>
     Entity RecordCreateWith(int sortKey, Ts&... values) const
     {
-        void* places[sizeof...(Ts) + 1];
-        const Entity placeholder = RecordCreateInPlace(sortKey, TypesOf<Ts...>(), places);
+        [[maybe_unused]] static constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
+        std::byte* block = nullptr;
+        const Entity placeholder = RecordCreateInPlace(sortKey, TypesOf<Ts...>(), block);
         std::size_t made = 0;
         try
         {
-            ((MoveInto(places[made], values), ++made), ...);
+            ((MoveInto(block + Offsets[made], values), ++made), ...);
         }
         catch (...)
         {
             std::size_t index = 0;
-            ((index < made ? DestroyAt<Ts>(places[index]) : void(), ++index), ...);
+            ((index < made ? DestroyAt<Ts>(block + Offsets[index]) : void(), ++index), ...);
             DropLastCreate();
             throw;
         }
@@ -68,12 +70,28 @@ protected:
 
     static Operation Switch(bool enabled) { return enabled ? Operation::Enable : Operation::Disable; }
 
-    /// Records a creation and gives the places of its values, one for each type, which the caller then
-    /// constructs. Then it hands over their destructors, or drops the creation if a value failed. `types`
-    /// lasts as long as the process, as those of `TypesOf` do.
-    Entity RecordCreateInPlace(int sortKey, ComponentTypeSpan types, void** places) const;
+    /// Records a creation and gives the block of its values, where the caller then constructs them as
+    /// `OffsetsIn` places them. Then it hands over their destructors, or drops the creation if a value
+    /// failed. `types` lasts as long as the process, as those of `TypesOf` do.
+    Entity RecordCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block) const;
     void KeepDestructorsOfLastCreate() const;
     void DropLastCreate() const;
+
+    /// The next place at `end` for a value of that size and alignment, which then ends the block. The
+    /// values of a block follow each other so, in the order of their types.
+    static constexpr std::size_t PlaceNext(std::size_t& end, std::size_t size, std::size_t alignment)
+    {
+        const std::size_t place = (end + alignment - 1) / alignment * alignment;
+        end = place + size;
+        return place;
+    }
+
+    template <class... Ts>
+    static constexpr std::array<std::size_t, sizeof...(Ts)> OffsetsIn()
+    {
+        [[maybe_unused]] std::size_t end = 0;
+        return {PlaceNext(end, std::is_empty_v<Ts> ? 0 : sizeof(Ts), alignof(Ts))...};
+    }
 
     template <class T>
     static void MoveInto(void* place, T& value)
