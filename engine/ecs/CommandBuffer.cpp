@@ -1,7 +1,7 @@
 #include "engine/ecs/CommandBuffer.h"
 
 #include "engine/base/Immortal.h"
-#include "engine/ecs/Parallel.h"
+#include "engine/ecs/ParallelPosition.h"
 #include "engine/ecs/Query.h"
 
 #include <algorithm>
@@ -108,7 +108,7 @@ public:
 
     void Add(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types, void* const* values)
     {
-        const Parallel::Position position = Parallel::CurrentPosition();
+        const Parallel::Position position = ParallelPosition::Current();
         m_Lanes[position.lane].Add(position.order, sortKey, operation, entity, types, values);
     }
 
@@ -116,7 +116,7 @@ public:
     /// not mistake it.
     Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values)
     {
-        const Parallel::Position position = Parallel::CurrentPosition();
+        const Parallel::Position position = ParallelPosition::Current();
         Lane& lane = m_Lanes[position.lane];
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
         lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values);
@@ -126,7 +126,7 @@ public:
     /// The two commands that come by the thousand take the short way.
     Entity AddCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block)
     {
-        const Parallel::Position position = Parallel::CurrentPosition();
+        const Parallel::Position position = ParallelPosition::Current();
         Lane& lane = m_Lanes[position.lane];
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
         block = lane.AddCreation(position.order, sortKey, placeholder, lane.Keep(types, true), nullptr);
@@ -135,21 +135,21 @@ public:
 
     void AddDestroy(int sortKey, Entity entity)
     {
-        const Parallel::Position position = Parallel::CurrentPosition();
+        const Parallel::Position position = ParallelPosition::Current();
         m_Lanes[position.lane].AddDestruction(position.order, sortKey, entity);
     }
 
     /// For a creation whose values were constructed in the block that it gave.
     void KeepDestructorsOfLast()
     {
-        Lane& lane = m_Lanes[Parallel::CurrentPosition().lane];
+        Lane& lane = m_Lanes[ParallelPosition::Current().lane];
         const Command& last = lane.commands.back();
         lane.KeepDestructors(last, last.Block(last.count - 1));
     }
 
     void DropLast()
     {
-        std::vector<Command>& commands = m_Lanes[Parallel::CurrentPosition().lane].commands;
+        std::vector<Command>& commands = m_Lanes[ParallelPosition::Current().lane].commands;
         if (--commands.back().count == 0)
             commands.pop_back();
     }
@@ -157,7 +157,7 @@ public:
     Entity AddInstantiate(int sortKey, Entity original)
     {
         const Entity placeholder = AddCreate(sortKey, {}, nullptr);
-        Lane& lane = m_Lanes[Parallel::CurrentPosition().lane];
+        Lane& lane = m_Lanes[ParallelPosition::Current().lane];
         lane.commands.back().operation = Operation::Instantiate;
         lane.commands.back().original = new (lane.arena.AllocateArray<Entity>(1)) Entity(original);
         return placeholder;

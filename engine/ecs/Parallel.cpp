@@ -1,5 +1,6 @@
 #include "engine/ecs/Parallel.h"
 
+#include "engine/ecs/ParallelPosition.h"
 #include "engine/ecs/Workers.h"
 
 #include <algorithm>
@@ -15,16 +16,15 @@
 namespace Orvane::Engine
 {
 
+constinit std::atomic<std::uint64_t> ParallelPosition::serialOrder = 0;
+constinit thread_local Parallel::Position ParallelPosition::current;
+
 namespace
 {
 
 constinit std::atomic<int> threadLimit = Parallel::MaxThreads;
 
-/// The order of code outside loops. A loop takes the next numbers for its batches.
-constinit std::atomic<std::uint64_t> serialOrder = 0;
-
-// The library is never unloaded and is loaded with the program, so the cheapest model serves.
-[[gnu::tls_model("initial-exec")]] constinit thread_local Parallel::Position position;
+using ParallelPosition::serialOrder;
 
 class Loop
 {
@@ -58,9 +58,9 @@ private:
 
     void RunBatch(int batch)
     {
-        const Parallel::Position outer = position;
+        const Parallel::Position outer = ParallelPosition::current;
         if (!outer.inBatch)
-            position = {.lane = outer.lane, .order = m_FirstOrder + batch, .inBatch = true};
+            ParallelPosition::current = {.lane = outer.lane, .order = m_FirstOrder + batch, .inBatch = true};
         try
         {
             const int begin = batch * m_BatchSize;
@@ -70,7 +70,7 @@ private:
         {
             KeepError(batch);
         }
-        position = outer;
+        ParallelPosition::current = outer;
     }
 
     void KeepError(int batch)
@@ -116,7 +116,7 @@ void Parallel::ForBatches(int count, int batchSize, FunctionRef<void(int, int)> 
         return;
 
     Loop loop(count, std::max(batchSize, 1), body);
-    const bool staysHere = position.inBatch || loop.BatchCount() == 1 || ThreadCount() == 1;
+    const bool staysHere = ParallelPosition::current.inBatch || loop.BatchCount() == 1 || ThreadCount() == 1;
     if (staysHere)
     {
         loop.RunRemainingBatches();
@@ -134,16 +134,16 @@ void Parallel::RunBatches(void* data)
 {
     Receive(data);
     Loop& loop = *static_cast<Loop*>(data);
-    const int outerLane = position.lane;
+    const int outerLane = ParallelPosition::current.lane;
     AssignLane();
     loop.RunRemainingBatches();
-    position.lane = outerLane;
+    ParallelPosition::current.lane = outerLane;
     HandOver(loop.Results());
 }
 
 void Parallel::AssignLane()
 {
-    position.lane = Workers::Slot();
+    ParallelPosition::current.lane = Workers::Slot();
 }
 
 int Parallel::ThreadCount()
@@ -158,10 +158,7 @@ void Parallel::SetThreadCount(int count)
 
 Parallel::Position Parallel::CurrentPosition()
 {
-    Position current = position;
-    if (!current.inBatch)
-        current.order = serialOrder.load(std::memory_order_relaxed);
-    return current;
+    return ParallelPosition::Current();
 }
 
 } // namespace Orvane::Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/ecs/Parallel.h"
+
+#include <atomic>
+
+namespace Orvane::Engine::ParallelPosition
+{
+
+// The state behind `Parallel::CurrentPosition`, for the library's own code that asks for it with every
+// command it records. The library is never unloaded and is loaded with the program, so the cheapest model
+// of thread-local storage serves.
+
+/// The order of code outside loops. A loop takes the next numbers for its batches.
+extern constinit std::atomic<std::uint64_t> serialOrder;
+
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local Parallel::Position current;
+
+inline Parallel::Position Current()
+{
+    Parallel::Position here = current;
+    if (!here.inBatch)
+        here.order = serialOrder.load(std::memory_order_relaxed);
+    return here;
+}
+
+} // namespace Orvane::Engine::ParallelPosition
