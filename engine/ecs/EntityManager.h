@@ -205,7 +205,7 @@ private:
     void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
                           std::span<const ValueBlocks> blocks, std::span<Entity> created);
 
-    inline Entity Allocate(const Archetype& archetype);
+    [[gnu::always_inline]] inline Entity Allocate(const Archetype& archetype);
     void Free(Entity entity);
     inline void Release(Entity entity);
     void DestroyIn(Archetype& archetype, std::span<const Entity> entities);
