@@ -7,6 +7,7 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/money.pb.h"
+#include "kernel/services/charge/ChargeManager.h"
 #include "kernel/services/payment/NetworkMessager.h"
 #include "kernel/services/payment/PaymentManager.h"
 #include "sample/server/LoopbackHttpServer.h"
@@ -367,6 +368,82 @@ TEST_F(PaymentTest, TheDesktopPicksNoPlatformLayer)
     StepFrames(5);
     EXPECT_TRUE(m_Results.empty());
     EXPECT_TRUE(m_Java->Calls().empty());
+}
+
+class ChargeTest : public PaymentTest
+{
+protected:
+    ChargeTest()
+    {
+        Device::SetPlatform(Platform::Android);
+        m_Object = SceneObject::Create(ChargeConfig::ClassName);
+        m_Object->AddComponent<ChargeManager>();
+        m_Java->SetScript("WechatExist", [](const JavaCall&) { return JavaValue(true); });
+        StepFrames();
+    }
+
+    ~ChargeTest() override
+    {
+        DestroyNow(m_Object);
+        ChargePaymentManager::Exit();
+    }
+
+    Ref<SceneObject> m_Object;
+};
+
+TEST_F(ChargeTest, AWeChatChargeSendsItsGoodsAndReadsTheAppsAnswer)
+{
+    EXPECT_EQ(m_Console.Count("ChargeManager initialize channel: Orvane.ChargeChannelNone"), 1);
+    m_Server.Serve("/api_auth/ReqPay", {.body = R"({"payMode":1,"statusCode":1000,"weChatData":{"appid":"A",
+        "partnerid":"P","prepayid":"PP","noncestr":"N","timestamp":"T","package":"K","sign":"S"}})"});
+    const std::vector<int> goods = {4, 8, 15};
+    ChargeManager::ChargeSend(42, 3, ChargeMode::WeChat, 600, goods, Note());
+    ASSERT_TRUE(Run([this] { return !CallsOf("WeChatPayment").empty(); }));
+    EXPECT_EQ(m_Server.Requests().front().body,
+              R"({"userID":42,"typeID":3,"payMode":1,"amount":600,"orderID":"","goods":"[4,8,15]"})");
+    EXPECT_EQ(CallsOf("WeChatPayment").front().arguments,
+              (JavaArguments{"P", "PP", "N", "T", "K", "S", "ChargeManager", "HandlePaymentReceive"}));
+    ASSERT_TRUE(m_Object->SendMessage("HandlePaymentReceive", std::string("wechat pay result:0")));
+    ASSERT_TRUE(m_Object->SendMessage("HandlePaymentReceive", std::string("wechat pay result:-10")));
+    EXPECT_THAT(m_Results, ElementsAre(true, false));
+}
+
+TEST_F(ChargeTest, FailedRepliesAndRepliesWithoutWeChatDataReportFalse)
+{
+    m_Server.Serve("/api_auth/ReqPay", {.body = R"({"payMode":1,"statusCode":1000})"});
+    ChargeManager::ChargeSend(1, 1, ChargeMode::WeChat, 1, {}, Note());
+    ASSERT_TRUE(Run([this] { return m_Results.size() == 1; }));
+    m_Server.Serve("/api_auth/ReqPay", {.body = R"({"statusCode":1003,"errorMessage":"no"})"});
+    ChargeManager::ChargeSend(1, 1, ChargeMode::Alipay, 1, {}, Note());
+    ASSERT_TRUE(Run([this] { return m_Results.size() == 2; }));
+    m_Server.Serve("/api_auth/ReqPay", {.body = "[1,"});
+    ChargeManager::ChargeSend(1, 1, ChargeMode::Alipay, 1, {}, Note());
+    ASSERT_TRUE(Run([this] { return m_Results.size() == 3; }));
+    m_Server.Serve("/api_auth/ReqPay", {.status = 502});
+    ChargeManager::ChargeSend(1, 1, ChargeMode::Alipay, 1, {}, Note());
+    ASSERT_TRUE(Run([this] { return m_Results.size() == 4; }));
+    EXPECT_THAT(m_Results, ElementsAre(false, false, false, false));
+    EXPECT_TRUE(CallsOf("WeChatPayment").empty());
+    EXPECT_EQ(RequestsWithBody(m_Server.Requests(), R"("goods":"[]")"), 4);
+}
+
+TEST_F(ChargeTest, TheChannelCountsOnlyARealSuccessAsPaid)
+{
+    ChargeChannelNone channel;
+    const struct
+    {
+        const char* answer;
+        bool paid;
+    } cases[] = {{"", false},
+                 {"wechat pay result:0", true},
+                 {"wechat pay result:-10", false},
+                 {"wechat pay result:-1 resultStatus=9000", false},
+                 {"resultStatus={9000};memo={}", true},
+                 {"resultStatus={6001};result={order 9000}", false},
+                 {"order 19000 failed", false},
+                 {"paid 9000", true}};
+    for (const auto& [answer, paid] : cases)
+        EXPECT_EQ(channel.PaymentReceive(answer), paid) << answer;
 }
 
 } // namespace
