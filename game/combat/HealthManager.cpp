@@ -2,7 +2,7 @@
 
 #include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/root/access/EntityCommonManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/ecs/groups/SystemGroups.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
@@ -121,11 +121,6 @@ void HealthBarSystem::OnUpdate()
             bar.show = state.show ? 1 : 0;
             bar.progress = state.progress;
         });
-}
-
-HealthUISystem::HealthUISystem()
-{
-    UpdateIn<SyncShaderGroup>();
 }
 
 void HealthUISystem::OnUpdate()

@@ -2,14 +2,15 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/DieTag.h"
-#include "game/combat/HealthBarComponents.h"
 #include "game/combat/HealthComponents.h"
+#include "game/draw/bars/HealthBarComponents.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
-#include "game/ecs/identity/IdentityComponents.h"
-#include "game/ecs/lifecycle/GhostTag.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
-#include "game/ecs/lifecycle/StaticComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/GhostTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 #include <unordered_map>
@@ -23,6 +24,8 @@ namespace Orvane
 class HealthManageSystem final : public System
 {
 public:
+    using UpdateInGroup = FirstSystemGroup;
+
     static constexpr int HEALTH_FIGURE_EFFECT = 5000;
 
     /// Queued when the unique id is not 0 and the limit is above 0.
@@ -44,6 +47,8 @@ private:
 class HealthServerSystem final : public System
 {
 public:
+    using UpdateInGroup = CommonLogicGroup;
+
     /// An entity in the frame's lookup and the health it had.
     struct HealthEntity
     {
@@ -65,6 +70,8 @@ private:
 class HealthBarSystem final : public System
 {
 public:
+    using UpdateInGroup = PreTransformGroup;
+
     struct BarState
     {
         bool show = false;
@@ -88,7 +95,7 @@ private:
 class HealthUISystem final : public System
 {
 public:
-    HealthUISystem();
+    using UpdateInGroup = SyncShaderGroup;
 
 private:
     void OnUpdate() override;

@@ -1,6 +1,6 @@
 #include "game/movement/MoveManager.h"
 
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/root/access/EntityCommonManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "game/movement/SpeedManager.h"
 
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/root/access/EntityCommonManager.h"
 
 namespace Orvane
 {

@@ -1,6 +1,6 @@
 #include "game/movement/SteerSystems.h"
 
-#include "game/ecs/lifecycle/StaticComponents.h"
+#include "game/ground/StaticComponents.h"
 
 #include <algorithm>
 

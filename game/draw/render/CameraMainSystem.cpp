@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
-#include "game/ecs/lifecycle/StaticComponents.h"
+#include "game/ground/StaticComponents.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/camera/CameraManager.h"

@@ -2,8 +2,9 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/draw/render/CameraComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/CameraComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -14,6 +15,8 @@ namespace Orvane
 class CameraMainSystem final : public System
 {
 public:
+    using UpdateInGroup = DrawRenderGroup;
+
     CameraMainSystem() { UpdateFirst(); }
 
     bool TryGetCameraData(CameraComponent& data) const;
@@ -27,6 +30,10 @@ private:
 /// Has the scene camera follow the entities with `CameraFollowComponent`; with several, the last one counts.
 class CameraFollowSystem final : public System
 {
+public:
+    using UpdateInGroup = PostTransformGroup;
+
+private:
     void OnUpdate() override;
 
     Query<LocalToWorld, CameraFollowComponent, Without<RemoveTag>> m_Query{*this, Required};
@@ -35,6 +42,10 @@ class CameraFollowSystem final : public System
 /// Outlines the screen on the plane z = 0, for debugging. Only the game-logic module makes it.
 class CameraDebugSystem final : public System
 {
+public:
+    using UpdateInGroup = DebugLogicGroup;
+
+private:
     void OnCreate() override;
     void OnUpdate() override;
 };

@@ -1,7 +1,7 @@
 #include "game/draw/systems/AnimSystems.h"
 
 #include "engine/ecs/World.h"
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/root/access/EntityCommonManager.h"
 #include "kernel/core/render/ShaderUtils.h"
 
 #include <cmath>

@@ -2,9 +2,10 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/DieTag.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct DrawHealthBarComponent
 class DrawHealthBarSystem final : public System
 {
 public:
+    using UpdateInGroup = DrawRenderGroup;
+
     /// The bar's matrix: the camera-facing `rotation` (its 3x3 part) scaled by `scale`, at the entity's
     /// position plus offset.
     static Matrix4 BarMatrix(const Matrix4& rotation, float scale, const LocalToWorld& world,

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Transform.h"
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/root/access/EntityCommonManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/camera/CameraManager.h"
 

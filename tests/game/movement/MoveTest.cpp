@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/draw/render/CameraMainSystem.h"
-#include "game/ecs/groups/SystemGroups.h"
+#include "game/ground/SystemGroups.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/MoveUtils.h"
