@@ -1,7 +1,6 @@
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 
 #include "engine/ecs/World.h"
-#include "game/flocking/BoidComponents.h"
 #include "game/ground/SystemGroups.h"
 
 namespace Orvane
