@@ -34,6 +34,12 @@ void OnScreenKeyboard::Report(bool visible, Rect area)
     Immortal<ScreenState>().keyboardArea = area;
 }
 
+Event<bool, int>& NativeTextInput::KeyboardShown()
+{
+    static Event<bool, int> shown;
+    return shown;
+}
+
 Rect SafeArea::Get()
 {
     const auto& area = Immortal<ScreenState>().safeArea;

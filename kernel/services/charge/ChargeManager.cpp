@@ -205,9 +205,19 @@ void ChargePaymentAlipay::Initialize()
     m_AndroidObj = MakeJava(ChargeConfig::AndroidClassAlipay);
 }
 
+bool ChargePaymentAlipay::ExistAlipay() const
+{
+    return Exists(m_AndroidObj, mc_AlipayExist);
+}
+
+bool ChargePaymentWeChat::ExistWechat() const
+{
+    return Exists(m_AndroidObj, mc_WechatExist);
+}
+
 bool ChargePaymentAlipay::Payment(const ChargeReceiveData& data)
 {
-    if (Exists(m_AndroidObj, mc_AlipayExist))
+    if (ExistAlipay())
         CallJava(m_AndroidObj, mc_AlipayPayment,
                  {data.payUrl, Activity(), ChargeConfig::ClassName, ChargeConfig::FuncName});
     return true;
@@ -227,7 +237,7 @@ bool ChargePaymentWeChat::Payment(const ChargeReceiveData& data)
         return false;
     }
     const WeChatPayData& pay = *data.weChatData;
-    if (Exists(m_AndroidObj, mc_WechatExist))
+    if (ExistWechat())
         CallJava(m_AndroidObj, mc_WeChatPayment,
                  {pay.partnerid, pay.prepayid, pay.noncestr, pay.timestamp, pay.package, pay.sign,
                   ChargeConfig::ClassName, ChargeConfig::FuncName});
@@ -422,6 +432,24 @@ void ChargeManager::ReceiveOrders(std::span<const std::string> orders)
         m_Controller->ConfirmPendingPurchase(*pending);
         m_Processing.erase(pending);
     }
+}
+
+Routine ChargeManager::RestoreTransactionsImpl()
+{
+    if (!m_Initialized)
+        co_return;
+    while (!m_Controller)
+        co_await NextFrame();
+}
+
+Routine ChargeManager::RestorePurchaseImpl(int index)
+{
+    if (!m_Initialized)
+        co_return;
+    while (!m_Controller)
+        co_await NextFrame();
+    if (index >= 0 && static_cast<std::size_t>(index) < m_Products.size())
+        m_Controller->InitiatePurchase(m_Products[static_cast<std::size_t>(index)].productID);
 }
 
 void ChargeManager::PurchaseDeferred(const StoreProduct& product)

@@ -3,6 +3,7 @@
 #include "engine/device/Java.h"
 #include "engine/device/Store.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "kernel/services/payment/PaymentData.h"
 
 #include <map>
@@ -262,6 +263,8 @@ public:
     void Initialize() override;
     void Exit() override { m_AndroidObj.reset(); }
     bool Payment(const ChargeReceiveData& data) override;
+    /// A missing app shows the local message panel.
+    bool ExistAlipay() const;
 
 private:
     std::optional<Engine::JavaHandle> m_AndroidObj;
@@ -278,9 +281,27 @@ public:
     void Initialize() override;
     void Exit() override { m_AndroidObj.reset(); }
     bool Payment(const ChargeReceiveData& data) override;
+    bool ExistWechat() const;
 
 private:
     std::optional<Engine::JavaHandle> m_AndroidObj;
+};
+
+/// Goods that a charge can carry; nothing implements it yet.
+class IChargeGoods
+{
+public:
+    virtual ~IChargeGoods() = default;
+    virtual void Initialize() = 0;
+};
+
+/// The purchaser of the charge front end; it has no work of its own yet.
+class ChargePurchaser
+{
+public:
+    ChargePurchaser() = delete;
+    static void Initialize() {}
+    static void Exit() {}
 };
 
 /// The payment kinds by pay mode, each made on first use and kept until `Exit`.
@@ -328,6 +349,9 @@ public:
     void PurchaseDeferred(const Engine::StoreProduct& product);
     void RestoreTransactions() {}
     void RestorePurchase(const std::string& /*productID*/) {}
+    /// Once the store is set up, wait for its controller; the second then buys the product at `index`.
+    Engine::Routine RestoreTransactionsImpl();
+    Engine::Routine RestorePurchaseImpl(int index);
 
     void OnInitialized(Engine::Store& controller);
     void OnInitializeFailed(Engine::StoreInitializationFailure reason, const std::string& message);

@@ -67,6 +67,9 @@ public:
     static std::string CalculateSignature(const std::vector<std::pair<std::string, std::string>>& parameters,
                                           const std::string& secret);
     static std::string EncodeParameter(const std::string& parameter);
+    /// The base address followed by the parameters in their order, key "=" encoded value, joined by "&".
+    static std::string BuildRequsetUrl(const std::string& baseUrl,
+                                       const std::vector<std::pair<std::string, std::string>>& parameters);
 };
 
 } // namespace Orvane

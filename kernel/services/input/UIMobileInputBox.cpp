@@ -53,6 +53,32 @@ int EditorAction(MobileInputUtils::ReturnKey key)
 
 } // namespace
 
+void MobileInputUtils::AddInputEvent(NativeTextInput* input, KeyboardFunc keyboardFunc, Action<> pressedFunc)
+{
+    if (!input || !keyboardFunc)
+        return LogManager::Error("MobileInput add event parameter is invalid");
+    input->returnPressed = std::move(pressedFunc);
+    input->clearButton = false;
+    input->manualHideControl = false;
+    input->doneButton = false;
+    input->returnKeyType = NativeTextInput::ReturnKeyType::Send;
+    NativeTextInput::KeyboardShown().Add(keyboardFunc);
+}
+
+void MobileInputUtils::RemoveInputEvent(NativeTextInput* input, KeyboardFunc keyboardFunc)
+{
+    if (!input || !keyboardFunc)
+        return LogManager::Error("MobileInput remove event parameter is invalid");
+    input->returnPressed = nullptr;
+    NativeTextInput::KeyboardShown().Remove(keyboardFunc);
+}
+
+void MobileInputUtils::ClearInputText(NativeTextInput* input)
+{
+    if (input)
+        input->text.clear();
+}
+
 int MobileInputUtils::CalculateLines(const std::string& content, int maxLineCharactersCount)
 {
     int lines = 0;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/base/Json.h"
+#include "engine/device/OnScreenKeyboard.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
 
@@ -32,6 +34,15 @@ public:
         Search = 3,
     };
 
+    using KeyboardFunc = Engine::Action<bool, int>;
+
+    /// Makes the return key of the phone's own field send, turns its extra buttons off and lets
+    /// `keyboardFunc` hear the keyboard. A missing field or function is logged.
+    static void AddInputEvent(Engine::NativeTextInput* input, KeyboardFunc keyboardFunc,
+                              Engine::Action<> pressedFunc);
+    static void RemoveInputEvent(Engine::NativeTextInput* input, KeyboardFunc keyboardFunc);
+    static void ClearInputText(Engine::NativeTextInput* input);
+
     /// The parts between line feeds, and for each one its length divided by the maximum.
     static int CalculateLines(const std::string& content, int maxLineCharactersCount);
     /// A height in screen pixels, in design units.
@@ -46,6 +57,22 @@ public:
     static bool IsPortrait();
 };
 ORVANE_ENUM(MobileInputUtils::ReturnKey, Default, Done, Send, Search)
+
+/// The menu of a text field (paste, select, new line); its click does nothing of its own.
+class UIMobileInputAssistor final : public Engine::Component
+{
+public:
+    void OnPointerClick() {}
+
+private:
+    Engine::Ref<Engine::SceneObject> m_MenuNode;
+    Engine::Ref<Engine::Button> m_PasteButton;
+    Engine::Ref<Engine::Button> m_SelectButton;
+    Engine::Ref<Engine::Button> m_NewlineButton;
+
+    ORVANE_TYPE(UIMobileInputAssistor, Engine::Component, m_MenuNode, m_PasteButton, m_SelectButton,
+                m_NewlineButton)
+};
 
 /// Keeps a text field usable above the system keyboard: moves a part of the UI up by the keyboard's height
 /// while it is open, tells the Android keyboard which return key to show, and turns that key into sending.

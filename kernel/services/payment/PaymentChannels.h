@@ -201,6 +201,9 @@ public:
     bool PayHanlde(const AnswerList& list) override;
     void RestoreTransactions() {}
 
+    /// None while the store is not set up.
+    Engine::Store* StoreController() const { return m_StoreController; }
+    const std::optional<IPAPayBackData>& CurrentIPAPayBackData() const { return m_CurrentIPAPayBackData; }
     const std::vector<IPAPayBackData>& ChargeProducts() const { return m_ChargeProducts; }
     const std::vector<Engine::StoreProduct>& PendingProducts() const { return m_Products; }
 

@@ -17,6 +17,11 @@ ObjectStorageClient::ObjectStorageClient(std::string endpoint, std::string acces
         m_Endpoint.pop_back();
 }
 
+bool ObjectStorageClient::IsUsable() const
+{
+    return m_Endpoint.starts_with("http://") || m_Endpoint.starts_with("https://");
+}
+
 std::string ObjectStorageClient::ObjectUrl(const std::string& bucket, const std::string& key) const
 {
     std::string url = m_Endpoint + "/" + bucket + "/";

@@ -35,6 +35,9 @@ public:
     void PutObject(const std::string& bucket, const std::string& key, Source content, std::int64_t length,
                    Progress progress) const;
 
+    /// False for an endpoint that is no http or https address.
+    bool IsUsable() const;
+
     /// The address of an object; each part of the key is percent-encoded, its "/" kept.
     std::string ObjectUrl(const std::string& bucket, const std::string& key) const;
 

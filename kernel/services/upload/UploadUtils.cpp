@@ -63,9 +63,15 @@ std::string NewGuid()
                        high & 0xFFFF, low >> 48, low & 0xFFFFFFFFFFFFull);
 }
 
-std::string TooLarge(std::string_view what, const std::string& path, std::int64_t length, std::int64_t limit)
+std::string FileTooLarge(const std::string& path, std::int64_t length, std::int64_t limit)
 {
-    return fmt::format("The upload {}( {} ) is too large: {}MB > {}MB", what, path, length / mc_MiB,
+    return fmt::format("The upload file( {} ) is too large: {}MB > {}MB", path, length / mc_MiB,
+                       limit / mc_MiB);
+}
+
+std::string PictureTooLarge(const std::string& path, std::int64_t length, std::int64_t limit)
+{
+    return fmt::format("The upload picture file( {} ) is too large: {}MB > {}MB", path, length / mc_MiB,
                        limit / mc_MiB);
 }
 
@@ -193,7 +199,20 @@ struct UploadRoutines
         }
         else
         {
-            content->bytes = task->localBytes;
+            std::optional<std::string> failure;
+            try
+            {
+                content->bytes = task->localBytes;
+            }
+            catch (const std::exception& error)
+            {
+                failure = "Upload file local bytes error: " + std::string(error.what());
+            }
+            if (failure)
+            {
+                UploadUtils::EndTask(task, UploadStatus::Failed, std::move(failure));
+                co_return;
+            }
             task->totalBytes = static_cast<std::int64_t>(content->bytes.size());
         }
 
@@ -325,7 +344,7 @@ bool UploadUtils::ValidateFile(const std::string& path, const std::vector<std::u
     }
     if (!logFile && length > ms_MaxSize)
     {
-        error = TooLarge("file", path, length, ms_MaxSize);
+        error = FileTooLarge(path, length, ms_MaxSize);
         return false;
     }
     if (std::ranges::find(ms_Types, Lower(extension)) == std::end(ms_Types))
@@ -353,7 +372,7 @@ bool UploadUtils::ValidatePictureFileSize(const std::string& path, std::optional
     }
     if (!ValidatePictureFileSize(static_cast<std::int64_t>(size)))
     {
-        error = TooLarge("picture file", path, static_cast<std::int64_t>(size), ms_MaxPicSize);
+        error = PictureTooLarge(path, static_cast<std::int64_t>(size), ms_MaxPicSize);
         return false;
     }
     return true;

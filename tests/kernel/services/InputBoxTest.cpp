@@ -110,5 +110,33 @@ TEST_F(InputBoxTest, SendingTakesTheTextAndEndingAlwaysTellsTheOwner)
                     0.45f * SystemConfig::Setting().ResolutionHeight());
 }
 
+TEST_F(InputBoxTest, ThePhonesOwnFieldSendsOnReturnAndHearsTheKeyboard)
+{
+    Engine::NativeTextInput field;
+    field.text = "draft";
+    std::vector<std::pair<bool, int>> heard;
+    int pressed = 0;
+    const MobileInputUtils::KeyboardFunc keyboard = [&](bool show, int height) {
+        heard.emplace_back(show, height);
+    };
+    MobileInputUtils::AddInputEvent(&field, keyboard, [&] { ++pressed; });
+    MobileInputUtils::AddInputEvent(nullptr, keyboard, {});
+    EXPECT_EQ(m_Console.Count("MobileInput add event parameter is invalid"), 1);
+    EXPECT_EQ(field.returnKeyType, Engine::NativeTextInput::ReturnKeyType::Send);
+    EXPECT_FALSE(field.clearButton || field.manualHideControl || field.doneButton);
+    Engine::NativeTextInput::KeyboardShown().Raise(true, 700);
+    field.returnPressed();
+    MobileInputUtils::ClearInputText(&field);
+
+    MobileInputUtils::RemoveInputEvent(&field, keyboard);
+    MobileInputUtils::RemoveInputEvent(&field, nullptr);
+    Engine::NativeTextInput::KeyboardShown().Raise(false, 0);
+    EXPECT_EQ(heard, (std::vector<std::pair<bool, int>>{{true, 700}}));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(field.text, "");
+    EXPECT_FALSE(field.returnPressed);
+    EXPECT_EQ(m_Console.Count("MobileInput remove event parameter is invalid"), 1);
+}
+
 } // namespace
 } // namespace Orvane::Tests
