@@ -70,6 +70,8 @@ void PaymentManager::InitData()
 
 void PaymentManager::InitEvent()
 {
+    // A second set-up replaces the listeners of the first instead of adding to them.
+    RemoveEvent();
     EventDispatcher::AddEventListener(Events::PayEvent::IPZPayData,
                                       {this, &PaymentManager::IPZPayDataHandler});
     EventDispatcher::AddEventListener(Events::PayEvent::APPPayData, {this, &PaymentManager::PayDataHandler});

@@ -1,7 +1,11 @@
 #include "engine/device/Device.h"
 #include "engine/device/Java.h"
 #include "engine/device/Store.h"
+#include "engine/ui/TextLabel.h"
+#include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/ClientConfig.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/io/FileUtils.h"
 #include "kernel/core/platform/ApplicationPackManager.h"
 #include "kernel/data/tables/ChargeTables.h"
 #include "kernel/net/NetDataWrapper.h"
@@ -10,6 +14,7 @@
 #include "kernel/services/charge/ChargeManager.h"
 #include "kernel/services/payment/NetworkMessager.h"
 #include "kernel/services/payment/PaymentManager.h"
+#include "kernel/ui/prompts/UIAssistant.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/kernel/net/ConnectorTestSupport.h"
 #include "tests/support/TestTables.h"
@@ -166,10 +171,26 @@ TEST_F(PaymentTest, AnAlipayTopUpPostsItsRecordAndEndsWithTheAppsAnswer)
 
 TEST_F(PaymentTest, RefusedUnreadableAndUnansweredTopUpsReportFalse)
 {
+    TestContent content;
+    content.AddResource("UI/UILocalMessageTips.prefab",
+                        FileUtils::LoadFileText(SAMPLE_CONTENT "/resources/UI/UILocalMessageTips.prefab"));
+    content.Install(m_Content.Path());
+    SystemConfig::Initialize();
+    AddressManager::Initialize();
+    UIAssistant::Initialize();
     Start(Platform::Android);
     m_Server.Serve("/api_auth/ReqPay", {.body = R"({"errCode":1001,"errMsg":"余额不足"})"});
     PaymentManager::Instance().SendPay(BuyType::e_vip, 1, {}, 1, 1, Note());
     ASSERT_TRUE(Run([this] { return m_Results.size() == 1; }));
+    // The refusal's text stays on the screen for 3.5 s.
+    ASSERT_TRUE(Run([] { return static_cast<bool>(SceneObject::Find("UILocalMessageTips")); }));
+    const Ref<SceneObject> tip = SceneObject::Find("UILocalMessageTips");
+    const auto labels = tip->GetComponentsInChildren<Engine::TextLabel>();
+    EXPECT_TRUE(std::ranges::any_of(labels, [](const auto& label) { return label->Text() == "余额不足"; }));
+    StepFrames(34, 0.1);
+    EXPECT_TRUE(tip->IsActiveInHierarchy());
+    StepFrames(3, 0.1);
+    EXPECT_FALSE(tip && tip->IsActiveInHierarchy());
 
     m_Server.Serve("/api_auth/ReqPay", {.body = "<html>not json</html>"});
     PaymentManager::Instance().SendPay(BuyType::e_vip, 1, {}, 1, 1, Note());
