@@ -349,6 +349,33 @@ TEST_F(PaymentTest, AStorePurchaseIsVerifiedAndItsTransactionFinishedEvenWhenRef
     EXPECT_THAT(m_Store->Confirmed(), ElementsAre("T-9"));
 }
 
+TEST_F(PaymentTest, OnIPhoneTheAppChannelsTouchNoJavaAndALeftoverPurchaseHasNoOrder)
+{
+    TestTables()
+        .Table<tbcfg_chargeSOConfig>(R"([{"id": 1, "chargetype": 2, "productname": "gem.7"}])")
+        .Install(m_Content.Path());
+    Start(Platform::IPhone);
+    PumpUntil([this] { return !m_Store->Definitions().empty(); }, [] { StepFrames(); });
+    m_Store->ReportInitialized();
+    EXPECT_TRUE(m_Java->Calls().empty());
+
+    // A purchase left pending from an earlier run is verified without an order of ours.
+    ASSERT_TRUE(m_Store->ReportPurchase("gem.7", "T-1", "OLD"));
+    ASSERT_TRUE(Run([this] { return !GameRequests().empty(); }));
+    msg::VerifyReceiptData_C2S receipt;
+    ASSERT_TRUE(receipt.ParseFromString(GameRequests()[0].second));
+    EXPECT_EQ(receipt.receiptdata(), "OLD");
+    EXPECT_EQ(receipt.orderid(), "");
+
+    // A product that the store does not sell is refused at once.
+    msg::GetProductID_S2C product;
+    product.set_errcode(1000);
+    product.set_productid("unknown");
+    EventDispatcher::TriggerEvent(Events::PayEvent::IPZPayData, product, true);
+    EXPECT_EQ(m_Console.Count("商品购买异常，不可购买，支付的商品IDunknown请检查！"), 1);
+    EXPECT_TRUE(m_Store->PurchasesAsked().empty());
+}
+
 TEST_F(PaymentTest, TheTransactionReplyReachesTheSameListener)
 {
     Start(Platform::IPhone);
