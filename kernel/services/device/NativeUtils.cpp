@@ -30,6 +30,13 @@ constexpr int mc_NoLimit = -1;
 
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
+/// A character that percent-encoding keeps as it is, whatever the locale.
+bool IsUnreserved(unsigned char byte)
+{
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+           byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
 /// The answer of an asynchronous plug-in call, for a routine to wait on.
 template <class T>
 struct Awaited
@@ -224,8 +231,7 @@ std::string NativeUtils::EncodeParameter(const std::string& parameter)
     for (const char character : parameter)
     {
         const auto byte = static_cast<unsigned char>(character);
-        if (std::isalnum(byte) || character == '-' || character == '.' || character == '_' ||
-            character == '~')
+        if (IsUnreserved(byte))
             encoded += character;
         else
             encoded += fmt::format("%{:02X}", byte);

@@ -2,11 +2,21 @@
 
 #include "engine/net/Http.h"
 
-#include <cctype>
 #include <fmt/format.h>
 
 namespace Orvane
 {
+namespace
+{
+
+/// A character that percent-encoding keeps as it is, whatever the locale.
+bool IsUnreserved(unsigned char byte)
+{
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+           byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
+} // namespace
 
 ObjectStorageClient::ObjectStorageClient(std::string endpoint, std::string accessKeyId,
                                          std::string accessKeySecret)
@@ -28,8 +38,7 @@ std::string ObjectStorageClient::ObjectUrl(const std::string& bucket, const std:
     for (const char character : key)
     {
         const auto byte = static_cast<unsigned char>(character);
-        if (std::isalnum(byte) || character == '-' || character == '.' || character == '_' ||
-            character == '~' || character == '/')
+        if (IsUnreserved(byte) || character == '/')
             url += character;
         else
             url += fmt::format("%{:02X}", byte);
