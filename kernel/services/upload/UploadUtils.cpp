@@ -176,6 +176,11 @@ struct UploadRoutines
                                                                         settings->ossSecret);
         const std::string bucket = settings->ossBucket;
         co_await NextFrame();
+        if (!client->IsUsable())
+        {
+            UploadUtils::EndTask(task, UploadStatus::Failed, "Failed to get oss client");
+            co_return;
+        }
 
         std::error_code missing;
         if (task->localBytes.empty() && !fs::is_regular_file(task->localPath, missing))

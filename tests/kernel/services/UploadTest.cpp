@@ -220,6 +220,17 @@ TEST_F(UploadTest, FailedUploadsReportTheirErrorAndTheLogArchiveIsKept)
     EXPECT_EQ(std::distance(fs::directory_iterator(UploadUtils::GetUploadFolder()), {}), 1);
 }
 
+TEST_F(UploadTest, AnEndpointThatIsNoWebAddressGivesNoClient)
+{
+    Settings("storage.invalid");
+    const auto task = std::make_shared<UploadTask>("z.json", WriteFile("z.json", 10));
+    UploadUtils::AddUploadTask(task);
+    bool pumped = false;
+    UploadUtils::Upload([&] { pumped = true; });
+    ASSERT_TRUE(StepUntil([&] { return pumped; }));
+    EXPECT_THAT(m_Errors, ElementsAre("Failed to get oss client"));
+}
+
 TEST_F(UploadTest, WithoutStorageSettingsATaskFailsAndTheLogUploadStillEnds)
 {
     TestTables().Table<GlobalSOConfig>(R"([{"id": 1}])").Install(m_Content.Path());
