@@ -1,6 +1,7 @@
 #include "kernel/media/avatar/CharacterModifier.h"
 
 #include "engine/base/Numeric.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/HumanSOConfig.h"
@@ -216,6 +217,45 @@ void CharacterModifyBlendShape::Log() const
 {
     for (const auto& [index, weight] : m_Data)
         LogManager::Debug(fmt::format("CharacterBlendShape: {}->{}", index, weight));
+}
+
+namespace
+{
+
+Engine::Ref<Engine::SkinnedMeshRenderer> HeadRenderer(const Engine::Ref<Engine::SceneObject>& head)
+{
+    if (!head)
+        return nullptr;
+    const auto renderers =
+        head->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(Engine::Inactive::Include);
+    return renderers.empty() ? nullptr : renderers.front();
+}
+
+} // namespace
+
+void CharacterModifyBlendShape::Save(Engine::Ref<Engine::SceneObject> head)
+{
+    const auto renderer = HeadRenderer(head);
+    if (!renderer)
+        return;
+    m_Data.clear();
+    for (int index = 0; index < renderer->BlendShapeCount(); ++index)
+    {
+        if (renderer->rig.blendShapes[static_cast<std::size_t>(index)].name.starts_with(Prefix))
+            m_Data[index] = std::trunc(renderer->GetBlendShapeWeight(index));
+    }
+}
+
+void CharacterModifyBlendShape::Load(Engine::Ref<Engine::SceneObject> head) const
+{
+    const auto renderer = HeadRenderer(head);
+    if (m_Data.empty() || !renderer)
+        return;
+    for (int index = 0; index < renderer->BlendShapeCount(); ++index)
+    {
+        if (const auto found = m_Data.find(index); found != m_Data.end())
+            renderer->SetBlendShapeWeight(index, found->second);
+    }
 }
 
 AvatarBytes CharacterModifyBlendShape::Serialize() const

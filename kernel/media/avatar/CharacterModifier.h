@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/OrderedMap.h"
+#include "engine/scene/SceneObject.h"
 #include "kernel/media/avatar/AvatarTypes.h"
 
 #include <array>
@@ -114,6 +115,10 @@ public:
             action(index, weight);
     }
     void Log() const;
+    /// Takes the face-shaping weights of the head's first skinned renderer, truncated to whole numbers.
+    void Save(Engine::Ref<Engine::SceneObject> head);
+    /// Sets the stored weights on the head's first skinned renderer; indices beyond its shapes are ignored.
+    void Load(Engine::Ref<Engine::SceneObject> head) const;
 
     AvatarBytes Serialize() const override;
     CharacterModifyBlendShape& Deserialize(AvatarRecordReader& reader) override;
@@ -164,6 +169,25 @@ private:
 class CharacterModifyFaceMesh final : public CharacterModifyBase
 {
 public:
+    static constexpr char MaleTemplateName[] = "template_male_tri_full";
+    static constexpr char FemaleTemplateName[] = "template_female_tri_full";
+    static constexpr char ObjName[] = "face_nicp.obj";
+    static constexpr char FaceColorPngName[] = "head_color.png";
+    static constexpr char FaceNorPngName[] = "head_normals.png";
+    static constexpr char BodyColorPngName[] = "body_color.png";
+    static constexpr char BrowColorPngName[] = "brow_color.png";
+    static constexpr char EyeColorPngName[] = "eye_color.png";
+    /// The folder of the face archives, under the persistent data folder.
+    static constexpr char FacesFolder[] = "Faces";
+
+    /// Downloads the face archive once per identifier, unpacks it, moves every head vertex onto the
+    /// reconstructed face through the gender's template and lays the face textures on the head's materials.
+    /// An identifier that is no plain name, a missing head or a broken archive changes nothing.
+    void Reconstruct(Engine::Ref<Engine::SceneObject> head, Gender gender) const;
+    /// Where the archive is unpacked, and where it is kept; empty for an identifier that is no plain name.
+    std::string FoldPath() const;
+    std::string ZipPath() const;
+
     void InitData(std::string identifier, std::string url);
     std::pair<std::optional<std::string>, std::optional<std::string>> TupleDate() const
     {

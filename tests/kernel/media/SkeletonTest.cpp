@@ -1,6 +1,7 @@
 #include "engine/physics/Cloth.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "kernel/media/avatar/CharacterBoneAssistor.h"
+#include "kernel/media/avatar/CharacterModifier.h"
 #include "tests/support/KernelTest.h"
 
 namespace Orvane::Tests
@@ -96,6 +97,33 @@ TEST_F(SkeletonTest, ABakedMeshFollowsItsShapesAndBones)
     EXPECT_NEAR(baked.positions[0].y, 1.1f, 1e-6f);
     EXPECT_NEAR(baked.positions[1].y, 0.1f, 1e-6f);
     EXPECT_EQ(renderer->GetBlendShapeWeight(5), 0.0f);
+}
+
+TEST_F(SkeletonTest, FaceShapingWeightsAreSavedFromTheHeadAndLoadedBack)
+{
+    const Ref<SceneObject> head = SceneObject::Create("Head");
+    const Ref<SceneObject> face = SceneObject::Create("Face", &head->GetTransform());
+    face->SetActive(false);
+    const Ref<SkinnedMeshRenderer> renderer = face->AddComponent<SkinnedMeshRenderer>();
+    renderer->sharedMesh = Engine::Asset::Create<Engine::Mesh>();
+    renderer->rig.blendShapes = {{.name = "Shaping_Nose"}, {.name = "Blink"}, {.name = "Shaping_Chin"}};
+    renderer->SetBlendShapeWeight(0, 37.8f);
+    renderer->SetBlendShapeWeight(1, 50.0f);
+    renderer->SetBlendShapeWeight(2, 12.2f);
+
+    CharacterModifyBlendShape shapes;
+    shapes.ModifyData(9, 1.0f);
+    shapes.Save(head);
+    EXPECT_THAT(shapes.Data(), ElementsAre(testing::Pair(0, 37.0f), testing::Pair(2, 12.0f)));
+
+    shapes.ModifyData(2, 80.0f);
+    shapes.ModifyData(7, 90.0f);
+    shapes.Load(head);
+    EXPECT_EQ(renderer->GetBlendShapeWeight(0), 37.0f);
+    EXPECT_EQ(renderer->GetBlendShapeWeight(1), 50.0f);
+    EXPECT_EQ(renderer->GetBlendShapeWeight(2), 80.0f);
+    shapes.Save(nullptr);
+    EXPECT_EQ(shapes.Data().size(), 3u);
 }
 
 } // namespace
