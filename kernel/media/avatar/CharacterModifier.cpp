@@ -5,6 +5,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/HumanSOConfig.h"
+#include "kernel/media/avatar/CharacterHead.h"
 
 #include <cmath>
 #include <limits>
@@ -288,6 +289,18 @@ void CharacterModifyMaterial::Log() const
         LogManager::Debug("CharacterMaterial: " + std::to_string(m_Data));
 }
 
+void CharacterModifyMaterial::Save(Engine::Ref<Engine::SceneObject> root)
+{
+    if (const auto head = root ? root->GetComponent<CharacterHead>() : nullptr)
+        m_Data = std::max(head->FaceMaterial(), 0);
+}
+
+void CharacterModifyMaterial::Load(Engine::Ref<Engine::SceneObject> root) const
+{
+    if (const auto head = m_Data > 0 && root ? root->GetComponent<CharacterHead>() : nullptr)
+        head->ChangeFace(m_Data, FaceModifyType::Material);
+}
+
 AvatarBytes CharacterModifyMaterial::Serialize() const
 {
     AvatarRecordWriter writer;
@@ -316,6 +329,22 @@ void CharacterModifyProperties::Log() const
 {
     for (const auto& [key, value] : m_Data)
         LogManager::Debug(fmt::format("CharacterProperties: {}->{}", key, value));
+}
+
+void CharacterModifyProperties::Save(Engine::Ref<Engine::SceneObject> root)
+{
+    const auto head = root ? root->GetComponent<CharacterHead>() : nullptr;
+    if (!head)
+        return;
+    m_Data.clear();
+    for (const auto& [key, value] : head->Properties())
+        m_Data[key] = value;
+}
+
+void CharacterModifyProperties::Load(Engine::Ref<Engine::SceneObject> root) const
+{
+    if (const auto head = !m_Data.empty() && root ? root->GetComponent<CharacterHead>() : nullptr)
+        head->ChangeChartlet(m_Data);
 }
 
 AvatarBytes CharacterModifyProperties::Serialize() const

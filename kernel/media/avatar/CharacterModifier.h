@@ -134,6 +134,9 @@ public:
     int Data() const { return m_Data; }
     void SetData(int data) { m_Data = data; }
     void Log() const;
+    /// The face material of the root's `CharacterHead`; its -1 for the initial material is kept as 0.
+    void Save(Engine::Ref<Engine::SceneObject> root);
+    void Load(Engine::Ref<Engine::SceneObject> root) const;
 
     AvatarBytes Serialize() const override;
     CharacterModifyMaterial& Deserialize(AvatarRecordReader& reader) override;
@@ -157,6 +160,9 @@ public:
             action(key, value);
     }
     void Log() const;
+    /// The face layers of the root's `CharacterHead`.
+    void Save(Engine::Ref<Engine::SceneObject> root);
+    void Load(Engine::Ref<Engine::SceneObject> root) const;
 
     AvatarBytes Serialize() const override;
     CharacterModifyProperties& Deserialize(AvatarRecordReader& reader) override;
