@@ -220,6 +220,20 @@ TEST_F(UploadTest, FailedUploadsReportTheirErrorAndTheLogArchiveIsKept)
     EXPECT_EQ(std::distance(fs::directory_iterator(UploadUtils::GetUploadFolder()), {}), 1);
 }
 
+TEST_F(UploadTest, ARefusalCarriesTheServicesCode)
+{
+    Settings(m_Server.Url(""));
+    m_Server.Route("/bucket/app/denied",
+                   [](const ServedRequest&) { return HttpReply{.status = 403, .body = "AccessDenied"}; });
+    const auto task = std::make_shared<UploadTask>("denied", WriteFile("denied.txt", 10));
+    UploadUtils::AddUploadTask(task);
+    bool pumped = false;
+    UploadUtils::Upload([&] { pumped = true; });
+    ASSERT_TRUE(StepUntil([&] { return pumped; }));
+    EXPECT_THAT(m_Errors, ElementsAre("Upload failed: OssException: [403] AccessDenied"));
+    EXPECT_EQ(task->status, UploadStatus::Failed);
+}
+
 TEST_F(UploadTest, AnEndpointThatIsNoWebAddressGivesNoClient)
 {
     Settings("storage.invalid");
