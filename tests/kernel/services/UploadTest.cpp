@@ -1,8 +1,10 @@
 #include "engine/base/DateTime.h"
+#include "engine/ui/Control.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
 #include "kernel/net/NetBytesReceiveManager.h"
+#include "kernel/services/upload/UISelfLogsUploader.h"
 #include "kernel/services/upload/UploadUtils.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/support/KernelTest.h"
@@ -218,6 +220,19 @@ TEST_F(UploadTest, FailedUploadsReportTheirErrorAndTheLogArchiveIsKept)
     ASSERT_EQ(m_Errors.size(), 2u);
     EXPECT_THAT(m_Errors[0], HasSubstr("Upload failed: "));
     EXPECT_EQ(std::distance(fs::directory_iterator(UploadUtils::GetUploadFolder()), {}), 1);
+}
+
+TEST_F(UploadTest, TheLogButtonUploadsUnderTest)
+{
+    Settings(m_Server.Url(""));
+    fs::create_directories(SystemConfig::LogsFolder());
+    std::ofstream(SystemConfig::LogsFolder() + "Button.log") << "pressed";
+    const Ref<SceneObject> object = SceneObject::Create("Logs");
+    const Ref<Engine::Button> button = object->AddComponent<Engine::Button>();
+    object->AddComponent<UISelfLogsUploader>();
+    button->Click();
+    ASSERT_TRUE(StepUntil([&] { return !Stored().empty(); }));
+    EXPECT_TRUE(Stored().begin()->first.starts_with("/bucket/logs/Test/"));
 }
 
 TEST_F(UploadTest, ARefusalCarriesTheServicesCode)
