@@ -17,6 +17,14 @@ enum class SpeedAdjustMode : std::int32_t
 };
 ORVANE_ENUM(SpeedAdjustMode, AccelRate, DecelRate, MoveFix, TurnFix)
 
+/// Whether a speed request is folded into the record or kept for a time.
+enum class SpeedAdjustValid : std::int32_t
+{
+    Permanent = 0,
+    Time = 1,
+};
+ORVANE_ENUM(SpeedAdjustValid, Permanent, Time)
+
 /// An entity's speeds, per second, and the permanent modifiers they are computed from. Readers take
 /// `currentMove` and `currentTurn`; changes arrive as `SpeedAdjustBufElement` requests.
 struct SpeedComponent

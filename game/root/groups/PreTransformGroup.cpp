@@ -19,7 +19,8 @@ namespace
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
                DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
-               MoveForwardSystem, MoveDirectionSystem>;
+               MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
+               MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MoveTargetSystem>;
 
 } // namespace
 
