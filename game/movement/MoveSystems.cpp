@@ -1,6 +1,9 @@
 #include "game/movement/MoveSystems.h"
 
+#include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
+#include "game/core/camera/EntityCameraManager.h"
+#include "game/movement/MoveUtils.h"
 #include "kernel/core/math/TrajectoryUtils.h"
 
 #include <algorithm>
@@ -381,6 +384,314 @@ void MoveTargetSystem::OnUpdate()
         [&job](const MoveTargetComponent& move, const TargetComponent& target,
                const MovableComponent& movable, const SpeedComponent& speed,
                Engine::LocalTransform& transform) { job.Execute(transform, move, target, movable, speed); });
+}
+
+void MoveBounceSystem::MoveJob::Execute(Engine::LocalTransform& transform,
+                                        MoveBounceComponent& moveData) const
+{
+    if (moveData.velocity == Engine::Vector3(0.0f))
+        return;
+    Engine::Vector3& position = transform.position;
+    position.x += moveData.velocity.x * deltaTime * moveData.direction.x;
+    position.y += moveData.velocity.y * deltaTime * moveData.direction.y;
+    const auto bounce = [](float value, const Engine::Vector2& range, float& direction) {
+        if (value <= range.x)
+            direction = 1.0f;
+        else if (value >= range.y)
+            direction = -1.0f;
+    };
+    bounce(position.x, moveData.boundaryX, moveData.direction.x);
+    bounce(position.y, moveData.boundaryY, moveData.direction.y);
+}
+
+void MoveBounceSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    const int locating = m_LocationQuery.Count();
+    const int moving = m_MoveQuery.Count();
+    const CameraComponent* const camera = m_CameraQuery.Singleton<CameraComponent>();
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    if (!(deltaTime > 0.0f) || (locating == 0 && moving == 0) || !camera || !param)
+        return;
+
+    if (locating > 0)
+    {
+        const CameraComponent cameraData = *camera;
+        const Engine::Vector3 screenCenter = param->screenCenter;
+        const auto commands = EndOfSimulationCommands().Parallel();
+        m_LocationQuery.ForEachParallel([&](Entity entity, int queryIndex, const Engine::LocalToWorld& world,
+                                            MoveBounceComponent& bounce) {
+            bounce.LocateBoundary(cameraData, screenCenter, world.Position().z);
+            commands.SetEnabled<MoveLocationRangeTag>(queryIndex, entity, false);
+        });
+    }
+    if (moving > 0)
+    {
+        const MoveJob job{deltaTime};
+        m_MoveQuery.ForEachParallel([&job](MoveBounceComponent& bounce, Engine::LocalTransform& transform) {
+            job.Execute(transform, bounce);
+        });
+    }
+}
+
+void MoveOrbitSystem::MoveJob::Execute(Engine::LocalTransform& transform, MoveOrbitComponent& moveData,
+                                       const SpeedComponent& speedData) const
+{
+    moveData.radius += moveData.speed * deltaTime;
+    moveData.currentAngle += speedData.currentTurn * deltaTime;
+    const float angle = moveData.currentAngle;
+    const float p = moveData.clockwise ? std::sin(angle) : std::cos(angle);
+    const float q = moveData.clockwise ? std::cos(angle) : std::sin(angle);
+    const float u = moveData.radius * p;
+    const float v = moveData.radius * q;
+    Engine::Vector3 offset{0.0f};
+    switch (axis)
+    {
+    case AxisPair::XY:
+        offset = {u, v, 0.0f};
+        break;
+    case AxisPair::XZ:
+        offset = {u, 0.0f, v};
+        break;
+    case AxisPair::YZ:
+        offset = {0.0f, u, v};
+        break;
+    case AxisPair::XYZ:
+        break;
+    }
+    transform.position = moveData.center + offset;
+}
+
+void MoveOrbitSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    if (!(deltaTime > 0.0f) || !param)
+        return;
+
+    const MoveJob job{deltaTime, param->axis};
+    m_Query.ForEachParallel(
+        [&job](MoveOrbitComponent& orbit, const SpeedComponent& speed, Engine::LocalTransform& transform) {
+            job.Execute(transform, orbit, speed);
+        });
+}
+
+void MoveSinusoidalSystem::MoveJob::Execute(MoveSinusoidalComponent& moveData,
+                                            Engine::LocalTransform& transform) const
+{
+    moveData.time += deltaTime;
+    const float time = moveData.time;
+    const Engine::Vector2 planar = moveData.velocity;
+    Engine::Vector3 velocity{0.0f};
+    switch (axis)
+    {
+    case AxisPair::XY:
+        velocity = {planar.x, planar.y, 0.0f};
+        break;
+    case AxisPair::XZ:
+    case AxisPair::XYZ:
+        velocity = {planar.x, 0.0f, planar.y};
+        break;
+    case AxisPair::YZ:
+        velocity = {0.0f, planar.x, planar.y};
+        break;
+    }
+    transform.position = moveData.initialPos + velocity * time;
+    transform.position.y += moveData.amplitude * std::sin(time * moveData.frequency + moveData.phase);
+}
+
+void MoveSinusoidalSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    if (!param || param->worldPause)
+        return;
+    const MoveJob job{param->axis, Time().deltaTime};
+    if (!(job.deltaTime > 0.0f))
+        return;
+
+    m_Query.ForEachParallel([&job](MoveSinusoidalComponent& sinusoidal, Engine::LocalTransform& transform) {
+        job.Execute(sinusoidal, transform);
+    });
+}
+
+void MovePathSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    const int leaders = m_LeaderQuery.Count();
+    const int followers = m_FollowerQuery.Count();
+    if (!(deltaTime > 0.0f) || (leaders == 0 && followers == 0))
+        return;
+
+    const auto commands = EndOfSimulationCommands().Parallel();
+    if (leaders > 0)
+    {
+        m_LeaderQuery.ForEachParallel(
+            [&](Entity entity, int queryIndex, MovePathComponent& path, Engine::LocalTransform& transform) {
+                path.time += deltaTime;
+                if (!(path.time < path.totalTime))
+                {
+                    commands.SetEnabled<RemoveTag>(queryIndex, entity, true);
+                    return;
+                }
+                transform.position = MoveUtils::CalculatePathPosition(path, path.time);
+            });
+    }
+    if (followers > 0)
+    {
+        const Engine::Lookup<const Engine::LocalToWorld> worldLookup{Entities()};
+        m_FollowerQuery.ForEachParallel([&](Entity entity, int queryIndex, const MoveFollowComponent& follow,
+                                            Engine::LocalTransform& transform) {
+            const Engine::LocalToWorld* const leader =
+                follow.leader == Entity{} ? nullptr : worldLookup.Find(follow.leader);
+            if (leader)
+                transform.position = leader->Position() + follow.offset;
+            else
+                commands.SetEnabled<RemoveTag>(queryIndex, entity, true);
+        });
+    }
+}
+
+std::optional<std::uint8_t> MoveRandomLinearSystem::MoveJob::Execute(Entity entity,
+                                                                     Engine::LocalTransform& transform,
+                                                                     MoveRandomLinearComponent& moveData,
+                                                                     const SpeedComponent& speedData) const
+{
+    const Engine::Vector3 position = transform.position;
+    const float speed = speedData.currentMove;
+    std::optional<std::uint8_t> anim;
+
+    // A leg from a point to itself, as a new wanderer has, counts as standing where it is.
+    if (moveData.moveTime >= moveData.estimatedTime || moveData.origin == moveData.destination)
+    {
+        if (!moveData.idle)
+        {
+            moveData.idle = true;
+            anim = moveData.idleAnimID;
+            moveData.turnTime = 0.0f;
+        }
+        moveData.idleTime += deltaTime;
+        if (moveData.idleTime < moveData.idleInterval)
+            return anim;
+        moveData.idleTime = 0.0f;
+        Engine::Xorshift random = Engine::Xorshift::ForIndex(seed, entity.index);
+        const Engine::Vector3 destination = moveData.LocateEligibleDestination(random);
+        moveData.SyncDestination(position, destination, speed);
+        return anim;
+    }
+
+    const Engine::Vector3 offset = moveData.destination - position;
+    if (offset != Engine::Vector3(0.0f))
+        transform.rotation = Engine::SlerpUnclamped(
+            transform.rotation, Engine::LookRotation(Engine::NormalizeSafe(offset), mc_Up),
+            speedData.currentTurn * deltaTime);
+    moveData.turnTime += deltaTime;
+    if (moveData.turnTime < moveData.turnInterval)
+        return anim;
+    if (moveData.idle)
+    {
+        moveData.idle = false;
+        anim = moveData.moveAnimID;
+    }
+    // The leg's clock runs in seconds, so that the walk takes the length over the speed of the choice.
+    if (speed > 0.0f)
+        moveData.moveTime += deltaTime;
+    const float t = moveData.moveTime / moveData.estimatedTime;
+    transform.position = moveData.origin + (moveData.destination - moveData.origin) * t;
+    return anim;
+}
+
+void MoveRandomLinearSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    const int locating = m_LocationQuery.Count();
+    const int moving = m_MoveQuery.Count();
+    const CameraComponent* const camera = m_CameraQuery.Singleton<CameraComponent>();
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    if (!(deltaTime > 0.0f) || (locating == 0 && moving == 0) || !camera || !param)
+        return;
+
+    const auto commands = EndOfSimulationCommands().Parallel();
+    if (locating > 0)
+    {
+        const CameraComponent cameraData = *camera;
+        const Engine::Vector3 screenCenter = param->screenCenter;
+        m_LocationQuery.ForEachParallel(
+            [&](Entity entity, int queryIndex, MoveRandomLinearComponent& wanderer) {
+                wanderer.LocateBoundary(cameraData, screenCenter);
+                commands.SetEnabled<MoveRandomLinearTag>(queryIndex, entity, true);
+                commands.SetEnabled<MoveLocationRangeTag>(queryIndex, entity, false);
+            });
+    }
+    if (moving > 0)
+    {
+        const MoveJob job{deltaTime, Engine::Xorshift::SeedFromTime(Time().elapsedTime)};
+        m_MoveQuery.ForEachParallel([&](Entity entity, int queryIndex, const SpeedComponent& speed,
+                                        MoveRandomLinearComponent& wanderer,
+                                        Engine::LocalTransform& transform) {
+            if (const std::optional<std::uint8_t> anim = job.Execute(entity, transform, wanderer, speed))
+                commands.Append(queryIndex, entity, AnimBufElement{false, *anim});
+        });
+    }
+}
+
+void MoveRandomPointSystem::MoveJob::Execute(Entity entity, Engine::LocalTransform& transform,
+                                             MoveRandomPointComponent& moveData,
+                                             const SpeedComponent& speedData) const
+{
+    moveData.time += deltaTime;
+    if (moveData.time >= moveData.interval)
+    {
+        moveData.time = 0.0f;
+        Engine::Xorshift random = Engine::Xorshift::ForIndex(seed, entity.index);
+        const float angle = random.NextFloat() * 3.1415927f * 2.0f;
+        moveData.direction = Engine::NormalizeSafe(Engine::Vector3(std::cos(angle), std::sin(angle), 0.0f));
+    }
+    const float step = speedData.currentMove * deltaTime;
+    Engine::Vector3 position = transform.position + moveData.direction * step;
+
+    const Engine::Vector3 a = EntityCameraManager::ScreenToWorld(0.0f, 0.0f, position.z, screenWidth,
+                                                                 screenHeight, cameraData, orthoData);
+    const Engine::Vector3 b =
+        EntityCameraManager::ScreenToWorld(static_cast<float>(screenWidth), static_cast<float>(screenHeight),
+                                           position.z, screenWidth, screenHeight, cameraData, orthoData);
+    const auto keepInside = [this](float& value, float first, float second, float& direction) {
+        const float low = std::min(first, second) + offset;
+        const float high = std::max(first, second) - offset;
+        if (value < low)
+        {
+            value = low;
+            direction = std::abs(direction);
+        }
+        else if (value > high)
+        {
+            value = high;
+            direction = -std::abs(direction);
+        }
+    };
+    keepInside(position.x, a.x, b.x, moveData.direction.x);
+    keepInside(position.y, a.y, b.y, moveData.direction.y);
+    transform.position = position;
+}
+
+void MoveRandomPointSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    const CameraComponent* const camera = m_CameraQuery.Singleton<CameraComponent>();
+    const CameraOrthoComponent* const ortho = m_OrthoQuery.Singleton<CameraOrthoComponent>();
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    if (!(deltaTime > 0.0f) || !camera || !ortho || !param)
+        return;
+
+    const MoveJob job{*camera,
+                      *ortho,
+                      deltaTime,
+                      1.0f,
+                      param->screenWidth,
+                      param->screenHeight,
+                      Engine::Xorshift::SeedFromTime(Time().elapsedTime)};
+    m_Query.ForEachParallel(
+        [&job](Entity entity, const SpeedComponent& speed, MoveRandomPointComponent& point,
+               Engine::LocalTransform& transform) { job.Execute(entity, transform, point, speed); });
 }
 
 } // namespace Orvane

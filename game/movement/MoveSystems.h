@@ -3,6 +3,7 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/grid/PathMoveTag.h"
+#include "game/ground/AnimComponents.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
@@ -12,6 +13,9 @@
 #include "game/movement/SpeedComponent.h"
 #include "game/targets/TargetComponent.h"
 #include "kernel/Kernel.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace Orvane
 {
@@ -267,6 +271,163 @@ private:
           const SpeedComponent, Engine::LocalTransform,
           Without<RemoveTag, DieTag, PathMoveTag, IgnoreMoveTag>>
         m_Query{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Drifts each entity inside a rectangle of the screen in the x-y plane, turning back at its edges. The
+/// rectangle is located once each time that it is asked for. The game-logic module creates it.
+class MoveBounceSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    struct MoveJob
+    {
+        float deltaTime = 0.0f;
+
+        void Execute(Engine::LocalTransform& transform, MoveBounceComponent& moveData) const;
+    };
+
+private:
+    void OnCreate() override { Require<MoveBounceComponent>(); }
+    void OnUpdate() override;
+
+    Query<MoveLocationRangeTag, const Engine::LocalToWorld, MoveBounceComponent,
+          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+        m_LocationQuery{*this};
+    Query<MoveBounceTag, MoveBounceComponent, Engine::LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveLocationRangeTag>>
+        m_MoveQuery{*this};
+    Query<const CameraComponent> m_CameraQuery{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Circles each entity about its centre in the plane of the play field at its turn speed, on a radius that
+/// grows at its own rate. The game-logic module creates it.
+class MoveOrbitSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    struct MoveJob
+    {
+        float deltaTime = 0.0f;
+        AxisPair axis = AxisPair::XY;
+
+        void Execute(Engine::LocalTransform& transform, MoveOrbitComponent& moveData,
+                     const SpeedComponent& speedData) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<MoveOrbitComponent, const SpeedComponent, Engine::LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Drifts each entity at a constant velocity in the plane of the play field while it bobs on a sine wave
+/// along y. It stands still while the world is paused. The game-logic module creates it.
+class MoveSinusoidalSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    struct MoveJob
+    {
+        AxisPair axis = AxisPair::XY;
+        float deltaTime = 0.0f;
+
+        void Execute(MoveSinusoidalComponent& moveData, Engine::LocalTransform& transform) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<MoveSinusoidalComponent, Engine::LocalTransform, Without<RemoveTag, DieTag, IgnoreMoveTag>> m_Query{
+        *this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Flies formation leaders along their paths, marking each for removal when its time is up, and keeps
+/// followers at their offsets from their leaders, marking them for removal once the leader is gone.
+class MovePathSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<MoveLeaderTag, MovePathComponent, Engine::LocalTransform, Without<RemoveTag>> m_LeaderQuery{*this};
+    Query<MoveFollowerTag, const MoveFollowComponent, Engine::LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_FollowerQuery{*this};
+};
+
+/// Lets each entity wander: it stands, chooses a destination in a range located once from the camera, turns
+/// towards it, walks there, and starts over, asking for its idle and move animations on each change. The
+/// game-logic module creates it.
+class MoveRandomLinearSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    struct MoveJob
+    {
+        float deltaTime = 0.0f;
+        std::uint32_t seed = 0;
+
+        /// The animation to ask for, or none.
+        std::optional<std::uint8_t> Execute(Entity entity, Engine::LocalTransform& transform,
+                                            MoveRandomLinearComponent& moveData,
+                                            const SpeedComponent& speedData) const;
+    };
+
+private:
+    void OnCreate() override { Require<MoveRandomLinearComponent>(); }
+    void OnUpdate() override;
+
+    Query<MoveLocationRangeTag, AnimBufElement, MoveRandomLinearComponent,
+          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveRandomLinearTag>>
+        m_LocationQuery{*this};
+    Query<MoveRandomLinearTag, const SpeedComponent, AnimBufElement, MoveRandomLinearComponent,
+          Engine::LocalTransform, Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+        m_MoveQuery{*this};
+    Query<const CameraComponent> m_CameraQuery{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Drifts each entity in the plane along a direction drawn anew at its interval, turning back 1 unit inside
+/// the screen's edges. The game-logic module creates it.
+class MoveRandomPointSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    struct MoveJob
+    {
+        CameraComponent cameraData;
+        CameraOrthoComponent orthoData;
+        float deltaTime = 0.0f;
+        float offset = 1.0f;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        std::uint32_t seed = 0;
+
+        void Execute(Entity entity, Engine::LocalTransform& transform, MoveRandomPointComponent& moveData,
+                     const SpeedComponent& speedData) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<MoveRandomPointTag, const SpeedComponent, MoveRandomPointComponent, Engine::LocalTransform,
+          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+        m_Query{*this, Required};
+    Query<const CameraComponent> m_CameraQuery{*this, Required};
+    Query<const CameraOrthoComponent> m_OrthoQuery{*this, Required};
     Query<const StaticParamComponent> m_ParamQuery{*this, Required};
 };
 
