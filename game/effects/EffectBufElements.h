@@ -25,6 +25,8 @@ struct EffectSimpleBufElement
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     EffectSimpleBorrow data;
+
+    void VisitEntities(auto visit) { visit(data.parent); }
 };
 
 } // namespace Orvane
