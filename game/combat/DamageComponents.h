@@ -25,6 +25,7 @@ enum class DamageOptions : std::int32_t
     Sustained = 64,
     Turned = 128,
 };
+ORVANE_ENUM(DamageOptions, None, Damage, Heal, ChangeSpeed, Dizziness, Knockback, Silence, Sustained, Turned)
 
 constexpr DamageOptions operator|(DamageOptions left, DamageOptions right)
 {
