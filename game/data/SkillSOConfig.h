@@ -90,9 +90,9 @@ struct SkillSOData : DataSOBase
                 skillName, skillDescription, animID, audioID, turn2D, centerRot, effectID, effectCount,
                 effectPierce, collisionDelay, orbitRadius, predictiveFactor, effectDuration, moveDistance,
                 moveSpeed, turnSpeed, offsetPos, offsetRot, guidedDirection, effectList, damageOptions,
-                speedMode, speedValid, speedRate, speedDuration, dizzinessDuration, knockDynamic, knockDuration,
-                knockForce, silenceDuration, sustainedDamage, sustainedInterval, sustainedDuration,
-                turnedDuration)
+                speedMode, speedValid, speedRate, speedDuration, dizzinessDuration, knockDynamic,
+                knockDuration, knockForce, silenceDuration, sustainedDamage, sustainedInterval,
+                sustainedDuration, turnedDuration)
 };
 
 #define ORVANE_SKILL_KIND(Kind)                                                                              \

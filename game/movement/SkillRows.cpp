@@ -17,7 +17,8 @@ namespace
 
 SkillBufElement Slot(const SkillSOData& row, SkillProcess process)
 {
-    return {row.id, row.skillOptions, process, 0.0f, row.generalCD, row.anticipation, row.recovery, row.putDist};
+    return {row.id,        row.skillOptions, process,      0.0f,
+            row.generalCD, row.anticipation, row.recovery, row.putDist};
 }
 
 template <class Component>
@@ -47,7 +48,8 @@ Engine::Vector3 AxisDirection(const Engine::Vector3& direction, AxisPair axis)
 void DirectEffect(EntityManager& entities, Entity entity, const SkillEffectModule& parameter)
 {
     if (parameter.axis == AxisPair::XY)
-        MoveManager::BornDirection(entities, entity, Engine::Vector2(parameter.direction.x, parameter.direction.y));
+        MoveManager::BornDirection(entities, entity,
+                                   Engine::Vector2(parameter.direction.x, parameter.direction.y));
     else
         MoveManager::BornDirection(entities, entity, parameter.direction);
 }
@@ -61,7 +63,10 @@ void DirectEffect(EntityManager& entities, Entity entity, const SkillEffectModul
     {                                                                                                        \
         Equip(commands, entity, *this, Component{{animID}});                                                 \
     }                                                                                                        \
-    void Data::RemoveComponents(Entity entity) const { Unequip<Component>(entity, *this); }
+    void Data::RemoveComponents(Entity entity) const                                                         \
+    {                                                                                                        \
+        Unequip<Component>(entity, *this);                                                                   \
+    }
 
 ORVANE_SIMPLE_SKILL(SkillHealData, SkillHealComponent)
 ORVANE_SIMPLE_SKILL(SkillPointData, SkillPointComponent)
@@ -78,7 +83,8 @@ void SkillLinearData::AddEffectComponents(EntityManager& entities, Entity entity
     DirectEffect(entities, entity, parameter);
 }
 
-void SkillLinearData::AddComponents(const CommandBuffer& commands, Entity entity, const Engine::Vector3&) const
+void SkillLinearData::AddComponents(const CommandBuffer& commands, Entity entity,
+                                    const Engine::Vector3&) const
 {
     Equip(commands, entity, *this, SkillLinearComponent{{animID}});
 }
@@ -121,7 +127,8 @@ void SkillStrikeData::RemoveComponents(Entity entity) const
 
 void SkillOnrushData::AddEffectComponents(EntityManager&, Entity, const SkillEffectModule&) const {}
 
-void SkillOnrushData::AddComponents(const CommandBuffer& commands, Entity entity, const Engine::Vector3&) const
+void SkillOnrushData::AddComponents(const CommandBuffer& commands, Entity entity,
+                                    const Engine::Vector3&) const
 {
     Equip(commands, entity, *this, SkillOnrushComponent{animID, recovery, onrushStopDistance},
           SkillProcess::DetectionDist);
@@ -152,7 +159,8 @@ void SkillStrafeData::AddEffectComponents(EntityManager& entities, Entity entity
     DirectEffect(entities, entity, parameter);
 }
 
-void SkillStrafeData::AddComponents(const CommandBuffer& commands, Entity entity, const Engine::Vector3&) const
+void SkillStrafeData::AddComponents(const CommandBuffer& commands, Entity entity,
+                                    const Engine::Vector3&) const
 {
     SkillStrafeEffects effects;
     for (const std::int32_t id : effectList)

@@ -73,8 +73,9 @@ void RushSystem::OnUpdate()
             {
                 const SpeedAdjustMode mode =
                     skill.accelRate > 0.0f ? SpeedAdjustMode::AccelRate : SpeedAdjustMode::DecelRate;
-                commands.Append(queryIndex, entity,
-                                SpeedAdjustBufElement{mode, SpeedAdjustValid::Time, skill.accelRate, rush.duration});
+                commands.Append(
+                    queryIndex, entity,
+                    SpeedAdjustBufElement{mode, SpeedAdjustValid::Time, skill.accelRate, rush.duration});
             }
             commands.SetEnabled<RushingTag>(queryIndex, entity, true);
         });
