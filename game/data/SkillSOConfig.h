@@ -3,10 +3,10 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Vector.h"
-#include "game/combat/DamageComponents.h"
+#include "game/ground/DamageOptions.h"
+#include "game/ground/SkillOptions.h"
+#include "game/ground/SpeedAdjustMode.h"
 #include "game/ground/StaticComponents.h"
-#include "game/movement/SkillOptions.h"
-#include "game/movement/SpeedComponent.h"
 #include "kernel/data/DataSOConfigBase.h"
 
 #include <vector>

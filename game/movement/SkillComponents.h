@@ -2,7 +2,7 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/movement/SkillOptions.h"
+#include "game/ground/SkillOptions.h"
 
 #include <array>
 #include <cstdint>
