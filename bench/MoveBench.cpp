@@ -8,10 +8,12 @@
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/MoveSystems.h"
+#include "game/movement/MoveUtils.h"
 #include "game/movement/OscillationManager.h"
 #include "game/movement/OscillationSystems.h"
 #include "game/movement/SpeedManager.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -39,6 +41,11 @@ enum class Kind
     Turn,
     Oscillation,
     RandomPoint,
+    Guide,
+    Target,
+    Leader,
+    Follower,
+    RandomLinear,
     Count,
 };
 
@@ -106,6 +113,24 @@ MoveSwingComponent Swing()
     return {.limitAngle = 0.5f, .speed = 1.0f, .baseRot = Quaternion(1.0f, 0.0f, 0.0f, 0.0f)};
 }
 
+const Vector3 Beacon{0.0f, 0.0f, 50.0f};
+
+MoveManager::LeaderParameter Leader(const Vector3& position)
+{
+    return {.mode = MovePathMode::HoverSinusoidal,
+            .speed = 1e-3f,
+            .hoverStartTime = 0.5f,
+            .amplitude = 0.5f,
+            .frequency = 1.0f,
+            .startPos = position,
+            .endPos = -position};
+}
+
+MoveManager::RandomLinearParameter Wanderer()
+{
+    return {.findAxis = MovementAxis::XY, .idleInterval = 0.5f, .turnInterval = 0.2f, .move = true};
+}
+
 OscillationComponent Oscillation(const Vector3& position)
 {
     return {0, position + Vector3(1.0f, 0.0f, 0.0f), position - Vector3(1.0f, 0.0f, 0.0f)};
@@ -129,7 +154,14 @@ void Kinds(benchmark::State& state)
     world.AddSystem<MoveTurnSystem, PreTransformGroup>();
     world.AddSystem<OscillationSystem, PreTransformGroup>();
     world.AddSystem<MoveRandomPointSystem, PreTransformGroup>();
+    world.AddSystem<MoveGuideSystem, PreTransformGroup>();
+    world.AddSystem<MoveTargetSystem, PreTransformGroup>();
+    world.AddSystem<MovePathSystem, PreTransformGroup>();
+    world.AddSystem<MoveRandomLinearSystem, PreTransformGroup>();
     EntityManager& entities = world.Entities();
+    // What the pursuers pursue: a beacon that stands still.
+    const Entity beacon = entities.Create(LocalTransform{.position = Beacon}, LocalToWorld{});
+    Entity leader;
     entities.Create(Camera(), Ortho,
                     StaticParamComponent{.screenWidth = ScreenWidth,
                                          .screenHeight = ScreenHeight,
@@ -184,6 +216,27 @@ void Kinds(benchmark::State& state)
         case Kind::RandomPoint:
             MoveManager::BornRandomPoint(entities, entity, 0.5f, true);
             break;
+        case Kind::Guide:
+            entities.Add(entity, MoveGuideComponent{});
+            entities.Add(entity, TargetComponent{.entity = beacon});
+            break;
+        case Kind::Target:
+            MoveManager::Born(entities, entity);
+            entities.Set(entity, MovableComponent{true});
+            MoveManager::BornTarget(entities, entity, 0.0f, true, true);
+            entities.Add(entity, TargetComponent{.entity = beacon});
+            break;
+        case Kind::Leader:
+            MoveManager::BornLeader(entities, entity, Leader(position));
+            leader = entity;
+            break;
+        case Kind::Follower:
+            MoveManager::BornFollower(entities, entity, leader, heading);
+            break;
+        case Kind::RandomLinear:
+            entities.Add<AnimBufElement>(entity);
+            MoveManager::BornRandomLinear(entities, entity, Wanderer());
+            break;
         case Kind::Count:
             break;
         }
@@ -215,6 +268,9 @@ void KindsBaseline(benchmark::State& state)
         std::vector<MoveTurnComponent> turns;
         std::vector<OscillationComponent> oscillations;
         std::vector<MoveRandomPointComponent> points;
+        std::vector<MovePathComponent> paths;
+        std::vector<MoveRandomLinearComponent> wanderers;
+        std::vector<std::uint8_t> anims;
     };
     std::vector<Arrays> kinds(KindCount);
     for (int index = 0; index < EntityCount; ++index)
@@ -239,8 +295,28 @@ void KindsBaseline(benchmark::State& state)
         arrays.turns.push_back({heading});
         arrays.oscillations.push_back(Oscillation(position));
         arrays.points.push_back({0.0f, 0.5f, Vector3(0.0f)});
+        const MoveManager::LeaderParameter leader = Leader(position);
+        arrays.paths.push_back({.mode = leader.mode,
+                                .speed = leader.speed,
+                                .totalTime = Engine::Distance(leader.startPos, leader.endPos) / leader.speed,
+                                .hoverStartTime = leader.hoverStartTime,
+                                .amplitude = leader.amplitude,
+                                .frequency = leader.frequency,
+                                .startPos = leader.startPos,
+                                .endPos = leader.endPos});
+        const Vector4 bound(-5.0f, 5.0f, -5.0f, 5.0f);
+        const MoveManager::RandomLinearParameter wanderer = Wanderer();
+        arrays.wanderers.push_back({.findAxis = wanderer.findAxis,
+                                    .idleInterval = wanderer.idleInterval,
+                                    .turnInterval = wanderer.turnInterval,
+                                    .findRangeX = {bound.x, bound.y},
+                                    .findRangeY = {bound.z, bound.w}});
+        arrays.anims.push_back(0);
     }
     std::vector<Matrix4> worlds(static_cast<std::size_t>(EntityCount));
+    std::size_t leaderOffset = 0;
+    for (int kind = 0; kind < static_cast<int>(Kind::Leader); ++kind)
+        leaderOffset += kinds[static_cast<std::size_t>(kind)].transforms.size();
 
     const MoveDirectionSystem::MoveJob direction{Step};
     const Move2DDirectionSystem::MoveJob planar{Step};
@@ -254,6 +330,23 @@ void KindsBaseline(benchmark::State& state)
     const MoveSwingSystem::SwingJob swing{AxisPair::XY, Step};
     const MoveTurnSystem::TurnJob turn{Step};
     const OscillationSystem::MoveJob oscillation{Step};
+    // Pursuit by hand: turn towards the beacon, then forward; or straight at it in the plane.
+    const auto pursue = [](LocalTransform& t, const SpeedComponent& speed) {
+        const Vector3 aim = Beacon - t.position;
+        if (LengthSquared(aim) > 0.0f && speed.currentTurn > 0.0f)
+            t.rotation = SlerpUnclamped(t.rotation, LookRotation(aim), speed.currentTurn * Step);
+        t.position += Step * (speed.currentMove * (t.rotation * Vector3(0.0f, 0.0f, 1.0f)));
+    };
+    const auto approach = [](LocalTransform& t, const SpeedComponent& speed) {
+        const Vector3 goal(Beacon.x, Beacon.y, t.position.z);
+        const Vector3 offset = goal - t.position;
+        const float distanceSq = LengthSquared(offset);
+        if (!(distanceSq > 0.0f))
+            return;
+        const Vector3 direction = offset / std::sqrt(distanceSq);
+        t.position += direction * speed.currentMove * Step;
+        t.rotation = SlerpUnclamped(t.rotation, LookRotation(direction), speed.currentTurn * Step);
+    };
     double elapsed = 0.0;
     for (auto _ : state)
     {
@@ -319,6 +412,39 @@ void KindsBaseline(benchmark::State& state)
                     point.Execute(Entity{static_cast<std::int32_t>(i), 1}, t, a.points[i], a.speeds[i]);
                 });
                 break;
+            case Kind::Guide:
+                run([&](LocalTransform& t, std::size_t i) { pursue(t, a.speeds[i]); });
+                break;
+            case Kind::Target:
+                run([&](LocalTransform& t, std::size_t i) { approach(t, a.speeds[i]); });
+                break;
+            case Kind::Leader:
+                run([&](LocalTransform& t, std::size_t i) {
+                    MovePathComponent& path = a.paths[i];
+                    path.time += Step;
+                    t.position = MoveUtils::CalculatePathPosition(path, path.time);
+                });
+                break;
+            case Kind::Follower:
+            {
+                const Arrays& leaders = kinds[static_cast<std::size_t>(Kind::Leader)];
+                run([&](LocalTransform& t, std::size_t i) {
+                    t.position =
+                        PositionOf(worlds[leaderOffset + std::min(i, leaders.transforms.size() - 1)]) +
+                        Vector3(1.0f);
+                });
+                break;
+            }
+            case Kind::RandomLinear:
+            {
+                const MoveRandomLinearSystem::MoveJob wander{Step, Engine::Xorshift::SeedFromTime(elapsed)};
+                run([&](LocalTransform& t, std::size_t i) {
+                    if (const std::optional<std::uint8_t> anim = wander.Execute(
+                            Entity{static_cast<std::int32_t>(i), 1}, t, a.wanderers[i], a.speeds[i]))
+                        a.anims[i] = *anim;
+                });
+                break;
+            }
             case Kind::Count:
                 break;
             }
