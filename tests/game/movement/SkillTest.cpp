@@ -203,9 +203,20 @@ TEST_F(SkillTest, ARushAsksForItsSpeedChangeForItsDuration)
     Entities().Set(entity, RushEventComponent{0.0f, 1.0f});
     Entities().Set(entity, RushDirectionComponent{{0.0f, 2.0f, 0.0f}});
     Entities().SetEnabled<RushTag>(entity, true);
+    const Entity bare = Entities().Create(LocalTransform{});
+    SpeedManager::SimpleBorn(Entities(), bare, {2.0f, 0.0f});
+    const CommandBuffer bareCommands;
+    RushManager::Born(bareCommands, bare);
+    bareCommands.Playback(Entities());
+    Entities().Add(bare, SkillRushComponent{.accelRate = 1.0f});
+    Entities().Set(bare, RushEventComponent{0.0f, 1.0f});
+    Entities().Set(bare, RushDirectionComponent{{1.0f, 0.0f, 0.0f}});
+    Entities().SetEnabled<RushTag>(bare, true);
     Frame(0.5);
     Frame(0.5);
     EXPECT_FLOAT_EQ(Entities().Get<SpeedComponent>(entity).currentMove, 4.0f);
+    EXPECT_FLOAT_EQ(Entities().Get<LocalTransform>(bare).position.x, 1.0f)
+        << "rushes without its speed request";
     EXPECT_FLOAT_EQ(Entities().Get<LocalTransform>(entity).position.y, 4.0f)
         << "a long direction goes faster";
     RushManager::Reset(entity);
