@@ -257,6 +257,23 @@ TEST_F(SkillTest, RefreshPutsEverySlotBackAtTheStart)
     EXPECT_TRUE(Entities().Has<SkillRefreshTag>(partial)) << "not refreshed without the attack behaviour";
 }
 
+TEST_F(SkillTest, LinearEffectsHeadInThePlaneOrInSpace)
+{
+    SkillWorld();
+    const SkillLinearData linear;
+    const Entity flat = Entities().Create();
+    linear.AddEffectComponents(Entities(), flat, {.axis = AxisPair::XY, .direction = {3.0f, 4.0f, 5.0f}});
+    EXPECT_TRUE(
+        Engine::NearlyEqual(Entities().Get<Move2DDirectionComponent>(flat).direction, Vector2(0.6f, 0.8f)));
+    EXPECT_FALSE(Entities().Has<MoveDirectionComponent>(flat));
+    const Entity deep = Entities().Create();
+    linear.AddEffectComponents(Entities(), deep, {.axis = AxisPair::XZ, .direction = {0.0f, 0.0f, 2.0f}});
+    EXPECT_EQ(Entities().Get<MoveDirectionComponent>(deep).direction, Vector3(0.0f, 0.0f, 1.0f));
+    const Entity healed = Entities().Create();
+    SkillHealData().AddEffectComponents(Entities(), healed, {.direction = {1.0f, 0.0f, 0.0f}});
+    EXPECT_FALSE(Entities().Has<Move2DDirectionComponent>(healed)) << "other kinds set nothing moving";
+}
+
 TEST_F(SkillTest, SilenceIsBornOffAndResetsOff)
 {
     SkillWorld();
