@@ -188,6 +188,9 @@ void EntityManager::Destroy(std::span<const Entity> entities)
 /// each of them into the row where its entity ended up.
 void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> entities)
 {
+    if (DestroyRows(archetype, entities))
+        return;
+
     std::vector<Entity>& top = m_Catalog->removalTop;
     std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
     std::vector<RowMove>& moves = m_Catalog->removalMoves;
@@ -224,6 +227,44 @@ void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> enti
         }
     }
     archetype.RemoveDetachedValues(rows, moves);
+}
+
+/// The common case of entities that fill rows one after another, in order, as a query or a run of creations
+/// leaves them: only the rows past them that fill their gap move, and the others are not looked at.
+bool EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
+{
+    const Record* const first = RecordOf(entities.front());
+    if (!first)
+        return false;
+    const std::uint32_t firstRow = first->row;
+    for (std::size_t i = 1; i < entities.size(); ++i)
+    {
+        const Record* const record = RecordOf(entities[i]);
+        if (!record || record->row != firstRow + i)
+            return false;
+    }
+
+    for (const Entity entity : entities)
+        Release(entity);
+    const std::size_t size = archetype.Size();
+    const std::size_t moved = archetype.DetachRows(firstRow, entities.size());
+    std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
+    std::vector<RowMove>& moves = m_Catalog->removalMoves;
+    rows.clear();
+    moves.clear();
+    if (archetype.HasDestructors())
+    {
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            rows.push_back(static_cast<std::uint32_t>(firstRow + i));
+    }
+    for (std::size_t i = 0; i < moved; ++i)
+    {
+        const auto row = static_cast<std::uint32_t>(firstRow + i);
+        moves.push_back({.from = static_cast<std::uint32_t>(size - 1 - i), .to = row});
+        m_Records[archetype.Entities()[row].index].row = row;
+    }
+    archetype.RemoveDetachedValues(rows, moves);
+    return true;
 }
 
 void EntityManager::Destroy(const EntityQuery& query)

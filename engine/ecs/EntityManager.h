@@ -209,6 +209,7 @@ private:
     void Free(Entity entity);
     inline void Release(Entity entity);
     void DestroyIn(Archetype& archetype, std::span<const Entity> entities);
+    bool DestroyRows(Archetype& archetype, std::span<const Entity> entities);
     void Move(Entity entity, Archetype& target);
     void Vacate(const Record& record);
 
