@@ -494,6 +494,7 @@ private:
         if (run.kind == OpenRun::Closed)
             return;
         Lane& lane = m_Lanes[index];
+        lane.commands.back().count += run.added;
         lane.arena.SetFree(run.next);
         if (run.kind == OpenRun::Creations)
             lane.nextPlaceholder = run.placeholder;
@@ -511,7 +512,6 @@ private:
         run.order = position.order;
         run.next = lane.arena.Free();
         run.end = lane.arena.End();
-        run.count = &lane.commands.back().count;
         return run;
     }
 
@@ -608,12 +608,17 @@ private:
             return entities.Destroy(doomed);
         }
 
-        m_RunEntities.clear();
+        std::size_t count = 0;
+        for (std::size_t i = first; i < end; ++i)
+            count += commandAt(i).count;
+        m_RunEntities.resize(count);
+        Entity* next = m_RunEntities.data();
         for (std::size_t i = first; i < end; ++i)
         {
             const Command& run = commandAt(i);
-            for (const Entity entity : std::span(run.destroyed, run.count))
-                m_RunEntities.push_back(Resolve(entity));
+            next = std::ranges::transform(std::span(run.destroyed, run.count), next, [this](Entity entity) {
+                       return Resolve(entity);
+                   }).out;
         }
         entities.Destroy(m_RunEntities);
     }

@@ -46,7 +46,7 @@ protected:
     void Record(int sortKey, Operation operation, Entity entity, ComponentType type, void* value) const;
 
     /// A destruction that continues the open run of its thread takes the inline way.
-    void RecordDestroy(int sortKey, Entity entity) const
+    [[gnu::always_inline]] void RecordDestroy(int sortKey, Entity entity) const
     {
         const Parallel::Position position = ParallelPosition::Current();
         OpenRun& run = m_OpenRuns[position.lane];
@@ -55,7 +55,7 @@ protected:
         {
             new (run.next) Entity(entity);
             run.next += sizeof(Entity);
-            ++*run.count;
+            ++run.added;
             return;
         }
         RecordDestroyAnew(sortKey, entity);
@@ -64,9 +64,8 @@ protected:
     /// Moves the values straight into the buffer, where the types are known. A creation that continues the
     /// open run of its thread takes the inline way, if its values move as bytes.
     template <class... Ts>
-    Entity RecordCreateWith(int sortKey, Ts&... values) const
+    [[gnu::always_inline]] Entity RecordCreateWith(int sortKey, Ts&... values) const
     {
-        [[maybe_unused]] static constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
         if constexpr ((MovesAsBytes<Ts> && ...))
         {
             static const ComponentType* const Types = TypesOf<Ts...>().data();
@@ -78,14 +77,21 @@ protected:
             {
                 std::byte* const block = run.next;
                 run.next += run.stride;
-                ++*run.count;
+                ++run.added;
                 --run.placeholdersLeft;
+                constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
                 std::size_t index = 0;
                 ((CopyBytesInto(block + Offsets[index++], values)), ...);
                 return {~run.placeholder++, static_cast<std::int32_t>(m_Generation)};
             }
         }
+        return RecordCreateAnew(sortKey, values...);
+    }
 
+    template <class... Ts>
+    [[gnu::noinline]] Entity RecordCreateAnew(int sortKey, Ts&... values) const
+    {
+        [[maybe_unused]] static constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
         std::byte* block = nullptr;
         const Entity placeholder = RecordCreateInPlace(sortKey, TypesOf<Ts...>(), block);
         std::size_t made = 0;
@@ -178,10 +184,10 @@ protected:
         std::uint32_t stride = 0;
         std::int32_t placeholder = 0; ///< The index that the next creation's placeholder complements.
         std::int32_t placeholdersLeft = 0;
+        std::uint32_t added = 0; ///< To the run's command, which counts them once the run is closed.
         std::uint64_t order = 0;
-        std::byte* next = nullptr;      ///< Where the next value block, or entity, goes.
-        std::byte* end = nullptr;       ///< Of the room.
-        std::uint32_t* count = nullptr; ///< That of the run's command.
+        std::byte* next = nullptr; ///< Where the next value block, or entity, goes.
+        std::byte* end = nullptr;  ///< Of the room.
         const ComponentType* types = nullptr;
     };
 

@@ -170,6 +170,14 @@ void EntityManager::Destroy(std::span<const Entity> entities)
             continue;
         }
 
+        const std::size_t rows = RowsThatFollow(*source, entities.subspan(next));
+        if (rows > 1)
+        {
+            DestroyRows(*source, entities.subspan(next, rows));
+            next += rows;
+            continue;
+        }
+
         // Neighbours in one archetype leave together, stale entities among them being skipped as ever.
         std::size_t end = next + 1;
         for (; end < entities.size(); ++end)
@@ -188,9 +196,6 @@ void EntityManager::Destroy(std::span<const Entity> entities)
 /// each of them into the row where its entity ended up.
 void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> entities)
 {
-    if (DestroyRows(archetype, entities))
-        return;
-
     std::vector<Entity>& top = m_Catalog->removalTop;
     std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
     std::vector<RowMove>& moves = m_Catalog->removalMoves;
@@ -229,21 +234,25 @@ void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> enti
     archetype.RemoveDetachedValues(rows, moves);
 }
 
-/// The common case of entities that fill rows one after another, in order, as a query or a run of creations
-/// leaves them: only the rows past them that fill their gap move, and the others are not looked at.
-bool EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
+/// How many of the entities, which begin with one of the archetype, fill its rows one after another, in
+/// order, as a query or a run of creations leaves them.
+std::size_t EntityManager::RowsThatFollow(const Archetype& archetype, std::span<const Entity> entities) const
 {
-    const Record* const first = RecordOf(entities.front());
-    if (!first)
-        return false;
-    const std::uint32_t firstRow = first->row;
-    for (std::size_t i = 1; i < entities.size(); ++i)
+    const std::uint32_t firstRow = RecordOf(entities.front())->row;
+    std::size_t count = 1;
+    for (; count < entities.size(); ++count)
     {
-        const Record* const record = RecordOf(entities[i]);
-        if (!record || record->row != firstRow + i)
-            return false;
+        const Record* const record = RecordOf(entities[count]);
+        if (!record || record->archetype != archetype.Index() || record->row != firstRow + count)
+            break;
     }
+    return count;
+}
 
+/// For such entities, only the rows past them that fill their gap move, and the others are not looked at.
+void EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
+{
+    const std::uint32_t firstRow = m_Records[entities.front().index].row;
     for (const Entity entity : entities)
         Release(entity);
     const std::size_t size = archetype.Size();
@@ -264,7 +273,6 @@ bool EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> en
         m_Records[archetype.Entities()[row].index].row = row;
     }
     archetype.RemoveDetachedValues(rows, moves);
-    return true;
 }
 
 void EntityManager::Destroy(const EntityQuery& query)
