@@ -501,6 +501,16 @@ void ScaleBaseline(benchmark::State& state)
     RunArrays(state, 1'000, 100);
 }
 
+void Frame100k(benchmark::State& state)
+{
+    RunFrames(state, 100'000, 10'000);
+}
+
+void Frame100kBaseline(benchmark::State& state)
+{
+    RunArrays(state, 100'000, 10'000);
+}
+
 /// The resident memory of the process, in MB.
 double ResidentMegabytes()
 {
@@ -561,6 +571,8 @@ BENCHMARK(Frame)->Name("Field/Frame")->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameBaseline)->Name("Field/Frame/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(Scale)->Name("Field/Scale")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaleBaseline)->Name("Field/Scale/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame100k)->Name("Field/Frame100k")->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame100kBaseline)->Name("Field/Frame100k/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(Memory)->Name("Field/Memory")->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
