@@ -1,6 +1,6 @@
 #include "game/draw/render/DrawParamManager.h"
 
-#include "game/draw/render/DrawComponents.h"
+#include "game/ground/DrawComponents.h"
 
 namespace Orvane
 {

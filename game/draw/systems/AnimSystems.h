@@ -4,11 +4,12 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/DieComponents.h"
-#include "game/combat/DieTag.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/draw/systems/AnimComponents.h"
-#include "game/ecs/lifecycle/GhostTag.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/AnimComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/GhostTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -49,6 +50,8 @@ public:
 class AnimStateAutoSwitchSystem final : public System
 {
 public:
+    using UpdateInGroup = SyncShaderGroup;
+
     AnimStateAutoSwitchSystem();
 
     struct DetectionJob
@@ -73,6 +76,8 @@ private:
 class AnimBufferSystem final : public System
 {
 public:
+    using UpdateInGroup = SyncShaderGroup;
+
     struct RefreshAnimJob
     {
         float originTime = 0.0f;

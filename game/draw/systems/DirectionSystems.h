@@ -3,9 +3,10 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/DieTag.h"
 #include "game/draw/systems/DirectionComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -43,6 +44,8 @@ public:
 class DirectionForceFlipSystem final : public System
 {
 public:
+    using UpdateInGroup = PreTransformGroup;
+
     /// The same for both kinds of facing.
     template <class Facing>
     struct ForceJob
@@ -67,6 +70,8 @@ private:
 class DirectionOriginSystem final : public System
 {
 public:
+    using UpdateInGroup = PreTransformGroup;
+
     DirectionOriginSystem();
 
     /// The child's z: +`z` while the parent faces right or has no 2D facing, -`z` while it faces left.
