@@ -6,6 +6,7 @@
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/ground/CameraComponents.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/media/draw/DrawManager.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +71,10 @@ void DrawBaseline(benchmark::State& state)
 void Draw(benchmark::State& state)
 {
     World world("Bench");
-    world.AddSystem<DrawCheckSystem, PresentationSystemGroup>();
+    // Of its group, only the culling.
+    DrawRenderGroup& group = world.GetOrCreateSystem<DrawRenderGroup>();
+    group.RemoveSystem();
+    group.Add<DrawCheckSystem>();
     EntityManager& entities = world.Entities();
     const Entity camera = entities.Create(CameraComponent{});
     for (const Vector3& position : Positions())
