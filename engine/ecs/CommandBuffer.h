@@ -276,8 +276,11 @@ public:
     /// These return a placeholder, which stands for the entity in later commands of this buffer. Inside a
     /// recorded value it is replaced only if the component has `void VisitEntities(auto visit)`.
     template <ComponentValue... Ts>
-    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(Ts... values)
-    const { return RecordCreateWith(Last, values...); }
+    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) [[gnu::always_inline]] Entity
+        Create(Ts... values) const
+    {
+        return RecordCreateWith(Last, values...);
+    }
     Entity Create(ComponentTypeSpan types) const { return RecordCreate(Last, types); }
     Entity Instantiate(Entity original) const { return RecordInstantiate(Last, original); }
 
