@@ -6,7 +6,6 @@
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/ground/CameraComponents.h"
-#include "game/ground/SystemGroups.h"
 #include "kernel/media/draw/DrawManager.h"
 
 #include <benchmark/benchmark.h>
@@ -71,10 +70,8 @@ void DrawBaseline(benchmark::State& state)
 void Draw(benchmark::State& state)
 {
     World world("Bench");
-    // Of its group, only the culling.
-    DrawRenderGroup& group = world.GetOrCreateSystem<DrawRenderGroup>();
-    group.RemoveSystem();
-    group.Add<DrawCheckSystem>();
+    // Straight into the presentation, without the draw group and its other members.
+    world.CreateSystem([]() -> System* { return new DrawCheckSystem; }, &JoinGroup<PresentationSystemGroup>);
     EntityManager& entities = world.Entities();
     const Entity camera = entities.Create(CameraComponent{});
     for (const Vector3& position : Positions())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
@@ -53,16 +54,13 @@ class ReleaseManager
 {
 public:
     /// Gives it `RemoveTag`, switched off.
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Entity entity);
 
     /// Gives it a lifetime of `duration` seconds, when that is above 0.
-    static void BornLive(const CommandBuffer& commands, Entity entity, float duration);
-    static void BornLive(EntityManager& entities, Entity entity, float duration);
+    static void BornLive(Engine::EntityWriterRef writer, Entity entity, float duration);
 
     /// Gives a flock member the time it has left.
-    static void BornOver(const CommandBuffer& commands, Entity entity, float overTime);
-    static void BornOver(EntityManager& entities, Entity entity, float overTime);
+    static void BornOver(Engine::EntityWriterRef writer, Entity entity, float overTime);
 };
 
 } // namespace Orvane

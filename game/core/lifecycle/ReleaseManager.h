@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "game/ground/LifecycleTags.h"
 #include "kernel/Kernel.h"
 
@@ -15,16 +16,10 @@ public:
     ReleaseManager() = delete;
 
     /// `RemoveTag`, switched off; the removal path only switches it on.
-    static void Born(const CommandBuffer& commands, Entity entity)
+    static void Born(Engine::EntityWriterRef writer, Entity entity)
     {
-        commands.Add<RemoveTag>(entity);
-        commands.SetEnabled<RemoveTag>(entity, false);
-    }
-
-    static void Born(EntityManager& entities, Entity entity)
-    {
-        entities.Add<RemoveTag>(entity);
-        entities.SetEnabled<RemoveTag>(entity, false);
+        writer.Add<RemoveTag>(entity);
+        writer.SetEnabled<RemoveTag>(entity, false);
     }
 };
 
