@@ -6,6 +6,8 @@
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
+#include "game/targets/TargetFindSystem.h"
+#include "game/targets/TargetRangeFindSystem.h"
 
 namespace Orvane
 {
@@ -13,9 +15,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
+using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
+                              UIUpdateSystem, HealthServerSystem, TargetRangeFindSystem, TargetFindSystem,
+                              SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
 
 } // namespace
 
