@@ -14,7 +14,8 @@ void TargetFindDataManager::Data::Fill()
         {
             const auto found = m_PriorityMap.find(mode);
             if (found == m_PriorityMap.end())
-                LogManager::FormatError("TargetFindDataManager the data {0} is not continuous: {1}", m_ID, mode);
+                LogManager::FormatError("TargetFindDataManager the data {0} is not continuous: {1}", m_ID,
+                                        mode);
             m_Priorities.push_back(found == m_PriorityMap.end() ? -1 : found->second);
         }
     });
@@ -49,7 +50,8 @@ void TargetFindDataManager::AddData(int id, const Json& row)
 
 Engine::Blob<PriorityBlob> PriorityBlobManager::Build(int id)
 {
-    const std::shared_ptr<TargetFindDataManager::Data> record = TargetFindDataManager::Instance().FindData(id);
+    const std::shared_ptr<TargetFindDataManager::Data> record =
+        TargetFindDataManager::Instance().FindData(id);
     if (!record)
         return nullptr;
     const std::vector<int>& priorities = record->Get();

@@ -2,7 +2,6 @@
 
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
-#include "kernel/core/text/StringConverter.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <fmt/format.h>
@@ -19,7 +18,8 @@ const SharedEntityPart<TargetPointComponent> targetPoint{SharedEntity::Static};
 
 std::string TargetElement::Log() const
 {
-    return fmt::format("TE( {0}-{1}-{2} )", uniqueID, entity.index, StringConverter::Format(position));
+    return fmt::format("TE( {0}-{1}-({2:.2f}, {3:.2f}, {4:.2f}) )", uniqueID, entity.index, position.x, position.y,
+                       position.z);
 }
 
 void TargetManager::Born(Engine::EntityWriterRef writer, Engine::Entity entity)
