@@ -18,8 +18,8 @@ const SharedEntityPart<TargetPointComponent> targetPoint{SharedEntity::Static};
 
 std::string TargetElement::Log() const
 {
-    return fmt::format("TE( {0}-{1}-({2:.2f}, {3:.2f}, {4:.2f}) )", uniqueID, entity.index, position.x, position.y,
-                       position.z);
+    return fmt::format("TE( {0}-{1}-({2:.2f}, {3:.2f}, {4:.2f}) )", uniqueID, entity.index, position.x,
+                       position.y, position.z);
 }
 
 void TargetManager::Born(Engine::EntityWriterRef writer, Engine::Entity entity)
