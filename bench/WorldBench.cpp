@@ -70,7 +70,7 @@ void DrawBaseline(benchmark::State& state)
 void Draw(benchmark::State& state)
 {
     World world("Bench");
-    world.AddSystem<DrawCheckSystem, PresentationSystemGroup>();
+    world.GetOrCreateSystem<DrawCheckSystem>();
     EntityManager& entities = world.Entities();
     const Entity camera = entities.Create(CameraComponent{});
     for (const Vector3& position : Positions())

@@ -52,7 +52,7 @@ void QuadrantSystem::FillEntityMapJob::Execute(Engine::Entity entity,
     entityMap->Add(ConvertPositionKey(transform.Position(), axis), entity);
 }
 
-void QuadrantSystem::FillQuadrantElementMapJob::Execute(Engine::Entity entity,
+void QuadrantSystem::FillQuadrantElementMapJob::Execute(Engine::Entity entity, int index,
                                                         const Engine::LocalToWorld& transform,
                                                         const UniqueIDComponent& idData,
                                                         const InfluenceTag& influenceData) const
@@ -60,7 +60,7 @@ void QuadrantSystem::FillQuadrantElementMapJob::Execute(Engine::Entity entity,
     if (!influenceData.IsValid())
         return;
     const Engine::Vector3 position = transform.Position();
-    elementMap->Add(ConvertPositionKey(position, axis),
+    elementMap->Set(index, ConvertPositionKey(position, axis),
                     QuadrantElement{influenceData.team, idData.identify, entity, position});
 }
 
@@ -202,12 +202,13 @@ void QuadrantSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f) || !param)
         return;
 
-    m_ElementMap.Clear();
-    m_ElementMap.Reserve(static_cast<std::size_t>(m_TargetQuery.Count()));
+    m_ElementMap.Reset(m_TargetQuery.Count());
     const FillQuadrantElementMapJob fill{param->axis, &m_ElementMap};
     m_TargetQuery.ForEachParallel(
-        [&fill](Engine::Entity entity, const Engine::LocalToWorld& transform, const UniqueIDComponent& id,
-                const InfluenceTag& influence) { fill.Execute(entity, transform, id, influence); });
+        [&fill](Engine::Entity entity, int index, const Engine::LocalToWorld& transform,
+                const UniqueIDComponent& id,
+                const InfluenceTag& influence) { fill.Execute(entity, index, transform, id, influence); });
+    m_ElementMap.Build();
 
     const FindNearestTargetJob find{param->axis, &m_ElementMap};
     m_FindQuery.ForEachParallel([&find](const Engine::LocalToWorld& transform, const InfluenceTag& influence,

@@ -14,8 +14,10 @@
 #include "game/targets/TargetComponents.h"
 #include "game/targets/TargetFindComponents.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace Orvane
 {
@@ -51,6 +53,55 @@ public:
     template <class T>
     using KeyMap = Engine::ParallelMultiMap<std::int32_t, T>;
 
+    /// The entries of one frame by cell, written in parallel into the slot of each entity's query index and
+    /// then sorted once, so that the entries of a cell lie side by side in query order.
+    template <class T>
+    class CellMap
+    {
+    public:
+        /// Room for `count` entries, none of them set.
+        void Reset(int count)
+        {
+            m_Slots.assign(static_cast<std::size_t>(count), {});
+            m_Used.assign(static_cast<std::size_t>(count), 0);
+            m_Values.clear();
+            m_Keys.clear();
+            m_Starts.clear();
+        }
+
+        /// From a parallel loop: each index once.
+        void Set(int index, std::int32_t key, T value)
+        {
+            m_Slots[static_cast<std::size_t>(index)] = {key, std::move(value)};
+            m_Used[static_cast<std::size_t>(index)] = 1;
+        }
+
+        /// Files what was set; the main thread calls it between the loop that sets and those that read.
+        void Build();
+
+        int Count() const { return static_cast<int>(m_Values.size()); }
+
+        /// The entries of one cell, in query order.
+        std::span<const T> Values(std::int32_t key) const
+        {
+            const auto found = std::ranges::lower_bound(m_Keys, key);
+            if (found == m_Keys.end() || *found != key)
+                return {};
+            const auto cell = static_cast<std::size_t>(found - m_Keys.begin());
+            return std::span<const T>(m_Values).subspan(
+                static_cast<std::size_t>(m_Starts[cell]),
+                static_cast<std::size_t>(m_Starts[cell + 1] - m_Starts[cell]));
+        }
+
+    private:
+        std::vector<std::pair<std::int32_t, T>> m_Slots;
+        std::vector<std::uint8_t> m_Used;
+        std::vector<int> m_Order;
+        std::vector<T> m_Values;
+        std::vector<std::int32_t> m_Keys;
+        std::vector<int> m_Starts;
+    };
+
     /// Files every entity under its key, without a team test.
     struct FillEntityMapJob
     {
@@ -64,9 +115,9 @@ public:
     struct FillQuadrantElementMapJob
     {
         AxisPair axis = AxisPair::XY;
-        KeyMap<QuadrantElement>* elementMap = nullptr;
+        CellMap<QuadrantElement>* elementMap = nullptr;
 
-        void Execute(Engine::Entity entity, const Engine::LocalToWorld& transform,
+        void Execute(Engine::Entity entity, int index, const Engine::LocalToWorld& transform,
                      const UniqueIDComponent& idData, const InfluenceTag& influenceData) const;
     };
 
@@ -84,7 +135,7 @@ public:
     struct FindNearestTargetJob
     {
         AxisPair axis = AxisPair::XY;
-        const KeyMap<QuadrantElement>* targetMap = nullptr;
+        const CellMap<QuadrantElement>* targetMap = nullptr;
 
         QuadrantElement Execute(const Engine::LocalToWorld& transform, const InfluenceTag& influenceData,
                                 const QuadrantFindComponent& findData) const;
@@ -153,7 +204,30 @@ private:
     Engine::Query<QuadrantTargetTag, const Engine::LocalToWorld, const UniqueIDComponent, const InfluenceTag,
                   Engine::Without<RemoveTag, DieTag>>
         m_TargetQuery{*this, Engine::Required};
-    KeyMap<QuadrantElement> m_ElementMap;
+    CellMap<QuadrantElement> m_ElementMap;
 };
+
+template <class T>
+void QuadrantSystem::CellMap<T>::Build()
+{
+    m_Order.clear();
+    for (std::size_t i = 0; i < m_Used.size(); ++i)
+        if (m_Used[i])
+            m_Order.push_back(static_cast<int>(i));
+    std::ranges::stable_sort(m_Order, {},
+                             [this](int i) { return m_Slots[static_cast<std::size_t>(i)].first; });
+    m_Values.reserve(m_Order.size());
+    for (const int i : m_Order)
+    {
+        const auto& [key, value] = m_Slots[static_cast<std::size_t>(i)];
+        if (m_Keys.empty() || m_Keys.back() != key)
+        {
+            m_Keys.push_back(key);
+            m_Starts.push_back(static_cast<int>(m_Values.size()));
+        }
+        m_Values.push_back(value);
+    }
+    m_Starts.push_back(static_cast<int>(m_Values.size()));
+}
 
 } // namespace Orvane
