@@ -86,7 +86,8 @@ class PriorityBlobManager final
 public:
     PriorityBlobManager() = delete;
 
-    static void Initialize() {}
+    /// Starts reading the table, on the main thread, so that the first blob request of a worker finds it.
+    static void Initialize() { TargetFindDataManager::Instance(); }
     static void Exit() { Clear(); }
     static void AddListeners() {}
     static void RemoveListeners() {}

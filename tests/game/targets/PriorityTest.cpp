@@ -89,5 +89,20 @@ TEST_F(PriorityTest, BlobsAreCachedUntilUnloadedAndBadIdsAreRefused)
     EXPECT_FALSE(PriorityBlobManager::ExistBlob(2));
 }
 
+TEST_F(PriorityTest, WithoutItsTableNoIdHasABlob)
+{
+    TestContent().Add("Json/TargetFindMode.json", "[{").Install(m_Content.Path());
+    PriorityBlobManager::Initialize();
+    int steps = 0;
+    PumpUntil([&steps] { return ++steps > 10; });
+    for (const int id : {1, 2})
+    {
+        bool exist = true;
+        EXPECT_FALSE(PriorityBlobManager::GetBlob(id, exist));
+        EXPECT_FALSE(exist);
+        EXPECT_FALSE(PriorityBlobManager::LoadNoCacheBlob(id, exist));
+    }
+}
+
 } // namespace
 } // namespace Orvane::Tests

@@ -70,8 +70,13 @@ TEST_F(QuadrantTest, QuadrantFindersTakeTheNearestOpponentOfTheirBlock)
     Opponent({11.0f, 0.0f, 10.0f}, 1, 1);
     Opponent({10.0f, 0.0f, 11.0f}, 0, 2);
     Opponent({-60.0f, 0.0f, 10.0f}, 2, 3);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Opponent({nan, 0.0f, nan}, 2, 7);
+    Opponent({1e30f, 0.0f, -1e30f}, 2, 8);
+    const Entity lost = finderAt({nan, 0.0f, 10.0f}, 1, 1e30f);
     Frame();
     EXPECT_EQ(Target(finder).entity, Entity{}) << "a team-mate, no team, or two cells away";
+    EXPECT_EQ(Target(lost).entity, Entity{}) << "a place that is no number finds nothing";
 
     const Entity neighbour = Opponent({-40.0f, 0.0f, 10.0f}, 2, 4);
     Frame();
