@@ -87,7 +87,7 @@ void QuadrantBaseline(benchmark::State& state)
                     const int z = cz + dz;
                     if (x < 0 || x >= Side || z < 0 || z >= Side)
                         continue;
-                    const auto c = static_cast<std::size_t>(z * Side + x);
+                    const std::size_t c = static_cast<std::size_t>(z) * Side + static_cast<std::size_t>(x);
                     for (int k = cellStart[c]; k < cellStart[c + 1]; ++k)
                     {
                         const Placed& target =

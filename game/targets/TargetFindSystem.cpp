@@ -29,7 +29,7 @@ std::int32_t ClampCell(float value, std::int32_t size)
 
 } // namespace
 
-SpatialGrid::SpatialGrid(CellIndex size, Engine::Vector2 origin, Engine::Vector2 cellSize)
+SpatialGrid::SpatialGrid(CellIndex size, const Engine::Vector2& origin, const Engine::Vector2& cellSize)
     : gridSize(size), gridOrigin(origin), cellSize(cellSize),
       cells(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y))
 {

@@ -42,7 +42,7 @@ struct SpatialGrid
         std::int32_t y = 0;
     };
 
-    SpatialGrid(CellIndex size, Engine::Vector2 origin, Engine::Vector2 cellSize);
+    SpatialGrid(CellIndex size, const Engine::Vector2& origin, const Engine::Vector2& cellSize);
 
     /// The cell of a position; positions outside the grid, and those that are not numbers, land in a border
     /// cell.
@@ -51,14 +51,8 @@ struct SpatialGrid
     {
         return cell.x >= 0 && cell.x < gridSize.x && cell.y >= 0 && cell.y < gridSize.y;
     }
-    SpatialCell& Cell(CellIndex cell)
-    {
-        return cells[static_cast<std::size_t>(cell.y * gridSize.x + cell.x)];
-    }
-    const SpatialCell& Cell(CellIndex cell) const
-    {
-        return cells[static_cast<std::size_t>(cell.y * gridSize.x + cell.x)];
-    }
+    SpatialCell& Cell(CellIndex cell) { return cells[Index(cell)]; }
+    const SpatialCell& Cell(CellIndex cell) const { return cells[Index(cell)]; }
     void Clear();
 
     CellIndex gridSize;
@@ -66,6 +60,13 @@ struct SpatialGrid
     Engine::Vector2 cellSize;
     /// Row-major: cell (x, y) at y × columns + x.
     std::vector<SpatialCell> cells;
+
+private:
+    std::size_t Index(CellIndex cell) const
+    {
+        return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(gridSize.x) +
+               static_cast<std::size_t>(cell.x);
+    }
 };
 
 /// Rebuilds, every frame, the grid of the visible opponents around the origin (100 units square, cells of

@@ -164,6 +164,7 @@ TEST_F(TargetTest, VerificationDropsDeadAndGhostTargetsAtTheStartOfTheStep)
     Target(both) = {.primary = dying, .entity = dying};
     Buffer<TargetBufElement>& buffer = Entities().Get<Buffer<TargetBufElement>>(both);
     std::vector<Entity> five;
+    five.reserve(5);
     for (int i = 0; i < 5; ++i)
         five.push_back(Place(Vector3(0.0f)));
     for (const Entity entity : five)
