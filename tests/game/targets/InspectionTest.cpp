@@ -1,3 +1,4 @@
+#include "engine/ecs/Parallel.h"
 #include "engine/render/Graphics.h"
 #include "game/ground/GhostTag.h"
 #include "game/targets/InspectionDebugSystem.h"
@@ -217,6 +218,47 @@ TEST_F(InspectionTest, DebugViewDrawsEachCentreAsAPolygon)
     Frame();
     Frame();
     EXPECT_EQ(Graphics::LastDebugLines().size(), 12u);
+}
+
+TEST_F(InspectionTest, FindersGetTheSameTargetsOnOneThreadAsOnEight)
+{
+    const auto run = [](int threads) {
+        Parallel::SetThreadCount(threads);
+        World& world = InspectionWorld(AxisPair::XZ);
+        world.GetOrCreateSystem<QuadrantMatchingSystem>();
+        world.GetOrCreateSystem<TargetUniqueMatchingSystem>();
+        world.GetOrCreateSystem<QuadrantInspectionSystem>();
+        InspectionManager::InspectionSrc(Entities(), Place(Vector3(0.0f)), 150.0f);
+        std::vector<Entity> finders;
+        std::uint32_t state = 12345;
+        const auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / 16777216.0f * 400.0f - 200.0f;
+        };
+        const InspectionMode modes[] = {InspectionMode::QuadrantMatching,
+                                        InspectionMode::TargetUniqueMatching, InspectionMode::QuadrantFind};
+        for (int i = 0; i < 600; ++i)
+        {
+            // Whole units, so that many pairs tie.
+            const Vector3 position(std::round(next()), 0.0f, std::round(next()));
+            if (i % 2 == 0)
+                Inspected(position, static_cast<std::uint32_t>(i));
+            else
+                finders.push_back(Finder(position, modes[i % 3]));
+        }
+        Frame();
+        std::vector<Entity> found;
+        for (const Entity finder : finders)
+            found.push_back(Target(finder).entity);
+        EntityWorldManager::Exit();
+        SystemGroupManager::Exit();
+        return found;
+    };
+    const std::vector<Entity> single = run(1);
+    const std::vector<Entity> eight = run(8);
+    Parallel::SetThreadCount(Parallel::MaxThreads);
+    EXPECT_EQ(single, eight);
+    EXPECT_GT(std::ranges::count_if(single, [](Entity entity) { return bool(entity); }), 100);
 }
 
 } // namespace
