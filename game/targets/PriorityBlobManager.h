@@ -15,7 +15,8 @@ namespace Orvane
 {
 
 /// The table "TargetFindMode": for each finder kind (its target id), the priority of each find mode.
-/// Main thread only while it loads; read by any thread afterwards.
+/// Main thread only while it loads; read by any thread afterwards. The loader's own records only mark the
+/// row ids that it has seen; the records by target id are found with `FindData`.
 class TargetFindDataManager final : public JsonDataLoader<TargetFindDataManager, std::shared_ptr<void>>
 {
 public:
