@@ -2,9 +2,9 @@
 
 #include "engine/base/Enum.h"
 #include "engine/math/Vector.h"
-#include "game/field/MineComponents.h"
-#include "game/flocking/BoidComponents.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/BoidModes.h"
+#include "game/ground/MovePathModes.h"
+#include "game/ground/OreType.h"
 #include "kernel/data/DataSOConfigBase.h"
 #include "kernel/data/DropItem.h"
 #include "kernel/world/CollisionMode.h"

@@ -6,6 +6,7 @@
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
+#include "game/movement/StatusSystems.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
 
@@ -15,9 +16,10 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
-                              UIUpdateSystem, HealthServerSystem, TargetRangeFindSystem, TargetFindSystem,
-                              SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
+using MemberList =
+    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
+               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
+               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
 
 } // namespace
 

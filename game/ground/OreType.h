@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+// The grade of a mine's ore; the mine tables carry it.
+
 namespace Orvane
 {
 
-/// The grade of a mine's ore.
 enum class OreType : std::int32_t
 {
     Common = 0,
