@@ -15,7 +15,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Orvane
 {
@@ -74,6 +76,28 @@ private:
     Window m_Window;
 };
 
+/// Everything the app writes goes below its home folder, so a home that cannot be written ends the start.
+void CheckWritable(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error)
+    {
+        const std::string probe = fmt::format("{}.write-check-{}", folder, getpid());
+        const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (file < 0)
+            error.assign(errno, std::generic_category());
+        else
+        {
+            close(file);
+            unlink(probe.c_str());
+        }
+    }
+    if (error)
+        throw std::runtime_error(
+            fmt::format("the home folder {} cannot be written: {}", folder, error.message()));
+}
+
 void SetUpDevice(const Options& options)
 {
     Device::SetApplicationVersion(ORVANE_APPLICATION_VERSION);
@@ -82,6 +106,7 @@ void SetUpDevice(const Options& options)
         Device::SetHomeFolder(options.homeFolder);
     if (!options.contentFolder.empty())
         Device::SetContentFolder(options.contentFolder);
+    CheckWritable(Device::HomeFolder());
     if (options.field)
         Device::SetLaunchOption("field", "True");
     if (options.units)
@@ -149,8 +174,7 @@ void Program::Run(const Options& options) const
     QuitOnSignals();
     Session session(name, options);
     NameLayers();
-    if (options.localMode)
-        SystemSwitch::LocalOn();
+    SystemSwitch::SetLocalModeOfThisRun(options.localMode);
     UpgradeUrlManager::Configure(options.controlUrls);
     LoadScene(firstScene);
     session.RunFrames(options.frames);

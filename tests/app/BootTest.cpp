@@ -478,6 +478,24 @@ TEST_F(OnlineBootTest, DeadFirstServerIsSkippedTheServersModuleRunsAndTheSecondS
     EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
 }
 
+TEST_F(OnlineBootTest, LocalModeHoldsForItsOwnRunOnly)
+{
+    Publish([](const fs::path&) {});
+    StartServer();
+
+    const std::string local = BootTest::Boot(90);
+    EXPECT_THAT(local, testing::HasSubstr("LocalMode=True"));
+    EXPECT_THAT(Requests(), testing::IsEmpty());
+
+    const std::string online = BootOnline("home");
+    EXPECT_THAT(online, testing::HasSubstr("LocalMode=False"));
+    EXPECT_THAT(online, testing::Not(testing::HasSubstr("LocalMode=True")));
+    EXPECT_THAT(Requests(), testing::Contains(testing::StartsWith("GET /a/P/c.json 200 ")));
+    EXPECT_EQ(Lines(online, std::regex("(GameManager Initialize: )")).size(), 1u);
+    EXPECT_THAT(m_Folder.Read("home/Cache/SystemSwitch.txt"), testing::HasSubstr("LocalMode:false"));
+    EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
+}
+
 TEST_F(OnlineBootTest, AlteredServedModuleWithAMatchingCatalogRunsNoneOfItsCode)
 {
     Publish([](const fs::path& folder) {

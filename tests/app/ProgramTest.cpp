@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Program, SignalTest, testing::Values(SIGINT, SIGTERM));
 
 TEST_F(ProgramTest, BadStartIsOneLineThatNamesTheCause)
 {
+    m_Folder.Write("file", "");
     const struct
     {
         std::vector<std::string> options;
@@ -98,7 +99,8 @@ TEST_F(ProgramTest, BadStartIsOneLineThatNamesTheCause)
                  {{"--size", "0x9"}, "--size"},
                  {{"--frames", "0"}, "--frames"},
                  {{"--platform", "toaster"}, "toaster"},
-                 {{"--content", "/no/such/folder"}, "/no/such/folder"}};
+                 {{"--content", "/no/such/folder"}, "/no/such/folder"},
+                 {{"--home", m_Folder.Path("file/home")}, "file/home/ cannot be written: Not a directory"}};
     for (const auto& [options, named] : cases)
     {
         testing::internal::CaptureStderr();
