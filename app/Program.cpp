@@ -83,7 +83,7 @@ void CheckWritable(const std::string& folder)
     std::filesystem::create_directories(folder, error);
     if (!error)
     {
-        const std::string probe = fmt::format("{}.write-check-{}", folder, getpid());
+        const std::string probe = std::filesystem::path(folder) / fmt::format(".write-check-{}", getpid());
         const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (file < 0)
             error.assign(errno, std::generic_category());

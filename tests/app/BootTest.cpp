@@ -136,6 +136,17 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
+TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideIt)
+{
+    Run(fmt::format(
+        "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --frames 90 > '{}' 2>&1",
+        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
+    std::string log;
+    for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
+        log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+    EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << m_Folder.Read("output.txt");
+}
+
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
 {
     const std::function<void(const fs::path&)> alterations[] = {

@@ -100,7 +100,7 @@ TEST_F(ProgramTest, BadStartIsOneLineThatNamesTheCause)
                  {{"--frames", "0"}, "--frames"},
                  {{"--platform", "toaster"}, "toaster"},
                  {{"--content", "/no/such/folder"}, "/no/such/folder"},
-                 {{"--home", m_Folder.Path("file/home")}, "file/home/ cannot be written: Not a directory"}};
+                 {{"--home", m_Folder.Path("file/home")}, "file/home cannot be written: Not a directory"}};
     for (const auto& [options, named] : cases)
     {
         testing::internal::CaptureStderr();
