@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/LogManager.h"
 
 #include <CLI/CLI.hpp>
 
@@ -58,6 +59,8 @@ public:
     }
 
     ~Session() { MainLoop::Shutdown(); }
+
+    const Window& GetWindow() const { return m_Window; }
 
     /// At least one frame runs, so that there is a last one to look at.
     void RunFrames(std::optional<int> limit)
@@ -173,6 +176,8 @@ void Program::Run(const Options& options) const
     SetUpDevice(options);
     QuitOnSignals();
     Session session(name, options);
+    if (!session.GetWindow().OffScreenReason().empty())
+        LogManager::Warning("The window is off screen: " + session.GetWindow().OffScreenReason(), false);
     NameLayers();
     SystemSwitch::SetLocalModeOfThisRun(options.localMode);
     UpgradeUrlManager::Configure(options.controlUrls);

@@ -17,18 +17,40 @@ void Require(bool succeeded)
         throw std::runtime_error(fmt::format("cannot open a window: {}", SDL_GetError()));
 }
 
-void StartVideo()
+/// Starts the video on the display, or else off screen; gives the reason when it is off screen and that was
+/// not asked for.
+std::string StartVideo()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Through EGL, which is what the GL functions that we link talk to.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-    if (hasDisplay && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        return;
+    const char* const asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* const x11 = SDL_getenv("DISPLAY");
+    const char* const wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string reason = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+    if ((x11 && *x11) || (wayland && *wayland))
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        {
+            // Without an answer from the display the video may still start on a driver that shows nothing.
+            const std::string_view driver = SDL_GetCurrentVideoDriver();
+            if (driver == "x11" || driver == "wayland" || (asked && *asked))
+                return {};
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        reason = x11 && *x11 ? fmt::format("the display {} (DISPLAY) does not answer", x11)
+                             : fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
+    }
+    else if (asked && *asked)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return {};
+    }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     Require(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+    return reason;
 }
 
 void SendKey(SDL_Keycode code, bool down)
@@ -70,7 +92,7 @@ void SendTouch(const SDL_TouchFingerEvent& finger, TouchPhase phase)
 
 Window::Window(const std::string& title, int width, int height) : m_Size(width, height)
 {
-    StartVideo();
+    m_OffScreenReason = StartVideo();
     try
     {
         Open(title, width, height);

@@ -29,6 +29,10 @@ public:
     /// Shows the last frame.
     void Present();
 
+    /// Why the window is off screen although no one asked for that; empty when it is on a display, or off
+    /// screen because `SDL_VIDEODRIVER` said so.
+    const std::string& OffScreenReason() const { return m_OffScreenReason; }
+
     Event<> closeRequested;
     Event<bool> focusChanged;
     Event<bool> minimizedChanged;
@@ -43,6 +47,7 @@ private:
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;
     Vector2Int m_Size;
+    std::string m_OffScreenReason;
     bool m_IsMinimized = false;
     /// The swap interval the context was last given; -2 until the first frame sets it.
     int m_SwapInterval = -2;

@@ -147,6 +147,30 @@ TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideIt)
     EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << m_Folder.Read("output.txt");
 }
 
+TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
+{
+    const struct
+    {
+        const char* environment;
+        const char* reason;
+    } cases[] = {
+        {"-u DISPLAY", "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)"},
+        {"DISPLAY=:31999", "the display :31999 (DISPLAY) does not answer"},
+    };
+    for (const auto& [environment, reason] : cases)
+    {
+        Run(fmt::format(
+            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER {} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' --local "
+            "--frames 5 > '{}' 2>&1",
+            environment, mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"),
+            m_Folder.Path("output.txt")));
+        const std::string output = m_Folder.Read("output.txt");
+        EXPECT_EQ(Lines(output, std::regex("The window is off screen: (.*)")),
+                  std::vector<std::string>{reason})
+            << output;
+    }
+}
+
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
 {
     const std::function<void(const fs::path&)> alterations[] = {
