@@ -38,6 +38,7 @@
 #include "kernel/ui/UIManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
+#include "sample/module/ConnectionStatus.h"
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldLayout.h"
@@ -186,6 +187,7 @@ void SampleField::Exit()
     if (!state.started)
         return;
     state = {};
+    ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
 }
@@ -204,17 +206,22 @@ void SampleField::ConnectToServer()
     if (!HasConnector())
         NetConnectorManager::Register(row->id, row->connectType, row->minProtocol, row->maxProtocol,
                                       row->connectName);
-    NetConnectorManager::SetConnectedEvent(mc_Connector, Action<>([] {
-                                               if (FieldState().open)
-                                                   ReportToServer();
-                                           }));
-    if (SystemSwitch::LocalMode())
+    const bool local = SystemSwitch::LocalMode();
+    const std::string host = local ? "" : ClientConfig::GetIP(mc_ServerKey);
+    const int port = local ? 0 : ClientConfig::GetPort(mc_ServerKey);
+    const Action<> reconnect = host.empty() || port <= 0 ? Action<>() : Action<>([host, port] {
+        NetConnectorManager::Connect(mc_Connector, {host, port, true, false});
+    });
+    ConnectionStatus::Watch(mc_Connector, Action<>([] {
+                                if (FieldState().open)
+                                    ReportToServer();
+                            }),
+                            reconnect);
+    if (local)
         return;
-    const std::string host = ClientConfig::GetIP(mc_ServerKey);
-    const int port = ClientConfig::GetPort(mc_ServerKey);
-    if (host.empty() || port <= 0)
+    if (!reconnect)
         return LogManager::Warning("SampleField knows no game server; the field stays offline");
-    NetConnectorManager::Connect(mc_Connector, {host, port, true, false});
+    reconnect();
 }
 
 void SampleField::ReportToServer()

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
 #include "game/combat/HealthComponents.h"
 #include "game/draw/render/CameraComponents.h"
 #include "game/draw/render/DrawComponents.h"
@@ -81,6 +82,19 @@ protected:
     {
         const Vector3 point = CameraManager::MainCamera()->WorldToScreenPoint(PlayerPosition() + offset);
         return {static_cast<int>(point.x), static_cast<int>(point.y)};
+    }
+
+    static bool Shown(std::string_view path)
+    {
+        const Ref<SceneObject> object = Find(path);
+        return object && object->IsActiveInHierarchy();
+    }
+
+    static std::string TextOf(std::string_view path)
+    {
+        const Ref<SceneObject> object = Find(path);
+        const Ref<TextLabel> label = object ? object->GetComponent<TextLabel>() : nullptr;
+        return label ? label->Text() : "";
     }
 
     static Color PixelOf(const Picture& picture, Vector2Int point)
@@ -303,6 +317,15 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         server.Stop();
         return true;
     });
+    // The loss is shown until the connection is back.
+    ThenWaitFor([] { return Shown("ConnectionStatus/Banner"); }, 0);
+    Then([&] {
+        EXPECT_EQ(TextOf("ConnectionStatus/Banner/Text"), "与游戏服务器的连接已断开，正在重连……");
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    ThenWaitFor([] { return !Shown("ConnectionStatus/Banner"); }, 0);
     // Without its server the app goes on: the stick still moves the player.
     ThenFrames(30);
     Then([] {
@@ -325,6 +348,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
 
     EXPECT_EQ(Run({"--field"}), 0);
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
+    EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {
