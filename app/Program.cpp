@@ -4,6 +4,7 @@
 #include "engine/base/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TextAsset.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/MainLoop.h"
@@ -70,8 +71,11 @@ public:
         {
             pacer.Wait();
             m_Window.PollEvents();
+            // A minimised window is not drawn; the pause has reached the game already.
+            Graphics::SetDrawing(!m_Window.IsMinimized());
             MainLoop::Tick();
-            m_Window.Present();
+            if (Graphics::IsDrawing())
+                m_Window.Present();
         } while (!MainLoop::IsQuitRequested() && (!limit || --*limit > 0));
     }
 

@@ -29,6 +29,8 @@ public:
     /// Shows the last frame.
     void Present();
 
+    bool IsMinimized() const { return m_IsMinimized; }
+
     /// Why the window is off screen although no one asked for that; empty when it is on a display, or off
     /// screen because `SDL_VIDEODRIVER` said so.
     const std::string& OffScreenReason() const { return m_OffScreenReason; }
