@@ -76,9 +76,16 @@ protected:
     std::unique_ptr<Sample::SampleServer> m_Server;
 };
 
-TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdown)
+TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdownAndNoFrameUpToTheFirstViewIsEmpty)
 {
     StartServer();
+    std::vector<int> empty;
+    EveryFrame([&] {
+        // The first frame runs before the start-up scene has drawn anything.
+        if (m_Frames > 1 && !Finished() && !Shown("Loading/Title") && !Shown("Backdrop/Title") &&
+            !Shown("EnterView/Title"))
+            empty.push_back(m_Frames);
+    });
     int shownAt = -1;
     int clickedAt = -1;
     ThenWaitFor([] { return Find("UIAssetPanel/Box/Confirm") != nullptr; });
@@ -93,6 +100,7 @@ TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdown)
     EXPECT_TRUE(Finished()) << Log();
     EXPECT_GE(shownAt, 0);
     EXPECT_LE(clickedAt, shownAt + 3) << "the dialog goes with the click, not with its countdown";
+    EXPECT_THAT(empty, testing::IsEmpty()) << "frames without the title or a view";
     EXPECT_THAT(Log(), testing::HasSubstr("GameManager Initialize: "));
 }
 
