@@ -12,6 +12,7 @@
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/text/LanguageUtils.h"
 
 #include <CLI/CLI.hpp>
 
@@ -52,7 +53,11 @@ private:
 class Session
 {
 public:
-    Session(const std::string& title, const Options& options) : m_Window(title, options.width, options.height)
+    Session(const std::string& title, const Options& options)
+        : m_Window(title, options.width, options.height,
+                   options.exactSize ? WindowSize::Exact : WindowSize::FitDisplay),
+          m_Asked(options.exactSize ? std::optional<Vector2Int>(Vector2Int(options.width, options.height))
+                                    : std::nullopt)
     {
         m_Window.closeRequested.Add(&MainLoop::RequestQuit);
         m_Window.focusChanged.Add(&MainLoop::SetFocused);
@@ -71,6 +76,7 @@ public:
         {
             pacer.Wait();
             m_Window.PollEvents();
+            WarnOfAWindowSmallerThanAsked();
             // A minimised window is not drawn; the pause has reached the game already.
             Graphics::SetDrawing(!m_Window.IsMinimized());
             MainLoop::Tick();
@@ -80,7 +86,23 @@ public:
     }
 
 private:
+    /// Once: the frames still have the size asked for, and the screenshot too.
+    void WarnOfAWindowSmallerThanAsked()
+    {
+        if (!m_Asked || m_Window.IsMinimized() || !m_Window.OffScreenReason().empty())
+            return;
+        const Vector2Int shown = m_Window.Size();
+        if (shown.x >= m_Asked->x && shown.y >= m_Asked->y)
+            return;
+        LogManager::Warning(fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
+                                        "frames are drawn at {}x{} and shown scaled",
+                                        shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y),
+                            false);
+        m_Asked.reset();
+    }
+
     Window m_Window;
+    std::optional<Vector2Int> m_Asked;
 };
 
 /// Everything the app writes goes below its home folder, so a home that cannot be written ends the start.
@@ -179,14 +201,23 @@ void Program::Run(const Options& options) const
 {
     SetUpDevice(options);
     QuitOnSignals();
-    Session session(name, options);
-    if (!session.GetWindow().OffScreenReason().empty())
-        LogManager::Warning("The window is off screen: " + session.GetWindow().OffScreenReason(), false);
+    std::optional<Session> session;
+    try
+    {
+        session.emplace(name, options);
+    }
+    catch (const std::length_error& error)
+    {
+        throw CLI::ValidationError("--size", error.what());
+    }
+    if (!session->GetWindow().OffScreenReason().empty())
+        LogManager::Warning("The window is off screen: " + session->GetWindow().OffScreenReason(), false);
     NameLayers();
     SystemSwitch::SetLocalModeOfThisRun(options.localMode);
+    LanguageUtils::SetLanguage(options.Language());
     UpgradeUrlManager::Configure(options.controlUrls);
     LoadScene(firstScene);
-    session.RunFrames(options.frames);
+    session->RunFrames(options.frames);
     if (!options.screenshotFile.empty())
         Files::WriteAtomically(options.screenshotFile, Screen::Capture().EncodePng());
 }

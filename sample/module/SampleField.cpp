@@ -57,7 +57,7 @@ static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
               "the field speaks on the game socket");
 
 constexpr std::string_view mc_JoystickTemplate = "UI/FieldJoystick.prefab";
-constexpr std::string_view mc_Backdrop = "Backdrop";
+constexpr std::string_view mc_Logo = "Logo";
 constexpr Engine::Color mc_Sky{0.30f, 0.50f, 0.32f, 1.0f};
 /// Depth by height: a unit further up the field stands further back.
 constexpr float mc_DepthPerHeight = 0.01f;
@@ -257,9 +257,9 @@ void SampleField::PrepareCamera()
     camera->orthographic = true;
     camera->orthographicSize = mc_ViewHalfHeight;
     camera->backgroundColor = mc_Sky;
-    // The lobby's backdrop stands in for the views while they load; the field covers the whole screen.
-    if (const Ref<SceneObject> backdrop = SceneObject::Find(std::string(mc_Backdrop)))
-        backdrop->SetActive(false);
+    // The start-up scene's logo stays under the views; the field covers it.
+    if (const Ref<SceneObject> logo = SceneObject::Find(std::string(mc_Logo)))
+        logo->SetActive(false);
     Transform& transform = camera->GetTransform();
     transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     transform.SetPosition(FieldLayout::StartOf(FieldLayout::mc_PlayerID) - mc_CameraDistance * Axis::Forward);

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "engine/base/Text.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Layers.h"
@@ -71,6 +72,34 @@ TEST_F(ProgramTest, RunsItsFramesSavesTheLastAndQuitsNormally)
     const Texture last(Picture::Decode(AsBytes(m_Folder.Read("last.png"))));
     EXPECT_EQ(last.Width(), 64);
     EXPECT_EQ(last.Pixel(63, 31), Color::Green);
+}
+
+TEST(OptionsTest, TheLanguageComesFromTheOptionElseTheSettingElseTheLocale)
+{
+    const struct
+    {
+        std::vector<std::pair<const char*, const char*>> environment;
+        std::string option;
+        int language;
+    } cases[] = {
+        {{}, "", 0},
+        {{{"LANG", "en_US.UTF-8"}}, "", LanguageUtils::mc_English},
+        {{{"LANG", "zh_CN.UTF-8"}}, "", 0},
+        {{{"LANG", "en_US.UTF-8"}}, "zh", 0},
+        {{{"LANG", "zh_CN.UTF-8"}}, "en", LanguageUtils::mc_English},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}}, "", 0},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, "", LanguageUtils::mc_English},
+        {{{"LANG", "zh_CN.UTF-8"}, {"ORVANE_LANGUAGE", "en"}}, "", LanguageUtils::mc_English},
+        {{{"LANG", "C"}}, "", 0},
+    };
+    for (const auto& [environment, option, language] : cases)
+    {
+        for (const char* name : {"ORVANE_LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(name);
+        for (const auto& [name, value] : environment)
+            setenv(name, value, 1);
+        EXPECT_EQ(Options{.language = option}.Language(), language) << option << " " << environment.size();
+    }
 }
 
 class SignalTest : public ProgramTest, public testing::WithParamInterface<int>

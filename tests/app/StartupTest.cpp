@@ -60,7 +60,8 @@ protected:
 
     /// Starts against a dead update server and clicks the button of its dialog; the click must end the
     /// program.
-    void QuitThrough(std::string_view button)
+    void QuitThrough(std::string_view button,
+                     const std::vector<std::string>& expected = {"网络错误", "无法连接服务器，请检查网络。", "退出"})
     {
         std::vector<std::string> texts;
         ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
@@ -68,7 +69,7 @@ protected:
         Then([] { return false; });
 
         EXPECT_EQ(RunOnline("http://127.0.0.1:1/"), 0);
-        EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "退出"));
+        EXPECT_EQ(texts, expected);
         EXPECT_LT(m_Frames, 3000);
         EXPECT_THAT(Log(), testing::HasSubstr("-----Game Quit( "));
     }
@@ -82,8 +83,7 @@ TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdownAndNoFrameUpToTheFi
     std::vector<int> empty;
     EveryFrame([&] {
         // The first frame runs before the start-up scene has drawn anything.
-        if (m_Frames > 1 && !Finished() && !Shown("Loading/Title") && !Shown("Backdrop/Title") &&
-            !Shown("EnterView/Title"))
+        if (m_Frames > 1 && !Finished() && !Shown("Logo/Title") && !Shown("EnterView/Title"))
             empty.push_back(m_Frames);
     });
     int shownAt = -1;
@@ -112,6 +112,16 @@ TEST_F(StartupTest, WithTheUpdateServerUnreachableTheDialogSaysSoAndItsButtonQui
 TEST_F(StartupTest, WithTheUpdateServerUnreachableTheDialogsCloseButtonQuits)
 {
     QuitThrough("UILocalMessagePanel/Box/Close");
+}
+
+TEST_F(StartupTest, AnEnglishLocaleGivesTheDialogItsEnglishTexts)
+{
+    setenv("LANG", "en_US.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("ORVANE_LANGUAGE");
+    QuitThrough("UILocalMessagePanel/Box/Close",
+                {"Network error", "The server cannot be reached. Please check the network.", "Quit"});
 }
 
 TEST_F(StartupTest, ACatalogThatFailsOffersARetryThatCompletesStartUpOnceItIsThere)
