@@ -18,6 +18,9 @@ namespace Orvane
 /// How a program is to run. An empty folder leaves the device's default.
 struct Options
 {
+    /// The largest play field that the sample server and the client are measured for.
+    static constexpr int mc_MostUnits = 10000;
+
     std::string contentFolder;
     std::string homeFolder;
     Engine::Platform platform = Engine::Platform::Desktop;
@@ -35,6 +38,8 @@ struct Options
     /// For the game flow: open the play field at once, with this many units.
     bool field = false;
     std::optional<int> units;
+    /// The terminal shows every line of the log, and not only its warnings and errors.
+    bool verbose = false;
     /// "en" or "zh"; empty leaves it to the environment.
     std::string language;
 

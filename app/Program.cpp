@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "engine/base/Console.h"
 #include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/content/Resources.h"
@@ -94,10 +95,11 @@ private:
         const Vector2Int shown = m_Window.Size();
         if (shown.x >= m_Asked->x && shown.y >= m_Asked->y)
             return;
-        LogManager::Warning(fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
-                                        "frames are drawn at {}x{} and shown scaled",
-                                        shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y),
-                            false);
+        LogManager::Warning(
+            fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
+                        "frames are drawn at {}x{} and shown scaled",
+                        shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y),
+            false);
         m_Asked.reset();
     }
 
@@ -199,6 +201,7 @@ int Program::Main(int argumentCount, const char* const* arguments) const
 
 void Program::Run(const Options& options) const
 {
+    Console::SetPrintsPlainMessages(options.verbose);
     SetUpDevice(options);
     QuitOnSignals();
     std::optional<Session> session;

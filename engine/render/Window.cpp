@@ -4,8 +4,8 @@
 #include "engine/render/RenderTarget.h"
 
 #include <GLES3/gl31.h>
-#include <stdexcept>
 #include <SDL2/SDL.h>
+#include <stdexcept>
 
 namespace Orvane::Engine
 {
@@ -101,9 +101,9 @@ Window::Window(const std::string& title, int width, int height, WindowSize sizin
         Gpu::Attach();
         const int largest = std::min(Gpu::MaxTextureSize(), Picture::mc_LargestSide);
         if (width > largest || height > largest)
-            throw std::length_error(fmt::format(
-                "cannot draw frames of {}x{}: the largest side that this renderer draws is {}", width, height,
-                largest));
+            throw std::length_error(
+                fmt::format("cannot draw frames of {}x{}: the largest side that this renderer draws is {}",
+                            width, height, largest));
     }
     catch (...)
     {
@@ -155,13 +155,15 @@ void Window::FitDisplay()
     for (int check = 0; check < FrameChecks; ++check)
     {
         SDL_PumpEvents();
-        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) == 0 &&
+            top + left + bottom + right > 0)
             break;
         top = left = bottom = right = 0;
         SDL_Delay(FrameCheckDelay);
     }
     const Vector2 room(usable.w - left - right, usable.h - top - bottom);
-    const float scale = std::min({1.0f, room.x / static_cast<float>(m_Size.x), room.y / static_cast<float>(m_Size.y)});
+    const float scale =
+        std::min({1.0f, room.x / static_cast<float>(m_Size.x), room.y / static_cast<float>(m_Size.y)});
     const Vector2Int size(std::max(1, static_cast<int>(std::floor(m_Size.x * scale))),
                           std::max(1, static_cast<int>(std::floor(m_Size.y * scale))));
     SDL_SetWindowSize(m_Window, size.x, size.y);

@@ -15,7 +15,8 @@ namespace Orvane::Engine
 enum class WindowSize
 {
     /// The window and the screen have that size, whatever room the display has. When the window cannot have
-    /// it, frames are still drawn at that size and shown scaled, and a resize by the user is shown scaled too.
+    /// it, frames are still drawn at that size and shown scaled, and a resize by the user is shown scaled
+    /// too.
     Exact,
     /// The size is scaled down, keeping its aspect, until the window with its frame fits the usable area of
     /// the display. The screen then follows the window's size as the user changes it.

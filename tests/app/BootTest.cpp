@@ -171,6 +171,47 @@ TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
     }
 }
 
+TEST_F(BootTest, TheTerminalGetsWarningsAndErrorsUnlessAskedForMore)
+{
+    Pack();
+    for (const bool verbose : {false, true})
+    {
+        Run(fmt::format(
+            "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' --local "
+            "--frames 30 {} > '{}' 2>&1",
+            mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("content"), m_Folder.Path("home"),
+            verbose ? "--verbose" : "", m_Folder.Path("output.txt")));
+        const std::string output = m_Folder.Read("output.txt");
+        EXPECT_EQ(output.find("-----Game Initialize( ") != std::string::npos, verbose) << output;
+    }
+}
+
+TEST_F(BootTest, EveryProgramEndsWith2OnABadOptionAnd0WhenAllWentWell)
+{
+    const struct
+    {
+        std::string command;
+        int status;
+    } cases[] = {
+        {fmt::format("'{}' --units 0", ORVANE_APP), 2},
+        {fmt::format("'{}' --units 10001", ORVANE_APP), 2},
+        {fmt::format("'{}' --colour", ORVANE_TOOL), 2},
+        {fmt::format("'{}' --help", ORVANE_APP), 0},
+        {fmt::format("'{}' '{}' --units -5", ORVANE_SERVER, m_Folder.Path()), 2},
+        {fmt::format("'{}' --help", ORVANE_SERVER), 0},
+        {fmt::format("'{}' --nothing", ORVANE_PACKER), 2},
+        {fmt::format("'{}'", ORVANE_METADATA), 2},
+        {fmt::format("cd '{}' && '{}' --help", m_Folder.Path(), ORVANE_METADATA), 0},
+    };
+    for (const auto& [command, status] : cases)
+    {
+        const int result = std::system((command + " > /dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(result)) << command;
+        EXPECT_EQ(WEXITSTATUS(result), status) << command;
+    }
+    EXPECT_TRUE(fs::is_empty(m_Folder.Path())) << "--help writes nothing";
+}
+
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
 {
     const std::function<void(const fs::path&)> alterations[] = {

@@ -1,10 +1,10 @@
 #include "app/Program.h"
 
 #include "engine/base/Text.h"
-#include "kernel/core/text/LanguageUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Layers.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TemporaryFolder.h"
 

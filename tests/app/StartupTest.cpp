@@ -60,8 +60,8 @@ protected:
 
     /// Starts against a dead update server and clicks the button of its dialog; the click must end the
     /// program.
-    void QuitThrough(std::string_view button,
-                     const std::vector<std::string>& expected = {"网络错误", "无法连接服务器，请检查网络。", "退出"})
+    void QuitThrough(std::string_view button, const std::vector<std::string>& expected = {
+                                                  "网络错误", "无法连接服务器，请检查网络。", "退出"})
     {
         std::vector<std::string> texts;
         ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
