@@ -49,13 +49,4 @@ struct HitHintTag
     std::uint32_t ownerID = 0;
 };
 
-/// The identity of what caused an attack, copied into the hits that it makes.
-struct EffectOrigin
-{
-    std::uint32_t uniqueID = 0;
-    std::int32_t configID = 0;
-    std::int32_t classifyID = 0;
-    DamageOrigin originType = DamageOrigin::Unknown;
-};
-
 } // namespace Orvane
