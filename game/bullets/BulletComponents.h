@@ -12,6 +12,9 @@
 namespace Orvane
 {
 
+/// The unit id of a report that ends an attack.
+inline constexpr std::int32_t UNIT_END_ID = -100;
+
 /// One cell of a unit: `bulletCount` bullets of the bullet row `bulletID`, from the owner's socket
 /// `socketIndex` (socket 0 when the index is outside the owner's list).
 struct BulletCell

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/bullets/BulletComponents.h"
+#include "game/ground/AudioBufElement.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Steps every engaged owner through its unit list: it drops a target that is gone or dying, turns the owner
+/// toward its target, waits the unit's delay, asks for one bullet request per cell from the owner's sockets,
+/// plays the unit's sound, reports the volley when the owner is this client's, and waits out the unit's total
+/// time. Owners with a reset or a row switch pending wait until it is done.
+class BulletUnitSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    /// Queues a server unit report for the dispatch; nothing for unique id 0 or a unit id below 1.
+    void SyncUnit(std::uint32_t ownerID, std::uint32_t uniqueID, std::int32_t unitID, std::uint8_t influence,
+                  const Vector3& targetPos);
+
+    /// Queues a switch of the owner to the unit row `unitID`; nothing for a null owner or an id below 1.
+    void AdjustUnit(Entity entity, std::int32_t unitID);
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    Query<const BulletUnitTag, const LocalToWorld, const UniqueIDComponent, const DamageIdentifyComponent,
+          const BulletUnitBufElement, const BulletSocketBufElement, BulletUnitComponent,
+          BulletTargetComponent, LocalTransform,
+          Without<RemoveTag, DieTag, BulletUnitResetTag, BulletUnitAdjustTag>>
+        m_Query{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this};
+    Query<const BulletBufElement> m_BulletQuery{*this};
+    Query<const AudioBufElement> m_AudioQuery{*this};
+    Lookup<const LocalToWorld> m_WorldLookup{Entities()};
+    Lookup<const DieTag> m_DieLookup{Entities()};
+};
+
+/// Hands queued unit-row switches to their owners: the row goes into the owner's control component and the
+/// owner's adjust tag comes on. Only the game-logic module creates it.
+class BulletUnitAssignSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    Query<BulletUnitAdjustBufElement> m_Query{*this, Required};
+};
+
+/// Sends the queued unit reports to the server, one message each, unless the world is paused; then they wait.
+class BulletUnitSendSystem final : public System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Query<BulletUnitSendBufElement> m_SendQuery{*this, Required};
+};
+
+} // namespace Orvane
