@@ -4,6 +4,8 @@
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include <limits>
 
 namespace Orvane
@@ -33,6 +35,21 @@ void Turn(LocalTransform& local, const Vector3& position, const Vector3& targetP
         return;
     const Quaternion look = LookRotation(direction, Axis::Up);
     local.rotation = snap ? look : SlerpUnclamped(local.rotation, look, fraction);
+}
+
+bool TryGetUnit(std::int32_t unitID, const Buffer<BulletUnitBufElement>& units, BulletUnit& found)
+{
+    if (unitID < 1)
+        return false;
+    for (const BulletUnitBufElement& element : units)
+    {
+        if (element.unit.unitID == unitID)
+        {
+            found = element.unit;
+            return true;
+        }
+    }
+    return false;
 }
 
 BulletSyncUnit Report(const BulletUnitComponent& state, std::uint32_t uniqueID, std::int32_t unitID,
@@ -252,6 +269,109 @@ void BulletUnitSendSystem::OnUpdate()
         NetworkConnectors::Send(msg::ID_SyncBulletUnit_C2S, message);
     }
     mailbox->clear();
+}
+
+struct BulletUnitDispatchSystem::Owners
+{
+    boost::unordered_flat_map<std::uint32_t, Entity> byID;
+};
+
+BulletUnitDispatchSystem::BulletUnitDispatchSystem() : m_Owners(std::make_unique<Owners>()) {}
+
+BulletUnitDispatchSystem::~BulletUnitDispatchSystem() = default;
+
+void BulletUnitDispatchSystem::OnUpdate()
+{
+    Buffer<BulletUnitSyncBufElement>* const queue = m_SyncQuery.Singleton<BulletUnitSyncBufElement>();
+    if (!queue || queue->empty())
+        return;
+
+    // Of two owners with one unique id, the first in the query takes the reports.
+    auto& owners = m_Owners->byID;
+    owners.clear();
+    m_UnitQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
+        owners.try_emplace(uniqueID.identify, entity);
+    });
+    const CommandBuffer commands = EndOfSimulationCommands();
+    for (const BulletUnitSyncBufElement& entry : *queue)
+    {
+        const auto found = owners.find(entry.unit.uniqueID);
+        if (found != owners.end())
+            commands.Append(found->second, BulletSyncBufElement{entry.unit});
+    }
+    queue->clear();
+}
+
+void BulletUnitSyncSystem::OnCreate()
+{
+    Require<StaticParamComponent>();
+    Require<BulletBufElement>();
+}
+
+void BulletUnitSyncSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    const Entity managerEntity = m_BulletQuery.SingletonEntity();
+    if (!(Time().deltaTime > 0.0f) || !param || managerEntity == Entity{})
+        return;
+    const AxisPair axis = param->axis;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, const Buffer<BulletUnitBufElement>& units,
+                                const Buffer<BulletSocketBufElement>& sockets, const LocalToWorld& world,
+                                const UniqueIDComponent& uniqueID, const DamageIdentifyComponent& identity,
+                                Buffer<BulletSyncBufElement>& pending, LocalTransform& local) {
+        if (pending.empty() || units.empty() || sockets.empty())
+            return;
+        const BulletSyncUnit entry = pending.front().unit;
+        BulletUnit unit;
+        if (entry.unitID != UNIT_END_ID && TryGetUnit(entry.unitID, units, unit))
+        {
+            const Vector3 position = world.Position();
+            Turn(local, position, entry.targetPos, axis, true, 0.0f);
+            const Quaternion rotation = local.rotation;
+            const int socketCount = static_cast<int>(sockets.size());
+            for (const BulletCell& cell : unit.bullets)
+            {
+                const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
+                const BulletSocketBufElement& socket =
+                    sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
+                BulletEffect effect;
+                effect.verify = false;
+                effect.influence = entry.influence;
+                effect.rotMode = unit.rotMode;
+                effect.bulletCount = cell.bulletCount;
+                effect.bulletID = cell.bulletID;
+                effect.unitID = unit.unitID;
+                effect.ownerID = entry.ownerID;
+                effect.duration = unit.duration;
+                effect.distance = unit.distance;
+                effect.angle = unit.angle;
+                effect.entity = entity;
+                effect.origin = {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
+                effect.offsetRot = unit.offsetRot;
+                effect.offsetPos = unit.offsetPos;
+                effect.socketPos = position + rotation * socket.offsetPos;
+                effect.socketRot = rotation * socket.relativeRot;
+                commands.Append(queryIndex, managerEntity, BulletBufElement{effect});
+            }
+        }
+        pending.erase(pending.begin());
+    });
+}
+
+void BulletUnitResetSystem::OnUpdate()
+{
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, BulletUnitComponent& state) {
+        state.sending = false;
+        state.step = BulletUnitStep::Idle;
+        state.currentIndex = 0;
+        state.time = 0.0f;
+        if (m_UnitLookup.Has(entity))
+            commands.SetEnabled<BulletUnitTag>(queryIndex, entity, false);
+        commands.SetEnabled<BulletUnitResetTag>(queryIndex, entity, false);
+    });
 }
 
 } // namespace Orvane

@@ -11,6 +11,8 @@
 #include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
+#include <memory>
+
 namespace Orvane
 {
 
@@ -71,6 +73,64 @@ private:
 
     Query<const StaticParamComponent> m_ParamQuery{*this, Required};
     Query<BulletUnitSendBufElement> m_SendQuery{*this, Required};
+};
+
+/// Hands every queued server report to the owner whose unique id it names; reports for no owner are dropped.
+/// The queue waits while no owner exists.
+class BulletUnitDispatchSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    BulletUnitDispatchSystem();
+    ~BulletUnitDispatchSystem() override;
+
+private:
+    struct Owners;
+
+    void OnUpdate() override;
+
+    Query<const BulletSyncBufElement, const BulletSocketBufElement, const UniqueIDComponent,
+          Without<RemoveTag, DieTag>>
+        m_UnitQuery{*this, Required};
+    Query<BulletUnitSyncBufElement> m_SyncQuery{*this, Required};
+    std::unique_ptr<Owners> m_Owners;
+};
+
+/// Replays the oldest pending server report of each owner per frame: the owner turns to the reported point
+/// and every cell of the named unit fires at once, without delay, sound, bullet ids or a report of its own.
+class BulletUnitSyncSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    BulletUnitSyncSystem() { UpdateAfter<BulletUnitDispatchSystem>(); }
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    Query<const BulletUnitBufElement, const BulletSocketBufElement, const LocalToWorld,
+          const UniqueIDComponent, const DamageIdentifyComponent, BulletSyncBufElement, LocalTransform,
+          Without<RemoveTag, DieTag>>
+        m_Query{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this};
+    Query<const BulletBufElement> m_BulletQuery{*this};
+};
+
+/// Sends owners whose reset tag is on back to the idle step of their first unit, and switches their unit off.
+class BulletUnitResetSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    BulletUnitResetSystem() { UpdateBefore<BulletUnitDispatchSystem>(); }
+
+private:
+    void OnUpdate() override;
+
+    Query<const BulletUnitResetTag, BulletUnitComponent, Without<RemoveTag>> m_Query{*this, Required};
+    Lookup<const BulletUnitTag> m_UnitLookup{Entities()};
 };
 
 } // namespace Orvane

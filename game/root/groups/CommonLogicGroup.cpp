@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/HealthSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
@@ -19,7 +20,8 @@ namespace
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
-               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
+               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem,
+               BulletUnitResetSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem>;
 
 } // namespace
 

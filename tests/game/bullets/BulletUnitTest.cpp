@@ -346,3 +346,116 @@ TEST_F(BulletUnitTest, RowSwitchesReachTheirOwnersAndInvalidRequestsAreDropped)
 
 } // namespace
 } // namespace Orvane::Tests
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+class BulletReplayTest : public BulletUnitTest
+{
+protected:
+    /// An owner that another client drives: it replays reports and steps nothing itself.
+    static Entity Replayed(std::vector<BulletUnit> units, std::vector<BulletSocketBufElement> sockets)
+    {
+        const Entity owner = Owner(std::move(units), std::move(sockets));
+        Entities().SetEnabled<BulletUnitTag>(owner, false);
+        Entities().Add<BulletSyncBufElement>(owner);
+        return owner;
+    }
+
+    static void Queue(std::uint32_t uniqueID, std::int32_t unitID, const Vector3& targetPos)
+    {
+        EntityWorldManager::GetWorld().GetOrCreateSystem<BulletUnitSystem>().SyncUnit(9, uniqueID, unitID, 2,
+                                                                                      targetPos);
+    }
+
+    static std::uint32_t UniqueID(Entity owner) { return Entities().Get<UniqueIDComponent>(owner).identify; }
+    static Quaternion Rotation(Entity owner) { return Entities().Get<LocalTransform>(owner).rotation; }
+};
+
+TEST_F(BulletReplayTest, ReportsAreReplayedOnePerFrameInOrderTurningTheOwnerToEachPoint)
+{
+    const Entity owner =
+        Replayed({Unit(1, 5.0f, 5.0f, {{7, 2, 0}}), Unit(2, 5.0f, 5.0f, {{8, 1, 0}, {9, 1, 0}})},
+                 {{Vector3(0.0f, 0.0f, 1.0f), Quaternion()}});
+    Queue(UniqueID(owner), 2, Vector3(5.0f, 7.0f, 0.0f));
+    Queue(UniqueID(owner), 1, Vector3(-5.0f, 0.0f, 0.0f));
+    Queue(UniqueID(owner) + 1000, 1, Vector3(0.0f));
+
+    // The first frame hands the reports over; the next two replay them.
+    StepFrames(1, mc_Frame);
+    EXPECT_EQ(Entities().Find<BulletSyncBufElement>(owner)->size(), 2u);
+    EXPECT_TRUE(Entities().Singleton<BulletUnitSyncBufElement>()->empty());
+    StepFrames(1, mc_Frame);
+    EXPECT_NEAR(Angle(Rotation(owner), LookRotation(Axis::Right)), 0.0f, 0.01f);
+    std::vector<BulletEffect> first = Requests();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].bulletID, 8);
+    EXPECT_EQ(first[1].bulletID, 9);
+    EXPECT_FALSE(first[0].verify);
+    EXPECT_EQ(first[0].influence, 2);
+    EXPECT_EQ(first[0].ownerID, 9u);
+    EXPECT_EQ(first[0].unitID, 2);
+    EXPECT_NEAR(first[0].socketPos.x, 1.0f, 1e-4f);
+
+    StepFrames(1, mc_Frame);
+    EXPECT_NEAR(Angle(Rotation(owner), LookRotation(-Axis::Right)), 0.0f, 0.01f);
+    const std::vector<BulletEffect> second = Requests();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].bulletCount, 2);
+    EXPECT_TRUE(Entities().Find<BulletSyncBufElement>(owner)->empty());
+    EXPECT_TRUE(Entities().Singleton<AudioBufElement>()->empty());
+    StepFrames(1, mc_Frame);
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
+TEST_F(BulletReplayTest, EndMarksUnknownUnitsAndOwnersWithoutUnitsAreHandledAsTheyCome)
+{
+    const Entity owner = Replayed({Unit(1, 5.0f, 5.0f)}, {{}});
+    const Entity unarmed = Replayed({}, {{}});
+    Queue(UniqueID(owner), 3, Vector3(5.0f, 0.0f, 0.0f));
+    Entities().Singleton<BulletUnitSyncBufElement>()->push_back(
+        {{2, 9, UniqueID(owner), UNIT_END_ID, Vector3(5.0f, 0.0f, 0.0f)}});
+    Queue(UniqueID(owner), 1, Vector3(0.0f));
+    Queue(UniqueID(unarmed), 1, Vector3(5.0f, 0.0f, 0.0f));
+    StepFrames(3, mc_Frame);
+    // The unknown unit and the end mark fire nothing and do not turn the owner; a target on the owner fires
+    // without a turn.
+    EXPECT_THAT(Requests(), IsEmpty());
+    EXPECT_NEAR(Angle(Rotation(owner), Quaternion()), 0.0f, 0.01f);
+    StepFrames(1, mc_Frame);
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_NEAR(Angle(Rotation(owner), Quaternion()), 0.0f, 0.01f);
+    // An owner without units keeps its reports; so does every owner in a frame without time.
+    EXPECT_EQ(Entities().Find<BulletSyncBufElement>(unarmed)->size(), 1u);
+    Queue(UniqueID(owner), 1, Vector3(0.0f));
+    StepFrames(1, mc_Frame);
+    StepFrames(3, 0.0);
+    EXPECT_EQ(Entities().Find<BulletSyncBufElement>(owner)->size(), 1u);
+}
+
+TEST_F(BulletReplayTest, AResetSendsTheOwnerBackToTheStartAndSwitchesItsUnitOff)
+{
+    const Entity owner = Owner({Unit(1, 0.25f, 10.0f)}, {{}});
+    Aim(owner, Target(Vector3(0.0f, 0.0f, 5.0f)));
+    StepFrames(3, mc_Frame);
+    EXPECT_EQ(State(owner).step, BulletUnitStep::Attack);
+    Entities().SetEnabled<BulletUnitResetTag>(owner, true);
+    StepFrames(1, mc_Frame);
+    EXPECT_EQ(State(owner).step, BulletUnitStep::Idle);
+    EXPECT_EQ(State(owner).time, 0.0f);
+    EXPECT_FALSE(State(owner).sending);
+    EXPECT_FALSE(Entities().IsEnabled<BulletUnitTag>(owner));
+    EXPECT_FALSE(Entities().IsEnabled<BulletUnitResetTag>(owner));
+    EXPECT_EQ(Entities().Find<BulletUnitBufElement>(owner)->size(), 1u);
+
+    // A reset of an owner that is already off leaves it off.
+    Entities().SetEnabled<BulletUnitResetTag>(owner, true);
+    StepFrames(1, mc_Frame);
+    EXPECT_FALSE(Entities().IsEnabled<BulletUnitTag>(owner));
+    EXPECT_FALSE(Entities().IsEnabled<BulletUnitResetTag>(owner));
+}
+
+} // namespace
+} // namespace Orvane::Tests
