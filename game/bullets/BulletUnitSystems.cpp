@@ -1,10 +1,14 @@
 #include "game/bullets/BulletUnitSystems.h"
 
 #include "engine/math/Rotation.h"
+#include "game/data/BulletSOConfig.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <boost/unordered/unordered_flat_map.hpp>
+#include <fmt/format.h>
 
 #include <limits>
 
@@ -371,6 +375,78 @@ void BulletUnitResetSystem::OnUpdate()
         if (m_UnitLookup.Has(entity))
             commands.SetEnabled<BulletUnitTag>(queryIndex, entity, false);
         commands.SetEnabled<BulletUnitResetTag>(queryIndex, entity, false);
+    });
+}
+
+namespace
+{
+
+/// The unit of a row's step: its cells with a bullet, at most as many as the list holds.
+BulletUnit MakeUnit(const BulletUnitModule& module, std::int32_t rowID)
+{
+    BulletUnit unit{.loop = module.loop,
+                    .moment = module.moment,
+                    .animID = module.animID,
+                    .rotMode = module.rotMode,
+                    .unitID = module.unitID,
+                    .soundID = module.soundID,
+                    .delay = module.delay,
+                    .total = module.total,
+                    .duration = module.duration,
+                    .distance = module.distance,
+                    .angle = module.angle,
+                    .offsetRot = module.offsetRot,
+                    .offsetPos = module.offsetPos};
+    bool logged = false;
+    for (const BulletCellModule& cell : module.bullets)
+    {
+        if (cell.bulletID < 1)
+            continue;
+        if (!unit.bullets.Add({cell.bulletID, cell.bulletCount, cell.muzzleIndex}) && !logged)
+        {
+            logged = true;
+            LogManager::Error(
+                fmt::format("Bullet unit row {} unit {} has more than {} cells; the first {} are kept", rowID,
+                            module.unitID, BulletCellList::Capacity, BulletCellList::Capacity));
+        }
+    }
+    return unit;
+}
+
+} // namespace
+
+void BulletUnitAdjustSystem::OnUpdate()
+{
+    // The requests stay while the table is loading or failed to load.
+    const BulletUnitSOConfig* const table = DataSOManager::Get<BulletUnitSOConfig>();
+    if (!table)
+        return;
+    const CommandBuffer commands = EndOfSimulationCommands();
+    m_Query.ForEach([&](Entity entity, BulletUnitComponent& state, BulletUnitControlComponent& control,
+                        Buffer<BulletUnitBufElement>& units) {
+        const std::int32_t adjust = control.adjust;
+        if (adjust >= 1 && adjust != control.current)
+        {
+            if (const BulletUnitSOData* const row = table->Get(adjust))
+            {
+                units.clear();
+                for (const BulletUnitModule& module : row->units)
+                {
+                    if (module.unitID >= 1)
+                        units.push_back({MakeUnit(module, row->id)});
+                }
+                state.endAnimID = row->endAnimID;
+                state.endAnimTime = row->endAnimTime;
+                state.unitSpeed = row->unitSpeed;
+                state.turnSpeed = row->turnSpeed;
+            }
+            control.current = adjust;
+            state.sending = false;
+            state.step = BulletUnitStep::Idle;
+            state.currentIndex = 0;
+            state.time = 0.0f;
+        }
+        commands.SetEnabled<BulletUnitAdjustTag>(entity, false);
     });
 }
 

@@ -133,4 +133,25 @@ private:
     Lookup<const BulletUnitTag> m_UnitLookup{Entities()};
 };
 
+/// Rebuilds the unit list of owners whose adjust tag is on from the unit row in their control component, and
+/// starts them again from their first unit. Requests wait while the unit table cannot be had.
+class BulletUnitAdjustSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    BulletUnitAdjustSystem()
+    {
+        UpdateAfter<BulletUnitResetSystem>();
+        UpdateBefore<BulletUnitDispatchSystem>();
+    }
+
+private:
+    void OnUpdate() override;
+
+    Query<const BulletUnitAdjustTag, BulletUnitComponent, BulletUnitControlComponent, BulletUnitBufElement,
+          Without<RemoveTag>>
+        m_Query{*this, Required};
+};
+
 } // namespace Orvane

@@ -21,7 +21,7 @@ using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
                RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem,
-               BulletUnitResetSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem>;
+               BulletUnitResetSystem, BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem>;
 
 } // namespace
 
