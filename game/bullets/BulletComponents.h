@@ -100,6 +100,22 @@ struct BulletAutoUnit
     BulletCellList bullets;
 };
 
+/// One volley of an entity's behaviour-unit list: a unit without `moment`, `animID` or `distance`.
+struct BehaviorUnit
+{
+    bool loop = false;
+    BulletRotMode rotMode = BulletRotMode::RandomOffset;
+    std::int32_t unitID = 0;
+    std::int32_t soundID = 0;
+    float delay = 0.0f;
+    float total = 0.0f;
+    float duration = 0.0f;
+    float angle = 0.0f;
+    Engine::Vector3 offsetRot{0.0f};
+    Engine::Vector3 offsetPos{0.0f};
+    BulletCellList bullets;
+};
+
 /// One bullet request: the bullets of one cell of one volley.
 struct BulletEffect
 {
@@ -252,6 +268,14 @@ struct BulletAutoUnitBufElement
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     BulletAutoUnit unit;
+};
+
+/// An entity's behaviour-unit list, in row order.
+struct BehaviorUnitBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    BehaviorUnit unit;
 };
 
 /// The server's unit reports waiting for replay on this owner, oldest first.

@@ -1,3 +1,4 @@
+#include "game/bullets/BulletManager.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/data/AttributeSOConfig.h"
 #include "game/data/BulletSOConfig.h"
@@ -193,6 +194,20 @@ TEST_F(BulletTableTest, AnAdjustmentRebuildsTheUnitsFromTheRowAndStartsOver)
         EXPECT_FALSE(Entities().IsEnabled<BulletUnitAdjustTag>(entity));
         EXPECT_FALSE(Entities().IsEnabled<BulletUnitResetTag>(entity));
     }
+}
+
+TEST_F(BulletTableTest, AFillThatLandsAfterTheLoadSkipsAnEntityThatIsGone)
+{
+    Install({}, R"([{"id": 4, "units": [{"unitID": 1}]}])");
+    CoreWorld();
+    const Entity gone = Entities().Create(LocalTransform{});
+    const Entity kept = Entities().Create(LocalTransform{});
+    for (const Entity entity : {gone, kept})
+        BulletManager::FillUnit(Entities(), entity, {.addComponent = true, .unitConfigID = 4});
+    Entities().Destroy(gone);
+    PumpUntil([&] { return Entities().Has<BulletUnitComponent>(kept); }, [] { Frame(); });
+    EXPECT_FALSE(Entities().Exists(gone));
+    EXPECT_EQ(Entities().Get<Buffer<BulletUnitBufElement>>(kept).size(), 1u);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "engine/math/Rotation.h"
+#include "game/bullets/BulletManager.h"
 #include "game/bullets/BulletUnitSystems.h"
+#include "game/data/BulletSOConfig.h"
 #include "kernel/core/runtime/PauseState.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/sync/SyncWorldTest.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace Orvane::Tests
 {
@@ -455,6 +459,206 @@ TEST_F(BulletReplayTest, AResetSendsTheOwnerBackToTheStartAndSwitchesItsUnitOff)
     StepFrames(1, mc_Frame);
     EXPECT_FALSE(Entities().IsEnabled<BulletUnitTag>(owner));
     EXPECT_FALSE(Entities().IsEnabled<BulletUnitResetTag>(owner));
+}
+
+} // namespace
+} // namespace Orvane::Tests
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+class BulletManagerTest : public BulletUnitTest
+{
+protected:
+    BulletManagerTest()
+    {
+        TestTables()
+            .Table<AttributeSOConfig>("[]")
+            .Table<BulletUnitSOConfig>(R"([
+                {"id": 4, "endAnimID": 3, "unitSpeed": 1, "turnSpeed": 2, "units": [
+                    {"unitID": 11, "delay": 0.5, "total": 1, "rotMode": "FixedScatter", "angle": 15,
+                     "bullets": [{"bulletID": 7, "bulletCount": 3, "muzzleIndex": 0}]},
+                    {"unitID": 0},
+                    {"unitID": 12, "bullets": [{"bulletID": 0, "bulletCount": 1, "muzzleIndex": 0},
+                                               {"bulletID": -1, "bulletCount": 1, "muzzleIndex": 0}]}]},
+                {"id": 5}])")
+            .Table<BulletSocketSOConfig>(R"([
+                {"id": 2, "offsetPos": [{"x": 0, "y": 0, "z": 1}]},
+                {"id": 3, "offsetPos": [{"x": 1, "y": 0, "z": 0}, {"x": 2, "y": 0, "z": 0}, {"x": 3, "y": 0, "z": 0}],
+                 "relativeRot": [{"x": 0, "y": 90, "z": 0}]}])")
+            .Install(m_Content.Path());
+        // As the game does before it makes owners: the entity manager's fills then land at once.
+        DataSOManager::Get<BulletUnitSOConfig>();
+        DataSOManager::Get<BulletSocketSOConfig>();
+    }
+
+    static BulletManager::UnitParameter Turret(std::int32_t unitConfigID, std::int32_t socketConfigID)
+    {
+        return {.addComponent = true,
+                .self = true,
+                .influence = 1,
+                .ownerID = 5,
+                .unitConfigID = unitConfigID,
+                .socketConfigID = socketConfigID};
+    }
+
+    static Entity Bare()
+    {
+        return Entities().Create(LocalTransform{}, LocalToWorld{}, UniqueIDComponent{++ms_UniqueID},
+                                 DamageIdentifyComponent{DamageOrigin::Building, 3, 4});
+    }
+};
+
+TEST_F(BulletManagerTest, AFilledTurretFiresItsVolleyOnceItHasATarget)
+{
+    const Entity owner = Bare();
+    BulletManager::FillUnit(Entities(), owner, Turret(4, 2));
+    EXPECT_FALSE(Entities().IsEnabled<BulletUnitTag>(owner));
+    Aim(owner, Target(Vector3(0.0f, 0.0f, 10.0f)));
+    Entities().SetEnabled<BulletUnitTag>(owner, true);
+    std::vector<int> firedIn;
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        StepFrames(1, mc_Frame);
+        for (const BulletEffect& effect : Requests())
+        {
+            firedIn.push_back(frame);
+            EXPECT_EQ(effect.bulletCount, 3);
+            EXPECT_EQ(effect.angle, 15.0f);
+            EXPECT_EQ(effect.rotMode, BulletRotMode::FixedScatter);
+            EXPECT_NEAR(effect.socketPos.z, 1.0f, 1e-4f);
+        }
+    }
+    EXPECT_THAT(firedIn, ElementsAre(3));
+    Entities().Destroy(owner);
+    StepFrames(1, mc_Frame);
+    EXPECT_THAT(Reports(), ElementsAre(std::pair{11, 0.0f}));
+}
+
+TEST_F(BulletManagerTest, BothWritersFillAlikeLeavingOutWhatIsInvalid)
+{
+    for (const bool immediate : {true, false})
+    {
+        const ConsoleCapture console;
+        const Entity owner = Bare();
+        BulletManager::UnitParameter parameter = Turret(4, 3);
+        parameter.addSyncBuf = true;
+        if (immediate)
+        {
+            BulletManager::FillUnit(Entities(), owner, parameter);
+        }
+        else
+        {
+            CommandBuffer commands;
+            BulletManager::FillUnit(commands, owner, parameter);
+            commands.Playback(Entities());
+        }
+        const Buffer<BulletUnitBufElement>& units = Entities().Get<Buffer<BulletUnitBufElement>>(owner);
+        ASSERT_EQ(units.size(), 2u) << immediate;
+        EXPECT_EQ(units[0].unit.unitID, 11);
+        EXPECT_EQ(units[0].unit.bullets.Length(), 1);
+        EXPECT_EQ(units[1].unit.unitID, 12);
+        EXPECT_TRUE(units[1].unit.bullets.IsEmpty());
+        EXPECT_EQ(console.Count("The unit id is invalid: 4"), 1);
+        EXPECT_EQ(console.Count("The bullet id is invalid: 4 => 12"), 2);
+        const BulletUnitComponent& state = Entities().Get<BulletUnitComponent>(owner);
+        EXPECT_TRUE(state.self);
+        EXPECT_EQ(state.endAnimID, 3);
+        EXPECT_EQ(state.turnSpeed, 2.0f);
+        EXPECT_EQ(Entities().Get<BulletUnitControlComponent>(owner).current, 4);
+        EXPECT_TRUE(Entities().Has<BulletTargetComponent>(owner));
+        EXPECT_FALSE(Entities().IsEnabled<BulletUnitResetTag>(owner));
+        EXPECT_FALSE(Entities().IsEnabled<BulletUnitAdjustTag>(owner));
+        EXPECT_TRUE(Entities().Has<Buffer<BulletSyncBufElement>>(owner));
+        const Buffer<BulletSocketBufElement>& sockets = Entities().Get<Buffer<BulletSocketBufElement>>(owner);
+        ASSERT_EQ(sockets.size(), 3u);
+        EXPECT_NEAR(Angle(sockets[0].relativeRot, FromEuler(0.0f, 90.0f, 0.0f)), 0.0f, 0.01f);
+        EXPECT_EQ(sockets[1].relativeRot, Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(sockets[2].offsetPos, Vector3(3.0f, 0.0f, 0.0f));
+    }
+
+    // A row that is missing: the sockets and the replay buffer only. A row without units: the step state
+    // only.
+    const ConsoleCapture console;
+    const Entity unknown = Bare();
+    BulletManager::FillUnit(
+        Entities(), unknown,
+        {.addComponent = true, .addSyncBuf = true, .unitConfigID = 9, .socketConfigID = 2});
+    EXPECT_EQ(console.Count("The bullet unit config cannot be found: 9"), 1);
+    EXPECT_FALSE(Entities().Has<BulletUnitComponent>(unknown));
+    EXPECT_EQ(Entities().Get<Buffer<BulletSocketBufElement>>(unknown).size(), 1u);
+    EXPECT_TRUE(Entities().Has<Buffer<BulletSyncBufElement>>(unknown));
+    const Entity idle = Bare();
+    BulletManager::FillUnit(Entities(), idle, Turret(5, 0));
+    EXPECT_TRUE(Entities().Has<BulletUnitComponent>(idle));
+    EXPECT_FALSE(Entities().Has<Buffer<BulletUnitBufElement>>(idle));
+    EXPECT_FALSE(Entities().Has<Buffer<BulletSocketBufElement>>(idle));
+    BulletManager::FillSocket(Entities(), idle, 8);
+    EXPECT_EQ(console.Count("The bullet socket config cannot be found: 8"), 1);
+
+    const Entity automatic = Bare();
+    BulletManager::FillAutoUnit(Entities(), automatic, Turret(4, 2));
+    EXPECT_EQ(Entities().Get<Buffer<BulletAutoUnitBufElement>>(automatic).size(), 2u);
+    EXPECT_EQ(Entities().Get<BulletAutoComponent>(automatic).ownerID, 5u);
+    EXPECT_FALSE(Entities().Has<BulletUnitControlComponent>(automatic));
+    EXPECT_FALSE(Entities().Has<BulletUnitTag>(automatic));
+
+    const Entity behaviour = Bare();
+    BulletManager::FillBehaviorUnit(Entities(), behaviour, 0);
+    EXPECT_FALSE(Entities().Has<BulletUnitControlComponent>(behaviour));
+    BulletManager::FillBehaviorUnit(Entities(), behaviour, 4);
+    EXPECT_EQ(Entities().Get<Buffer<BehaviorUnitBufElement>>(behaviour).size(), 2u);
+    EXPECT_EQ(Entities().Get<BulletUnitControlComponent>(behaviour).adjust, 4);
+    EXPECT_FALSE(Entities().Has<BulletUnitTag>(behaviour));
+    const Entity born = Bare();
+    BulletManager::BornBehaviorUnit(Entities(), born);
+    EXPECT_TRUE(Entities().Get<Buffer<BehaviorUnitBufElement>>(born).empty());
+    EXPECT_EQ(Entities().Get<BulletUnitControlComponent>(born).current, -1);
+    BulletManager::BornSocket(Entities(), born, Vector3(0.0f, 90.0f, 0.0f));
+    const Quaternion turn = Entities().Get<BulletSocketComponent>(born).rotation;
+    EXPECT_NEAR(turn.y, 0.7071f, 1e-4f);
+    EXPECT_NEAR(turn.w, 0.7071f, 1e-4f);
+    EXPECT_NEAR(
+        Angle(BulletManager::EulerRotation(Vector3(90.0f, 0.0f, 90.0f)), FromEuler(90.0f, 0.0f, 90.0f)), 0.0f,
+        0.01f);
+}
+
+TEST_F(BulletManagerTest, ServerReportsAreQueuedWithoutTheInvalidEntries)
+{
+    const ConsoleCapture console;
+    BulletManager::SyncBulletUnits(nullptr);
+    msg::SyncBulletUnits_S2C message;
+    BulletManager::SyncBulletUnits(&message);
+    EXPECT_EQ(console.Count("Sync bullet units parameter is invalid!"), 2);
+    const struct
+    {
+        std::uint32_t uniqueID;
+        std::int32_t unitID;
+        std::int32_t influence;
+    } entries[] = {{77, 3, 1}, {0, 3, 1}, {77, 0, 1}, {77, 3, 0}, {78, 4, 2}};
+    for (const auto& [uniqueID, unitID, influence] : entries)
+    {
+        msg::NetMsgBulletUnit& unit = *message.add_units();
+        unit.set_uniqueid(uniqueID);
+        unit.set_unitid(unitID);
+        unit.set_influence(influence);
+        unit.set_posx(1.5f);
+    }
+    BulletManager::SyncBulletUnits(&message);
+    const Buffer<BulletUnitSyncBufElement>& queue = *Entities().Singleton<BulletUnitSyncBufElement>();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].unit.uniqueID, 77u);
+    EXPECT_EQ(queue[1].unit.uniqueID, 78u);
+    EXPECT_EQ(queue[1].unit.influence, 2);
+    EXPECT_EQ(queue[1].unit.targetPos.x, 1.5f);
+
+    const Entity owner = Bare();
+    BulletManager::FillUnit(Entities(), owner, Turret(4, 2));
+    BulletManager::AdjustUnit(owner, 5);
+    BulletManager::AdjustUnit(owner, 0);
+    EXPECT_EQ(Entities().Singleton<BulletUnitAdjustBufElement>()->size(), 1u);
 }
 
 } // namespace
