@@ -74,15 +74,18 @@ protected:
     int Run(std::vector<std::string> options, int frameLimit = 1200)
     {
         m_Frames = 0;
-        MainLoop::On(Phase::Initialization).Add(Action<>([this] { Advance(); }));
+        const Action<> advance([this] { Advance(); });
+        MainLoop::On(Phase::Initialization).Add(advance);
         options.insert(options.begin(),
                        {"orvane", "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--local",
                         "--frames", std::to_string(frameLimit), "--screenshot", m_Folder.Path("last.png")});
         std::vector<const char*> arguments;
         for (const std::string& option : options)
             arguments.push_back(option.c_str());
-        return Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()),
-                                                         arguments.data());
+        const int result =
+            Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()), arguments.data());
+        MainLoop::On(Phase::Initialization).Remove(advance);
+        return result;
     }
 
     std::string Log() const

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/base/Console.h"
 #include "engine/device/Device.h"
 #include "kernel/assets/AddressManager.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemParameter.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/json/JsonParsers.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/time/TimerManager.h"
@@ -24,6 +28,8 @@ protected:
     {
         Device::SetHomeFolder(m_Home.Path());
         Device::SetContentFolder(m_Content.Path());
+        // The log of the test before was released; this one opens its own file in this home.
+        LogManager::UploadLogsEnd();
     }
 
     /// What the driver stops when the app ends, so that the next test starts as a new app would.
@@ -35,7 +41,13 @@ protected:
         JsonAddressParser::Clear();
         DataSOManager::Exit();
         AddressManager::Exit();
+        SystemSwitch::Exit();
+        SystemParameter::Exit();
+        // Last but the log: whatever asks for a folder after this fixes it anew, in the old home.
+        SystemConfig::Exit();
         LogManager::Release();
+        LogManager::LevelShowAll();
+        Console::SetEnabled(true);
     }
 
     TemporaryFolder m_Home;
