@@ -15,6 +15,7 @@
 #include "game/draw/render/DrawComponents.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/ecs/identity/IdentityComponents.h"
+#include "kernel/core/log/LogManager.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
@@ -74,6 +75,8 @@ protected:
     int Run(std::vector<std::string> options, int frameLimit = 1200)
     {
         m_Frames = 0;
+        // The run before closed the log when its driver went; this one opens its own.
+        LogManager::UploadLogsEnd();
         const Action<> advance([this] { Advance(); });
         MainLoop::On(Phase::Initialization).Add(advance);
         options.insert(options.begin(),

@@ -16,7 +16,7 @@ struct Settings
     LocalSetting local;
 };
 
-/// Counts the exits of the settings; a folder kept before the last one is fixed anew.
+/// Counts the starts and exits of the settings; a folder kept before the last one is fixed anew.
 constinit int folderRound = 0;
 
 /// Every lambda has a type, and so a kept text, of its own.
@@ -56,6 +56,7 @@ const char* ResourceSubFolder(bool autoBundle)
 
 bool SystemConfig::Initialize()
 {
+    ++folderRound;
     for (const auto fix : {ApplicationFolder, ProjectFolder, CacheFolder, StreamFolder, BundleResFolder,
                            NoBundleResFolder, ModeResFolder, InfoFolder, LogsFolder})
         fix();
