@@ -2,7 +2,7 @@
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthComponent.h"
-#include "game/ecs/identity/IdentityComponents.h"
+#include "game/ground/IdentityComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/game/field/ExpectedFieldHash.h"
 #include "tests/game/field/FieldHash.h"

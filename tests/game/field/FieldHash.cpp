@@ -3,7 +3,7 @@
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthComponent.h"
-#include "game/ecs/identity/IdentityComponents.h"
+#include "game/ground/IdentityComponents.h"
 
 #include <algorithm>
 #include <bit>

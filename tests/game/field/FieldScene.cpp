@@ -5,10 +5,9 @@
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
 #include "game/combat/HealthManager.h"
-#include "game/ecs/creators/BaseManager.h"
-#include "game/ecs/groups/SystemGroups.h"
-#include "game/ecs/identity/IdentityComponents.h"
-#include "game/ecs/sync/EntityTransformManager.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/sync/EntityTransformManager.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerComponents.h"
 #include "game/movement/SteerManager.h"
@@ -173,7 +172,7 @@ FieldScene::FieldScene()
 {
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
-    EntityWorldManager::GetWorld().AddSystem<SteerDetectionSystem, FirstSystemGroup>();
+    EntityWorldManager::GetWorld().GetOrCreateSystem<SteerDetectionSystem>();
 
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     for (const Part& part : Parts())
