@@ -3,6 +3,7 @@
 #include "engine/ecs/World.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/grid/GridSystems.h"
 #include "game/root/creators/Attributes.h"
 #include "game/sync/SyncObjSystems.h"
 
@@ -13,7 +14,8 @@ namespace
 {
 
 using MemberList =
-    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem>;
+    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem,
+               GridOccupationCleanupSystem>;
 
 } // namespace
 

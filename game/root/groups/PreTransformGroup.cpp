@@ -5,6 +5,7 @@
 #include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/grid/PathSystems.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/SteerSystems.h"
 #include "game/sync/SyncObjSystems.h"
@@ -19,7 +20,7 @@ namespace
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
                DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
-               MoveForwardSystem, MoveDirectionSystem>;
+               MoveForwardSystem, MoveDirectionSystem, PathMoveSystem>;
 
 } // namespace
 

@@ -98,7 +98,7 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                           fieldParts});
     const Layout layouts[] = {
         {SharedEntity::Static, staticEntity,
-         Joined({{"TargetPointComponent"}, gridParts, buildingParts, fieldParts})},
+         Joined({{"TargetPointComponent"}, buildingParts, fieldParts})},
         {SharedEntity::EffectMailbox,
          {"BaseTag", "AudioBufElement", "EffectPoolBufElement", "EffectSimpleBufElement",
           "EffectSkillBufElement", "EffectBufElement", "HitEffectBufElement"},
