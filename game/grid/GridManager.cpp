@@ -29,8 +29,8 @@ const SharedEntityPart<GridObstacleBufElement> gridObstacleMailbox{SharedEntity:
 const SharedEntityPart<GridCellChangedBufElement> gridCellChangedMailbox{SharedEntity::Static};
 
 template <class Request, class... Args>
-void Deliver(const std::unordered_map<std::uint32_t, std::shared_ptr<Request>>& requests, std::uint32_t uniqueID,
-             std::string_view failure, const Args&... args)
+void Deliver(const std::unordered_map<std::uint32_t, std::shared_ptr<Request>>& requests,
+             std::uint32_t uniqueID, std::string_view failure, const Args&... args)
 {
     const auto found = requests.find(uniqueID);
     if (found == requests.end() || !found->second || !found->second->completed)

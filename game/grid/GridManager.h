@@ -96,7 +96,8 @@ public:
                                             const std::vector<GridCell>& cells);
     static void FindNeighborGridCompleted(std::uint32_t uniqueID, const GridComponent& grid,
                                           const std::vector<GridCell>& cells);
-    static void FindDirectionGridCompleted(std::uint32_t uniqueID, const GridComponent& grid, const GridCell& cell);
+    static void FindDirectionGridCompleted(std::uint32_t uniqueID, const GridComponent& grid,
+                                           const GridCell& cell);
 
     static void ClearOccupationRequests() { ms_OccupationRequests.clear(); }
     static void ClearNeighborRequests() { ms_NeighborRequests.clear(); }

@@ -110,10 +110,11 @@ void GridInitializeSystem::OnUpdate()
                 for (int y = 0; y < grid.height; ++y)
                 {
                     const Vector2Int cell{x, y};
-                    commands.Create(BaseTag{}, GridCellComponent{.state = Blank,
-                                                                 .meshIndex = GridUtils::GetMeshIndex(cell, grid),
-                                                                 .gridPosition = cell,
-                                                                 .occupy = {}});
+                    commands.Create(BaseTag{},
+                                    GridCellComponent{.state = Blank,
+                                                      .meshIndex = GridUtils::GetMeshIndex(cell, grid),
+                                                      .gridPosition = cell,
+                                                      .occupy = {}});
                 }
             }
         }
@@ -312,7 +313,8 @@ void GridOccupationSystem::OnUpdate()
     m_Query.ForEach([&](Entity entity, int queryIndex, const LocalToWorld& transform,
                         GridOccupationComponent& occupation, GridOccupationCleanupComponent& cleanup) {
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
-        const GridUtils::FootprintList footprint = GridUtils::GetOccupiedCells(anchor, occupation.occupation, grid);
+        const GridUtils::FootprintList footprint =
+            GridUtils::GetOccupiedCells(anchor, occupation.occupation, grid);
         occupation.gridPosition = anchor;
         occupation.occupiedCells = footprint;
         cleanup.gridPosition = anchor;
@@ -379,11 +381,13 @@ void GridOccupationCleanupSystem::OnUpdate()
 {
     const Entity mailbox = Entities().SingletonEntity<GridUnoccupationBufElement>();
     const ParallelCommands commands = BeginOfPresentationCommands().Parallel();
-    m_Query.ForEachParallel([&](Entity entity, int queryIndex, const GridOccupationCleanupComponent& cleanup) {
-        if (mailbox && cleanup.claimed)
-            commands.Append(queryIndex, mailbox, GridUnoccupationBufElement{cleanup.occupation, cleanup.gridPosition});
-        commands.Remove<GridOccupationCleanupComponent>(queryIndex, entity);
-    });
+    m_Query.ForEachParallel(
+        [&](Entity entity, int queryIndex, const GridOccupationCleanupComponent& cleanup) {
+            if (mailbox && cleanup.claimed)
+                commands.Append(queryIndex, mailbox,
+                                GridUnoccupationBufElement{cleanup.occupation, cleanup.gridPosition});
+            commands.Remove<GridOccupationCleanupComponent>(queryIndex, entity);
+        });
     if (StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>())
         param->gridDirty = true;
 }

@@ -19,8 +19,9 @@ struct CellHash
 {
     std::size_t operator()(const Engine::Vector2Int& cell) const
     {
-        return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x)) << 32) |
-                                          static_cast<std::uint32_t>(cell.y));
+        return std::hash<std::uint64_t>()(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x)) << 32) |
+            static_cast<std::uint32_t>(cell.y));
     }
 };
 
@@ -204,8 +205,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const GridOccupationCleanupComponent, Engine::Absent<BaseTag, GridOccupationComponent>> m_Query{
-        *this, Engine::Required};
+    Engine::Query<const GridOccupationCleanupComponent, Engine::Absent<BaseTag, GridOccupationComponent>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -20,7 +20,8 @@ int ToCell(float value)
 }
 
 template <class List>
-void AddSquare(List& list, const Vector2Int& cell, int from, int to, bool includeSelf, const GridComponent& grid)
+void AddSquare(List& list, const Vector2Int& cell, int from, int to, bool includeSelf,
+               const GridComponent& grid)
 {
     for (int x = from; x <= to; ++x)
     {
@@ -39,7 +40,8 @@ void AddSquare(List& list, const Vector2Int& cell, int from, int to, bool includ
 
 Vector2Int GridUtils::WorldToGridPosition(const Vector3& world, const GridComponent& grid)
 {
-    return {ToCell((world.x - grid.origin.x) / grid.cellSize), ToCell((world.z - grid.origin.z) / grid.cellSize)};
+    return {ToCell((world.x - grid.origin.x) / grid.cellSize),
+            ToCell((world.z - grid.origin.z) / grid.cellSize)};
 }
 
 Vector3 GridUtils::GridToWorldPosition(const Vector2Int& cell, const GridComponent& grid)
@@ -120,7 +122,8 @@ GridUtils::LayerList GridUtils::GetNeighborCells(const Vector2Int& cell, int lay
 GridUtils::NeighborList GridUtils::GetFourDirNeighbors(const Vector2Int& cell, const GridComponent& grid)
 {
     NeighborList list;
-    for (const Vector2Int& offset : {Vector2Int{0, 1}, Vector2Int{0, -1}, Vector2Int{-1, 0}, Vector2Int{1, 0}})
+    for (const Vector2Int& offset :
+         {Vector2Int{0, 1}, Vector2Int{0, -1}, Vector2Int{-1, 0}, Vector2Int{1, 0}})
     {
         if (Contains(cell + offset, grid))
             list.Add(cell + offset);

@@ -26,10 +26,11 @@ bool IsSame(const Vector3& a, const Vector3& b)
 
 void LogOutside(const Vector3& startPos, const Vector3& endPos)
 {
-    LogManager::Error(fmt::format("The world positions are outside the grid range: ({:.2f}, {:.2f}, {:.2f}) or "
-                                  "({:.2f}, {:.2f}, {:.2f})",
-                                  startPos.x, startPos.y, startPos.z, endPos.x, endPos.y, endPos.z),
-                      true);
+    LogManager::Error(
+        fmt::format("The world positions are outside the grid range: ({:.2f}, {:.2f}, {:.2f}) or "
+                    "({:.2f}, {:.2f}, {:.2f})",
+                    startPos.x, startPos.y, startPos.z, endPos.x, endPos.y, endPos.z),
+        true);
 }
 
 } // namespace
@@ -113,7 +114,8 @@ void PathManager::Born(EntityWriterRef writer, Entity entity, const Parameter& p
         return;
     writer.Add<PathMoveTag>(entity);
     writer.SetEnabled<PathMoveTag>(entity, false);
-    writer.Add(entity, PathMoveComponent{parameter.turn, 0, parameter.reachedDistance * parameter.reachedDistance});
+    writer.Add(entity,
+               PathMoveComponent{parameter.turn, 0, parameter.reachedDistance * parameter.reachedDistance});
 }
 
 void PathManager::BornRandom(EntityWriterRef writer, Entity entity)

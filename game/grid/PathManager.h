@@ -34,13 +34,14 @@ public:
     static void Clear() { ClearFindRequests(); }
     static void ClearFindRequests() { ms_Funcs.clear(); }
 
-    /// Asks `PathSystem` for a path of the entity, by `Diagonal`. Start and end in one cell append `endPos` to
-    /// the buffer instead.
-    static void FindPath(Engine::Entity entity, const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+    /// Asks `PathSystem` for a path of the entity, by `Diagonal`. Start and end in one cell append `endPos`
+    /// to the buffer instead.
+    static void FindPath(Engine::Entity entity, const Engine::Vector3& startPos,
+                         const Engine::Vector3& endPos);
 
     /// Start and end in one cell call back at once with `endPos`; a request without a path calls nothing.
-    static void FindPath(std::uint32_t uniqueID, const Engine::Vector3& startPos, const Engine::Vector3& endPos,
-                         Completed callback);
+    static void FindPath(std::uint32_t uniqueID, const Engine::Vector3& startPos,
+                         const Engine::Vector3& endPos, Completed callback);
 
     static void FindCompleted(std::uint32_t uniqueID, const std::vector<Engine::Vector3>& positions);
 

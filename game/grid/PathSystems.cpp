@@ -25,10 +25,12 @@ constexpr std::uint8_t mc_Closed = 2;
 constexpr std::uint8_t mc_Open = 4;
 
 /// The eight neighbours in the order of the search: x offsets outer, y offsets inner.
-constexpr Vector2Int mc_SearchOffsets[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+constexpr Vector2Int mc_SearchOffsets[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                           {0, 1},   {1, -1}, {1, 0},  {1, 1}};
 
 /// The ring search's order: straight steps first.
-constexpr Vector2Int mc_RingOffsets[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr Vector2Int mc_RingOffsets[] = {{-1, 0},  {1, 0},  {0, -1}, {0, 1},
+                                         {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 } // namespace
 
@@ -96,8 +98,13 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
             PathNode& node = m_Nodes[index];
             if (!(marks & mc_HasNode))
             {
-                node = {m_Cells.IsWalkable(cell), index, -1, std::numeric_limits<int>::max(),
-                        PathFindUtils::CalculateDistanceCost(cell, end, mode), 0, cell};
+                node = {m_Cells.IsWalkable(cell),
+                        index,
+                        -1,
+                        std::numeric_limits<int>::max(),
+                        PathFindUtils::CalculateDistanceCost(cell, end, mode),
+                        0,
+                        cell};
                 marks |= mc_HasNode;
             }
             if (!node.isWalkable)
@@ -105,7 +112,8 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
                 marks |= mc_Closed;
                 continue;
             }
-            const int tentative = current.gCost + PathFindUtils::CalculateDistanceCost(current.gridPosition, cell, mode);
+            const int tentative =
+                current.gCost + PathFindUtils::CalculateDistanceCost(current.gridPosition, cell, mode);
             if (tentative >= node.gCost)
                 continue;
             node.preNodeIndex = currentIndex;
@@ -127,7 +135,8 @@ void PathSearch::FindPath(const Vector2Int& start, const Vector2Int& end, PathFi
     if (!Search(start, end, mode))
         return;
     m_Route.clear();
-    for (int index = GridUtils::GetMeshIndex(end, m_Cells.Grid()); index != -1; index = m_Nodes[index].preNodeIndex)
+    for (int index = GridUtils::GetMeshIndex(end, m_Cells.Grid()); index != -1;
+         index = m_Nodes[index].preNodeIndex)
         m_Route.push_back(m_Nodes[index].gridPosition);
     for (auto cell = m_Route.rbegin(); cell != m_Route.rend(); ++cell)
         output.push_back(GridUtils::GridToWorldCenter(*cell, m_Cells.Grid()));
@@ -281,7 +290,8 @@ void PathRandomSystem::OnUpdate()
     std::vector<PathWalkable> candidates;
     m_GridQuery.ForEach([&](const GridCellComponent& cell) {
         if (cell.IsBlank())
-            candidates.push_back({cell.meshIndex, cell.gridPosition, GridUtils::GridToWorldCenter(cell.gridPosition, grid)});
+            candidates.push_back(
+                {cell.meshIndex, cell.gridPosition, GridUtils::GridToWorldCenter(cell.gridPosition, grid)});
     });
     const std::uint32_t seed = Xorshift::SeedFromTime(Time().elapsedTime);
     const ParallelCommands commands = EndOfSimulationCommands().Parallel();

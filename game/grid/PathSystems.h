@@ -42,7 +42,8 @@ public:
 
     explicit PathSearch(const PathCellMap& cells) : m_Cells(cells) {}
 
-    /// Appends the centres from `start` to `end`, both walkable and different; nothing when there is no route.
+    /// Appends the centres from `start` to `end`, both walkable and different; nothing when there is no
+    /// route.
     template <class Output>
     void FindPath(const Engine::Vector2Int& start, const Engine::Vector2Int& end, PathFindMode mode,
                   Output& output);
@@ -81,8 +82,9 @@ private:
     void OnUpdate() override;
 
     Engine::Query<const GridCellComponent, Engine::Without<RemoveTag>> m_GridQuery{*this, Engine::Required};
-    Engine::Query<const PathRequestComponent, PathPointBufElement, PathFindTag, Engine::Without<RemoveTag, DieTag>> m_FindQuery{
-        *this, Engine::Required};
+    Engine::Query<const PathRequestComponent, PathPointBufElement, PathFindTag,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_FindQuery{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     PathCellMap m_CellMap;
 };
@@ -115,8 +117,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<PathMoveTag, const MovableComponent, const SpeedComponent, const PathPointBufElement,
-                  Engine::LocalTransform,
-                  PathMoveComponent, Engine::Without<RemoveTag, DieTag, PathFindTag>>
+                  Engine::LocalTransform, PathMoveComponent, Engine::Without<RemoveTag, DieTag, PathFindTag>>
         m_Query{*this, Engine::Required};
 };
 

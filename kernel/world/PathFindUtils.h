@@ -42,7 +42,8 @@ public:
     }
 
     /// Any value outside the enumeration counts as `Diagonal`.
-    static int CalculateDistanceCost(const Engine::Vector2Int& a, const Engine::Vector2Int& b, PathFindMode mode)
+    static int CalculateDistanceCost(const Engine::Vector2Int& a, const Engine::Vector2Int& b,
+                                     PathFindMode mode)
     {
         switch (mode)
         {

@@ -13,9 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem,
-               GridOccupationCleanupSystem>;
+using MemberList = SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem,
+                              UIEntityCleanupSystem, GridOccupationCleanupSystem>;
 
 } // namespace
 

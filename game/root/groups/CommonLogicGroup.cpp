@@ -18,7 +18,8 @@ namespace
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
-               GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
+               GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
 
 } // namespace
 

@@ -96,8 +96,9 @@ TEST_F(GridTest, AGridRowMakesOneCellPerCellAndBadRowsAreRefused)
     GridManager::InitGrid(2);
     Frame(0.25);
     EXPECT_TRUE(Cells().empty());
-    EXPECT_THAT(m_Console.Errors(), testing::ElementsAre(HasSubstr("Initialize grid config cannot be found: 7"),
-                                                         HasSubstr("Initialize grid config parameter is invalid: 2")));
+    EXPECT_THAT(m_Console.Errors(),
+                testing::ElementsAre(HasSubstr("Initialize grid config cannot be found: 7"),
+                                     HasSubstr("Initialize grid config parameter is invalid: 2")));
     InitGrid();
     const std::vector<GridCell> cells = Cells();
     ASSERT_EQ(cells.size(), 25u);
@@ -174,7 +175,9 @@ TEST_F(GridTest, AnOccupierClaimsItsCellsAndGivesThemBackTwoFramesAfterItIsDestr
     GridManager::FillBlanks(blanks);
     EXPECT_EQ(blanks.size(), 21u);
 
+    // Destroyed before the frame, as if at the end of the previous one.
     Entities().Destroy(building);
+    Frame(0.25);
     Frame(0.25);
     EXPECT_EQ(Cell(1, 1).state, 1) << "the release request is still on its way";
     Frame(0.25);
@@ -191,10 +194,12 @@ TEST_F(GridTest, AnOccupierThatNeverClaimedFreesNothingAndAChangedKindReleasesIt
     Frame(0.25);
     const Entity idle = Entities().Create();
     BaseManager::Born(Entities(), idle);
-    BaseManager::BornTransform(Entities(), idle, {9.0f, 0.0f, 9.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    BaseManager::BornTransform(Entities(), idle, {9.0f, 0.0f, 9.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                               1.0f);
     GridManager::Born(Entities(), idle, GridOccupation::Nine, false);
     Frame(0.25);
     Entities().Destroy(idle);
+    Frame(0.25);
     Frame(0.25);
     Frame(0.25);
     EXPECT_EQ(Cell(0, 0).state, 1) << "an entity that never claimed must not free the anchor (0, 0)";
@@ -208,6 +213,7 @@ TEST_F(GridTest, AnOccupierThatNeverClaimedFreesNothingAndAChangedKindReleasesIt
     Frame(0.25);
     EXPECT_EQ(Cell(1, 1).state, 1);
     Entities().Destroy(grown);
+    Frame(0.25);
     Frame(0.25);
     Frame(0.25);
     for (int x = 1; x <= 3; ++x)
@@ -273,7 +279,8 @@ TEST_F(GridTest, QueriesAreAnsweredOnceInTheNextUpdate)
     Frame(0.25);
     Frame(0.25);
     EXPECT_EQ(occupationCalls, 1);
-    EXPECT_THAT(Positions(occupationAnswer), ElementsAreArray(std::vector<Vector2Int>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    EXPECT_THAT(Positions(occupationAnswer),
+                ElementsAreArray(std::vector<Vector2Int>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
     EXPECT_EQ(directionCalls, 1);
     EXPECT_EQ(directionAnswer, Vector2Int(2, 1));
 }
@@ -320,13 +327,15 @@ TEST_F(GridTest, APathGoesAroundAWallAndNoneIsFoundThroughAClosedOne)
     Frame(0.25);
     Frame(0.25);
     EXPECT_EQ(calls, 1);
-    EXPECT_THAT(path, ElementsAreArray(Centres({{0, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 4}, {3, 3}, {3, 2}, {4, 1}, {4, 0}})));
+    EXPECT_THAT(path, ElementsAreArray(
+                          Centres({{0, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 4}, {3, 3}, {3, 2}, {4, 1}, {4, 0}})));
 
     GridManager::AddObstacle(Vector2Int(2, 4));
     GridManager::InitObstacleGrid();
     Frame(0.25);
     Frame(0.25);
-    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f}, [&](const std::vector<Vector3>&) { ++calls; });
+    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f},
+                          [&](const std::vector<Vector3>&) { ++calls; });
     Frame(0.25);
     Frame(0.25);
     EXPECT_EQ(calls, 1);
@@ -351,12 +360,12 @@ TEST_F(GridTest, BadPathRequestsAreRefusedAndOneCellRequestsAnswerAtOnce)
     PathManager::FindPath(Entity{}, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f});
     Frame(0.25);
     EXPECT_EQ(calls, 0);
-    EXPECT_THAT(m_Console.Errors(),
-                testing::ElementsAre(HasSubstr("Find path parameter is invalid: 0"),
-                                     HasSubstr("Find path parameter is invalid: 1"),
-                                     HasSubstr("outside the grid range: (1.00, 0.00, 1.00) or (19.00, 0.00, 1.00)"),
-                                     HasSubstr("outside the grid range"),
-                                     HasSubstr("Find entity path parameter is invalid.")));
+    EXPECT_THAT(
+        m_Console.Errors(),
+        testing::ElementsAre(
+            HasSubstr("Find path parameter is invalid: 0"), HasSubstr("Find path parameter is invalid: 1"),
+            HasSubstr("outside the grid range: (1.00, 0.00, 1.00) or (19.00, 0.00, 1.00)"),
+            HasSubstr("outside the grid range"), HasSubstr("Find entity path parameter is invalid.")));
     PathManager::FindPath(1, {0.5f, 0.0f, 0.5f}, {1.5f, 0.0f, 1.5f}, callback);
     EXPECT_EQ(calls, 1);
     EXPECT_THAT(path, testing::ElementsAre(Vector3(1.5f, 0.0f, 1.5f)));
@@ -367,27 +376,28 @@ TEST_F(GridTest, AnEntityWalksItsPathAtItsSpeedAndStopsAtTheEnd)
     InitGrid();
     const Entity walker = Entities().Create();
     BaseManager::Born(Entities(), walker);
-    BaseManager::BornTransform(Entities(), walker, {1.0f, 0.0f, 1.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    BaseManager::BornTransform(Entities(), walker, {1.0f, 0.0f, 1.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                               1.0f);
     Entities().Add(walker, MovableComponent{true});
     Entities().Add(walker, SpeedComponent::Birth(2.0f, 0.0f));
     PathManager::Born(Entities(), walker, {.addMove = 1, .turn = 0, .reachedDistance = 0.1f});
     Entities().Get<PathMoveComponent>(walker).currentIndex = 2;
     PathManager::FindPath(walker, {1.0f, 0.0f, 1.0f}, {5.0f, 0.0f, 1.0f});
     Entities().SetEnabled<PathMoveTag>(walker, true);
-    for (int frame = 0; frame < 3; ++frame)
-        Frame(0.25);
+    Frame(0.25);
     const auto& points = Entities().Get<PathPointBufElement>(walker);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[1].position, Vector3(3.0f, 0.0f, 1.0f));
-    EXPECT_EQ(Entities().Get<PathMoveComponent>(walker).currentIndex, 0) << "a new path is walked from its start";
+    EXPECT_EQ(Entities().Get<PathMoveComponent>(walker).currentIndex, 0)
+        << "a new path is walked from its start";
     std::vector<float> xs;
     for (int frame = 0; frame < 14 && Entities().IsEnabled<PathMoveTag>(walker); ++frame)
     {
         Frame(0.25);
         xs.push_back(Entities().Get<LocalTransform>(walker).position.x);
     }
-    EXPECT_THAT(xs, ElementsAreArray(std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f,
-                                                        5.0f}));
+    EXPECT_THAT(xs, ElementsAreArray(std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.5f, 4.0f, 4.5f,
+                                                        5.0f, 5.0f}));
     EXPECT_FALSE(Entities().IsEnabled<PathMoveTag>(walker));
     EXPECT_EQ(Entities().Get<PathMoveComponent>(walker).currentIndex, 0);
 }
@@ -397,7 +407,8 @@ TEST_F(GridTest, AWandererIsSentToAFreeCell)
     InitGrid();
     const Entity wanderer = Entities().Create();
     BaseManager::Born(Entities(), wanderer);
-    BaseManager::BornTransform(Entities(), wanderer, {1.0f, 0.0f, 1.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    BaseManager::BornTransform(Entities(), wanderer, {1.0f, 0.0f, 1.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                               1.0f);
     PathManager::Born(Entities(), wanderer, {.addMove = 1, .reachedDistance = 0.1f});
     PathManager::BornRandom(Entities(), wanderer);
     Entities().SetEnabled<PathRandomTag>(wanderer, true);
