@@ -8,6 +8,7 @@
 #include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
+#include "game/movement/StatusSystems.h"
 
 namespace Orvane
 {
@@ -19,7 +20,7 @@ using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
                GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
-               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, SustainedSystem>;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/grid/PathSystems.h"
 #include "game/movement/MoveSystems.h"
+#include "game/movement/OscillationSystems.h"
 #include "game/movement/SteerSystems.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"
@@ -20,7 +21,9 @@ namespace
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
                DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
-               MoveForwardSystem, MoveDirectionSystem, PathMoveSystem>;
+               MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
+               MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
+               OscillationSystem, OscillationResetSystem, PathMoveSystem>;
 
 } // namespace
 
