@@ -2,6 +2,7 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
+#include "game/grid/PathMoveTag.h"
 #include "kernel/world/PathFindMode.h"
 
 #include <cstdint>
@@ -75,12 +76,6 @@ struct PathWalkable
 
 /// On: a path must be computed for the entity.
 struct PathFindTag
-{
-    static constexpr auto Kind = Engine::ComponentKind::Enableable;
-};
-
-/// On: the entity follows its path.
-struct PathMoveTag
 {
     static constexpr auto Kind = Engine::ComponentKind::Enableable;
 };
