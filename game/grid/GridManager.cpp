@@ -1,13 +1,16 @@
 #include "game/grid/GridManager.h"
 
+#include "engine/render/Shader.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
+#include "game/grid/GridRangeManager.h"
 #include "game/grid/GridUtils.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/media/camera/CameraManager.h"
+#include "kernel/media/draw/DrawManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <fmt/format.h>
@@ -54,10 +57,16 @@ GridSystem* GridManager::Service()
     return EntityWorldManager::TryGetSystem<GridSystem>();
 }
 
-void GridManager::Initialize() {}
+void GridManager::Initialize()
+{
+    InitDraws();
+    GridRangeManager::Initialize();
+}
 
 void GridManager::Exit()
 {
+    GridRangeManager::Exit();
+    ClearDraws();
     ClearOccupationRequests();
     ClearNeighborRequests();
     ClearDirectionRequests();
@@ -105,10 +114,51 @@ void GridManager::ApplyRow(int, GridSystem* service, const GridComponent& grid)
     ms_Grid = grid;
     const Entity gridEntity = service->AdjustGrid(ms_Grid);
     EntityCommonSystem::AddTag<GridInitializeTag>(gridEntity);
+    DestroyMesh();
+    ms_Mesh = GridUtils::GenerateGridMesh(ms_Grid);
+}
+
+void GridManager::InitDraws()
+{
+    ClearDraws();
+    if (const Ref<Shader> shader = Shader::Find(mc_GridShader))
+        ms_Material = Asset::Create<Material>(shader);
+    ms_Property = std::make_unique<PropertyBlock>();
+}
+
+void GridManager::ClearDraws()
+{
+    DestroyMesh();
+    if (ms_Material)
+        DestroyNow(ms_Material);
+    ms_Material = {};
+    ms_Property.reset();
+}
+
+void GridManager::DestroyMesh()
+{
+    if (ms_Mesh)
+        DestroyNow(ms_Mesh);
+    ms_Mesh = {};
+}
+
+void GridManager::RebuildGridMesh()
+{
+    DestroyMesh();
+    FillBlanks(ms_Blanks);
+    ms_Mesh = GridUtils::GenerateBlankMesh(ms_Blanks, ms_Grid, false);
+    LogManager::Debug("GridManager rebuild grid mesh.", true);
+}
+
+void GridManager::DrawGridMesh()
+{
+    if (ms_Mesh && ms_Material && ms_Property)
+        DrawManager::DrawMesh(ms_Mesh, ms_Material, Matrix4(1.0f), ms_Property.get());
 }
 
 void GridManager::Reset()
 {
+    GridRangeManager::Reset();
     if (GridSystem* const service = Service())
         service->ResetGrid();
 }
@@ -165,7 +215,7 @@ void GridManager::GridDirty()
 
 void GridManager::CellsChanged()
 {
-    ++ms_CellRevision;
+    GridRangeManager::Dirty();
     GridDirty();
 }
 

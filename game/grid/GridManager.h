@@ -2,6 +2,9 @@
 
 #include "engine/base/Action.h"
 #include "engine/ecs/EntityWriter.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PropertyBlock.h"
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridSystems.h"
 #include "kernel/Kernel.h"
@@ -123,11 +126,21 @@ public:
     static void ClearCellChangedBuffer();
     static void AddCellChangedEvent(const GridCellChangedBufElement& changed);
 
-    /// Counts the passes that changed cells, so that overlays built from the cells know when to rebuild.
-    static std::uint64_t CellRevision() { return ms_CellRevision; }
-
-    /// From the passes that changed a cell, on the main thread: marks the grid dirty and counts a revision.
+    /// From the passes that changed a cell, on the main thread: the grid lines and the range are rebuilt.
     static void CellsChanged();
+
+    // The grid lines: the full grid once it is made, the edges of the blank cells after each change.
+
+    static void InitDraws();
+    static void ClearDraws();
+    static void DestroyMesh();
+    static void RebuildGridMesh();
+    static void DrawGridMesh();
+
+    /// The grid-line mesh, or none.
+    static Engine::Ref<Engine::Mesh> GridMesh() { return ms_Mesh; }
+
+    static constexpr std::string_view mc_GridShader = "Orvane/UI/UIGrid";
 
 private:
     static GridSystem* Service();
@@ -137,7 +150,10 @@ private:
     static inline std::unordered_map<std::uint32_t, std::shared_ptr<FindRequest>> ms_OccupationRequests;
     static inline std::unordered_map<std::uint32_t, std::shared_ptr<FindRequest>> ms_NeighborRequests;
     static inline std::unordered_map<std::uint32_t, std::shared_ptr<FindDirectionGrid>> ms_DirectionRequests;
-    static inline std::uint64_t ms_CellRevision = 0;
+    static inline Engine::Ref<Engine::Mesh> ms_Mesh;
+    static inline Engine::Ref<Engine::Material> ms_Material;
+    static inline std::unique_ptr<Engine::PropertyBlock> ms_Property;
+    static inline CellSet ms_Blanks;
 };
 
 } // namespace Orvane

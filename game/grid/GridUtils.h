@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/math/Vector.h"
+#include "engine/render/Mesh.h"
 #include "game/grid/GridComponents.h"
+#include "game/grid/GridSystems.h"
 
 namespace Orvane
 {
@@ -54,6 +56,31 @@ public:
 
     /// Up, down, left, right, those inside the grid.
     static NeighborList GetFourDirNeighbors(const Engine::Vector2Int& cell, const GridComponent& grid);
+
+    /// An interval along one grid line, while line meshes are built.
+    struct FloatRange
+    {
+        float min = 0.0f;
+        float max = 0.0f;
+    };
+
+    /// The height of the blank-cell, outline and fill meshes, whatever the grid's own height.
+    static constexpr float mc_OverlayHeight = 0.05f;
+
+    /// Every grid line, at the grid's height, as line pairs.
+    static Engine::Ref<Engine::Mesh> GenerateGridMesh(const GridComponent& grid);
+
+    /// The edges of the blank cells, shared and collinear edges merged; empty, never null, without blanks.
+    static Engine::Ref<Engine::Mesh> GenerateBlankMesh(const CellSet& blanks, const GridComponent& grid,
+                                                       bool addNormal = false);
+
+    /// The border of the positions that are blank; null when none is.
+    static Engine::Ref<Engine::Mesh> GenerateOutlineMesh(const CellSet& blanks, const CellSet& positions,
+                                                         const GridComponent& grid, bool addNormal = false);
+
+    /// One quad per position that is blank; null when none is.
+    static Engine::Ref<Engine::Mesh> GenerateOutlineFillMesh(const CellSet& blanks, const CellSet& positions,
+                                                             const GridComponent& grid, bool addUV = true);
 };
 
 } // namespace Orvane
