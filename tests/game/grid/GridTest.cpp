@@ -1,10 +1,16 @@
+#include "engine/render/Graphics.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/grid/GridDebugSystems.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/GridUtils.h"
+#include "game/grid/MapManager.h"
 #include "game/grid/PathManager.h"
 #include "game/grid/PathSystems.h"
+#include "game/movement/SteerComponents.h"
+#include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/data/tables/MapSOConfig.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -422,6 +428,88 @@ TEST_F(GridTest, AWandererIsSentToAFreeCell)
     const auto& points = Entities().Get<PathPointBufElement>(wanderer);
     ASSERT_FALSE(points.empty());
     EXPECT_EQ(points.back().position, end);
+}
+
+/// The map table, with a closed map 1 and an infinite map 2.
+class MapRangeTest : public GameWorldTest
+{
+protected:
+    MapRangeTest()
+    {
+        TestTables()
+            .Table<AttributeSOConfig>("[]")
+            .Table<MapSOConfig>(R"([{"id": 1, "mode": "Closed", "size": [6, 4, 0], "delay": 0.5},
+                                    {"id": 2, "mode": "Infinite", "size": [6, 4, 0], "delay": 0}])")
+            .Install(m_Content.Path());
+        DataSOManager::Get<MapSOConfig>();
+        CoreWorld();
+    }
+
+    static std::vector<DetectionSteerBufElement> Detections()
+    {
+        const auto* detections = Entities().Singleton<DetectionSteerBufElement>();
+        return detections ? std::vector<DetectionSteerBufElement>(detections->begin(), detections->end())
+                          : std::vector<DetectionSteerBufElement>{};
+    }
+
+    static void Ticks(int count)
+    {
+        for (int tick = 0; tick < count; ++tick)
+            TimerManager::FrameTick();
+    }
+};
+
+TEST_F(MapRangeTest, AClosedMapRegistersItsRectangleAfterItsDelay)
+{
+    MapManager::Load(1);
+    MapManager::Load(2);
+    MapManager::Load(9);
+    Ticks(24);
+    EXPECT_TRUE(Detections().empty());
+    Ticks(2);
+    const std::vector<DetectionSteerBufElement> detections = Detections();
+    ASSERT_EQ(detections.size(), 1u);
+    EXPECT_EQ(detections.front().id, -1);
+    EXPECT_EQ(detections.front().detection.type, RangeType::Rectangle);
+    EXPECT_EQ(detections.front().detection.size, Vector3(6.0f, 4.0f, 0.0f));
+    EXPECT_EQ(detections.front().detection.RangePosition({5.0f, 0.0f, 0.0f}).x, 3.0f);
+}
+
+TEST_F(MapRangeTest, ExitCancelsEveryPendingRangeAndTwoLoadsRegisterTwo)
+{
+    MapManager::Load(1);
+    MapManager::Load(1);
+    MapManager::Exit();
+    Ticks(30);
+    EXPECT_TRUE(Detections().empty());
+    MapManager::Load(1);
+    MapManager::Load(1);
+    Ticks(30);
+    EXPECT_EQ(Detections().size(), 2u);
+    EXPECT_EQ(MapManager::PendingCount(), 0);
+}
+
+TEST_F(GridTest, TheDebugViewsDrawTheCellsByStateAndThePathsPointToPoint)
+{
+    GridTest::InitGrid();
+    EntityWorldManager::GetWorld().GetOrCreateSystem<GridDebugSystem>();
+    EntityWorldManager::GetWorld().GetOrCreateSystem<PathDebugSystem>();
+    Frame(0.25);
+    EXPECT_TRUE(Graphics::LastDebugLines().empty()) << "showDebug is off";
+    Entities().Singleton<GridComponent>()->showDebug = true;
+    const Entity path = Entities().Create();
+    BaseManager::Born(Entities(), path);
+    Entities().Add<PathPointBufElement>(path);
+    for (const float x : {1.0f, 3.0f, 5.0f})
+        Entities().Append(path, PathPointBufElement{{x, 0.0f, 1.0f}});
+    const Entity removed = Entities().Create();
+    BaseManager::Born(Entities(), removed);
+    Entities().Add<PathPointBufElement>(removed);
+    Entities().Append(removed, PathPointBufElement{{1.0f, 0.0f, 1.0f}});
+    Entities().Append(removed, PathPointBufElement{{9.0f, 0.0f, 9.0f}});
+    Entities().SetEnabled<RemoveTag>(removed, true);
+    Frame(0.25);
+    EXPECT_EQ(Graphics::LastDebugLines().size(), 25u * 2 + 2 + 2);
 }
 
 } // namespace
