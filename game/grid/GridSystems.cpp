@@ -20,20 +20,57 @@ constexpr std::uint8_t Obstacle = static_cast<std::uint8_t>(GridCellState::Obsta
 
 } // namespace
 
-void GridCellMap::Fill(const EntityQuery& cells)
+void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
 {
+    m_Grid = grid;
     m_Cells.clear();
-    m_Index.clear();
+    m_Outside.clear();
+    const std::size_t count =
+        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+    m_Slots.assign(count, -1);
     cells.ForEach([&](Entity entity, const GridCellComponent& cell) {
-        if (m_Index.try_emplace(cell.gridPosition, static_cast<int>(m_Cells.size())).second)
-            m_Cells.push_back({entity, cell});
+        const int next = static_cast<int>(m_Cells.size());
+        if (GridUtils::Contains(cell.gridPosition, m_Grid))
+        {
+            int& slot = m_Slots[GridUtils::GetMeshIndex(cell.gridPosition, m_Grid)];
+            if (slot != -1)
+                return;
+            slot = next;
+        }
+        else if (!m_Outside.try_emplace(cell.gridPosition, next).second)
+            return;
+        m_Cells.push_back({entity, cell});
     });
+    m_FirstOccupied.clear();
+    m_NextOccupied.clear();
 }
 
 const GridCell* GridCellMap::Find(const Vector2Int& cell) const
 {
-    const auto found = m_Index.find(cell);
-    return found == m_Index.end() ? nullptr : &m_Cells[found->second];
+    if (GridUtils::Contains(cell, m_Grid))
+    {
+        const int slot = m_Slots[GridUtils::GetMeshIndex(cell, m_Grid)];
+        return slot == -1 ? nullptr : &m_Cells[slot];
+    }
+    const auto found = m_Outside.find(cell);
+    return found == m_Outside.end() ? nullptr : &m_Cells[found->second];
+}
+
+void GridCellMap::IndexOccupiers()
+{
+    m_NextOccupied.assign(m_Cells.size(), -1);
+    // Linked back to front, so that each list runs in the order of the copies.
+    for (int cell = static_cast<int>(m_Cells.size()) - 1; cell >= 0; --cell)
+    {
+        const Entity occupier = m_Cells[cell].cellData.occupy;
+        if (!occupier || occupier.index < 0)
+            continue;
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (index >= m_FirstOccupied.size())
+            m_FirstOccupied.resize(index + 1, -1);
+        m_NextOccupied[cell] = m_FirstOccupied[index];
+        m_FirstOccupied[index] = cell;
+    }
 }
 
 Entity GridSystem::AdjustGrid(const GridComponent& grid)
@@ -149,7 +186,7 @@ void GridFindSystem::OnUpdate()
     if (!settings)
         return;
     const GridComponent grid = *settings;
-    m_CellMap.Fill(m_Cells);
+    m_CellMap.Fill(m_Cells, grid);
     AnswerOccupations(grid);
     AnswerNeighbors(grid);
     AnswerDirections(grid);
@@ -295,15 +332,10 @@ void GridOccupationSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f) || !settings)
         return;
     const GridComponent grid = *settings;
-    m_CellMap.Fill(m_Cells);
+    m_CellMap.Fill(m_Cells, grid);
 
     // The previous claims, as the cells were at the start of the pass.
-    std::unordered_map<Entity, std::vector<Entity>> claimed;
-    for (const GridCell& cell : m_CellMap.Cells())
-    {
-        if (cell.cellData.occupy)
-            claimed[cell.cellData.occupy].push_back(cell.cellEntity);
-    }
+    m_CellMap.IndexOccupiers();
 
     // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
     // order that does not depend on the workers.
@@ -320,15 +352,11 @@ void GridOccupationSystem::OnUpdate()
         cleanup.gridPosition = anchor;
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
-        if (const auto previous = claimed.find(entity); previous != claimed.end())
-        {
-            for (const Entity cellEntity : previous->second)
-            {
-                GridCellComponent& cell = cells[cellEntity];
-                cell.state = Blank;
-                cell.occupy = {};
-            }
-        }
+        m_CellMap.ForEachOccupiedBy(entity, [&](const GridCell& previous) {
+            GridCellComponent& cell = cells[previous.cellEntity];
+            cell.state = Blank;
+            cell.occupy = {};
+        });
         for (const Vector2Int& position : footprint)
         {
             if (const GridCell* const found = m_CellMap.Find(position))
@@ -351,7 +379,7 @@ void GridUnoccupationSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f) || !settings)
         return;
     const GridComponent grid = *settings;
-    m_CellMap.Fill(m_Cells);
+    m_CellMap.Fill(m_Cells, grid);
     const Lookup<GridCellComponent> cells{Entities()};
     bool changed = false;
     m_Query.ForEach([&](Buffer<GridUnoccupationBufElement>& requests) {

@@ -27,17 +27,39 @@ struct CellHash
 
 using CellSet = std::unordered_set<Engine::Vector2Int, CellHash>;
 
-/// The cells by position, copied at the start of a pass; the first cell of a position stays.
+/// The cells by position, copied at the start of a pass; the first cell of a position stays. Positions
+/// inside the grid are found by their mesh index, the rare others by hashing.
 class GridCellMap
 {
 public:
-    void Fill(const Engine::EntityQuery& cells);
+    void Fill(const Engine::EntityQuery& cells, const GridComponent& grid);
     const GridCell* Find(const Engine::Vector2Int& cell) const;
     const std::vector<GridCell>& Cells() const { return m_Cells; }
 
+    /// The cells whose copy names `occupier`, in the order of the copies; valid until the next `Fill`.
+    template <class Visit>
+    void ForEachOccupiedBy(Engine::Entity occupier, const Visit& visit) const
+    {
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (!occupier || index >= m_FirstOccupied.size())
+            return;
+        for (int cell = m_FirstOccupied[index]; cell != -1; cell = m_NextOccupied[cell])
+        {
+            if (m_Cells[cell].cellData.occupy == occupier)
+                visit(m_Cells[cell]);
+        }
+    }
+
+    /// Links the cells of each occupier, for `ForEachOccupiedBy`.
+    void IndexOccupiers();
+
 private:
+    GridComponent m_Grid{};
     std::vector<GridCell> m_Cells;
-    std::unordered_map<Engine::Vector2Int, int, CellHash> m_Index;
+    std::vector<int> m_Slots;
+    std::unordered_map<Engine::Vector2Int, int, CellHash> m_Outside;
+    std::vector<int> m_FirstOccupied;
+    std::vector<int> m_NextOccupied;
 };
 
 /// How main-thread code reaches the grid entity. Its update does nothing.

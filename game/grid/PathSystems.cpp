@@ -54,35 +54,94 @@ bool PathCellMap::IsWalkable(const Vector2Int& cell) const
     return GridUtils::Contains(cell, m_Grid) && m_State[GridUtils::GetMeshIndex(cell, m_Grid)] == 2;
 }
 
+void PathSearch::OpenList::Reset(std::size_t capacity)
+{
+    int leaves = 2;
+    while (static_cast<std::size_t>(leaves) < capacity)
+        leaves *= 2;
+    if (leaves != m_Leaves || m_Tree.empty())
+    {
+        m_Leaves = leaves;
+        m_Costs.assign(static_cast<std::size_t>(leaves), std::numeric_limits<int>::max());
+        m_Tree.assign(static_cast<std::size_t>(leaves), -1);
+    }
+    else
+    {
+        for (int place = Size() - 1; place >= 0; --place)
+            Set(place, std::numeric_limits<int>::max());
+    }
+    m_Entries.clear();
+}
+
+void PathSearch::OpenList::Set(int place, int cost)
+{
+    m_Costs[place] = cost;
+    for (int node = (place + m_Leaves) / 2; node >= 1; node /= 2)
+    {
+        const auto pick = [&](int child) {
+            return child >= m_Leaves ? (m_Costs[child - m_Leaves] == std::numeric_limits<int>::max()
+                                            ? -1
+                                            : child - m_Leaves)
+                                     : m_Tree[child];
+        };
+        const int left = pick(node * 2);
+        const int right = pick(node * 2 + 1);
+        m_Tree[node] = right == -1 || (left != -1 && m_Costs[left] <= m_Costs[right]) ? left : right;
+    }
+}
+
+void PathSearch::OpenList::Push(int node, int cost)
+{
+    m_Entries.push_back(node);
+    Set(Size() - 1, cost);
+}
+
+void PathSearch::OpenList::Update(int place, int cost)
+{
+    Set(place, cost);
+}
+
+int PathSearch::OpenList::RemoveAt(int place, int lastCost)
+{
+    const int last = Size() - 1;
+    const int moved = place == last ? -1 : m_Entries[last];
+    if (moved != -1)
+    {
+        m_Entries[place] = moved;
+        Set(place, lastCost);
+    }
+    m_Entries.pop_back();
+    Set(last, std::numeric_limits<int>::max());
+    return moved;
+}
+
 bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFindMode mode)
 {
     const GridComponent& grid = m_Cells.Grid();
     const std::size_t count = static_cast<std::size_t>(grid.width) * grid.height;
     m_Nodes.resize(count);
     m_Marks.assign(count, 0);
-    m_Open.clear();
+    m_Places.resize(count);
+    m_Open.Reset(count);
 
     const int startIndex = GridUtils::GetMeshIndex(start, grid);
     const int endIndex = GridUtils::GetMeshIndex(end, grid);
     const int startCost = PathFindUtils::CalculateDistanceCost(start, end, mode);
     m_Nodes[startIndex] = {m_Cells.IsWalkable(start), startIndex, -1, 0, startCost, startCost, start};
     m_Marks[startIndex] = mc_HasNode | mc_Open;
-    m_Open.push_back(startIndex);
+    m_Places[startIndex] = 0;
+    m_Open.Push(startIndex, startCost);
 
-    while (!m_Open.empty())
+    while (!m_Open.IsEmpty())
     {
         // Ties go to the entry that stands first in the list.
-        std::size_t lowest = 0;
-        for (std::size_t entry = 1; entry < m_Open.size(); ++entry)
-        {
-            if (m_Nodes[m_Open[entry]].fCost < m_Nodes[m_Open[lowest]].fCost)
-                lowest = entry;
-        }
-        const int currentIndex = m_Open[lowest];
+        const int lowest = m_Open.Lowest();
+        const int currentIndex = m_Open.At(lowest);
         if (currentIndex == endIndex)
             return true;
-        m_Open[lowest] = m_Open.back();
-        m_Open.pop_back();
+        const int lastNode = m_Open.At(m_Open.Size() - 1);
+        if (const int moved = m_Open.RemoveAt(lowest, m_Nodes[lastNode].fCost); moved != -1)
+            m_Places[moved] = lowest;
         m_Marks[currentIndex] = (m_Marks[currentIndex] & ~mc_Open) | mc_Closed;
         const PathNode current = m_Nodes[currentIndex];
 
@@ -98,13 +157,8 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
             PathNode& node = m_Nodes[index];
             if (!(marks & mc_HasNode))
             {
-                node = {m_Cells.IsWalkable(cell),
-                        index,
-                        -1,
-                        std::numeric_limits<int>::max(),
-                        PathFindUtils::CalculateDistanceCost(cell, end, mode),
-                        0,
-                        cell};
+                node = {m_Cells.IsWalkable(cell), index, -1, std::numeric_limits<int>::max(),
+                        PathFindUtils::CalculateDistanceCost(cell, end, mode), 0, cell};
                 marks |= mc_HasNode;
             }
             if (!node.isWalkable)
@@ -112,18 +166,20 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
                 marks |= mc_Closed;
                 continue;
             }
-            const int tentative =
-                current.gCost + PathFindUtils::CalculateDistanceCost(current.gridPosition, cell, mode);
+            const int tentative = current.gCost + PathFindUtils::CalculateDistanceCost(current.gridPosition, cell, mode);
             if (tentative >= node.gCost)
                 continue;
             node.preNodeIndex = currentIndex;
             node.gCost = tentative;
             node.fCost = tentative + node.hCost;
-            if (!(marks & mc_Open))
+            if (marks & mc_Open)
             {
-                marks |= mc_Open;
-                m_Open.push_back(index);
+                m_Open.Update(m_Places[index], node.fCost);
+                continue;
             }
+            marks |= mc_Open;
+            m_Places[index] = m_Open.Size();
+            m_Open.Push(index, node.fCost);
         }
     }
     return false;

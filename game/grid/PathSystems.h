@@ -65,10 +65,36 @@ private:
         Engine::Vector2Int gridPosition{0, 0};
     };
 
+    /// The open list, with a tree over its places that finds the lowest cost at the first place holding it,
+    /// as a scan of the list from its front would.
+    class OpenList
+    {
+    public:
+        void Reset(std::size_t capacity);
+        bool IsEmpty() const { return m_Entries.empty(); }
+        void Push(int node, int cost);
+        void Update(int place, int cost);
+        /// The place of the lowest cost.
+        int Lowest() const { return m_Tree[1]; }
+        int At(int place) const { return m_Entries[place]; }
+        /// Moves the last entry into the place; returns the node that moved there, or −1.
+        int RemoveAt(int place, int lastCost);
+        int Size() const { return static_cast<int>(m_Entries.size()); }
+
+    private:
+        void Set(int place, int cost);
+
+        std::vector<int> m_Entries;
+        std::vector<int> m_Costs; ///< By place, the largest int where empty.
+        std::vector<int> m_Tree;  ///< Inner nodes: the place of their subtree's lowest cost, or −1.
+        int m_Leaves = 1;
+    };
+
     const PathCellMap& m_Cells;
     std::vector<PathNode> m_Nodes;
     std::vector<std::uint8_t> m_Marks; ///< Bit 1: has a node, 2: closed, 4: open.
-    std::vector<int> m_Open;
+    std::vector<int> m_Places;         ///< Of each open node in the open list.
+    OpenList m_Open;
     std::vector<Engine::Vector2Int> m_Route;
 };
 
