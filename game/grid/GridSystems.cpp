@@ -24,11 +24,12 @@ void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
 {
     m_Grid = grid;
     m_Cells.clear();
+    m_Live.clear();
     m_Outside.clear();
     const std::size_t count =
         grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
     m_Slots.assign(count, -1);
-    cells.ForEach([&](Entity entity, const GridCellComponent& cell) {
+    cells.ForEach([&](Entity entity, GridCellComponent& cell) {
         const int next = static_cast<int>(m_Cells.size());
         if (GridUtils::Contains(cell.gridPosition, m_Grid))
         {
@@ -40,6 +41,7 @@ void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
         else if (!m_Outside.try_emplace(cell.gridPosition, next).second)
             return;
         m_Cells.push_back({entity, cell});
+        m_Live.push_back(&cell);
     });
     m_FirstOccupied.clear();
     m_NextOccupied.clear();
@@ -186,10 +188,23 @@ void GridFindSystem::OnUpdate()
     if (!settings)
         return;
     const GridComponent grid = *settings;
+    if (!HasQueries())
+        return;
     m_CellMap.Fill(m_Cells, grid);
     AnswerOccupations(grid);
     AnswerNeighbors(grid);
     AnswerDirections(grid);
+}
+
+bool GridFindSystem::HasQueries() const
+{
+    const auto pending = [this]<class Element>() {
+        const Buffer<Element>* const buffer = Entities().Singleton<Element>();
+        return buffer && !buffer->empty();
+    };
+    return pending.template operator()<GridOccupationBufElement>() ||
+           pending.template operator()<GridNeighborBufElement>() ||
+           pending.template operator()<GridDirectionBufElement>();
 }
 
 namespace
@@ -339,7 +354,6 @@ void GridOccupationSystem::OnUpdate()
 
     // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
     // order that does not depend on the workers.
-    const Lookup<GridCellComponent> cells{Entities()};
     bool changed = false;
     const ParallelCommands commands = EndOfSimulationCommands().Parallel();
     m_Query.ForEach([&](Entity entity, int queryIndex, const LocalToWorld& transform,
@@ -353,7 +367,7 @@ void GridOccupationSystem::OnUpdate()
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
         m_CellMap.ForEachOccupiedBy(entity, [&](const GridCell& previous) {
-            GridCellComponent& cell = cells[previous.cellEntity];
+            GridCellComponent& cell = m_CellMap.Live(previous);
             cell.state = Blank;
             cell.occupy = {};
         });
@@ -361,7 +375,7 @@ void GridOccupationSystem::OnUpdate()
         {
             if (const GridCell* const found = m_CellMap.Find(position))
             {
-                GridCellComponent& cell = cells[found->cellEntity];
+                GridCellComponent& cell = m_CellMap.Live(*found);
                 cell.state = Occupied;
                 cell.occupy = entity;
             }
@@ -380,7 +394,6 @@ void GridUnoccupationSystem::OnUpdate()
         return;
     const GridComponent grid = *settings;
     m_CellMap.Fill(m_Cells, grid);
-    const Lookup<GridCellComponent> cells{Entities()};
     bool changed = false;
     m_Query.ForEach([&](Buffer<GridUnoccupationBufElement>& requests) {
         for (const GridUnoccupationBufElement& request : requests)
@@ -391,7 +404,7 @@ void GridUnoccupationSystem::OnUpdate()
                 const GridCell* const found = m_CellMap.Find(position);
                 if (!found)
                     continue;
-                GridCellComponent& cell = cells[found->cellEntity];
+                GridCellComponent& cell = m_CellMap.Live(*found);
                 if (cell.state != Occupied)
                     continue;
                 cell.state = Blank;

@@ -36,6 +36,9 @@ public:
     const GridCell* Find(const Engine::Vector2Int& cell) const;
     const std::vector<GridCell>& Cells() const { return m_Cells; }
 
+    /// The live record of a cell that `Find` gave, until the next structural change of the world.
+    GridCellComponent& Live(const GridCell& cell) const { return *m_Live[&cell - m_Cells.data()]; }
+
     /// The cells whose copy names `occupier`, in the order of the copies; valid until the next `Fill`.
     template <class Visit>
     void ForEachOccupiedBy(Engine::Entity occupier, const Visit& visit) const
@@ -56,6 +59,7 @@ public:
 private:
     GridComponent m_Grid{};
     std::vector<GridCell> m_Cells;
+    std::vector<GridCellComponent*> m_Live;
     std::vector<int> m_Slots;
     std::unordered_map<Engine::Vector2Int, int, CellHash> m_Outside;
     std::vector<int> m_FirstOccupied;
@@ -149,11 +153,12 @@ public:
 
 private:
     void OnUpdate() override;
+    bool HasQueries() const;
     void AnswerOccupations(const GridComponent& grid);
     void AnswerNeighbors(const GridComponent& grid);
     void AnswerDirections(const GridComponent& grid);
 
-    Engine::Query<const GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     GridCellMap m_CellMap;
 };
@@ -198,7 +203,7 @@ private:
     Engine::Query<const Engine::LocalToWorld, GridOccupationComponent, GridOccupationCleanupComponent,
                   GridOccupyTag, Engine::Without<RemoveTag>>
         m_Query{*this, Engine::Required};
-    Engine::Query<const GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     GridCellMap m_CellMap;
 };
@@ -213,7 +218,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<GridUnoccupationBufElement, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
-    Engine::Query<const GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     GridCellMap m_CellMap;
 };

@@ -79,10 +79,10 @@ void PathSearch::OpenList::Set(int place, int cost)
     for (int node = (place + m_Leaves) / 2; node >= 1; node /= 2)
     {
         const auto pick = [&](int child) {
-            return child >= m_Leaves ? (m_Costs[child - m_Leaves] == std::numeric_limits<int>::max()
-                                            ? -1
-                                            : child - m_Leaves)
-                                     : m_Tree[child];
+            return child >= m_Leaves
+                       ? (m_Costs[child - m_Leaves] == std::numeric_limits<int>::max() ? -1
+                                                                                       : child - m_Leaves)
+                       : m_Tree[child];
         };
         const int left = pick(node * 2);
         const int right = pick(node * 2 + 1);
@@ -157,8 +157,13 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
             PathNode& node = m_Nodes[index];
             if (!(marks & mc_HasNode))
             {
-                node = {m_Cells.IsWalkable(cell), index, -1, std::numeric_limits<int>::max(),
-                        PathFindUtils::CalculateDistanceCost(cell, end, mode), 0, cell};
+                node = {m_Cells.IsWalkable(cell),
+                        index,
+                        -1,
+                        std::numeric_limits<int>::max(),
+                        PathFindUtils::CalculateDistanceCost(cell, end, mode),
+                        0,
+                        cell};
                 marks |= mc_HasNode;
             }
             if (!node.isWalkable)
@@ -166,7 +171,8 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
                 marks |= mc_Closed;
                 continue;
             }
-            const int tentative = current.gCost + PathFindUtils::CalculateDistanceCost(current.gridPosition, cell, mode);
+            const int tentative =
+                current.gCost + PathFindUtils::CalculateDistanceCost(current.gridPosition, cell, mode);
             if (tentative >= node.gCost)
                 continue;
             node.preNodeIndex = currentIndex;
