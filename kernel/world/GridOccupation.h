@@ -7,7 +7,7 @@
 namespace Orvane
 {
 
-/// A square footprint anchored at a cell: 1, 2 × 2, 3 × 3, 4 × 4 or 5 × 5 cells.
+/// How many grid cells something occupies: 1, 2 × 2, 3 × 3, 4 × 4 or 5 × 5.
 enum class GridOccupation : std::uint8_t
 {
     Single = 0,

@@ -7,8 +7,7 @@
 namespace Orvane
 {
 
-/// The metric of a cell-grid path search. For the costs, `DiagonalFree` counts as `Diagonal` and
-/// `EuclideanFree` as `Euclidean`.
+/// The metric of a grid path: with or without diagonal steps, and whether corners may be cut.
 enum class PathFindMode : std::int32_t
 {
     Diagonal = 0,

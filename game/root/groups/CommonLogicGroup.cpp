@@ -9,6 +9,8 @@
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
+#include "game/targets/TargetFindSystem.h"
+#include "game/targets/TargetRangeFindSystem.h"
 
 namespace Orvane
 {
@@ -20,7 +22,8 @@ using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
                GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
-               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, SustainedSystem>;
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, TargetRangeFindSystem,
+               TargetFindSystem, SustainedSystem>;
 
 } // namespace
 

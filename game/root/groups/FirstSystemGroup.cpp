@@ -13,6 +13,8 @@
 #include "game/root/creators/Attributes.h"
 #include "game/root/creators/EntityAudio.h"
 #include "game/sync/SyncObjSystems.h"
+#include "game/targets/TargetManager.h"
+#include "game/targets/TargetVerifySystem.h"
 
 namespace Orvane
 {
@@ -22,9 +24,9 @@ namespace
 
 using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
                               EntityAddCleanupSystem, AudioSystem, GridInitializeSystem, GridResetSystem,
-                              GridSystem, GridAddCleanupSystem, AttributeSystem, SyncObjAddCleanupSystem,
-                              InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
-                              InfluenceManageSystem, HealthManageSystem>;
+                              GridSystem, GridAddCleanupSystem, TargetManageSystem, TargetVerifySystem,
+                              AttributeSystem, SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
 
 } // namespace
 
