@@ -22,8 +22,8 @@ using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
                GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
-               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, TargetRangeFindSystem,
-               TargetFindSystem, SustainedSystem>;
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
+               TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
 
 } // namespace
 
