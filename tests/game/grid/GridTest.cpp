@@ -377,6 +377,30 @@ TEST_F(GridTest, BadPathRequestsAreRefusedAndOneCellRequestsAnswerAtOnce)
     EXPECT_THAT(path, testing::ElementsAre(Vector3(1.5f, 0.0f, 1.5f)));
 }
 
+TEST_F(GridTest, AThrowingPathCallbackIsLoggedAndBlockedEndsGetNoAnswer)
+{
+    InitGrid();
+    GridManager::AddObstacle(Vector2Int(4, 4));
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    Frame(0.25);
+    std::vector<std::uint32_t> answered;
+    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f}, [&](const std::vector<Vector3>&) {
+        answered.push_back(1);
+        throw std::runtime_error("first fails");
+    });
+    PathManager::FindPath(2, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 9.0f},
+                          [&](const std::vector<Vector3>&) { answered.push_back(2); });
+    PathManager::FindPath(3, {9.0f, 0.0f, 9.0f}, {1.0f, 0.0f, 1.0f},
+                          [&](const std::vector<Vector3>&) { answered.push_back(3); });
+    PathManager::FindPath(4, {1.0f, 0.0f, 9.0f}, {9.0f, 0.0f, 1.0f},
+                          [&](const std::vector<Vector3>&) { answered.push_back(4); });
+    Frame(0.25);
+    EXPECT_THAT(answered, testing::ElementsAre(1, 4)) << "a blocked start or end gets no answer";
+    EXPECT_THAT(m_Console.Errors(),
+                testing::Contains(HasSubstr("Call path find completed exception: first fails")));
+}
+
 TEST_F(GridTest, AnEntityWalksItsPathAtItsSpeedAndStopsAtTheEnd)
 {
     InitGrid();
