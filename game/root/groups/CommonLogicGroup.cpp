@@ -5,6 +5,8 @@
 #include "game/combat/HealthSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/grid/GridSystems.h"
+#include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
@@ -19,9 +21,11 @@ namespace
 
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
-               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem,
-               BulletUnitResetSystem, BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem>;
+               HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
+               GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
+               TargetRangeFindSystem, TargetFindSystem, SustainedSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
+               BulletUnitDispatchSystem, BulletUnitSyncSystem>;
 
 } // namespace
 
