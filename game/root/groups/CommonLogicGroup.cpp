@@ -24,8 +24,8 @@ using MemberList =
                HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
                GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
                SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
-               TargetRangeFindSystem, TargetFindSystem, SustainedSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
-               BulletUnitDispatchSystem, BulletUnitSyncSystem>;
+               TargetRangeFindSystem, TargetFindSystem, SustainedSystem, BulletUnitResetSystem,
+               BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem>;
 
 } // namespace
 
