@@ -1,13 +1,18 @@
 #include "game/combat/HealthSystems.h"
 
+#include "engine/base/Numeric.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/HealthSendBufElement.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace Orvane
 {
@@ -34,6 +39,18 @@ void ShowFigure(EffectPool& pool, const HealthFigureBufElement& figure)
                                       HealthManageSystem::HEALTH_FIGURE_EFFECT),
                           true);
     });
+}
+
+/// Whole points, as health takes them: truncated toward zero, and held inside 32 bits.
+std::int32_t Points(float value)
+{
+    return Saturate<std::int32_t>(value);
+}
+
+std::int32_t Points(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
@@ -105,6 +122,83 @@ void HealthServerSystem::OnUpdate()
                                              .heal = health.heal});
     }
     mailbox->clear();
+}
+
+HealthSystem::Outcome HealthSystem::Apply(std::int32_t current, const HealthEventBufElement& event,
+                                          std::int32_t effectiveLimit, std::int32_t healBonus)
+{
+    switch (event.adjustType)
+    {
+    case HealthAdjustType::Damage:
+    case HealthAdjustType::CritDamage:
+    {
+        const std::int64_t result = std::int64_t{current} - event.adjustValue;
+        return {Points(std::max<std::int64_t>(result, 0)), result <= 0};
+    }
+    case HealthAdjustType::Heal:
+    case HealthAdjustType::CritHeal:
+    {
+        const std::int64_t raised = std::int64_t{current} + event.adjustValue + healBonus;
+        return {Points(std::min<std::int64_t>(effectiveLimit, raised)), false};
+    }
+    }
+    return {current, false};
+}
+
+void HealthSystem::OnUpdate()
+{
+    const Entity figures = m_FigureQuery.SingletonEntity();
+    if (!(Time().deltaTime > 0.0f) || figures == Entity{})
+        return;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, HealthComponent& health,
+                                Buffer<HealthEventBufElement>& events, const HealthCommonComponent& common,
+                                const LocalToWorld& world) {
+        if (events.empty())
+            return;
+        const Vector3 position = world.Position();
+        const Vector3 figurePosition(position.x, position.y + health.offsetY, position.z);
+        const std::int32_t healBonus =
+            Points(common.healRate * static_cast<float>(health.heal) + common.healFix);
+        for (const HealthEventBufElement& event : events)
+        {
+            const std::int32_t effectiveLimit = Points(common.EffectiveLimit(health.limit));
+            if (event.adjustValue > 0)
+                commands.Append(queryIndex, figures,
+                                HealthFigureBufElement{event.adjustType, event.adjustValue, figurePosition});
+            const Outcome outcome = Apply(health.current, event, effectiveLimit, healBonus);
+            health.current = outcome.current;
+            if (outcome.zero)
+            {
+                commands.SetEnabled<HealthZeroTag>(queryIndex, entity, true);
+                break;
+            }
+        }
+        events.clear();
+    });
+}
+
+HealthZeroSystem::HealthZeroSystem()
+{
+    UpdateAfter<HealthSystem>();
+}
+
+void HealthZeroSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+
+    // The kinds that die or leave in their own way (players, buildings, wandering monsters, minecarts) take
+    // their turn here before the fallback below.
+    for (const Entity entity : m_Query.ToEntities())
+    {
+        const std::uint32_t uniqueID = Entities().Get<UniqueIDComponent>(entity).identify;
+        const std::int32_t classifyID = Entities().Get<ClassifyComponent>(entity).classifyID;
+        LogManager::Error(fmt::format("The unknown type of entity is zero health: id={} classify={}",
+                                      uniqueID, classifyID));
+        EntityRemoveManager::Remove(entity);
+    }
 }
 
 } // namespace Orvane

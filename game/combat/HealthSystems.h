@@ -62,4 +62,47 @@ private:
     std::unordered_map<std::uint32_t, HealthEntity> m_Lookup;
 };
 
+/// Applies the pending health events of every entity whose health is local: damage lowers it, not below 0,
+/// and reaching 0 switches the zero tag on and drops the rest; a heal raises it up to the effective limit.
+/// Every positive change queues a floating number.
+class HealthSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    /// The health after one event, and whether it reached zero.
+    struct Outcome
+    {
+        std::int32_t current = 0;
+        bool zero = false;
+    };
+
+    static Outcome Apply(std::int32_t current, const HealthEventBufElement& event,
+                         std::int32_t effectiveLimit, std::int32_t healBonus);
+
+private:
+    void OnUpdate() override;
+
+    Query<HealthComponent, HealthEventBufElement, const HealthCommonComponent, const LocalToWorld,
+          Without<RemoveTag, DieTag, HealthZeroTag>, Absent<HealthSendTag>>
+        m_Query{*this, Required};
+    Query<HealthFigureBufElement> m_FigureQuery{*this};
+};
+
+/// Hands every entity at zero health to the death or removal of its kind, in every frame until it dies or
+/// is removed. An entity of no known kind is removed with an error.
+class HealthZeroSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    HealthZeroSystem();
+
+private:
+    void OnUpdate() override;
+
+    Query<const UniqueIDComponent, const ClassifyComponent, const HealthZeroTag, Without<RemoveTag, DieTag>>
+        m_Query{*this, Required};
+};
+
 } // namespace Orvane

@@ -1,7 +1,9 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/combat/DamageSystems.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/HitSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/influence/InfluenceManageSystem.h"
@@ -16,7 +18,8 @@ namespace
 
 using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
                               UIUpdateSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
-                              SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, SustainedSystem>;
+                              SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, SustainedSystem,
+                              HitSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
 
 } // namespace
 

@@ -19,10 +19,10 @@ namespace
 
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
-               DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
-               MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
-               MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
-               OscillationSystem, OscillationResetSystem>;
+               DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthSystem,
+               HealthZeroSystem, HealthBarSystem, MoveForwardSystem, MoveDirectionSystem,
+               Move2DDirectionSystem, Move2DTurnSystem, MoveTurnSystem, MoveSwingSystem, MoveArcSystem,
+               MovePathSystem, MoveTargetSystem, OscillationSystem, OscillationResetSystem>;
 
 } // namespace
 
