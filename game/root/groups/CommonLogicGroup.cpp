@@ -16,10 +16,11 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
-                              UIUpdateSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
-                              SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, SustainedSystem,
-                              HitSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
+using MemberList =
+    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
+               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
+               RandomDestinationSystem, SustainedSystem, HitSystem, HittedSystem, HitTimeSystem,
+               HitSendSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/HitSystems.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
@@ -22,7 +23,7 @@ namespace
 using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
                               EntityAddCleanupSystem, AudioSystem, AttributeSystem, SyncObjAddCleanupSystem,
                               InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
-                              InfluenceManageSystem, HealthManageSystem>;
+                              InfluenceManageSystem, HitEffectSystem, HealthManageSystem>;
 
 } // namespace
 
