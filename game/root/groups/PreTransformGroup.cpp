@@ -3,6 +3,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/KnockbackSystem.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/movement/MoveSystems.h"
@@ -19,8 +20,8 @@ namespace
 
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
-               DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthSystem,
-               HealthZeroSystem, HealthBarSystem, MoveForwardSystem, MoveDirectionSystem,
+               DirectionForceFlipSystem, DirectionOriginSystem, KnockbackSystem, DirectionalSteerSystem,
+               HealthSystem, HealthZeroSystem, HealthBarSystem, MoveForwardSystem, MoveDirectionSystem,
                Move2DDirectionSystem, Move2DTurnSystem, MoveTurnSystem, MoveSwingSystem, MoveArcSystem,
                MovePathSystem, MoveTargetSystem, OscillationSystem, OscillationResetSystem>;
 

@@ -6,7 +6,9 @@
 #include "game/combat/HealthSystems.h"
 #include "game/combat/HitManager.h"
 #include "game/combat/HitSystems.h"
+#include "game/combat/KnockbackSystem.h"
 #include "game/ground/AttributeComponents.h"
+#include "game/ground/AudioBufElement.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/movement/StatusManagers.h"
 #include "tests/game/ecs/GameWorldTest.h"
@@ -390,6 +392,73 @@ TEST_F(DamageTest, ResetDropsPendingHitsAndModifiers)
     Entities().Destroy(target);
     EXPECT_NO_THROW(DamageManager::Reset(target));
     EXPECT_NO_THROW(DamageManager::Damage(target, {}));
+}
+
+TEST_F(DamageTest, AKnockbackHitPushesAwayWithAFallingForce)
+{
+    BattleWorld();
+    const auto knocked = [](bool immune) {
+        const Entity target = Target(100, {}, Vector3(3.0f, 4.0f, 9.0f));
+        if (immune)
+            DamageManager::BornIgnoreOptions(Entities(), target);
+        else
+            DamageManager::BornOptions(Entities(), target, {.knockAudioID = 12, .knockDef = 0.25f});
+        Entities().Add(target, VelocityComponent{});
+        return target;
+    };
+    const Entity target = knocked(false);
+    const Entity immune = knocked(true);
+    DamageResult hit = Hit(DamageOptions::Knockback, 0.0f);
+    hit.position = Vector3(0.0f, 0.0f, 2.0f);
+    hit.knockData = {.dynamic = 1, .duration = 0.5f, .force = 8.0f, .position = Vector3(50.0f)};
+    DamageManager::Damage(target, hit);
+    DamageManager::Damage(immune, hit);
+
+    Frame(0.125);
+    ASSERT_TRUE(Entities().IsEnabled<KnockbackTag>(target));
+    const Entity mailbox = Entities().SingletonEntity<AudioBufElement>();
+    int sounds = 0;
+    const Vector3 forces[] = {
+        {3.6f, 4.8f, 0.0f}, {2.7f, 3.6f, 0.0f}, {1.8f, 2.4f, 0.0f}, {0.9f, 1.2f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    Frame(0.125);
+    for (const Vector3& force : forces)
+    {
+        for (const AudioBufElement& sound : Entities().Get<AudioBufElement>(mailbox))
+            sounds += sound.audioType == AudioType::Sound && sound.audioID == 12 ? 1 : 0;
+        Frame(0.125);
+        const Vector3 written = Entities().Get<VelocityComponent>(target).externalForce;
+        EXPECT_NEAR(written.x, force.x, 1e-5f);
+        EXPECT_NEAR(written.y, force.y, 1e-5f);
+        EXPECT_EQ(written.z, 0.0f);
+    }
+    Frame(0.125);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_FALSE(Entities().IsEnabled<KnockbackTag>(target));
+    EXPECT_FALSE(Entities().IsEnabled<KnockedTag>(target));
+    EXPECT_EQ(Entities().Get<VelocityComponent>(immune).externalForce, Vector3(0.0f));
+    EXPECT_FALSE(Entities().Has<KnockbackTag>(immune));
+}
+
+TEST(KnockbackTest, DirectionStaysInThePlane)
+{
+    const struct
+    {
+        AxisPair axis;
+        Vector3 source;
+        Vector3 direction;
+    } cases[] = {
+        {AxisPair::XY, {0, 0, 2}, {0.6f, 0.8f, 0}},
+        {AxisPair::XZ, {3, -100, 9}, {0, 0, 0}},
+        {AxisPair::XZ, {0, 100, 5}, {0.6f, 0, 0.8f}},
+        {AxisPair::XYZ, {3, 4, 9}, {0, 0, 0}},
+    };
+    for (const auto& [axis, source, direction] : cases)
+    {
+        const Vector3 found = KnockbackSystem::Direction(Vector3(3.0f, 4.0f, 9.0f), source, axis);
+        EXPECT_NEAR(found.x, direction.x, 1e-6f) << static_cast<int>(axis);
+        EXPECT_NEAR(found.y, direction.y, 1e-6f) << static_cast<int>(axis);
+        EXPECT_NEAR(found.z, direction.z, 1e-6f) << static_cast<int>(axis);
+    }
 }
 
 TEST(BornFactorTest, NullAndOne)
