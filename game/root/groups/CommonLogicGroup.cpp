@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/combat/DamageSystems.h"
+#include "game/combat/FlickerSystems.h"
 #include "game/combat/HealthSystems.h"
 #include "game/combat/HitSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
@@ -20,7 +21,7 @@ using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
                RandomDestinationSystem, SustainedSystem, HitSystem, HittedSystem, HitTimeSystem,
-               HitSendSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
+               HitSendSystem, FlickerHitSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/combat/FlickerSystems.h"
 #include "game/combat/HealthSystems.h"
 #include "game/combat/KnockbackSystem.h"
 #include "game/draw/systems/DirectionSystems.h"
@@ -20,10 +21,10 @@ namespace
 
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
-               DirectionForceFlipSystem, DirectionOriginSystem, KnockbackSystem, DirectionalSteerSystem,
-               HealthSystem, HealthZeroSystem, HealthBarSystem, MoveForwardSystem, MoveDirectionSystem,
-               Move2DDirectionSystem, Move2DTurnSystem, MoveTurnSystem, MoveSwingSystem, MoveArcSystem,
-               MovePathSystem, MoveTargetSystem, OscillationSystem, OscillationResetSystem>;
+               DirectionForceFlipSystem, DirectionOriginSystem, KnockbackSystem, FlickerSystem,
+               DirectionalSteerSystem, HealthSystem, HealthZeroSystem, HealthBarSystem, MoveForwardSystem,
+               MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem, MoveTurnSystem, MoveSwingSystem,
+               MoveArcSystem, MovePathSystem, MoveTargetSystem, OscillationSystem, OscillationResetSystem>;
 
 } // namespace
 
