@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Layers.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -73,6 +74,34 @@ TEST_F(ProgramTest, RunsItsFramesSavesTheLastAndQuitsNormally)
     EXPECT_EQ(last.Pixel(63, 31), Color::Green);
 }
 
+TEST(OptionsTest, TheLanguageComesFromTheOptionElseTheSettingElseTheLocale)
+{
+    const struct
+    {
+        std::vector<std::pair<const char*, const char*>> environment;
+        std::string option;
+        int language;
+    } cases[] = {
+        {{}, "", 0},
+        {{{"LANG", "en_US.UTF-8"}}, "", LanguageUtils::mc_English},
+        {{{"LANG", "zh_CN.UTF-8"}}, "", 0},
+        {{{"LANG", "en_US.UTF-8"}}, "zh", 0},
+        {{{"LANG", "zh_CN.UTF-8"}}, "en", LanguageUtils::mc_English},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}}, "", 0},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, "", LanguageUtils::mc_English},
+        {{{"LANG", "zh_CN.UTF-8"}, {"ORVANE_LANGUAGE", "en"}}, "", LanguageUtils::mc_English},
+        {{{"LANG", "C"}}, "", 0},
+    };
+    for (const auto& [environment, option, language] : cases)
+    {
+        for (const char* name : {"ORVANE_LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(name);
+        for (const auto& [name, value] : environment)
+            setenv(name, value, 1);
+        EXPECT_EQ(Options{.language = option}.Language(), language) << option << " " << environment.size();
+    }
+}
+
 class SignalTest : public ProgramTest, public testing::WithParamInterface<int>
 {
 };
@@ -89,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Program, SignalTest, testing::Values(SIGINT, SIGTERM));
 
 TEST_F(ProgramTest, BadStartIsOneLineThatNamesTheCause)
 {
+    m_Folder.Write("file", "");
     const struct
     {
         std::vector<std::string> options;
@@ -98,7 +128,8 @@ TEST_F(ProgramTest, BadStartIsOneLineThatNamesTheCause)
                  {{"--size", "0x9"}, "--size"},
                  {{"--frames", "0"}, "--frames"},
                  {{"--platform", "toaster"}, "toaster"},
-                 {{"--content", "/no/such/folder"}, "/no/such/folder"}};
+                 {{"--content", "/no/such/folder"}, "/no/such/folder"},
+                 {{"--home", m_Folder.Path("file/home")}, "file/home cannot be written: Not a directory"}};
     for (const auto& [options, named] : cases)
     {
         testing::internal::CaptureStderr();

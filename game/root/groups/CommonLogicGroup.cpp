@@ -10,6 +10,8 @@
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
+#include "game/targets/TargetFindSystem.h"
+#include "game/targets/TargetRangeFindSystem.h"
 
 namespace Orvane
 {
@@ -20,8 +22,9 @@ namespace
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
-               RandomDestinationSystem, SustainedSystem, HitSystem, HittedSystem, HitTimeSystem,
-               HitSendSystem, FlickerHitSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
+               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem, HitSystem,
+               HittedSystem, HitTimeSystem, HitSendSystem, FlickerHitSystem, DamageBufferSystem,
+               DamageCalculateSystem, DamageSystem>;
 
 } // namespace
 

@@ -13,6 +13,8 @@
 #include "game/root/creators/Attributes.h"
 #include "game/root/creators/EntityAudio.h"
 #include "game/sync/SyncObjSystems.h"
+#include "game/targets/TargetManager.h"
+#include "game/targets/TargetVerifySystem.h"
 
 namespace Orvane
 {
@@ -20,10 +22,11 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-                              EntityAddCleanupSystem, AudioSystem, AttributeSystem, SyncObjAddCleanupSystem,
-                              InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
-                              InfluenceManageSystem, HitEffectSystem, HealthManageSystem>;
+using MemberList =
+    SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+               EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem, AttributeSystem,
+               SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
+               MousePickSystem, InfluenceManageSystem, HitEffectSystem, HealthManageSystem>;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"
+#include "game/targets/TargetVerifySystem.h"
 
 namespace Orvane
 {
@@ -12,8 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<TransformCheckSystem, SyncObjectSystem, CameraFollowSystem, Die2DSystem,
-                              DieEffectSystem, DeadInformSystem>;
+using MemberList = SystemList<TransformCheckSystem, SyncObjectSystem, TargetToDirectionSystem,
+                              CameraFollowSystem, Die2DSystem, DieEffectSystem, DeadInformSystem>;
 
 } // namespace
 

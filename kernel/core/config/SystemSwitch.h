@@ -49,6 +49,9 @@ public:
     static bool LocalMode();
     static void LocalOn();
     static void LocalOff();
+    /// Decides local mode for this run alone: `LocalMode` answers it until `LocalOn` or `LocalOff`, and
+    /// `Save` keeps the value that the switch file gave.
+    static void SetLocalModeOfThisRun(bool local);
 
     /// Downloaded application packs are installed without asking.
     static bool AutoUpgradePack();

@@ -1,6 +1,7 @@
 #include "game/combat/DamageManager.h"
 #include "game/combat/HealthManager.h"
 #include "game/combat/HitManager.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/sync/EntitySendSystem.h"
@@ -100,7 +101,7 @@ TEST_F(HitSendTest, OnlyLiveTargetsWithHitsSendAndAHintNeedsAnOwner)
 TEST_F(HitSendTest, TheLocalUsersVerifiedHitsAreReportedAndNothingElse)
 {
     Connect();
-    Entities().Get<StaticParamComponent>(Entities().SingletonEntity<StaticParamComponent>()).userID = 5;
+    PlayerSelfDatabase::SyncUserID(5);
     const Entity target = Target(0, {});
     HitManager::Born(Entities(), target, 1.0f);
     HitManager::BornHint(Entities(), target, 9);
@@ -134,6 +135,7 @@ TEST_F(HitSendTest, TheLocalUsersVerifiedHitsAreReportedAndNothingElse)
     EXPECT_FALSE(Entities().IsEnabled<HitTag>(target));
     EXPECT_FALSE(Entities().IsEnabled<HittedTag>(target));
     EXPECT_FALSE(Entities().Has<HitHintTag>(unowned)) << "an owner of 0 adds nothing";
+    PlayerSelfDatabase::SyncUserID(0);
 }
 
 } // namespace
