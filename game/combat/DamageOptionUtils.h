@@ -68,30 +68,79 @@ public:
         commands.SetEnabled<Tag>(entityIndexInQuery, entity, true);
     }
 
-#define ORVANE_DISPENSE_FORMS(Name)                                                                          \
-    template <class Lookups, class Event>                                                                    \
-    static void Dispense##Name(const Lookups& lookups, const Engine::CommandBuffer& commands,                \
-                               Engine::Entity entity,                                                        \
-                               const Event& component) requires std::is_same_v<Lookups, Name##Lookups>       \
-    {                                                                                                        \
-        Dispense(lookups, commands, entity, component);                                                      \
-    }                                                                                                        \
-    template <class Lookups, class Event>                                                                    \
-    static void ParallelDispense##Name(                                                                      \
-        const Lookups& lookups, const Engine::ParallelCommands& commands, int entityIndexInQuery,            \
-        Engine::Entity entity, const Event& component) requires std::is_same_v<Lookups, Name##Lookups>       \
-    {                                                                                                        \
-        ParallelDispense(lookups, commands, entityIndexInQuery, entity, component);                          \
+    // One pair of forms for each status.
+
+    static void DispenseChangeSpeed(const ChangeSpeedLookups& lookups, const Engine::CommandBuffer& commands,
+                                    Engine::Entity entity, const ChangeSpeedEventComponent& component)
+    {
+        Dispense(lookups, commands, entity, component);
+    }
+    static void ParallelDispenseChangeSpeed(const ChangeSpeedLookups& lookups,
+                                            const Engine::ParallelCommands& commands, int entityIndexInQuery,
+                                            Engine::Entity entity, const ChangeSpeedEventComponent& component)
+    {
+        ParallelDispense(lookups, commands, entityIndexInQuery, entity, component);
     }
 
-    ORVANE_DISPENSE_FORMS(ChangeSpeed)
-    ORVANE_DISPENSE_FORMS(Dizziness)
-    ORVANE_DISPENSE_FORMS(Knockback)
-    ORVANE_DISPENSE_FORMS(Silence)
-    ORVANE_DISPENSE_FORMS(Sustained)
-    ORVANE_DISPENSE_FORMS(Turned)
+    static void DispenseDizziness(const DizzinessLookups& lookups, const Engine::CommandBuffer& commands,
+                                  Engine::Entity entity, const DizzinessEventComponent& component)
+    {
+        Dispense(lookups, commands, entity, component);
+    }
+    static void ParallelDispenseDizziness(const DizzinessLookups& lookups,
+                                          const Engine::ParallelCommands& commands, int entityIndexInQuery,
+                                          Engine::Entity entity, const DizzinessEventComponent& component)
+    {
+        ParallelDispense(lookups, commands, entityIndexInQuery, entity, component);
+    }
 
-#undef ORVANE_DISPENSE_FORMS
+    static void DispenseKnockback(const KnockbackLookups& lookups, const Engine::CommandBuffer& commands,
+                                  Engine::Entity entity, const KnockEventComponent& component)
+    {
+        Dispense(lookups, commands, entity, component);
+    }
+    static void ParallelDispenseKnockback(const KnockbackLookups& lookups,
+                                          const Engine::ParallelCommands& commands, int entityIndexInQuery,
+                                          Engine::Entity entity, const KnockEventComponent& component)
+    {
+        ParallelDispense(lookups, commands, entityIndexInQuery, entity, component);
+    }
+
+    static void DispenseSilence(const SilenceLookups& lookups, const Engine::CommandBuffer& commands,
+                                Engine::Entity entity, const SilenceEventComponent& component)
+    {
+        Dispense(lookups, commands, entity, component);
+    }
+    static void ParallelDispenseSilence(const SilenceLookups& lookups,
+                                        const Engine::ParallelCommands& commands, int entityIndexInQuery,
+                                        Engine::Entity entity, const SilenceEventComponent& component)
+    {
+        ParallelDispense(lookups, commands, entityIndexInQuery, entity, component);
+    }
+
+    static void DispenseSustained(const SustainedLookups& lookups, const Engine::CommandBuffer& commands,
+                                  Engine::Entity entity, const SustainedEventComponent& component)
+    {
+        Dispense(lookups, commands, entity, component);
+    }
+    static void ParallelDispenseSustained(const SustainedLookups& lookups,
+                                          const Engine::ParallelCommands& commands, int entityIndexInQuery,
+                                          Engine::Entity entity, const SustainedEventComponent& component)
+    {
+        ParallelDispense(lookups, commands, entityIndexInQuery, entity, component);
+    }
+
+    static void DispenseTurned(const TurnedLookups& lookups, const Engine::CommandBuffer& commands,
+                               Engine::Entity entity, const TurnedEventComponent& component)
+    {
+        Dispense(lookups, commands, entity, component);
+    }
+    static void ParallelDispenseTurned(const TurnedLookups& lookups, const Engine::ParallelCommands& commands,
+                                       int entityIndexInQuery, Engine::Entity entity,
+                                       const TurnedEventComponent& component)
+    {
+        ParallelDispense(lookups, commands, entityIndexInQuery, entity, component);
+    }
 };
 
 } // namespace Orvane
