@@ -10,6 +10,8 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -221,6 +223,90 @@ void HealthZeroSystem::OnUpdate()
                                       uniqueID, classifyID));
         EntityRemoveManager::Remove(entity);
     }
+}
+
+void HealthShiftSystem::OnUpdate()
+{
+    const Entity mailbox = m_MailboxQuery.SingletonEntity();
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    if (!(Time().deltaTime > 0.0f) || mailbox == Entity{} || !param)
+        return;
+
+    const std::uint32_t selfID = param->userID;
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel(
+        [&](Entity, int queryIndex, const UniqueIDComponent& id, Buffer<HealthEventBufElement>& events) {
+            for (const HealthEventBufElement& event : events)
+            {
+                if (event.userID == 0 || event.uniqueID == 0 || event.userID != selfID)
+                    continue;
+                commands.Append(queryIndex, mailbox,
+                                HealthSendBufElement{event.adjustType, event.adjustValue, event.classifyID,
+                                                     event.uniqueID, id.identify});
+            }
+            events.clear();
+        });
+}
+
+void HealthSendSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    Buffer<HealthSendBufElement>* const mailbox = m_MailboxQuery.Singleton<HealthSendBufElement>();
+    if (!param || param->worldPause || !mailbox || mailbox->empty())
+        return;
+
+    for (const HealthSendBufElement& report : *mailbox)
+    {
+        msg::SyncAdjustHealth_C2S message;
+        msg::NetMsgAdjustHealth* const data = message.mutable_data();
+        data->set_adjusttype(static_cast<std::int32_t>(report.adjustType));
+        data->set_adjustvalue(report.adjustValue);
+        data->set_srcclassifyid(report.srcClassifyID);
+        data->set_srcuniqueid(report.srcUniqueID);
+        data->set_destuniqueid(report.destUniqueID);
+        NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, message);
+    }
+    mailbox->clear();
+}
+
+void HealthDeclineSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    if (!(deltaTime > 0.0f))
+        return;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    const Engine::Lookup<const HealthZeroTag> zeroLookup{Entities()};
+    m_Query.ForEachParallel(
+        [&](Entity entity, int queryIndex, HealthDeclineComponent& decline, HealthComponent& health) {
+            decline.time += deltaTime;
+            if (decline.time < decline.interval)
+                return;
+            decline.time = 0.0f;
+            health.current = Points(std::int64_t{health.current} - decline.decline);
+            if (health.current >= 1)
+                return;
+            health.current = 0;
+            if (zeroLookup.Has(entity))
+                commands.SetEnabled<HealthZeroTag>(queryIndex, entity, true);
+            commands.SetEnabled<HealthDeclineTag>(queryIndex, entity, false);
+        });
+}
+
+void HealthDispatchSystem::OnUpdate()
+{
+    Buffer<HealthAdjustBufElement>* const mailbox = m_MailboxQuery.Singleton<HealthAdjustBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+
+    const CommandBuffer commands = EndOfSimulationCommands();
+    for (const HealthAdjustBufElement& request : *mailbox)
+    {
+        if (request.entity && Entities().Has<HealthEventBufElement>(request.entity))
+            commands.Append(request.entity, HealthEventBufElement{request.adjustType, request.adjustValue, -1,
+                                                                  0, 0, Entity{}});
+    }
+    mailbox->clear();
 }
 
 } // namespace Orvane

@@ -3,6 +3,7 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthComponents.h"
+#include "game/combat/HealthSendBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
@@ -102,6 +103,62 @@ private:
 
     Query<const UniqueIDComponent, const ClassifyComponent, const HealthZeroTag, Without<RemoveTag, DieTag>>
         m_Query{*this, Required};
+};
+
+/// Turns the health events that the local user caused on entities whose health the server owns into reports,
+/// and drops every other event of theirs.
+class HealthShiftSystem final : public System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<const UniqueIDComponent, HealthEventBufElement, const HealthSendTag, Without<RemoveTag, DieTag>>
+        m_Query{*this, Required};
+    Query<HealthSendBufElement> m_MailboxQuery{*this};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Sends the queued health reports to the server, one message each, in order. While the world is paused they
+/// wait.
+class HealthSendSystem final : public System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<HealthSendBufElement> m_MailboxQuery{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Lowers the health of entities with steady loss by `decline` points every `interval` seconds, until zero.
+class HealthDeclineSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<const HealthDeclineTag, HealthDeclineComponent, HealthComponent, Without<RemoveTag, DieTag>>
+        m_Query{*this, Required};
+};
+
+/// Turns the queued health adjustments into health events of their entities. The game-logic module creates
+/// it; without it the requests wait.
+class HealthDispatchSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<HealthAdjustBufElement> m_MailboxQuery{*this, Required};
 };
 
 } // namespace Orvane

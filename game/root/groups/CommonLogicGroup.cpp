@@ -21,10 +21,10 @@ namespace
 
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
-               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem, HitSystem,
-               HittedSystem, HitTimeSystem, HitSendSystem, FlickerHitSystem, DamageBufferSystem,
-               DamageCalculateSystem, DamageSystem>;
+               HealthServerSystem, HealthDeclineSystem, SpeedRangeSystem, SpeedAdjustSystem,
+               SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, TargetRangeFindSystem,
+               TargetFindSystem, SustainedSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem,
+               FlickerHitSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
 
 } // namespace
 

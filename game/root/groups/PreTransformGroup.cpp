@@ -22,9 +22,10 @@ namespace
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
                DirectionForceFlipSystem, DirectionOriginSystem, KnockbackSystem, FlickerSystem,
-               DirectionalSteerSystem, HealthSystem, HealthZeroSystem, HealthBarSystem, MoveForwardSystem,
-               MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem, MoveTurnSystem, MoveSwingSystem,
-               MoveArcSystem, MovePathSystem, MoveTargetSystem, OscillationSystem, OscillationResetSystem>;
+               DirectionalSteerSystem, HealthSystem, HealthZeroSystem, HealthShiftSystem, HealthBarSystem,
+               MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
+               MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
+               OscillationSystem, OscillationResetSystem>;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthManager.h"
+#include "game/combat/HealthSendBufElement.h"
 #include "game/combat/HealthSystems.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/ground/IdentityComponents.h"
@@ -7,6 +8,7 @@
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/ProtobufUtils.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -258,12 +260,60 @@ TEST_F(HealthTest, ZeroStopsTheEventsAndHandsTheEntityOverOnce)
         figures.push_back(figure.adjustValue);
     EXPECT_THAT(figures, ElementsAre(30, 80));
     EXPECT_EQ(Health(server).current, 100) << "the server owns its health";
-    EXPECT_EQ(Entities().Get<HealthEventBufElement>(server).size(), 3u);
+    EXPECT_TRUE(Entities().Get<HealthEventBufElement>(server).empty()) << "no user caused them: dropped";
 
     for (int frame = 0; frame < 3; ++frame)
         Frame(0.25);
     EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health: id=4 classify=2"), 1);
     EXPECT_TRUE(!Entities().Exists(fighter) || Entities().IsEnabled<RemoveTag>(fighter));
+}
+
+TEST_F(HealthTest, SteadyLossRunsToZeroAndTheEntityIsHandedOn)
+{
+    HealthWorld();
+    const Entity entity = Fighter(4, 15);
+    Entities().Add(entity, ClassifyComponent{2});
+    Entities().Add(entity, LocalToWorld{});
+    Entities().Add<RemoveTag>(entity);
+    Entities().SetEnabled<RemoveTag>(entity, false);
+    HealthManager::BornDecline(Entities(), entity, {.decline = 10, .interval = 1.0f});
+
+    const std::int32_t expected[] = {15, 5, 5, 0};
+    for (const std::int32_t current : expected)
+    {
+        Frame(0.5);
+        EXPECT_EQ(Health(entity).current, current);
+    }
+    EXPECT_FALSE(Entities().IsEnabled<HealthDeclineTag>(entity));
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health"), 0);
+    Frame(0.5);
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health: id=4 classify=2"), 1);
+    Frame(0.5);
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health"), 1);
+    EXPECT_TRUE(!Entities().Exists(entity) || Entities().IsEnabled<RemoveTag>(entity));
+}
+
+TEST_F(HealthTest, AdjustmentsBecomeEventsOfLocallyOwnedEntities)
+{
+    HealthWorld();
+    EntityWorldManager::GetWorld().GetOrCreateSystem<HealthDispatchSystem>();
+    const Entity local = Fighter(4, 100);
+    Entities().Add(local, LocalToWorld{});
+    Entities().Get<HealthComponent>(local).current = 50;
+    const Entity server = Fighter(5, 100);
+    Entities().Add(server, LocalToWorld{});
+    HealthManager::BornSend(Entities(), server);
+    Entities().Get<HealthComponent>(server).current = 50;
+
+    HealthManager::AdjustHealth(local, HealthAdjustType::Heal, 20);
+    HealthManager::AdjustHealth(server, HealthAdjustType::Damage, 20);
+    HealthManager::AdjustHealth(Entity{}, HealthAdjustType::Damage, 20);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Health(local).current, 70);
+    EXPECT_EQ(Health(server).current, 50);
+    EXPECT_TRUE(Entities().Get<HealthEventBufElement>(server).empty()) << "dropped without a report";
+    EXPECT_TRUE(Entities().Singleton<HealthSendBufElement>()->empty());
 }
 
 } // namespace
