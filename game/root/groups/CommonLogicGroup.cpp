@@ -7,6 +7,8 @@
 #include "game/combat/HitSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/grid/GridSystems.h"
+#include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
@@ -21,10 +23,12 @@ namespace
 
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, HealthDeclineSystem, SpeedRangeSystem, SpeedAdjustSystem,
-               SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, TargetRangeFindSystem,
-               TargetFindSystem, SustainedSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem,
-               FlickerHitSystem, DamageBufferSystem, DamageCalculateSystem, DamageSystem>;
+               HealthServerSystem, HealthDeclineSystem, GridFindSystem, GridObstacleSystem,
+               GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem,
+               SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
+               TargetRangeFindSystem, TargetFindSystem, SustainedSystem, HitSystem, HittedSystem,
+               HitTimeSystem, HitSendSystem, FlickerHitSystem, DamageBufferSystem, DamageCalculateSystem,
+               DamageSystem>;
 
 } // namespace
 

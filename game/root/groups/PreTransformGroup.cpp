@@ -7,6 +7,7 @@
 #include "game/combat/KnockbackSystem.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/grid/PathSystems.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/OscillationSystems.h"
 #include "game/movement/SteerSystems.h"
@@ -25,7 +26,7 @@ using MemberList =
                DirectionalSteerSystem, HealthSystem, HealthZeroSystem, HealthShiftSystem, HealthBarSystem,
                MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
                MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
-               OscillationSystem, OscillationResetSystem>;
+               OscillationSystem, OscillationResetSystem, PathMoveSystem>;
 
 } // namespace
 
