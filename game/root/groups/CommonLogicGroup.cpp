@@ -2,7 +2,10 @@
 
 #include "engine/ecs/World.h"
 #include "game/bullets/BulletUnitSystems.h"
+#include "game/combat/DamageSystems.h"
+#include "game/combat/FlickerSystems.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/HitSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/grid/GridSystems.h"
@@ -20,12 +23,14 @@ namespace
 {
 
 using MemberList =
-    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
-               GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
-               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
-               TargetRangeFindSystem, TargetFindSystem, SustainedSystem, BulletUnitResetSystem,
-               BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem>;
+    SystemList<EntityLiveSystem, HealthServerSystem, HealthDeclineSystem, RandomDestinationSystem,
+               TargetRangeFindSystem, TargetFindSystem, GridFindSystem, GridObstacleSystem,
+               GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem,
+               HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem, SpeedAdjustSystem,
+               SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem, DamageCalculateSystem,
+               DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem, BulletUnitDispatchSystem,
+               BulletUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
+               FlickerHitSystem>;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/HitSystems.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
@@ -22,11 +23,12 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-                              EntityAddCleanupSystem, AudioSystem, GridInitializeSystem, GridResetSystem,
-                              GridSystem, GridAddCleanupSystem, TargetManageSystem, TargetVerifySystem,
-                              AttributeSystem, SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
+using MemberList =
+    SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+               EntityAddCleanupSystem, AudioSystem, GridInitializeSystem, GridResetSystem, GridSystem,
+               GridAddCleanupSystem, TargetManageSystem, TargetVerifySystem, AttributeSystem,
+               SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
+               MousePickSystem, InfluenceManageSystem, HitEffectSystem, HealthManageSystem>;
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "engine/ecs/World.h"
 #include "game/bullets/BulletUnitSystems.h"
+#include "game/combat/DamageSystems.h"
+#include "game/combat/HealthSystems.h"
 #include "game/core/elements/StateSystems.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/physics/CollisionCommonSystem.h"
@@ -16,9 +18,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, CollisionBufferClearSystem,
-               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem, BulletUnitSendSystem>;
+using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
+                              BulletUnitSendSystem, SpeedBufferClearSystem, CollisionBufferClearSystem,
+                              DamageBufferClearSystem, StateControlSystem, EntityRemoveSystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/combat/DieSystems.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"
@@ -12,8 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<TransformCheckSystem, SyncObjectSystem, TargetToDirectionSystem, CameraFollowSystem>;
+using MemberList = SystemList<TransformCheckSystem, SyncObjectSystem, TargetToDirectionSystem,
+                              CameraFollowSystem, Die2DSystem, DieEffectSystem, DeadInformSystem>;
 
 } // namespace
 

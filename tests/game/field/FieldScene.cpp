@@ -5,8 +5,11 @@
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletComponents.h"
+#include "game/combat/DamageManager.h"
 #include "game/combat/HealthManager.h"
+#include "game/combat/HitManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/ground/AttributeComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerComponents.h"
@@ -35,6 +38,8 @@ constexpr int mc_SteerFrames = 50;
 constexpr int mc_TargetFrames = 40;
 constexpr int mc_HealthFrames = 30;
 constexpr std::int32_t mc_HealthLimit = 100;
+constexpr int mc_HitFrames = 6;
+constexpr std::int32_t mc_HitRoom = 10;
 
 bool IsSteered(std::uint32_t uniqueID)
 {
@@ -181,6 +186,37 @@ void FeedTurrets(EntityManager& entities, int frame, Xorshift& random)
         entities.Set(turret, BulletTargetComponent{units[random.NextUInt() % units.size()].first});
 }
 
+/// Hits of a little damage with a chance of a critical, on the units that can take one without dying.
+void PrepareCombat(EntityManager& entities)
+{
+    auto table = std::make_shared<AttributeBlob>();
+    table->attributeCount = 1;
+    table->multipliers = {1.0f};
+    entities.Create(AttributeBlobComponent{table});
+}
+
+void BornCombat(EntityManager& entities, Entity unit, std::uint32_t, Xorshift& random)
+{
+    DamageManager::Born(entities, unit, {.def = random.NextFloat(0.0f, 1.0f), .critDef = 0.2f});
+    HitManager::Born(entities, unit, 1.0f);
+}
+
+void FeedCombat(EntityManager& entities, int frame, Xorshift& random)
+{
+    if (frame % mc_HitFrames != 0)
+        return;
+    for (const auto& [unit, uniqueID] : UnitsWith<HitComponent>(entities))
+    {
+        if (entities.Get<HealthComponent>(unit).current <= mc_HitRoom)
+            continue;
+        DamageResult hit;
+        hit.options = DamageOptions::Damage;
+        hit.uniqueID = uniqueID;
+        hit.paramData = {random.NextFloat(1.0f, 3.0f), 0.0f, 0.3f, 2.0f};
+        entities.Get<HitBufElement>(unit).push_back({hit});
+    }
+}
+
 void Nothing(EntityManager&) {}
 void NoInput(EntityManager&, int, Xorshift&) {}
 
@@ -191,6 +227,7 @@ constexpr std::array mc_Parts{
     FieldScene::Part{"steering", PrepareSteering, BornSteered, FeedSteering},
     FieldScene::Part{"health", Nothing, BornHealth, FeedHealth},
     FieldScene::Part{"turrets", Nothing, BornTurret, FeedTurrets},
+    FieldScene::Part{"combat", PrepareCombat, BornCombat, FeedCombat},
 };
 
 /// A part's draws depend on its name only, so that adding a part leaves those of the others alone.

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "game/combat/DamageComponents.h"
+#include "game/combat/HitComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
+#include "game/sync/SendBufElement.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Hands the hits of every locally damaged target to its damage list and starts the flash when one of them
+/// harms. A target with `IgnoreDamageTag` loses its hits; targets whose hits go to the server are not served.
+class HitSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    /// Anything but a heal or an empty hit.
+    static bool IsHarmful(DamageOptions options)
+    {
+        return options != DamageOptions::None && !HasOption(options, DamageOptions::Heal);
+    }
+
+private:
+    void OnUpdate() override;
+
+    Query<HitBufElement, DamageBufElement, Without<RemoveTag, DieTag>, Absent<SendBufElement>> m_Query{
+        *this, Required};
+};
+
+/// Starts or restarts the flash of every entity whose hits asked for one.
+class HittedSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<const HitTag, HitComponent, Without<RemoveTag, DieTag>> m_Query{*this, Required};
+};
+
+/// Ends each flash once it has lasted its duration; a dying entity still ends its flash.
+class HitTimeSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<const HittedTag, HitComponent, Without<RemoveTag>> m_Query{*this, Required};
+};
+
+/// Plays the queued hit effects from the default pool at their positions. While the world is paused they
+/// wait; without a default pool the frame's requests are dropped.
+class HitEffectSystem final : public System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<HitEffectBufElement> m_MailboxQuery{*this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+/// Turns the local user's verified hits on targets whose damage the server computes into reports, and drops
+/// every other hit on them.
+class HitSendSystem final : public System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Query<const UniqueIDComponent, HitBufElement, SendBufElement, Without<RemoveTag, DieTag>> m_Query{
+        *this, Required};
+    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+};
+
+} // namespace Orvane
