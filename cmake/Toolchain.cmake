@@ -15,12 +15,15 @@ add_compile_options(
     -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Werror
     # Designated initialisers leave fields at their defaults on purpose; the type registry takes field offsets.
     -Wno-missing-field-initializers -Wno-invalid-offsetof
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -pipe)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises these falsely inside the standard library's containers when it optimises.
-    -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds
-    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
-# These change only how long the compiler takes: it collects its garbage later, and the address sanitizer's
-# checks become calls.
-add_compile_options(-pipe --param=ggc-min-heapsize=600000 --param=asan-instrumentation-with-call-threshold=0)
+    add_compile_options(
+        -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+    # These change only how long the compiler takes: it collects its garbage later, and the address sanitizer's
+    # checks become calls.
+    add_compile_options(--param=ggc-min-heapsize=600000 --param=asan-instrumentation-with-call-threshold=0)
+endif()
 add_link_options(-fuse-ld=mold)
 
 # Paths are hashed relative to the checkout, so every clone shares one cache.
