@@ -25,6 +25,9 @@ constexpr std::array<std::string_view, 5> HideModeWords = {"none", "hidedebug", 
 
 constinit std::atomic<int> currentLogLevels = AllLevels;
 
+/// Set while a message goes to the console that the log already has.
+thread_local bool t_WrittenOnce = false;
+
 class CurrentWriter
 {
 public:
@@ -97,6 +100,16 @@ void LogManager::Error(const std::exception& error, bool showStack)
 {
     if (IsShown(LogLevel::ERROR))
         Error(Describe(error), showStack);
+}
+
+void LogManager::ErrorWrittenOnce(std::string_view message, bool showStack)
+{
+    if (!IsShown(LogLevel::ERROR))
+        return;
+    t_WrittenOnce = true;
+    Console::Error(message);
+    t_WrittenOnce = false;
+    Log(fmt::format("{}{}\n{}", "[Error]", message, showStack ? GetStacksInfo() : ""));
 }
 
 void LogManager::Critical(std::string_view message, bool showStack)
@@ -248,6 +261,8 @@ bool LogManager::IgnoreInfo(std::string_view className)
 void LogManager::ProcessExceptionCallback(const std::string& message, const std::string& stackTrace,
                                           LogType type)
 {
+    if (t_WrittenOnce)
+        return;
     const auto copy = [&](LogLevel level, std::string_view name) {
         if (IsShown(level))
             Log(fmt::format("[Sys_{}]{}\n{}", name, message, stackTrace));
