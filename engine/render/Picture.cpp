@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::array<std::uint8_t, 4> PngSignature = {0x89, 'P', 'N', 'G'};
 constexpr std::array<std::uint8_t, 2> JpegSignature = {0xFF, 0xD8};
+
+std::atomic<std::int64_t> g_LargestPixels = Picture::mc_DefaultLargestPixels;
 
 bool StartsWith(std::span<const std::uint8_t> file, std::span<const std::uint8_t> signature)
 {
@@ -65,8 +68,9 @@ Picture Picture::Decode(std::span<const std::uint8_t> file)
     const int size = static_cast<int>(std::min<std::size_t>(file.size(), std::numeric_limits<int>::max()));
     int width = 0;
     int height = 0;
-    if (stbi_info_from_memory(file.data(), size, &width, &height, nullptr) &&
-        std::max(width, height) > Picture::mc_LargestSide)
+    if (!stbi_info_from_memory(file.data(), size, &width, &height, nullptr))
+        throw std::runtime_error("the picture is damaged or cut off");
+    if (std::max(width, height) > Picture::mc_LargestSide || std::int64_t{width} * height > LargestPixels())
         throw std::runtime_error("the picture is too large");
 
     const std::unique_ptr<stbi_uc, void (*)(void*)> rows(
@@ -74,6 +78,16 @@ Picture Picture::Decode(std::span<const std::uint8_t> file)
     if (!rows)
         throw std::runtime_error("the picture is damaged or cut off");
     return {width, height, Flipped(rows.get(), width, height)};
+}
+
+std::int64_t Picture::LargestPixels()
+{
+    return g_LargestPixels;
+}
+
+void Picture::SetLargestPixels(std::int64_t count)
+{
+    g_LargestPixels = std::max<std::int64_t>(count, 1);
 }
 
 Bytes Picture::EncodePng() const
