@@ -1,8 +1,8 @@
 #include "engine/ecs/World.h"
-#include "game/ecs/groups/SystemGroups.h"
-#include "game/ecs/identity/IdentityComponents.h"
-#include "game/ecs/lifecycle/EntityReleaseSystem.h"
-#include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/EntityReleaseSystem.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
 

@@ -3,9 +3,9 @@
 #include "engine/ecs/World.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Rotation.h"
-#include "game/draw/render/CameraComponents.h"
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/systems/DrawMeshSystem.h"
+#include "game/ground/CameraComponents.h"
 #include "kernel/media/draw/DrawManager.h"
 
 #include <benchmark/benchmark.h>

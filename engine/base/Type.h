@@ -231,6 +231,11 @@ public:
 template <class T>
 struct TypeDescription;
 
+/// Specialised by a layer above for a family of declared types, with a static `Add(Type&)` that attaches the
+/// attributes which each of them carries without declaring them.
+template <class T>
+struct ImpliedAttributes;
+
 } // namespace Orvane::Engine
 
 /// Inside a class, under any access label: names the class, its base (`void` for none) and the fields that

@@ -159,6 +159,8 @@ struct TypeAccess
                 T::DescribeMethods(builder);
             if constexpr (requires { T::DescribeAttributes(builder); })
                 T::DescribeAttributes(builder);
+            if constexpr (requires { ImpliedAttributes<T>::Add(type); })
+                ImpliedAttributes<T>::Add(type);
         }
     }
 };

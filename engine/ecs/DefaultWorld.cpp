@@ -66,7 +66,9 @@ System& GetOrCreateSystem(World& world, const Type& type)
         if (TypeRegistry::Find(typeid(*system)) == &type)
             return *system;
     }
-    return world.CreateSystem([&] { return type.Create<System>().release(); });
+    const auto* const home = type.FindAttribute<HomeGroupAttribute>();
+    return world.CreateSystem([&] { return type.Create<System>().release(); },
+                              home ? home->join : &JoinGroup<SimulationSystemGroup>);
 }
 
 } // namespace
@@ -93,10 +95,7 @@ void DefaultWorld::CreateDeclaredSystems(World& world)
 {
     for (const Type* const type : CreatableSubclassesOf(TypeOf<System>()))
     {
-        RunGuarded([&] {
-            if (System& system = GetOrCreateSystem(world, *type); !system.Group())
-                world.GetOrCreateSystem<SimulationSystemGroup>().AddMember(system);
-        });
+        RunGuarded([&] { GetOrCreateSystem(world, *type); });
     }
 }
 

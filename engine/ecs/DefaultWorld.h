@@ -19,7 +19,7 @@ public:
     static void Set(const std::shared_ptr<World>& world);
 
     /// Creates each system that has an `ORVANE_TYPE` and a public default constructor, library by library and
-    /// by full name. One that joins no group while it is created is put into the simulation.
+    /// by full name. One whose class names no group is put into the simulation.
     static void CreateDeclaredSystems(World& world);
 };
 

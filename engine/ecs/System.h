@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Lifetime.h"
+#include "engine/base/Type.h"
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/Query.h"
 
@@ -9,6 +10,26 @@ namespace Orvane::Engine
 
 class SystemGroup;
 class World;
+
+/// A system class names the group that updates it once, where it is defined:
+///
+///     class FadeSystem final : public System
+///     {
+///     public:
+///         using UpdateInGroup = CommonLogicGroup;
+///
+/// Every way of creating it then puts it there before its `OnCreate` runs. A system created in no group is
+/// logged as an error, since nothing would update it.
+template <class T>
+concept NamesItsGroup = requires
+{
+    typename T::UpdateInGroup;
+};
+
+/// Gets or creates a group; defined with `World`.
+using GroupJoiner = SystemGroup& (*)(World& world);
+template <class Group>
+SystemGroup& JoinGroup(World& world);
 
 /// In seconds. Inside the fixed-step group these are the times of the step.
 struct WorldTime
@@ -51,7 +72,8 @@ public:
     }
 
     /// The place among the members of its group, declared by the system or by whoever adds it. A pair counts
-    /// only while the other system is in the same group and band.
+    /// only while the other system is in the same group and band; one that names a system of another group or
+    /// band is logged as an error when the group next sorts its members.
     System& UpdateFirst() { return UpdateInBand(Band::First); }
     System& UpdateLast() { return UpdateInBand(Band::Last); }
 
@@ -69,10 +91,6 @@ public:
 
 protected:
     System();
-
-    /// Joins a group, which is created if need be. The caller includes World.h.
-    template <class Outer>
-    System& UpdateIn();
 
     virtual void OnCreate() {}
     virtual void OnStartRunning() {}
@@ -122,6 +140,25 @@ private:
     ComponentTypes m_RequiredTypes;
     bool m_Enabled = true;
     bool m_IsRunning = false;
+};
+
+/// Carried by each declared system class that names its group, so that creating it by its type puts it there.
+struct HomeGroupAttribute final : Attribute
+{
+    explicit HomeGroupAttribute(GroupJoiner joiner) : join(joiner) {}
+
+    GroupJoiner join;
+};
+
+template <class T>
+requires std::derived_from<T, System> && NamesItsGroup<T>
+struct ImpliedAttributes<T>
+{
+    static void Add(Type& type)
+    {
+        type.attributes.push_back(
+            std::make_shared<HomeGroupAttribute>(&JoinGroup<typename T::UpdateInGroup>));
+    }
 };
 
 } // namespace Orvane::Engine

@@ -106,13 +106,48 @@ std::vector<System*> SystemGroup::Members() const
 void SystemGroup::OnUpdate()
 {
     if (!std::exchange(m_IsSorted, true))
+    {
+        ReportStrayPairs();
         m_UpdateOrder = Members();
+    }
 
     for (std::size_t i = 0; i < m_UpdateOrder.size(); ++i)
     {
         if (System* const member = m_UpdateOrder[i])
             member->Update();
     }
+}
+
+void SystemGroup::ReportStrayPairs()
+{
+    for (const System* const member : m_Members)
+    {
+        for (const Pair& pair : member->m_Pairs)
+        {
+            const System* const other = GetWorld().FindSystem(*pair.other);
+            if (!other || !IsStray(*member, pair, *other))
+                continue;
+            const std::pair<const System*, const std::type_info*> key{member, pair.other};
+            if (std::ranges::find(m_ReportedPairs, key) != m_ReportedPairs.end())
+                continue;
+            m_ReportedPairs.push_back(key);
+            const std::string where = other->m_Group == this ? "a band of " + Name() + " that runs " +
+                                                                   (pair.updatesBefore ? "earlier" : "later")
+                                      : other->m_Group ? other->m_Group->Name()
+                                                       : std::string("no group");
+            Console::Error(fmt::format("{} updates {} {}, which is in {}, so the pair orders nothing.",
+                                       member->Name(), pair.updatesBefore ? "before" : "after", other->Name(),
+                                       where));
+        }
+    }
+}
+
+bool SystemGroup::IsStray(const System& member, const Pair& pair, const System& other) const
+{
+    if (other.m_Group != this)
+        return true;
+    // Between bands, the band decides; a pair that agrees with it is kept, one that does not is lost.
+    return member.m_Band != other.m_Band && (member.m_Band < other.m_Band) != pair.updatesBefore;
 }
 
 bool SystemGroup::MustPrecede(const System& first, const System& second)

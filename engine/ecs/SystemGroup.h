@@ -7,7 +7,8 @@ namespace Orvane::Engine
 
 /// A system that updates its members: the first band, the unmarked ones, then the last band. Members that no
 /// pair orders run in the order in which they were added. A cycle of pairs is logged as an error, and its
-/// members still run.
+/// members still run; so is a pair that names a system of another group, or of another band whose order it
+/// contradicts, since such a pair orders nothing.
 ///
 /// Members may come and go during an update: one that is removed runs no more, and one that is added waits
 /// for the next update.
@@ -29,7 +30,13 @@ private:
 
     static bool MustPrecede(const System& first, const System& second);
 
+    /// Logs, once for each, the pairs of members that name a system of another group, or of another band
+    /// whose order the pair contradicts.
+    void ReportStrayPairs();
+    bool IsStray(const System& member, const Pair& pair, const System& other) const;
+
     std::vector<System*> m_Members;
+    std::vector<std::pair<const System*, const std::type_info*>> m_ReportedPairs;
     std::vector<System*> m_UpdateOrder; ///< Null where a member has left.
     bool m_IsSorted = true;
 };
@@ -51,6 +58,8 @@ class PresentationSystemGroup final : public SystemGroup
 class FixedStepSystemGroup final : public SystemGroup
 {
 public:
+    using UpdateInGroup = SimulationSystemGroup;
+
     static constexpr float DefaultTimeStep = 1.0f / 60.0f;
 
     /// The most time that one frame catches up on, so that a slow frame does not breed slower ones.
@@ -72,6 +81,10 @@ private:
 /// In the middle band of the simulation: brings child lists and world matrices up to date.
 class TransformSystemGroup final : public SystemGroup
 {
+public:
+    using UpdateInGroup = SimulationSystemGroup;
+
+private:
     void OnCreate() override;
 };
 

@@ -15,6 +15,10 @@ namespace
 /// Makes the `Child` buffers agree with the `Parent` components.
 class ParentSystem final : public System
 {
+public:
+    using UpdateInGroup = TransformSystemGroup;
+
+private:
     void OnUpdate() override
     {
         m_IsListed.assign(m_IsListed.size(), false);
@@ -88,6 +92,10 @@ class ParentSystem final : public System
 
 class LocalToWorldSystem final : public System
 {
+public:
+    using UpdateInGroup = TransformSystemGroup;
+
+private:
     void OnUpdate() override
     {
         m_Loose.ForEachParallel(
@@ -127,8 +135,8 @@ LocalTransform LocalTransform::FromMatrix(const Matrix4& matrix)
 
 void TransformSystemGroup::OnCreate()
 {
-    AddMember(GetWorld().GetOrCreateSystem<ParentSystem>());
-    AddMember(GetWorld().GetOrCreateSystem<LocalToWorldSystem>());
+    GetWorld().GetOrCreateSystem<ParentSystem>();
+    GetWorld().GetOrCreateSystem<LocalToWorldSystem>();
 }
 
 } // namespace Orvane::Engine

@@ -60,12 +60,12 @@ World::Busy::~Busy()
 World::World(std::string name) : m_Name(std::move(name))
 {
     using enum PlaybackPoint;
-    GetOrCreateSystem<InitializationSystemGroup>();
-    GetOrCreateSystem<SimulationSystemGroup>();
-    GetOrCreateSystem<PresentationSystemGroup>();
+    CreateRoot<InitializationSystemGroup>();
+    CreateRoot<SimulationSystemGroup>();
+    CreateRoot<PresentationSystemGroup>();
     AddSystem<PlaybackSystem<BeginOfSimulation>, SimulationSystemGroup>().UpdateInBand(System::Band::Opening);
-    AddSystem<FixedStepSystemGroup, SimulationSystemGroup>().UpdateFirst();
-    AddSystem<TransformSystemGroup, SimulationSystemGroup>();
+    GetOrCreateSystem<FixedStepSystemGroup>().UpdateFirst();
+    GetOrCreateSystem<TransformSystemGroup>();
     AddSystem<PlaybackSystem<EndOfSimulation>, SimulationSystemGroup>().UpdateInBand(System::Band::Closing);
     AddSystem<PlaybackSystem<BeginOfPresentation>, PresentationSystemGroup>().UpdateInBand(
         System::Band::Opening);
@@ -94,17 +94,25 @@ System* World::FindSystem(const std::type_info& type) const
     return nullptr;
 }
 
-System& World::CreateSystem(FunctionRef<System*()> make)
+System& World::CreateSystem(FunctionRef<System*()> make, GroupJoiner home)
 {
     if (!IsAlive())
         throw std::logic_error(fmt::format("The world {} has been disposed.", m_Name));
 
     const Busy busy(*this);
+    const bool isRoot = std::exchange(m_CreatingRoot, false);
     const ConstructionScope scope(*this);
     System& system = *m_Systems.emplace_back(make());
     m_SystemTypeHashes.push_back(typeid(system).hash_code());
     try
     {
+        if (home)
+            home(*this).AddMember(system);
+        else if (!isRoot)
+            Console::Error(
+                fmt::format("{} was created in no group, so nothing updates it: its class names the "
+                            "group with `using UpdateInGroup = ...;`.",
+                            system.Name()));
         system.OnCreate();
     }
     catch (...)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ecs/System.h"
+#include "engine/ecs/SystemGroup.h"
 
 #include <array>
 
@@ -35,21 +35,37 @@ public:
         return static_cast<T*>(FindSystem(typeid(T)));
     }
 
-    /// A new system is in no group. If its `OnCreate` throws, it is gone again and the caller gets the error.
+    /// A new system joins the group that its class names, which is created if need be, and then runs its
+    /// `OnCreate`; one that names none is logged as an error and left in no group. If `OnCreate` throws, the
+    /// system is gone again and the caller gets the error.
     template <std::derived_from<System> T>
     T& GetOrCreateSystem()
     {
         T* const existing = FindSystem<T>();
-        return existing ? *existing : static_cast<T&>(CreateSystem([]() -> System* { return new T; }));
+        return existing ? *existing : static_cast<T&>(CreateSystem(&Make<T>, HomeOf<T>()));
     }
 
-    /// Gets or creates the system and makes it a member of `Group`, which it gets or creates too.
+    /// The root groups, and systems of the world's own frame that are placed by hand. A system that names its
+    /// group must name `Group`.
     template <class T, class Group>
     T& AddSystem()
     {
-        T& system = GetOrCreateSystem<T>();
+        if constexpr (NamesItsGroup<T>)
+            static_assert(std::is_same_v<typename T::UpdateInGroup, Group>, "the system names another group");
+        T* const existing = FindSystem<T>();
+        T& system = existing ? *existing : static_cast<T&>(CreateSystem(&Make<T>, &JoinGroup<Group>));
         GetOrCreateSystem<Group>().AddMember(system);
         return system;
+    }
+
+    /// The joiner of the group that `T` names, or null.
+    template <class T>
+    static constexpr GroupJoiner HomeOf()
+    {
+        if constexpr (NamesItsGroup<T>)
+            return &JoinGroup<typename T::UpdateInGroup>;
+        else
+            return nullptr;
     }
 
     /// Takes the system out of its group and runs its last hooks. If one throws, the system is gone all the
@@ -59,8 +75,12 @@ public:
     /// Oldest first.
     std::vector<System*> Systems() const;
 
-    /// Takes `make`'s result, a new system, and runs its `OnCreate`.
-    System& CreateSystem(FunctionRef<System*()> make);
+    /// Takes `make`'s result, a new system, puts it into the group that `home` gives, and runs its
+    /// `OnCreate`. Without a home the system is in no group, which is logged as an error.
+    System& CreateSystem(FunctionRef<System*()> make, GroupJoiner home);
+
+    /// The system of exactly that class, or null.
+    System* FindSystem(const std::type_info& type) const;
 
     /// A new buffer, which is played back the next time that the frame reaches `point`. Buffers play in the
     /// order in which they were asked for.
@@ -100,7 +120,22 @@ private:
 
     static World& Constructing();
 
-    System* FindSystem(const std::type_info& type) const;
+    template <class T>
+    static System* Make()
+    {
+        return new T;
+    }
+
+    /// The root groups belong to no group.
+    template <class T>
+    T& CreateRoot()
+    {
+        const bool outer = std::exchange(m_CreatingRoot, true);
+        T& root = static_cast<T&>(CreateSystem(&Make<T>, nullptr));
+        m_CreatingRoot = outer;
+        return root;
+    }
+
     void Retire(System& system);
     void PlayCommands(PlaybackPoint point);
 
@@ -112,13 +147,13 @@ private:
     std::vector<std::size_t> m_SystemTypeHashes; ///< In step with `m_Systems`.
     std::vector<std::unique_ptr<System>> m_Retired;
     int m_BusyDepth = 0;
+    bool m_CreatingRoot = false;
 };
 
-template <class Outer>
-System& System::UpdateIn()
+template <class Group>
+SystemGroup& JoinGroup(World& world)
 {
-    m_World.GetOrCreateSystem<Outer>().AddMember(*this);
-    return *this;
+    return world.GetOrCreateSystem<Group>();
 }
 
 } // namespace Orvane::Engine

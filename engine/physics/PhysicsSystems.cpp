@@ -13,8 +13,7 @@ const PhysicsWorld* PhysicsWorld::Of(const World& world)
 
 void PhysicsSystemGroup::OnCreate()
 {
-    UpdateIn<FixedStepSystemGroup>();
-    AddMember(GetWorld().GetOrCreateSystem<PhysicsStepSystem>());
+    GetWorld().GetOrCreateSystem<PhysicsStepSystem>();
 }
 
 } // namespace Orvane::Engine

@@ -6,10 +6,14 @@
 namespace Orvane::Engine
 {
 
+class PhysicsSystemGroup;
+
 /// Steps the physics world. A system that reads the events of the step updates after it.
 class PhysicsStepSystem final : public System
 {
 public:
+    using UpdateInGroup = PhysicsSystemGroup;
+
     const PhysicsWorld& Physics() const { return m_Physics; }
 
 private:
@@ -22,6 +26,10 @@ private:
 /// has one; any other asks for it with `GetOrCreateSystem`.
 class PhysicsSystemGroup final : public SystemGroup
 {
+public:
+    using UpdateInGroup = FixedStepSystemGroup;
+
+private:
     void OnCreate() override;
 
     ORVANE_TYPE(PhysicsSystemGroup, System)

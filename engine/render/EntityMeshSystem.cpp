@@ -37,11 +37,6 @@ struct BoundColumn
 
 } // namespace
 
-void EntityMeshSystem::OnCreate()
-{
-    UpdateIn<PresentationSystemGroup>().UpdateLast();
-}
-
 void EntityMeshSystem::OnUpdate()
 {
     std::span<const Binding> bindings = EntityMeshProperties::All();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ecs/System.h"
+#include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/render/EntityMesh.h"
 
@@ -14,6 +14,12 @@ class Camera;
 /// `EntityMeshProperties`). The default world has this system.
 class EntityMeshSystem final : public System
 {
+public:
+    using UpdateInGroup = PresentationSystemGroup;
+
+    EntityMeshSystem() { UpdateLast(); }
+
+private:
     struct Visible
     {
         const EntityMesh* look;
@@ -25,7 +31,6 @@ class EntityMeshSystem final : public System
         std::uint64_t present;
     };
 
-    void OnCreate() override;
     void OnUpdate() override;
     void FindVisible(const Camera& camera, std::span<const EntityMeshProperties::Binding> bindings);
     void Draw(Camera& camera, std::span<const EntityMeshProperties::Binding> bindings);

@@ -1,8 +1,8 @@
 #include "game/combat/HealthManager.h"
 
 #include "game/combat/HealthSystems.h"
-#include "game/draw/systems/DrawHealthBarSystem.h"
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
+#include "game/ground/DrawComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -39,56 +39,42 @@ HealthDeclineComponent Decline(const HealthManager::DeclineParameter& parameter)
 
 } // namespace
 
-void HealthManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void HealthManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    commands.Add<HealthEventBufElement>(entity);
-    commands.Add<HealthZeroTag>(entity);
-    commands.SetEnabled<HealthZeroTag>(entity, false);
-    commands.Add(entity, Bar(parameter));
-    commands.Add(entity, HealthCommonComponent{});
-    commands.Add(entity, Health(parameter));
+    writer.Add<HealthEventBufElement>(entity);
+    writer.Add<HealthZeroTag>(entity);
+    writer.SetEnabled<HealthZeroTag>(entity, false);
+    writer.Add(entity, Bar(parameter));
+    writer.Add(entity, HealthCommonComponent{});
+    writer.Add(entity, Health(parameter));
 }
 
-void HealthManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
+void HealthManager::BornDecline(EntityWriterRef writer, Entity entity, const DeclineParameter& parameter)
 {
-    entities.Add<HealthEventBufElement>(entity);
-    entities.Add<HealthZeroTag>(entity);
-    entities.SetEnabled<HealthZeroTag>(entity, false);
-    entities.Add(entity, Bar(parameter));
-    entities.Add(entity, HealthCommonComponent{});
-    entities.Add(entity, Health(parameter));
+    writer.Add<HealthDeclineTag>(entity);
+    writer.SetEnabled<HealthDeclineTag>(entity, true);
+    writer.Add(entity, Decline(parameter));
 }
 
-void HealthManager::BornDecline(const CommandBuffer& commands, Entity entity,
-                                const DeclineParameter& parameter)
+void HealthManager::BornSend(EntityWriterRef writer, Entity entity)
 {
-    commands.Add<HealthDeclineTag>(entity);
-    commands.SetEnabled<HealthDeclineTag>(entity, true);
-    commands.Add(entity, Decline(parameter));
+    writer.Add<HealthSendTag>(entity);
 }
 
-void HealthManager::BornDecline(EntityManager& entities, Entity entity, const DeclineParameter& parameter)
+void HealthManager::ResetHealth(Entity entity)
 {
-    entities.Add<HealthDeclineTag>(entity);
-    entities.SetEnabled<HealthDeclineTag>(entity, true);
-    entities.Add(entity, Decline(parameter));
-}
-
-void HealthManager::BornSend(const CommandBuffer& commands, Entity entity)
-{
-    commands.Add<HealthSendTag>(entity);
-}
-
-void HealthManager::BornSend(EntityManager& entities, Entity entity)
-{
-    entities.Add<HealthSendTag>(entity);
+    HealthComponent health;
+    if (!EntityCommonSystem::QueryComponent(entity, health))
+        return;
+    health.current = health.limit;
+    EntityCommonSystem::SetComponentImmediate(entity, health);
 }
 
 void HealthManager::Reset(Entity entity)
 {
-    EntityCommonManager::ClearBufferElement<HealthEventBufElement>(entity);
-    EntityCommonManager::ResetHealth(entity);
-    EntityCommonManager::SetComponentEnabled<HealthZeroTag>(entity, false);
+    EntityCommonSystem::ClearBufferElement<HealthEventBufElement>(entity);
+    ResetHealth(entity);
+    EntityCommonSystem::SetComponentEnabled<HealthZeroTag>(entity, false);
 }
 
 void HealthManager::AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue)

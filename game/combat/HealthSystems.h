@@ -2,14 +2,12 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/DieTag.h"
-#include "game/combat/HealthBarComponents.h"
 #include "game/combat/HealthComponents.h"
-#include "game/draw/systems/DrawHealthBarSystem.h"
-#include "game/ecs/identity/IdentityComponents.h"
-#include "game/ecs/lifecycle/GhostTag.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
-#include "game/ecs/lifecycle/StaticComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 #include <unordered_map>
@@ -23,6 +21,8 @@ namespace Orvane
 class HealthManageSystem final : public System
 {
 public:
+    using UpdateInGroup = FirstSystemGroup;
+
     static constexpr int HEALTH_FIGURE_EFFECT = 5000;
 
     /// Queued when the unique id is not 0 and the limit is above 0.
@@ -44,6 +44,8 @@ private:
 class HealthServerSystem final : public System
 {
 public:
+    using UpdateInGroup = CommonLogicGroup;
+
     /// An entity in the frame's lookup and the health it had.
     struct HealthEntity
     {
@@ -58,46 +60,6 @@ private:
                                                                                                     Required};
     Query<HealthServerBufElement> m_ServerQuery{*this, Required};
     std::unordered_map<std::uint32_t, HealthEntity> m_Lookup;
-};
-
-/// Shows and fills each entity's instanced health bar from its health: shown below the effective limit, or
-/// full when the entity shows its bar at full health.
-class HealthBarSystem final : public System
-{
-public:
-    struct BarState
-    {
-        bool show = false;
-        float progress = 1.0f;
-    };
-
-    /// Not clamped: health above the limit is full, negative health gives a negative fraction.
-    static BarState State(const HealthComponent& health, const HealthCommonComponent& common);
-
-private:
-    void OnUpdate() override;
-
-    Query<const HealthComponent, const HealthCommonComponent, DrawHealthBarComponent,
-          Without<RemoveTag, GhostTag>>
-        m_Query{*this, Required};
-};
-
-/// Shows and fills the mesh bars among each owner's children by the rule of `HealthBarSystem`. It runs before
-/// the frame's health changes, so the mesh bars show the health of the frame before. Only the game-logic
-/// module makes it.
-class HealthUISystem final : public System
-{
-public:
-    HealthUISystem();
-
-private:
-    void OnUpdate() override;
-
-    Query<HealthUITag, const HealthComponent, const HealthCommonComponent, const Buffer<Child>,
-          Without<RemoveTag, GhostTag>>
-        m_Query{*this, Required};
-    Lookup<HPropertyHealthComponent> m_Fills{Entities()};
-    Lookup<HPropertyShowComponent> m_Shows{Entities()};
 };
 
 } // namespace Orvane

@@ -1,6 +1,6 @@
 #include "game/movement/JoystickSteer.h"
 
-#include "game/ecs/lifecycle/StaticManageSystem.h"
+#include "game/core/lifecycle/StaticManageSystem.h"
 #include "kernel/events/EventDispatcher.h"
 
 namespace Orvane

@@ -4,7 +4,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
-#include "game/draw/render/CameraComponents.h"
+#include "game/ground/CameraComponents.h"
 
 #include <cstdint>
 

@@ -2,8 +2,9 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/DieTag.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "kernel/Kernel.h"
@@ -16,6 +17,8 @@ namespace Orvane
 class MoveDirectionSystem final : public System
 {
 public:
+    using UpdateInGroup = PreTransformGroup;
+
     struct MoveJob
     {
         float deltaTime = 0.0f;
@@ -36,6 +39,8 @@ private:
 class MoveForwardSystem final : public System
 {
 public:
+    using UpdateInGroup = PreTransformGroup;
+
     struct MoveJob
     {
         float deltaTime = 0.0f;
@@ -56,6 +61,8 @@ private:
 class MoveLinearSystem final : public System
 {
 public:
+    using UpdateInGroup = PreTransformGroup;
+
     struct MoveJob
     {
         float deltaTime = 0.0f;

@@ -1,61 +1,59 @@
 #include "game/movement/SpeedManager.h"
 
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 
 namespace Orvane
 {
 
-void SpeedManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void SpeedManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    commands.Add<SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement,
-                 SpeedFixTurnBufElement>(entity);
-    commands.Add(entity, VelocityComponent{});
-    SimpleBorn(commands, entity, parameter);
+    writer.Add<SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement,
+               SpeedFixTurnBufElement>(entity);
+    writer.Add(entity, VelocityComponent{});
+    SimpleBorn(writer, entity, parameter);
 }
 
-void SpeedManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
+void SpeedManager::SimpleBorn(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    entities.Add<SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement,
-                 SpeedFixTurnBufElement>(entity);
-    entities.Add(entity, VelocityComponent{});
-    SimpleBorn(entities, entity, parameter);
-}
-
-void SpeedManager::SimpleBorn(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
-{
-    commands.Add(entity, SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
-}
-
-void SpeedManager::SimpleBorn(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    entities.Add(entity, SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
+    writer.Add(entity, SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
 }
 
 void SpeedManager::ToolAddData(Entity entity, const Parameter& parameter)
 {
-    EntityCommonManager::AddComponent(entity,
-                                      SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
+    EntityCommonSystem::AddComponent(entity, SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
 }
 
 void SpeedManager::ToolRemoveData(Entity entity)
 {
-    EntityCommonManager::RemoveComponent<SpeedComponent>(entity);
+    EntityCommonSystem::RemoveComponent<SpeedComponent>(entity);
 }
 
 void SpeedManager::Reset(Entity entity)
 {
-    EntityCommonManager::ClearBufferElement<SpeedAdjustBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedAccelBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedDecelBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedFixMoveBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedFixTurnBufElement>(entity);
-    EntityCommonManager::ClearSpeed(entity);
-    EntityCommonManager::AddComponent(entity, VelocityComponent{});
+    EntityCommonSystem::ClearBufferElement<SpeedAdjustBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedAccelBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedDecelBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedFixMoveBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedFixTurnBufElement>(entity);
+    ClearSpeed(entity);
+    EntityCommonSystem::AddComponent(entity, VelocityComponent{});
+}
+
+void SpeedManager::ClearSpeed(Entity entity)
+{
+    SpeedComponent speed;
+    if (!EntityCommonSystem::QueryComponent(entity, speed))
+        return;
+    speed.accelRate = 0.0f;
+    speed.decelRate = 0.0f;
+    speed.fixMove = 0.0f;
+    speed.fixTurn = 0.0f;
+    EntityCommonSystem::SetComponentImmediate(entity, speed);
 }
 
 void SpeedManager::Adjust(Entity entity, const AdjustParameter& parameter)
 {
-    EntityCommonManager::AddBufferElement(entity, Request(parameter));
+    EntityCommonSystem::AddBufferElement(entity, Request(parameter));
 }
 
 } // namespace Orvane

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/combat/DieTag.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "game/movement/SpeedComponents.h"
 #include "kernel/Kernel.h"
 
@@ -15,6 +16,8 @@ namespace Orvane
 class SpeedRangeSystem final : public System
 {
 public:
+    using UpdateInGroup = CommonLogicGroup;
+
     /// The frame's seed: elapsed time in 1/10000 s, keeping the low 32 bits so that it never leaves the
     /// range.
     static std::uint32_t Seed(double elapsedSeconds);
@@ -29,6 +32,8 @@ private:
 class SpeedAdjustSystem final : public System
 {
 public:
+    using UpdateInGroup = CommonLogicGroup;
+
     SpeedAdjustSystem();
 
 private:
@@ -43,6 +48,8 @@ private:
 class SpeedBufferSystem final : public System
 {
 public:
+    using UpdateInGroup = CommonLogicGroup;
+
     SpeedBufferSystem();
 
 private:
@@ -56,6 +63,9 @@ private:
 /// Computes the current move and turn speeds from the record and the timed elements that count.
 class SpeedSystem final : public System
 {
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
 private:
     void OnUpdate() override;
 
@@ -67,6 +77,9 @@ private:
 /// Removes the timed speed elements whose time has run out, at the end of the frame's logic.
 class SpeedBufferClearSystem final : public System
 {
+public:
+    using UpdateInGroup = LastSystemGroup;
+
 private:
     void OnUpdate() override;
 

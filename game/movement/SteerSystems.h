@@ -2,8 +2,9 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/DieTag.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "game/movement/DizzinessTags.h"
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
@@ -21,6 +22,8 @@ namespace Orvane
 class DirectionalSteerSystem final : public System
 {
 public:
+    using UpdateInGroup = PreTransformGroup;
+
     /// The per-entity step, on one worker.
     struct MovementJob
     {
@@ -45,6 +48,8 @@ private:
 class SteerDetectionSystem final : public System
 {
 public:
+    using UpdateInGroup = FirstSystemGroup;
+
     void AddDetection(int id, const ObstacleManager::Range& detection);
 
     /// Ids of 0 or below are ignored: such ranges go only with a clear.
@@ -62,6 +67,9 @@ private:
 /// Outlines every detection range in the debug layer. The game-logic module creates it.
 class SteerDebugSystem final : public System
 {
+public:
+    using UpdateInGroup = DebugLogicGroup;
+
 private:
     void OnUpdate() override;
 

@@ -1,7 +1,7 @@
 #include "sample/module/FieldReceiver.h"
 
 #include "game/combat/HealthManager.h"
-#include "game/ecs/sync/EntityTransformManager.h"
+#include "game/sync/EntityTransformManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 

@@ -7,19 +7,19 @@
 #include "engine/scene/SceneObject.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/HealthManager.h"
-#include "game/draw/render/CameraComponents.h"
+#include "game/core/lifecycle/BaseManager.h"
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
-#include "game/ecs/creators/BaseManager.h"
-#include "game/ecs/groups/SystemGroups.h"
-#include "game/ecs/identity/IdentityComponents.h"
-#include "game/ecs/influence/InfluenceComponents.h"
-#include "game/ecs/sync/EntityTransformManager.h"
+#include "game/ground/CameraComponents.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/InfluenceComponents.h"
+#include "game/ground/SystemGroups.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
+#include "game/sync/EntityTransformManager.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/extensions/SceneObjectExtension.h"
@@ -233,8 +233,8 @@ void SampleField::PrepareWorld()
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     World& world = EntityWorldManager::GetWorld();
-    world.AddSystem<SteerDetectionSystem, FirstSystemGroup>();
-    world.AddSystem<LayerAutoYZSystem, PreTransformGroup>();
+    world.GetOrCreateSystem<SteerDetectionSystem>();
+    world.GetOrCreateSystem<LayerAutoYZSystem>();
 
     const float half = FieldLayout::mc_HalfSide;
     SteerManager::AddDetection(

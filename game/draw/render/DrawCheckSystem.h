@@ -2,9 +2,10 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/draw/render/CameraComponents.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/CameraComponents.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 #include <array>
@@ -17,6 +18,8 @@ namespace Orvane
 class DrawCheckSystem final : public System
 {
 public:
+    using UpdateInGroup = DrawRenderGroup;
+
     /// Left, right, top, bottom, far and near, each as (normal, distance) with the normal pointing inwards.
     struct FrustumPlanes
     {
@@ -63,6 +66,8 @@ private:
 class DrawCheckCameraSystem final : public System
 {
 public:
+    using UpdateInGroup = DrawRenderGroup;
+
     DrawCheckCameraSystem();
 
 private:

@@ -1,7 +1,7 @@
 #include "game/draw/systems/AnimSystems.h"
 
 #include "engine/ecs/World.h"
-#include "game/ecs/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 #include "kernel/core/render/ShaderUtils.h"
 
 #include <cmath>
@@ -35,35 +35,25 @@ void BornIn(Target& target, Entity entity, const AnimManager::Parameter& paramet
 
 } // namespace
 
-void AnimManager::BornAnim(const CommandBuffer& commands, Entity entity)
+void AnimManager::BornAnim(EntityWriterRef writer, Entity entity)
 {
-    BornAnimIn(commands, entity);
+    BornAnimIn(writer, entity);
 }
 
-void AnimManager::BornAnim(EntityManager& entities, Entity entity)
+void AnimManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    BornAnimIn(entities, entity);
-}
-
-void AnimManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
-{
-    BornIn(commands, entity, parameter);
-}
-
-void AnimManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    BornIn(entities, entity, parameter);
+    BornIn(writer, entity, parameter);
 }
 
 void AnimManager::Reset(Entity entity)
 {
-    EntityCommonManager::SetComponentEnabled<IgnoreAnimSwitchTag>(entity, false);
-    EntityCommonManager::ClearBufferElement<AnimBufElement>(entity);
+    EntityCommonSystem::SetComponentEnabled<IgnoreAnimSwitchTag>(entity, false);
+    EntityCommonSystem::ClearBufferElement<AnimBufElement>(entity);
 }
 
 void AnimManager::ChangeAnim(Entity entity, std::uint8_t animID)
 {
-    EntityCommonManager::AddBufferElement(entity, AnimBufElement{.ignoreDie = false, .animID = animID});
+    EntityCommonSystem::AddBufferElement(entity, AnimBufElement{.ignoreDie = false, .animID = animID});
 }
 
 AnimStateAutoSwitchSystem::AnimStateAutoSwitchSystem()

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/DieComponents.h"
-#include "game/combat/DieTag.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/draw/systems/AnimComponents.h"
-#include "game/ecs/lifecycle/GhostTag.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/AnimComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/GhostTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -30,12 +32,10 @@ public:
     AnimManager() = delete;
 
     /// An empty request buffer, for entities whose animation changes only on request.
-    static void BornAnim(const CommandBuffer& commands, Entity entity);
-    static void BornAnim(EntityManager& entities, Entity entity);
+    static void BornAnim(Engine::EntityWriterRef writer, Entity entity);
 
     /// The request buffer, the idle and move switch, and `IgnoreAnimSwitchTag` switched off.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
     /// Switches the idle and move switch back on and drops the pending requests.
     static void Reset(Entity entity);
@@ -49,6 +49,8 @@ public:
 class AnimStateAutoSwitchSystem final : public System
 {
 public:
+    using UpdateInGroup = SyncShaderGroup;
+
     AnimStateAutoSwitchSystem();
 
     struct DetectionJob
@@ -73,6 +75,8 @@ private:
 class AnimBufferSystem final : public System
 {
 public:
+    using UpdateInGroup = SyncShaderGroup;
+
     struct RefreshAnimJob
     {
         float originTime = 0.0f;

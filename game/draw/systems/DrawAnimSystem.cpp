@@ -2,7 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "engine/render/Graphics.h"
-#include "game/ecs/groups/SystemGroups.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
@@ -48,11 +48,6 @@ void DrawAnimSystem::OnUpdate()
             {.drawID = draw.drawID, .drawData = DrawData(anim, hits.Find(entity)), .matrix = world.value});
     });
     DrawManager::DrawBuffers();
-}
-
-DrawSequenceFrameSystem::DrawSequenceFrameSystem()
-{
-    UpdateIn<DrawRenderGroup>();
 }
 
 void DrawSequenceFrameSystem::TimeJob::Execute(const LocalToWorld& world,

@@ -4,8 +4,9 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Matrix.h"
 #include "game/combat/HitComponents.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -32,6 +33,8 @@ struct DrawSequenceFrameAnimComponent
 class DrawAnimSystem final : public System
 {
 public:
+    using UpdateInGroup = DrawRenderGroup;
+
     /// The per-instance data of one entity; `hit` may be null.
     static Vector4 DrawData(const DrawAnimComponent& anim, const HitComponent* hit);
 
@@ -47,7 +50,7 @@ private:
 class DrawSequenceFrameSystem final : public System
 {
 public:
-    DrawSequenceFrameSystem();
+    using UpdateInGroup = DrawRenderGroup;
 
     struct TimeJob
     {

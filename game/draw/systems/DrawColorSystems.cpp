@@ -2,7 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "engine/render/Graphics.h"
-#include "game/ecs/groups/SystemGroups.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
@@ -30,11 +30,6 @@ void DrawColorSystem::OnUpdate()
     const RefreshColorJob job;
     m_Query.ForEachParallel([&job](DrawPropertyColorComponent& property,
                                    Buffer<DrawColorBufElement>& colors) { job.Execute(property, colors); });
-}
-
-DrawSkeletalSystem::DrawSkeletalSystem()
-{
-    UpdateIn<DrawRenderGroup>();
 }
 
 Vector4 DrawSkeletalSystem::AnimData(const DrawSkeletalAnimComponent& anim)

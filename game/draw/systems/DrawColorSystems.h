@@ -3,8 +3,9 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Color.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct DrawSkeletalAnimComponent
 class DrawColorSystem final : public System
 {
 public:
+    using UpdateInGroup = SyncShaderGroup;
+
     struct RefreshColorJob
     {
         void Execute(DrawPropertyColorComponent& property, Buffer<DrawColorBufElement>& colors) const;
@@ -56,7 +59,7 @@ private:
 class DrawSkeletalSystem final : public System
 {
 public:
-    DrawSkeletalSystem();
+    using UpdateInGroup = DrawRenderGroup;
 
     static Vector4 AnimData(const DrawSkeletalAnimComponent& anim);
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -27,13 +29,16 @@ public:
 
     DrawMeshManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 };
 
 /// Hands every plain mesh in view to the instanced renderer, and then has it draw all batches of matrices.
 class DrawMeshSystem final : public System
 {
+public:
+    using UpdateInGroup = DrawRenderGroup;
+
+private:
     void OnUpdate() override;
 
     Query<DrawCheckComponent, DrawComponent, DrawMeshComponent, LocalToWorld, Without<RemoveTag>> m_Query{

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/draw/render/DrawComponents.h"
-#include "game/ecs/influence/InfluenceComponents.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
 #include "game/field/ItemTag.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/InfluenceComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -32,8 +34,7 @@ public:
 
     DrawInfluenceManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 };
 
 /// Draws a shadow under every entity in view that has one, at its world position plus the offset, without its
@@ -41,6 +42,8 @@ public:
 class DrawShadowSystem final : public System
 {
 public:
+    using UpdateInGroup = DrawRenderGroup;
+
     static Matrix4 ShadowMatrix(const LocalToWorld& world, const DrawShadowComponent& shadow);
 
 private:
@@ -53,6 +56,8 @@ private:
 class DrawInfluenceSystem final : public System
 {
 public:
+    using UpdateInGroup = DrawRenderGroup;
+
     static std::int32_t DrawID(const DrawInfluenceComponent& influence, const InfluenceTag& team);
 
 private:
@@ -65,6 +70,10 @@ private:
 /// Draws every item in view by its draw row and world matrix.
 class DrawItemSystem final : public System
 {
+public:
+    using UpdateInGroup = DrawRenderGroup;
+
+private:
     void OnUpdate() override;
 
     Query<ItemTag, DrawCheckComponent, DrawComponent, LocalToWorld, Without<RemoveTag>> m_Query{*this,

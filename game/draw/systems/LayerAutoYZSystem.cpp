@@ -2,8 +2,8 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/World.h"
-#include "game/ecs/groups/SystemGroups.h"
-#include "game/ecs/lifecycle/StaticComponents.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
 
 namespace Orvane
 {
@@ -31,11 +31,6 @@ void LayerAutoYZSystem::RefreshZJob::Execute(int entityIndexInQuery, Entity enti
 void InterlayerBaker::Bake(const InterlayerAuthoring& /*authoring*/)
 {
     Entities().Add(GetEntity(TransformUsage::Dynamic), InterlayerTag{});
-}
-
-LayerAutoYZSystem::LayerAutoYZSystem()
-{
-    UpdateIn<PreTransformGroup>();
 }
 
 void LayerAutoYZSystem::OnCreate()

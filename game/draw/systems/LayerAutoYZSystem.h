@@ -5,7 +5,8 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/scene/Component.h"
-#include "game/ecs/lifecycle/LifecycleTags.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>
@@ -80,7 +81,7 @@ public:
 class LayerAutoYZSystem final : public System
 {
 public:
-    LayerAutoYZSystem();
+    using UpdateInGroup = PreTransformGroup;
 
     struct RefreshZJob
     {

@@ -2,7 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "engine/render/Shader.h"
-#include "game/ecs/groups/SystemGroups.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/ShaderUtils.h"
@@ -197,11 +197,6 @@ void MaterialInitializeBaker::Bake(const MaterialInitializeAuthoring& authoring)
 {
     if (authoring.init)
         Entities().Add(GetEntity(TransformUsage::Renderable), MaterialInitializeTag{});
-}
-
-MaterialInitializeSystem::MaterialInitializeSystem()
-{
-    UpdateIn<FirstSystemGroup>();
 }
 
 } // namespace Orvane

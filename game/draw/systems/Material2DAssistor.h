@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
+#include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
 #include <map>
@@ -116,7 +117,7 @@ class MaterialInitializeBaker final : public Baker<MaterialInitializeAuthoring>
 class MaterialInitializeSystem final : public System
 {
 public:
-    MaterialInitializeSystem();
+    using UpdateInGroup = FirstSystemGroup;
 };
 
 } // namespace Orvane

@@ -8,6 +8,9 @@ namespace Orvane
 /// A group in the simulation that only the game-logic module puts systems into.
 class OtherSystemGroup final : public ManualSystemGroup
 {
+public:
+    using UpdateInGroup = SimulationSystemGroup;
+
     ORVANE_TYPE(OtherSystemGroup, ManualSystemGroup)
 };
 

@@ -1,7 +1,18 @@
 #include "kernel/world/ecs/SystemGroupBase.h"
 
+#include "kernel/core/log/LogManager.h"
+
+#include <fmt/format.h>
+
 namespace Orvane
 {
+
+void SystemGroupBase::ReportForeignMember(const System& system) const
+{
+    const SystemGroup* const home = system.Group();
+    LogManager::Error(fmt::format("{} stands in the member list of {}, but its class names {}.",
+                                  system.Name(), Name(), home ? home->Name() : std::string("no group")));
+}
 
 void RegistSystemGroup::OnCreate()
 {

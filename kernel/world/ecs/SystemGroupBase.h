@@ -32,12 +32,14 @@ public:
     void AddSystem() override {}
     void RemoveSystem() override {}
 
-    /// Creates the system unless it exists, and makes it a member.
+    /// Creates the system unless it exists; it joins the group that its class names. A member list names only
+    /// systems of its own group, so one that names another is logged as an error, and stays in its own.
     template <std::derived_from<System> T>
     T& Add()
     {
         T& system = GetWorld().GetOrCreateSystem<T>();
-        AddMember(system);
+        if (system.Group() != this)
+            ReportForeignMember(system);
         return system;
     }
 
@@ -79,6 +81,9 @@ protected:
     SystemGroupBase() = default;
 
     ORVANE_TYPE(SystemGroupBase, System)
+
+private:
+    void ReportForeignMember(const System& system) const;
 };
 
 /// Fills itself as soon as it is created.

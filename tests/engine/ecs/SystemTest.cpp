@@ -36,6 +36,17 @@ struct HookProbe final : System
     Query<DeadTag> m_Dead{*this, Required};
 };
 
+/// Names its group, and sees in its create hook whether it is there already.
+struct Homed final : System
+{
+    using UpdateInGroup = FixedStepSystemGroup;
+
+    void OnCreate() override { groupAtCreate = Group(); }
+    void OnUpdate() override { trace += 'h'; }
+
+    SystemGroup* groupAtCreate = nullptr;
+};
+
 class SystemTest : public testing::Test
 {
 protected:
@@ -89,7 +100,39 @@ TEST_F(SystemTest, BandsThenPairsThenTheOrderOfAddingDecide)
     Add<'i', InitializationSystemGroup>();
     Add<'b'>();
     EXPECT_EQ(Step(), "iFabcdezp");
+    EXPECT_THAT(console.Errors(),
+                testing::ElementsAre(testing::HasSubstr("Probe<(char)122> updates before "
+                                                        "Orvane.Engine.(anonymous namespace)."
+                                                        "Probe<(char)97>, which is in a band")));
+    EXPECT_EQ(Step(), "iFabcdezp");
+    EXPECT_THAT(console.Errors(), testing::SizeIs(1)) << "a stray pair is reported once";
+}
+
+TEST_F(SystemTest, PairWithASystemOfAnotherGroupIsReportedAndPairsThatAgreeWithTheBandsAreNot)
+{
+    Add<'a'>().UpdateFirst();
+    Add<'z'>().UpdateLast().UpdateAfter<Probe<'a'>>();
+    Add<'m'>().UpdateBefore<Probe<'p'>>();
+    Add<'p', PresentationSystemGroup>();
+    EXPECT_EQ(Step(), "amzp");
+    EXPECT_THAT(console.Errors(),
+                testing::ElementsAre(testing::HasSubstr(
+                    "Probe<(char)109> updates before Orvane.Engine.(anonymous namespace)."
+                    "Probe<(char)112>, which is in Orvane.Engine.PresentationSystemGroup")));
+}
+
+TEST_F(SystemTest, SystemThatNamesItsGroupIsThereBeforeItsCreateHookAndOneThatNamesNoneIsReported)
+{
+    const Homed& homed = world->GetOrCreateSystem<Homed>();
+    EXPECT_EQ(homed.groupAtCreate, world->FindSystem<FixedStepSystemGroup>());
+    EXPECT_EQ(Step(), "h");
     EXPECT_THAT(console.Errors(), testing::IsEmpty());
+
+    const Probe<'x'>& loose = world->GetOrCreateSystem<Probe<'x'>>();
+    EXPECT_EQ(loose.Group(), nullptr);
+    EXPECT_EQ(Step(), "h");
+    EXPECT_THAT(console.Errors(),
+                testing::ElementsAre(testing::HasSubstr("Probe<(char)120> was created in no group")));
 }
 
 TEST_F(SystemTest, CycleIsNamedOnceAndItsMembersStillRun)

@@ -1,6 +1,7 @@
 #include "game/combat/HealthManager.h"
 #include "game/combat/HealthSystems.h"
-#include "game/ecs/identity/IdentityComponents.h"
+#include "game/draw/bars/HealthBarSystems.h"
+#include "game/ground/IdentityComponents.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/ProtobufUtils.h"

@@ -1,7 +1,8 @@
 #include "engine/math/Rotation.h"
-#include "game/combat/DieTag.h"
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
+#include "game/ground/DieTag.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "tests/game/draw/DrawEntityTest.h"
 

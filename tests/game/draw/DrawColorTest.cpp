@@ -1,6 +1,6 @@
 #include "engine/ecs/World.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/draw/systems/DrawColorSystems.h"
-#include "game/ecs/lifecycle/EntityRemoveSystem.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "tests/game/draw/DrawEntityTest.h"
 

@@ -2,10 +2,10 @@
 #include "engine/ecs/World.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/draw/systems/Material2DAssistor.h"
-#include "game/ecs/lifecycle/EntityRemoveSystem.h"
-#include "game/ecs/lifecycle/StaticComponents.h"
+#include "game/ground/StaticComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests

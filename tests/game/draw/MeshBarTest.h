@@ -3,12 +3,12 @@
 #include "engine/render/EntityMesh.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Shader.h"
-#include "game/combat/HealthBarEntityCreator.h"
 #include "game/combat/HealthManager.h"
 #include "game/combat/HealthSystems.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/draw/bars/HealthBarEntityCreator.h"
 #include "game/draw/systems/Material2DAssistor.h"
-#include "game/ecs/creators/BaseManager.h"
-#include "game/ecs/identity/IdentityComponents.h"
+#include "game/ground/IdentityComponents.h"
 #include "tests/game/draw/DrawEntityTest.h"
 
 namespace Orvane::Tests

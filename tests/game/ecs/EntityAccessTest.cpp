@@ -1,6 +1,6 @@
 #include "engine/ecs/World.h"
-#include "game/ecs/access/EntityCommonManager.h"
-#include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/root/access/EntityCommonManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -1,8 +1,8 @@
-#include "game/draw/render/DrawComponents.h"
-#include "game/ecs/access/EntityCommonManager.h"
-#include "game/ecs/creators/EntityNoDrawCreator.h"
-#include "game/ecs/identity/UniqueIDSynchronizer.h"
-#include "game/ecs/influence/InfluenceComponents.h"
+#include "game/core/identity/UniqueIDSynchronizer.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/InfluenceComponents.h"
+#include "game/root/access/EntityCommonManager.h"
+#include "game/root/creators/EntityNoDrawCreator.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -1,7 +1,7 @@
-#include "game/ecs/access/EntityCommonManager.h"
-#include "game/ecs/creators/EntityNoDrawCreator.h"
-#include "game/ecs/input/InputComponents.h"
-#include "game/physics/StatefulUtils.h"
+#include "game/core/physics/StatefulUtils.h"
+#include "game/input/InputComponents.h"
+#include "game/root/access/EntityCommonManager.h"
+#include "game/root/creators/EntityNoDrawCreator.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace Orvane::Tests

@@ -1,9 +1,9 @@
 #include "engine/ecs/World.h"
-#include "game/ecs/access/EntityCommonManager.h"
-#include "game/ecs/creators/BaseManager.h"
-#include "game/ecs/elements/StateSystems.h"
-#include "game/ecs/groups/SystemGroups.h"
-#include "game/ecs/lifecycle/EntityRemoveSystem.h"
+#include "game/core/elements/StateSystems.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/ground/SystemGroups.h"
+#include "game/root/access/EntityCommonManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -15,7 +15,9 @@ namespace
 class OwnerSystem final : public System
 {
 public:
-    OwnerSystem() { UpdateIn<AISystemGroup>().UpdateAfter<StateCommandSystem>(); }
+    using UpdateInGroup = AISystemGroup;
+
+    OwnerSystem() { UpdateAfter<StateCommandSystem>(); }
 
 private:
     void OnUpdate() override

@@ -1,5 +1,5 @@
-#include "game/ecs/groups/SystemGroups.h"
-#include "game/ecs/input/InputComponents.h"
+#include "game/ground/SystemGroups.h"
+#include "game/input/InputComponents.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
-#include "game/physics/StatefulEventAuthoring.h"
-#include "game/physics/StatefulEventSystems.h"
-#include "game/physics/StatefulUtils.h"
+#include "game/core/physics/StatefulEventAuthoring.h"
+#include "game/core/physics/StatefulEventSystems.h"
+#include "game/core/physics/StatefulUtils.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace Orvane::Tests

@@ -1,9 +1,9 @@
-#include "game/physics/EcsUtils.h"
+#include "game/core/physics/EcsUtils.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
-#include "game/physics/StatefulDebugSystem.h"
+#include "game/core/physics/StatefulDebugSystem.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 #include <numbers>

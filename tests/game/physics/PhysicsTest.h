@@ -5,7 +5,7 @@
 #include "engine/ecs/World.h"
 #include "engine/physics/Bodies.h"
 #include "engine/physics/PhysicsSystems.h"
-#include "game/physics/CollisionCommonSystem.h"
+#include "game/core/physics/CollisionCommonSystem.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests

@@ -1,4 +1,4 @@
-#include "game/physics/StatefulUtils.h"
+#include "game/core/physics/StatefulUtils.h"
 #include "game/data/PhysicSOConfig.h"
 #include "kernel/data/DataSOManager.h"
 #include "tests/game/physics/PhysicsTest.h"

@@ -1,10 +1,10 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/ecs/identity/IdentityComponents.h"
-#include "game/ecs/lifecycle/EntityReleaseSystem.h"
-#include "game/ecs/sync/SyncObjManager.h"
-#include "game/ecs/sync/SyncObjSystems.h"
+#include "game/core/lifecycle/EntityReleaseSystem.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/sync/SyncObjManager.h"
+#include "game/sync/SyncObjSystems.h"
 #include "tests/game/sync/SyncWorldTest.h"
 
 namespace Orvane::Tests

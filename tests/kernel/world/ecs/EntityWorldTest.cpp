@@ -9,9 +9,16 @@ using Classify = SystemGroupManager::Classify;
 
 std::string trace;
 
+struct CoreGroup;
+struct AutomaticGroup;
+struct ToolsGroup;
+
 template <char Letter>
 struct Counter final : System
 {
+    using UpdateInGroup = std::conditional_t<Letter == 'c', CoreGroup,
+                                             std::conditional_t<Letter == 'a', AutomaticGroup, ToolsGroup>>;
+
     int updates = 0;
 
     void OnUpdate() override
@@ -23,6 +30,8 @@ struct Counter final : System
 
 struct CoreGroup final : RegistSystemGroup
 {
+    using UpdateInGroup = SimulationSystemGroup;
+
     CoreGroup() { UpdateFirst(); }
 
     Classify GetClassify() const override { return Classify::Core; }
@@ -34,7 +43,7 @@ struct CoreGroup final : RegistSystemGroup
 
 struct AutomaticGroup final : AutoSystemGroup
 {
-    AutomaticGroup() { UpdateIn<PresentationSystemGroup>(); }
+    using UpdateInGroup = PresentationSystemGroup;
 
     void AddSystem() override
     {
@@ -47,6 +56,8 @@ struct AutomaticGroup final : AutoSystemGroup
 
 struct ToolsGroup final : ManualSystemGroup
 {
+    using UpdateInGroup = SimulationSystemGroup;
+
     void AddSystem() override { Add<Counter<'t'>>(); }
     void RemoveSystem() override { Remove<Counter<'t'>>(); }
 

@@ -1,0 +1,499 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/core/physics/CollisionCommonSystem.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
+#include "kernel/Kernel.h"
+
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace Orvane
+{
+
+/// The state of the entity access facade, and the playback of its command buffer early in each simulation
+/// frame. Main thread only.
+///
+/// A structural request tests the entity as it is at the call and records into one buffer that all callers
+/// share; the next update plays that back. Reads and immediate edits act at once. Nothing here logs or
+/// throws: a missing entity, a missing component or a facade that is not initialised makes a write do
+/// nothing and a read return false with default outputs.
+class EntityCommonSystem : public System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+    /// Initialised, not null, and alive.
+    static bool ExistEntity(Entity entity)
+    {
+        return ms_Initialized && entity && ms_EntityMgr->Exists(entity);
+    }
+    static bool IsInitialized() { return ms_Initialized; }
+
+    // Deferred requests, applied at the next playback.
+
+    /// With one type: only when the entity lacks it. With several: each that it lacks, in order.
+    template <class T, class... More>
+    static void AddTag(Entity entity)
+    {
+        if (!ExistEntity(entity))
+            return;
+        RecordAddIfMissing<T>(entity);
+        (RecordAddIfMissing<More>(entity), ...);
+    }
+
+    template <class T, class... More>
+    static void RemoveTag(Entity entity)
+    {
+        if (!ExistEntity(entity))
+            return;
+        RecordRemoveIfPresent<T>(entity);
+        (RecordRemoveIfPresent<More>(entity), ...);
+    }
+
+    /// Adds the component, default-valued, where it is missing at playback, then switches it.
+    template <EnableableComponent T>
+    static void SetComponentEnabled(Entity entity, bool value)
+    {
+        if (!ExistEntity(entity))
+            return;
+        const CommandBuffer& buffer = CmdBuffer();
+        buffer.Add<T>(entity);
+        buffer.SetEnabled<T>(entity, value);
+    }
+
+    /// Add or set.
+    template <ComponentValue T>
+    static void AddComponent(Entity entity, T componentData)
+    {
+        if (ExistEntity(entity))
+            CmdBuffer().Add(entity, std::move(componentData));
+    }
+
+    template <SharedComponent T>
+    static void AddSharedComponent(Entity entity, T componentData)
+    {
+        if (ExistEntity(entity))
+            CmdBuffer().Add(entity, std::move(componentData));
+    }
+
+    /// Only for an entity that has the component, now and at playback.
+    template <ComponentValue T>
+    static void SetComponent(Entity entity, T componentData)
+    {
+        if (ExistEntity(entity) && ms_EntityMgr->Has<T>(entity))
+            CmdBuffer().Set(entity, std::move(componentData));
+    }
+
+    template <class T>
+    static void RemoveComponent(Entity entity)
+    {
+        if (ExistEntity(entity) && ms_EntityMgr->Has<T>(entity))
+            CmdBuffer().Remove<T>(entity);
+    }
+
+    static void AddComponents(Entity entity, ComponentTypeSpan types)
+    {
+        if (ExistEntity(entity) && !types.empty())
+            CmdBuffer().Add(entity, types);
+    }
+
+    static void RemoveComponents(Entity entity, ComponentTypeSpan types)
+    {
+        if (ExistEntity(entity) && !types.empty())
+            CmdBuffer().Remove(entity, types);
+    }
+
+    /// An empty buffer; one that is there at playback keeps its elements.
+    template <BufferElement T>
+    static void AddBuffer(Entity entity)
+    {
+        if (ExistEntity(entity) && !ms_EntityMgr->Has<T>(entity))
+            CmdBuffer().Add<T>(entity);
+    }
+
+    /// Appends in request order, adding the buffer where it is missing at playback.
+    template <BufferElement T>
+    static void AddBufferElement(Entity entity, T bufElement)
+    {
+        if (!ExistEntity(entity))
+            return;
+        const CommandBuffer& buffer = CmdBuffer();
+        buffer.Add<T>(entity);
+        buffer.Append(entity, std::move(bufElement));
+    }
+
+    // The descendants, depth first, parents before their children; never the entity itself.
+
+    template <ComponentValue T>
+    static void AddTagToAllChildNoSelf(Entity entity)
+    {
+        AddComponentToAllChildNoSelf(entity, T{});
+    }
+
+    template <ComponentValue T>
+    static void AddComponentToAllChildNoSelf(Entity entity, T componentData)
+    {
+        if (!ExistEntity(entity))
+            return;
+        WalkAll(entity, [&](Entity child) { CmdBuffer().Add(child, componentData); });
+    }
+
+    template <ComponentValue T>
+    static void SetComponentToAllChildNoSelf(Entity entity, T componentData)
+    {
+        if (!ExistEntity(entity))
+            return;
+        WalkAll(entity, [&](Entity child) {
+            if (ms_EntityMgr->Has<T>(child))
+                CmdBuffer().Set(child, componentData);
+        });
+    }
+
+    template <class T>
+    static void RemoveComponentToAllChildNoSelf(Entity entity)
+    {
+        if (!ExistEntity(entity))
+            return;
+        WalkAll(entity, [&](Entity child) {
+            if (ms_EntityMgr->Has<T>(child))
+                CmdBuffer().Remove<T>(child);
+        });
+    }
+
+    /// On the entity when it has the component, else on the first descendant that has it, nearest first.
+    template <ComponentValue T>
+    static void SetComponentInChildren(Entity entity, T componentData)
+    {
+        if (!ExistEntity(entity))
+            return;
+        const Entity target = ms_EntityMgr->Has<T>(entity) ? entity : FirstMatch<T>(entity);
+        if (target)
+            CmdBuffer().Set(target, std::move(componentData));
+    }
+
+    // Presence tests, at once. An enableable component counts whether it is on or off.
+
+    template <class T>
+    static bool ExistTag(Entity entity)
+    {
+        return ExistEntity(entity) && ms_EntityMgr->Has<T>(entity);
+    }
+
+    template <class T>
+    static bool ExistComponent(Entity entity)
+    {
+        return ms_Initialized && ms_EntityMgr->Has<T>(entity);
+    }
+
+    template <class T, class... More>
+    static bool ExistAndComponent(Entity entity)
+    {
+        return ms_Initialized && ms_EntityMgr->Has<T>(entity) && (ms_EntityMgr->Has<More>(entity) && ...);
+    }
+
+    template <class T, class... More>
+    static bool ExistOrComponent(Entity entity)
+    {
+        return ms_Initialized && (ms_EntityMgr->Has<T>(entity) || (ms_EntityMgr->Has<More>(entity) || ...));
+    }
+
+    /// By presence alone, whatever the switches and access modes; true for no description and before
+    /// initialisation.
+    static bool IsSatisfyEntity(Entity entity, const QueryDescription* desc);
+
+    // Reads of one entity. The outputs are written on every path, with defaults on failure.
+
+    /// Every value, or all defaults and false when one component is missing.
+    template <class... Ts>
+    static bool QueryComponent(Entity entity, Ts&... componentData)
+    {
+        static_assert(sizeof...(Ts) > 0);
+        if (ExistEntity(entity) && (ms_EntityMgr->Has<Ts>(entity) && ...))
+        {
+            ((componentData = *ms_EntityMgr->Find<Ts>(entity)), ...);
+            return true;
+        }
+        ((componentData = Ts{}), ...);
+        return false;
+    }
+
+    template <SharedComponent T>
+    static bool QuerySharedComponent(Entity entity, T& componentData)
+    {
+        return QueryComponent(entity, componentData);
+    }
+
+    template <ComponentValue T>
+    static bool QueryComponentInChildren(Entity entity, T& componentData)
+    {
+        componentData = T{};
+        if (!ExistEntity(entity))
+            return false;
+        const Entity found = ms_EntityMgr->Has<T>(entity) ? entity : FirstMatch<T>(entity);
+        if (!found)
+            return false;
+        componentData = *ms_EntityMgr->Find<T>(found);
+        return true;
+    }
+
+    template <SharedComponent T>
+    static bool QuerySharedComponentInChildren(Entity entity, T& componentData)
+    {
+        return QueryComponentInChildren(entity, componentData);
+    }
+
+    /// The entity's own buffer, valid until the next structural change; null on failure. Reading only is the
+    /// caller's promise when `isReadOnly` is set.
+    template <BufferElement T>
+    static bool QueryBuffer(Entity entity, Buffer<T>*& buffer, bool isReadOnly = false)
+    {
+        (void)isReadOnly;
+        buffer = ExistEntity(entity) ? ms_EntityMgr->Find<T>(entity) : nullptr;
+        return buffer != nullptr;
+    }
+
+    static bool QueryChildren(Entity entity, Buffer<Child>*& children, bool isReadOnly = false)
+    {
+        return QueryBuffer<Child>(entity, children, isReadOnly);
+    }
+
+    static bool QueryPosition(Entity entity, Vector3& position);
+    static bool QueryUniqueID(Entity entity, std::uint32_t& uniqueID);
+
+    // Lists and unique ids.
+
+    /// One id per entity, 0 for one without.
+    static bool QueryUniqueIDs(const std::vector<Entity>* entities, std::vector<std::uint32_t>* uniqueIDs);
+    static bool QueryValidUniqueIDs(const std::vector<Entity>* entities,
+                                    std::vector<std::uint32_t>* uniqueIDs,
+                                    std::vector<int>* invalidIndexes = nullptr);
+
+    /// The first entity in storage order that carries the id and a world matrix and is not marked for
+    /// removal.
+    static bool QueryEntity(std::uint32_t uniqueID, Entity& resultEntity, Vector3& resultPos);
+
+    /// Every such entity whose id is listed, in storage order.
+    static bool QueryEntities(const std::vector<std::uint32_t>* uniqueIDs, std::vector<Entity>* entities,
+                              std::vector<Vector3>* positions);
+
+    static int QueryFilterCount(const std::vector<Entity>* entities, const QueryDescription* filterDesc);
+    static void FilterEntities(std::vector<Entity>* entities, const QueryDescription* filterDesc);
+
+    // Immediate edits. They change the layout at once: never while a queried buffer is in use.
+
+    template <BufferElement T>
+    static void ClearBufferElement(Entity entity)
+    {
+        if (ExistEntity(entity))
+            if (Buffer<T>* const buffer = ms_EntityMgr->Find<T>(entity))
+                buffer->clear();
+    }
+
+    template <ComponentValue T>
+    static void AddComponentImmediate(Entity entity, T componentData)
+    {
+        if (ExistEntity(entity))
+            ms_EntityMgr->Add(entity, std::move(componentData));
+    }
+
+    template <class T>
+    static void AddTagImmediate(Entity entity)
+    {
+        if (ExistEntity(entity) && !ms_EntityMgr->Has<T>(entity))
+            ms_EntityMgr->Add<T>(entity);
+    }
+
+    template <class T>
+    static void RemoveTagImmediate(Entity entity)
+    {
+        RemoveComponentImmediate<T>(entity);
+    }
+
+    template <class T>
+    static void RemoveComponentImmediate(Entity entity)
+    {
+        if (ExistEntity(entity) && ms_EntityMgr->Has<T>(entity))
+            ms_EntityMgr->Remove<T>(entity);
+    }
+
+    template <ComponentValue T>
+    static void SetComponentImmediate(Entity entity, T componentData)
+    {
+        if (ExistEntity(entity))
+            ms_EntityMgr->Set(entity, std::move(componentData));
+    }
+
+    template <EnableableComponent T>
+    static void SetComponentEnabledImmediate(Entity entity, bool value)
+    {
+        if (!ExistEntity(entity))
+            return;
+        ms_EntityMgr->Add<T>(entity);
+        ms_EntityMgr->SetEnabled<T>(entity, value);
+    }
+
+    static void SetPosition(Entity entity, const Vector3& position);
+    static void SetRotation(Entity entity, const Quaternion& rotation);
+    static void SetScale(Entity entity, float scale);
+
+    // Physics queries. They have the names, parameters and results of those of `CollisionCommonSystem`, and
+    // forward to the world's service once their arguments can mean something: every distance, radius and
+    // `queryNumber` above 0, every callback present, a collider that exists and a box size that is not zero.
+    // A refused query touches nothing and calls nothing; a returning form then gives the all-zero hit, or
+    // `Result::Null`, where a query that ran and missed gives the end point or the middle of the sweep.
+
+    using Result = CollisionCommonSystem::Result;
+
+#define ORVANE_FORWARD_QUERY(Family, Name)                                                                   \
+    template <class... Types, class... Args>                                                                 \
+    static decltype(auto) Name(Args... args)                                                                 \
+    {                                                                                                        \
+        return Forward<QueryFamily::Family>(                                                                 \
+            [&](auto& service) -> decltype(auto) {                                                           \
+                if constexpr (sizeof...(Types) == 0)                                                         \
+                    return service.Name(args...);                                                            \
+                else                                                                                         \
+                    return service.template Name<Types...>(args...);                                         \
+            },                                                                                               \
+            args...);                                                                                        \
+    }
+#define ORVANE_FORWARD_QUERIES(Family, Name)                                                                 \
+    ORVANE_FORWARD_QUERY(Family, Name)                                                                       \
+    ORVANE_FORWARD_QUERY(Family, Name##ByDesc)                                                               \
+    ORVANE_FORWARD_QUERY(Family, Name##AndExist)                                                             \
+    ORVANE_FORWARD_QUERY(Family, Name##Nonexist)                                                             \
+    ORVANE_FORWARD_QUERY(Family, Name##ExistNonexist)
+
+    ORVANE_FORWARD_QUERIES(Raycast, RaycastSingleQuery)
+    ORVANE_FORWARD_QUERIES(Raycast, RaycastMultiQuery)
+    ORVANE_FORWARD_QUERIES(ColliderCast, ColliderCastSingleQuery)
+    ORVANE_FORWARD_QUERIES(ColliderCast, ColliderCastMultiQuery)
+    ORVANE_FORWARD_QUERIES(RaySphere, RaySphereSingleQuery)
+    ORVANE_FORWARD_QUERIES(RaySphere, RaySphereMultiQuery)
+    ORVANE_FORWARD_QUERIES(Sphere, SphereSingleQuery)
+    ORVANE_FORWARD_QUERIES(Sphere, SphereMultiQuery)
+    ORVANE_FORWARD_QUERIES(Cube, CubeSingleQuery)
+    ORVANE_FORWARD_QUERIES(Cube, CubeMultiQuery)
+    ORVANE_FORWARD_QUERIES(Closest, ClosestQuery)
+
+#undef ORVANE_FORWARD_QUERIES
+#undef ORVANE_FORWARD_QUERY
+
+protected:
+    /// Gets the world's service, making it there if need be, unless the one held still lives.
+    static void InitSystem();
+    static void ReleaseCollisionSystem()
+    {
+        ms_CollisionSys = nullptr;
+    }
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    static CollisionCommonSystem& CollisionSys();
+
+    enum class QueryFamily
+    {
+        Raycast,
+        ColliderCast,
+        RaySphere,
+        Sphere,
+        Cube,
+        Closest,
+    };
+
+    template <QueryFamily Family, class Call, class... Args>
+    static decltype(auto) Forward(const Call& call, const Args&... args)
+    {
+        using Returned = decltype(call(std::declval<CollisionCommonSystem&>()));
+        if (!Admits<Family>(args...))
+        {
+            if constexpr (std::is_void_v<Returned>)
+                return;
+            else
+                return Returned{};
+        }
+        return call(CollisionSys());
+    }
+
+    /// Points, rays, entities, descriptions, filters and the viewport switch are not tested.
+    template <QueryFamily Family, class... Args>
+    static bool Admits(const Args&... args)
+    {
+        int vectors = 0;
+        return (Admits<Family>(args, vectors) && ...);
+    }
+
+    template <QueryFamily Family, class Arg>
+    static bool Admits(const Arg& arg, int& vectors)
+    {
+        if constexpr (std::is_same_v<Arg, bool>)
+            return true;
+        else if constexpr (std::is_arithmetic_v<Arg>)
+            return arg > 0;
+        else if constexpr (std::is_base_of_v<ActionBase, Arg>)
+            return static_cast<bool>(arg);
+        else if constexpr (std::is_same_v<Arg, ColliderBlob>)
+            return arg != nullptr;
+        else if constexpr (std::is_same_v<Arg, Vector3>)
+            // The box size follows the two points of the sweep.
+            return Family != QueryFamily::Cube || ++vectors != 3 || dot(arg, arg) >= 9.99999944e-11f ||
+                   std::isnan(dot(arg, arg));
+        else
+            return true;
+    }
+
+    static inline CollisionCommonSystem* ms_CollisionSys = nullptr;
+    static inline LifeToken ms_CollisionLife;
+
+    /// Created on the first request of a frame, released by the playback.
+    static const CommandBuffer& CmdBuffer();
+    static void DisposeCmdBuffer();
+    static bool ExistEntityImpl(const EntityManager& entityMgr, Entity entity)
+    {
+        return entity && entityMgr.Exists(entity);
+    }
+
+    template <class T>
+    static void RecordAddIfMissing(Entity entity)
+    {
+        if (!ms_EntityMgr->Has<T>(entity))
+            CmdBuffer().Add<T>(entity);
+    }
+
+    template <class T>
+    static void RecordRemoveIfPresent(Entity entity)
+    {
+        if (ms_EntityMgr->Has<T>(entity))
+            CmdBuffer().Remove<T>(entity);
+    }
+
+    /// Skips a child that is gone together with its subtree.
+    static void WalkAll(Entity entity, FunctionRef<void(Entity)> action);
+
+    /// Every direct child is tried before any grandchild; a subtree only after its siblings failed.
+    static Entity FirstMatch(Entity entity, FunctionRef<bool(Entity)> matches);
+    template <class T>
+    static Entity FirstMatch(Entity entity)
+    {
+        return FirstMatch(entity, [](Entity child) { return ms_EntityMgr->Has<T>(child); });
+    }
+
+    /// Calls `visit` with each entity of the unique-id query, its id and its position, in storage order,
+    /// until it returns false.
+    static void ScanUniqueIDs(FunctionRef<bool(Entity, std::uint32_t, const Vector3&)> visit);
+
+    static inline bool ms_Initialized = false;
+    static inline EntityManager* ms_EntityMgr = nullptr;
+    static inline std::optional<EntityQuery> ms_UniqueIDQuery;
+    static inline std::optional<CommandBuffer> ms_CmdBuffer;
+};
+
+} // namespace Orvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/ecs/Baker.h"
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
+#include "engine/ecs/Transforms.h"
+#include "game/core/lifecycle/ReleaseManager.h"
+#include "game/ground/LifecycleTags.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// What every game entity carries from its birth. Each operation records into a command buffer, or changes
+/// the entity at once through the entity manager.
+class BaseManager
+{
+public:
+    BaseManager() = delete;
+
+    /// `BaseTag` and a switched-off `RemoveTag`; no transform.
+    static void Born(Engine::EntityWriterRef writer, Entity entity)
+    {
+        BornTag(writer, entity);
+        ReleaseManager::Born(writer, entity);
+    }
+
+    static void BornTag(Engine::EntityWriterRef writer, Entity entity) { writer.Add<BaseTag>(entity); }
+
+    /// The local transform and a world matrix that is valid before any transform update.
+    static void BornTransform(Engine::EntityWriterRef writer, Entity entity, const Vector3& position,
+                              const Quaternion& rotation, float scale)
+    {
+        const LocalTransform local{position, rotation, scale};
+        writer.Add(entity, local);
+        writer.Add(entity, LocalToWorld{local.ToMatrix()});
+    }
+};
+
+/// Help for bakers.
+class EntityBakerManager
+{
+public:
+    EntityBakerManager() = delete;
+
+    /// Marks the entity being baked as removed from the start: an added `RemoveTag` is switched on.
+    template <class T>
+    static void DestroyEntity(Baker<T>& baker, Entity entity)
+    {
+        baker.Entities().template Add<RemoveTag>(entity);
+    }
+};
+
+} // namespace Orvane

@@ -1,0 +1,54 @@
+#include "game/core/lifecycle/EntityReleaseSystem.h"
+
+#include "engine/ecs/World.h"
+#include "game/ground/SystemGroups.h"
+
+namespace Orvane
+{
+
+EntityReleaseSystem::EntityReleaseSystem()
+{
+    UpdateLast();
+}
+
+void EntityReleaseSystem::OnUpdate()
+{
+    if (m_Query.Count() < 1)
+        return;
+    const CommandBuffer commands;
+    commands.Destroy(m_Query);
+    commands.Playback(Entities());
+}
+
+void EntityLiveSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    if (!(deltaTime > 0.0f))
+        return;
+
+    const LiveJob job{deltaTime};
+    auto commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, TimeLiveComponent& live) {
+        if (job.Run(live))
+            commands.Add<ReleaseTag>(queryIndex, entity);
+    });
+}
+
+void ReleaseManager::Born(EntityWriterRef writer, Entity entity)
+{
+    writer.Add<RemoveTag>(entity);
+    writer.SetEnabled<RemoveTag>(entity, false);
+}
+
+void ReleaseManager::BornLive(EntityWriterRef writer, Entity entity, float duration)
+{
+    if (duration > 0.0f)
+        writer.Add(entity, TimeLiveComponent{0.0f, duration});
+}
+
+void ReleaseManager::BornOver(EntityWriterRef writer, Entity entity, float overTime)
+{
+    writer.Add(entity, TimeToLiveComponent{overTime});
+}
+
+} // namespace Orvane

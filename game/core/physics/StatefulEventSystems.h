@@ -1,0 +1,236 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/PhysicsSystems.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/physics/PhysicsComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
+#include "kernel/Kernel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Orvane
+{
+
+/// The events of the previous physics step, sorted, and those of this one.
+template <class T>
+struct StatefulSimulationEventBuffers
+{
+    std::vector<T> previous;
+    std::vector<T> current;
+
+    void AllocateBuffers()
+    {
+        previous.clear();
+        current.clear();
+    }
+
+    void Dispose()
+    {
+        previous = {};
+        current = {};
+    }
+
+    /// This step's events become the previous ones, and the current list is emptied.
+    void SwapBuffers()
+    {
+        std::swap(previous, current);
+        current.clear();
+    }
+
+    void GetStatefulEvents(std::vector<T>& statefulEvents, bool sortCurrent = true)
+    {
+        GetStatefulEvents(previous, current, statefulEvents, sortCurrent);
+    }
+
+    /// Tags each pair Enter, Stay or Exit, in sort order. `previousEvents` is sorted already; equal pairs
+    /// within one list match one to one, in order.
+    static void GetStatefulEvents(const std::vector<T>& previousEvents, std::vector<T>& currentEvents,
+                                  std::vector<T>& statefulEvents, bool sortCurrent = true)
+    {
+        if (sortCurrent)
+            std::ranges::stable_sort(currentEvents,
+                                     [](const T& a, const T& b) { return a.CompareTo(b) < 0; });
+        statefulEvents.clear();
+        std::size_t c = 0;
+        std::size_t p = 0;
+        const auto append = [&](T event, StatefulEventState state) {
+            event.State = state;
+            statefulEvents.push_back(event);
+        };
+        while (c < currentEvents.size() && p < previousEvents.size())
+        {
+            const int order = previousEvents[p].CompareTo(currentEvents[c]);
+            if (order == 0)
+            {
+                append(currentEvents[c++], StatefulEventState::Stay);
+                ++p;
+            }
+            else if (order < 0)
+                append(previousEvents[p++], StatefulEventState::Exit);
+            else
+                append(currentEvents[c++], StatefulEventState::Enter);
+        }
+        if (c == currentEvents.size())
+            while (p < previousEvents.size())
+                append(previousEvents[p++], StatefulEventState::Exit);
+        else
+            while (c < currentEvents.size())
+                append(currentEvents[c++], StatefulEventState::Enter);
+    }
+};
+
+/// Merges a step's events with the previous step's and appends each to the buffers of both entities of its
+/// pair, A first. An entity without the buffer, or with the exclusion component `C`, gets nothing.
+template <class T, class C>
+struct ConvertEventStreamToDynamicBufferJob
+{
+    std::vector<T>* previousEvents = nullptr;
+    std::vector<T>* currentEvents = nullptr;
+    bool useExcludeComponent = false;
+
+    void Execute(EntityManager& entities) const
+    {
+        std::vector<T> statefulEvents;
+        statefulEvents.reserve(currentEvents->size());
+        StatefulSimulationEventBuffers<T>::GetStatefulEvents(*previousEvents, *currentEvents, statefulEvents);
+        for (const T& event : statefulEvents)
+        {
+            Deliver(entities, event.EntityA, event);
+            Deliver(entities, event.EntityB, event);
+        }
+    }
+
+private:
+    void Deliver(EntityManager& entities, Entity entity, const T& event) const
+    {
+        if (useExcludeComponent && entities.Has<C>(entity))
+            return;
+        if (Buffer<T>* const buffer = entities.Find<T>(entity))
+            buffer->push_back(event);
+    }
+};
+
+/// Turns each physics step's collisions into `StatefulCollisionEvent`s on the entities that have the buffer,
+/// with contact details for the pairs that ask for them.
+class StatefulCollisionEventSystem final : public System
+{
+public:
+    using UpdateInGroup = PhysicsSystemGroup;
+
+    /// Never carried: collisions have no exclusion.
+    struct EmptyExcludeComponent
+    {
+    };
+
+    struct CollectCollisionEventsWithDetailsJob
+    {
+        std::vector<StatefulCollisionEvent>* collisionEvents = nullptr;
+        const PhysicsWorld* physicsWorld = nullptr;
+        bool forceCalculateDetails = false;
+
+        void Execute(const EntityManager& entities) const;
+    };
+
+    /// Empties an entity's collision events before the step's are delivered.
+    struct ClearCollisionEventDynamicBufferJob
+    {
+        void Execute(Buffer<StatefulCollisionEvent>& events) const { events.clear(); }
+    };
+
+    struct CollectCollisionEventsJob
+    {
+        std::vector<StatefulCollisionEvent>* collisionEvents = nullptr;
+
+        void Execute(const PhysicsWorld& physicsWorld) const;
+    };
+
+    StatefulCollisionEventSystem();
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override { m_Events.Dispose(); }
+
+    StatefulSimulationEventBuffers<StatefulCollisionEvent> m_Events;
+    Query<StatefulCollisionEvent> m_EventQuery{*this};
+
+    ORVANE_TYPE(StatefulCollisionEventSystem, System)
+};
+
+/// Turns each physics step's trigger overlaps into `StatefulTriggerEvent`s on the entities that have the
+/// buffer and no `StatefulTriggerEventExclude`.
+class StatefulTriggerEventSystem final : public System
+{
+public:
+    using UpdateInGroup = PhysicsSystemGroup;
+
+    /// Empties an entity's trigger events before the step's are delivered.
+    struct ClearTriggerEventDynamicBufferJob
+    {
+        void Execute(Buffer<StatefulTriggerEvent>& events) const { events.clear(); }
+    };
+
+    struct CollectTriggerEventsJob
+    {
+        std::vector<StatefulTriggerEvent>* triggerEvents = nullptr;
+
+        void Execute(const PhysicsWorld& physicsWorld) const;
+    };
+
+    StatefulTriggerEventSystem();
+
+private:
+    void OnUpdate() override;
+    void OnDestroy() override { m_Events.Dispose(); }
+
+    StatefulSimulationEventBuffers<StatefulTriggerEvent> m_Events;
+    EntityQuery m_EventQuery;
+
+    ORVANE_TYPE(StatefulTriggerEventSystem, System)
+};
+
+/// Lets code outside the systems cast into the physics world.
+class StatefulSystem final : public System
+{
+public:
+    using UpdateInGroup = PhysicsSystemGroup;
+
+    StatefulSystem();
+
+    /// The closest hit; false, with an all-zero hit, when there is none or no physics.
+    bool CheckCollision(const Vector3& rayStart, const Vector3& rayEnd, const CollisionFilter& filter,
+                        RaycastHit& result) const;
+    bool CheckCollision(const ColliderBlob& collider, const Vector3& start, const Vector3& end,
+                        ColliderCastHit& result) const;
+
+private:
+    void OnCreate() override;
+
+    ORVANE_TYPE(StatefulSystem, System)
+};
+
+/// Ages the hit memory once a frame and forgets what has been remembered for its duration.
+class CollisionBufferClearSystem final : public System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+    struct ClearJob
+    {
+        float deltaTime = 0.0f;
+
+        void Execute(Buffer<CollisionBufElement>& buffer) const;
+    };
+
+private:
+    void OnUpdate() override;
+
+    Query<CollisionBufElement, Without<RemoveTag, DieTag>> m_ClearQuery{*this, Required};
+};
+
+} // namespace Orvane

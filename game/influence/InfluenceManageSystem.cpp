@@ -1,0 +1,75 @@
+#include "game/influence/InfluenceManageSystem.h"
+
+#include "game/core/lifecycle/SharedEntities.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/DrawComponents.h"
+#include "kernel/core/log/LogManager.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+const SharedEntityPart<InfluenceBufElement> influenceMailbox{SharedEntity::Static};
+
+} // namespace
+
+void InfluenceManageSystem::ChangeInfluence(std::uint32_t uniqueID, std::uint8_t influence)
+{
+    if (uniqueID != 0)
+        ChangeInfluences(std::span(&uniqueID, 1), influence);
+}
+
+void InfluenceManageSystem::ChangeInfluences(std::span<const std::uint32_t> uniqueIDs, std::uint8_t influence)
+{
+    Buffer<InfluenceBufElement>* const mailbox = Entities().Singleton<InfluenceBufElement>();
+    if (!mailbox)
+        return;
+
+    for (const std::uint32_t uniqueID : uniqueIDs)
+    {
+        if (uniqueID != 0)
+            mailbox->push_back({uniqueID, influence});
+    }
+}
+
+void InfluenceSystem::OnUpdate()
+{
+    const Buffer<InfluenceBufElement>* const mailbox = Entities().Singleton<InfluenceBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+
+    m_InfluenceQuery.ForEachParallel([mailbox](const UniqueIDComponent& uniqueID, InfluenceTag& tag) {
+        for (const InfluenceBufElement& change : *mailbox)
+        {
+            if (change.uniqueID == uniqueID.identify)
+            {
+                tag.team = change.influence;
+                return;
+            }
+        }
+    });
+    m_ManagerQuery.ForEach([](Buffer<InfluenceBufElement>& buffer) { buffer.clear(); });
+}
+
+void InfluenceSystem::FillJob::Run(EntityManager& entities) const
+{
+    if (!parallelList)
+        return;
+
+    bool overflowed = false;
+    Query<InfluenceTag, DrawCheckComponent, Without<RemoveTag, DieTag>>(entities).ForEach(
+        [&](Entity entity, const InfluenceTag& tag, const DrawCheckComponent& check) {
+            if (!check.draw)
+                return;
+            if (parallelList->size() < parallelList->capacity())
+                parallelList->push_back({tag.team, entity});
+            else
+                overflowed = true;
+        });
+    if (overflowed)
+        LogManager::FormatError("InfluenceSystem fill job list is full: {0}", parallelList->capacity());
+}
+
+} // namespace Orvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "game/ground/SystemGroups.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// Outlines every registered obstacle of the world once a frame while a neutral map object exists, for
+/// debugging. It belongs to the debug group, but only the game-logic module adds it.
+class NeutralityDebugSystem final : public System
+{
+public:
+    using UpdateInGroup = DebugLogicGroup;
+
+    NeutralityDebugSystem();
+
+private:
+    void OnUpdate() override;
+};
+
+} // namespace Orvane

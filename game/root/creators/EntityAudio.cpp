@@ -1,0 +1,56 @@
+#include "game/root/creators/EntityAudio.h"
+
+#include "game/core/lifecycle/SharedEntities.h"
+#include "kernel/media/audio/AudioManager.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+const SharedEntityPart<AudioBufElement> audioMailbox{SharedEntity::EffectMailbox};
+
+} // namespace
+
+void AudioSystem::Add(AudioType type, std::int32_t audioID)
+{
+    if (audioID <= 0)
+        return;
+    if (Buffer<AudioBufElement>* const mailbox = Entities().Singleton<AudioBufElement>())
+        mailbox->push_back({type, audioID});
+}
+
+void AudioSystem::OnUpdate()
+{
+    Buffer<AudioBufElement>* const mailbox = Entities().Singleton<AudioBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+    // Taken first: a player may ask for more while it plays, and that waits for the next step.
+    const Buffer<AudioBufElement> requests = std::move(*mailbox);
+    mailbox->clear();
+    for (const AudioBufElement& request : requests)
+    {
+        if (request.audioType == AudioType::Sound)
+            AudioManager::SoundPlay(request.audioID);
+        else if (request.audioType == AudioType::Music)
+            AudioManager::MusicPlay(request.audioID);
+    }
+}
+
+void EntityAudioManager::PlayMusic(std::int32_t audioID)
+{
+    if (audioID > 0)
+        if (AudioSystem* const system = EntityWorldManager::TryGetSystem<AudioSystem>())
+            system->AddMusic(audioID);
+}
+
+void EntityAudioManager::PlaySound(std::int32_t audioID)
+{
+    if (audioID > 0)
+        if (AudioSystem* const system = EntityWorldManager::TryGetSystem<AudioSystem>())
+            system->AddSound(audioID);
+}
+
+} // namespace Orvane

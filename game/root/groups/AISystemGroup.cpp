@@ -1,0 +1,31 @@
+#include "game/ground/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/core/elements/StateSystems.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<StateCommandSystem>;
+
+} // namespace
+
+AISystemGroup::AISystemGroup()
+{
+    UpdateAfter<PreTransformGroup>();
+}
+
+void AISystemGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void AISystemGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

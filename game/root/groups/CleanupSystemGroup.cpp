@@ -1,0 +1,35 @@
+#include "game/ground/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/core/lifecycle/EntityCleanupSystems.h"
+#include "game/draw/ui/UIEntitySystems.h"
+#include "game/root/creators/Attributes.h"
+#include "game/sync/SyncObjSystems.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList =
+    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem>;
+
+} // namespace
+
+CleanupSystemGroup::CleanupSystemGroup()
+{
+    UpdateAfter<LateSystemGroup>();
+}
+
+void CleanupSystemGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void CleanupSystemGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

@@ -1,0 +1,44 @@
+#include "game/ground/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/combat/HealthSystems.h"
+#include "game/core/access/EntityCommonSystem.h"
+#include "game/core/identity/IdentifySystem.h"
+#include "game/core/lifecycle/EntityCleanupSystems.h"
+#include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/influence/InfluenceManageSystem.h"
+#include "game/input/InputSystems.h"
+#include "game/input/MouseSystems.h"
+#include "game/root/creators/Attributes.h"
+#include "game/root/creators/EntityAudio.h"
+#include "game/sync/SyncObjSystems.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+                              EntityAddCleanupSystem, AudioSystem, AttributeSystem, SyncObjAddCleanupSystem,
+                              InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
+                              InfluenceManageSystem, HealthManageSystem>;
+
+} // namespace
+
+FirstSystemGroup::FirstSystemGroup()
+{
+    UpdateFirst();
+}
+
+void FirstSystemGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void FirstSystemGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

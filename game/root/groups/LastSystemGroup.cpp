@@ -1,0 +1,39 @@
+#include "game/ground/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/core/elements/StateSystems.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/physics/CollisionCommonSystem.h"
+#include "game/core/physics/StatefulEventSystems.h"
+#include "game/movement/SpeedSystems.h"
+#include "game/sync/EntitySendSystem.h"
+#include "game/sync/TransformSystems.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList =
+    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, CollisionBufferClearSystem,
+               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem>;
+
+} // namespace
+
+LastSystemGroup::LastSystemGroup()
+{
+    UpdateLast();
+}
+
+void LastSystemGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void LastSystemGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

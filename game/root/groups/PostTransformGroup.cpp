@@ -1,0 +1,33 @@
+#include "game/ground/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/draw/render/CameraMainSystem.h"
+#include "game/sync/SyncObjSystems.h"
+#include "game/sync/TransformSystems.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList = SystemList<TransformCheckSystem, SyncObjectSystem, CameraFollowSystem>;
+
+} // namespace
+
+PostTransformGroup::PostTransformGroup()
+{
+    UpdateAfter<TransformSystemGroup>();
+}
+
+void PostTransformGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void PostTransformGroup::RemoveSystem()
+{
+    Remove(MemberList());
+}
+
+} // namespace Orvane

@@ -1,0 +1,43 @@
+#include "game/draw/bars/HealthBarSystems.h"
+#include "game/ground/SystemGroups.h"
+
+#include "engine/ecs/World.h"
+#include "game/combat/HealthSystems.h"
+#include "game/draw/systems/DirectionSystems.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/movement/MoveSystems.h"
+#include "game/movement/SteerSystems.h"
+#include "game/sync/SyncObjSystems.h"
+#include "game/sync/TransformSystems.h"
+
+namespace Orvane
+{
+
+namespace
+{
+
+using MemberList =
+    SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
+               DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
+               MoveForwardSystem, MoveDirectionSystem>;
+
+} // namespace
+
+PreTransformGroup::PreTransformGroup()
+{
+    UpdateBefore<TransformSystemGroup>();
+}
+
+void PreTransformGroup::AddSystem()
+{
+    Add(MemberList());
+}
+
+void PreTransformGroup::RemoveSystem()
+{
+    Remove(MemberList());
+    // The game-logic module makes it; the group only takes it away again.
+    Remove<LayerAutoYZSystem>();
+}
+
+} // namespace Orvane

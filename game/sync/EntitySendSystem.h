@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/ecs/EntityWriter.h"
+#include "engine/ecs/System.h"
+#include "game/combat/DamageComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
+#include "kernel/Kernel.h"
+
+namespace Orvane
+{
+
+/// One hit on a target whose damage the server computes, waiting to be reported.
+struct SendBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    std::uint32_t userID = 0;
+    std::uint32_t verifyID = 0;
+    std::uint32_t hitUniqueID = 0;
+    DamageOrigin originType = DamageOrigin::Unknown;
+    DamageParamComponent paramData;
+};
+
+/// Reports the pending hits of each target to the server, one message per hit and then one hint for the
+/// target's owner, and empties the buffers. Waits while the world is paused; the hits of a target that is
+/// being removed or is dying stay unsent.
+class EntitySendSystem final : public System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+private:
+    void OnCreate() override { Require<StaticParamComponent>(); }
+    void OnUpdate() override;
+
+    Query<SendBufElement, Without<RemoveTag, DieTag>> m_Query{*this, Required};
+    Query<StaticParamComponent> m_ParamQuery{*this};
+    Lookup<const HitHintTag> m_HintLookup{Entities()};
+};
+
+/// Makes an entity a target whose hits are reported instead of applied.
+class EntitySendManager
+{
+public:
+    static void Born(Engine::EntityWriterRef writer, Entity entity);
+
+    /// Drops the pending hits of the entity unsent; nothing when it is gone or has no buffer.
+    static void Reset(Entity entity);
+};
+
+} // namespace Orvane
