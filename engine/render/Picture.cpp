@@ -27,6 +27,25 @@ bool StartsWith(std::span<const std::uint8_t> file, std::span<const std::uint8_t
     return file.size() >= signature.size() && std::ranges::equal(file.first(signature.size()), signature);
 }
 
+/// The decoder sizes its buffer for the compressed data by the lengths of the chunks, so a chunk that claims
+/// more than the file holds would cost that much memory.
+bool PngChunksFitTheFile(std::span<const std::uint8_t> file)
+{
+    constexpr std::size_t SignatureSize = 8;
+    constexpr std::size_t ChunkFrame = 12; // length, type and checksum
+    for (std::size_t at = SignatureSize; at < file.size();)
+    {
+        if (file.size() - at < ChunkFrame)
+            return false;
+        const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
+                                   std::size_t{file[at + 2]} << 8 | std::size_t{file[at + 3]};
+        if (length > file.size() - at - ChunkFrame)
+            return false;
+        at += ChunkFrame + length;
+    }
+    return true;
+}
+
 /// Files hold the top row first.
 Bytes Flipped(const std::uint8_t* pixels, int width, int height)
 {
@@ -66,6 +85,8 @@ Picture Picture::Decode(std::span<const std::uint8_t> file)
         throw std::runtime_error("the picture is neither PNG nor JPEG");
 
     const int size = static_cast<int>(std::min<std::size_t>(file.size(), std::numeric_limits<int>::max()));
+    if (StartsWith(file, PngSignature) && !PngChunksFitTheFile(file))
+        throw std::runtime_error("a chunk of the picture is longer than the file");
     int width = 0;
     int height = 0;
     if (!stbi_info_from_memory(file.data(), size, &width, &height, nullptr))

@@ -99,6 +99,17 @@ TEST_F(FindingsTest, PictureOfMorePixelsThanAllowedIsRefusedBeforeItIsDecoded)
         EXPECT_THAT(error.what(), HasSubstr("too large"));
     }
 
+    // Two pixels, and a chunk of compressed data that claims 1.2 GB, which the decoder would set aside.
+    try
+    {
+        Engine::Picture::Decode(Engine::AsBytes(Fixture("picture/finding-chunk-claims-a-gibibyte.png")));
+        ADD_FAILURE() << "the picture was decoded";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_THAT(error.what(), HasSubstr("longer than the file"));
+    }
+
     Engine::Picture::SetLargestPixels(3);
     EXPECT_THROW(Engine::Picture::Decode(Engine::AsBytes(Fixture("picture/seed-two-by-two.png"))),
                  std::runtime_error);

@@ -4,6 +4,7 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/ErrorWrittenOnce.h"
 #include "kernel/core/log/FunctionName.h"
 #include "kernel/core/log/LogWriter.h"
 
@@ -102,14 +103,15 @@ void LogManager::Error(const std::exception& error, bool showStack)
         Error(Describe(error), showStack);
 }
 
-void LogManager::ErrorWrittenOnce(std::string_view message, bool showStack)
+void ErrorWrittenOnce(std::string_view message, bool showStack)
 {
-    if (!IsShown(LogLevel::ERROR))
+    if (!LogManager::IsShown(LogLevel::ERROR))
         return;
     t_WrittenOnce = true;
     Console::Error(message);
     t_WrittenOnce = false;
-    Log(fmt::format("{}{}\n{}", "[Error]", message, showStack ? GetStacksInfo() : ""));
+    LogManager::Log(
+        fmt::format("{}{}\n{}", "[Error]", message, showStack ? LogManager::GetStacksInfo() : ""));
 }
 
 void LogManager::Critical(std::string_view message, bool showStack)

@@ -58,8 +58,6 @@ public:
     /// With `showStack`, the call stack follows the message.
     static void Error(std::string_view message, bool showStack = mc_ShowStack);
     static void Error(const std::exception& error, bool showStack = mc_ShowStack);
-    /// As `Error`, but the engine's console does not copy the message into the log a second time.
-    static void ErrorWrittenOnce(std::string_view message, bool showStack = mc_ShowStack);
     static void Critical(std::string_view message, bool showStack = mc_ShowStack);
 
     /// The stack that is written is the handler's. In online mode the console is left out.

@@ -1,6 +1,7 @@
 #include "kernel/core/log/RepeatedError.h"
 
 #include "engine/base/Clock.h"
+#include "kernel/core/log/ErrorWrittenOnce.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <fmt/format.h>
@@ -19,10 +20,10 @@ void RepeatedError::Write(std::string_view message)
     }
     const bool runBegins = m_Repeats == 0;
     if (runBegins)
-        LogManager::ErrorWrittenOnce(message, LogManager::mc_ShowStack);
+        ErrorWrittenOnce(message, LogManager::mc_ShowStack);
     else
-        LogManager::ErrorWrittenOnce(
-            fmt::format("{} ( and {} more like it since the last line )", message, m_Repeats), false);
+        ErrorWrittenOnce(fmt::format("{} ( and {} more like it since the last line )", message, m_Repeats),
+                         false);
     m_LastLine = now;
     m_Repeats = 0;
 }
@@ -32,8 +33,7 @@ void RepeatedError::Flush()
     const double now = Engine::Clock::Seconds();
     if (m_Repeats == 0 || now - m_LastLine < mc_LineInterval)
         return;
-    LogManager::ErrorWrittenOnce(
-        fmt::format("{} ( {} like it since the last line )", m_LastMessage, m_Repeats), false);
+    ErrorWrittenOnce(fmt::format("{} ( {} like it since the last line )", m_LastMessage, m_Repeats), false);
     m_LastLine = now;
     m_Repeats = 0;
 }

@@ -17,7 +17,8 @@ namespace Orvane::Fuzz
 /// Keeps the logs out of the way: a reader that refuses input says so, and that is not a finding.
 inline void Quiet()
 {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("orvane-fuzz-" + std::to_string(getpid()));
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("orvane-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     Engine::Device::SetHomeFolder(home.string());
     Engine::Console::SetEnabled(false);
@@ -51,9 +52,9 @@ int Feed(Reader&& read)
 
 } // namespace Orvane::Fuzz
 
-#define ORVANE_FUZZ_INITIALIZE                                                                                    \
-    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                           \
-    {                                                                                                            \
-        Orvane::Fuzz::Quiet();                                                                                   \
-        return 0;                                                                                                \
+#define ORVANE_FUZZ_INITIALIZE                                                                               \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                       \
+    {                                                                                                        \
+        Orvane::Fuzz::Quiet();                                                                               \
+        return 0;                                                                                            \
     }

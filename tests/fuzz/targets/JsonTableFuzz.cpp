@@ -6,13 +6,11 @@ ORVANE_FUZZ_INITIALIZE
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Orvane;
-    const std::string_view text = Fuzz::Text(data, size);
-    Fuzz::Feed([&] {
-        const JsonTable table("fuzz", text);
-        table.ForEach(Action<int, const Json&>([](int, const Json&) {}));
-    });
     return Fuzz::Feed([&] {
-        const KeyedJson keyed("fuzz", text);
-        keyed.FindMember(1, "a");
+        const JsonTable table("fuzz", Fuzz::Text(data, size));
+        int rows = 0;
+        table.ForEach(Action<int, const Json&>([&rows](int, const Json&) { ++rows; }));
+        for (int key = -1; key < 3; ++key)
+            table.Get(key);
     });
 }
