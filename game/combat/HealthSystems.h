@@ -10,7 +10,7 @@
 #include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
 
-#include <unordered_map>
+#include <memory>
 
 namespace Orvane
 {
@@ -46,20 +46,19 @@ class HealthServerSystem final : public System
 public:
     using UpdateInGroup = CommonLogicGroup;
 
-    /// An entity in the frame's lookup and the health it had.
-    struct HealthEntity
-    {
-        Entity entity;
-        HealthComponent health;
-    };
+    HealthServerSystem();
+    ~HealthServerSystem() override;
 
 private:
+    /// The unique ids of the frame's entries, with the first entity that has each and the health it had.
+    struct Wanted;
+
     void OnUpdate() override;
 
     Query<const HealthComponent, const UniqueIDComponent, Without<RemoveTag, DieTag>> m_HealthQuery{*this,
                                                                                                     Required};
     Query<HealthServerBufElement> m_ServerQuery{*this, Required};
-    std::unordered_map<std::uint32_t, HealthEntity> m_Lookup;
+    std::unique_ptr<Wanted> m_Wanted;
 };
 
 } // namespace Orvane

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "kernel/Kernel.h"
 
+#include <optional>
+
 namespace Orvane
 {
 
@@ -52,6 +54,21 @@ public:
     {
         if (const Ref<Self> binder = BinderOf(owner))
             binder->Remove(handle);
+    }
+
+    /// Takes the asset's handle back from `owner` without releasing it, so that the caller keeps the asset
+    /// loaded; nothing when `owner` does not hold it.
+    static std::optional<AssetHandle<T>> Detach(Ref<SceneObject> owner, Ref<T> asset)
+    {
+        const Ref<Self> binder = BinderOf(owner);
+        if (!binder)
+            return std::nullopt;
+        const auto record = std::ranges::find(binder->m_Datas, asset, &BindData::asset);
+        if (record == binder->m_Datas.end())
+            return std::nullopt;
+        AssetHandle<T> handle = record->handle;
+        binder->m_Datas.erase(record);
+        return handle;
     }
 
     void Add(AssetHandle<T> handle, Ref<T> asset) final

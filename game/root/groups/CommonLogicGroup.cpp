@@ -6,6 +6,7 @@
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
+#include "game/movement/StatusSystems.h"
 
 namespace Orvane
 {
@@ -13,9 +14,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
+using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
+                              UIUpdateSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
+                              SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, SustainedSystem>;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "tests/engine/ecs/TestComponents.h"
 
 #include <dlfcn.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Orvane::Engine
@@ -151,6 +152,48 @@ TEST_F(EntityManagerTest, BlobLivesUntilTheCleanupComponentIsRemoved)
     entities.Remove(destroyed, TypesOf<Resource>());
     EXPECT_FALSE(entities.Exists(entity));
     EXPECT_TRUE(blob.expired());
+}
+
+TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemOneByOne)
+{
+    constexpr int RowCount = 8;
+    const struct
+    {
+        int first;
+        int count;
+    } cases[] = {{0, 8}, {6, 2}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {1, 7}};
+    for (const auto& [first, count] : cases)
+    {
+        EntityManager together;
+        EntityManager alone;
+        std::vector<Entity> made;
+        for (EntityManager* const world : {&together, &alone})
+        {
+            made.clear();
+            for (int i = 0; i < RowCount; ++i)
+            {
+                made.push_back(world->Create(Health{i}, Label{fmt::format("long enough for the heap: {}", i)},
+                                             Stunned{i}));
+                world->SetEnabled<Stunned>(made.back(), i % 3 != 0);
+            }
+        }
+        const std::span doomed = std::span(made).subspan(first, count);
+        together.Destroy(doomed);
+        for (const Entity entity : doomed)
+            alone.Destroy(entity);
+
+        const auto observe = [](EntityManager& world) {
+            std::vector<std::tuple<Entity, int, std::string, bool>> rows;
+            Query<Health, Label, Present<Stunned>>(world).ForEach(
+                [&](Entity entity, const Health& health, const Label& label) {
+                    rows.emplace_back(entity, health.value, label.text, world.IsEnabled<Stunned>(entity));
+                });
+            rows.emplace_back(world.Create(Health{}), 0, "", false);
+            rows.emplace_back(world.Create(Health{}), 0, "", false);
+            return rows;
+        };
+        EXPECT_EQ(observe(together), observe(alone)) << "rows from " << first << ", " << count;
+    }
 }
 
 TEST_F(EntityManagerTest, StructuralChangeInsideALoopIsRefused)
