@@ -1,11 +1,14 @@
 #include "kernel/net/NetBytesReceiveManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Immortal.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/NetDataWrapper.h"
 
 #include <atomic>
 #include <boost/core/demangle.hpp>
+#include <limits>
 
 namespace Orvane
 {
@@ -45,10 +48,15 @@ struct NetBytesReceiveManager::Queues
 namespace
 {
 
+constexpr double mc_DefaultDrainBudget = 0.004;
+
 struct Slot
 {
     Ref<NetBytesReceiveManager> instance;
     std::atomic<std::shared_ptr<NetBytesReceiveManager::Queues>> queues;
+    double drainBudget = mc_DefaultDrainBudget;
+    /// A peer that sends frames of unknown ids sends many of them.
+    RepeatedError unknownFrames;
 };
 
 Slot& Current()
@@ -87,6 +95,11 @@ void NetBytesReceiveManager::Receiver::Add(NetBytes netBytes)
 
 void NetBytesReceiveManager::Receiver::Tick()
 {
+    Tick(std::numeric_limits<double>::infinity());
+}
+
+void NetBytesReceiveManager::Receiver::Tick(double deadline)
+{
     if (IsPause())
         return;
     const std::scoped_lock guard(m_Locker);
@@ -100,8 +113,8 @@ void NetBytesReceiveManager::Receiver::Tick()
         try
         {
             if (!HandleResponse(frame))
-                LogManager::FormatError("NetUnknown <<= Bytes( {0} <=> {1} )", NetIDOf(*frame),
-                                        frame->size());
+                Current().unknownFrames.Write(
+                    fmt::format("NetUnknown <<= Bytes( {0} <=> {1} )", NetIDOf(*frame), frame->size()));
         }
         catch (...)
         {
@@ -111,6 +124,8 @@ void NetBytesReceiveManager::Receiver::Tick()
         // A handler that empties the queue leaves only what it added afterwards, which is still to come.
         if (m_Cleared)
             handled = 0;
+        if (Clock::Seconds() > deadline)
+            break;
     }
     m_NetBytes.erase(m_NetBytes.begin(), m_NetBytes.begin() + static_cast<std::ptrdiff_t>(handled));
 }
@@ -244,8 +259,21 @@ void NetBytesReceiveManager::HandleNetBytes()
 {
     if (m_Pause)
         return;
+    const double deadline = Clock::Seconds() + DrainBudget();
+    // Every queue moves by at least one frame, so that one connector's flood cannot hold the others up.
     for (const std::shared_ptr<Receiver>& receiver : m_Queues->All())
-        receiver->Tick();
+        receiver->Tick(deadline);
+    Current().unknownFrames.Flush();
+}
+
+double NetBytesReceiveManager::DrainBudget()
+{
+    return Current().drainBudget;
+}
+
+void NetBytesReceiveManager::SetDrainBudget(double seconds)
+{
+    Current().drainBudget = seconds > 0.0 ? seconds : mc_DefaultDrainBudget;
 }
 
 void NetBytesReceiveManager::SyncReceivers()
