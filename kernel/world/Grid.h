@@ -172,6 +172,9 @@ public:
     const Engine::Vector3& GetOrigin() const { return m_Origin; }
     void SetOrigin(const Engine::Vector3& origin) { m_Origin = origin; }
 
+    /// Every cell, x-major: cell (x, y) is element `GetMeshIndex(x, y)`.
+    std::span<const T> GetCells() const { return m_GridArray; }
+
     /// x·height + y, with no bounds test.
     int GetMeshIndex(int x, int y) const { return x * m_Height + y; }
 

@@ -46,8 +46,13 @@ void PathFindManager::SynchronizePathGrid(std::vector<PathNode>* nodes)
                                       cells, nodes->size()));
         return;
     }
-    for (PathNode& node : *nodes)
-        node.Reset(IsWalkable(node.gridX, node.gridY));
+    // Node i belongs to cell i: both arrays run x-major over the same grid.
+    const std::span<const std::shared_ptr<IPathNode>> cellObjects = ms_PathGrid->GetCells();
+    for (std::size_t i = 0; i < cells; ++i)
+    {
+        const IPathNode* cell = cellObjects[i].get();
+        (*nodes)[i].Reset(cell != nullptr && cell->IsWalkable());
+    }
 }
 
 bool PathFindManager::GetPathNodeIndex(int x, int y, int& index)
@@ -87,8 +92,9 @@ bool PathFindManager::IsWalkable(int x, int y)
 {
     if (!Contains(x, y))
         return false;
-    const std::shared_ptr<IPathNode> cell = ms_PathGrid->GetGridObject(x, y);
-    return cell && cell->IsWalkable();
+    const IPathNode* cell =
+        ms_PathGrid->GetCells()[static_cast<std::size_t>(ms_PathGrid->GetMeshIndex(x, y))].get();
+    return cell != nullptr && cell->IsWalkable();
 }
 
 std::optional<std::vector<Engine::Vector3>> PathFinding::FindPath(const Engine::Vector3& startWorldPosition,
@@ -140,10 +146,11 @@ bool PathFinding::InitNodes()
         m_Width = grid->GetWidth();
         m_Height = grid->GetHeight();
     }
-    else
-        PathFindManager::SynchronizePathGrid(&m_Nodes);
-    m_Closed.assign(m_Nodes.size(), 0);
-    m_OpenOrder.assign(m_Nodes.size(), -1);
+    if (m_Marks.size() != m_Nodes.size() || ++m_Search == 0)
+    {
+        m_Marks.assign(m_Nodes.size(), Marks{});
+        m_Search = 1;
+    }
     return true;
 }
 
@@ -158,23 +165,30 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
         return PathFindUtils::CalculateDiagonalCost(a, b);
     };
     const int endIndex = indexOf(endX, endY);
-    const PathNode& end = m_Nodes[static_cast<std::size_t>(endIndex)];
-    PathNode& start = m_Nodes[static_cast<std::size_t>(indexOf(startX, startY))];
+    const std::span<const std::shared_ptr<IPathNode>> cells = PathFindManager::GetPathGrid()->GetCells();
+    const PathNode& end = Touch(endIndex, cells);
+    PathNode& start = Touch(indexOf(startX, startY), cells);
     start.gCost = 0;
     start.hCost = distance(start, end);
     start.fCost = start.hCost;
 
     int opened = 0;
     const auto open = [&](const PathNode& node) {
-        int& order = m_OpenOrder[static_cast<std::size_t>(node.index)];
-        if (order < 0)
-            order = opened++;
-        m_OpenList.push_back({node.fCost, order, node.index});
+        Marks& marks = m_Marks[static_cast<std::size_t>(node.index)];
+        if (marks.openedIn != m_Search)
+        {
+            marks.openedIn = m_Search;
+            marks.order = opened++;
+        }
+        m_OpenList.push_back({node.fCost, marks.order, node.index});
         std::push_heap(m_OpenList.begin(), m_OpenList.end(), std::greater<>());
     };
     const auto close = [&](int index) {
-        m_Closed[static_cast<std::size_t>(index)] = 1;
+        m_Marks[static_cast<std::size_t>(index)].closedIn = m_Search;
         m_CloseList.push_back(index);
+    };
+    const auto isClosed = [&](int index) {
+        return m_Marks[static_cast<std::size_t>(index)].closedIn == m_Search;
     };
     open(start);
 
@@ -185,7 +199,7 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
         std::pop_heap(m_OpenList.begin(), m_OpenList.end(), std::greater<>());
         const int currentIndex = m_OpenList.back().index;
         m_OpenList.pop_back();
-        if (m_Closed[static_cast<std::size_t>(currentIndex)])
+        if (isClosed(currentIndex))
             continue;
         const PathNode& current = m_Nodes[static_cast<std::size_t>(currentIndex)];
         if (currentIndex == endIndex)
@@ -198,9 +212,9 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
             if (x < 0 || x >= m_Width || y < 0 || y >= m_Height)
                 continue;
             const int neighbourIndex = indexOf(x, y);
-            if (m_Closed[static_cast<std::size_t>(neighbourIndex)])
+            if (isClosed(neighbourIndex))
                 continue;
-            PathNode& neighbour = m_Nodes[static_cast<std::size_t>(neighbourIndex)];
+            PathNode& neighbour = Touch(neighbourIndex, cells);
             if (!neighbour.isWalkable)
             {
                 close(neighbourIndex);
@@ -215,6 +229,19 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
         }
     }
     return std::nullopt;
+}
+
+PathNode& PathFinding::Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells)
+{
+    const auto at = static_cast<std::size_t>(index);
+    PathNode& node = m_Nodes[at];
+    if (m_Marks[at].touchedIn != m_Search)
+    {
+        m_Marks[at].touchedIn = m_Search;
+        const IPathNode* cell = cells[at].get();
+        node.Reset(cell != nullptr && cell->IsWalkable());
+    }
+    return node;
 }
 
 std::vector<PathNode> PathFinding::CalculatePath(const PathNode& endNode) const

@@ -3,8 +3,10 @@
 #include "kernel/world/Grid.h"
 #include "kernel/world/PathNode.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -109,6 +111,7 @@ private:
     };
 
     bool InitNodes();
+    PathNode& Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells);
     std::optional<std::vector<PathNode>> FindPathImpl(int startX, int startY, int endX, int endY);
     std::vector<PathNode> CalculatePath(const PathNode& endNode) const;
 
@@ -118,9 +121,20 @@ private:
 
     // The open list is a heap ordered by cost and then by the order of first opening, which picks the node a
     // scan of the list in insertion order would; entries left behind by a cheaper route are skipped.
+    // The marks of a node count only when they carry the current search's stamp, which spares clearing them.
+    // A node is reset, and its walkability read from the path grid, when the search first touches it: the
+    // grid does not change during a search, so this is the state a reset of every node at the start gives.
+    struct Marks
+    {
+        std::uint32_t touchedIn = 0;
+        std::uint32_t openedIn = 0;
+        std::uint32_t closedIn = 0;
+        int order = 0;
+    };
+
     std::vector<OpenEntry> m_OpenList;
-    std::vector<unsigned char> m_Closed;
-    std::vector<int> m_OpenOrder;
+    std::vector<Marks> m_Marks;
+    std::uint32_t m_Search = 0;
     std::vector<int> m_CloseList;
 };
 
