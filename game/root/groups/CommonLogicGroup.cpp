@@ -7,6 +7,8 @@
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
+#include "game/targets/TargetFindSystem.h"
+#include "game/targets/TargetRangeFindSystem.h"
 
 namespace Orvane
 {
@@ -14,9 +16,10 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
-                              UIUpdateSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
-                              SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, SustainedSystem>;
+using MemberList =
+    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
+               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
+               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
 
 } // namespace
 

@@ -13,6 +13,8 @@ namespace Orvane
 class UIAssetPanel final : public Component
 {
 public:
+    static constexpr int mc_FormatText = 105;
+
     void Set(Action<> confirm) { m_ConfirmFunc = std::move(confirm); }
 
 private:
@@ -27,7 +29,8 @@ private:
     Ref<TextLabel> m_Countdown;
     Ref<Toggle> m_Toggle;
     Action<> m_ConfirmFunc;
-    /// "{0}" takes the whole seconds that are left.
+    /// "{0}" takes the whole seconds that are left. The scene's local text `mc_FormatText`, where it has
+    /// one, takes its place.
     std::string m_Format = "确定( {0}s )";
     bool m_Confirmed = false;
 

@@ -68,6 +68,24 @@ TEST_F(DrawingTest, DepthHidesWhatIsBehindAndBlendingGoesFromFarToNear)
     EXPECT_THAT(ScreenPixel(80, 80), Shows(Color::Black));
 }
 
+TEST_F(DrawingTest, WithDrawingOffFramesListTheirDrawsButLeaveTheScreenAsItWas)
+{
+    Draw(Paint(Color::Red), mc_Whole);
+    StepFrames();
+    ASSERT_THAT(ScreenPixel(50, 50), Shows(Color::Red));
+
+    Graphics::SetDrawing(false);
+    Draw(Paint(Color::Green), mc_Whole);
+    StepFrames();
+    EXPECT_EQ(Graphics::LastDraws().size(), 1u);
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Red));
+
+    Graphics::SetDrawing(true);
+    Draw(Paint(Color::Green), mc_Whole);
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Green));
+}
+
 TEST_F(DrawingTest, SortingOrderAndASharedSortPointOverruleDistance)
 {
     Draw(Paint(Color::Green, Shader::mc_Sprite), {0, 0, 50, 100}, 5, {.sortingOrder = 1});
