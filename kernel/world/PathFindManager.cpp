@@ -175,20 +175,18 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
     int opened = 0;
     const auto open = [&](const PathNode& node) {
         Marks& marks = m_Marks[static_cast<std::size_t>(node.index)];
-        if (marks.openedIn != m_Search)
-        {
-            marks.openedIn = m_Search;
+        if (marks.order < 0)
             marks.order = opened++;
-        }
         m_OpenList.push_back({node.fCost, marks.order, node.index});
         std::push_heap(m_OpenList.begin(), m_OpenList.end(), std::greater<>());
     };
     const auto close = [&](int index) {
-        m_Marks[static_cast<std::size_t>(index)].closedIn = m_Search;
+        m_Marks[static_cast<std::size_t>(index)].closed = true;
         m_CloseList.push_back(index);
     };
     const auto isClosed = [&](int index) {
-        return m_Marks[static_cast<std::size_t>(index)].closedIn == m_Search;
+        const Marks& marks = m_Marks[static_cast<std::size_t>(index)];
+        return marks.touchedIn == m_Search && marks.closed;
     };
     open(start);
 
@@ -237,7 +235,7 @@ PathNode& PathFinding::Touch(int index, std::span<const std::shared_ptr<IPathNod
     PathNode& node = m_Nodes[at];
     if (m_Marks[at].touchedIn != m_Search)
     {
-        m_Marks[at].touchedIn = m_Search;
+        m_Marks[at] = {m_Search, -1, false};
         const IPathNode* cell = cells[at].get();
         node.Reset(cell != nullptr && cell->IsWalkable());
     }

@@ -127,9 +127,8 @@ private:
     struct Marks
     {
         std::uint32_t touchedIn = 0;
-        std::uint32_t openedIn = 0;
-        std::uint32_t closedIn = 0;
-        int order = 0;
+        int order = -1; ///< Of first opening in this search; −1 while not opened.
+        bool closed = false;
     };
 
     std::vector<OpenEntry> m_OpenList;
