@@ -4,6 +4,8 @@
 #include "game/combat/HealthSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/grid/GridSystems.h"
+#include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
@@ -18,8 +20,10 @@ namespace
 
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
-               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
+               HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
+               GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
+               TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
 
 } // namespace
 

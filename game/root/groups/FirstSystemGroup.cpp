@@ -6,6 +6,7 @@
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/grid/GridSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/input/InputSystems.h"
 #include "game/input/MouseSystems.h"
@@ -22,7 +23,8 @@ namespace
 {
 
 using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-                              EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+                              EntityAddCleanupSystem, AudioSystem, GridInitializeSystem, GridResetSystem,
+                              GridSystem, GridAddCleanupSystem, TargetManageSystem, TargetVerifySystem,
                               AttributeSystem, SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
                               MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
 
