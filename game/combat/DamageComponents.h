@@ -22,6 +22,27 @@ struct DamageParamComponent
     float critDamage = 0.0f;
 };
 
+/// What kind of attacker an entity is; the bullet units stamp their attacks with it.
+struct DamageIdentifyComponent
+{
+    static constexpr auto Kind = Engine::ComponentKind::Shared;
+
+    DamageOrigin origin = DamageOrigin::Unknown;
+    std::int32_t configID = 0;
+    std::int32_t classifyID = 0;
+
+    bool operator==(const DamageIdentifyComponent&) const = default;
+};
+
+/// The identity of what caused an attack, copied into the hits that it makes.
+struct EffectOrigin
+{
+    std::uint32_t uniqueID = 0;
+    std::int32_t configID = 0;
+    std::int32_t classifyID = 0;
+    DamageOrigin originType = DamageOrigin::Unknown;
+};
+
 /// One hit, whatever produced it: who caused it, what it does, the attacker's values, and one payload per
 /// status effect, which counts only when its bit is in `options`.
 struct DamageResult

@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/HealthSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
@@ -23,7 +24,8 @@ using MemberList =
                HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
                GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
                SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
-               TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
+               TargetRangeFindSystem, TargetFindSystem, SustainedSystem, BulletUnitResetSystem,
+               BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem>;
 
 } // namespace
 

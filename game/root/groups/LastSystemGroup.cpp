@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletUnitSystems.h"
 #include "game/core/elements/StateSystems.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/physics/CollisionCommonSystem.h"
@@ -17,7 +18,7 @@ namespace
 
 using MemberList =
     SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, CollisionBufferClearSystem,
-               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem>;
+               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem, BulletUnitSendSystem>;
 
 } // namespace
 

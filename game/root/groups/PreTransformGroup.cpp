@@ -2,6 +2,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
@@ -23,7 +24,7 @@ using MemberList =
                DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
                MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
                MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
-               OscillationSystem, OscillationResetSystem, PathMoveSystem>;
+               OscillationSystem, OscillationResetSystem, PathMoveSystem, BulletUnitSystem>;
 
 } // namespace
 

@@ -105,8 +105,7 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
         {SharedEntity::BulletMailbox,
          {"BaseTag", "BulletBufElement", "BulletUnitAdjustBufElement", "BulletUnitSyncBufElement",
           "BulletUnitSendBufElement"},
-         {"BulletBufElement", "BulletUnitAdjustBufElement", "BulletUnitSyncBufElement",
-          "BulletUnitSendBufElement"}},
+         {}},
         {SharedEntity::SendMailbox, {"TransformSendBufElement", "HealthSendBufElement"}, {}},
     };
     for (const Layout& layout : layouts)

@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
+#include "game/bullets/BulletComponents.h"
 #include "game/combat/HealthManager.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/ground/IdentityComponents.h"
@@ -141,6 +142,45 @@ void FeedHealth(EntityManager&, int frame, Xorshift& random)
     HealthManager::SyncHealths(&snapshot);
 }
 
+/// Every so many units one is a turret that fires at another unit, drawn anew now and then.
+constexpr std::uint32_t mc_TurretEvery = 16;
+constexpr int mc_AimFrames = 90;
+
+void BornTurret(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (uniqueID % mc_TurretEvery != 3)
+        return;
+    BulletUnit unit0{.rotMode = BulletRotMode::FixedScatter,
+                     .unitID = 1,
+                     .delay = random.NextFloat(0.1f, 0.5f),
+                     .total = random.NextFloat(0.5f, 1.0f),
+                     .angle = 15.0f};
+    unit0.bullets.Add({1, 3, 0});
+    BulletUnit unit1{.moment = true, .unitID = 2, .delay = 0.2f, .total = 0.4f};
+    unit1.bullets.Add({2, 1, 1});
+    entities.Add(unit, DamageIdentifyComponent{DamageOrigin::Building, 1, 1});
+    entities.Add(unit, BulletUnitComponent{
+                           .influence = 1, .unitSpeed = 1.0f, .turnSpeed = random.NextFloat(1.0f, 4.0f)});
+    entities.Add(unit, BulletTargetComponent{});
+    entities.Add<BulletUnitTag, BulletUnitResetTag, BulletUnitAdjustTag, BulletUnitBufElement,
+                 BulletSocketBufElement>(unit);
+    entities.SetEnabled<BulletUnitResetTag>(unit, false);
+    entities.SetEnabled<BulletUnitAdjustTag>(unit, false);
+    entities.Append(unit, BulletUnitBufElement{unit0});
+    entities.Append(unit, BulletUnitBufElement{unit1});
+    entities.Append(unit, BulletSocketBufElement{Vector3(0.0f, 0.5f, 0.0f), Quaternion()});
+    entities.Append(unit, BulletSocketBufElement{Vector3(0.3f, 0.5f, 0.0f), Quaternion()});
+}
+
+void FeedTurrets(EntityManager& entities, int frame, Xorshift& random)
+{
+    if (frame % mc_AimFrames != 0)
+        return;
+    const std::vector<std::pair<Entity, std::uint32_t>> units = UnitsWith<LocalTransform>(entities);
+    for (const auto& [turret, uniqueID] : UnitsWith<BulletUnitComponent>(entities))
+        entities.Set(turret, BulletTargetComponent{units[random.NextUInt() % units.size()].first});
+}
+
 void Nothing(EntityManager&) {}
 void NoInput(EntityManager&, int, Xorshift&) {}
 
@@ -150,6 +190,7 @@ constexpr std::array mc_Parts{
     FieldScene::Part{"agents", Nothing, BornAgent, FeedAgents},
     FieldScene::Part{"steering", PrepareSteering, BornSteered, FeedSteering},
     FieldScene::Part{"health", Nothing, BornHealth, FeedHealth},
+    FieldScene::Part{"turrets", Nothing, BornTurret, FeedTurrets},
 };
 
 /// A part's draws depend on its name only, so that adding a part leaves those of the others alone.
