@@ -7,6 +7,7 @@ namespace Orvane
 namespace
 {
 
+const SharedEntityPart<EffectPoolBufElement> effectPoolMailbox{SharedEntity::EffectMailbox};
 const SharedEntityPart<EffectSimpleBufElement> effectSimpleMailbox{SharedEntity::EffectMailbox};
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/combat/HealthSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/effects/EffectSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
@@ -16,10 +17,10 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
-               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
+using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
+                              UIUpdateSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
+                              SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, TargetRangeFindSystem,
+                              TargetFindSystem, SustainedSystem, EffectDistanceSystem>;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/physics/CollisionCommonSystem.h"
 #include "game/core/physics/StatefulEventSystems.h"
+#include "game/effects/EffectSystems.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
@@ -17,7 +18,7 @@ namespace
 
 using MemberList =
     SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, CollisionBufferClearSystem,
-               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem>;
+               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem, EffectCollisionSystem>;
 
 } // namespace
 
