@@ -6,6 +6,7 @@
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/effects/EffectBorrowSystems.h"
 #include "game/effects/EffectPoolSystem.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/input/InputSystems.h"
@@ -22,11 +23,11 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-               EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem, AttributeSystem,
-               SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
-               MousePickSystem, InfluenceManageSystem, HealthManageSystem, EffectPoolSystem>;
+using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+                              EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+                              AttributeSystem, SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem,
+                              EffectPoolSystem, EffectSimpleBorrowSystem>;
 
 } // namespace
 
