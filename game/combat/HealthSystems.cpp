@@ -121,11 +121,10 @@ void HealthServerSystem::OnUpdate()
             commands.SetEnabled<HealthZeroTag>(entity, true);
             current = 0;
         }
-        commands.Set(entity, HealthComponent{.fullShow = health.fullShow,
-                                             .offsetY = health.offsetY,
-                                             .current = current,
-                                             .limit = entry.limit,
-                                             .heal = health.heal});
+        HealthComponent synced = health;
+        synced.current = current;
+        synced.limit = entry.limit;
+        commands.Set(entity, synced);
     }
     mailbox->clear();
 }

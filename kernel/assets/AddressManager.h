@@ -39,7 +39,7 @@ public:
     using Loaded = Action<R, Handle<R>>;
     template <class R>
     using Completed = Action<Handle<R>>;
-    using Locations = std::vector<Location>;
+    using Locations = std::vector<Engine::Location>;
 
     static constexpr std::string_view REMOTE_PREFIX = "http";
     static constexpr std::string_view REMOTE_EXTENSION = ".bundle";
@@ -81,21 +81,21 @@ public:
     }
 
     template <class T>
-    static Ref<T> LoadAssetLocationSync(const Location& location, AssetHandle<T>& handle)
+    static Ref<T> LoadAssetLocationSync(const Engine::Location& location, AssetHandle<T>& handle)
     {
         return Await("sync load asset location", location != nullptr, handle,
                      [&] { return Addresses::LoadAsset<T>(location); });
     }
 
     template <class T>
-    static void LoadAssetLocationAsync(const Location& location, Loaded<Ref<T>> loaded)
+    static void LoadAssetLocationAsync(const Engine::Location& location, Loaded<Ref<T>> loaded)
     {
         if (Accepts("async load asset location", location && loaded))
             Deliver(Addresses::LoadAsset<T>(location), loaded);
     }
 
     template <class T>
-    static void LoadAssetLocationAsync(const Location& location, Completed<Ref<T>> loaded)
+    static void LoadAssetLocationAsync(const Engine::Location& location, Completed<Ref<T>> loaded)
     {
         if (Accepts("async load asset location", location && loaded))
             Addresses::LoadAsset<T>(location).OnCompleted(loaded);

@@ -18,14 +18,17 @@ struct Slot
 {
     explicit Slot(const Type& tableType) : type(tableType) {}
 
-    /// The table that is cached first stays. Only its handle is kept, so that what it refers to stays loaded.
+    /// The table that is cached first stays. Its handle is kept, so that what it refers to stays loaded.
     void Adopt(Ref<DataAsset> asset, const AnyHandle& handle)
     {
         if (!table && asset)
         {
             table = asset->Data().GetType()->Is(type) ? asset->Get<IDataSO>() : nullptr;
             if (table)
+            {
+                tableHandle = handle;
                 return;
+            }
             LogManager::Error("DataSOManager data type does not match: " + type.fullName);
         }
         AddressManager::Release(handle);
@@ -55,8 +58,17 @@ struct Slot
             LogManager::Error("DataSOManager data not found when handle await: " + type.name);
     }
 
+    /// Forgets the table and whoever waits for it; a load under way still completes into the slot.
+    void Clear()
+    {
+        table = nullptr;
+        awaits.clear();
+        AddressManager::Release(std::exchange(tableHandle, {}));
+    }
+
     const Type& type;
     std::shared_ptr<const IDataSO> table;
+    AnyHandle tableHandle;
     bool isLoading = false;
     std::vector<DataFunc<IDataSO>> awaits;
 };
@@ -112,6 +124,12 @@ void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)
             LogManager::Error("DataSOManager cannot load the data: " + slot.type.fullName);
         slot.HandleAwait();
     });
+}
+
+void DataSOManager::Exit()
+{
+    for (auto& [type, slot] : Immortal<State>().slots)
+        slot.Clear();
 }
 
 void DataSOManager::Perch(const Type& type)

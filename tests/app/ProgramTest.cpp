@@ -22,6 +22,8 @@ struct Witness final : Component
 {
     static inline int ms_Signal = 0;
     static inline std::string ms_Ending;
+    /// The frames that had begun when the program quit.
+    static inline int ms_Frames = -1;
 
     void OnUpdate() override
     {
@@ -29,7 +31,11 @@ struct Witness final : Component
             std::raise(ms_Signal);
     }
 
-    void OnQuit() override { ms_Ending += "quit "; }
+    void OnQuit() override
+    {
+        ms_Ending += "quit ";
+        ms_Frames = FrameTime::Count();
+    }
     void OnDestroy() override { ms_Ending += "destroyed"; }
 
     ORVANE_TYPE(Witness, Component)
@@ -40,6 +46,9 @@ class ProgramTest : public testing::Test
 protected:
     ProgramTest()
     {
+        Witness::ms_Signal = 0;
+        Witness::ms_Ending.clear();
+        Witness::ms_Frames = -1;
         m_Folder.Write("resources/Settings/Layers.json", R"({"Floor": 17})");
         m_Folder.Write("resources/First.scene", R"({"objects": [{"layer": "Floor", "components": [
             {"$type": "Camera", "backgroundColor": [0, 1, 0, 0]}, {"$type": "Witness"}]}]})");
@@ -63,7 +72,7 @@ TEST_F(ProgramTest, RunsItsFramesSavesTheLastAndQuitsNormally)
     EXPECT_EQ(Main({"--frames", "3", "--size", "64x32", "--platform", "iphone", "--screenshot",
                     m_Folder.Path("last.png")}),
               0);
-    EXPECT_EQ(FrameTime::Count(), 3);
+    EXPECT_EQ(Witness::ms_Frames, 3);
     EXPECT_EQ(Witness::ms_Ending, "quit destroyed");
     EXPECT_EQ(Device::GetPlatform(), Platform::IPhone);
     EXPECT_EQ(Device::HomeFolder(), m_Folder.Path("home"));
@@ -110,7 +119,7 @@ TEST_P(SignalTest, TakesTheNormalQuitPath)
 {
     Witness::ms_Signal = GetParam();
     EXPECT_EQ(Main({"--frames", "50"}), 0);
-    EXPECT_EQ(FrameTime::Count(), 2);
+    EXPECT_EQ(Witness::ms_Frames, 2);
     EXPECT_EQ(Witness::ms_Ending, "quit destroyed");
 }
 

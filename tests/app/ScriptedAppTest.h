@@ -8,6 +8,7 @@
 #include "engine/render/Picture.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
+#include "kernel/core/log/LogManager.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/UiTest.h"
 
@@ -72,7 +73,10 @@ protected:
     int Run(std::vector<std::string> options, int frameLimit = 1200, bool local = true)
     {
         m_Frames = 0;
-        Engine::MainLoop::On(Engine::Phase::Initialization).Add(Engine::Action<>([this] { Advance(); }));
+        // The run before closed the log when its driver went; this one opens its own.
+        LogManager::UploadLogsEnd();
+        const Engine::Action<> advance([this] { Advance(); });
+        Engine::MainLoop::On(Engine::Phase::Initialization).Add(advance);
         options.insert(options.begin(),
                        {"orvane", "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--frames",
                         std::to_string(frameLimit), "--screenshot", m_Folder.Path("last.png")});
@@ -81,8 +85,10 @@ protected:
         std::vector<const char*> arguments;
         for (const std::string& option : options)
             arguments.push_back(option.c_str());
-        return Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()),
-                                                         arguments.data());
+        const int result =
+            Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()), arguments.data());
+        Engine::MainLoop::On(Engine::Phase::Initialization).Remove(advance);
+        return result;
     }
 
     std::string Log() const

@@ -27,6 +27,7 @@ struct Installation
 void SystemParameter::Exit()
 {
     Immortal<Installation>().parameters.clear();
+    Immortal<Installation>().uniqueID.clear();
 }
 
 void SystemParameter::Log()

@@ -86,6 +86,23 @@ void SystemSwitch::Initialize()
         Save();
 }
 
+void SystemSwitch::Exit()
+{
+    if (!IsInitialized())
+        return;
+    Save();
+    Switches& switches = Immortal<Switches>();
+    const Switches defaults;
+    switches.firstGame = defaults.firstGame;
+    switches.releaseMode = defaults.releaseMode;
+    switches.localMode = defaults.localMode;
+    switches.autoPack = defaults.autoPack;
+    switches.hybridMode = defaults.hybridMode;
+    switches.hideLog = defaults.hideLog;
+    switches.upgradeMode = defaults.upgradeMode.load();
+    switches.initialized = false;
+}
+
 bool SystemSwitch::IsInitialized()
 {
     return Immortal<Switches>().initialized;

@@ -14,7 +14,8 @@ class SystemSwitch
 public:
     /// Loads the switches, and on the first run writes the cache copy.
     static void Initialize();
-    static void Exit() { Save(); }
+    /// Saves the switches, which the next use then reads anew.
+    static void Exit();
 
     /// False until the first use. Any thread may ask this, and `IsOnlineMode` once it is true.
     static bool IsInitialized();

@@ -221,17 +221,28 @@ TEST_F(EntityManagerTest, LoadedModuleSharesTypesAndBringsItsOwn)
     EXPECT_THAT(marked.ToEntities(), UnorderedElementsAre(entity, copy));
 }
 
+} // namespace
+
+/// Used by this test only, so that no other test of the program has made its type known before.
+struct Bewitched
+{
+    int turns = 0;
+};
+
+namespace
+{
+
 TEST_F(EntityManagerTest, ComponentTypesAreFoundByTheirFullNameOnceUsed)
 {
-    EXPECT_FALSE(ComponentType::Find("Orvane::Engine::Stunned"));
-    const Entity entity = entities.Create(Health{}, Stunned{});
+    EXPECT_FALSE(ComponentType::Find("Orvane::Engine::Bewitched"));
+    const Entity entity = entities.Create(Health{}, Bewitched{});
     EXPECT_EQ(ComponentType::Find("Orvane::Engine::Health"), ComponentType::Of<Health>());
-    EXPECT_EQ(ComponentType::Find("Orvane.Engine.Stunned"), ComponentType::Of<Stunned>());
+    EXPECT_EQ(ComponentType::Find("Orvane.Engine.Bewitched"), ComponentType::Of<Bewitched>());
     for (const std::string_view name : {"Health", "Orvane::Engine::Health ", "", "Orvane..Engine.Health"})
         EXPECT_FALSE(ComponentType::Find(name)) << name;
 
-    entities.Remove(entity, ComponentTypes{*ComponentType::Find("Orvane.Engine.Stunned")});
-    EXPECT_FALSE(entities.Has<Stunned>(entity));
+    entities.Remove(entity, ComponentTypes{*ComponentType::Find("Orvane.Engine.Bewitched")});
+    EXPECT_FALSE(entities.Has<Bewitched>(entity));
 }
 
 } // namespace

@@ -40,7 +40,18 @@ struct Chain : ProcessorChain
     void Apply() override { applied += '.'; }
 };
 
-TEST(ProcessorTest, SecondScheduleOnlySavesItsDelta)
+/// Each test reads what its own jobs wrote.
+class ProcessorTest : public testing::Test
+{
+protected:
+    ProcessorTest()
+    {
+        executed.clear();
+        applied.clear();
+    }
+};
+
+TEST_F(ProcessorTest, SecondScheduleOnlySavesItsDelta)
 {
     Step<'a'> step;
     step.SetDeltaMultiplier(2.0f);
@@ -58,7 +69,7 @@ TEST(ProcessorTest, SecondScheduleOnlySavesItsDelta)
     EXPECT_EQ(executed + applied, "aaaa");
 }
 
-TEST(ProcessorTest, ChainRunsChildrenWithWorkInOrderAndPassesItsDeltaLate)
+TEST_F(ProcessorTest, ChainRunsChildrenWithWorkInOrderAndPassesItsDeltaLate)
 {
     Chain chain;
     std::shared_ptr<Step<'a'>> a;
@@ -88,7 +99,7 @@ TEST(ProcessorTest, ChainRunsChildrenWithWorkInOrderAndPassesItsDeltaLate)
     EXPECT_THAT(b->deltas, ElementsAre(0.0f, 0.0f, 0.5f));
 }
 
-TEST(ProcessorTest, EmptyChainCompletesItsDependencyAndDisposalAppliesNothing)
+TEST_F(ProcessorTest, EmptyChainCompletesItsDependencyAndDisposalAppliesNothing)
 {
     Step<'a'> before;
     Chain chain;
@@ -104,7 +115,7 @@ TEST(ProcessorTest, EmptyChainCompletesItsDependencyAndDisposalAppliesNothing)
     EXPECT_TRUE(!child->IsScheduled() && child->IsLocked());
 }
 
-TEST(ProcessorTest, ParallelProcessorRunsThePreparedNumberOfIterations)
+TEST_F(ProcessorTest, ParallelProcessorRunsThePreparedNumberOfIterations)
 {
     struct Square
     {
@@ -127,7 +138,7 @@ TEST(ProcessorTest, ParallelProcessorRunsThePreparedNumberOfIterations)
     EXPECT_THAT(squares.tail, ElementsAre(299 * 299, 0));
 }
 
-TEST(ProcessorTest, ChildrenAreRenumberedAndSearchedBackwards)
+TEST_F(ProcessorTest, ChildrenAreRenumberedAndSearchedBackwards)
 {
     Chain root;
     const auto nested = root.Add(std::make_shared<Chain>());
