@@ -6,6 +6,7 @@
 #include "engine/math/Rotation.h"
 #include "game/combat/HealthManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/effects/EffectManager.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerComponents.h"
@@ -141,6 +142,15 @@ void FeedHealth(EntityManager&, int frame, Xorshift& random)
     HealthManager::SyncHealths(&snapshot);
 }
 
+/// Every fifth unit ends after travelling its distance limit.
+void BornDistance(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (uniqueID % 5 != 0)
+        return;
+    EffectManager::BornDist(entities, unit, random.NextFloat(5.0f, 60.0f),
+                            entities.Get<LocalTransform>(unit).position);
+}
+
 void Nothing(EntityManager&) {}
 void NoInput(EntityManager&, int, Xorshift&) {}
 
@@ -150,6 +160,7 @@ constexpr std::array mc_Parts{
     FieldScene::Part{"agents", Nothing, BornAgent, FeedAgents},
     FieldScene::Part{"steering", PrepareSteering, BornSteered, FeedSteering},
     FieldScene::Part{"health", Nothing, BornHealth, FeedHealth},
+    FieldScene::Part{"distance", Nothing, BornDistance, NoInput},
 };
 
 /// A part's draws depend on its name only, so that adding a part leaves those of the others alone.
