@@ -3,6 +3,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
 #include "game/combat/DamageComponents.h"
+#include "game/effects/EffectDieComponent.h"
 
 #include <cstdint>
 
@@ -33,17 +34,6 @@ struct EffectDistanceComponent
     float limitDist = 0.0f;
     float moveDist = 0.0f;
     Engine::Vector3 lastPosition{0.0f};
-};
-
-/// The pooled effect that an entity plays where it dies, offset from its position.
-struct EffectDieComponent
-{
-    static constexpr auto Kind = Engine::ComponentKind::Shared;
-
-    std::int32_t dieID = 0;
-    Engine::Vector3 dieOffset{0.0f};
-
-    bool operator==(const EffectDieComponent&) const = default;
 };
 
 /// The entity shows a scene-object effect that follows it.
