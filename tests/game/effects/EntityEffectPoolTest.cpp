@@ -1,6 +1,7 @@
 #include "game/effects/EntityEffectPool.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
+#include "engine/scene/FrameTime.h"
 #include "game/core/physics/PhysicsComponents.h"
 #include "game/effects/EffectComponents.h"
 #include "game/ground/DrawComponents.h"
@@ -11,6 +12,7 @@
 #include "game/ground/SceneMapOrigin.h"
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
+#include "kernel/core/time/TimerManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -253,6 +255,38 @@ TEST_F(EntityEffectPoolTest, RemovedTemplatesLeaveTheWorldAndTheNextBorrowMakesA
     EXPECT_NE(renewed, old);
     EXPECT_TRUE(Entities().Exists(renewed));
     EXPECT_FALSE(Entities().Has<RemoveTag>(renewed));
+}
+
+TEST_F(EntityEffectPoolTest, ADelayedTriggerComesAfterItsFrameTimeAndNotForARemovedEffect)
+{
+    LoadTable();
+    Pool::BorrowParameter parameter = Team(2);
+    parameter.delay = 200;
+    const Entity kept = Pool::BorrowEffect(parameter);
+    const Entity removed = Pool::BorrowEffect(parameter);
+    Entities().Destroy(removed);
+
+    // The frame timers advance by the fixed step at each tick of the app's driver.
+    const int stepMilliseconds = static_cast<int>(std::lround(FrameTime::FixedDelta() * 1000.0));
+    ASSERT_GT(stepMilliseconds, 0);
+    int elapsed = 0;
+    while (elapsed + stepMilliseconds < 200)
+    {
+        Frame();
+        TimerManager::FrameTick();
+        elapsed += stepMilliseconds;
+        ASSERT_FALSE(Entities().Has<StatefulTriggerEvent>(kept)) << elapsed << " ms";
+    }
+    int more = 0;
+    while (!Entities().Has<StatefulTriggerEvent>(kept) && more < 50)
+    {
+        Frame();
+        TimerManager::FrameTick();
+        ++more;
+    }
+    // The timer service counts from the tick after the one that added the timer.
+    EXPECT_EQ(more, 2) << stepMilliseconds;
+    EXPECT_FALSE(Entities().Exists(removed));
 }
 
 } // namespace
