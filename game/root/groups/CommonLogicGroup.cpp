@@ -5,6 +5,8 @@
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/effects/EffectSystems.h"
+#include "game/grid/GridSystems.h"
+#include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
@@ -17,10 +19,12 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem,
-                              UIUpdateSystem, HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem,
-                              SpeedBufferSystem, SpeedSystem, RandomDestinationSystem, TargetRangeFindSystem,
-                              TargetFindSystem, SustainedSystem, EffectDistanceSystem>;
+using MemberList =
+    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
+               HealthServerSystem, GridFindSystem, GridObstacleSystem, GridOccupationSystem,
+               GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem, SpeedRangeSystem,
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, RandomDestinationSystem,
+               TargetRangeFindSystem, TargetFindSystem, SustainedSystem, EffectDistanceSystem>;
 
 } // namespace
 

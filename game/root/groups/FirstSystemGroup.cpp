@@ -8,6 +8,7 @@
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/effects/EffectBorrowSystems.h"
 #include "game/effects/EffectPoolSystem.h"
+#include "game/grid/GridSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/input/InputSystems.h"
 #include "game/input/MouseSystems.h"
@@ -24,7 +25,8 @@ namespace
 {
 
 using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-                              EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+                              EntityAddCleanupSystem, AudioSystem, GridInitializeSystem, GridResetSystem,
+                              GridSystem, GridAddCleanupSystem, TargetManageSystem, TargetVerifySystem,
                               AttributeSystem, SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
                               MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem,
                               EffectPoolSystem, EffectSimpleBorrowSystem>;

@@ -5,6 +5,7 @@
 #include "game/combat/HealthSystems.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/grid/PathSystems.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/OscillationSystems.h"
 #include "game/movement/SteerSystems.h"
@@ -22,7 +23,7 @@ using MemberList =
                DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
                MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
                MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
-               OscillationSystem, OscillationResetSystem>;
+               OscillationSystem, OscillationResetSystem, PathMoveSystem>;
 
 } // namespace
 
