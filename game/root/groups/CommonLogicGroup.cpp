@@ -8,6 +8,7 @@
 #include "game/combat/HitSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/effects/EffectSystems.h"
 #include "game/grid/GridSystems.h"
 #include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
@@ -23,14 +24,14 @@ namespace
 {
 
 using MemberList =
-    SystemList<EntityLiveSystem, HealthServerSystem, HealthDeclineSystem, RandomDestinationSystem,
-               TargetRangeFindSystem, TargetFindSystem, GridFindSystem, GridObstacleSystem,
-               GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem, PathRandomSystem,
-               HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem, SpeedAdjustSystem,
-               SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem, DamageCalculateSystem,
-               DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem, BulletUnitDispatchSystem,
-               BulletUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               FlickerHitSystem>;
+    SystemList<EntityLiveSystem, EffectDistanceSystem, HealthServerSystem, HealthDeclineSystem,
+               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, GridFindSystem,
+               GridObstacleSystem, GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem,
+               PathRandomSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem,
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
+               DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
+               BulletUnitDispatchSystem, BulletUnitSyncSystem, InfluenceSystem, UIEntitySystem,
+               UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
 
 } // namespace
 

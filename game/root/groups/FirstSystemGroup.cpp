@@ -7,6 +7,8 @@
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/effects/EffectBorrowSystems.h"
+#include "game/effects/EffectPoolSystem.h"
 #include "game/grid/GridSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/input/InputSystems.h"
@@ -23,12 +25,12 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-               EntityAddCleanupSystem, AudioSystem, GridInitializeSystem, GridResetSystem, GridSystem,
-               GridAddCleanupSystem, TargetManageSystem, TargetVerifySystem, AttributeSystem,
-               SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
-               MousePickSystem, InfluenceManageSystem, HitEffectSystem, HealthManageSystem>;
+using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+                              EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+                              GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem,
+                              AttributeSystem, EffectPoolSystem, EffectSimpleBorrowSystem, HitEffectSystem,
+                              SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, HealthManageSystem, InfluenceManageSystem>;
 
 } // namespace
 

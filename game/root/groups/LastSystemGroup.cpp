@@ -8,6 +8,7 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/physics/CollisionCommonSystem.h"
 #include "game/core/physics/StatefulEventSystems.h"
+#include "game/effects/EffectSystems.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
@@ -18,9 +19,10 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
-                              BulletUnitSendSystem, SpeedBufferClearSystem, CollisionBufferClearSystem,
-                              DamageBufferClearSystem, StateControlSystem, EntityRemoveSystem>;
+using MemberList =
+    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
+               BulletUnitSendSystem, SpeedBufferClearSystem, CollisionBufferClearSystem,
+               DamageBufferClearSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "game/combat/HealthManager.h"
 #include "game/combat/HitManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/effects/EffectManager.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/movement/SpeedManager.h"
@@ -217,6 +218,15 @@ void FeedCombat(EntityManager& entities, int frame, Xorshift& random)
     }
 }
 
+/// Every fifth unit ends after travelling its distance limit.
+void BornDistance(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (uniqueID % 5 != 0)
+        return;
+    EffectManager::BornDist(entities, unit, random.NextFloat(5.0f, 60.0f),
+                            entities.Get<LocalTransform>(unit).position);
+}
+
 void Nothing(EntityManager&) {}
 void NoInput(EntityManager&, int, Xorshift&) {}
 
@@ -228,6 +238,7 @@ constexpr std::array mc_Parts{
     FieldScene::Part{"health", Nothing, BornHealth, FeedHealth},
     FieldScene::Part{"turrets", Nothing, BornTurret, FeedTurrets},
     FieldScene::Part{"combat", PrepareCombat, BornCombat, FeedCombat},
+    FieldScene::Part{"distance", Nothing, BornDistance, NoInput},
 };
 
 /// A part's draws depend on its name only, so that adding a part leaves those of the others alone.
