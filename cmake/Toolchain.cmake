@@ -31,7 +31,9 @@ else()
 endif()
 add_link_options(-fuse-ld=mold)
 
-# Paths are hashed relative to the checkout, so every clone shares one cache.
+# Paths are hashed relative to the checkout, so every clone shares one cache. The cache still compares each
+# header's times with the start of the compilation: a header edited while a file compiles must not be stored
+# with an object built from its older text.
 find_program(Ccache ccache)
 if(Ccache)
     set(CMAKE_CXX_COMPILER_LAUNCHER env
@@ -39,6 +41,6 @@ if(Ccache)
         CCACHE_NOHASHDIR=1
         CCACHE_DEPEND=1
         CCACHE_INODECACHE=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_SLOPPINESS=pch_defines,time_macros
         ${Ccache})
 endif()
