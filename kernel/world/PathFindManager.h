@@ -110,29 +110,36 @@ private:
         }
     };
 
-    bool InitNodes();
-    PathNode& Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells);
-    std::optional<std::vector<PathNode>> FindPathImpl(int startX, int startY, int endX, int endY);
-    std::vector<PathNode> CalculatePath(const PathNode& endNode) const;
+    /// What a search knows of one cell. Its marks count only when they carry the current search's number,
+    /// which spares clearing them: a cell is reset, and its walkability read from the path grid, when the
+    /// search first touches it. The grid does not change during a search, so this is the state that a reset
+    /// of every node at the start gives. One record of 16 bytes a cell keeps a search within few cache lines.
+    struct Cell
+    {
+        std::uint32_t stamp = 0; ///< The search's number, shifted past the two flags below.
+        int order = -1;          ///< Of first opening in this search; −1 while not opened.
+        int gCost = PathNode::mc_NoCost;
+        int preNodeIndex = -1;
+    };
 
-    std::vector<PathNode> m_Nodes;
+    static constexpr std::uint32_t mc_Walkable = 1;
+    static constexpr std::uint32_t mc_Closed = 2;
+    static constexpr int mc_StampShift = 2;
+
+    bool InitNodes();
+    Cell& Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells);
+    bool IsClosed(int index) const;
+    void Close(int index);
+    std::optional<std::vector<PathNode>> FindPathImpl(int startX, int startY, int endX, int endY);
+    std::vector<PathNode> CalculatePath(int endIndex, int endX, int endY) const;
+
+    std::vector<Cell> m_Cells;
     int m_Width = 0;
     int m_Height = 0;
 
     // The open list is a heap ordered by cost and then by the order of first opening, which picks the node a
     // scan of the list in insertion order would; entries left behind by a cheaper route are skipped.
-    // The marks of a node count only when they carry the current search's stamp, which spares clearing them.
-    // A node is reset, and its walkability read from the path grid, when the search first touches it: the
-    // grid does not change during a search, so this is the state a reset of every node at the start gives.
-    struct Marks
-    {
-        std::uint32_t touchedIn = 0;
-        int order = -1; ///< Of first opening in this search; −1 while not opened.
-        bool closed = false;
-    };
-
     std::vector<OpenEntry> m_OpenList;
-    std::vector<Marks> m_Marks;
     std::uint32_t m_Search = 0;
     std::vector<int> m_CloseList;
 };
