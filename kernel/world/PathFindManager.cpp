@@ -152,6 +152,60 @@ bool PathFinding::InitNodes()
     return true;
 }
 
+void PathFinding::PushOpen(const OpenEntry& entry)
+{
+    constexpr std::size_t arity = 4;
+    const std::uint64_t key = entry.Key();
+    std::size_t position = m_OpenList.size();
+    m_OpenList.push_back(entry);
+    while (position > 0)
+    {
+        const std::size_t parent = (position - 1) / arity;
+        if (m_OpenList[parent].Key() <= key)
+            break;
+        m_OpenList[position] = m_OpenList[parent];
+        position = parent;
+    }
+    m_OpenList[position] = entry;
+}
+
+PathFinding::OpenEntry PathFinding::PopOpen()
+{
+    constexpr std::size_t arity = 4;
+    const OpenEntry top = m_OpenList.front();
+    const OpenEntry last = m_OpenList.back();
+    m_OpenList.pop_back();
+    const std::size_t count = m_OpenList.size();
+    if (count == 0)
+        return top;
+    const std::uint64_t key = last.Key();
+    std::size_t position = 0;
+    for (;;)
+    {
+        const std::size_t first = position * arity + 1;
+        if (first >= count)
+            break;
+        const std::size_t end = std::min(first + arity, count);
+        std::size_t child = first;
+        std::uint64_t childKey = m_OpenList[first].Key();
+        for (std::size_t other = first + 1; other < end; ++other)
+        {
+            const std::uint64_t otherKey = m_OpenList[other].Key();
+            if (otherKey < childKey)
+            {
+                child = other;
+                childKey = otherKey;
+            }
+        }
+        if (key <= childKey)
+            break;
+        m_OpenList[position] = m_OpenList[child];
+        position = child;
+    }
+    m_OpenList[position] = last;
+    return top;
+}
+
 PathFinding::Cell& PathFinding::Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells)
 {
     const auto at = static_cast<std::size_t>(index);
@@ -195,8 +249,7 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
     const auto open = [&](int index, Cell& cell, int fCost) {
         if (cell.order < 0)
             cell.order = opened++;
-        m_OpenList.push_back({fCost, cell.order, index});
-        std::push_heap(m_OpenList.begin(), m_OpenList.end(), std::greater<>());
+        PushOpen({fCost, cell.order, index});
     };
     open(startIndex, start, PathFindUtils::CalculateDiagonalCost({startX, startY}, end));
 
@@ -204,9 +257,7 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
                                                 {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     while (!m_OpenList.empty())
     {
-        std::pop_heap(m_OpenList.begin(), m_OpenList.end(), std::greater<>());
-        const int currentIndex = m_OpenList.back().index;
-        m_OpenList.pop_back();
+        const int currentIndex = PopOpen().index;
         if (IsClosed(currentIndex))
             continue;
         if (currentIndex == endIndex)

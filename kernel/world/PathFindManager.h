@@ -104,11 +104,17 @@ private:
         int order = 0;
         int index = 0;
 
-        bool operator>(const OpenEntry& other) const
+        /// Cost first, then order, in one comparison; both are never negative.
+        std::uint64_t Key() const
         {
-            return fCost != other.fCost ? fCost > other.fCost : order > other.order;
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(fCost)) << 32 |
+                   static_cast<std::uint32_t>(order);
         }
     };
+
+    /// A heap of four children a node: shallower than a binary one, and its children share a cache line.
+    void PushOpen(const OpenEntry& entry);
+    OpenEntry PopOpen();
 
     /// What a search knows of one cell. Its marks count only when they carry the current search's number,
     /// which spares clearing them: a cell is reset, and its walkability read from the path grid, when the
