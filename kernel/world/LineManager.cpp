@@ -52,21 +52,6 @@ std::vector<Vector3> ReadPoints(const Json& list)
     return points;
 }
 
-/// Null, with the error logged, for text that is not a line file.
-std::unique_ptr<LineTable> ParseLineTable(std::string_view owner, const std::string& name,
-                                          std::string_view text)
-{
-    try
-    {
-        return std::make_unique<LineTable>(name, text);
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::FormatError("{0} parse line file( {1} ) exception: {2}", owner, name, error.what());
-        return nullptr;
-    }
-}
-
 void FailPoints(float& lineLength, LinePoints& linePoints)
 {
     lineLength = mc_DefaultLength;
@@ -166,7 +151,7 @@ bool LineGroupManager<Manager>::LoadLineCount(std::string_view lineName, int& li
     const SharedLineGroup group = lineName.empty() ? nullptr : GetLineGroup(groupName);
     lineCount = group ? group->Count() : 0;
     if (!group)
-        LogManager::FormatError("{0} load line count failed: {1}", Manager::mc_Name,
+        LogManager::FormatError(Manager::mc_Messages.countFailed,
                                 NameOrRaw(lineName, groupName, !lineName.empty()));
     return group != nullptr;
 }
@@ -180,8 +165,8 @@ bool LineGroupManager<Manager>::LoadLinePoints(std::string_view lineName, int li
     if (const SharedLineGroup group = valid ? GetLineGroup(groupName) : nullptr)
         return group->GetLinePoints(lineIndex, lineLength, linePoints, lineRotates);
 
-    LogManager::FormatError("{0} load line points failed: {1} index={2}", Manager::mc_Name,
-                            NameOrRaw(lineName, groupName, valid), lineIndex);
+    LogManager::FormatError(Manager::mc_Messages.pointsFailed, NameOrRaw(lineName, groupName, valid),
+                            lineIndex);
     FailPoints(lineLength, linePoints, lineRotates);
     return false;
 }
@@ -195,8 +180,7 @@ bool LineGroupManager<Manager>::LoadLineAreaOffsetPoints(std::string_view lineNa
     LineRotates rotates;
     if (!LoadLinePoints(lineName, lineIndex, lineLength, points, rotates))
     {
-        LogManager::FormatError("{0} load line area offset points failed: {1} index={2}", Manager::mc_Name,
-                                lineName, lineIndex);
+        LogManager::FormatError(Manager::mc_Messages.offsetFailed, lineName, lineIndex);
         FailPoints(lineLength, linePoints, lineRotates);
         return false;
     }
@@ -220,8 +204,7 @@ bool LineGroupManager<Manager>::LoadLineAreaOffsetPoints(std::string_view lineNa
     LineRotates rotates;
     if (!LoadLinePoints(lineName, lineIndex, lineLength, points, rotates))
     {
-        LogManager::FormatError("{0} load line area offset only points failed: {1} index={2}",
-                                Manager::mc_Name, lineName, lineIndex);
+        LogManager::FormatError(Manager::mc_Messages.offsetOnlyFailed, lineName, lineIndex);
         FailPoints(lineLength, linePoints);
         return false;
     }
@@ -244,9 +227,16 @@ SharedLineGroup LineGroupManager<Manager>::FillLineGroup(const std::string& grou
     const auto found = Lines().find(groupName);
     if (found != Lines().end())
         return found->second;
-    const std::unique_ptr<LineTable> table = ParseLineTable(Manager::mc_Name, groupName, text);
-    if (!table)
+    std::unique_ptr<LineTable> table;
+    try
+    {
+        table = std::make_unique<LineTable>(groupName, text);
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::FormatError(Manager::mc_Messages.parseFailed, groupName, error.what());
         return nullptr;
+    }
 
     auto group = std::make_shared<LineGroup>(groupName);
     table->ForEach([&](int index, const Json& entry) {
@@ -257,11 +247,10 @@ SharedLineGroup LineGroupManager<Manager>::FillLineGroup(const std::string& grou
         }
         catch (const std::exception& error)
         {
-            LogManager::FormatError("{0} fill line {1} data( {2} ) exception: {3}", Manager::mc_Name,
-                                    groupName, index, error.what());
+            LogManager::FormatError(Manager::mc_Messages.fillFailed, groupName, index, error.what());
         }
     });
-    LogManager::FormatDebug("{0} fill line( {1} ) finish.", Manager::mc_Name, groupName);
+    LogManager::FormatDebug(Manager::mc_Messages.fillFinished, groupName);
     Lines()[groupName] = group;
     return group;
 }

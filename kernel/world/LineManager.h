@@ -70,6 +70,20 @@ using SharedLineGroup = std::shared_ptr<const LineGroup>;
 template <class Manager>
 class LineGroupManager
 {
+protected:
+    /// The texts of a manager's messages, each beginning with its name.
+    struct Messages
+    {
+        std::string_view countFailed;
+        std::string_view pointsFailed;
+        std::string_view offsetFailed;
+        std::string_view offsetOnlyFailed;
+        std::string_view parseFailed;
+        std::string_view fillFailed;
+        std::string_view fillFinished;
+    };
+
+public:
 public:
     static constexpr std::string_view LINE_PREFIX = "Line";
     static constexpr std::string_view LINE_KEY_LENGTH = "totalLength";
@@ -117,7 +131,6 @@ class LineAddressManager final : public LineGroupManager<LineAddressManager>
 {
 public:
     static constexpr std::string_view mc_Prefix = "Line/";
-    static constexpr std::string_view mc_Name = "LineAddressManager";
 
     /// Loads the groups of `lines` on `runner`, one a frame from the frame after the call, reports
     /// `progress(done, total)` after each and calls `finished` in the frame after the last. Without a live
@@ -127,6 +140,15 @@ public:
 
 private:
     friend class LineGroupManager<LineAddressManager>;
+    static constexpr Messages mc_Messages{
+        "LineAddressManager load line count failed: {0}",
+        "LineAddressManager load line points failed: {0} index={1}",
+        "LineAddressManager load line area offset points failed: {0} index={1}",
+        "LineAddressManager load line area offset only points failed: {0} index={1}",
+        "LineAddressManager parse line file( {0} ) exception: {1}",
+        "LineAddressManager fill line {0} data( {1} ) exception: {2}",
+        "LineAddressManager fill line( {0} ) finish.",
+    };
     static SharedLineGroup LoadGroup(const std::string& groupName);
 };
 
@@ -136,10 +158,18 @@ class LineManager final : public LineGroupManager<LineManager>
 {
 public:
     static constexpr std::string_view CACHE_SUBFOLDER = "Line/";
-    static constexpr std::string_view mc_Name = "LineManager";
 
 private:
     friend class LineGroupManager<LineManager>;
+    static constexpr Messages mc_Messages{
+        "LineManager load line count failed: {0}",
+        "LineManager load line points failed: {0} index={1}",
+        "LineManager load line area offset points failed: {0} index={1}",
+        "LineManager load line area offset only points failed: {0} index={1}",
+        "LineManager parse line file( {0} ) exception: {1}",
+        "LineManager fill line {0} data( {1} ) exception: {2}",
+        "LineManager fill line( {0} ) finish.",
+    };
     static SharedLineGroup LoadGroup(const std::string& groupName);
 };
 
