@@ -142,11 +142,12 @@ bool PathFinding::InitNodes()
         m_Width = grid->GetWidth();
         m_Height = grid->GetHeight();
         m_Cells.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), Cell{});
+        m_Stamps.assign(m_Cells.size(), 0);
         m_Search = 0;
     }
     if (++m_Search >= (1u << (32 - mc_StampShift)))
     {
-        m_Cells.assign(m_Cells.size(), Cell{});
+        m_Stamps.assign(m_Stamps.size(), 0);
         m_Search = 1;
     }
     return true;
@@ -209,25 +210,27 @@ PathFinding::OpenEntry PathFinding::PopOpen()
 PathFinding::Cell& PathFinding::Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells)
 {
     const auto at = static_cast<std::size_t>(index);
+    std::uint32_t& stamp = m_Stamps[at];
     Cell& cell = m_Cells[at];
-    if (cell.stamp >> mc_StampShift != m_Search)
+    if (stamp >> mc_StampShift != m_Search)
     {
         const IPathNode* node = cells[at].get();
         const bool walkable = node != nullptr && node->IsWalkable();
-        cell = {(m_Search << mc_StampShift) | (walkable ? mc_Walkable : 0u), -1, PathNode::mc_NoCost, -1};
+        stamp = (m_Search << mc_StampShift) | (walkable ? mc_Walkable : 0u);
+        cell = Cell{};
     }
     return cell;
 }
 
 bool PathFinding::IsClosed(int index) const
 {
-    const std::uint32_t stamp = m_Cells[static_cast<std::size_t>(index)].stamp;
+    const std::uint32_t stamp = m_Stamps[static_cast<std::size_t>(index)];
     return stamp >> mc_StampShift == m_Search && (stamp & mc_Closed) != 0;
 }
 
 void PathFinding::Close(int index)
 {
-    m_Cells[static_cast<std::size_t>(index)].stamp |= mc_Closed;
+    m_Stamps[static_cast<std::size_t>(index)] |= mc_Closed;
     m_CloseList.push_back(index);
 }
 
@@ -274,7 +277,7 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
             if (IsClosed(neighbourIndex))
                 continue;
             Cell& neighbour = Touch(neighbourIndex, cells);
-            if ((neighbour.stamp & mc_Walkable) == 0)
+            if (!IsWalkable(neighbourIndex))
             {
                 Close(neighbourIndex);
                 continue;
@@ -305,7 +308,7 @@ std::vector<PathNode> PathFinding::CalculatePath(int endIndex, int endX, int end
         node.Synchronize(cell.preNodeIndex, cell.gCost,
                          PathFindUtils::CalculateDiagonalCost({node.gridX, node.gridY}, end), 0);
         node.CalculateFCost();
-        node.SetWalkable((cell.stamp & mc_Walkable) != 0);
+        node.SetWalkable(IsWalkable(index));
         path.push_back(node);
         index = cell.preNodeIndex;
     }

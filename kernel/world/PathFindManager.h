@@ -116,14 +116,14 @@ private:
     void PushOpen(const OpenEntry& entry);
     OpenEntry PopOpen();
 
-    /// What a search knows of one cell. Its marks count only when they carry the current search's number,
-    /// which spares clearing them: a cell is reset, and its walkability read from the path grid, when the
-    /// search first touches it. The grid does not change during a search, so this is the state that a reset
-    /// of every node at the start gives. One record of 16 bytes a cell keeps a search within few cache lines.
+    /// What a search knows of one cell. A cell's stamp, kept apart in a small array of its own since every
+    /// step of the search tests it, counts only when it carries the current search's number, which spares
+    /// clearing: a cell is reset, and its walkability read from the path grid, when the search first touches
+    /// it. The grid does not change during a search, so this is the state that a reset of every node at the
+    /// start gives.
     struct Cell
     {
-        std::uint32_t stamp = 0; ///< The search's number, shifted past the two flags below.
-        int order = -1;          ///< Of first opening in this search; −1 while not opened.
+        int order = -1; ///< Of first opening in this search; −1 while not opened.
         int gCost = PathNode::mc_NoCost;
         int preNodeIndex = -1;
     };
@@ -135,11 +135,16 @@ private:
     bool InitNodes();
     Cell& Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells);
     bool IsClosed(int index) const;
+    bool IsWalkable(int index) const
+    {
+        return (m_Stamps[static_cast<std::size_t>(index)] & mc_Walkable) != 0;
+    }
     void Close(int index);
     std::optional<std::vector<PathNode>> FindPathImpl(int startX, int startY, int endX, int endY);
     std::vector<PathNode> CalculatePath(int endIndex, int endX, int endY) const;
 
     std::vector<Cell> m_Cells;
+    std::vector<std::uint32_t> m_Stamps; ///< The search's number, shifted past the two flags above.
     int m_Width = 0;
     int m_Height = 0;
 
