@@ -67,7 +67,7 @@ void PathSearch::OpenList::Reset()
 void PathSearch::OpenList::Put(int position, const Key& key)
 {
     m_Heap[position] = key;
-    m_Positions[key.place] = position;
+    m_Positions[key.Place()] = position;
 }
 
 void PathSearch::OpenList::SiftUp(int position)
@@ -111,15 +111,15 @@ void PathSearch::OpenList::Push(int node, int cost)
     const int place = Size();
     m_Entries.push_back(node);
     m_Positions.push_back(static_cast<int>(m_Heap.size()));
-    m_Heap.push_back({cost, place});
+    m_Heap.push_back(Key::Of(cost, place));
     SiftUp(m_Positions[place]);
 }
 
 void PathSearch::OpenList::Update(int place, int cost)
 {
     const int position = m_Positions[place];
-    const int before = m_Heap[position].cost;
-    m_Heap[position].cost = cost;
+    const int before = m_Heap[position].Cost();
+    m_Heap[position] = Key::Of(cost, place);
     if (cost < before)
         SiftUp(position);
     else
@@ -129,7 +129,7 @@ void PathSearch::OpenList::Update(int place, int cost)
 int PathSearch::OpenList::RemoveAt(int place)
 {
     const int last = Size() - 1;
-    const int lastCost = m_Heap[m_Positions[last]].cost;
+    const int lastCost = m_Heap[m_Positions[last]].Cost();
     const int position = m_Positions[place];
     const Key tail = m_Heap.back();
     m_Heap.pop_back();
@@ -137,7 +137,7 @@ int PathSearch::OpenList::RemoveAt(int place)
     {
         Put(position, tail);
         SiftDown(position);
-        SiftUp(m_Positions[tail.place]);
+        SiftUp(m_Positions[tail.Place()]);
     }
 
     // The last entry takes the freed place, which ranks it earlier among equal costs.
@@ -146,7 +146,7 @@ int PathSearch::OpenList::RemoveAt(int place)
     {
         m_Entries[place] = moved;
         const int movedPosition = m_Positions[last];
-        Put(movedPosition, {lastCost, place});
+        Put(movedPosition, Key::Of(lastCost, place));
         SiftUp(movedPosition);
     }
     m_Entries.pop_back();

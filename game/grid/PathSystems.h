@@ -10,6 +10,7 @@
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Orvane
@@ -73,22 +74,26 @@ private:
         void Push(int node, int cost);
         void Update(int place, int cost);
         /// The place of the lowest cost.
-        int Lowest() const { return m_Heap.front().place; }
+        int Lowest() const { return m_Heap.front().Place(); }
         int At(int place) const { return m_Entries[place]; }
         /// Moves the last entry into the place; returns the node that moved there, or −1.
         int RemoveAt(int place);
         int Size() const { return static_cast<int>(m_Entries.size()); }
 
     private:
+        /// The cost above the place, so that one comparison orders by both; neither is ever negative.
         struct Key
         {
-            int cost = 0;
-            int place = 0;
+            std::uint64_t value = 0;
 
-            bool operator<(const Key& other) const
+            static Key Of(int cost, int place)
             {
-                return cost != other.cost ? cost < other.cost : place < other.place;
+                return {static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost)) << 32 |
+                        static_cast<std::uint32_t>(place)};
             }
+            int Cost() const { return static_cast<int>(value >> 32); }
+            int Place() const { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+            bool operator<(const Key& other) const { return value < other.value; }
         };
 
         void Put(int position, const Key& key);
