@@ -417,10 +417,11 @@ void GridOccupationSystem::OnUpdate()
     m_LiveCells.IndexOccupiers();
 
     // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
-    // order that does not depend on the workers. Only this pass reads the switch, and the loop visits the
-    // entities selected at its start, so a claim switches it off at once.
+    // order that does not depend on the workers. Only this pass reads the switch, so it is switched off as
+    // the pass ends, not through the end of the simulation: a switch is a locked write, which the loop's many
+    // reads of cells would otherwise have to wait for.
     bool changed = false;
-    EntityManager& entities = Entities();
+    m_Claimed.clear();
     m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
                         GridOccupationCleanupComponent& cleanup) {
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
@@ -444,8 +445,11 @@ void GridOccupationSystem::OnUpdate()
             }
         }
         changed = true;
-        entities.SetEnabled<GridOccupyTag>(entity, false);
+        m_Claimed.push_back(entity);
     });
+    EntityManager& entities = Entities();
+    for (const Entity entity : m_Claimed)
+        entities.SetEnabled<GridOccupyTag>(entity, false);
     if (changed)
         GridManager::CellsChanged();
 }

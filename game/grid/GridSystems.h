@@ -246,6 +246,7 @@ private:
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     GridLiveCells m_LiveCells;
+    std::vector<Engine::Entity> m_Claimed;
 };
 
 /// Frees the occupied cells under the queued release requests.
