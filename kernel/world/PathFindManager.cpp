@@ -268,6 +268,17 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
         Close(currentIndex);
         const Engine::Vector2Int current{currentIndex / height, currentIndex % height};
         const int currentCost = m_Cells[static_cast<std::size_t>(currentIndex)].gCost;
+        // The cells that this step reads for the first time are objects of their own, wherever they lie;
+        // asking for all of them first lets those reads overlap.
+        for (const auto& [dx, dy] : mc_Neighbours)
+        {
+            const Engine::Vector2Int next{current.x + dx, current.y + dy};
+            if (next.x < 0 || next.x >= m_Width || next.y < 0 || next.y >= m_Height)
+                continue;
+            const auto at = static_cast<std::size_t>(next.x * height + next.y);
+            if (m_Stamps[at] >> mc_StampShift != m_Search)
+                __builtin_prefetch(cells[at].get());
+        }
         for (const auto& [dx, dy] : mc_Neighbours)
         {
             const Engine::Vector2Int next{current.x + dx, current.y + dy};
