@@ -20,7 +20,10 @@ namespace Orvane
 class NetBytesReceiveManager final : public Component
 {
 public:
-    /// One connector's queue of frames. Its lock is held while the main thread drains it, handlers included.
+    /// One connector's queue of frames. The main thread takes the frames out under its lock and runs the
+    /// handlers outside it, in the order in which the frames were queued; frames queued meanwhile, by a
+    /// handler or by another thread, are handled in the same drain. A handler that throws ends the drain, and
+    /// the frames after its own wait for the next one.
     class Receiver
     {
     public:
@@ -31,7 +34,10 @@ public:
         std::size_t Count() const;
 
     private:
-        mutable std::recursive_mutex m_Locker;
+        /// Puts the frames of a drain from `next` on back in front of the queue, unless it was emptied.
+        void Requeue(std::vector<NetBytes>& frames, std::size_t next);
+
+        mutable std::mutex m_Locker;
         std::vector<NetBytes> m_NetBytes;
         bool m_Cleared = false;
     };
