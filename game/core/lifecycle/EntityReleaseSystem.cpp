@@ -1,7 +1,6 @@
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 
 #include "engine/ecs/World.h"
-#include "game/flocking/BoidComponents.h"
 #include "game/ground/SystemGroups.h"
 
 namespace Orvane
@@ -33,40 +32,6 @@ void EntityLiveSystem::OnUpdate()
         if (job.Run(live))
             commands.Add<ReleaseTag>(queryIndex, entity);
     });
-}
-
-void ReleaseManager::Born(const CommandBuffer& commands, Entity entity)
-{
-    commands.Add<RemoveTag>(entity);
-    commands.SetEnabled<RemoveTag>(entity, false);
-}
-
-void ReleaseManager::Born(EntityManager& entities, Entity entity)
-{
-    entities.Add<RemoveTag>(entity);
-    entities.SetEnabled<RemoveTag>(entity, false);
-}
-
-void ReleaseManager::BornLive(const CommandBuffer& commands, Entity entity, float duration)
-{
-    if (duration > 0.0f)
-        commands.Add(entity, TimeLiveComponent{0.0f, duration});
-}
-
-void ReleaseManager::BornLive(EntityManager& entities, Entity entity, float duration)
-{
-    if (duration > 0.0f)
-        entities.Add(entity, TimeLiveComponent{0.0f, duration});
-}
-
-void ReleaseManager::BornOver(const CommandBuffer& commands, Entity entity, float overTime)
-{
-    commands.Add(entity, TimeToLiveComponent{overTime});
-}
-
-void ReleaseManager::BornOver(EntityManager& entities, Entity entity, float overTime)
-{
-    entities.Add(entity, TimeToLiveComponent{overTime});
 }
 
 } // namespace Orvane

@@ -47,22 +47,4 @@ private:
     Query<TimeLiveComponent, Without<RemoveTag>> m_Query{*this, Required};
 };
 
-/// What an entity needs at birth for the end of its life. Each operation records into a command buffer or
-/// changes the entity at once.
-class ReleaseManager
-{
-public:
-    /// Gives it `RemoveTag`, switched off.
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
-
-    /// Gives it a lifetime of `duration` seconds, when that is above 0.
-    static void BornLive(const CommandBuffer& commands, Entity entity, float duration);
-    static void BornLive(EntityManager& entities, Entity entity, float duration);
-
-    /// Gives a flock member the time it has left.
-    static void BornOver(const CommandBuffer& commands, Entity entity, float overTime);
-    static void BornOver(EntityManager& entities, Entity entity, float overTime);
-};
-
 } // namespace Orvane

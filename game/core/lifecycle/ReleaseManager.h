@@ -2,30 +2,29 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
-#include "game/ground/LifecycleTags.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
-/// What the end of a new entity's life needs.
+/// What an entity needs at birth for the end of its life. Each operation records into a command buffer or
+/// changes the entity at once; the entity-manager forms belong on the main thread.
 class ReleaseManager
 {
 public:
     ReleaseManager() = delete;
 
-    /// `RemoveTag`, switched off; the removal path only switches it on.
-    static void Born(const CommandBuffer& commands, Entity entity)
-    {
-        commands.Add<RemoveTag>(entity);
-        commands.SetEnabled<RemoveTag>(entity, false);
-    }
+    /// Gives it `RemoveTag`, switched off; the removal path only switches it on.
+    static void Born(const CommandBuffer& commands, Entity entity);
+    static void Born(EntityManager& entities, Entity entity);
 
-    static void Born(EntityManager& entities, Entity entity)
-    {
-        entities.Add<RemoveTag>(entity);
-        entities.SetEnabled<RemoveTag>(entity, false);
-    }
+    /// Gives it a lifetime of `duration` seconds, when that is above 0.
+    static void BornLive(const CommandBuffer& commands, Entity entity, float duration);
+    static void BornLive(EntityManager& entities, Entity entity, float duration);
+
+    /// Gives a flock member the time it has left.
+    static void BornOver(const CommandBuffer& commands, Entity entity, float overTime);
+    static void BornOver(EntityManager& entities, Entity entity, float overTime);
 };
 
 } // namespace Orvane

@@ -4,11 +4,13 @@
 #include "engine/math/Vector.h"
 #include "kernel/Kernel.h"
 
+#include <cstdint>
+
 namespace Orvane
 {
 
 /// The plane in which things move; `XYZ` is none.
-enum class AxisPair
+enum class AxisPair : std::int32_t
 {
     XY = 0,
     XZ = 1,

@@ -8,6 +8,7 @@
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/core/lifecycle/SceneRefreshSystem.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/core/lifecycle/TagEmendationSystem.h"

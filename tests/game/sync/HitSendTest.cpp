@@ -1,4 +1,5 @@
 #include "game/core/lifecycle/EntityReleaseSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/sync/EntitySendSystem.h"
 #include "kernel/core/runtime/PauseState.h"
