@@ -2,13 +2,12 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+#include "engine/math/Frustum.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/Kernel.h"
-
-#include <array>
 
 namespace Orvane
 {
@@ -20,34 +19,16 @@ class DrawCheckSystem final : public System
 public:
     using UpdateInGroup = DrawRenderGroup;
 
-    /// Left, right, top, bottom, far and near, each as (normal, distance) with the normal pointing inwards.
-    struct FrustumPlanes
-    {
-        std::array<Vector4, 6> planes;
-    };
-
-    struct AABB
-    {
-        Vector3 center{0.0f};
-        Vector3 extents{0.0f};
-    };
-
-    /// The test of one entity.
+    /// The test of one entity: its box, centred on its world position and along the world's axes, against the
+    /// planes of the camera's view.
     struct CheckJob
     {
-        FrustumPlanes frustum;
+        Frustum frustum;
 
         void Execute(DrawCheckComponent& checkData, const LocalToWorld& world) const;
-        static bool TestFrustumAABB(const FrustumPlanes& planes, const AABB& bounds);
-
-        /// A box that only touches the plane from outside fails.
-        static bool TestPlane(const Vector4& plane, const Vector3& center, const Vector3& extents);
     };
 
     DrawCheckSystem();
-
-    static FrustumPlanes ExtractFrustumPlanes(const Matrix4& matrix);
-    static Vector4 NormalizePlane(const Vector4& plane);
 
 private:
     void OnCreate() override { Require<CameraComponent>(); }
