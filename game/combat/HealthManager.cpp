@@ -1,8 +1,8 @@
 #include "game/combat/HealthManager.h"
 
 #include "game/combat/HealthSystems.h"
-#include "game/draw/systems/DrawHealthBarSystem.h"
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
+#include "game/ground/DrawComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -84,11 +84,20 @@ void HealthManager::BornSend(EntityManager& entities, Entity entity)
     entities.Add<HealthSendTag>(entity);
 }
 
+void HealthManager::ResetHealth(Entity entity)
+{
+    HealthComponent health;
+    if (!EntityCommonSystem::QueryComponent(entity, health))
+        return;
+    health.current = health.limit;
+    EntityCommonSystem::SetComponentImmediate(entity, health);
+}
+
 void HealthManager::Reset(Entity entity)
 {
-    EntityCommonManager::ClearBufferElement<HealthEventBufElement>(entity);
-    EntityCommonManager::ResetHealth(entity);
-    EntityCommonManager::SetComponentEnabled<HealthZeroTag>(entity, false);
+    EntityCommonSystem::ClearBufferElement<HealthEventBufElement>(entity);
+    ResetHealth(entity);
+    EntityCommonSystem::SetComponentEnabled<HealthZeroTag>(entity, false);
 }
 
 void HealthManager::AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue)

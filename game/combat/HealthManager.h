@@ -35,6 +35,9 @@ public:
         float interval = 0.0f;
     };
 
+    /// Sets the current health to the limit at once.
+    static void ResetHealth(Entity entity);
+
     /// Full health, the event buffer, the zero tag switched off and a hidden, full bar.
     static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
     static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);

@@ -90,10 +90,4 @@ struct BoidObstacleCleanupComponent : BoidCleanupComponent<ObstacleIDBlob>
 {
 };
 
-/// How long a flock member has left.
-struct TimeToLiveComponent
-{
-    float overTime = 0.0f;
-};
-
 } // namespace Orvane

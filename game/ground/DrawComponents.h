@@ -37,4 +37,16 @@ struct DrawAnimComponent
     float originTime = 0.0f;
 };
 
+/// A health bar beside the entity. Combat writes `show` and `progress`; `color` reaches the shader as bits.
+struct DrawHealthBarComponent
+{
+    std::uint8_t show = 0;
+    std::int32_t drawID = 0;
+    /// 1 for full.
+    float progress = 1.0f;
+    std::uint32_t color = 0;
+    /// From the entity's world position, in world axes.
+    Engine::Vector3 offset{0.0f};
+};
+
 } // namespace Orvane

@@ -38,6 +38,12 @@ struct TimeLiveComponent
     float duration = 0.0f;
 };
 
+/// How long a flock member has left.
+struct TimeToLiveComponent
+{
+    float overTime = 0.0f;
+};
+
 /// Is on entities that the game-logic module treats as the local user's opponents.
 struct OpponentTag
 {

@@ -1,11 +1,19 @@
 #include "game/influence/InfluenceManageSystem.h"
 
+#include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/DrawComponents.h"
 #include "kernel/core/log/LogManager.h"
 
 namespace Orvane
 {
+
+namespace
+{
+
+const SharedEntityPart<InfluenceBufElement> influenceMailbox{SharedEntity::Static};
+
+} // namespace
 
 void InfluenceManageSystem::ChangeInfluence(std::uint32_t uniqueID, std::uint8_t influence)
 {

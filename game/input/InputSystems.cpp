@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ScenePhysics.h"
 #include "engine/render/Camera.h"
+#include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/core/render/LayerUtils.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/ui/UILayerManager.h"
@@ -15,6 +16,13 @@ namespace Orvane
 
 namespace
 {
+
+const SharedEntityPart<InputStateComponent> inputState{SharedEntity::Static};
+const SharedEntityPart<MouseStateComponent> mouseState{SharedEntity::Static};
+const SharedEntityPart<MouseClickComponent> mouseClick{SharedEntity::Static};
+const SharedEntityPart<MousePickComponent> mousePick{SharedEntity::Static};
+const SharedEntityPart<MouseClickResultComponent> mouseClickResult{SharedEntity::Static};
+const SharedEntityPart<MousePickResultComponent> mousePickResult{SharedEntity::Static};
 
 std::optional<Vector3> FloorPoint(const Camera& camera, const Ray& ray)
 {

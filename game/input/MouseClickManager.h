@@ -3,7 +3,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>
@@ -61,9 +61,9 @@ public:
     template <class T>
     static void QueryData(ClickData& data)
     {
-        const RaycastHit hit = EntityCommonManager::RaycastSingleQueryAndExist<T>(ClickRay(), 400.0f, false);
+        const RaycastHit hit = EntityCommonSystem::RaycastSingleQueryAndExist<T>(ClickRay(), 400.0f, false);
         data = {0, hit.entity, hit.position, hit.normal};
-        EntityCommonManager::QueryUniqueID(data.entity, data.uniqueID);
+        EntityCommonSystem::QueryUniqueID(data.entity, data.uniqueID);
     }
 
     /// `GetClickData` into the record that `LastClickData` hands out.

@@ -1,6 +1,6 @@
 #include "game/movement/MoveManager.h"
 
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,12 +128,12 @@ void MoveManager::Born(EntityManager& entities, Entity entity)
 
 void MoveManager::MovableOn(Entity entity)
 {
-    EntityCommonManager::AddComponent(entity, MovableComponent{true});
+    EntityCommonSystem::AddComponent(entity, MovableComponent{true});
 }
 
 void MoveManager::MovableOff(Entity entity)
 {
-    EntityCommonManager::AddComponent(entity, MovableComponent{false});
+    EntityCommonSystem::AddComponent(entity, MovableComponent{false});
 }
 
 void MoveManager::BornCommon(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction)

@@ -1,6 +1,6 @@
 #include "game/movement/MoveUtils.h"
 
-#include "game/draw/render/CameraMainSystem.h"
+#include "game/core/camera/EntityCameraManager.h"
 
 #include <cmath>
 #include <fmt/format.h>

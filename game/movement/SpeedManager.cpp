@@ -1,6 +1,6 @@
 #include "game/movement/SpeedManager.h"
 
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 
 namespace Orvane
 {
@@ -33,29 +33,40 @@ void SpeedManager::SimpleBorn(EntityManager& entities, Entity entity, const Para
 
 void SpeedManager::ToolAddData(Entity entity, const Parameter& parameter)
 {
-    EntityCommonManager::AddComponent(entity,
-                                      SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
+    EntityCommonSystem::AddComponent(entity, SpeedComponent::Birth(parameter.moveSpeed, parameter.turnSpeed));
 }
 
 void SpeedManager::ToolRemoveData(Entity entity)
 {
-    EntityCommonManager::RemoveComponent<SpeedComponent>(entity);
+    EntityCommonSystem::RemoveComponent<SpeedComponent>(entity);
 }
 
 void SpeedManager::Reset(Entity entity)
 {
-    EntityCommonManager::ClearBufferElement<SpeedAdjustBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedAccelBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedDecelBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedFixMoveBufElement>(entity);
-    EntityCommonManager::ClearBufferElement<SpeedFixTurnBufElement>(entity);
-    EntityCommonManager::ClearSpeed(entity);
-    EntityCommonManager::AddComponent(entity, VelocityComponent{});
+    EntityCommonSystem::ClearBufferElement<SpeedAdjustBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedAccelBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedDecelBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedFixMoveBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SpeedFixTurnBufElement>(entity);
+    ClearSpeed(entity);
+    EntityCommonSystem::AddComponent(entity, VelocityComponent{});
+}
+
+void SpeedManager::ClearSpeed(Entity entity)
+{
+    SpeedComponent speed;
+    if (!EntityCommonSystem::QueryComponent(entity, speed))
+        return;
+    speed.accelRate = 0.0f;
+    speed.decelRate = 0.0f;
+    speed.fixMove = 0.0f;
+    speed.fixTurn = 0.0f;
+    EntityCommonSystem::SetComponentImmediate(entity, speed);
 }
 
 void SpeedManager::Adjust(Entity entity, const AdjustParameter& parameter)
 {
-    EntityCommonManager::AddBufferElement(entity, Request(parameter));
+    EntityCommonSystem::AddBufferElement(entity, Request(parameter));
 }
 
 } // namespace Orvane

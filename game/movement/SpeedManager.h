@@ -42,6 +42,9 @@ public:
     /// velocity through the facade. The current speeds follow at the next run of the speed system.
     static void Reset(Entity entity);
 
+    /// Clears the acceleration, deceleration and fixed adjustments of the record at once; the rest stays.
+    static void ClearSpeed(Entity entity);
+
     /// Queues a request through the facade, which plays it back early in the next first group.
     static void Adjust(Entity entity, const AdjustParameter& parameter);
 

@@ -1,5 +1,6 @@
 #include "game/movement/SteerSystems.h"
 
+#include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/StaticComponents.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@ namespace Orvane
 
 namespace
 {
+
+const SharedEntityPart<DetectionSteerBufElement> detectionSteerMailbox{SharedEntity::Static};
+const SharedEntityPart<DetectionRemoveBufElement> detectionRemoveMailbox{SharedEntity::Static};
 
 constexpr Engine::Vector3 mc_NoHeading{0.0f};
 

@@ -1,6 +1,6 @@
 #include "game/sync/EntitySendSystem.h"
 
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -64,7 +64,7 @@ void EntitySendManager::Born(EntityManager& entities, Entity entity)
 
 void EntitySendManager::Reset(Entity entity)
 {
-    EntityCommonManager::ClearBufferElement<SendBufElement>(entity);
+    EntityCommonSystem::ClearBufferElement<SendBufElement>(entity);
 }
 
 } // namespace Orvane

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
+#include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -15,6 +16,9 @@ namespace Orvane
 
 namespace
 {
+
+const SharedEntityPart<TransformBufElement> transformMailbox{SharedEntity::Static};
+const SharedEntityPart<TransformSendBufElement> transformSendMailbox{SharedEntity::SendMailbox};
 
 bool SamePosition(const Vector3& a, const Vector3& b)
 {

@@ -11,6 +11,7 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "game/combat/HealthComponents.h"
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"

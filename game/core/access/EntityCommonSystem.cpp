@@ -1,6 +1,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 
-#include "game/root/access/EntityCommonManager.h"
+#include "engine/ecs/World.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <unordered_set>
 
@@ -13,7 +14,7 @@ void EntityCommonSystem::OnCreate()
     ms_UniqueIDQuery.emplace(
         Entities(), Query<UniqueIDComponent, LocalToWorld, Without<Orvane::RemoveTag>>::Description());
     ms_Initialized = true;
-    EntityCommonManager::InitSystem();
+    InitSystem();
 }
 
 void EntityCommonSystem::OnUpdate()
@@ -30,7 +31,7 @@ void EntityCommonSystem::OnUpdate()
 
 void EntityCommonSystem::OnDestroy()
 {
-    EntityCommonManager::ms_CollisionSys = nullptr;
+    ms_CollisionSys = nullptr;
     ms_Initialized = false;
     DisposeCmdBuffer();
     ms_UniqueIDQuery.reset();
@@ -233,25 +234,18 @@ void EntityCommonSystem::SetScale(Entity entity, float scale)
             transform->scale = scale;
 }
 
-void EntityCommonSystem::ClearSpeed(Entity entity)
+void EntityCommonSystem::InitSystem()
 {
-    if (!ExistEntity(entity))
+    if (ms_CollisionSys && ms_CollisionLife.IsAlive())
         return;
-    if (SpeedComponent* const speed = ms_EntityMgr->Find<SpeedComponent>(entity))
-    {
-        speed->accelRate = 0.0f;
-        speed->decelRate = 0.0f;
-        speed->fixMove = 0.0f;
-        speed->fixTurn = 0.0f;
-    }
+    ms_CollisionSys = &EntityWorldManager::GetWorld().GetOrCreateSystem<CollisionCommonSystem>();
+    ms_CollisionLife = ms_CollisionSys->Life();
 }
 
-void EntityCommonSystem::ResetHealth(Entity entity)
+CollisionCommonSystem& EntityCommonSystem::CollisionSys()
 {
-    if (!ExistEntity(entity))
-        return;
-    if (HealthComponent* const health = ms_EntityMgr->Find<HealthComponent>(entity))
-        health->current = health->limit;
+    InitSystem();
+    return *ms_CollisionSys;
 }
 
 } // namespace Orvane

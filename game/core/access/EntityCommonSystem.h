@@ -2,16 +2,14 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/HealthComponent.h"
+#include "game/core/physics/CollisionCommonSystem.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/input/InputComponents.h"
-#include "game/movement/SpeedComponent.h"
-#include "game/targets/TargetComponent.h"
 #include "kernel/Kernel.h"
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace Orvane
@@ -204,9 +202,6 @@ public:
         return ms_Initialized && (ms_EntityMgr->Has<T>(entity) || (ms_EntityMgr->Has<More>(entity) || ...));
     }
 
-    static bool IsClickEntity(Entity entity) { return ExistTag<ClickTag>(entity); }
-    static bool IsNoOutsideClickEntity(Entity entity) { return IsClickEntity(entity); }
-
     /// By presence alone, whatever the switches and access modes; true for no description and before
     /// initialisation.
     static bool IsSatisfyEntity(Entity entity, const QueryDescription* desc);
@@ -269,10 +264,6 @@ public:
 
     static bool QueryPosition(Entity entity, Vector3& position);
     static bool QueryUniqueID(Entity entity, std::uint32_t& uniqueID);
-    static bool QueryTarget(Entity entity, TargetComponent& component)
-    {
-        return QueryComponent(entity, component);
-    }
 
     // Lists and unique ids.
 
@@ -350,14 +341,117 @@ public:
     static void SetRotation(Entity entity, const Quaternion& rotation);
     static void SetScale(Entity entity, float scale);
 
-    /// Clears the acceleration, deceleration and fixed adjustments; the rest stays.
-    static void ClearSpeed(Entity entity);
-    static void ResetHealth(Entity entity);
+    // Physics queries. They have the names, parameters and results of those of `CollisionCommonSystem`, and
+    // forward to the world's service once their arguments can mean something: every distance, radius and
+    // `queryNumber` above 0, every callback present, a collider that exists and a box size that is not zero.
+    // A refused query touches nothing and calls nothing; a returning form then gives the all-zero hit, or
+    // `Result::Null`, where a query that ran and missed gives the end point or the middle of the sweep.
+
+    using Result = CollisionCommonSystem::Result;
+
+#define ORVANE_FORWARD_QUERY(Family, Name)                                                                   \
+    template <class... Types, class... Args>                                                                 \
+    static decltype(auto) Name(Args... args)                                                                 \
+    {                                                                                                        \
+        return Forward<QueryFamily::Family>(                                                                 \
+            [&](auto& service) -> decltype(auto) {                                                           \
+                if constexpr (sizeof...(Types) == 0)                                                         \
+                    return service.Name(args...);                                                            \
+                else                                                                                         \
+                    return service.template Name<Types...>(args...);                                         \
+            },                                                                                               \
+            args...);                                                                                        \
+    }
+#define ORVANE_FORWARD_QUERIES(Family, Name)                                                                 \
+    ORVANE_FORWARD_QUERY(Family, Name)                                                                       \
+    ORVANE_FORWARD_QUERY(Family, Name##ByDesc)                                                               \
+    ORVANE_FORWARD_QUERY(Family, Name##AndExist)                                                             \
+    ORVANE_FORWARD_QUERY(Family, Name##Nonexist)                                                             \
+    ORVANE_FORWARD_QUERY(Family, Name##ExistNonexist)
+
+    ORVANE_FORWARD_QUERIES(Raycast, RaycastSingleQuery)
+    ORVANE_FORWARD_QUERIES(Raycast, RaycastMultiQuery)
+    ORVANE_FORWARD_QUERIES(ColliderCast, ColliderCastSingleQuery)
+    ORVANE_FORWARD_QUERIES(ColliderCast, ColliderCastMultiQuery)
+    ORVANE_FORWARD_QUERIES(RaySphere, RaySphereSingleQuery)
+    ORVANE_FORWARD_QUERIES(RaySphere, RaySphereMultiQuery)
+    ORVANE_FORWARD_QUERIES(Sphere, SphereSingleQuery)
+    ORVANE_FORWARD_QUERIES(Sphere, SphereMultiQuery)
+    ORVANE_FORWARD_QUERIES(Cube, CubeSingleQuery)
+    ORVANE_FORWARD_QUERIES(Cube, CubeMultiQuery)
+    ORVANE_FORWARD_QUERIES(Closest, ClosestQuery)
+
+#undef ORVANE_FORWARD_QUERIES
+#undef ORVANE_FORWARD_QUERY
+
+protected:
+    /// Gets the world's service, making it there if need be, unless the one held still lives.
+    static void InitSystem();
+    static void ReleaseCollisionSystem()
+    {
+        ms_CollisionSys = nullptr;
+    }
 
 private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
+
+    static CollisionCommonSystem& CollisionSys();
+
+    enum class QueryFamily
+    {
+        Raycast,
+        ColliderCast,
+        RaySphere,
+        Sphere,
+        Cube,
+        Closest,
+    };
+
+    template <QueryFamily Family, class Call, class... Args>
+    static decltype(auto) Forward(const Call& call, const Args&... args)
+    {
+        using Returned = decltype(call(std::declval<CollisionCommonSystem&>()));
+        if (!Admits<Family>(args...))
+        {
+            if constexpr (std::is_void_v<Returned>)
+                return;
+            else
+                return Returned{};
+        }
+        return call(CollisionSys());
+    }
+
+    /// Points, rays, entities, descriptions, filters and the viewport switch are not tested.
+    template <QueryFamily Family, class... Args>
+    static bool Admits(const Args&... args)
+    {
+        int vectors = 0;
+        return (Admits<Family>(args, vectors) && ...);
+    }
+
+    template <QueryFamily Family, class Arg>
+    static bool Admits(const Arg& arg, int& vectors)
+    {
+        if constexpr (std::is_same_v<Arg, bool>)
+            return true;
+        else if constexpr (std::is_arithmetic_v<Arg>)
+            return arg > 0;
+        else if constexpr (std::is_base_of_v<ActionBase, Arg>)
+            return static_cast<bool>(arg);
+        else if constexpr (std::is_same_v<Arg, ColliderBlob>)
+            return arg != nullptr;
+        else if constexpr (std::is_same_v<Arg, Vector3>)
+            // The box size follows the two points of the sweep.
+            return Family != QueryFamily::Cube || ++vectors != 3 || dot(arg, arg) >= 9.99999944e-11f ||
+                   std::isnan(dot(arg, arg));
+        else
+            return true;
+    }
+
+    static inline CollisionCommonSystem* ms_CollisionSys = nullptr;
+    static inline LifeToken ms_CollisionLife;
 
     /// Created on the first request of a frame, released by the playback.
     static const CommandBuffer& CmdBuffer();

@@ -1,8 +1,8 @@
 #include "game/core/elements/StateSystems.h"
 
 #include "engine/ecs/World.h"
+#include "game/core/access/EntityCommonSystem.h"
 #include "game/ground/SystemGroups.h"
-#include "game/root/access/EntityCommonManager.h"
 #include "kernel/core/render/DrawUtils.h"
 
 namespace Orvane
@@ -10,8 +10,8 @@ namespace Orvane
 
 void StatesManager::Reset(Entity entity)
 {
-    EntityCommonManager::SetComponentEnabled<StateCommandChangeTag>(entity, false);
-    EntityCommonManager::SetComponentEnabled<StateCommandRevertTag>(entity, false);
+    EntityCommonSystem::SetComponentEnabled<StateCommandChangeTag>(entity, false);
+    EntityCommonSystem::SetComponentEnabled<StateCommandRevertTag>(entity, false);
 }
 
 StateCommandSystem::StateCommandSystem()

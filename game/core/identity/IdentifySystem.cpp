@@ -1,9 +1,17 @@
 #include "game/core/identity/IdentifySystem.h"
 
 #include "engine/base/Numeric.h"
+#include "game/core/lifecycle/SharedEntities.h"
 
 namespace Orvane
 {
+
+namespace
+{
+
+const SharedEntityPart<IDGeneratorComponent> idGenerators{SharedEntity::Static};
+
+} // namespace
 
 void IdentifySystem::Reset()
 {

@@ -3,60 +3,32 @@
 namespace Orvane
 {
 
-namespace
-{
+using namespace Engine;
 
-template <class Cleanup, class Data>
-Cleanup CleanupOf(const Data& data)
+void EntityAddCleanupSystem::OnCreate()
 {
-    Cleanup cleanup;
-    cleanup.blob = data.blob;
-    return cleanup;
-}
-
-template <>
-ColliderCleanupComponent CleanupOf<ColliderCleanupComponent>(const BodyCollider& collider)
-{
-    return {collider.value};
-}
-
-} // namespace
-
-template <class Data, class Cleanup>
-void EntityAddCleanupSystem::AddCleanupJob<Data, Cleanup>::Run(const ParallelCommands& parallelCmd) const
-{
-    query.ForEachParallel([&](Entity entity, int queryIndex, const Data& data) {
-        parallelCmd.Add(queryIndex, entity, CleanupOf<Cleanup>(data));
-    });
+    for (const CleanupPairs::Pair& pair : CleanupPairs::All())
+        m_Jobs.push_back(pair.makeAddJob(*this));
 }
 
 void EntityAddCleanupSystem::OnUpdate()
 {
     const ParallelCommands commands = EndOfSimulationCommands().Parallel();
-    m_Linear.Run(commands);
-    m_Leader.Run(commands);
-    m_Group.Run(commands);
-    m_Obstacle.Run(commands);
-    m_Collider.Run(commands);
+    for (const std::unique_ptr<CleanupJob>& job : m_Jobs)
+        job->Run(commands);
 }
 
-template <class Data, class Cleanup>
-void EntityDataCleanupSystem::CleanupJob<Data, Cleanup>::Run(const ParallelCommands& parallelCmd) const
+void EntityDataCleanupSystem::OnCreate()
 {
-    query.ForEachParallel([&](Entity shell, int queryIndex, Cleanup& cleanup) {
-        cleanup.Dispose();
-        parallelCmd.Remove<Cleanup>(queryIndex, shell);
-    });
+    for (const CleanupPairs::Pair& pair : CleanupPairs::All())
+        m_Jobs.push_back(pair.makeCleanupJob(*this));
 }
 
 void EntityDataCleanupSystem::OnUpdate()
 {
     const ParallelCommands commands = BeginOfPresentationCommands().Parallel();
-    m_Linear.Run(commands);
-    m_Leader.Run(commands);
-    m_Group.Run(commands);
-    m_Obstacle.Run(commands);
-    m_Collider.Run(commands);
+    for (const std::unique_ptr<CleanupJob>& job : m_Jobs)
+        job->Run(commands);
 }
 
 } // namespace Orvane

@@ -1,8 +1,6 @@
 #include "game/core/lifecycle/SceneRefreshSystem.h"
 
 #include "engine/ecs/World.h"
-#include "game/draw/systems/Material2DAssistor.h"
-#include "kernel/assets/AddressEntityManager.h"
 #include "kernel/core/log/LogManager.h"
 
 namespace Orvane
@@ -63,25 +61,6 @@ void SceneRefreshSystem::OnDestroy()
         return;
     ms_EntityMgr = nullptr;
     ms_Query.reset();
-}
-
-void SceneRefreshManager::Clear()
-{
-    ResetManagers();
-    SceneRefreshSystem::ClearEntity();
-}
-
-void SceneRefreshManager::ClearAll()
-{
-    ResetManagers();
-    SceneRefreshSystem::ClearAllEntity();
-}
-
-void SceneRefreshManager::ResetManagers()
-{
-    if (const Ref<Material2DAssistor> assistor = Material2DAssistor::Instance())
-        assistor->Clear();
-    AddressEntityManager::Clear();
 }
 
 } // namespace Orvane

@@ -1,18 +1,10 @@
 #include "game/core/lifecycle/StaticManageSystem.h"
 
+#include "game/core/lifecycle/SharedEntities.h"
+
 #include "engine/render/Screen.h"
-#include "game/combat/HealthComponents.h"
-#include "game/combat/HealthSendBufElement.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
-#include "game/draw/ui/UIEntityComponents.h"
-#include "game/ground/CameraComponents.h"
-#include "game/ground/IdentityComponents.h"
-#include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
-#include "game/input/InputComponents.h"
-#include "game/movement/SteerComponents.h"
-#include "game/root/creators/EntityAudio.h"
-#include "game/sync/TransformComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
@@ -22,46 +14,32 @@ namespace Orvane
 namespace
 {
 
-template <class... Ts>
-struct Layout
-{
-    static Entity Create(EntityManager& entities) { return entities.Create(Ts{}...); }
-};
-
-// What each singleton carries, in the order in which it is added: components first, then buffers.
-
-using StaticEntity =
-    Layout<BaseTag, StaticParamComponent, StaticSteerComponent, CameraComponent, CameraOrthoComponent,
-           InputStateComponent, MouseStateComponent, MouseClickComponent, MousePickComponent,
-           MouseClickResultComponent, MousePickResultComponent, IDGeneratorComponent,
-           Buffer<TransformBufElement>, Buffer<DetectionSteerBufElement>, Buffer<DetectionRemoveBufElement>,
-           Buffer<HealthAdjustBufElement>, Buffer<HealthFigureBufElement>, Buffer<HealthServerBufElement>,
-           Buffer<InfluenceBufElement>, Buffer<UIEntityBufElement>, Buffer<UIRemoveBufElement>>;
-
-using EffectMailboxEntity = Layout<BaseTag, Buffer<AudioBufElement>>;
-
-using BulletMailboxEntity = Layout<BaseTag>;
-
-using SendMailboxEntity = Layout<Buffer<TransformSendBufElement>, Buffer<HealthSendBufElement>>;
+// The lifecycle's own parts of the shared entities; every feature adds its own from its own source file.
+const SharedEntityPart<BaseTag> staticBase{SharedEntity::Static};
+const SharedEntityPart<StaticParamComponent> staticParam{SharedEntity::Static};
+const SharedEntityPart<StaticSteerComponent> staticSteer{SharedEntity::Static};
+const SharedEntityPart<BaseTag> effectMailboxBase{SharedEntity::EffectMailbox};
+const SharedEntityPart<BaseTag> bulletMailboxBase{SharedEntity::BulletMailbox};
 
 } // namespace
 
 Entity StaticManageSystem::CreateStaticEntity(EntityManager& entities)
 {
-    return StaticEntity::Create(entities);
+    return SharedEntityLayout::Create(SharedEntity::Static, entities);
 }
 
 std::pair<Entity, Entity> StaticManageSystem::CreateMailboxEntities(EntityManager& entities)
 {
-    const Entity effects = EffectMailboxEntity::Create(entities);
-    return {effects, BulletMailboxEntity::Create(entities)};
+    const Entity effects = SharedEntityLayout::Create(SharedEntity::EffectMailbox, entities);
+    return {effects, SharedEntityLayout::Create(SharedEntity::BulletMailbox, entities)};
 }
 
 Entity StaticManageSystem::CreateSendEntity(EntityManager& entities)
 {
-    if (entities.CountWith(ComponentType::Of<TransformSendBufElement>()) > 0)
+    const std::vector<ComponentType> types = SharedEntityLayout::Types(SharedEntity::SendMailbox);
+    if (!types.empty() && entities.CountWith(types.front()) > 0)
         return {};
-    return SendMailboxEntity::Create(entities);
+    return SharedEntityLayout::Create(SharedEntity::SendMailbox, entities);
 }
 
 void StaticManageSystem::OnCreate()

@@ -4,8 +4,8 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Mesh.h"
-#include "game/draw/bars/HealthBarComponents.h"
-#include "game/root/creators/Entity2DTypes.h"
+#include "game/draw/render/Entity2DTypes.h"
+#include "game/ground/HealthBarComponents.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>

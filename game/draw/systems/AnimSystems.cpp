@@ -1,7 +1,7 @@
 #include "game/draw/systems/AnimSystems.h"
 
 #include "engine/ecs/World.h"
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 #include "kernel/core/render/ShaderUtils.h"
 
 #include <cmath>
@@ -57,13 +57,13 @@ void AnimManager::Born(EntityManager& entities, Entity entity, const Parameter& 
 
 void AnimManager::Reset(Entity entity)
 {
-    EntityCommonManager::SetComponentEnabled<IgnoreAnimSwitchTag>(entity, false);
-    EntityCommonManager::ClearBufferElement<AnimBufElement>(entity);
+    EntityCommonSystem::SetComponentEnabled<IgnoreAnimSwitchTag>(entity, false);
+    EntityCommonSystem::ClearBufferElement<AnimBufElement>(entity);
 }
 
 void AnimManager::ChangeAnim(Entity entity, std::uint8_t animID)
 {
-    EntityCommonManager::AddBufferElement(entity, AnimBufElement{.ignoreDie = false, .animID = animID});
+    EntityCommonSystem::AddBufferElement(entity, AnimBufElement{.ignoreDie = false, .animID = animID});
 }
 
 AnimStateAutoSwitchSystem::AnimStateAutoSwitchSystem()

@@ -1,6 +1,6 @@
 #include "game/draw/systems/DirectionSystems.h"
 
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 
 namespace Orvane
 {
@@ -94,7 +94,7 @@ void DirectionManager::BornOrigin(EntityManager& entities, Entity entity, float 
 
 void DirectionManager::Reset(Entity entity)
 {
-    EntityCommonManager::SetComponentEnabled<DirectionTargetTag>(entity, false);
+    EntityCommonSystem::SetComponentEnabled<DirectionTargetTag>(entity, false);
 }
 
 template <class Facing>

@@ -13,18 +13,6 @@
 namespace Orvane
 {
 
-/// A health bar beside the entity. Combat writes `show` and `progress`; `color` reaches the shader as bits.
-struct DrawHealthBarComponent
-{
-    std::uint8_t show = 0;
-    std::int32_t drawID = 0;
-    /// 1 for full.
-    float progress = 1.0f;
-    std::uint32_t color = 0;
-    /// From the entity's world position, in world axes.
-    Engine::Vector3 offset{0.0f};
-};
-
 /// Draws every shown bar in view facing the camera, all of one size, `healthBarScale` of the UI settings. Its
 /// per-instance data is (show, progress, the colour's bits, 0).
 class DrawHealthBarSystem final : public System

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Transform.h"
-#include "game/root/access/EntityCommonManager.h"
+#include "game/core/access/EntityCommonSystem.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/camera/CameraManager.h"
 
@@ -21,7 +21,7 @@ namespace
 std::optional<Vector3> QueryPosition(Entity entity)
 {
     Vector3 position;
-    if (!EntityCommonManager::QueryPosition(entity, position))
+    if (!EntityCommonSystem::QueryPosition(entity, position))
         return std::nullopt;
     return position;
 }

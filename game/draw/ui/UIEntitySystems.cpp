@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "engine/math/Matrix.h"
+#include "game/core/lifecycle/SharedEntities.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/ui/UIEntityManager.h"
 #include "game/flocking/BoidComponents.h"
@@ -9,6 +10,14 @@
 
 namespace Orvane
 {
+
+namespace
+{
+
+const SharedEntityPart<UIEntityBufElement> uiEntityMailbox{SharedEntity::Static};
+const SharedEntityPart<UIRemoveBufElement> uiRemoveMailbox{SharedEntity::Static};
+
+} // namespace
 
 bool UIEntitySystem::CheckJob::Run(UIEntityComponent& timer) const
 {

@@ -5,8 +5,8 @@
 #include "engine/math/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "game/draw/bars/HealthBarEntityCreator.h"
+#include "game/draw/render/Entity2DTypes.h"
 #include "game/draw/systems/Material2DAssistor.h"
-#include "game/root/creators/Entity2DTypes.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
 #include "kernel/Kernel.h"
 

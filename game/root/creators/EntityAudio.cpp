@@ -1,10 +1,18 @@
 #include "game/root/creators/EntityAudio.h"
 
+#include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 namespace Orvane
 {
+
+namespace
+{
+
+const SharedEntityPart<AudioBufElement> audioMailbox{SharedEntity::EffectMailbox};
+
+} // namespace
 
 void AudioSystem::Add(AudioType type, std::int32_t audioID)
 {

@@ -1,3 +1,4 @@
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"

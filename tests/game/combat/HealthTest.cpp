@@ -1,5 +1,6 @@
 #include "game/combat/HealthManager.h"
 #include "game/combat/HealthSystems.h"
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/ground/IdentityComponents.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"

@@ -3,6 +3,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
+#include "game/core/camera/EntityCameraManager.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/render/DrawParamManager.h"

@@ -1,4 +1,5 @@
 #include "engine/math/Rotation.h"
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
 #include "game/ground/DieTag.h"

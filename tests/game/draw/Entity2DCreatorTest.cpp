@@ -1,4 +1,5 @@
 #include "game/root/creators/Entity2DCreator.h"
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DirectionComponents.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/ground/LifecycleTags.h"

@@ -4,6 +4,7 @@
 #include "game/combat/HealthSystems.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/draw/bars/HealthBarEntityCreator.h"
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/Material2DAssistor.h"
 #include "game/ground/GhostTag.h"
 #include "game/ground/IdentityComponents.h"

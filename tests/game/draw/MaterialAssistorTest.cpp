@@ -4,6 +4,7 @@
 #include "game/core/lifecycle/SceneRefreshSystem.h"
 #include "game/draw/systems/EntityMaterialManager.h"
 #include "game/draw/systems/Material2DAssistor.h"
+#include "game/root/scene/SceneRefreshManager.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/render/ShaderUtils.h"

@@ -2,6 +2,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/core/camera/EntityCameraManager.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveManager.h"

@@ -1,4 +1,4 @@
-#include "game/root/creators/Entity2DTypes.h"
+#include "game/draw/render/Entity2DTypes.h"
 
 #include <fmt/format.h>
 
