@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 // What the three registries of behaviours by id have in common. Each has one factory for every list of
 // types, exactly as spelt, and none takes a lock or catches an exception.

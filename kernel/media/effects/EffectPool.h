@@ -5,6 +5,8 @@
 #include "kernel/Kernel.h"
 #include "kernel/media/effects/EffectCacheMode.h"
 
+#include <map>
+
 namespace Orvane
 {
 
