@@ -15,6 +15,7 @@
 #include "game/combat/HealthSystems.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/data/AttributeSOConfig.h"
+#include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/draw/systems/DrawMeshSystem.h"

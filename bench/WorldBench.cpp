@@ -70,7 +70,8 @@ void DrawBaseline(benchmark::State& state)
 void Draw(benchmark::State& state)
 {
     World world("Bench");
-    world.AddSystem<DrawCheckSystem, PresentationSystemGroup>();
+    // Straight into the presentation, without the draw group and its other members.
+    world.CreateSystem([]() -> System* { return new DrawCheckSystem; }, &JoinGroup<PresentationSystemGroup>);
     EntityManager& entities = world.Entities();
     const Entity camera = entities.Create(CameraComponent{});
     for (const Vector3& position : Positions())

@@ -39,49 +39,26 @@ HealthDeclineComponent Decline(const HealthManager::DeclineParameter& parameter)
 
 } // namespace
 
-void HealthManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void HealthManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    commands.Add<HealthEventBufElement>(entity);
-    commands.Add<HealthZeroTag>(entity);
-    commands.SetEnabled<HealthZeroTag>(entity, false);
-    commands.Add(entity, Bar(parameter));
-    commands.Add(entity, HealthCommonComponent{});
-    commands.Add(entity, Health(parameter));
+    writer.Add<HealthEventBufElement>(entity);
+    writer.Add<HealthZeroTag>(entity);
+    writer.SetEnabled<HealthZeroTag>(entity, false);
+    writer.Add(entity, Bar(parameter));
+    writer.Add(entity, HealthCommonComponent{});
+    writer.Add(entity, Health(parameter));
 }
 
-void HealthManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
+void HealthManager::BornDecline(EntityWriterRef writer, Entity entity, const DeclineParameter& parameter)
 {
-    entities.Add<HealthEventBufElement>(entity);
-    entities.Add<HealthZeroTag>(entity);
-    entities.SetEnabled<HealthZeroTag>(entity, false);
-    entities.Add(entity, Bar(parameter));
-    entities.Add(entity, HealthCommonComponent{});
-    entities.Add(entity, Health(parameter));
+    writer.Add<HealthDeclineTag>(entity);
+    writer.SetEnabled<HealthDeclineTag>(entity, true);
+    writer.Add(entity, Decline(parameter));
 }
 
-void HealthManager::BornDecline(const CommandBuffer& commands, Entity entity,
-                                const DeclineParameter& parameter)
+void HealthManager::BornSend(EntityWriterRef writer, Entity entity)
 {
-    commands.Add<HealthDeclineTag>(entity);
-    commands.SetEnabled<HealthDeclineTag>(entity, true);
-    commands.Add(entity, Decline(parameter));
-}
-
-void HealthManager::BornDecline(EntityManager& entities, Entity entity, const DeclineParameter& parameter)
-{
-    entities.Add<HealthDeclineTag>(entity);
-    entities.SetEnabled<HealthDeclineTag>(entity, true);
-    entities.Add(entity, Decline(parameter));
-}
-
-void HealthManager::BornSend(const CommandBuffer& commands, Entity entity)
-{
-    commands.Add<HealthSendTag>(entity);
-}
-
-void HealthManager::BornSend(EntityManager& entities, Entity entity)
-{
-    entities.Add<HealthSendTag>(entity);
+    writer.Add<HealthSendTag>(entity);
 }
 
 void HealthManager::ResetHealth(Entity entity)

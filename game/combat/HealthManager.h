@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "game/combat/HealthComponents.h"
 #include "kernel/Kernel.h"
 
@@ -39,14 +40,11 @@ public:
     static void ResetHealth(Entity entity);
 
     /// Full health, the event buffer, the zero tag switched off and a hidden, full bar.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
-    static void BornDecline(const CommandBuffer& commands, Entity entity, const DeclineParameter& parameter);
-    static void BornDecline(EntityManager& entities, Entity entity, const DeclineParameter& parameter);
+    static void BornDecline(Engine::EntityWriterRef writer, Entity entity, const DeclineParameter& parameter);
 
-    static void BornSend(const CommandBuffer& commands, Entity entity);
-    static void BornSend(EntityManager& entities, Entity entity);
+    static void BornSend(Engine::EntityWriterRef writer, Entity entity);
 
     /// Full health and no pending events at once; the zero tag goes off when the entity access facade plays
     /// back.

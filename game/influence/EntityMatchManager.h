@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "game/field/TrapTargetComponent.h"
 #include "kernel/Kernel.h"
 
@@ -20,8 +21,7 @@ public:
 
     EntityMatchManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 };
 
 } // namespace Orvane

@@ -50,36 +50,20 @@ constexpr std::array<std::array<std::uint8_t, 3>, 8> mc_TeamColors{{
 
 } // namespace
 
-void InfluenceUtils::Born(const CommandBuffer& commands, Entity entity, InfluenceMode mode,
-                          InfluenceFlag flags, std::uint8_t influence)
-{
-    BornIn(commands, entity, mode, flags, influence);
-}
-
-void InfluenceUtils::Born(EntityManager& entities, Entity entity, InfluenceMode mode, InfluenceFlag flags,
+void InfluenceUtils::Born(EntityWriterRef writer, Entity entity, InfluenceMode mode, InfluenceFlag flags,
                           std::uint8_t influence)
 {
-    BornIn(entities, entity, mode, flags, influence);
+    BornIn(writer, entity, mode, flags, influence);
 }
 
-void InfluenceUtils::BornFlag(const CommandBuffer& commands, Entity entity, InfluenceFlag influence)
+void InfluenceUtils::BornFlag(EntityWriterRef writer, Entity entity, InfluenceFlag influence)
 {
-    commands.Add(entity, InfluenceComponent{influence});
+    writer.Add(entity, InfluenceComponent{influence});
 }
 
-void InfluenceUtils::BornFlag(EntityManager& entities, Entity entity, InfluenceFlag influence)
+void InfluenceUtils::BornTag(EntityWriterRef writer, Entity entity, std::uint8_t influence)
 {
-    entities.Add(entity, InfluenceComponent{influence});
-}
-
-void InfluenceUtils::BornTag(const CommandBuffer& commands, Entity entity, std::uint8_t influence)
-{
-    commands.Add(entity, InfluenceTag{influence});
-}
-
-void InfluenceUtils::BornTag(EntityManager& entities, Entity entity, std::uint8_t influence)
-{
-    entities.Add(entity, InfluenceTag{influence});
+    writer.Add(entity, InfluenceTag{influence});
 }
 
 Engine::Color InfluenceUtils::Color(std::uint8_t influence)
@@ -112,14 +96,9 @@ void InfluenceUtils::ChangeInfluences(std::span<const std::uint32_t> uniqueIDs, 
         system->ChangeInfluences(uniqueIDs, influence);
 }
 
-void EntityMatchManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void EntityMatchManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    BornMatch(commands, entity, parameter);
-}
-
-void EntityMatchManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    BornMatch(entities, entity, parameter);
+    BornMatch(writer, entity, parameter);
 }
 
 } // namespace Orvane

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/math/Color.h"
 #include "game/ground/InfluenceComponents.h"
 #include "kernel/Kernel.h"
@@ -19,15 +20,11 @@ public:
     InfluenceUtils() = delete;
 
     /// An `InfluenceTag` for the mode `Tag`, an `InfluenceComponent` for `Flag`, and nothing for another.
-    static void Born(const CommandBuffer& commands, Entity entity, InfluenceMode mode, InfluenceFlag flags,
-                     std::uint8_t influence);
-    static void Born(EntityManager& entities, Entity entity, InfluenceMode mode, InfluenceFlag flags,
+    static void Born(Engine::EntityWriterRef writer, Entity entity, InfluenceMode mode, InfluenceFlag flags,
                      std::uint8_t influence);
 
-    static void BornFlag(const CommandBuffer& commands, Entity entity, InfluenceFlag influence);
-    static void BornFlag(EntityManager& entities, Entity entity, InfluenceFlag influence);
-    static void BornTag(const CommandBuffer& commands, Entity entity, std::uint8_t influence);
-    static void BornTag(EntityManager& entities, Entity entity, std::uint8_t influence);
+    static void BornFlag(Engine::EntityWriterRef writer, Entity entity, InfluenceFlag influence);
+    static void BornTag(Engine::EntityWriterRef writer, Entity entity, std::uint8_t influence);
 
     static constexpr InfluenceFlag Friend(InfluenceFlag influence) { return influence; }
 

@@ -116,14 +116,9 @@ void BornTarget(Target& target, Entity entity, float reachedDistance, bool turn,
 
 } // namespace
 
-void MoveManager::Born(const CommandBuffer& commands, Entity entity)
+void MoveManager::Born(EntityWriterRef writer, Entity entity)
 {
-    commands.Add(entity, MovableComponent{false});
-}
-
-void MoveManager::Born(EntityManager& entities, Entity entity)
-{
-    entities.Add(entity, MovableComponent{false});
+    writer.Add(entity, MovableComponent{false});
 }
 
 void MoveManager::MovableOn(Entity entity)
@@ -136,166 +131,84 @@ void MoveManager::MovableOff(Entity entity)
     EntityCommonSystem::AddComponent(entity, MovableComponent{false});
 }
 
-void MoveManager::BornCommon(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction)
+void MoveManager::BornCommon(EntityWriterRef writer, Entity entity, const Engine::Vector3& direction)
 {
-    commands.Add(entity, MoveCommonComponent{direction});
+    writer.Add(entity, MoveCommonComponent{direction});
 }
 
-void MoveManager::BornCommon(EntityManager& entities, Entity entity, const Engine::Vector3& direction)
-{
-    entities.Add(entity, MoveCommonComponent{direction});
-}
-
-void MoveManager::BornSwing(const CommandBuffer& commands, Entity entity, const Engine::Quaternion& baseRot,
+void MoveManager::BornSwing(EntityWriterRef writer, Entity entity, const Engine::Quaternion& baseRot,
                             float speed, float angle)
 {
-    Orvane::BornSwing(commands, entity, baseRot, speed, angle);
+    Orvane::BornSwing(writer, entity, baseRot, speed, angle);
 }
 
-void MoveManager::BornSwing(EntityManager& entities, Entity entity, const Engine::Quaternion& baseRot,
-                            float speed, float angle)
+void MoveManager::BornDirection(EntityWriterRef writer, Entity entity, const Engine::Vector3& direction)
 {
-    Orvane::BornSwing(entities, entity, baseRot, speed, angle);
+    writer.Add(entity, MoveDirectionComponent{Engine::NormalizeSafe(direction)});
 }
 
-void MoveManager::BornDirection(const CommandBuffer& commands, Entity entity,
-                                const Engine::Vector3& direction)
+void MoveManager::BornDirection(EntityWriterRef writer, Entity entity, const Engine::Vector2& direction)
 {
-    commands.Add(entity, MoveDirectionComponent{Engine::NormalizeSafe(direction)});
+    writer.Add(entity, Move2DDirectionComponent{Engine::NormalizeSafe(direction)});
 }
 
-void MoveManager::BornDirection(EntityManager& entities, Entity entity, const Engine::Vector3& direction)
-{
-    entities.Add(entity, MoveDirectionComponent{Engine::NormalizeSafe(direction)});
-}
-
-void MoveManager::BornDirection(const CommandBuffer& commands, Entity entity,
-                                const Engine::Vector2& direction)
-{
-    commands.Add(entity, Move2DDirectionComponent{Engine::NormalizeSafe(direction)});
-}
-
-void MoveManager::BornDirection(EntityManager& entities, Entity entity, const Engine::Vector2& direction)
-{
-    entities.Add(entity, Move2DDirectionComponent{Engine::NormalizeSafe(direction)});
-}
-
-void MoveManager::BornArc(const CommandBuffer& commands, Entity entity, MoveArcMode mode, float curve,
+void MoveManager::BornArc(EntityWriterRef writer, Entity entity, MoveArcMode mode, float curve,
                           float duration, const Engine::Vector3& startPos, const Engine::Vector3& endPos)
 {
-    commands.Add(entity, MoveArcComponent{false, mode, curve, duration, 0.0f, startPos, endPos});
+    writer.Add(entity, MoveArcComponent{false, mode, curve, duration, 0.0f, startPos, endPos});
 }
 
-void MoveManager::BornArc(EntityManager& entities, Entity entity, MoveArcMode mode, float curve,
-                          float duration, const Engine::Vector3& startPos, const Engine::Vector3& endPos)
-{
-    entities.Add(entity, MoveArcComponent{false, mode, curve, duration, 0.0f, startPos, endPos});
-}
-
-void MoveManager::BornBounce(const CommandBuffer& commands, Entity entity, const Engine::Vector2& locateWH,
+void MoveManager::BornBounce(EntityWriterRef writer, Entity entity, const Engine::Vector2& locateWH,
                              const Engine::Vector3& velocity, bool move)
 {
-    Orvane::BornBounce(commands, entity, locateWH, velocity, move);
+    Orvane::BornBounce(writer, entity, locateWH, velocity, move);
 }
 
-void MoveManager::BornBounce(EntityManager& entities, Entity entity, const Engine::Vector2& locateWH,
-                             const Engine::Vector3& velocity, bool move)
-{
-    Orvane::BornBounce(entities, entity, locateWH, velocity, move);
-}
-
-void MoveManager::BornFlight(const CommandBuffer& commands, Entity entity, float arcHeight, float speed,
+void MoveManager::BornFlight(EntityWriterRef writer, Entity entity, float arcHeight, float speed,
                              const Engine::Vector3& startPos, const Engine::Vector3& endPos)
 {
-    Orvane::BornFlight(commands, entity, arcHeight, speed, startPos, endPos);
+    Orvane::BornFlight(writer, entity, arcHeight, speed, startPos, endPos);
 }
 
-void MoveManager::BornFlight(EntityManager& entities, Entity entity, float arcHeight, float speed,
-                             const Engine::Vector3& startPos, const Engine::Vector3& endPos)
-{
-    Orvane::BornFlight(entities, entity, arcHeight, speed, startPos, endPos);
-}
-
-void MoveManager::BornSinusoidal(const CommandBuffer& commands, Entity entity, float amplitude,
-                                 float frequency, float phase, const Engine::Vector2& velocity,
-                                 const Engine::Vector3& initialPos)
-{
-    commands.Add(entity, MoveSinusoidalComponent{0.0f, amplitude, frequency, phase, velocity, initialPos});
-}
-
-void MoveManager::BornSinusoidal(EntityManager& entities, Entity entity, float amplitude, float frequency,
+void MoveManager::BornSinusoidal(EntityWriterRef writer, Entity entity, float amplitude, float frequency,
                                  float phase, const Engine::Vector2& velocity,
                                  const Engine::Vector3& initialPos)
 {
-    entities.Add(entity, MoveSinusoidalComponent{0.0f, amplitude, frequency, phase, velocity, initialPos});
+    writer.Add(entity, MoveSinusoidalComponent{0.0f, amplitude, frequency, phase, velocity, initialPos});
 }
 
-void MoveManager::BornOrbit(const CommandBuffer& commands, Entity entity, bool clockwise, float speed,
-                            float radius, const Engine::Vector3& center)
-{
-    commands.Add(entity, MoveOrbitComponent{clockwise, speed, radius, 0.0f, center});
-}
-
-void MoveManager::BornOrbit(EntityManager& entities, Entity entity, bool clockwise, float speed, float radius,
+void MoveManager::BornOrbit(EntityWriterRef writer, Entity entity, bool clockwise, float speed, float radius,
                             const Engine::Vector3& center)
 {
-    entities.Add(entity, MoveOrbitComponent{clockwise, speed, radius, 0.0f, center});
+    writer.Add(entity, MoveOrbitComponent{clockwise, speed, radius, 0.0f, center});
 }
 
-void MoveManager::BornRandomPoint(const CommandBuffer& commands, Entity entity, float interval, bool move)
+void MoveManager::BornRandomPoint(EntityWriterRef writer, Entity entity, float interval, bool move)
 {
-    Orvane::BornRandomPoint(commands, entity, interval, move);
+    Orvane::BornRandomPoint(writer, entity, interval, move);
 }
 
-void MoveManager::BornRandomPoint(EntityManager& entities, Entity entity, float interval, bool move)
-{
-    Orvane::BornRandomPoint(entities, entity, interval, move);
-}
-
-void MoveManager::BornRandomLinear(const CommandBuffer& commands, Entity entity,
+void MoveManager::BornRandomLinear(EntityWriterRef writer, Entity entity,
                                    const RandomLinearParameter& parameter)
 {
-    Orvane::BornRandomLinear(commands, entity, parameter);
+    Orvane::BornRandomLinear(writer, entity, parameter);
 }
 
-void MoveManager::BornRandomLinear(EntityManager& entities, Entity entity,
-                                   const RandomLinearParameter& parameter)
+void MoveManager::BornLeader(EntityWriterRef writer, Entity entity, const LeaderParameter& parameter)
 {
-    Orvane::BornRandomLinear(entities, entity, parameter);
+    Orvane::BornLeader(writer, entity, parameter);
 }
 
-void MoveManager::BornLeader(const CommandBuffer& commands, Entity entity, const LeaderParameter& parameter)
-{
-    Orvane::BornLeader(commands, entity, parameter);
-}
-
-void MoveManager::BornLeader(EntityManager& entities, Entity entity, const LeaderParameter& parameter)
-{
-    Orvane::BornLeader(entities, entity, parameter);
-}
-
-void MoveManager::BornFollower(const CommandBuffer& commands, Entity entity, Entity leader,
+void MoveManager::BornFollower(EntityWriterRef writer, Entity entity, Entity leader,
                                const Engine::Vector3& offset)
 {
-    Orvane::BornFollower(commands, entity, leader, offset);
+    Orvane::BornFollower(writer, entity, leader, offset);
 }
 
-void MoveManager::BornFollower(EntityManager& entities, Entity entity, Entity leader,
-                               const Engine::Vector3& offset)
-{
-    Orvane::BornFollower(entities, entity, leader, offset);
-}
-
-void MoveManager::BornTarget(const CommandBuffer& commands, Entity entity, float reachedDistance, bool turn,
+void MoveManager::BornTarget(EntityWriterRef writer, Entity entity, float reachedDistance, bool turn,
                              bool move)
 {
-    Orvane::BornTarget(commands, entity, reachedDistance, turn, move);
-}
-
-void MoveManager::BornTarget(EntityManager& entities, Entity entity, float reachedDistance, bool turn,
-                             bool move)
-{
-    Orvane::BornTarget(entities, entity, reachedDistance, turn, move);
+    Orvane::BornTarget(writer, entity, reachedDistance, turn, move);
 }
 
 } // namespace Orvane

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "game/movement/SpeedComponents.h"
 #include "kernel/Kernel.h"
 
@@ -27,12 +28,10 @@ public:
     };
 
     /// The request buffer, the four timed buffers, a zero velocity and the speed record.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
     /// The speed record alone; without the buffers the pipeline leaves its birth speeds as they are.
-    static void SimpleBorn(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void SimpleBorn(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void SimpleBorn(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
     /// Puts the record through the entity access facade, replacing one that is there.
     static void ToolAddData(Entity entity, const Parameter& parameter);

@@ -17,14 +17,9 @@ SteerDetectionSystem* DetectionSystem()
 
 } // namespace
 
-void SteerManager::Born(const CommandBuffer& commands, Entity entity)
+void SteerManager::Born(EntityWriterRef writer, Entity entity)
 {
-    commands.Add(entity, DirectionalSteerComponent{});
-}
-
-void SteerManager::Born(EntityManager& entities, Entity entity)
-{
-    entities.Add(entity, DirectionalSteerComponent{});
+    writer.Add(entity, DirectionalSteerComponent{});
 }
 
 void SteerManager::AddDetection(int id, const ObstacleManager::Range& detection)

@@ -52,14 +52,9 @@ void EntitySendSystem::OnUpdate()
     });
 }
 
-void EntitySendManager::Born(const CommandBuffer& commands, Entity entity)
+void EntitySendManager::Born(EntityWriterRef writer, Entity entity)
 {
-    commands.Add<SendBufElement>(entity);
-}
-
-void EntitySendManager::Born(EntityManager& entities, Entity entity)
-{
-    entities.Add<SendBufElement>(entity);
+    writer.Add<SendBufElement>(entity);
 }
 
 void EntitySendManager::Reset(Entity entity)

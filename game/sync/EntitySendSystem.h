@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "game/combat/DamageComponents.h"
 #include "game/ground/DieTag.h"
@@ -44,8 +45,7 @@ private:
 class EntitySendManager
 {
 public:
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Entity entity);
 
     /// Drops the pending hits of the entity unsent; nothing when it is gone or has no buffer.
     static void Reset(Entity entity);

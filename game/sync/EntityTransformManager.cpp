@@ -7,66 +7,35 @@
 namespace Orvane
 {
 
-void EntityTransformManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void EntityTransformManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    commands.Add(entity, TransformInitialComponent{parameter.position});
-    commands.Add<TransformResetTag>(entity);
-    commands.SetEnabled<TransformResetTag>(entity, false);
+    writer.Add(entity, TransformInitialComponent{parameter.position});
+    writer.Add<TransformResetTag>(entity);
+    writer.SetEnabled<TransformResetTag>(entity, false);
 }
 
-void EntityTransformManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    entities.Add(entity, TransformInitialComponent{parameter.position});
-    entities.Add<TransformResetTag>(entity);
-    entities.SetEnabled<TransformResetTag>(entity, false);
-}
-
-void EntityTransformManager::BornAgent(const CommandBuffer& commands, Entity entity, const Vector3& position,
+void EntityTransformManager::BornAgent(EntityWriterRef writer, Entity entity, const Vector3& position,
                                        const Quaternion& rotation, float scale)
 {
-    commands.Add<TransformAgentTag>(entity);
-    commands.Add(entity, TransformSyncComponent{scale, position, rotation});
+    writer.Add<TransformAgentTag>(entity);
+    writer.Add(entity, TransformSyncComponent{scale, position, rotation});
 }
 
-void EntityTransformManager::BornAgent(EntityManager& entities, Entity entity, const Vector3& position,
-                                       const Quaternion& rotation, float scale)
-{
-    entities.Add<TransformAgentTag>(entity);
-    entities.Add(entity, TransformSyncComponent{scale, position, rotation});
-}
-
-void EntityTransformManager::BornCheck(const CommandBuffer& commands, Entity entity, float interval)
+void EntityTransformManager::BornCheck(EntityWriterRef writer, Entity entity, float interval)
 {
     TransformCheckComponent check = TransformCheckComponent::Null();
     check.interval = interval;
-    commands.Add(entity, check);
+    writer.Add(entity, check);
 }
 
-void EntityTransformManager::BornCheck(EntityManager& entities, Entity entity, float interval)
-{
-    TransformCheckComponent check = TransformCheckComponent::Null();
-    check.interval = interval;
-    entities.Add(entity, check);
-}
-
-void EntityTransformManager::BornTeam(const CommandBuffer& commands, Entity entity, std::uint32_t ownerID,
+void EntityTransformManager::BornTeam(EntityWriterRef writer, Entity entity, std::uint32_t ownerID,
                                       float interval, const Vector3& position, const Quaternion& rotation,
                                       float scale)
 {
     if (PlayerSelfDatabase::IsPlayer(ownerID))
-        BornCheck(commands, entity, interval);
+        BornCheck(writer, entity, interval);
     else
-        BornAgent(commands, entity, position, rotation, scale);
-}
-
-void EntityTransformManager::BornTeam(EntityManager& entities, Entity entity, std::uint32_t ownerID,
-                                      float interval, const Vector3& position, const Quaternion& rotation,
-                                      float scale)
-{
-    if (PlayerSelfDatabase::IsPlayer(ownerID))
-        BornCheck(entities, entity, interval);
-    else
-        BornAgent(entities, entity, position, rotation, scale);
+        BornAgent(writer, entity, position, rotation, scale);
 }
 
 void EntityTransformManager::SyncTransform(std::uint32_t uniqueID, const Vector3& position,

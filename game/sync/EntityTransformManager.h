@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "game/sync/TransformComponents.h"
 #include "kernel/Kernel.h"
 
@@ -20,22 +21,16 @@ public:
     };
 
     /// Records the position to return to on a reset.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
-    static void BornAgent(const CommandBuffer& commands, Entity entity, const Vector3& position,
-                          const Quaternion& rotation, float scale);
-    static void BornAgent(EntityManager& entities, Entity entity, const Vector3& position,
+    static void BornAgent(Engine::EntityWriterRef writer, Entity entity, const Vector3& position,
                           const Quaternion& rotation, float scale);
 
-    static void BornCheck(const CommandBuffer& commands, Entity entity, float interval);
-    static void BornCheck(EntityManager& entities, Entity entity, float interval);
+    static void BornCheck(Engine::EntityWriterRef writer, Entity entity, float interval);
 
     /// Born as a reporting entity when `ownerID` is the local user, else as an agent of the given transform.
     /// An entity without an owner (0) is always an agent.
-    static void BornTeam(const CommandBuffer& commands, Entity entity, std::uint32_t ownerID, float interval,
-                         const Vector3& position, const Quaternion& rotation, float scale);
-    static void BornTeam(EntityManager& entities, Entity entity, std::uint32_t ownerID, float interval,
+    static void BornTeam(Engine::EntityWriterRef writer, Entity entity, std::uint32_t ownerID, float interval,
                          const Vector3& position, const Quaternion& rotation, float scale);
 
     /// Hands a transform received for `uniqueID` to its agent at the next update of the agents. Dropped for

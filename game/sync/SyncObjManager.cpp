@@ -143,26 +143,15 @@ bool SyncObjManager::QueryPositionScale(std::uint32_t uniqueID, Vector3& positio
     return QueryTransform(uniqueID, position, rotation, scale);
 }
 
-void SyncObjManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void SyncObjManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
     if (parameter.uniqueID == 0)
         return;
-    commands.Add(entity, SyncObjComponent{parameter.uniqueID, parameter.mode});
+    writer.Add(entity, SyncObjComponent{parameter.uniqueID, parameter.mode});
     if (parameter.direction == SyncDirection::OtoE)
-        commands.Add<SyncEntityTag>(entity);
+        writer.Add<SyncEntityTag>(entity);
     else if (parameter.direction == SyncDirection::EtoO)
-        commands.Add<SyncObjectTag>(entity);
-}
-
-void SyncObjManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    if (parameter.uniqueID == 0)
-        return;
-    entities.Add(entity, SyncObjComponent{parameter.uniqueID, parameter.mode});
-    if (parameter.direction == SyncDirection::OtoE)
-        entities.Add<SyncEntityTag>(entity);
-    else if (parameter.direction == SyncDirection::EtoO)
-        entities.Add<SyncObjectTag>(entity);
+        writer.Add<SyncObjectTag>(entity);
 }
 
 std::unordered_map<std::string, Ref<SceneObject>>& SyncObjCacher::Objs()

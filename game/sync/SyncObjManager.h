@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/scene/Ref.h"
 #include "game/sync/SyncComponents.h"
 #include "game/sync/SyncObjLinker.h"
@@ -67,8 +68,7 @@ public:
 
     /// Gives the entity its side of the link, unless the id is 0. The scene object gets its linker through
     /// `AddLinker` under the same id.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
 private:
     static std::unordered_map<std::uint32_t, Ref<SyncObjLinker>>& Linkers();

@@ -219,14 +219,9 @@ bool EntityCameraManager::TryGetOrthoData(CameraOrthoComponent& data)
     return TryGetSingleton(data);
 }
 
-void EntityCameraManager::BornFollow(const CommandBuffer& commands, Entity entity, const Vector3& offset)
+void EntityCameraManager::BornFollow(EntityWriterRef writer, Entity entity, const Vector3& offset)
 {
-    commands.Add(entity, CameraFollowComponent{offset});
-}
-
-void EntityCameraManager::BornFollow(EntityManager& entities, Entity entity, const Vector3& offset)
-{
-    entities.Add(entity, CameraFollowComponent{offset});
+    writer.Add(entity, CameraFollowComponent{offset});
 }
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/ecs/CommandBuffer.h"
-#include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/math/Vector.h"
 #include "game/ground/CameraComponents.h"
 
@@ -44,9 +43,7 @@ public:
     static bool TryGetCameraData(CameraComponent& data);
     static bool TryGetOrthoData(CameraOrthoComponent& data);
 
-    static void BornFollow(const Engine::CommandBuffer& commands, Engine::Entity entity,
-                           const Engine::Vector3& offset);
-    static void BornFollow(Engine::EntityManager& entities, Engine::Entity entity,
+    static void BornFollow(Engine::EntityWriterRef writer, Engine::Entity entity,
                            const Engine::Vector3& offset);
 };
 

@@ -31,14 +31,9 @@ std::int32_t IdentifyManager::Identify::Hash() const
     return static_cast<std::int32_t>(hash);
 }
 
-void IdentifyManager::Born(const CommandBuffer& commands, Entity entity, std::int32_t classifyID)
+void IdentifyManager::Born(EntityWriterRef writer, Entity entity, std::int32_t classifyID)
 {
-    commands.Add(entity, ClassifyComponent{classifyID});
-}
-
-void IdentifyManager::Born(EntityManager& entities, Entity entity, std::int32_t classifyID)
-{
-    entities.Add(entity, ClassifyComponent{classifyID});
+    writer.Add(entity, ClassifyComponent{classifyID});
 }
 
 void IdentifyManager::Reset()

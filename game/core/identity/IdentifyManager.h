@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "kernel/Kernel.h"
 
 #include <cstdint>
@@ -35,8 +36,7 @@ public:
 
     IdentifyManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, std::int32_t classifyID);
-    static void Born(EntityManager& entities, Entity entity, std::int32_t classifyID);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, std::int32_t classifyID);
 
     static void Reset();
     static void SetIntNext(std::int32_t origin);

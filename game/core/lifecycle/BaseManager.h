@@ -3,6 +3,7 @@
 #include "engine/ecs/Baker.h"
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/LifecycleTags.h"
@@ -19,36 +20,21 @@ public:
     BaseManager() = delete;
 
     /// `BaseTag` and a switched-off `RemoveTag`; no transform.
-    static void Born(const CommandBuffer& commands, Entity entity)
+    static void Born(Engine::EntityWriterRef writer, Entity entity)
     {
-        BornTag(commands, entity);
-        ReleaseManager::Born(commands, entity);
+        BornTag(writer, entity);
+        ReleaseManager::Born(writer, entity);
     }
 
-    static void Born(EntityManager& entities, Entity entity)
-    {
-        BornTag(entities, entity);
-        ReleaseManager::Born(entities, entity);
-    }
-
-    static void BornTag(const CommandBuffer& commands, Entity entity) { commands.Add<BaseTag>(entity); }
-    static void BornTag(EntityManager& entities, Entity entity) { entities.Add<BaseTag>(entity); }
+    static void BornTag(Engine::EntityWriterRef writer, Entity entity) { writer.Add<BaseTag>(entity); }
 
     /// The local transform and a world matrix that is valid before any transform update.
-    static void BornTransform(const CommandBuffer& commands, Entity entity, const Vector3& position,
+    static void BornTransform(Engine::EntityWriterRef writer, Entity entity, const Vector3& position,
                               const Quaternion& rotation, float scale)
     {
         const LocalTransform local{position, rotation, scale};
-        commands.Add(entity, local);
-        commands.Add(entity, LocalToWorld{local.ToMatrix()});
-    }
-
-    static void BornTransform(EntityManager& entities, Entity entity, const Vector3& position,
-                              const Quaternion& rotation, float scale)
-    {
-        const LocalTransform local{position, rotation, scale};
-        entities.Add(entity, local);
-        entities.Add(entity, LocalToWorld{local.ToMatrix()});
+        writer.Add(entity, local);
+        writer.Add(entity, LocalToWorld{local.ToMatrix()});
     }
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/ecs/CommandBuffer.h"
-#include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "kernel/Kernel.h"
 
 namespace Orvane
@@ -15,16 +14,13 @@ public:
     ReleaseManager() = delete;
 
     /// Gives it `RemoveTag`, switched off; the removal path only switches it on.
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Entity entity);
 
     /// Gives it a lifetime of `duration` seconds, when that is above 0.
-    static void BornLive(const CommandBuffer& commands, Entity entity, float duration);
-    static void BornLive(EntityManager& entities, Entity entity, float duration);
+    static void BornLive(Engine::EntityWriterRef writer, Entity entity, float duration);
 
     /// Gives a flock member the time it has left.
-    static void BornOver(const CommandBuffer& commands, Entity entity, float overTime);
-    static void BornOver(EntityManager& entities, Entity entity, float overTime);
+    static void BornOver(Engine::EntityWriterRef writer, Entity entity, float overTime);
 };
 
 } // namespace Orvane

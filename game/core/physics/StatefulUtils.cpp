@@ -155,14 +155,9 @@ void StatefulUtils::DisposeCollider(BodyCollider& collider)
     collider.value.reset();
 }
 
-void StatefulUtils::AddCollider(const CommandBuffer& commands, Entity entity, const ColliderBlob& collider)
+void StatefulUtils::AddCollider(EntityWriterRef writer, Entity entity, const ColliderBlob& collider)
 {
-    commands.Add(entity, BodyCollider{collider});
-}
-
-void StatefulUtils::AddCollider(EntityManager& entities, Entity entity, const ColliderBlob& collider)
-{
-    entities.Add(entity, BodyCollider{collider});
+    writer.Add(entity, BodyCollider{collider});
 }
 
 ColliderBlob StatefulUtils::CreateSphere(float radius, const CollisionFilter& filter, bool trigger)
@@ -180,14 +175,9 @@ ColliderBlob StatefulUtils::CreateCollider(const ColliderParam& param, bool trig
     return ColliderShape::Create(std::move(geometry), param.filter, MaterialFor(trigger));
 }
 
-void StatefulUtils::BornBuffer(const CommandBuffer& commands, Entity entity)
+void StatefulUtils::BornBuffer(EntityWriterRef writer, Entity entity)
 {
-    commands.Add<CollisionBufElement>(entity);
-}
-
-void StatefulUtils::BornBuffer(EntityManager& entities, Entity entity)
-{
-    entities.Add<CollisionBufElement>(entity);
+    writer.Add<CollisionBufElement>(entity);
 }
 
 void StatefulUtils::BornPhysic(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
@@ -218,28 +208,16 @@ void StatefulUtils::BornPhysic(EntityManager& entities, Entity entity, const Par
     *returned = true;
 }
 
-void StatefulUtils::CollisionSrc(const CommandBuffer& commands, Entity entity, const ColliderParam& param,
+void StatefulUtils::CollisionSrc(EntityWriterRef writer, Entity entity, const ColliderParam& param,
                                  std::uint8_t trigger)
 {
-    Body(commands, entity, param, trigger, CollisionRole::Src);
+    Body(writer, entity, param, trigger, CollisionRole::Src);
 }
 
-void StatefulUtils::CollisionSrc(EntityManager& entities, Entity entity, const ColliderParam& param,
-                                 std::uint8_t trigger)
-{
-    Body(entities, entity, param, trigger, CollisionRole::Src);
-}
-
-void StatefulUtils::CollisionDest(const CommandBuffer& commands, Entity entity, const ColliderParam& param,
+void StatefulUtils::CollisionDest(EntityWriterRef writer, Entity entity, const ColliderParam& param,
                                   std::uint8_t trigger)
 {
-    Body(commands, entity, param, trigger, CollisionRole::Dest);
-}
-
-void StatefulUtils::CollisionDest(EntityManager& entities, Entity entity, const ColliderParam& param,
-                                  std::uint8_t trigger)
-{
-    Body(entities, entity, param, trigger, CollisionRole::Dest);
+    Body(writer, entity, param, trigger, CollisionRole::Dest);
 }
 
 void StatefulUtils::CollisionDest(EntityManager& entities, Entity entity, const CompoundColliderBox& box,

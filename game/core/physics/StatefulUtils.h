@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/physics/Bodies.h"
 #include "engine/physics/CollisionWorld.h"
 #include "game/core/physics/PhysicsComponents.h"
@@ -136,8 +137,7 @@ public:
     /// Drops the component's reference to its collider.
     static void DisposeCollider(BodyCollider& collider);
 
-    static void AddCollider(const CommandBuffer& commands, Entity entity, const ColliderBlob& collider);
-    static void AddCollider(EntityManager& entities, Entity entity, const ColliderBlob& collider);
+    static void AddCollider(Engine::EntityWriterRef writer, Entity entity, const ColliderBlob& collider);
 
     /// A sphere at the origin; null unless `radius` is above 0.
     static ColliderBlob CreateSphere(float radius, const CollisionFilter& filter, bool trigger = true);
@@ -145,8 +145,7 @@ public:
     static ColliderBlob CreateCollider(const ColliderParam& param, bool trigger = true);
 
     /// An empty hit memory.
-    static void BornBuffer(const CommandBuffer& commands, Entity entity);
-    static void BornBuffer(EntityManager& entities, Entity entity);
+    static void BornBuffer(Engine::EntityWriterRef writer, Entity entity);
 
     /// The body of row `physicID` of the physics table, as a source or a destination. The command-buffer form
     /// reads the table at once; the other may complete when the table has loaded, and then does nothing for
@@ -157,15 +156,11 @@ public:
     /// Collider, kinematic body, hit memory, and the collision-event buffer for `trigger` 0 or the
     /// trigger-event buffer otherwise. With `Ray` or `Mesh`, everything but the collider; with `None`,
     /// nothing.
-    static void CollisionSrc(const CommandBuffer& commands, Entity entity, const ColliderParam& param,
-                             std::uint8_t trigger = 1);
-    static void CollisionSrc(EntityManager& entities, Entity entity, const ColliderParam& param,
+    static void CollisionSrc(Engine::EntityWriterRef writer, Entity entity, const ColliderParam& param,
                              std::uint8_t trigger = 1);
 
     /// Collider and kinematic body, nothing to hear with.
-    static void CollisionDest(const CommandBuffer& commands, Entity entity, const ColliderParam& param,
-                              std::uint8_t trigger = 1);
-    static void CollisionDest(EntityManager& entities, Entity entity, const ColliderParam& param,
+    static void CollisionDest(Engine::EntityWriterRef writer, Entity entity, const ColliderParam& param,
                               std::uint8_t trigger = 1);
     /// One box, or a compound of them. Does nothing unless `centers` is not empty and `sizes` and `eulers`
     /// have at least as many entries, `sizes` exactly as many.

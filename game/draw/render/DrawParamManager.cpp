@@ -38,34 +38,19 @@ void BornAnimIn(Target& target, Entity entity, const DrawParamManager::AnimParam
 
 } // namespace
 
-void DrawParamManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void DrawParamManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    BornIn(commands, entity, parameter);
+    BornIn(writer, entity, parameter);
 }
 
-void DrawParamManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
+void DrawParamManager::BornCheck(EntityWriterRef writer, Entity entity, float scale)
 {
-    BornIn(entities, entity, parameter);
+    BornCheckIn(writer, entity, scale);
 }
 
-void DrawParamManager::BornCheck(const CommandBuffer& commands, Entity entity, float scale)
+void DrawParamManager::BornAnim(EntityWriterRef writer, Entity entity, const AnimParameter& parameter)
 {
-    BornCheckIn(commands, entity, scale);
-}
-
-void DrawParamManager::BornCheck(EntityManager& entities, Entity entity, float scale)
-{
-    BornCheckIn(entities, entity, scale);
-}
-
-void DrawParamManager::BornAnim(const CommandBuffer& commands, Entity entity, const AnimParameter& parameter)
-{
-    BornAnimIn(commands, entity, parameter);
-}
-
-void DrawParamManager::BornAnim(EntityManager& entities, Entity entity, const AnimParameter& parameter)
-{
-    BornAnimIn(entities, entity, parameter);
+    BornAnimIn(writer, entity, parameter);
 }
 
 } // namespace Orvane

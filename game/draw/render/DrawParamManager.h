@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/math/Vector.h"
 #include "kernel/Kernel.h"
 
@@ -36,16 +37,13 @@ public:
     DrawParamManager() = delete;
 
     /// The culling record, the draw id, the animation and, with a shadow id, the shadow.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
     /// A culling box of `scale` on each side.
-    static void BornCheck(const CommandBuffer& commands, Entity entity, float scale);
-    static void BornCheck(EntityManager& entities, Entity entity, float scale);
+    static void BornCheck(Engine::EntityWriterRef writer, Entity entity, float scale);
 
     /// The first animation, from the shader time `originTime`.
-    static void BornAnim(const CommandBuffer& commands, Entity entity, const AnimParameter& parameter);
-    static void BornAnim(EntityManager& entities, Entity entity, const AnimParameter& parameter);
+    static void BornAnim(Engine::EntityWriterRef writer, Entity entity, const AnimParameter& parameter);
 };
 
 } // namespace Orvane

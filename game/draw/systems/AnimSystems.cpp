@@ -35,24 +35,14 @@ void BornIn(Target& target, Entity entity, const AnimManager::Parameter& paramet
 
 } // namespace
 
-void AnimManager::BornAnim(const CommandBuffer& commands, Entity entity)
+void AnimManager::BornAnim(EntityWriterRef writer, Entity entity)
 {
-    BornAnimIn(commands, entity);
+    BornAnimIn(writer, entity);
 }
 
-void AnimManager::BornAnim(EntityManager& entities, Entity entity)
+void AnimManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    BornAnimIn(entities, entity);
-}
-
-void AnimManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
-{
-    BornIn(commands, entity, parameter);
-}
-
-void AnimManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    BornIn(entities, entity, parameter);
+    BornIn(writer, entity, parameter);
 }
 
 void AnimManager::Reset(Entity entity)

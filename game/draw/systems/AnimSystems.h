@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/DieComponents.h"
@@ -31,12 +32,10 @@ public:
     AnimManager() = delete;
 
     /// An empty request buffer, for entities whose animation changes only on request.
-    static void BornAnim(const CommandBuffer& commands, Entity entity);
-    static void BornAnim(EntityManager& entities, Entity entity);
+    static void BornAnim(Engine::EntityWriterRef writer, Entity entity);
 
     /// The request buffer, the idle and move switch, and `IgnoreAnimSwitchTag` switched off.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
     /// Switches the idle and move switch back on and drops the pending requests.
     static void Reset(Entity entity);

@@ -52,44 +52,24 @@ void Born3DIn(Target& target, Entity entity, const DirectionManager::Parameter& 
 
 } // namespace
 
-void DirectionManager::Born(const CommandBuffer& commands, Entity entity)
+void DirectionManager::Born(EntityWriterRef writer, Entity entity)
 {
-    BornIn(commands, entity);
+    BornIn(writer, entity);
 }
 
-void DirectionManager::Born(EntityManager& entities, Entity entity)
+void DirectionManager::Born2D(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    BornIn(entities, entity);
+    Born2DIn(writer, entity, parameter);
 }
 
-void DirectionManager::Born2D(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void DirectionManager::Born3D(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    Born2DIn(commands, entity, parameter);
+    Born3DIn(writer, entity, parameter);
 }
 
-void DirectionManager::Born2D(EntityManager& entities, Entity entity, const Parameter& parameter)
+void DirectionManager::BornOrigin(EntityWriterRef writer, Entity entity, float zFix)
 {
-    Born2DIn(entities, entity, parameter);
-}
-
-void DirectionManager::Born3D(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
-{
-    Born3DIn(commands, entity, parameter);
-}
-
-void DirectionManager::Born3D(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    Born3DIn(entities, entity, parameter);
-}
-
-void DirectionManager::BornOrigin(const CommandBuffer& commands, Entity entity, float zFix)
-{
-    BornOriginIn(commands, entity, zFix);
-}
-
-void DirectionManager::BornOrigin(EntityManager& entities, Entity entity, float zFix)
-{
-    BornOriginIn(entities, entity, zFix);
+    BornOriginIn(writer, entity, zFix);
 }
 
 void DirectionManager::Reset(Entity entity)

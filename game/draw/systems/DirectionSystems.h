@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/draw/systems/DirectionComponents.h"
@@ -24,16 +25,12 @@ public:
 
     DirectionManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
-    static void Born2D(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born2D(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity);
+    static void Born2D(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
     /// The same as `Born2D` with `Direction3DComponent`, and a forced flip at the first update.
-    static void Born3D(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born3D(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born3D(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
     /// A child's depth `zFix` from its parent, set from the parent's side at the next update.
-    static void BornOrigin(const CommandBuffer& commands, Entity entity, float zFix);
-    static void BornOrigin(EntityManager& entities, Entity entity, float zFix);
+    static void BornOrigin(Engine::EntityWriterRef writer, Entity entity, float zFix);
 
     /// Stops following a target.
     static void Reset(Entity entity);

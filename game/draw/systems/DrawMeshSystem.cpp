@@ -20,14 +20,9 @@ void BornIn(Target& target, Entity entity, const DrawMeshManager::Parameter& par
 
 } // namespace
 
-void DrawMeshManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void DrawMeshManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    BornIn(commands, entity, parameter);
-}
-
-void DrawMeshManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    BornIn(entities, entity, parameter);
+    BornIn(writer, entity, parameter);
 }
 
 void DrawMeshSystem::OnUpdate()

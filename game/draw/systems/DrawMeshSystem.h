@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DrawComponents.h"
@@ -28,8 +29,7 @@ public:
 
     DrawMeshManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 };
 
 /// Hands every plain mesh in view to the instanced renderer, and then has it draw all batches of matrices.

@@ -18,14 +18,9 @@ void BornIn(Target& target, Entity entity, const DrawInfluenceManager::Parameter
 
 } // namespace
 
-void DrawInfluenceManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void DrawInfluenceManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    BornIn(commands, entity, parameter);
-}
-
-void DrawInfluenceManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    BornIn(entities, entity, parameter);
+    BornIn(writer, entity, parameter);
 }
 
 Matrix4 DrawShadowSystem::ShadowMatrix(const LocalToWorld& world, const DrawShadowComponent& shadow)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/field/ItemTag.h"
@@ -33,8 +34,7 @@ public:
 
     DrawInfluenceManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 };
 
 /// Draws a shadow under every entity in view that has one, at its world position plus the offset, without its

@@ -62,16 +62,10 @@ Ref<UIEntity> UIEntityManager::Find(std::uint32_t uniqueID)
     return found != uis.end() ? found->second : nullptr;
 }
 
-void UIEntityManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+void UIEntityManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
-    commands.Add(entity, UIEntityComponent{0.0f, parameter.interval});
-    commands.Add(entity, UIEntityCleanupComponent{parameter.uniqueID});
-}
-
-void UIEntityManager::Born(EntityManager& entities, Entity entity, const Parameter& parameter)
-{
-    entities.Add(entity, UIEntityComponent{0.0f, parameter.interval});
-    entities.Add(entity, UIEntityCleanupComponent{parameter.uniqueID});
+    writer.Add(entity, UIEntityComponent{0.0f, parameter.interval});
+    writer.Add(entity, UIEntityCleanupComponent{parameter.uniqueID});
 }
 
 } // namespace Orvane

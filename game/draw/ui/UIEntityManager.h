@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/scene/Ref.h"
 #include "game/draw/ui/UIEntity.h"
 #include "game/draw/ui/UIEntityComponents.h"
@@ -41,8 +42,7 @@ public:
     static Ref<UIEntity> Find(std::uint32_t uniqueID);
 
     /// Gives the entity its refresh timer and the cleanup that removes its view once it is gone.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
 
 private:
     static std::unordered_map<std::uint32_t, Ref<UIEntity>>& UIs();

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/math/Color.h"
 #include "kernel/Kernel.h"
 
@@ -29,14 +30,9 @@ public:
 
     DebugManager() = delete;
 
-    static void Debug(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+    static void Debug(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter)
     {
-        commands.Add(entity, Make(parameter));
-    }
-
-    static void Debug(EntityManager& entities, Entity entity, const Parameter& parameter)
-    {
-        entities.Add(entity, Make(parameter));
+        writer.Add(entity, Make(parameter));
     }
 
     static DebugComponent Make(const Parameter& parameter);

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
@@ -61,16 +62,10 @@ public:
     static void Perch();
 
     /// Nothing for 0.
-    static void Born(const CommandBuffer& commands, Entity entity, std::uint8_t attributeID)
+    static void Born(Engine::EntityWriterRef writer, Entity entity, std::uint8_t attributeID)
     {
         if (attributeID != 0)
-            commands.Add(entity, AttributeComponent{attributeID});
-    }
-
-    static void Born(EntityManager& entities, Entity entity, std::uint8_t attributeID)
-    {
-        if (attributeID != 0)
-            entities.Add(entity, AttributeComponent{attributeID});
+            writer.Add(entity, AttributeComponent{attributeID});
     }
 };
 
