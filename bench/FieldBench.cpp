@@ -50,6 +50,9 @@
 
 namespace Orvane::Bench
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "game/combat/HealthComponents.h"
-#include "kernel/Kernel.h"
 
 namespace msg
 {
@@ -36,30 +35,35 @@ public:
     };
 
     /// Sets the current health to the limit at once.
-    static void ResetHealth(Entity entity);
+    static void ResetHealth(Engine::Entity entity);
 
     /// Full health, the event buffer, the zero tag switched off and a hidden, full bar.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                     const Parameter& parameter);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity, const Parameter& parameter);
 
-    static void BornDecline(const CommandBuffer& commands, Entity entity, const DeclineParameter& parameter);
-    static void BornDecline(EntityManager& entities, Entity entity, const DeclineParameter& parameter);
+    static void BornDecline(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                            const DeclineParameter& parameter);
+    static void BornDecline(Engine::EntityManager& entities, Engine::Entity entity,
+                            const DeclineParameter& parameter);
 
-    static void BornSend(const CommandBuffer& commands, Entity entity);
-    static void BornSend(EntityManager& entities, Entity entity);
+    static void BornSend(const Engine::CommandBuffer& commands, Engine::Entity entity);
+    static void BornSend(Engine::EntityManager& entities, Engine::Entity entity);
 
     /// Full health and no pending events at once; the zero tag goes off when the entity access facade plays
     /// back.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 
-    static void AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
+    static void AdjustHealth(Engine::Entity adjustEntity, HealthAdjustType adjustType,
+                             std::int32_t adjustValue);
 
     /// Queues each entry with a unique id and a positive limit, and raises "HealthEvent.PlayerHealth" at once
     /// for the player's. A missing or empty list is an error.
     static void SyncHealths(const msg::SyncHealths_S2C* message);
 
     /// False, and an all-zero record, for a null entity or one without health.
-    static bool GetComponent(const EntityManager& entities, Entity entity, HealthComponent& health);
+    static bool GetComponent(const Engine::EntityManager& entities, Engine::Entity entity,
+                             HealthComponent& health);
 };
 
 } // namespace Orvane

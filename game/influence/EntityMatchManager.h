@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "game/field/TrapTargetComponent.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,8 +19,9 @@ public:
 
     EntityMatchManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                     const Parameter& parameter);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity, const Parameter& parameter);
 };
 
 } // namespace Orvane

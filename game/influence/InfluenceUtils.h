@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Color.h"
 #include "game/ground/InfluenceComponents.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -19,15 +18,16 @@ public:
     InfluenceUtils() = delete;
 
     /// An `InfluenceTag` for the mode `Tag`, an `InfluenceComponent` for `Flag`, and nothing for another.
-    static void Born(const CommandBuffer& commands, Entity entity, InfluenceMode mode, InfluenceFlag flags,
-                     std::uint8_t influence);
-    static void Born(EntityManager& entities, Entity entity, InfluenceMode mode, InfluenceFlag flags,
-                     std::uint8_t influence);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity, InfluenceMode mode,
+                     InfluenceFlag flags, std::uint8_t influence);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity, InfluenceMode mode,
+                     InfluenceFlag flags, std::uint8_t influence);
 
-    static void BornFlag(const CommandBuffer& commands, Entity entity, InfluenceFlag influence);
-    static void BornFlag(EntityManager& entities, Entity entity, InfluenceFlag influence);
-    static void BornTag(const CommandBuffer& commands, Entity entity, std::uint8_t influence);
-    static void BornTag(EntityManager& entities, Entity entity, std::uint8_t influence);
+    static void BornFlag(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                         InfluenceFlag influence);
+    static void BornFlag(Engine::EntityManager& entities, Engine::Entity entity, InfluenceFlag influence);
+    static void BornTag(const Engine::CommandBuffer& commands, Engine::Entity entity, std::uint8_t influence);
+    static void BornTag(Engine::EntityManager& entities, Engine::Entity entity, std::uint8_t influence);
 
     static constexpr InfluenceFlag Friend(InfluenceFlag influence) { return influence; }
 

@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "game/movement/MoveComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,59 +13,68 @@ class MoveManager final
 {
 public:
     /// Not movable until switched on.
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity);
 
     /// Through the entity access facade, effective when it plays back early in the next first group.
-    static void MovableOn(Entity entity);
-    static void MovableOff(Entity entity);
-    static void Reset(Entity entity) { MovableOff(entity); }
+    static void MovableOn(Engine::Entity entity);
+    static void MovableOff(Engine::Entity entity);
+    static void Reset(Engine::Entity entity) { MovableOff(entity); }
 
-    static void BornCommon(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction);
-    static void BornCommon(EntityManager& entities, Entity entity, const Engine::Vector3& direction);
+    static void BornCommon(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                           const Engine::Vector3& direction);
+    static void BornCommon(Engine::EntityManager& entities, Engine::Entity entity,
+                           const Engine::Vector3& direction);
 
     /// Nothing unless both `speed` and `angle` (degrees) are above 0.
-    static void BornSwing(const CommandBuffer& commands, Entity entity, const Engine::Quaternion& baseRot,
-                          float speed, float angle);
-    static void BornSwing(EntityManager& entities, Entity entity, const Engine::Quaternion& baseRot,
-                          float speed, float angle);
+    static void BornSwing(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                          const Engine::Quaternion& baseRot, float speed, float angle);
+    static void BornSwing(Engine::EntityManager& entities, Engine::Entity entity,
+                          const Engine::Quaternion& baseRot, float speed, float angle);
 
     /// Stores the direction normalised, or zero when it is too short to normalise.
-    static void BornDirection(const CommandBuffer& commands, Entity entity, const Engine::Vector3& direction);
-    static void BornDirection(EntityManager& entities, Entity entity, const Engine::Vector3& direction);
-    static void BornDirection(const CommandBuffer& commands, Entity entity, const Engine::Vector2& direction);
-    static void BornDirection(EntityManager& entities, Entity entity, const Engine::Vector2& direction);
+    static void BornDirection(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                              const Engine::Vector3& direction);
+    static void BornDirection(Engine::EntityManager& entities, Engine::Entity entity,
+                              const Engine::Vector3& direction);
+    static void BornDirection(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                              const Engine::Vector2& direction);
+    static void BornDirection(Engine::EntityManager& entities, Engine::Entity entity,
+                              const Engine::Vector2& direction);
 
-    static void BornArc(const CommandBuffer& commands, Entity entity, MoveArcMode mode, float curve,
+    static void BornArc(const Engine::CommandBuffer& commands, Engine::Entity entity, MoveArcMode mode,
+                        float curve, float duration, const Engine::Vector3& startPos,
+                        const Engine::Vector3& endPos);
+    static void BornArc(Engine::EntityManager& entities, Engine::Entity entity, MoveArcMode mode, float curve,
                         float duration, const Engine::Vector3& startPos, const Engine::Vector3& endPos);
-    static void BornArc(EntityManager& entities, Entity entity, MoveArcMode mode, float curve, float duration,
-                        const Engine::Vector3& startPos, const Engine::Vector3& endPos);
 
     /// Splits the velocity into speeds and signs; the entity bounces at once only when `move` is set.
-    static void BornBounce(const CommandBuffer& commands, Entity entity, const Engine::Vector2& locateWH,
-                           const Engine::Vector3& velocity, bool move);
-    static void BornBounce(EntityManager& entities, Entity entity, const Engine::Vector2& locateWH,
-                           const Engine::Vector3& velocity, bool move);
+    static void BornBounce(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                           const Engine::Vector2& locateWH, const Engine::Vector3& velocity, bool move);
+    static void BornBounce(Engine::EntityManager& entities, Engine::Entity entity,
+                           const Engine::Vector2& locateWH, const Engine::Vector3& velocity, bool move);
 
-    static void BornFlight(const CommandBuffer& commands, Entity entity, float arcHeight, float speed,
-                           const Engine::Vector3& startPos, const Engine::Vector3& endPos);
-    static void BornFlight(EntityManager& entities, Entity entity, float arcHeight, float speed,
-                           const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+    static void BornFlight(const Engine::CommandBuffer& commands, Engine::Entity entity, float arcHeight,
+                           float speed, const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+    static void BornFlight(Engine::EntityManager& entities, Engine::Entity entity, float arcHeight,
+                           float speed, const Engine::Vector3& startPos, const Engine::Vector3& endPos);
 
-    static void BornSinusoidal(const CommandBuffer& commands, Entity entity, float amplitude, float frequency,
-                               float phase, const Engine::Vector2& velocity,
+    static void BornSinusoidal(const Engine::CommandBuffer& commands, Engine::Entity entity, float amplitude,
+                               float frequency, float phase, const Engine::Vector2& velocity,
                                const Engine::Vector3& initialPos);
-    static void BornSinusoidal(EntityManager& entities, Entity entity, float amplitude, float frequency,
-                               float phase, const Engine::Vector2& velocity,
+    static void BornSinusoidal(Engine::EntityManager& entities, Engine::Entity entity, float amplitude,
+                               float frequency, float phase, const Engine::Vector2& velocity,
                                const Engine::Vector3& initialPos);
 
-    static void BornOrbit(const CommandBuffer& commands, Entity entity, bool clockwise, float speed,
+    static void BornOrbit(const Engine::CommandBuffer& commands, Engine::Entity entity, bool clockwise,
+                          float speed, float radius, const Engine::Vector3& center);
+    static void BornOrbit(Engine::EntityManager& entities, Engine::Entity entity, bool clockwise, float speed,
                           float radius, const Engine::Vector3& center);
-    static void BornOrbit(EntityManager& entities, Entity entity, bool clockwise, float speed, float radius,
-                          const Engine::Vector3& center);
 
-    static void BornRandomPoint(const CommandBuffer& commands, Entity entity, float interval, bool move);
-    static void BornRandomPoint(EntityManager& entities, Entity entity, float interval, bool move);
+    static void BornRandomPoint(const Engine::CommandBuffer& commands, Engine::Entity entity, float interval,
+                                bool move);
+    static void BornRandomPoint(Engine::EntityManager& entities, Engine::Entity entity, float interval,
+                                bool move);
 
     struct RandomLinearParameter
     {
@@ -82,9 +90,9 @@ public:
         bool move = false;
     };
 
-    static void BornRandomLinear(const CommandBuffer& commands, Entity entity,
+    static void BornRandomLinear(const Engine::CommandBuffer& commands, Engine::Entity entity,
                                  const RandomLinearParameter& parameter);
-    static void BornRandomLinear(EntityManager& entities, Entity entity,
+    static void BornRandomLinear(Engine::EntityManager& entities, Engine::Entity entity,
                                  const RandomLinearParameter& parameter);
 
     struct LeaderParameter
@@ -102,19 +110,21 @@ public:
     };
 
     /// Nothing unless `speed` is above 0.
-    static void BornLeader(const CommandBuffer& commands, Entity entity, const LeaderParameter& parameter);
-    static void BornLeader(EntityManager& entities, Entity entity, const LeaderParameter& parameter);
+    static void BornLeader(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                           const LeaderParameter& parameter);
+    static void BornLeader(Engine::EntityManager& entities, Engine::Entity entity,
+                           const LeaderParameter& parameter);
 
     /// Nothing for a null leader.
-    static void BornFollower(const CommandBuffer& commands, Entity entity, Entity leader,
-                             const Engine::Vector3& offset);
-    static void BornFollower(EntityManager& entities, Entity entity, Entity leader,
+    static void BornFollower(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                             Engine::Entity leader, const Engine::Vector3& offset);
+    static void BornFollower(Engine::EntityManager& entities, Engine::Entity entity, Engine::Entity leader,
                              const Engine::Vector3& offset);
 
-    static void BornTarget(const CommandBuffer& commands, Entity entity, float reachedDistance, bool turn,
-                           bool move);
-    static void BornTarget(EntityManager& entities, Entity entity, float reachedDistance, bool turn,
-                           bool move);
+    static void BornTarget(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                           float reachedDistance, bool turn, bool move);
+    static void BornTarget(Engine::EntityManager& entities, Engine::Entity entity, float reachedDistance,
+                           bool turn, bool move);
 };
 
 } // namespace Orvane

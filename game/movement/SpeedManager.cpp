@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SpeedManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
 {
     commands.Add<SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement,

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
-#include "kernel/Kernel.h"
 #include "kernel/world/ObstacleManager.h"
 
 namespace Orvane
@@ -14,8 +13,8 @@ class SteerManager final
 {
 public:
     /// Steering moves the entity only if it also has a transform and a speed record.
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity);
 
     static void AddDetection(int id, const ObstacleManager::Range& detection);
     static void RemoveDetection(int id);

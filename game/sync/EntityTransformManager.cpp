@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void EntityTransformManager::Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
 {
     commands.Add(entity, TransformInitialComponent{parameter.position});

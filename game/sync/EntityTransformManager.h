@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "game/sync/TransformComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -16,32 +15,35 @@ class EntityTransformManager
 public:
     struct Parameter
     {
-        Vector3 position{0.0f};
+        Engine::Vector3 position{0.0f};
     };
 
     /// Records the position to return to on a reset.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                     const Parameter& parameter);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity, const Parameter& parameter);
 
-    static void BornAgent(const CommandBuffer& commands, Entity entity, const Vector3& position,
-                          const Quaternion& rotation, float scale);
-    static void BornAgent(EntityManager& entities, Entity entity, const Vector3& position,
-                          const Quaternion& rotation, float scale);
+    static void BornAgent(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                          const Engine::Vector3& position, const Engine::Quaternion& rotation, float scale);
+    static void BornAgent(Engine::EntityManager& entities, Engine::Entity entity,
+                          const Engine::Vector3& position, const Engine::Quaternion& rotation, float scale);
 
-    static void BornCheck(const CommandBuffer& commands, Entity entity, float interval);
-    static void BornCheck(EntityManager& entities, Entity entity, float interval);
+    static void BornCheck(const Engine::CommandBuffer& commands, Engine::Entity entity, float interval);
+    static void BornCheck(Engine::EntityManager& entities, Engine::Entity entity, float interval);
 
     /// Born as a reporting entity when `ownerID` is the local user, else as an agent of the given transform.
     /// An entity without an owner (0) is always an agent.
-    static void BornTeam(const CommandBuffer& commands, Entity entity, std::uint32_t ownerID, float interval,
-                         const Vector3& position, const Quaternion& rotation, float scale);
-    static void BornTeam(EntityManager& entities, Entity entity, std::uint32_t ownerID, float interval,
-                         const Vector3& position, const Quaternion& rotation, float scale);
+    static void BornTeam(const Engine::CommandBuffer& commands, Engine::Entity entity, std::uint32_t ownerID,
+                         float interval, const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                         float scale);
+    static void BornTeam(Engine::EntityManager& entities, Engine::Entity entity, std::uint32_t ownerID,
+                         float interval, const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                         float scale);
 
     /// Hands a transform received for `uniqueID` to its agent at the next update of the agents. Dropped for
     /// id 0, and while the world or the mailbox is missing.
-    static void SyncTransform(std::uint32_t uniqueID, const Vector3& position, const Quaternion& rotation,
-                              float scale);
+    static void SyncTransform(std::uint32_t uniqueID, const Engine::Vector3& position,
+                              const Engine::Quaternion& rotation, float scale);
 };
 
 } // namespace Orvane

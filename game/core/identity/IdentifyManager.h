@@ -2,7 +2,6 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -20,7 +19,7 @@ public:
     {
         std::uint32_t uniqueID = 0;
         std::int32_t classifyID = -1;
-        Entity entity;
+        Engine::Entity entity;
 
         static const Identify Null;
 
@@ -35,8 +34,8 @@ public:
 
     IdentifyManager() = delete;
 
-    static void Born(const CommandBuffer& commands, Entity entity, std::int32_t classifyID);
-    static void Born(EntityManager& entities, Entity entity, std::int32_t classifyID);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity, std::int32_t classifyID);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity, std::int32_t classifyID);
 
     static void Reset();
     static void SetIntNext(std::int32_t origin);

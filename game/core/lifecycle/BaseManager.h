@@ -6,7 +6,6 @@
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/LifecycleTags.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -19,36 +18,44 @@ public:
     BaseManager() = delete;
 
     /// `BaseTag` and a switched-off `RemoveTag`; no transform.
-    static void Born(const CommandBuffer& commands, Entity entity)
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity)
     {
         BornTag(commands, entity);
         ReleaseManager::Born(commands, entity);
     }
 
-    static void Born(EntityManager& entities, Entity entity)
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity)
     {
         BornTag(entities, entity);
         ReleaseManager::Born(entities, entity);
     }
 
-    static void BornTag(const CommandBuffer& commands, Entity entity) { commands.Add<BaseTag>(entity); }
-    static void BornTag(EntityManager& entities, Entity entity) { entities.Add<BaseTag>(entity); }
-
-    /// The local transform and a world matrix that is valid before any transform update.
-    static void BornTransform(const CommandBuffer& commands, Entity entity, const Vector3& position,
-                              const Quaternion& rotation, float scale)
+    static void BornTag(const Engine::CommandBuffer& commands, Engine::Entity entity)
     {
-        const LocalTransform local{position, rotation, scale};
-        commands.Add(entity, local);
-        commands.Add(entity, LocalToWorld{local.ToMatrix()});
+        commands.Add<BaseTag>(entity);
+    }
+    static void BornTag(Engine::EntityManager& entities, Engine::Entity entity)
+    {
+        entities.Add<BaseTag>(entity);
     }
 
-    static void BornTransform(EntityManager& entities, Entity entity, const Vector3& position,
-                              const Quaternion& rotation, float scale)
+    /// The local transform and a world matrix that is valid before any transform update.
+    static void BornTransform(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                              const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                              float scale)
     {
-        const LocalTransform local{position, rotation, scale};
+        const Engine::LocalTransform local{position, rotation, scale};
+        commands.Add(entity, local);
+        commands.Add(entity, Engine::LocalToWorld{local.ToMatrix()});
+    }
+
+    static void BornTransform(Engine::EntityManager& entities, Engine::Entity entity,
+                              const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                              float scale)
+    {
+        const Engine::LocalTransform local{position, rotation, scale};
         entities.Add(entity, local);
-        entities.Add(entity, LocalToWorld{local.ToMatrix()});
+        entities.Add(entity, Engine::LocalToWorld{local.ToMatrix()});
     }
 };
 
@@ -60,7 +67,7 @@ public:
 
     /// Marks the entity being baked as removed from the start: an added `RemoveTag` is switched on.
     template <class T>
-    static void DestroyEntity(Baker<T>& baker, Entity entity)
+    static void DestroyEntity(Engine::Baker<T>& baker, Engine::Entity entity)
     {
         baker.Entities().template Add<RemoveTag>(entity);
     }

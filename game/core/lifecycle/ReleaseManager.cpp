@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ReleaseManager::Born(const CommandBuffer& commands, Entity entity)
 {
     commands.Add<RemoveTag>(entity);

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -15,16 +14,16 @@ public:
     ReleaseManager() = delete;
 
     /// Gives it `RemoveTag`, switched off; the removal path only switches it on.
-    static void Born(const CommandBuffer& commands, Entity entity);
-    static void Born(EntityManager& entities, Entity entity);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity);
 
     /// Gives it a lifetime of `duration` seconds, when that is above 0.
-    static void BornLive(const CommandBuffer& commands, Entity entity, float duration);
-    static void BornLive(EntityManager& entities, Entity entity, float duration);
+    static void BornLive(const Engine::CommandBuffer& commands, Engine::Entity entity, float duration);
+    static void BornLive(Engine::EntityManager& entities, Engine::Entity entity, float duration);
 
     /// Gives a flock member the time it has left.
-    static void BornOver(const CommandBuffer& commands, Entity entity, float overTime);
-    static void BornOver(EntityManager& entities, Entity entity, float overTime);
+    static void BornOver(const Engine::CommandBuffer& commands, Engine::Entity entity, float overTime);
+    static void BornOver(Engine::EntityManager& entities, Engine::Entity entity, float overTime);
 };
 
 } // namespace Orvane

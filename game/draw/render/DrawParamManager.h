@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -23,8 +22,8 @@ public:
         std::int32_t drawID = 0;
         /// Below 1: no shadow.
         std::int32_t shadowDrawID = 0;
-        Vector3 shadowOffset{0.0f};
-        Vector3 boundSize{0.0f};
+        Engine::Vector3 shadowOffset{0.0f};
+        Engine::Vector3 boundSize{0.0f};
     };
 
     struct AnimParameter
@@ -36,16 +35,19 @@ public:
     DrawParamManager() = delete;
 
     /// The culling record, the draw id, the animation and, with a shadow id, the shadow.
-    static void Born(const CommandBuffer& commands, Entity entity, const Parameter& parameter);
-    static void Born(EntityManager& entities, Entity entity, const Parameter& parameter);
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                     const Parameter& parameter);
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity, const Parameter& parameter);
 
     /// A culling box of `scale` on each side.
-    static void BornCheck(const CommandBuffer& commands, Entity entity, float scale);
-    static void BornCheck(EntityManager& entities, Entity entity, float scale);
+    static void BornCheck(const Engine::CommandBuffer& commands, Engine::Entity entity, float scale);
+    static void BornCheck(Engine::EntityManager& entities, Engine::Entity entity, float scale);
 
     /// The first animation, from the shader time `originTime`.
-    static void BornAnim(const CommandBuffer& commands, Entity entity, const AnimParameter& parameter);
-    static void BornAnim(EntityManager& entities, Entity entity, const AnimParameter& parameter);
+    static void BornAnim(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                         const AnimParameter& parameter);
+    static void BornAnim(Engine::EntityManager& entities, Engine::Entity entity,
+                         const AnimParameter& parameter);
 };
 
 } // namespace Orvane

@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Color.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -14,8 +13,8 @@ namespace Orvane
 struct DebugComponent
 {
     std::uint32_t encoded = 0; ///< RGBA, red in the lowest byte.
-    Color32 src;
-    Color dest;
+    Engine::Color32 src;
+    Engine::Color dest;
 };
 
 /// Gives entities their team colour for the debug views.
@@ -29,12 +28,13 @@ public:
 
     DebugManager() = delete;
 
-    static void Debug(const CommandBuffer& commands, Entity entity, const Parameter& parameter)
+    static void Debug(const Engine::CommandBuffer& commands, Engine::Entity entity,
+                      const Parameter& parameter)
     {
         commands.Add(entity, Make(parameter));
     }
 
-    static void Debug(EntityManager& entities, Entity entity, const Parameter& parameter)
+    static void Debug(Engine::EntityManager& entities, Engine::Entity entity, const Parameter& parameter)
     {
         entities.Add(entity, Make(parameter));
     }

@@ -5,7 +5,6 @@
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,15 +37,15 @@ struct AttributeBlob
 /// The world's one blob of multipliers.
 struct AttributeBlobComponent
 {
-    Blob<AttributeBlob> blob;
+    Engine::Blob<AttributeBlob> blob;
 };
 
 /// Stays on the blob's entity after its destruction, until the blob is freed.
 struct AttributeBlobCleanupComponent
 {
-    static constexpr auto Kind = ComponentKind::Cleanup;
+    static constexpr auto Kind = Engine::ComponentKind::Cleanup;
 
-    Blob<AttributeBlob> blob;
+    Engine::Blob<AttributeBlob> blob;
 
     void Dispose() { blob.reset(); }
 };
@@ -61,13 +60,13 @@ public:
     static void Perch();
 
     /// Nothing for 0.
-    static void Born(const CommandBuffer& commands, Entity entity, std::uint8_t attributeID)
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity, std::uint8_t attributeID)
     {
         if (attributeID != 0)
             commands.Add(entity, AttributeComponent{attributeID});
     }
 
-    static void Born(EntityManager& entities, Entity entity, std::uint8_t attributeID)
+    static void Born(Engine::EntityManager& entities, Engine::Entity entity, std::uint8_t attributeID)
     {
         if (attributeID != 0)
             entities.Add(entity, AttributeComponent{attributeID});
@@ -75,7 +74,7 @@ public:
 };
 
 /// Turns the attribute table into the world's blob when it is created, unless one exists; no work per frame.
-class AttributeSystem final : public System
+class AttributeSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -85,7 +84,7 @@ private:
 };
 
 /// Frees the blob of a destroyed blob entity at the next presentation phase.
-class AttributeCleanupSystem final : public System
+class AttributeCleanupSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CleanupSystemGroup;
@@ -93,8 +92,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<AttributeBlobCleanupComponent, Absent<BaseTag, AttributeBlobComponent>> m_Destroyed{*this,
-                                                                                              Required};
+    Engine::Query<AttributeBlobCleanupComponent, Engine::Absent<BaseTag, AttributeBlobComponent>> m_Destroyed{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane
