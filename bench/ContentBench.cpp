@@ -9,6 +9,9 @@
 
 namespace Orvane::Bench
 {
+
+using namespace Engine;
+
 namespace
 {
 

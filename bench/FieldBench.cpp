@@ -51,6 +51,9 @@
 
 namespace Orvane::Bench
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -8,7 +8,6 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <unordered_map>
 
@@ -18,7 +17,7 @@ namespace Orvane
 /// Holds the health mailboxes of the static entity and shows the floating numbers queued in the previous
 /// frame. Requests are dropped while their mailbox is missing, and the numbers of a frame without a default
 /// effect pool are dropped.
-class HealthManageSystem final : public System
+class HealthManageSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -29,19 +28,19 @@ public:
     void SyncHealth(HealthOwner owner, std::uint32_t uniqueID, std::int32_t current, std::int32_t limit);
 
     /// Queued when the value is not 0 and the entity is not null.
-    void AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
+    void AdjustHealth(Engine::Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
 
 private:
     void OnUpdate() override;
 
-    Query<HealthFigureBufElement> m_FigureQuery{*this, Required};
-    Query<StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<HealthFigureBufElement> m_FigureQuery{*this, Engine::Required};
+    Engine::Query<StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Writes the server's health values into the entities with those unique ids, at the end of the simulation
 /// step, so that they win over this frame's local changes. A current value below 1 becomes 0 and switches the
 /// zero tag on.
-class HealthServerSystem final : public System
+class HealthServerSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -49,16 +48,16 @@ public:
     /// An entity in the frame's lookup and the health it had.
     struct HealthEntity
     {
-        Entity entity;
+        Engine::Entity entity;
         HealthComponent health;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<const HealthComponent, const UniqueIDComponent, Without<RemoveTag, DieTag>> m_HealthQuery{*this,
-                                                                                                    Required};
-    Query<HealthServerBufElement> m_ServerQuery{*this, Required};
+    Engine::Query<const HealthComponent, const UniqueIDComponent, Engine::Without<RemoveTag, DieTag>>
+        m_HealthQuery{*this, Engine::Required};
+    Engine::Query<HealthServerBufElement> m_ServerQuery{*this, Engine::Required};
     std::unordered_map<std::uint32_t, HealthEntity> m_Lookup;
 };
 

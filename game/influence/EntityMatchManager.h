@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/field/TrapTargetComponent.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {

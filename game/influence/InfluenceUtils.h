@@ -5,7 +5,6 @@
 #include "engine/ecs/EntityWriter.h"
 #include "engine/math/Color.h"
 #include "game/ground/InfluenceComponents.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 

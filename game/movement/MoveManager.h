@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/movement/MoveComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -18,9 +17,9 @@ public:
     static void Born(Engine::EntityWriterRef writer, Entity entity);
 
     /// Through the entity access facade, effective when it plays back early in the next first group.
-    static void MovableOn(Entity entity);
-    static void MovableOff(Entity entity);
-    static void Reset(Entity entity) { MovableOff(entity); }
+    static void MovableOn(Engine::Entity entity);
+    static void MovableOff(Engine::Entity entity);
+    static void Reset(Engine::Entity entity) { MovableOff(entity); }
 
     static void BornCommon(Engine::EntityWriterRef writer, Entity entity, const Engine::Vector3& direction);
 

@@ -7,14 +7,13 @@
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Moves each entity along its direction, or along its common heading when it has one, at its current move
 /// speed. A speed of 0 or below, or an exactly zero heading, moves nothing.
-class MoveDirectionSystem final : public System
+class MoveDirectionSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -30,13 +29,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const MoveDirectionComponent, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const MoveDirectionComponent, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Moves each entity along its own forward axis at its current move speed, when that is above 0.
-class MoveForwardSystem final : public System
+class MoveForwardSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -51,14 +50,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveForwardTag, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<MoveForwardTag, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Moves each entity forward at its current move speed, whatever its sign, and changes its base move speed
 /// every step while the result stays above 0. Dying entities keep moving. The game-logic module creates it.
-class MoveLinearSystem final : public System
+class MoveLinearSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -74,9 +73,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const MoveLinearComponent, SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const MoveLinearComponent, SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/sync/TransformComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -17,7 +16,7 @@ class EntityTransformManager
 public:
     struct Parameter
     {
-        Vector3 position{0.0f};
+        Engine::Vector3 position{0.0f};
     };
 
     /// Records the position to return to on a reset.
@@ -35,8 +34,8 @@ public:
 
     /// Hands a transform received for `uniqueID` to its agent at the next update of the agents. Dropped for
     /// id 0, and while the world or the mailbox is missing.
-    static void SyncTransform(std::uint32_t uniqueID, const Vector3& position, const Quaternion& rotation,
-                              float scale);
+    static void SyncTransform(std::uint32_t uniqueID, const Engine::Vector3& position,
+                              const Engine::Quaternion& rotation, float scale);
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -13,10 +12,10 @@ namespace Orvane
 struct TargetComponent
 {
     std::uint32_t uniqueID = 0;
-    Entity primary;
-    Entity entity;
-    Vector3 position{0.0f};
-    Vector3 terminus{0.0f};
+    Engine::Entity primary;
+    Engine::Entity entity;
+    Engine::Vector3 position{0.0f};
+    Engine::Vector3 terminus{0.0f};
 
     void VisitEntities(auto visit)
     {

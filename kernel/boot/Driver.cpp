@@ -41,6 +41,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

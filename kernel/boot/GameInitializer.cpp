@@ -38,6 +38,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -10,16 +10,18 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 namespace
 {
 
 /// What is known of one table class.
 struct Slot
 {
-    explicit Slot(const Type& tableType) : type(tableType) {}
+    explicit Slot(const Engine::Type& tableType) : type(tableType) {}
 
     /// The table that is cached first stays. Only its handle is kept, so that what it refers to stays loaded.
-    void Adopt(Ref<DataAsset> asset, const AnyHandle& handle)
+    void Adopt(Engine::Ref<Engine::DataAsset> asset, const AnyHandle& handle)
     {
         if (!table && asset)
         {
@@ -31,12 +33,12 @@ struct Slot
         AddressManager::Release(handle);
     }
 
-    void StartLoad(Action<> completed)
+    void StartLoad(Engine::Action<> completed)
     {
         isLoading = true;
-        AddressManager::LoadAssetAsync<DataAsset>(
+        AddressManager::LoadAssetAsync<Engine::DataAsset>(
             DataSOManager::ConvertKey(type),
-            [this, completed](Ref<DataAsset> asset, AssetHandle<DataAsset> handle) {
+            [this, completed](Engine::Ref<DataAsset> asset, AssetHandle<DataAsset> handle) {
                 Adopt(asset, handle);
                 isLoading = false;
                 completed();
@@ -55,7 +57,7 @@ struct Slot
             LogManager::Error("DataSOManager data not found when handle await: " + type.name);
     }
 
-    const Type& type;
+    const Engine::Type& type;
     std::shared_ptr<const IDataSO> table;
     bool isLoading = false;
     std::vector<DataFunc<IDataSO>> awaits;
@@ -67,33 +69,33 @@ struct State
 };
 
 /// A slot is never removed or moved.
-Slot& SlotOf(const Type& type)
+Slot& SlotOf(const Engine::Type& type)
 {
-    return Immortal<State>().slots.try_emplace(&type, type).first->second;
+    return Engine::Immortal<State>().slots.try_emplace(&type, type).first->second;
 }
 
 } // namespace
 
-std::string DataSOManager::ConvertKey(const Type& type)
+std::string DataSOManager::ConvertKey(const Engine::Type& type)
 {
     return fmt::format("{}{}.asset", mc_Prefix, type.name);
 }
 
-const IDataSO* DataSOManager::Get(const Type& type)
+const IDataSO* DataSOManager::Get(const Engine::Type& type)
 {
     Slot& slot = SlotOf(type);
     if (slot.table)
         return slot.table.get();
 
-    AssetHandle<DataAsset> handle;
-    const Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
+    Engine::AssetHandle<Engine::DataAsset> handle;
+    const Engine::Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
     slot.Adopt(asset, handle);
     if (!slot.table)
         LogManager::Error("DataSOManager cannot find the data: " + type.fullName);
     return slot.table.get();
 }
 
-void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)
+void DataSOManager::AsyncGet(const Engine::Type& type, DataFunc<IDataSO> callback)
 {
     Slot& slot = SlotOf(type);
     if (slot.table)
@@ -107,14 +109,14 @@ void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)
 
     slot.StartLoad([&slot, callback] {
         if (slot.table)
-            RunGuarded(callback, *slot.table);
+            Engine::RunGuarded(callback, *slot.table);
         else
             LogManager::Error("DataSOManager cannot load the data: " + slot.type.fullName);
         slot.HandleAwait();
     });
 }
 
-void DataSOManager::Perch(const Type& type)
+void DataSOManager::Perch(const Engine::Type& type)
 {
     Slot& slot = SlotOf(type);
     if (slot.table || slot.isLoading)

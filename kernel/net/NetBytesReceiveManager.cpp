@@ -10,6 +10,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 struct NetBytesReceiveManager::Queues
 {
     std::shared_ptr<Receiver> Get(int uniqueID)

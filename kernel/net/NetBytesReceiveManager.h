@@ -2,7 +2,6 @@
 
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 #include "kernel/net/NetBytesBaseReceiver.h"
 
 #include <mutex>
@@ -17,7 +16,7 @@ namespace Orvane
 ///
 /// A handler may add or remove receivers, queue frames, empty its queue or pause the manager: what it is
 /// running on stays alive until it returns. While paused, frames queue and wait.
-class NetBytesReceiveManager final : public Component
+class NetBytesReceiveManager final : public Engine::Component
 {
 public:
     /// One connector's queue of frames. The main thread takes the frames out under its lock and runs the
@@ -43,7 +42,7 @@ public:
     };
 
     /// The live component, or null.
-    static Ref<NetBytesReceiveManager> Instance();
+    static Engine::Ref<NetBytesReceiveManager> Instance();
 
     /// Any thread: queues one whole frame that connector `uniqueID` received.
     static void AddNetBytes(int uniqueID, NetBytes netBytes);
@@ -93,11 +92,11 @@ private:
     void SyncReceivers();
 
     bool m_Pause = false;
-    OrderedMap<std::type_index, std::shared_ptr<INetBytesReceiver>> m_Receivers;
+    Engine::OrderedMap<std::type_index, std::shared_ptr<INetBytesReceiver>> m_Receivers;
     std::vector<std::shared_ptr<INetBytesReceiver>> m_ReceiverList;
     std::shared_ptr<Queues> m_Queues;
 
-    ORVANE_TYPE(NetBytesReceiveManager, Component)
+    ORVANE_TYPE(NetBytesReceiveManager, Engine::Component)
 };
 
 } // namespace Orvane

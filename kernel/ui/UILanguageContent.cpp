@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UILanguageContent::OnCreate()
 {
     if (!m_RichText)

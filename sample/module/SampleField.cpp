@@ -47,6 +47,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

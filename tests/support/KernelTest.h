@@ -16,8 +16,8 @@ class KernelTest : public SceneTest
 protected:
     KernelTest()
     {
-        Device::SetHomeFolder(m_Home.Path());
-        Device::SetContentFolder(m_Content.Path());
+        Engine::Device::SetHomeFolder(m_Home.Path());
+        Engine::Device::SetContentFolder(m_Content.Path());
     }
 
     ~KernelTest() override { LogManager::Release(); }

@@ -21,7 +21,7 @@ public:
     {
         std::uint32_t uniqueID = 0;
         std::int32_t classifyID = -1;
-        Entity entity;
+        Engine::Entity entity;
 
         static const Identify Null;
 

@@ -7,7 +7,6 @@
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/LifecycleTags.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -46,7 +45,7 @@ public:
 
     /// Marks the entity being baked as removed from the start: an added `RemoveTag` is switched on.
     template <class T>
-    static void DestroyEntity(Baker<T>& baker, Entity entity)
+    static void DestroyEntity(Engine::Baker<T>& baker, Engine::Entity entity)
     {
         baker.Entities().template Add<RemoveTag>(entity);
     }

@@ -3,13 +3,12 @@
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Last in `LateSystemGroup`: destroys every entity that has `ReleaseTag`, at once.
-class EntityReleaseSystem final : public System
+class EntityReleaseSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LateSystemGroup;
@@ -19,12 +18,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<Any<ReleaseTag>> m_Query{*this, Required};
+    Engine::Query<Engine::Any<ReleaseTag>> m_Query{*this, Engine::Required};
 };
 
 /// Ages the entities that have a lifetime and releases those whose time is up, at the end of the simulation.
 /// Nothing ages in a frame whose time step is not above 0, nor once its `RemoveTag` is on.
-class EntityLiveSystem final : public System
+class EntityLiveSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -44,7 +43,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<TimeLiveComponent, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<TimeLiveComponent, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

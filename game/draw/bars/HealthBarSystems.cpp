@@ -5,6 +5,8 @@ namespace Orvane
 
 using namespace Engine;
 
+using namespace Engine;
+
 HealthBarSystem::BarState HealthBarSystem::State(const HealthComponent& health,
                                                  const HealthCommonComponent& common)
 {

@@ -7,14 +7,13 @@
 #include "game/ground/DrawComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Sets `DrawCheckComponent.draw` from the view of the camera singleton: when the camera has moved, and about
 /// ten times a second. An entity that moves while the camera rests keeps its flag until the next check.
-class DrawCheckSystem final : public System
+class DrawCheckSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
@@ -23,9 +22,9 @@ public:
     /// planes of the camera's view.
     struct CheckJob
     {
-        Frustum frustum;
+        Engine::Frustum frustum;
 
-        void Execute(DrawCheckComponent& checkData, const LocalToWorld& world) const;
+        void Execute(DrawCheckComponent& checkData, const Engine::LocalToWorld& world) const;
     };
 
     DrawCheckSystem();
@@ -34,17 +33,19 @@ private:
     void OnCreate() override { Require<CameraComponent>(); }
     void OnUpdate() override;
 
-    bool ShouldUpdate(const Matrix4& current);
+    bool ShouldUpdate(const Engine::Matrix4& current);
     void DisableDraw();
 
-    Query<LocalToWorld, DrawCheckComponent, Without<RemoveTag>> m_Query{*this, Required};
-    Query<DrawComponent, LocalToWorld, DrawCheckComponent, Without<RemoveTag>> m_ResetQuery{*this};
-    Matrix4 m_LastViewProjMatrix{0.0f};
+    Engine::Query<Engine::LocalToWorld, DrawCheckComponent, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
+    Engine::Query<DrawComponent, Engine::LocalToWorld, DrawCheckComponent, Engine::Without<RemoveTag>>
+        m_ResetQuery{*this};
+    Engine::Matrix4 m_LastViewProjMatrix{0.0f};
 };
 
 /// Tests the drawn entities against the main camera's own frustum, every frame on the main thread. Only the
 /// game-logic module makes it.
-class DrawCheckCameraSystem final : public System
+class DrawCheckCameraSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
@@ -54,7 +55,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DrawComponent, LocalToWorld, DrawCheckComponent, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<DrawComponent, Engine::LocalToWorld, DrawCheckComponent, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -24,8 +23,8 @@ public:
         std::int32_t drawID = 0;
         /// Below 1: no shadow.
         std::int32_t shadowDrawID = 0;
-        Vector3 shadowOffset{0.0f};
-        Vector3 boundSize{0.0f};
+        Engine::Vector3 shadowOffset{0.0f};
+        Engine::Vector3 boundSize{0.0f};
     };
 
     struct AnimParameter

@@ -6,7 +6,6 @@
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,15 +38,15 @@ struct AttributeBlob
 /// The world's one blob of multipliers.
 struct AttributeBlobComponent
 {
-    Blob<AttributeBlob> blob;
+    Engine::Blob<AttributeBlob> blob;
 };
 
 /// Stays on the blob's entity after its destruction, until the blob is freed.
 struct AttributeBlobCleanupComponent
 {
-    static constexpr auto Kind = ComponentKind::Cleanup;
+    static constexpr auto Kind = Engine::ComponentKind::Cleanup;
 
-    Blob<AttributeBlob> blob;
+    Engine::Blob<AttributeBlob> blob;
 
     void Dispose() { blob.reset(); }
 };
@@ -70,7 +69,7 @@ public:
 };
 
 /// Turns the attribute table into the world's blob when it is created, unless one exists; no work per frame.
-class AttributeSystem final : public System
+class AttributeSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -80,7 +79,7 @@ private:
 };
 
 /// Frees the blob of a destroyed blob entity at the next presentation phase.
-class AttributeCleanupSystem final : public System
+class AttributeCleanupSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CleanupSystemGroup;
@@ -88,8 +87,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<AttributeBlobCleanupComponent, Absent<BaseTag, AttributeBlobComponent>> m_Destroyed{*this,
-                                                                                              Required};
+    Engine::Query<AttributeBlobCleanupComponent, Engine::Absent<BaseTag, AttributeBlobComponent>> m_Destroyed{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

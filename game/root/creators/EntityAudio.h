@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/System.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -20,14 +19,14 @@ enum class AudioType : std::int32_t
 /// A request in the world's audio mailbox.
 struct AudioBufElement
 {
-    static constexpr auto Kind = ComponentKind::Buffer;
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     AudioType audioType = AudioType::Music;
     std::int32_t audioID = 0;
 };
 
 /// Plays the mailbox's requests at the start of each simulation step, in the order of asking, and empties it.
-class AudioSystem final : public System
+class AudioSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -54,8 +53,8 @@ public:
     static void PlaySound(std::int32_t audioID);
 
     /// An entity needs nothing to ask for audio.
-    static void Born(const CommandBuffer&, Entity) {}
-    static void Born(EntityManager&, Entity) {}
+    static void Born(const Engine::CommandBuffer&, Engine::Entity) {}
+    static void Born(Engine::EntityManager&, Engine::Entity) {}
 };
 
 } // namespace Orvane

@@ -9,6 +9,8 @@ namespace Orvane
 
 using namespace Engine;
 
+using namespace Engine;
+
 void SceneRefreshManager::Clear()
 {
     ResetManagers();
