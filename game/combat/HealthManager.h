@@ -39,11 +39,12 @@ public:
     static void ResetHealth(Engine::Entity entity);
 
     /// Full health, the event buffer, the zero tag switched off and a hidden, full bar.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
-    static void BornDecline(Engine::EntityWriterRef writer, Entity entity, const DeclineParameter& parameter);
+    static void BornDecline(Engine::EntityWriterRef writer, Engine::Entity entity,
+                            const DeclineParameter& parameter);
 
-    static void BornSend(Engine::EntityWriterRef writer, Entity entity);
+    static void BornSend(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// Full health and no pending events at once; the zero tag goes off when the entity access facade plays
     /// back.

@@ -27,10 +27,10 @@ public:
     };
 
     /// The request buffer, the four timed buffers, a zero velocity and the speed record.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// The speed record alone; without the buffers the pipeline leaves its birth speeds as they are.
-    static void SimpleBorn(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void SimpleBorn(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Puts the record through the entity access facade, replacing one that is there.
     static void ToolAddData(Engine::Entity entity, const Parameter& parameter);

@@ -44,7 +44,7 @@ private:
 class EntitySendManager
 {
 public:
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// Drops the pending hits of the entity unsent; nothing when it is gone or has no buffer.
     static void Reset(Engine::Entity entity);

@@ -20,17 +20,18 @@ public:
     };
 
     /// Records the position to return to on a reset.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
-    static void BornAgent(Engine::EntityWriterRef writer, Entity entity, const Vector3& position,
-                          const Quaternion& rotation, float scale);
+    static void BornAgent(Engine::EntityWriterRef writer, Engine::Entity entity,
+                          const Engine::Vector3& position, const Engine::Quaternion& rotation, float scale);
 
-    static void BornCheck(Engine::EntityWriterRef writer, Entity entity, float interval);
+    static void BornCheck(Engine::EntityWriterRef writer, Engine::Entity entity, float interval);
 
     /// Born as a reporting entity when `ownerID` is the local user, else as an agent of the given transform.
     /// An entity without an owner (0) is always an agent.
-    static void BornTeam(Engine::EntityWriterRef writer, Entity entity, std::uint32_t ownerID, float interval,
-                         const Vector3& position, const Quaternion& rotation, float scale);
+    static void BornTeam(Engine::EntityWriterRef writer, Engine::Entity entity, std::uint32_t ownerID,
+                         float interval, const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                         float scale);
 
     /// Hands a transform received for `uniqueID` to its agent at the next update of the agents. Dropped for
     /// id 0, and while the world or the mailbox is missing.

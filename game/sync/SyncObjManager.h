@@ -70,7 +70,7 @@ public:
 
     /// Gives the entity its side of the link, unless the id is 0. The scene object gets its linker through
     /// `AddLinker` under the same id.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
 private:
     static std::unordered_map<std::uint32_t, Engine::Ref<SyncObjLinker>>& Linkers();

@@ -19,21 +19,25 @@ public:
     BaseManager() = delete;
 
     /// `BaseTag` and a switched-off `RemoveTag`; no transform.
-    static void Born(Engine::EntityWriterRef writer, Entity entity)
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity)
     {
         BornTag(writer, entity);
         ReleaseManager::Born(writer, entity);
     }
 
-    static void BornTag(Engine::EntityWriterRef writer, Entity entity) { writer.Add<BaseTag>(entity); }
+    static void BornTag(Engine::EntityWriterRef writer, Engine::Entity entity)
+    {
+        writer.Add<BaseTag>(entity);
+    }
 
     /// The local transform and a world matrix that is valid before any transform update.
-    static void BornTransform(Engine::EntityWriterRef writer, Entity entity, const Vector3& position,
-                              const Quaternion& rotation, float scale)
+    static void BornTransform(Engine::EntityWriterRef writer, Engine::Entity entity,
+                              const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                              float scale)
     {
-        const LocalTransform local{position, rotation, scale};
+        const Engine::LocalTransform local{position, rotation, scale};
         writer.Add(entity, local);
-        writer.Add(entity, LocalToWorld{local.ToMatrix()});
+        writer.Add(entity, Engine::LocalToWorld{local.ToMatrix()});
     }
 };
 

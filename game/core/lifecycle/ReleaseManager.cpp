@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ReleaseManager::Born(EntityWriterRef writer, Entity entity)
 {
     writer.Add<RemoveTag>(entity);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ecs/EntityWriter.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,13 +13,13 @@ public:
     ReleaseManager() = delete;
 
     /// Gives it `RemoveTag`, switched off; the removal path only switches it on.
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// Gives it a lifetime of `duration` seconds, when that is above 0.
-    static void BornLive(Engine::EntityWriterRef writer, Entity entity, float duration);
+    static void BornLive(Engine::EntityWriterRef writer, Engine::Entity entity, float duration);
 
     /// Gives a flock member the time it has left.
-    static void BornOver(Engine::EntityWriterRef writer, Entity entity, float overTime);
+    static void BornOver(Engine::EntityWriterRef writer, Engine::Entity entity, float overTime);
 };
 
 } // namespace Orvane

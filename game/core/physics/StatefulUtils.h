@@ -136,7 +136,8 @@ public:
     /// Drops the component's reference to its collider.
     static void DisposeCollider(Engine::BodyCollider& collider);
 
-    static void AddCollider(Engine::EntityWriterRef writer, Entity entity, const ColliderBlob& collider);
+    static void AddCollider(Engine::EntityWriterRef writer, Engine::Entity entity,
+                            const Engine::ColliderBlob& collider);
 
     /// A sphere at the origin; null unless `radius` is above 0.
     static Engine::ColliderBlob CreateSphere(float radius, const Engine::CollisionFilter& filter,
@@ -145,7 +146,7 @@ public:
     static Engine::ColliderBlob CreateCollider(const ColliderParam& param, bool trigger = true);
 
     /// An empty hit memory.
-    static void BornBuffer(Engine::EntityWriterRef writer, Entity entity);
+    static void BornBuffer(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// The body of row `physicID` of the physics table, as a source or a destination. The command-buffer form
     /// reads the table at once; the other may complete when the table has loaded, and then does nothing for
@@ -158,12 +159,12 @@ public:
     /// Collider, kinematic body, hit memory, and the collision-event buffer for `trigger` 0 or the
     /// trigger-event buffer otherwise. With `Ray` or `Mesh`, everything but the collider; with `None`,
     /// nothing.
-    static void CollisionSrc(Engine::EntityWriterRef writer, Entity entity, const ColliderParam& param,
-                             std::uint8_t trigger = 1);
+    static void CollisionSrc(Engine::EntityWriterRef writer, Engine::Entity entity,
+                             const ColliderParam& param, std::uint8_t trigger = 1);
 
     /// Collider and kinematic body, nothing to hear with.
-    static void CollisionDest(Engine::EntityWriterRef writer, Entity entity, const ColliderParam& param,
-                              std::uint8_t trigger = 1);
+    static void CollisionDest(Engine::EntityWriterRef writer, Engine::Entity entity,
+                              const ColliderParam& param, std::uint8_t trigger = 1);
     /// One box, or a compound of them. Does nothing unless `centers` is not empty and `sizes` and `eulers`
     /// have at least as many entries, `sizes` exactly as many.
     static void CollisionDest(Engine::EntityManager& entities, Engine::Entity entity,

@@ -36,13 +36,14 @@ public:
     DrawParamManager() = delete;
 
     /// The culling record, the draw id, the animation and, with a shadow id, the shadow.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// A culling box of `scale` on each side.
-    static void BornCheck(Engine::EntityWriterRef writer, Entity entity, float scale);
+    static void BornCheck(Engine::EntityWriterRef writer, Engine::Entity entity, float scale);
 
     /// The first animation, from the shader time `originTime`.
-    static void BornAnim(Engine::EntityWriterRef writer, Entity entity, const AnimParameter& parameter);
+    static void BornAnim(Engine::EntityWriterRef writer, Engine::Entity entity,
+                         const AnimParameter& parameter);
 };
 
 } // namespace Orvane

@@ -31,10 +31,10 @@ public:
     AnimManager() = delete;
 
     /// An empty request buffer, for entities whose animation changes only on request.
-    static void BornAnim(Engine::EntityWriterRef writer, Entity entity);
+    static void BornAnim(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// The request buffer, the idle and move switch, and `IgnoreAnimSwitchTag` switched off.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Switches the idle and move switch back on and drops the pending requests.
     static void Reset(Engine::Entity entity);

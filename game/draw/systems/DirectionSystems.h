@@ -24,12 +24,12 @@ public:
 
     DirectionManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
-    static void Born2D(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
+    static void Born2D(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
     /// The same as `Born2D` with `Direction3DComponent`, and a forced flip at the first update.
-    static void Born3D(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born3D(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
     /// A child's depth `zFix` from its parent, set from the parent's side at the next update.
-    static void BornOrigin(Engine::EntityWriterRef writer, Entity entity, float zFix);
+    static void BornOrigin(Engine::EntityWriterRef writer, Engine::Entity entity, float zFix);
 
     /// Stops following a target.
     static void Reset(Engine::Entity entity);

@@ -28,7 +28,7 @@ public:
 
     DrawMeshManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 };
 
 /// Hands every plain mesh in view to the instanced renderer, and then has it draw all batches of matrices.

@@ -33,7 +33,7 @@ public:
 
     DrawInfluenceManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 };
 
 /// Draws a shadow under every entity in view that has one, at its world position plus the offset, without its

@@ -42,7 +42,7 @@ public:
     static Engine::Ref<UIEntity> Find(std::uint32_t uniqueID);
 
     /// Gives the entity its refresh timer and the cleanup that removes its view once it is gone.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
 private:
     static std::unordered_map<std::uint32_t, Engine::Ref<UIEntity>>& UIs();

@@ -29,7 +29,7 @@ public:
 
     DebugManager() = delete;
 
-    static void Debug(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter)
+    static void Debug(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter)
     {
         writer.Add(entity, Make(parameter));
     }

@@ -61,7 +61,7 @@ public:
     static void Perch();
 
     /// Nothing for 0.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, std::uint8_t attributeID)
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, std::uint8_t attributeID)
     {
         if (attributeID != 0)
             writer.Add(entity, AttributeComponent{attributeID});
