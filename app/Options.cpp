@@ -1,8 +1,11 @@
 #include "app/Options.h"
 
+#include "kernel/core/text/LanguageUtils.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 
 namespace Orvane
 {
@@ -35,6 +38,7 @@ void Options::AddTo(CLI::App& commandLine)
         const std::size_t cross = size.find('x');
         width = ParseSide(size.substr(0, cross));
         height = ParseSide(cross == size.npos ? "" : size.substr(cross + 1));
+        exactSize = true;
     };
 
     commandLine.add_option("--content", contentFolder, "The shipped content; by default beside the program")
@@ -46,8 +50,10 @@ void Options::AddTo(CLI::App& commandLine)
         ->check(CLI::IsMember(platforms))
         ->option_text("desktop|android|iphone");
     commandLine
-        .add_option_function<std::string>("--size", setSize,
-                                          fmt::format("The window's size; by default {}x{}", width, height))
+        .add_option_function<std::string>(
+            "--size", setSize,
+            fmt::format("The window's size exactly; by default {}x{}, scaled down to fit the display", width,
+                        height))
         ->option_text("WxH");
     commandLine.add_option("--frames", frames, "Quit after this many frames")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
@@ -61,9 +67,29 @@ void Options::AddTo(CLI::App& commandLine)
         ->take_all();
     commandLine.add_option("--screenshot", screenshotFile, "Save the last frame as PNG")->option_text("FILE");
     commandLine.add_flag("--field", field, "Open the play field at once, without the Enter view");
-    commandLine.add_option("--units", units, "The number of units on the play field; 200 by default")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+    commandLine.add_flag("--verbose", verbose,
+                         "Show every line of the log on the terminal, and not only warnings and errors");
+    commandLine.add_option("--language", language, "The language of the interface; by default the locale's")
+        ->check(CLI::IsMember({"en", "zh"}))
+        ->option_text("en|zh");
+    commandLine
+        .add_option(
+            "--units", units,
+            fmt::format("The number of units on the play field; 200 by default, {} at most", mc_MostUnits))
+        ->check(CLI::Range(1, mc_MostUnits))
         ->option_text("N");
+}
+
+int Options::Language() const
+{
+    std::string code = language;
+    for (const char* setting : {"ORVANE_LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* value = std::getenv(setting);
+        if (code.empty() && value && *value)
+            code = value;
+    }
+    return code.starts_with("en") ? LanguageUtils::mc_English : 0;
 }
 
 } // namespace Orvane

@@ -18,11 +18,16 @@ namespace Orvane
 /// How a program is to run. An empty folder leaves the device's default.
 struct Options
 {
+    /// The largest play field that the sample server and the client are measured for.
+    static constexpr int mc_MostUnits = 10000;
+
     std::string contentFolder;
     std::string homeFolder;
     Engine::Platform platform = Engine::Platform::Desktop;
     int width = Engine::Screen::mc_DefaultWidth;
     int height = Engine::Screen::mc_DefaultHeight;
+    /// The size was asked for: the window takes it exactly instead of fitting the display.
+    bool exactSize = false;
     /// Without a limit the program runs until it is asked to quit.
     std::optional<int> frames;
     std::string screenshotFile;
@@ -33,6 +38,15 @@ struct Options
     /// For the game flow: open the play field at once, with this many units.
     bool field = false;
     std::optional<int> units;
+    /// The terminal shows every line of the log, and not only its warnings and errors.
+    bool verbose = false;
+    /// "en" or "zh"; empty leaves it to the environment.
+    std::string language;
+
+    /// The language of the interface, as `LanguageUtils` numbers it: the option, else the setting
+    /// ORVANE_LANGUAGE, else the locale (LC_ALL, LC_MESSAGES, LANG); English where that names it, else the
+    /// default.
+    int Language() const;
 
     /// Lets the command line fill this object, which must outlive the parsing.
     void AddTo(CLI::App& commandLine);

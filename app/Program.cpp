@@ -1,21 +1,27 @@
 #include "app/Program.h"
 
+#include "engine/base/Console.h"
 #include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TextAsset.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/Scene.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/text/LanguageUtils.h"
 
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Orvane
 {
@@ -51,7 +57,11 @@ private:
 class Session
 {
 public:
-    Session(const std::string& title, const Options& options) : m_Window(title, options.width, options.height)
+    Session(const std::string& title, const Options& options)
+        : m_Window(title, options.width, options.height,
+                   options.exactSize ? WindowSize::Exact : WindowSize::FitDisplay),
+          m_Asked(options.exactSize ? std::optional<Vector2Int>(Vector2Int(options.width, options.height))
+                                    : std::nullopt)
     {
         m_Window.closeRequested.Add(&MainLoop::RequestQuit);
         m_Window.focusChanged.Add(&MainLoop::SetFocused);
@@ -59,6 +69,8 @@ public:
     }
 
     ~Session() { MainLoop::Shutdown(); }
+
+    const Window& GetWindow() const { return m_Window; }
 
     /// At least one frame runs, so that there is a last one to look at.
     void RunFrames(std::optional<int> limit)
@@ -68,14 +80,57 @@ public:
         {
             pacer.Wait();
             m_Window.PollEvents();
+            WarnOfAWindowSmallerThanAsked();
+            // A minimised window is not drawn; the pause has reached the game already.
+            Graphics::SetDrawing(!m_Window.IsMinimized());
             MainLoop::Tick();
-            m_Window.Present();
+            if (Graphics::IsDrawing())
+                m_Window.Present();
         } while (!MainLoop::IsQuitRequested() && (!limit || --*limit > 0));
     }
 
 private:
+    /// Once: the frames still have the size asked for, and the screenshot too.
+    void WarnOfAWindowSmallerThanAsked()
+    {
+        if (!m_Asked || m_Window.IsMinimized() || !m_Window.OffScreenReason().empty())
+            return;
+        const Vector2Int shown = m_Window.Size();
+        if (shown.x >= m_Asked->x && shown.y >= m_Asked->y)
+            return;
+        LogManager::Warning(
+            fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
+                        "frames are drawn at {}x{} and shown scaled",
+                        shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y),
+            false);
+        m_Asked.reset();
+    }
+
     Window m_Window;
+    std::optional<Vector2Int> m_Asked;
 };
+
+/// Everything the app writes goes below its home folder, so a home that cannot be written ends the start.
+void CheckWritable(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error)
+    {
+        const std::string probe = std::filesystem::path(folder) / fmt::format(".write-check-{}", getpid());
+        const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (file < 0)
+            error.assign(errno, std::generic_category());
+        else
+        {
+            close(file);
+            unlink(probe.c_str());
+        }
+    }
+    if (error)
+        throw std::runtime_error(
+            fmt::format("the home folder {} cannot be written: {}", folder, error.message()));
+}
 
 void SetUpDevice(const Options& options)
 {
@@ -85,6 +140,7 @@ void SetUpDevice(const Options& options)
         Device::SetHomeFolder(options.homeFolder);
     if (!options.contentFolder.empty())
         Device::SetContentFolder(options.contentFolder);
+    CheckWritable(Device::HomeFolder());
     if (options.field)
         Device::SetLaunchOption("field", "True");
     if (options.units)
@@ -148,15 +204,26 @@ int Program::Main(int argumentCount, const char* const* arguments) const
 
 void Program::Run(const Options& options) const
 {
+    Console::SetPrintsPlainMessages(options.verbose);
     SetUpDevice(options);
     QuitOnSignals();
-    Session session(name, options);
+    std::optional<Session> session;
+    try
+    {
+        session.emplace(name, options);
+    }
+    catch (const std::length_error& error)
+    {
+        throw CLI::ValidationError("--size", error.what());
+    }
+    if (!session->GetWindow().OffScreenReason().empty())
+        LogManager::Warning("The window is off screen: " + session->GetWindow().OffScreenReason(), false);
     NameLayers();
-    if (options.localMode)
-        SystemSwitch::LocalOn();
+    SystemSwitch::SetLocalModeOfThisRun(options.localMode);
+    LanguageUtils::SetLanguage(options.Language());
     UpgradeUrlManager::Configure(options.controlUrls);
     LoadScene(firstScene);
-    session.RunFrames(options.frames);
+    session->RunFrames(options.frames);
     if (!options.screenshotFile.empty())
         Files::WriteAtomically(options.screenshotFile, Screen::Capture().EncodePng());
 }

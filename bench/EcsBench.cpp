@@ -129,12 +129,36 @@ void CreateDestroy(benchmark::State& state)
     }
 }
 
+/// Creations in blocks of a thousand, each block destroyed by a query, until as many entities as the other
+/// benchmarks have came and went.
+void CreateDestroyBulk(benchmark::State& state)
+{
+    constexpr int BlockSize = 1'000;
+    EntityManager entities;
+    const Query<Lifetime> all(entities);
+    for (auto _ : state)
+    {
+        for (int block = 0; block < EntityCount / BlockSize; ++block)
+        {
+            const CommandBuffer births;
+            for (int i = 0; i < BlockSize; ++i)
+                births.Create(LocalTransform{}, Velocity{}, Lifetime{});
+            births.Playback(entities);
+
+            const CommandBuffer deaths;
+            deaths.Destroy(all);
+            deaths.Playback(entities);
+        }
+    }
+}
+
 /// About 100 ns of arithmetic an entity.
 void Compute(benchmark::State& state, int threads)
 {
     constexpr int Rounds = 28;
 
     const Field field;
+    const int before = Parallel::ThreadCount();
     Parallel::SetThreadCount(threads);
     for (auto _ : state)
     {
@@ -143,7 +167,7 @@ void Compute(benchmark::State& state, int threads)
                 transform.scale = std::sqrt(transform.scale * velocity.value.y + velocity.value.x);
         });
     }
-    Parallel::SetThreadCount(Parallel::MaxThreads);
+    Parallel::SetThreadCount(before);
 }
 
 BENCHMARK(Iterate)->Name("Ecs/Iterate");
@@ -152,6 +176,8 @@ BENCHMARK(LookUp)->Name("Ecs/Lookup");
 BENCHMARK(IndexArray)->Name("Ecs/Lookup/Baseline");
 BENCHMARK(CreateDestroy)->Name("Ecs/CreateDestroy");
 BENCHMARK(PlainLoop)->Name("Ecs/CreateDestroy/Baseline");
+BENCHMARK(CreateDestroyBulk)->Name("Ecs/CreateDestroy/Bulk");
+BENCHMARK(PlainLoop)->Name("Ecs/CreateDestroy/Bulk/Baseline");
 BENCHMARK_CAPTURE(Compute, eight, 8)->Name("Ecs/Parallel");
 BENCHMARK_CAPTURE(Compute, one, 1)->Name("Ecs/Parallel/Baseline");
 

@@ -2,6 +2,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/content/Catalogs.h"
 #include "engine/device/Device.h"
+#include "engine/ecs/Parallel.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
@@ -291,10 +292,22 @@ void CheckUnit(benchmark::State& state, const Layout& layout, const Vector3& pos
         state.SkipWithError("The units did not move or took no health from the snapshots.");
 }
 
+/// The parallel loops of the field on one thread, as its baseline runs, for the length of a benchmark.
+class OneThread
+{
+public:
+    OneThread() { Parallel::SetThreadCount(1); }
+    ~OneThread() { Parallel::SetThreadCount(m_Before); }
+
+private:
+    int m_Before = Parallel::ThreadCount();
+};
+
 /// One frame of the real program: the snapshot reaches the receive manager, and the main loop runs the world
 /// up to the draws it issues.
 void RunFrames(benchmark::State& state, int units, int entries)
 {
+    const OneThread oneThread;
     const FieldServices services;
     const FieldCamera camera;
     const Layout layout(units);
@@ -504,6 +517,16 @@ void ScaleBaseline(benchmark::State& state)
     RunArrays(state, 1'000, 100);
 }
 
+void Frame100k(benchmark::State& state)
+{
+    RunFrames(state, 100'000, 10'000);
+}
+
+void Frame100kBaseline(benchmark::State& state)
+{
+    RunArrays(state, 100'000, 10'000);
+}
+
 /// The resident memory of the process, in MB.
 double ResidentMegabytes()
 {
@@ -564,7 +587,10 @@ BENCHMARK(Frame)->Name("Field/Frame")->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameBaseline)->Name("Field/Frame/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(Scale)->Name("Field/Scale")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaleBaseline)->Name("Field/Scale/Baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(Memory)->Name("Field/Memory")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(Frame100k)->Name("Field/Frame100k")->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame100kBaseline)->Name("Field/Frame100k/Baseline")->Unit(benchmark::kMillisecond);
+// A check rather than a time, and minutes long: once in every run of the suite, whatever its repetitions.
+BENCHMARK(Memory)->Name("Field/Memory")->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace Orvane::Bench

@@ -67,22 +67,33 @@ struct HealthReceiver : NetBytesBaseReceiver
     static inline std::int64_t total = 0;
 };
 
-/// The receive manager on an object of its own, and no log lines below warnings.
-Ref<NetBytesReceiveManager> Manager()
+/// The receive manager on an object of its own with the receiver, for the length of one benchmark, and no log
+/// lines below warnings.
+class NetServices
 {
-    LogManager::LevelHideInfo();
-    static const Ref<NetBytesReceiveManager> manager = [] {
-        const Ref<NetBytesReceiveManager> created =
-            SceneObject::Create("~Driver")->AddComponent<NetBytesReceiveManager>();
+public:
+    NetServices()
+    {
+        LogManager::LevelHideInfo();
         NetBytesReceiveManager::AddReceiver<HealthReceiver>();
-        return created;
-    }();
-    return manager;
-}
+    }
+
+    ~NetServices()
+    {
+        NetBytesReceiveManager::RemoveReceiver<HealthReceiver>();
+        DestroyNow(&m_Manager->Owner());
+    }
+
+    NetBytesReceiveManager& Manager() const { return *m_Manager; }
+
+private:
+    Ref<NetBytesReceiveManager> m_Manager =
+        SceneObject::Create("~Driver")->AddComponent<NetBytesReceiveManager>();
+};
 
 void Receive(benchmark::State& state)
 {
-    const Ref<NetBytesReceiveManager> manager = Manager();
+    const NetServices services;
     const std::vector<std::uint8_t> stream = Stream(mc_Snapshots);
     HealthReceiver::total = 0;
     for (auto _ : state)
@@ -91,7 +102,7 @@ void Receive(benchmark::State& state)
         cutter.Append(stream, [](NetBytes frame, std::size_t) {
             NetBytesReceiveManager::AddNetBytes(mc_Connector, std::move(frame));
         });
-        manager->HandleNetBytes();
+        services.Manager().HandleNetBytes();
     }
     if (HealthReceiver::total != state.iterations() * mc_Snapshots * (100 + 99 + 98 + 97))
         state.SkipWithError("A snapshot was lost.");
@@ -119,14 +130,14 @@ void ReceiveBaseline(benchmark::State& state)
 /// Queues `frames` empty frames and drains them in one go.
 void Backlog(benchmark::State& state, int frames)
 {
-    const Ref<NetBytesReceiveManager> manager = Manager();
+    const NetServices services;
     const NetBytes frame = NetDataWrapper::Encode(1, ProtobufUtils::NullMessage);
     HealthReceiver::total = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < frames; ++i)
             NetBytesReceiveManager::AddNetBytes(mc_Connector, frame);
-        manager->HandleNetBytes();
+        services.Manager().HandleNetBytes();
     }
     if (HealthReceiver::total != state.iterations() * frames)
         state.SkipWithError("A frame was lost.");

@@ -3,6 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+namespace
+{
+constexpr int UsageError = 2;
+}
+
 int main(int argc, char** argv)
 {
     using namespace Orvane::Tools;
@@ -17,7 +22,19 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingDirectory);
     program.add_option("-o,--output", output, "The folder to write to")->required();
     program.add_flag("-a,--application", application, "The sources hold resources/, streaming/ and bundles/");
-    CLI11_PARSE(program, argc, argv);
+    try
+    {
+        program.parse(argc, argv);
+    }
+    catch (const CLI::Success& help)
+    {
+        return program.exit(help);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        std::cerr << "orvane-pack: " << error.what() << '\n';
+        return UsageError;
+    }
 
     try
     {

@@ -180,6 +180,11 @@ void Mixer::SetAudible(bool audible)
     Immortal<State>().audible = audible;
 }
 
+bool Mixer::IsAudible()
+{
+    return Immortal<State>().audible;
+}
+
 void Mixer::SetDriven(bool driven)
 {
     Immortal<State>().driven = driven;

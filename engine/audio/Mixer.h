@@ -61,6 +61,7 @@ public:
 
     /// Voices play on while the mix is inaudible.
     static void SetAudible(bool audible);
+    static bool IsAudible();
 
     /// A driven mixer gives the device silence and moves on only in `Mix`.
     static void SetDriven(bool driven);

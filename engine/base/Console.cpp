@@ -15,6 +15,7 @@ namespace
 struct ConsoleState
 {
     std::atomic<bool> enabled = true;
+    std::atomic<bool> printsPlainMessages = true;
     bool announcing = false;
     Event<const std::string&, const std::string&, LogType> messageReceived;
 };
@@ -58,7 +59,8 @@ void Console::Write(LogType type, std::string_view message)
 {
     if (!IsEnabled())
         return;
-    Print(type, message);
+    if (type != LogType::Log || PrintsPlainMessages())
+        Print(type, message);
     Announce(type, message);
 }
 
@@ -70,6 +72,16 @@ bool Console::IsEnabled()
 void Console::SetEnabled(bool enabled)
 {
     Immortal<ConsoleState>().enabled = enabled;
+}
+
+bool Console::PrintsPlainMessages()
+{
+    return Immortal<ConsoleState>().printsPlainMessages;
+}
+
+void Console::SetPrintsPlainMessages(bool on)
+{
+    Immortal<ConsoleState>().printsPlainMessages = on;
 }
 
 Event<const std::string&, const std::string&, LogType>& Console::MessageReceived()

@@ -32,6 +32,11 @@ public:
     static bool IsEnabled();
     static void SetEnabled(bool enabled);
 
+    /// While off, plain messages are announced but not written to the terminal; warnings and errors still
+    /// are. On at first.
+    static bool PrintsPlainMessages();
+    static void SetPrintsPlainMessages(bool on);
+
     /// Announces (message, stack trace, type) for the messages of the main thread. What a listener writes
     /// itself is not announced again.
     static Event<const std::string&, const std::string&, LogType>& MessageReceived();

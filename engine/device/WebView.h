@@ -59,15 +59,19 @@ public:
     virtual bool CanGoBack() const { return false; }
     virtual void GoBack() {}
     virtual void Stop() {}
+    /// Forgets what the view has cached of the pages it loaded.
+    virtual void CleanCache() { ++m_CacheCleanings; }
     /// `result` receives what the script gives, as text.
     virtual void EvaluateJavaScript(std::string_view script, Action<std::string> result);
 
     bool IsShown() const { return m_Shown; }
+    int CacheCleanings() const { return m_CacheCleanings; }
 
     Events events;
 
 protected:
     bool m_Shown = false;
+    int m_CacheCleanings = 0;
     Rect m_Area;
     Color m_Background = Color::White;
     bool m_BackKey = false;

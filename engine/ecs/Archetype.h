@@ -152,6 +152,18 @@ public:
     }
     void RemoveDetachedValues(std::span<const std::uint32_t> rows, std::span<const RowMove> moves);
 
+    /// Does to the entities what `DetachRow` does to `count` rows from `first` in turn: the last ones fill
+    /// the gap, the very last first. Returns how many moved, which now lie from `first` on.
+    std::size_t DetachRows(std::size_t first, std::size_t count)
+    {
+        const std::size_t size = Size();
+        const std::size_t moved = std::min(count, size - first - count);
+        for (std::size_t i = 0; i < moved; ++i)
+            m_Entities[first + i] = m_Entities[size - 1 - i];
+        m_Entities.resize(size - count);
+        return moved;
+    }
+
     /// The archetype that has, or lacks, `type` besides; null until somebody has noted it here.
     Archetype*& Neighbour(ComponentType type);
 

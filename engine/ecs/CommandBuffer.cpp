@@ -38,6 +38,12 @@ public:
         return static_cast<T*>(Allocate(count * sizeof(T), alignof(T)));
     }
 
+    /// The room left in the open block, which a caller may take up to `end` and then give back with
+    /// `SetFree`.
+    std::byte* Free() const { return m_Free; }
+    std::byte* End() const { return m_End; }
+    void SetFree(std::byte* free) { m_Free = free; }
+
     void Reset()
     {
         m_OpenedBlocks = 0;
@@ -74,6 +80,8 @@ class Recording
 {
 public:
     using Operation = CommandRecorder::Operation;
+    using OpenRun = CommandRecorder::OpenRun;
+    static_assert(sizeof(OpenRun) == CacheLine);
 
     static std::shared_ptr<Recording> Acquire()
     {
@@ -101,6 +109,8 @@ public:
 
     std::uint32_t Generation() const { return m_Generation; }
 
+    OpenRun* OpenRuns() { return m_OpenRuns.data(); }
+
     bool IsEmpty() const
     {
         return std::ranges::all_of(m_Lanes, [](const Lane& lane) { return lane.commands.empty(); });
@@ -109,7 +119,14 @@ public:
     void Add(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types, void* const* values)
     {
         const Parallel::Position position = ParallelPosition::Current();
-        m_Lanes[position.lane].Add(position.order, sortKey, operation, entity, types, values);
+        LaneAt(position).Add(position.order, sortKey, operation, entity, types, values);
+    }
+
+    /// The entities of a query's run follow each other, and are kept as one block.
+    void AddDestructions(int sortKey, std::span<const Entity> doomed)
+    {
+        const Parallel::Position position = ParallelPosition::Current();
+        LaneAt(position).AddDestructions(position.order, sortKey, doomed);
     }
 
     /// Returns the placeholder: a negative index, and the generation as the version so that other buffers do
@@ -117,39 +134,52 @@ public:
     Entity AddCreate(int sortKey, ComponentTypeSpan types, void* const* values)
     {
         const Parallel::Position position = ParallelPosition::Current();
-        Lane& lane = m_Lanes[position.lane];
+        Lane& lane = LaneAt(position);
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
         lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values);
         return placeholder;
     }
 
-    /// The two commands that come by the thousand take the short way.
+    /// The two commands that come by the thousand take the short way, and leave their run open for the
+    /// inline one.
     Entity AddCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block)
     {
         const Parallel::Position position = ParallelPosition::Current();
-        Lane& lane = m_Lanes[position.lane];
+        Lane& lane = LaneAt(position);
         const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
-        block = lane.AddCreation(position.order, sortKey, placeholder, lane.Keep(types, true), nullptr);
+        const TypeList* const list = lane.Keep(types, true);
+        block = lane.AddCreation(position.order, sortKey, placeholder, list, nullptr);
+        if (!list->holdsEntities && !list->destroys)
+        {
+            OpenRun& run = OpenFor(position, sortKey, OpenRun::Creations);
+            run.types = types.data();
+            run.stride = static_cast<std::uint32_t>(list->stride);
+            run.placeholder = lane.nextPlaceholder;
+            run.placeholdersLeft = lane.nextPlaceholder % PlaceholderRun == 0
+                                       ? 0
+                                       : PlaceholderRun - lane.nextPlaceholder % PlaceholderRun;
+        }
         return placeholder;
     }
 
     void AddDestroy(int sortKey, Entity entity)
     {
         const Parallel::Position position = ParallelPosition::Current();
-        m_Lanes[position.lane].AddDestruction(position.order, sortKey, entity);
+        LaneAt(position).AddDestruction(position.order, sortKey, entity);
+        OpenFor(position, sortKey, OpenRun::Destructions);
     }
 
     /// For a creation whose values were constructed in the block that it gave.
     void KeepDestructorsOfLast()
     {
-        Lane& lane = m_Lanes[ParallelPosition::Current().lane];
+        Lane& lane = LaneAt(ParallelPosition::Current());
         const Command& last = lane.commands.back();
         lane.KeepDestructors(last, last.Block(last.count - 1));
     }
 
     void DropLast()
     {
-        std::vector<Command>& commands = m_Lanes[ParallelPosition::Current().lane].commands;
+        std::vector<Command>& commands = LaneAt(ParallelPosition::Current()).commands;
         if (--commands.back().count == 0)
             commands.pop_back();
     }
@@ -165,6 +195,8 @@ public:
 
     void Play(EntityManager& entities, std::span<Entity> placeholders)
     {
+        for (std::size_t lane = 0; lane < m_Lanes.size(); ++lane)
+            Close(lane);
         m_Created.assign(m_PlaceholderCount, Entity{});
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
@@ -202,6 +234,7 @@ private:
         std::size_t alignment = 1;
         std::size_t stride = 1; ///< From one block of a run of creations to the next.
         bool holdsEntities = false;
+        bool destroys = false;                  ///< Whether a value of one of the types needs destroying.
         const ComponentType* lasting = nullptr; ///< The set it was made for, where that lasts.
 
         ComponentTypeSpan Types(std::size_t count) const { return {types, count}; }
@@ -356,6 +389,24 @@ private:
             NewCommand(order, sortKey, Operation::Destroy, *place).destroyed = place;
         }
 
+        void AddDestructions(std::uint64_t order, int sortKey, std::span<const Entity> doomed)
+        {
+            if (doomed.empty())
+                return;
+            Entity* const place = arena.AllocateArray<Entity>(doomed.size());
+            std::uninitialized_copy(doomed.begin(), doomed.end(), place);
+            const Command* const run = RunToContinue(order, sortKey, Operation::Destroy);
+            Command& command = run && run->destroyed + run->count == place
+                                   ? commands.back()
+                                   : NewCommand(order, sortKey, Operation::Destroy, *place);
+            if (&command != run)
+            {
+                command.destroyed = place;
+                command.count = 0;
+            }
+            command.count += static_cast<std::uint32_t>(doomed.size());
+        }
+
         /// That of the last command, which is usually that of this one too. The last count is that of
         /// `types` afterwards. A set of types that lasts is known again by its address.
         const TypeList* Keep(ComponentTypeSpan types, bool lasts = false)
@@ -384,6 +435,7 @@ private:
                     CommandRecorder::PlaceNext(list.size, value.size, value.alignment));
                 list.alignment = std::max(list.alignment, value.alignment);
                 list.holdsEntities |= value.visitEntities != nullptr;
+                list.destroys |= value.destroy != nullptr;
             }
             list.stride = (list.BlockSize() + list.alignment - 1) / list.alignment * list.alignment;
             lastCount = types.size();
@@ -419,12 +471,48 @@ private:
     };
 
     /// A lane takes its numbers in runs, so that threads seldom meet at the shared counter.
+    static constexpr std::int32_t PlaceholderRun = 64;
+
     std::int32_t NextPlaceholder(Lane& lane)
     {
-        constexpr std::int32_t RunLength = 64;
-        if (lane.nextPlaceholder % RunLength == 0)
-            lane.nextPlaceholder = m_PlaceholderCount.fetch_add(RunLength, std::memory_order_relaxed);
+        if (lane.nextPlaceholder % PlaceholderRun == 0)
+            lane.nextPlaceholder = m_PlaceholderCount.fetch_add(PlaceholderRun, std::memory_order_relaxed);
         return lane.nextPlaceholder++;
+    }
+
+    /// The lane of that position, with its open run closed: what the run took of the arena and of the
+    /// placeholders is the lane's again.
+    Lane& LaneAt(Parallel::Position position)
+    {
+        Close(static_cast<std::size_t>(position.lane));
+        return m_Lanes[position.lane];
+    }
+
+    void Close(std::size_t index)
+    {
+        OpenRun& run = m_OpenRuns[index];
+        if (run.kind == OpenRun::Closed)
+            return;
+        Lane& lane = m_Lanes[index];
+        lane.commands.back().count += run.added;
+        lane.arena.SetFree(run.next);
+        if (run.kind == OpenRun::Creations)
+            lane.nextPlaceholder = run.placeholder;
+        run = OpenRun{};
+    }
+
+    /// Opens the lane's last command, a run that was just recorded, for the inline way of the recorders.
+    OpenRun& OpenFor(Parallel::Position position, int sortKey, OpenRun::Kind kind)
+    {
+        Lane& lane = m_Lanes[position.lane];
+        OpenRun& run = m_OpenRuns[position.lane];
+        run.kind = kind;
+        run.generation = Generation();
+        run.sortKey = sortKey;
+        run.order = position.order;
+        run.next = lane.arena.Free();
+        run.end = lane.arena.End();
+        return run;
     }
 
     /// The common case, which needs no sorting.
@@ -520,12 +608,17 @@ private:
             return entities.Destroy(doomed);
         }
 
-        m_RunEntities.clear();
+        std::size_t count = 0;
+        for (std::size_t i = first; i < end; ++i)
+            count += commandAt(i).count;
+        m_RunEntities.resize(count);
+        Entity* next = m_RunEntities.data();
         for (std::size_t i = first; i < end; ++i)
         {
             const Command& run = commandAt(i);
-            for (const Entity entity : std::span(run.destroyed, run.count))
-                m_RunEntities.push_back(Resolve(entity));
+            next = std::ranges::transform(std::span(run.destroyed, run.count), next, [this](Entity entity) {
+                       return Resolve(entity);
+                   }).out;
         }
         entities.Destroy(m_RunEntities);
     }
@@ -612,6 +705,7 @@ private:
 
     void Clear()
     {
+        std::ranges::fill(m_OpenRuns, OpenRun{});
         for (Lane& lane : m_Lanes)
         {
             for (const auto& [destroy, value] : lane.destructors)
@@ -628,6 +722,7 @@ private:
     }
 
     std::array<Lane, Parallel::MaxThreads> m_Lanes;
+    std::array<OpenRun, Parallel::MaxThreads> m_OpenRuns;
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
     std::vector<Entity> m_Created;
@@ -638,7 +733,8 @@ private:
 };
 
 CommandRecorder::CommandRecorder()
-    : m_Recording(Recording::Acquire()), m_Generation(m_Recording->Generation())
+    : m_Recording(Recording::Acquire()), m_OpenRuns(m_Recording->OpenRuns()),
+      m_Generation(m_Recording->Generation())
 {
 }
 
@@ -664,7 +760,7 @@ Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types
     return Open().AddCreateInPlace(sortKey, types, block);
 }
 
-void CommandRecorder::RecordDestroy(int sortKey, Entity entity) const
+void CommandRecorder::RecordDestroyAnew(int sortKey, Entity entity) const
 {
     Open().AddDestroy(sortKey, entity);
 }
@@ -725,6 +821,13 @@ void CommandBuffer::Release() const
 void CommandBuffer::RecordForAll(Operation operation, const EntityQuery& query, ComponentTypeSpan types) const
 {
     Recording& recording = Open();
+    if (operation == Operation::Destroy)
+    {
+        return query.ForEachRun([&](const QueryRun& run) {
+            recording.AddDestructions(
+                Last, {run.archetype->Entities() + run.firstRow, static_cast<std::size_t>(run.count)});
+        });
+    }
     query.ForEach([&](Entity entity) { recording.Add(Last, operation, entity, types, nullptr); });
 }
 

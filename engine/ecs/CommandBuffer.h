@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/ecs/ComponentType.h"
+#include "engine/ecs/ParallelPosition.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace Orvane::Engine
@@ -40,13 +42,54 @@ protected:
     /// `values` has one value for each type, and they are moved from. `types` may be a temporary.
     Entity RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values = nullptr) const;
     Entity RecordInstantiate(int sortKey, Entity original) const;
-    void RecordDestroy(int sortKey, Entity entity) const;
     void Record(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types = {}) const;
     void Record(int sortKey, Operation operation, Entity entity, ComponentType type, void* value) const;
 
-    /// Moves the values straight into the buffer, where the types are known.
+    /// A destruction that continues the open run of its thread takes the inline way.
+    [[gnu::always_inline]] void RecordDestroy(int sortKey, Entity entity) const
+    {
+        const Parallel::Position position = ParallelPosition::Current();
+        OpenRun& run = m_OpenRuns[position.lane];
+        if (run.Continues(OpenRun::Destructions, m_Generation, position.order, sortKey, sizeof(Entity)))
+            [[likely]]
+        {
+            new (run.next) Entity(entity);
+            run.next += sizeof(Entity);
+            ++run.added;
+            return;
+        }
+        RecordDestroyAnew(sortKey, entity);
+    }
+
+    /// Moves the values straight into the buffer, where the types are known. A creation that continues the
+    /// open run of its thread takes the inline way, if its values move as bytes.
     template <class... Ts>
-    Entity RecordCreateWith(int sortKey, Ts&... values) const
+    [[gnu::always_inline]] Entity RecordCreateWith(int sortKey, Ts&... values) const
+    {
+        if constexpr ((MovesAsBytes<Ts> && ...))
+        {
+            static const ComponentType* const Types = TypesOf<Ts...>().data();
+            const Parallel::Position position = ParallelPosition::Current();
+            OpenRun& run = m_OpenRuns[position.lane];
+            if (run.types == Types && run.placeholdersLeft > 0 &&
+                run.Continues(OpenRun::Creations, m_Generation, position.order, sortKey, run.stride))
+                [[likely]]
+            {
+                std::byte* const block = run.next;
+                run.next += run.stride;
+                ++run.added;
+                --run.placeholdersLeft;
+                constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
+                std::size_t index = 0;
+                ((CopyBytesInto(block + Offsets[index++], values)), ...);
+                return {~run.placeholder++, static_cast<std::int32_t>(m_Generation)};
+            }
+        }
+        return RecordCreateAnew(sortKey, values...);
+    }
+
+    template <class... Ts>
+    [[gnu::noinline]] Entity RecordCreateAnew(int sortKey, Ts&... values) const
     {
         [[maybe_unused]] static constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
         std::byte* block = nullptr;
@@ -101,6 +144,13 @@ protected:
     }
 
     template <class T>
+    static void CopyBytesInto(void* place, const T& value)
+    {
+        if constexpr (!std::is_empty_v<T>)
+            std::memcpy(place, &value, sizeof(T));
+    }
+
+    template <class T>
     static void DestroyAt(void* place)
     {
         if constexpr (!std::is_empty_v<T>)
@@ -109,7 +159,42 @@ protected:
 
     Recording& Open() const;
 
+    /// The end of a thread's last command, where that is a run of creations of one lasting set of types, or
+    /// a run of destructions, and there is room after it. Recording continues it inline; anything else that
+    /// the thread records closes it first, and so does the end of the recording.
+    struct alignas(64) OpenRun
+    {
+        enum Kind : std::uint8_t
+        {
+            Closed,
+            Creations,
+            Destructions,
+        };
+
+        bool Continues(Kind asked, std::uint32_t generation, std::uint64_t atOrder, int atSortKey,
+                       std::size_t size) const
+        {
+            return kind == asked && this->generation == generation && order == atOrder &&
+                   sortKey == atSortKey && size <= static_cast<std::size_t>(end - next);
+        }
+
+        Kind kind = Closed;
+        std::uint32_t generation = 0;
+        int sortKey = 0;
+        std::uint32_t stride = 0;
+        std::int32_t placeholder = 0; ///< The index that the next creation's placeholder complements.
+        std::int32_t placeholdersLeft = 0;
+        std::uint32_t added = 0; ///< To the run's command, which counts them once the run is closed.
+        std::uint64_t order = 0;
+        std::byte* next = nullptr; ///< Where the next value block, or entity, goes.
+        std::byte* end = nullptr;  ///< Of the room.
+        const ComponentType* types = nullptr;
+    };
+
+    void RecordDestroyAnew(int sortKey, Entity entity) const;
+
     std::shared_ptr<Recording> m_Recording;
+    OpenRun* m_OpenRuns; ///< One for each lane, in the recording.
     std::uint32_t m_Generation;
 };
 
@@ -191,8 +276,11 @@ public:
     /// These return a placeholder, which stands for the entity in later commands of this buffer. Inside a
     /// recorded value it is replaced only if the component has `void VisitEntities(auto visit)`.
     template <ComponentValue... Ts>
-    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) Entity Create(Ts... values)
-    const { return RecordCreateWith(Last, values...); }
+    requires(!std::is_convertible_v<Ts, ComponentTypeSpan> && ...) [[gnu::always_inline]] Entity
+        Create(Ts... values) const
+    {
+        return RecordCreateWith(Last, values...);
+    }
     Entity Create(ComponentTypeSpan types) const { return RecordCreate(Last, types); }
     Entity Instantiate(Entity original) const { return RecordInstantiate(Last, original); }
 

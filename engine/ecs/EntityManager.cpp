@@ -170,6 +170,14 @@ void EntityManager::Destroy(std::span<const Entity> entities)
             continue;
         }
 
+        const std::size_t rows = RowsThatFollow(*source, entities.subspan(next));
+        if (rows > 1)
+        {
+            DestroyRows(*source, entities.subspan(next, rows));
+            next += rows;
+            continue;
+        }
+
         // Neighbours in one archetype leave together, stale entities among them being skipped as ever.
         std::size_t end = next + 1;
         for (; end < entities.size(); ++end)
@@ -222,6 +230,47 @@ void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> enti
         {
             rows.push_back(row);
         }
+    }
+    archetype.RemoveDetachedValues(rows, moves);
+}
+
+/// How many of the entities, which begin with one of the archetype, fill its rows one after another, in
+/// order, as a query or a run of creations leaves them.
+std::size_t EntityManager::RowsThatFollow(const Archetype& archetype, std::span<const Entity> entities) const
+{
+    const std::uint32_t firstRow = RecordOf(entities.front())->row;
+    std::size_t count = 1;
+    for (; count < entities.size(); ++count)
+    {
+        const Record* const record = RecordOf(entities[count]);
+        if (!record || record->archetype != archetype.Index() || record->row != firstRow + count)
+            break;
+    }
+    return count;
+}
+
+/// For such entities, only the rows past them that fill their gap move, and the others are not looked at.
+void EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
+{
+    const std::uint32_t firstRow = m_Records[entities.front().index].row;
+    for (const Entity entity : entities)
+        Release(entity);
+    const std::size_t size = archetype.Size();
+    const std::size_t moved = archetype.DetachRows(firstRow, entities.size());
+    std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
+    std::vector<RowMove>& moves = m_Catalog->removalMoves;
+    rows.clear();
+    moves.clear();
+    if (archetype.HasDestructors())
+    {
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            rows.push_back(static_cast<std::uint32_t>(firstRow + i));
+    }
+    for (std::size_t i = 0; i < moved; ++i)
+    {
+        const auto row = static_cast<std::uint32_t>(firstRow + i);
+        moves.push_back({.from = static_cast<std::uint32_t>(size - 1 - i), .to = row});
+        m_Records[archetype.Entities()[row].index].row = row;
     }
     archetype.RemoveDetachedValues(rows, moves);
 }

@@ -209,6 +209,8 @@ private:
     void Free(Entity entity);
     inline void Release(Entity entity);
     void DestroyIn(Archetype& archetype, std::span<const Entity> entities);
+    std::size_t RowsThatFollow(const Archetype& archetype, std::span<const Entity> entities) const;
+    void DestroyRows(Archetype& archetype, std::span<const Entity> entities);
     void Move(Entity entity, Archetype& target);
     void Vacate(const Record& record);
 

@@ -7,9 +7,9 @@
 namespace Orvane::Engine::ParallelPosition
 {
 
-// The state behind `Parallel::CurrentPosition`, for the library's own code that asks for it with every
-// command it records. The library is never unloaded and is loaded with the program, so the cheapest model
-// of thread-local storage serves.
+// The state behind `Parallel::CurrentPosition`, for the recording of commands, which asks for it with every
+// command, inline. The engine is never unloaded and is loaded with the program, so the cheapest model of
+// thread-local storage serves, also for the code of libraries that are loaded later.
 
 /// The order of code outside loops. A loop takes the next numbers for its batches.
 extern constinit std::atomic<std::uint64_t> serialOrder;

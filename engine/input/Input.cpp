@@ -156,6 +156,20 @@ struct State
         return true;
     }
 
+    /// What the devices reported is over when the engine shuts down; the listeners stay.
+    void Forget()
+    {
+        reports.clear();
+        pointer = {};
+        scroll = {};
+        buttons.clear();
+        keys.clear();
+        touches.clear();
+        keystrokes.clear();
+        leadingFinger.reset();
+        textEntry = false;
+    }
+
     void LeadPointer(const Touch& touch)
     {
         if (leadingFinger != touch.fingerID)
@@ -178,7 +192,13 @@ void UpdateInput()
     TheState().updated.Raise();
 }
 
+void ForgetInput()
+{
+    TheState().Forget();
+}
+
 [[maybe_unused]] const bool Scheduled = (MainLoop::On(Phase::Input).Add(&UpdateInput), true);
+[[maybe_unused]] const bool Forgotten = (MainLoop::On(Phase::Shutdown).Add(&ForgetInput), true);
 
 } // namespace
 

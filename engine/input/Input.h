@@ -66,7 +66,8 @@ struct Keystroke
 
 /// The pointer, the fingers and the keyboard as they stand for one whole frame. Positions are screen pixels
 /// from the bottom left. The primary button also counts as a touch, and the first touch as the pointer with
-/// its primary button. Main thread only.
+/// its primary button. Main thread only. Whatever is held or waiting is let go when the main loop shuts
+/// down.
 class Input
 {
 public:

@@ -34,6 +34,7 @@ enum class HttpMethod
 {
     Get,
     Post,
+    Put,
 };
 
 /// The first and the last byte wanted.
@@ -64,6 +65,13 @@ struct HttpRequest
     /// Takes the body of a successful response piece by piece, in place of `HttpResponse::body`. It runs on
     /// the transferring thread; an exception ends the transfer with `HttpFault::Receiver`.
     std::function<void(const HttpResponse& head, std::string_view piece)> receiver{};
+    /// The body of a PUT, read piece by piece on the transferring thread in place of `body`: it fills the
+    /// buffer and returns how much it wrote, 0 at the end. An exception ends the transfer with
+    /// `HttpFault::Receiver`.
+    std::function<std::size_t(char* buffer, std::size_t size)> source{};
+    std::int64_t sourceLength = -1; ///< The length of what `source` gives; -1 when it is not known.
+    /// Hears the bytes of the body sent so far, on the transferring thread.
+    std::function<void(std::int64_t sent)> sent{};
 };
 
 enum class HttpState

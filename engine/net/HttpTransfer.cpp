@@ -90,10 +90,64 @@ HttpTransfer::HttpTransfer(HttpRequest request, Http::Progress progress)
                          static_cast<curl_off_t>(m_Request.body.size()));
         curl_easy_setopt(m_Handle, CURLOPT_POSTFIELDS, m_Request.body.data());
     }
+    if (m_Request.method == HttpMethod::Put)
+        SetUpload();
     if (const auto& range = m_Request.range)
         curl_easy_setopt(m_Handle, CURLOPT_RANGE, fmt::format("{}-{}", range->first, range->last).c_str());
     SetHeaders();
     SetTimeouts();
+}
+
+void HttpTransfer::SetUpload()
+{
+    curl_easy_setopt(m_Handle, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_Handle, CURLOPT_READFUNCTION, &OnRead);
+    curl_easy_setopt(m_Handle, CURLOPT_READDATA, this);
+    const std::int64_t length =
+        m_Request.source ? m_Request.sourceLength : static_cast<std::int64_t>(m_Request.body.size());
+    if (length >= 0)
+        curl_easy_setopt(m_Handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
+    if (m_Request.sent)
+    {
+        curl_easy_setopt(m_Handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFOFUNCTION, &OnSent);
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFODATA, this);
+    }
+}
+
+std::size_t HttpTransfer::OnRead(char* buffer, std::size_t, std::size_t size, void* self)
+{
+    auto& transfer = *static_cast<HttpTransfer*>(self);
+    try
+    {
+        if (transfer.m_Request.source)
+            return std::min(transfer.m_Request.source(buffer, size), size);
+        const std::string& body = transfer.m_Request.body;
+        const std::size_t count = std::min(size, body.size() - transfer.m_BodyRead);
+        std::copy_n(body.data() + transfer.m_BodyRead, count, buffer);
+        transfer.m_BodyRead += count;
+        return count;
+    }
+    catch (const std::exception&)
+    {
+        transfer.m_ReceiverException = std::current_exception();
+        return CURL_READFUNC_ABORT;
+    }
+}
+
+int HttpTransfer::OnSent(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
+{
+    auto& transfer = *static_cast<HttpTransfer*>(self);
+    try
+    {
+        transfer.m_Request.sent(static_cast<std::int64_t>(sent));
+    }
+    catch (const std::exception&)
+    {
+        transfer.m_ReceiverException = std::current_exception();
+        return 1;
+    }
+    return 0;
 }
 
 HttpTransfer::~HttpTransfer()

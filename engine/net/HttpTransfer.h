@@ -34,11 +34,15 @@ private:
 
     static std::size_t OnHeader(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
+    static std::size_t OnRead(char* buffer, std::size_t, std::size_t size, void* self);
+    static int OnSent(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent);
+    void SetUpload();
 
     HttpRequest m_Request;
     Http::Progress m_Progress;
     HttpResponse m_Response;
     std::int64_t m_Received = 0;
+    std::size_t m_BodyRead = 0;
     bool m_BodySkipped = false;
     std::exception_ptr m_ReceiverException;
     std::array<char, CURL_ERROR_SIZE> m_ErrorText{};

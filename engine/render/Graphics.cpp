@@ -53,6 +53,7 @@ struct State
     std::vector<Rank> ranks;
     Event<> beforeDrawing;
     Ref<Mesh> debugMesh;
+    bool drawing = true;
 };
 
 State& TheState()
@@ -204,6 +205,13 @@ void DrawFrame()
 {
     State& state = TheState();
     RunGuarded([&] { state.beforeDrawing.Raise(); });
+    if (!state.drawing)
+    {
+        std::swap(state.current, state.last);
+        state.current.count = 0;
+        state.current.debugLines.clear();
+        return;
+    }
     IssueDebugLines();
     const std::vector<Ref<Camera>> cameras = Camera::All();
     RunGuarded(&PrepareScreen, cameras);
@@ -251,6 +259,16 @@ void Graphics::DrawOverlay(const Mesh& mesh, const Material& material, const Mat
                            const PropertyBlock* properties, const DrawSettings& settings)
 {
     Record(mesh, material, {&matrix, 1}, properties, settings, true);
+}
+
+void Graphics::SetDrawing(bool on)
+{
+    TheState().drawing = on;
+}
+
+bool Graphics::IsDrawing()
+{
+    return TheState().drawing;
 }
 
 void Graphics::DrawDebugLine(const Vector3& from, const Vector3& to, const Color& color)

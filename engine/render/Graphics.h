@@ -77,6 +77,11 @@ public:
     static std::span<const DrawCall> LastDraws();
     static std::span<const DebugLine> LastDebugLines();
 
+    /// While off, as for a window that cannot be seen, frames record their draws and list them in
+    /// `LastDraws`, but no camera draws and nothing reaches the screen. On at first.
+    static void SetDrawing(bool on);
+    static bool IsDrawing();
+
 private:
     friend class Camera;
 

@@ -4,6 +4,7 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/Json.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/scene/MainLoop.h"
 
 namespace Orvane::Engine
 {
@@ -204,6 +205,18 @@ PropertyBlock& Shader::Globals()
 {
     return Immortal<Registry>().globals;
 }
+
+namespace
+{
+
+void ClearGlobals()
+{
+    Shader::Globals().Clear();
+}
+
+[[maybe_unused]] const bool GlobalsCleared = (MainLoop::On(Phase::Shutdown).Add(&ClearGlobals), true);
+
+} // namespace
 
 bool Shader::IsSupported() const
 {

@@ -37,6 +37,7 @@ public:
     static Ref<Shader> Find(std::string_view name);
 
     /// What every shader sees unless its material or draw says otherwise. The y of "_Time" is the game time.
+    /// Emptied when the main loop shuts down.
     static PropertyBlock& Globals();
 
     const RenderState& State() const { return m_State; }

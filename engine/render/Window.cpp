@@ -5,6 +5,7 @@
 
 #include <GLES3/gl31.h>
 #include <SDL2/SDL.h>
+#include <stdexcept>
 
 namespace Orvane::Engine
 {
@@ -17,18 +18,40 @@ void Require(bool succeeded)
         throw std::runtime_error(fmt::format("cannot open a window: {}", SDL_GetError()));
 }
 
-void StartVideo()
+/// Starts the video on the display, or else off screen; gives the reason when it is off screen and that was
+/// not asked for.
+std::string StartVideo()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Through EGL, which is what the GL functions that we link talk to.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-    if (hasDisplay && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        return;
+    const char* const asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* const x11 = SDL_getenv("DISPLAY");
+    const char* const wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string reason = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+    if ((x11 && *x11) || (wayland && *wayland))
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        {
+            // Without an answer from the display the video may still start on a driver that shows nothing.
+            const std::string_view driver = SDL_GetCurrentVideoDriver();
+            if (driver == "x11" || driver == "wayland" || (asked && *asked))
+                return {};
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        reason = x11 && *x11 ? fmt::format("the display {} (DISPLAY) does not answer", x11)
+                             : fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
+    }
+    else if (asked && *asked)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return {};
+    }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     Require(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+    return reason;
 }
 
 void SendKey(SDL_Keycode code, bool down)
@@ -68,20 +91,29 @@ void SendTouch(const SDL_TouchFingerEvent& finger, TouchPhase phase)
 
 } // namespace
 
-Window::Window(const std::string& title, int width, int height) : m_Size(width, height)
+Window::Window(const std::string& title, int width, int height, WindowSize sizing)
+    : m_Size(width, height), m_FixedScreen(sizing == WindowSize::Exact)
 {
-    StartVideo();
+    m_OffScreenReason = StartVideo();
     try
     {
         Open(title, width, height);
+        Gpu::Attach();
+        const int largest = std::min(Gpu::MaxTextureSize(), Picture::mc_LargestSide);
+        if (width > largest || height > largest)
+            throw std::length_error(
+                fmt::format("cannot draw frames of {}x{}: the largest side that this renderer draws is {}",
+                            width, height, largest));
     }
     catch (...)
     {
+        Gpu::Detach();
         Close();
         throw;
     }
-    Gpu::Attach();
     Screen::SetResolution(width, height);
+    if (!m_FixedScreen)
+        FitDisplay();
 }
 
 Window::~Window()
@@ -104,6 +136,41 @@ void Window::Open(const std::string& title, int width, int height)
     Require(m_Window);
     m_Context = SDL_GL_CreateContext(m_Window);
     Require(m_Context);
+}
+
+void Window::FitDisplay()
+{
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const int display = SDL_GetWindowDisplayIndex(m_Window);
+    SDL_Rect usable{};
+    if (driver == "offscreen" || display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    // The window manager tells the frame's size once it has framed the window, which takes a moment.
+    constexpr int FrameChecks = 40;
+    constexpr Uint32 FrameCheckDelay = 5;
+    for (int check = 0; check < FrameChecks; ++check)
+    {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) == 0 &&
+            top + left + bottom + right > 0)
+            break;
+        top = left = bottom = right = 0;
+        SDL_Delay(FrameCheckDelay);
+    }
+    const Vector2 room(usable.w - left - right, usable.h - top - bottom);
+    const float scale =
+        std::min({1.0f, room.x / static_cast<float>(m_Size.x), room.y / static_cast<float>(m_Size.y)});
+    const Vector2Int size(std::max(1, static_cast<int>(std::floor(m_Size.x * scale))),
+                          std::max(1, static_cast<int>(std::floor(m_Size.y * scale))));
+    SDL_SetWindowSize(m_Window, size.x, size.y);
+    SDL_SetWindowPosition(m_Window, usable.x + left + (static_cast<int>(room.x) - size.x) / 2,
+                          usable.y + top + (static_cast<int>(room.y) - size.y) / 2);
+    m_Size = size;
+    Screen::SetResolution(size.x, size.y);
 }
 
 void Window::Close()
@@ -159,7 +226,7 @@ void Window::HandleWindowEvent(const SDL_Event& event)
     {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (const Vector2Int size(event.window.data1, event.window.data2);
-            std::exchange(m_Size, size) != size)
+            std::exchange(m_Size, size) != size && !m_FixedScreen)
             Screen::SetResolution(size.x, size.y);
         return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -11,14 +11,27 @@ union SDL_Event;
 namespace Orvane::Engine
 {
 
+/// How a window on a display takes the size it is given.
+enum class WindowSize
+{
+    /// The window and the screen have that size, whatever room the display has. When the window cannot have
+    /// it, frames are still drawn at that size and shown scaled, and a resize by the user is shown scaled
+    /// too.
+    Exact,
+    /// The size is scaled down, keeping its aspect, until the window with its frame fits the usable area of
+    /// the display. The screen then follows the window's size as the user changes it.
+    FitDisplay,
+};
+
 /// The program's window, which brings the graphics device with it and gives the screen its size. Where there
-/// is no display it exists off screen. There is at most one at a time.
+/// is no display it exists off screen, at exactly its size. There is at most one at a time.
 class Window
 {
 public:
-    /// Throws `std::runtime_error` when the system has no OpenGL ES 3.1 to offer.
+    /// Throws `std::runtime_error` when the system has no OpenGL ES 3.1 to offer, and `std::length_error`
+    /// when it cannot draw frames of that size.
     explicit Window(const std::string& title, int width = Screen::mc_DefaultWidth,
-                    int height = Screen::mc_DefaultHeight);
+                    int height = Screen::mc_DefaultHeight, WindowSize sizing = WindowSize::Exact);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
@@ -29,12 +42,22 @@ public:
     /// Shows the last frame.
     void Present();
 
+    bool IsMinimized() const { return m_IsMinimized; }
+
+    /// The size of the window on the display, which may differ from the screen's.
+    Vector2Int Size() const { return m_Size; }
+
+    /// Why the window is off screen although no one asked for that; empty when it is on a display, or off
+    /// screen because `SDL_VIDEODRIVER` said so.
+    const std::string& OffScreenReason() const { return m_OffScreenReason; }
+
     Event<> closeRequested;
     Event<bool> focusChanged;
     Event<bool> minimizedChanged;
 
 private:
     void Open(const std::string& title, int width, int height);
+    void FitDisplay();
     void Close();
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
@@ -43,6 +66,9 @@ private:
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;
     Vector2Int m_Size;
+    std::string m_OffScreenReason;
+    /// The screen keeps its size when the window changes.
+    bool m_FixedScreen = true;
     bool m_IsMinimized = false;
     /// The swap interval the context was last given; -2 until the first frame sets it.
     int m_SwapInterval = -2;

@@ -28,6 +28,11 @@ constinit Times times;
 
 } // namespace
 
+void FrameTime::Restart()
+{
+    times = Times{};
+}
+
 int FrameTime::Count()
 {
     return times.count;

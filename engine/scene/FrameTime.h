@@ -41,6 +41,9 @@ private:
 
     /// Enters the next fixed step that is due; false, and back in the frame, when there is none.
     static bool NextFixedStep();
+
+    /// Back before the first frame, with the default scale and step, once the main loop has shut down.
+    static void Restart();
 };
 
 } // namespace Orvane::Engine

@@ -120,6 +120,14 @@ void MainLoop::Shutdown()
     Run(Phase::Shutdown);
     MainThread::DropPosted();
     Objects::DestroyAll();
+
+    // A later frame begins a new run of the engine.
+    auto& loop = Immortal<Loop>();
+    loop.lastTick.reset();
+    loop.paused = false;
+    loop.focused = true;
+    quitRequested = false;
+    FrameTime::Restart();
 }
 
 } // namespace Orvane::Engine

@@ -45,7 +45,7 @@ public:
     static bool IsQuitRequested();
 
     /// The quit hooks, then the destruction of the scenes, `Phase::Shutdown`, and the destruction of the
-    /// rest.
+    /// rest. Then the frame times start again from zero, focused and not paused, for a new run.
     static void Shutdown();
 
 private:

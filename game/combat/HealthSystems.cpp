@@ -9,6 +9,8 @@
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 namespace Orvane
 {
 
@@ -76,35 +78,55 @@ void HealthManageSystem::OnUpdate()
     figures->clear();
 }
 
+struct HealthServerSystem::Wanted
+{
+    struct Found
+    {
+        Entity entity;
+        HealthComponent health;
+    };
+
+    boost::unordered_flat_map<std::uint32_t, Found> byID;
+};
+
+HealthServerSystem::HealthServerSystem() : m_Wanted(std::make_unique<Wanted>()) {}
+
+HealthServerSystem::~HealthServerSystem() = default;
+
+// Only the ids of the frame's entries are looked for, so that a frame costs no allocation and the walk over
+// every unit looks into a table of the entries' size.
 void HealthServerSystem::OnUpdate()
 {
     Buffer<HealthServerBufElement>* const mailbox = Entities().Singleton<HealthServerBufElement>();
     if (!mailbox || mailbox->empty())
         return;
 
-    m_Lookup.clear();
-    m_HealthQuery.ForEach([this](Entity entity, const HealthComponent& health, const UniqueIDComponent& id) {
-        m_Lookup.try_emplace(id.identify, HealthEntity{entity, health});
+    auto& wanted = m_Wanted->byID;
+    wanted.clear();
+    for (const HealthServerBufElement& entry : *mailbox)
+        wanted.try_emplace(entry.uniqueID);
+    m_HealthQuery.ForEach([&](Entity entity, const HealthComponent& health, const UniqueIDComponent& id) {
+        const auto found = wanted.find(id.identify);
+        if (found != wanted.end() && !found->second.entity)
+            found->second = {entity, health};
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
     for (const HealthServerBufElement& entry : *mailbox)
     {
-        const auto found = m_Lookup.find(entry.uniqueID);
-        if (found == m_Lookup.end())
+        const auto& [entity, health] = wanted.find(entry.uniqueID)->second;
+        if (!entity)
             continue;
-        const auto& [entity, health] = found->second;
         std::int32_t current = entry.current;
         if (current < 1)
         {
             commands.SetEnabled<HealthZeroTag>(entity, true);
             current = 0;
         }
-        commands.Set(entity, HealthComponent{.fullShow = health.fullShow,
-                                             .offsetY = health.offsetY,
-                                             .current = current,
-                                             .limit = entry.limit,
-                                             .heal = health.heal});
+        HealthComponent synced = health;
+        synced.current = current;
+        synced.limit = entry.limit;
+        commands.Set(entity, synced);
     }
     mailbox->clear();
 }

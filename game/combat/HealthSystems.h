@@ -9,7 +9,7 @@
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
 
-#include <unordered_map>
+#include <memory>
 
 namespace Orvane
 {
@@ -45,20 +45,19 @@ class HealthServerSystem final : public Engine::System
 public:
     using UpdateInGroup = CommonLogicGroup;
 
-    /// An entity in the frame's lookup and the health it had.
-    struct HealthEntity
-    {
-        Engine::Entity entity;
-        HealthComponent health;
-    };
+    HealthServerSystem();
+    ~HealthServerSystem() override;
 
 private:
+    /// The unique ids of the frame's entries, with the first entity that has each and the health it had.
+    struct Wanted;
+
     void OnUpdate() override;
 
     Engine::Query<const HealthComponent, const UniqueIDComponent, Engine::Without<RemoveTag, DieTag>>
         m_HealthQuery{*this, Engine::Required};
     Engine::Query<HealthServerBufElement> m_ServerQuery{*this, Engine::Required};
-    std::unordered_map<std::uint32_t, HealthEntity> m_Lookup;
+    std::unique_ptr<Wanted> m_Wanted;
 };
 
 } // namespace Orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/Entity.h"
+#include "game/combat/DamageComponents.h"
 
 namespace Orvane
 {
@@ -27,6 +28,14 @@ struct HitTag
 struct HittedTag
 {
     static constexpr auto Kind = Engine::ComponentKind::Enableable;
+};
+
+/// An entity's incoming hits in order of arrival; the hit resolution drains it every frame.
+struct HitBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    DamageResult data;
 };
 
 } // namespace Orvane

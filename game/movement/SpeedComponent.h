@@ -1,21 +1,11 @@
 #pragma once
 
-#include "engine/base/Enum.h"
+#include "game/ground/SpeedAdjustMode.h"
 
 #include <cstdint>
 
 namespace Orvane
 {
-
-/// What a speed request changes. There is no value 0; any other value changes nothing.
-enum class SpeedAdjustMode : std::int32_t
-{
-    AccelRate = 1,
-    DecelRate = 2,
-    MoveFix = 3,
-    TurnFix = 4,
-};
-ORVANE_ENUM(SpeedAdjustMode, AccelRate, DecelRate, MoveFix, TurnFix)
 
 /// An entity's speeds, per second, and the permanent modifiers they are computed from. Readers take
 /// `currentMove` and `currentTurn`; changes arrive as `SpeedAdjustBufElement` requests.

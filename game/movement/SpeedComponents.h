@@ -10,14 +10,6 @@
 namespace Orvane
 {
 
-/// Whether a speed request is folded into the record or kept for a time.
-enum class SpeedAdjustValid : std::int32_t
-{
-    Permanent = 0,
-    Time = 1,
-};
-ORVANE_ENUM(SpeedAdjustValid, Permanent, Time)
-
 enum class SpeedConvertMode : std::int32_t
 {
     Once = 0,

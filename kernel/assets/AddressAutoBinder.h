@@ -3,6 +3,8 @@
 #include "engine/content/Handle.h"
 #include "engine/scene/SceneObject.h"
 
+#include <optional>
+
 namespace Orvane
 {
 
@@ -53,6 +55,22 @@ public:
     {
         if (const Engine::Ref<Self> binder = BinderOf(owner))
             binder->Remove(handle);
+    }
+
+    /// Takes the asset's handle back from `owner` without releasing it, so that the caller keeps the asset
+    /// loaded; nothing when `owner` does not hold it.
+    static std::optional<Engine::AssetHandle<T>> Detach(Engine::Ref<Engine::SceneObject> owner,
+                                                        Engine::Ref<T> asset)
+    {
+        const Engine::Ref<Self> binder = BinderOf(owner);
+        if (!binder)
+            return std::nullopt;
+        const auto record = std::ranges::find(binder->m_Datas, asset, &BindData::asset);
+        if (record == binder->m_Datas.end())
+            return std::nullopt;
+        Engine::AssetHandle<T> handle = record->handle;
+        binder->m_Datas.erase(record);
+        return handle;
     }
 
     void Add(Engine::AssetHandle<T> handle, Engine::Ref<T> asset) final

@@ -29,6 +29,7 @@
 #include "kernel/core/platform/JavaBridge.h"
 #include "kernel/core/runtime/MainThreadInvoker.h"
 #include "kernel/core/time/TimerManager.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "kernel/events/callbacks/CallbackDispatcher.h"
@@ -135,6 +136,7 @@ void Driver::StopServices(Component& driver)
     SystemConfig::Exit();
     SystemSwitch::Exit();
     ApplicationPackManager::Exit();
+    DataSOManager::Exit();
 }
 
 void Driver::AgreementInitialize()

@@ -32,6 +32,7 @@
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/services/payment/PaymentManager.h"
 #include "kernel/states/StateSetUtils.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/MeshUtils.h"
@@ -120,6 +121,7 @@ Routine GameInitializer::InitCoroutine()
     co_await Engine::NextFrame();
 
     StartupSteps::Milestone("payment manager", 22);
+    PaymentManager::Instance().InitPayment();
     InitProgress(22);
     co_await Engine::NextFrame();
 

@@ -18,27 +18,30 @@ namespace
 /// What is known of one table class.
 struct Slot
 {
-    explicit Slot(const Engine::Type& tableType) : type(tableType) {}
+    explicit Slot(const Type& tableType) : type(tableType) {}
 
-    /// The table that is cached first stays. Only its handle is kept, so that what it refers to stays loaded.
-    void Adopt(Engine::Ref<Engine::DataAsset> asset, const AnyHandle& handle)
+    /// The table that is cached first stays. Its handle is kept, so that what it refers to stays loaded.
+    void Adopt(Ref<DataAsset> asset, const AnyHandle& handle)
     {
         if (!table && asset)
         {
             table = asset->Data().GetType()->Is(type) ? asset->Get<IDataSO>() : nullptr;
             if (table)
+            {
+                tableHandle = handle;
                 return;
+            }
             LogManager::Error("DataSOManager data type does not match: " + type.fullName);
         }
         AddressManager::Release(handle);
     }
 
-    void StartLoad(Engine::Action<> completed)
+    void StartLoad(Action<> completed)
     {
         isLoading = true;
-        AddressManager::LoadAssetAsync<Engine::DataAsset>(
+        AddressManager::LoadAssetAsync<DataAsset>(
             DataSOManager::ConvertKey(type),
-            [this, completed](Engine::Ref<DataAsset> asset, AssetHandle<DataAsset> handle) {
+            [this, completed](Ref<DataAsset> asset, AssetHandle<DataAsset> handle) {
                 Adopt(asset, handle);
                 isLoading = false;
                 completed();
@@ -57,8 +60,17 @@ struct Slot
             LogManager::Error("DataSOManager data not found when handle await: " + type.name);
     }
 
-    const Engine::Type& type;
+    /// Forgets the table and whoever waits for it; a load under way still completes into the slot.
+    void Clear()
+    {
+        table = nullptr;
+        awaits.clear();
+        AddressManager::Release(std::exchange(tableHandle, {}));
+    }
+
+    const Type& type;
     std::shared_ptr<const IDataSO> table;
+    AnyHandle tableHandle;
     bool isLoading = false;
     std::vector<DataFunc<IDataSO>> awaits;
 };
@@ -69,33 +81,33 @@ struct State
 };
 
 /// A slot is never removed or moved.
-Slot& SlotOf(const Engine::Type& type)
+Slot& SlotOf(const Type& type)
 {
-    return Engine::Immortal<State>().slots.try_emplace(&type, type).first->second;
+    return Immortal<State>().slots.try_emplace(&type, type).first->second;
 }
 
 } // namespace
 
-std::string DataSOManager::ConvertKey(const Engine::Type& type)
+std::string DataSOManager::ConvertKey(const Type& type)
 {
     return fmt::format("{}{}.asset", mc_Prefix, type.name);
 }
 
-const IDataSO* DataSOManager::Get(const Engine::Type& type)
+const IDataSO* DataSOManager::Get(const Type& type)
 {
     Slot& slot = SlotOf(type);
     if (slot.table)
         return slot.table.get();
 
-    Engine::AssetHandle<Engine::DataAsset> handle;
-    const Engine::Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
+    AssetHandle<DataAsset> handle;
+    const Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
     slot.Adopt(asset, handle);
     if (!slot.table)
         LogManager::Error("DataSOManager cannot find the data: " + type.fullName);
     return slot.table.get();
 }
 
-void DataSOManager::AsyncGet(const Engine::Type& type, DataFunc<IDataSO> callback)
+void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)
 {
     Slot& slot = SlotOf(type);
     if (slot.table)
@@ -109,14 +121,20 @@ void DataSOManager::AsyncGet(const Engine::Type& type, DataFunc<IDataSO> callbac
 
     slot.StartLoad([&slot, callback] {
         if (slot.table)
-            Engine::RunGuarded(callback, *slot.table);
+            RunGuarded(callback, *slot.table);
         else
             LogManager::Error("DataSOManager cannot load the data: " + slot.type.fullName);
         slot.HandleAwait();
     });
 }
 
-void DataSOManager::Perch(const Engine::Type& type)
+void DataSOManager::Exit()
+{
+    for (auto& [type, slot] : Immortal<State>().slots)
+        slot.Clear();
+}
+
+void DataSOManager::Perch(const Type& type)
 {
     Slot& slot = SlotOf(type);
     if (slot.table || slot.isLoading)

@@ -9,7 +9,7 @@ template <class T>
 using DataFunc = Engine::Action<const T&>;
 
 /// Hands out the configuration tables, on the main thread. The table `T` is the data asset "SO/T.asset"; it
-/// is loaded once and kept for the rest of the process. A load that fails is tried again by the next request.
+/// is loaded once and kept until `Exit`. A load that fails is tried again by the next request.
 ///
 ///     DataSOManager::AsyncGet<GridSOConfig>([](const GridSOConfig& grids) { Build(grids.Get(1)); });
 class DataSOManager
@@ -42,6 +42,10 @@ public:
     {
         Perch(Engine::TypeOf<T>());
     }
+
+    /// Gives every table back, when the services stop; waiting callers are dropped without a call. A later
+    /// request loads the table anew.
+    static void Exit();
 
     /// The address of a table's asset.
     static std::string ConvertKey(const Engine::Type& type);

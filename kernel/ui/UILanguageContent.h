@@ -19,4 +19,18 @@ class UILanguageContent final : public Engine::Component
     ORVANE_TYPE(UILanguageContent, Engine::Component, m_RichText, m_Text, m_Key)
 };
 
+/// Fills its label with a text of the scene's `LocalLanguages` when it starts, for the views that show before
+/// the language table is there. Without such a text the label keeps its own.
+class UILocalLanguageContent final : public Engine::Component
+{
+    void OnCreate() override;
+    void OnStart() override;
+
+    /// That of its own object unless it is set.
+    Engine::Ref<Engine::TextLabel> m_Text;
+    int m_TextID = -1;
+
+    ORVANE_TYPE(UILocalLanguageContent, Engine::Component, m_Text, m_TextID)
+};
+
 } // namespace Orvane

@@ -16,6 +16,8 @@ struct FieldLayout
     static constexpr float mc_HalfSide = 18.0f;
     static constexpr std::uint32_t mc_PlayerID = 1;
     static constexpr int mc_DefaultUnits = 200;
+    /// The largest field that the sample server and the client are measured for.
+    static constexpr int mc_MostUnits = 10000;
     static constexpr std::int32_t mc_HealthLimit = 200;
 
     static constexpr std::uint8_t TeamOf(std::uint32_t uniqueID) { return uniqueID % 2 == 1 ? 1 : 2; }

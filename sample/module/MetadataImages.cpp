@@ -6,13 +6,28 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
+
+namespace
+{
+constexpr int UsageError = 2;
+constexpr std::string_view Usage =
+    "usage: orvane-module-metadata FOLDER\n"
+    "Writes the metadata images of the libraries that this build's module is built "
+    "against into FOLDER.\n";
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
     {
-        std::cerr << "usage: orvane-module-metadata FOLDER\n";
-        return 2;
+        std::cout << Usage;
+        return 0;
+    }
+    if (argc != 2 || std::string_view(argv[1]).starts_with('-'))
+    {
+        std::cerr << Usage;
+        return UsageError;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);

@@ -38,6 +38,7 @@
 #include "kernel/ui/UIManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
+#include "sample/module/ConnectionStatus.h"
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldLayout.h"
@@ -59,6 +60,7 @@ static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
               "the field speaks on the game socket");
 
 constexpr std::string_view mc_JoystickTemplate = "UI/FieldJoystick.prefab";
+constexpr std::string_view mc_Logo = "Logo";
 constexpr Engine::Color mc_Sky{0.30f, 0.50f, 0.32f, 1.0f};
 /// Depth by height: a unit further up the field stands further back.
 constexpr float mc_DepthPerHeight = 0.01f;
@@ -189,6 +191,7 @@ void SampleField::Exit()
     if (!state.started)
         return;
     state = {};
+    ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
 }
@@ -207,17 +210,22 @@ void SampleField::ConnectToServer()
     if (!HasConnector())
         NetConnectorManager::Register(row->id, row->connectType, row->minProtocol, row->maxProtocol,
                                       row->connectName);
-    NetConnectorManager::SetConnectedEvent(mc_Connector, Action<>([] {
-                                               if (FieldState().open)
-                                                   ReportToServer();
-                                           }));
-    if (SystemSwitch::LocalMode())
+    const bool local = SystemSwitch::LocalMode();
+    const std::string host = local ? "" : ClientConfig::GetIP(mc_ServerKey);
+    const int port = local ? 0 : ClientConfig::GetPort(mc_ServerKey);
+    const Action<> reconnect = host.empty() || port <= 0 ? Action<>() : Action<>([host, port] {
+        NetConnectorManager::Connect(mc_Connector, {host, port, true, false});
+    });
+    ConnectionStatus::Watch(mc_Connector, Action<>([] {
+                                if (FieldState().open)
+                                    ReportToServer();
+                            }),
+                            reconnect);
+    if (local)
         return;
-    const std::string host = ClientConfig::GetIP(mc_ServerKey);
-    const int port = ClientConfig::GetPort(mc_ServerKey);
-    if (host.empty() || port <= 0)
+    if (!reconnect)
         return LogManager::Warning("SampleField knows no game server; the field stays offline");
-    NetConnectorManager::Connect(mc_Connector, {host, port, true, false});
+    reconnect();
 }
 
 void SampleField::ReportToServer()
@@ -252,6 +260,9 @@ void SampleField::PrepareCamera()
     camera->orthographic = true;
     camera->orthographicSize = mc_ViewHalfHeight;
     camera->backgroundColor = mc_Sky;
+    // The start-up scene's logo stays under the views; the field covers it.
+    if (const Ref<SceneObject> logo = SceneObject::Find(std::string(mc_Logo)))
+        logo->SetActive(false);
     Transform& transform = camera->GetTransform();
     transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     transform.SetPosition(FieldLayout::StartOf(FieldLayout::mc_PlayerID) - mc_CameraDistance * Axis::Forward);

@@ -23,6 +23,9 @@ namespace
 namespace http = boost::beast::http;
 using Tcp = boost::asio::ip::tcp;
 
+/// Large enough for the uploads of the tests and benchmarks.
+constexpr std::uint64_t mc_LargestRequestBody = std::uint64_t{256} << 20;
+
 /// Waits in real time; false when the server stops meanwhile.
 bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop)
 {
@@ -34,8 +37,10 @@ bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop)
 
 ServedRequest ReadRequest(Tcp::socket& socket, boost::beast::flat_buffer& buffer)
 {
-    http::request<http::string_body> message;
-    http::read(socket, buffer, message);
+    http::request_parser<http::string_body> parser;
+    parser.body_limit(mc_LargestRequestBody);
+    http::read(socket, buffer, parser);
+    http::request<http::string_body> message = parser.release();
 
     ServedRequest request{message.method_string(), message.target(), {}, std::move(message.body())};
     for (const auto& field : message)

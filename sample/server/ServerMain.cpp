@@ -49,6 +49,8 @@ void PrintLine(const std::string& line)
     std::fflush(stdout);
 }
 
+constexpr int mc_UsageError = 2;
+
 } // namespace
 
 int main(int argumentCount, char** arguments)
@@ -73,10 +75,27 @@ int main(int argumentCount, char** arguments)
     commandLine.add_option("--ports-file", portsFile, "Writes the ports there once the server listens")
         ->option_text("FILE");
     int units = FieldLayout::mc_DefaultUnits;
-    commandLine.add_option("--units", units, "The number of units on the play field, the players' included")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+    commandLine
+        .add_option(
+            "--units", units,
+            fmt::format("The number of units on the play field, the players' included; {} by default, "
+                        "{} at most",
+                        FieldLayout::mc_DefaultUnits, FieldLayout::mc_MostUnits))
+        ->check(CLI::Range(1, FieldLayout::mc_MostUnits))
         ->option_text("N");
-    CLI11_PARSE(commandLine, argumentCount, arguments);
+    try
+    {
+        commandLine.parse(argumentCount, arguments);
+    }
+    catch (const CLI::Success& help)
+    {
+        return commandLine.exit(help);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        fmt::print(stderr, "orvane-sample-server: {}\n", error.what());
+        return mc_UsageError;
+    }
     settings.pieceDelay = std::chrono::milliseconds(pieceDelay);
 
     // A shell starts background programs with SIGINT ignored, and an ignored signal never reaches sigwait.

@@ -139,6 +139,82 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
+TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideIt)
+{
+    Run(fmt::format(
+        "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --frames 90 > '{}' 2>&1",
+        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
+    std::string log;
+    for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
+        log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+    EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << m_Folder.Read("output.txt");
+}
+
+TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
+{
+    const struct
+    {
+        const char* environment;
+        const char* reason;
+    } cases[] = {
+        {"-u DISPLAY", "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)"},
+        {"DISPLAY=:31999", "the display :31999 (DISPLAY) does not answer"},
+    };
+    for (const auto& [environment, reason] : cases)
+    {
+        Run(fmt::format(
+            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER {} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' --local "
+            "--frames 5 > '{}' 2>&1",
+            environment, mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"),
+            m_Folder.Path("output.txt")));
+        const std::string output = m_Folder.Read("output.txt");
+        EXPECT_EQ(Lines(output, std::regex("The window is off screen: (.*)")),
+                  std::vector<std::string>{reason})
+            << output;
+    }
+}
+
+TEST_F(BootTest, TheTerminalGetsWarningsAndErrorsUnlessAskedForMore)
+{
+    Pack();
+    for (const bool verbose : {false, true})
+    {
+        Run(fmt::format(
+            "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' --local "
+            "--frames 30 {} > '{}' 2>&1",
+            mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("content"), m_Folder.Path("home"),
+            verbose ? "--verbose" : "", m_Folder.Path("output.txt")));
+        const std::string output = m_Folder.Read("output.txt");
+        EXPECT_EQ(output.find("-----Game Initialize( ") != std::string::npos, verbose) << output;
+    }
+}
+
+TEST_F(BootTest, EveryProgramEndsWith2OnABadOptionAnd0WhenAllWentWell)
+{
+    const struct
+    {
+        std::string command;
+        int status;
+    } cases[] = {
+        {fmt::format("'{}' --units 0", ORVANE_APP), 2},
+        {fmt::format("'{}' --units 10001", ORVANE_APP), 2},
+        {fmt::format("'{}' --colour", ORVANE_TOOL), 2},
+        {fmt::format("'{}' --help", ORVANE_APP), 0},
+        {fmt::format("'{}' '{}' --units -5", ORVANE_SERVER, m_Folder.Path()), 2},
+        {fmt::format("'{}' --help", ORVANE_SERVER), 0},
+        {fmt::format("'{}' --nothing", ORVANE_PACKER), 2},
+        {fmt::format("'{}'", ORVANE_METADATA), 2},
+        {fmt::format("cd '{}' && '{}' --help", m_Folder.Path(), ORVANE_METADATA), 0},
+    };
+    for (const auto& [command, status] : cases)
+    {
+        const int result = std::system((command + " > /dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(result)) << command;
+        EXPECT_EQ(WEXITSTATUS(result), status) << command;
+    }
+    EXPECT_TRUE(fs::is_empty(m_Folder.Path())) << "--help writes nothing";
+}
+
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
 {
     const std::function<void(const fs::path&)> alterations[] = {
@@ -478,6 +554,24 @@ TEST_F(OnlineBootTest, DeadFirstServerIsSkippedTheServersModuleRunsAndTheSecondS
     EXPECT_EQ(Lines(second, std::regex("(GameManager Initialize: )")).size(), 1u);
     EXPECT_THAT(second, testing::HasSubstr(fmt::format(
                             "Find the address dll( Orvane.HotUpdate.dll.bytes ) size: {}", servedSize)));
+    EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
+}
+
+TEST_F(OnlineBootTest, LocalModeHoldsForItsOwnRunOnly)
+{
+    Publish([](const fs::path&) {});
+    StartServer();
+
+    const std::string local = BootTest::Boot(90);
+    EXPECT_THAT(local, testing::HasSubstr("LocalMode=True"));
+    EXPECT_THAT(Requests(), testing::IsEmpty());
+
+    const std::string online = BootOnline("home");
+    EXPECT_THAT(online, testing::HasSubstr("LocalMode=False"));
+    EXPECT_THAT(online, testing::Not(testing::HasSubstr("LocalMode=True")));
+    EXPECT_THAT(Requests(), testing::Contains(testing::StartsWith("GET /a/P/c.json 200 ")));
+    EXPECT_EQ(Lines(online, std::regex("(GameManager Initialize: )")).size(), 1u);
+    EXPECT_THAT(m_Folder.Read("home/Cache/SystemSwitch.txt"), testing::HasSubstr("LocalMode:false"));
     EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
 }
 

@@ -1,5 +1,3 @@
-#include "app/Program.h"
-
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
 #include "engine/ecs/Query.h"
@@ -10,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
 #include "game/combat/HealthComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
@@ -26,6 +25,7 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
+#include "tests/app/ScriptedAppTest.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/UiTest.h"
@@ -44,63 +44,10 @@ namespace
 
 using namespace Engine;
 
-/// The sample app in this process, on the sample's content and module, driven frame by frame by a script of
-/// injected input, as a user would drive it.
-class FieldTest : public testing::Test
+/// The play field of the sample app.
+class FieldTest : public ScriptedAppTest
 {
 protected:
-    /// One step of the script: runs at the start of every frame until it answers true.
-    using Step = std::function<bool()>;
-
-    void Then(Step step) { m_Steps.push_back(std::move(step)); }
-
-    /// Runs at the start of every frame, before the script's step.
-    void EveryFrame(std::function<void()> work) { m_EveryFrame.push_back(std::move(work)); }
-
-    /// Waits until `ready` holds and then a few frames more, for the layout to settle.
-    void ThenWaitFor(std::function<bool()> ready, int settle = 5)
-    {
-        auto since = std::make_shared<int>(-1);
-        Then([ready, since, settle] {
-            if (*since < 0 && ready())
-                *since = 0;
-            return *since >= 0 && ++*since > settle;
-        });
-    }
-
-    void ThenFrames(int frames)
-    {
-        auto left = std::make_shared<int>(frames);
-        Then([left] { return --*left <= 0; });
-    }
-
-    /// Runs the app until the script ends and a few frames more; false when it exited otherwise.
-    int Run(std::vector<std::string> options, int frameLimit = 1200)
-    {
-        m_Frames = 0;
-        MainLoop::On(Phase::Initialization).Add(Action<>([this] { Advance(); }));
-        options.insert(options.begin(),
-                       {"orvane", "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--local",
-                        "--frames", std::to_string(frameLimit), "--screenshot", m_Folder.Path("last.png")});
-        std::vector<const char*> arguments;
-        for (const std::string& option : options)
-            arguments.push_back(option.c_str());
-        return Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()),
-                                                         arguments.data());
-    }
-
-    std::string Log() const
-    {
-        std::string log;
-        for (const auto& file : std::filesystem::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
-            log += Files::Read(file.path().string());
-        return log;
-    }
-
-    Picture LastScreenshot() const { return Picture::Decode(AsBytes(m_Folder.Read("last.png"))); }
-
-    static Ref<SceneObject> Find(std::string_view path) { return SceneObject::Find(std::string(path)); }
-
     static bool FieldIsOpen()
     {
         return EntityWorldManager::Initialized() &&
@@ -141,36 +88,23 @@ protected:
         return {static_cast<int>(point.x), static_cast<int>(point.y)};
     }
 
+    static bool Shown(std::string_view path)
+    {
+        const Ref<SceneObject> object = Find(path);
+        return object && object->IsActiveInHierarchy();
+    }
+
+    static std::string TextOf(std::string_view path)
+    {
+        const Ref<SceneObject> object = Find(path);
+        const Ref<TextLabel> label = object ? object->GetComponent<TextLabel>() : nullptr;
+        return label ? label->Text() : "";
+    }
+
     static Color PixelOf(const Picture& picture, Vector2Int point)
     {
         return Texture(picture).Pixel(point.x, point.y);
     }
-
-    TemporaryFolder m_Folder;
-    int m_Frames = 0;
-
-private:
-    void Advance()
-    {
-        ++m_Frames;
-        for (const auto& work : m_EveryFrame)
-            work();
-        if (m_Next < m_Steps.size() && m_Steps[m_Next]())
-            ++m_Next;
-        if (m_Next == m_Steps.size() && !m_Finished)
-        {
-            m_Finished = true;
-            m_FinishedAt = m_Frames;
-        }
-        if (m_Finished && m_Frames >= m_FinishedAt + 2)
-            MainLoop::RequestQuit();
-    }
-
-    std::vector<Step> m_Steps;
-    std::vector<std::function<void()>> m_EveryFrame;
-    std::size_t m_Next = 0;
-    bool m_Finished = false;
-    int m_FinishedAt = 0;
 };
 
 bool Near(const Color& actual, const Color& expected)
@@ -387,6 +321,15 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         server.Stop();
         return true;
     });
+    // The loss is shown until the connection is back.
+    ThenWaitFor([] { return Shown("ConnectionStatus/Banner"); }, 0);
+    Then([&] {
+        EXPECT_EQ(TextOf("ConnectionStatus/Banner/Text"), "与游戏服务器的连接已断开，正在重连……");
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    ThenWaitFor([] { return !Shown("ConnectionStatus/Banner"); }, 0);
     // Without its server the app goes on: the stick still moves the player.
     ThenFrames(30);
     Then([] {
@@ -409,6 +352,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
 
     EXPECT_EQ(Run({"--field"}), 0);
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
+    EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {

@@ -1,7 +1,17 @@
 #pragma once
 
+#include "engine/base/Console.h"
 #include "engine/device/Device.h"
+#include "kernel/assets/AddressManager.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/config/SystemParameter.h"
+#include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/json/JsonParsers.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/callbacks/CallbackDispatcher.h"
 #include "tests/support/SceneTest.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -10,7 +20,7 @@ namespace Orvane::Tests
 
 /// The fixture for kernel code: a `SceneTest` whose device has an empty home and an empty content folder.
 /// On the desktop, the cache folder is "Cache/" in the home; built-in resources are "resources/" in the
-/// content.
+/// content. The services that a test has started are stopped at its end.
 class KernelTest : public SceneTest
 {
 protected:
@@ -18,9 +28,27 @@ protected:
     {
         Engine::Device::SetHomeFolder(m_Home.Path());
         Engine::Device::SetContentFolder(m_Content.Path());
+        // The log of the test before was released; this one opens its own file in this home.
+        LogManager::UploadLogsEnd();
     }
 
-    ~KernelTest() override { LogManager::Release(); }
+    /// What the driver stops when the app ends, so that the next test starts as a new app would.
+    ~KernelTest() override
+    {
+        TimerManager::Clear();
+        EventDispatcher::Exit();
+        CallbackDispatcher::Exit();
+        JsonAddressParser::Clear();
+        DataSOManager::Exit();
+        AddressManager::Exit();
+        SystemSwitch::Exit();
+        SystemParameter::Exit();
+        // Last but the log: whatever asks for a folder after this fixes it anew, in the old home.
+        SystemConfig::Exit();
+        LogManager::Release();
+        LogManager::LevelShowAll();
+        Engine::Console::SetEnabled(true);
+    }
 
     TemporaryFolder m_Home;
     TemporaryFolder m_Content;

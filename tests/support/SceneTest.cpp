@@ -22,9 +22,34 @@ SceneTest::SceneTest()
     Clock::Freeze();
 }
 
+SceneTest::~SceneTest()
+{
+    m_Device.Restore();
+}
+
 void SceneTest::TearDown()
 {
     MainLoop::Shutdown();
+}
+
+SceneTest::DeviceState::DeviceState()
+    : platform(Device::GetPlatform()), version(Device::ApplicationVersion()),
+      identifier(Device::ApplicationIdentifier()), deviceId(Device::DeviceId()),
+      reachability(Device::GetReachability()), batteryLevel(Device::BatteryLevel()),
+      home(Device::HomeFolder()), content(Device::ContentFolder())
+{
+}
+
+void SceneTest::DeviceState::Restore() const
+{
+    Device::SetPlatform(platform);
+    Device::SetApplicationVersion(version);
+    Device::SetApplicationIdentifier(identifier);
+    Device::SetDeviceId(deviceId);
+    Device::SetReachability(reachability);
+    Device::SetBatteryLevel(batteryLevel);
+    Device::SetHomeFolder(home);
+    Device::SetContentFolder(content);
 }
 
 void SceneTest::StepFrames(int count, double seconds)

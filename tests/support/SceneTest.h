@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/device/Device.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/ConsoleCapture.h"
@@ -10,11 +11,12 @@ namespace Orvane::Tests
 {
 
 /// A test that runs frames by hand. The clock stands still between them, and the engine is shut down at the
-/// end.
+/// end; what the test set on the device is set back.
 class SceneTest : public testing::Test
 {
 protected:
     SceneTest();
+    ~SceneTest() override;
     void TearDown() override;
 
     /// Moves the clock on and runs a frame, `count` times.
@@ -31,6 +33,25 @@ protected:
     static Engine::Ref<Engine::SceneObject> Template(std::string_view json);
 
     ConsoleCapture m_Console;
+
+private:
+    /// What a test may set on the device, given back at its end.
+    struct DeviceState
+    {
+        DeviceState();
+        void Restore() const;
+
+        Engine::Platform platform;
+        std::string version;
+        std::string identifier;
+        std::string deviceId;
+        Engine::Reachability reachability;
+        float batteryLevel;
+        std::string home;
+        std::string content;
+    };
+
+    DeviceState m_Device;
 };
 
 } // namespace Orvane::Tests

@@ -4,7 +4,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/input/InputComponents.h"
 #include "game/movement/SpeedManager.h"
-#include "game/targets/TargetComponent.h"
+#include "game/targets/TargetComponents.h"
 
 namespace Orvane
 {

@@ -3,27 +3,13 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/System.h"
+#include "game/ground/AudioBufElement.h"
 #include "game/ground/SystemGroups.h"
 
 #include <cstdint>
 
 namespace Orvane
 {
-
-enum class AudioType : std::int32_t
-{
-    Music = 0,
-    Sound = 1,
-};
-
-/// A request in the world's audio mailbox.
-struct AudioBufElement
-{
-    static constexpr auto Kind = Engine::ComponentKind::Buffer;
-
-    AudioType audioType = AudioType::Music;
-    std::int32_t audioID = 0;
-};
 
 /// Plays the mailbox's requests at the start of each simulation step, in the order of asking, and empties it.
 class AudioSystem final : public Engine::System

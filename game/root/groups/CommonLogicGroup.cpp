@@ -6,6 +6,9 @@
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
+#include "game/movement/StatusSystems.h"
+#include "game/targets/TargetFindSystem.h"
+#include "game/targets/TargetRangeFindSystem.h"
 
 namespace Orvane
 {
@@ -15,7 +18,8 @@ namespace
 
 using MemberList =
     SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem>;
+               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
+               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
 
 } // namespace
 

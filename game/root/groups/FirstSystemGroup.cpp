@@ -12,6 +12,8 @@
 #include "game/root/creators/Attributes.h"
 #include "game/root/creators/EntityAudio.h"
 #include "game/sync/SyncObjSystems.h"
+#include "game/targets/TargetManager.h"
+#include "game/targets/TargetVerifySystem.h"
 
 namespace Orvane
 {
@@ -20,9 +22,9 @@ namespace
 {
 
 using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-                              EntityAddCleanupSystem, AudioSystem, AttributeSystem, SyncObjAddCleanupSystem,
-                              InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem,
-                              InfluenceManageSystem, HealthManageSystem>;
+                              EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+                              AttributeSystem, SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"
+#include "game/targets/TargetVerifySystem.h"
 
 namespace Orvane
 {
@@ -13,7 +14,8 @@ using namespace Engine;
 namespace
 {
 
-using MemberList = SystemList<TransformCheckSystem, SyncObjectSystem, CameraFollowSystem>;
+using MemberList =
+    SystemList<TransformCheckSystem, SyncObjectSystem, TargetToDirectionSystem, CameraFollowSystem>;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/movement/MoveSystems.h"
+#include "game/movement/OscillationSystems.h"
 #include "game/movement/SteerSystems.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"
@@ -21,7 +22,9 @@ namespace
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
                DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
-               MoveForwardSystem, MoveDirectionSystem>;
+               MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
+               MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
+               OscillationSystem, OscillationResetSystem>;
 
 } // namespace
 

@@ -19,6 +19,9 @@ struct Settings
     LocalSetting local;
 };
 
+/// Counts the starts and exits of the settings; a folder kept before the last one is fixed anew.
+constinit int folderRound = 0;
+
 /// Every lambda has a type, and so a kept text, of its own.
 template <class Lambda>
 const std::string& Kept(Lambda)
@@ -26,8 +29,15 @@ const std::string& Kept(Lambda)
     struct Folder
     {
         std::string path = Lambda()();
+        int round = folderRound;
     };
-    return Immortal<Folder>().path;
+    Folder& folder = Immortal<Folder>();
+    if (folder.round != folderRound)
+    {
+        folder.path = Lambda()();
+        folder.round = folderRound;
+    }
+    return folder.path;
 }
 
 std::string InDataFolder(const char* subFolder)
@@ -49,11 +59,19 @@ const char* ResourceSubFolder(bool autoBundle)
 
 bool SystemConfig::Initialize()
 {
+    ++folderRound;
     for (const auto fix : {ApplicationFolder, ProjectFolder, CacheFolder, StreamFolder, BundleResFolder,
                            NoBundleResFolder, ModeResFolder, InfoFolder, LogsFolder})
         fix();
     LoadConfig();
     return true;
+}
+
+void SystemConfig::Exit()
+{
+    SaveConfig();
+    SetSetting(std::nullopt);
+    ++folderRound;
 }
 
 void SystemConfig::Log()

@@ -73,9 +73,12 @@ public:
     static constexpr char DATA_TEX_OPAQUE_EXTENSION[] = ".jpg";
     static constexpr char DATA_WAV_EXTENSION[] = ".wav";
 
-    /// Fixes the folders, which brings up the build switches, and loads the settings. Returns true.
+    /// Fixes the folders from the device as it is now, which brings up the build switches, and loads the
+    /// settings. Returns true.
     static bool Initialize();
-    static void Exit() { SaveConfig(); }
+    /// Saves the settings, which are then the defaults until they are loaded again. The folders are fixed
+    /// anew at their next use, from the device as it is then.
+    static void Exit();
     static void Log();
 
     /// The defaults until they are loaded. Main thread only.

@@ -30,6 +30,7 @@ struct Installation
 void SystemParameter::Exit()
 {
     Immortal<Installation>().parameters.clear();
+    Immortal<Installation>().uniqueID.clear();
 }
 
 void SystemParameter::Log()

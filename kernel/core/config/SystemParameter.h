@@ -14,7 +14,7 @@ public:
     /// There is nothing to prepare.
     static void Initialize() {}
 
-    /// Forgets the parameters; the id stays.
+    /// Forgets the parameters, and the id until its next use reads it from its file again.
     static void Exit();
     static void Log();
 

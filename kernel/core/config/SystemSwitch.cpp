@@ -6,6 +6,7 @@
 #include "kernel/core/io/FileUtils.h"
 
 #include <atomic>
+#include <optional>
 
 namespace Orvane
 {
@@ -24,6 +25,7 @@ struct Switches
     bool firstGame = false;
     bool releaseMode = true;
     bool localMode = false;
+    std::optional<bool> localModeOfThisRun;
     bool autoPack = false;
     bool hybridMode = true;
     LogHideMode hideLog = LogHideMode::Info;
@@ -87,6 +89,23 @@ void SystemSwitch::Initialize()
         Save();
 }
 
+void SystemSwitch::Exit()
+{
+    if (!IsInitialized())
+        return;
+    Save();
+    Switches& switches = Immortal<Switches>();
+    const Switches defaults;
+    switches.firstGame = defaults.firstGame;
+    switches.releaseMode = defaults.releaseMode;
+    switches.localMode = defaults.localMode;
+    switches.autoPack = defaults.autoPack;
+    switches.hybridMode = defaults.hybridMode;
+    switches.hideLog = defaults.hideLog;
+    switches.upgradeMode = defaults.upgradeMode.load();
+    switches.initialized = false;
+}
+
 bool SystemSwitch::IsInitialized()
 {
     return Immortal<Switches>().initialized;
@@ -109,7 +128,7 @@ void SystemSwitch::Save()
 {
     const std::string text = fmt::format(
         "ReleaseMode:{}\nLocalMode:{}\nHybridMode:{}\nAutoUpgradePack:{}\nLogMode:{}\nUpgradeMode:{}",
-        ConvertSwitch(ReleaseMode()), ConvertSwitch(LocalMode()), ConvertSwitch(HybridMode()),
+        ConvertSwitch(ReleaseMode()), ConvertSwitch(Current().localMode), ConvertSwitch(HybridMode()),
         ConvertSwitch(AutoUpgradePack()), LogManager::ConvertHideMode(GetLogHideMode()),
         ConvertUpgradeMode(GetUpgradeMode()));
     const std::string filename = GetCacheSwitchFilename();
@@ -176,17 +195,25 @@ void SystemSwitch::ReleaseOff()
 
 bool SystemSwitch::LocalMode()
 {
-    return Current().localMode;
+    const Switches& switches = Current();
+    return switches.localModeOfThisRun.value_or(switches.localMode);
 }
 
 void SystemSwitch::LocalOn()
 {
     Current().localMode = true;
+    Current().localModeOfThisRun.reset();
 }
 
 void SystemSwitch::LocalOff()
 {
     Current().localMode = false;
+    Current().localModeOfThisRun.reset();
+}
+
+void SystemSwitch::SetLocalModeOfThisRun(bool local)
+{
+    Current().localModeOfThisRun = local;
 }
 
 bool SystemSwitch::AutoUpgradePack()

@@ -14,7 +14,8 @@ class SystemSwitch
 public:
     /// Loads the switches, and on the first run writes the cache copy.
     static void Initialize();
-    static void Exit() { Save(); }
+    /// Saves the switches, which the next use then reads anew.
+    static void Exit();
 
     /// False until the first use. Any thread may ask this, and `IsOnlineMode` once it is true.
     static bool IsInitialized();
@@ -49,6 +50,9 @@ public:
     static bool LocalMode();
     static void LocalOn();
     static void LocalOff();
+    /// Decides local mode for this run alone: `LocalMode` answers it until `LocalOn` or `LocalOff`, and
+    /// `Save` keeps the value that the switch file gave.
+    static void SetLocalModeOfThisRun(bool local);
 
     /// Downloaded application packs are installed without asking.
     static bool AutoUpgradePack();

@@ -5,6 +5,8 @@
 #include "engine/content/TextAsset.h"
 #include "engine/device/Device.h"
 #include "kernel/assets/AddressManager.h"
+#include "kernel/assets/AssetCacheManager.h"
+#include "kernel/assets/Resources.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/json/JsonUtils.h"
@@ -137,7 +139,24 @@ void JsonAddressParser::Remove(const std::string& key)
 
 SharedJsonTable JsonParser::Get(const std::string& name)
 {
-    return Find(Immortal<State>().byResource, name);
+    SharedJsonTable table = Find(Immortal<State>().byResource, name);
+    if (table)
+        return table;
+
+    const std::string path = name + SystemConfig::DATA_JSON_EXTENSION;
+    ResourcePtr record;
+    const Ref<TextAsset> asset = AssetCacheManager::GetResourceSync<TextAsset>(path, record);
+    if (asset)
+        table = Parse(FileUtils::GetFilenameWithoutExtension(path), asset->Text());
+    if (table)
+    {
+        Immortal<State>().byResource[name] = table;
+        LogManager::FormatDebug("JsonParser load resource json file( {0} ) finish.", path);
+    }
+    // The table keeps the parsed text; the record's reference is given back also when it holds no text asset.
+    if (record)
+        record->Unload();
+    return table;
 }
 
 bool JsonParser::TryGet(const std::string& name, SharedJsonTable& json)

@@ -44,7 +44,9 @@ public:
 
     static void Initialize() {}
 
-    /// Null, silently, when there is no such resource.
+    /// Loads the resource `name` + ".json" when the name is not cached; the table is named after the file,
+    /// without folder and extension. Null, silently, when there is no such resource; a text that is no
+    /// table is logged. Either way the next call tries again.
     static SharedJsonTable Get(const std::string& name);
     static bool TryGet(const std::string& name, SharedJsonTable& json);
 

@@ -33,22 +33,36 @@ class CurrentWriter
 public:
     CurrentWriter() { std::atexit(LogManager::Release); }
 
+    /// The writer is made, and its file named, with the first line after the start or a renewal.
     std::shared_ptr<LogWriter> Get()
     {
         const std::scoped_lock lock(m_Locker);
+        if (!m_Writer)
+            m_Writer = std::make_shared<LogWriter>();
         return m_Writer;
     }
 
     void Renew()
     {
-        auto writer = std::make_shared<LogWriter>();
+        std::shared_ptr<LogWriter> previous;
         const std::scoped_lock lock(m_Locker);
-        m_Writer.swap(writer);
+        previous.swap(m_Writer);
+    }
+
+    void Dispose()
+    {
+        std::shared_ptr<LogWriter> writer;
+        {
+            const std::scoped_lock lock(m_Locker);
+            writer = m_Writer;
+        }
+        if (writer)
+            writer->Dispose();
     }
 
 private:
     std::mutex m_Locker;
-    std::shared_ptr<LogWriter> m_Writer = std::make_shared<LogWriter>();
+    std::shared_ptr<LogWriter> m_Writer;
 };
 
 // The console's event belongs to the main thread, and the first line may come from any other.
@@ -213,7 +227,7 @@ LogHideMode LogManager::ConvertHideMode(std::string_view text)
 
 void LogManager::Release()
 {
-    Immortal<CurrentWriter>().Get()->Dispose();
+    Immortal<CurrentWriter>().Dispose();
 }
 
 void LogManager::UploadLogsBegin()

@@ -5,6 +5,7 @@
 #include "kernel/core/config/SystemConfig.h"
 
 #include <filesystem>
+#include <sys/file.h>
 #include <system_error>
 
 namespace Orvane
@@ -26,6 +27,14 @@ std::string PrepareLogFile()
     std::error_code reportedOnOpening;
     std::filesystem::create_directories(folder, reportedOnOpening);
     return folder + fmt::format(SystemConfig::LOG_FORMAT, DateTime::Now().ToString("yyyyMMdd_HHmm"));
+}
+
+/// "log_x.txt" becomes "log_x_2.txt".
+std::string WithInstance(const std::string& file, int instance)
+{
+    const std::size_t dot = file.rfind('.');
+    const std::size_t cut = dot == std::string::npos ? file.size() : dot;
+    return fmt::format("{}_{}{}", file.substr(0, cut), instance, file.substr(cut));
 }
 
 } // namespace
@@ -78,7 +87,18 @@ void LogWriter::Write(const std::string& line)
 
 bool LogWriter::OpenLogFile()
 {
-    m_File = std::fopen(m_LogFile.c_str(), "ae");
+    // The file is named by the minute; another instance of the app that writes to it holds its lock, and this
+    // one then takes the next name that is free.
+    constexpr int Instances = 100;
+    for (int instance = 1; instance <= Instances && !m_File; ++instance)
+    {
+        const std::string name = instance == 1 ? m_LogFile : WithInstance(m_LogFile, instance);
+        m_File = std::fopen(name.c_str(), "ae");
+        if (!m_File)
+            break;
+        if (flock(fileno(m_File), LOCK_EX | LOCK_NB) != 0)
+            std::fclose(std::exchange(m_File, nullptr));
+    }
     if (!m_File)
         Console::Error("The log file cannot be opened: " + LastError());
     return m_File != nullptr;

@@ -15,7 +15,9 @@ namespace Orvane
 class LogWriter
 {
 public:
-    /// Names the file after the present minute and creates the logs folder; the first line opens the file.
+    /// Names the file after the present minute and creates the logs folder; the first line opens the file. A
+    /// file that another process is writing is left to it: this one then writes "log_<minute>_2.txt", or the
+    /// next number that is free.
     LogWriter();
     ~LogWriter() { Dispose(); }
 

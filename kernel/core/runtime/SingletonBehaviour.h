@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/MainLoop.h"
 #include "engine/scene/Scene.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/ProcessWide.h"
@@ -21,7 +22,8 @@ template <class T>
 class SingletonBehaviour : public Engine::Component
 {
 public:
-    /// The component of the loaded scenes, or else one on a new object. Empty for good once it is destroyed.
+    /// The component of the loaded scenes, or else one on a new object. Empty once it is destroyed, until the
+    /// main loop has shut down: a new run makes it again.
     static Engine::Ref<T> Instance()
     {
         Slot& slot = ProcessWide<Slot>();
@@ -64,9 +66,18 @@ protected:
 private:
     struct Slot
     {
+        Slot() { Engine::MainLoop::On(Engine::Phase::Shutdown).Add(&SingletonBehaviour::Restart); }
+
         Engine::Ref<T> instance;
         bool quitting = false;
     };
+
+    static void Restart()
+    {
+        Slot& slot = ProcessWide<Slot>();
+        slot.instance = nullptr;
+        slot.quitting = false;
+    }
 
     static Engine::Ref<T> Find()
     {

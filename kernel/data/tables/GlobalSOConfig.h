@@ -14,6 +14,8 @@ struct GlobalSOData : DataSOBase
     std::string thirdURL;
     std::string locationKey;
     std::string locationSecret;
+    std::string locationHost; ///< The reverse-geocoding service, as a host name.
+    std::string weChatAppID;
     std::string ossKey;
     std::string ossSecret;
     std::string ossURL;
@@ -45,8 +47,8 @@ struct GlobalSOData : DataSOBase
     std::string_view JsonFilename() const override { return "Global"; }
 
     ORVANE_TYPE(GlobalSOData, DataSOBase, privacyURL, serviceURL, thirdURL, locationKey, locationSecret,
-                ossKey, ossSecret, ossURL, ossBucket, ossFolder, ossDownloadURL, uploadLogFolder,
-                uploadMaxSize, soundDurationLimit, videoDurationLimit, recordDurationLimit,
+                locationHost, weChatAppID, ossKey, ossSecret, ossURL, ossBucket, ossFolder, ossDownloadURL,
+                uploadLogFolder, uploadMaxSize, soundDurationLimit, videoDurationLimit, recordDurationLimit,
                 pictureFileMaxSize, pictureSizeLimit, objectCacheFolder, objectCachePrefix,
                 addressCachePrefix, addressCachePostfix, areaLoadDistance, blockRandomRadius,
                 maxEntityPerFrame, checkTransformInterval)

@@ -21,10 +21,19 @@ using namespace Engine;
 namespace
 {
 
+/// The batches of a draw id, and the first of them that may have room: batches fill in order, so those before
+/// it are full, unless a flush or a caller has emptied them since.
+template <class Batches>
+struct Filing
+{
+    Batches batches;
+    std::size_t filling = 0;
+};
+
 struct DrawState
 {
-    OrderedMap<int, DrawManager::Buffers> buffers;
-    OrderedMap<int, DrawManager::TinyBuffers> tinyBuffers;
+    OrderedMap<int, Filing<DrawManager::Buffers>> buffers;
+    OrderedMap<int, Filing<DrawManager::TinyBuffers>> tinyBuffers;
     std::unique_ptr<DrawCommandBuffer> commands;
 };
 
@@ -93,12 +102,18 @@ void WithRow(int drawID, std::weak_ptr<Owner> weak, void (Owner::*draw)(const Dr
     });
 }
 
+/// Into the first batch with room, as a walk from the first batch would find it, but without the walk over
+/// the full ones: the frame's cost grows with its elements only.
 template <class Batches, class Element>
-void File(Batches& batches, int drawID, const Element& element)
+void File(Filing<Batches>& filing, int drawID, const Element& element)
 {
-    for (const auto& batch : batches)
+    Batches& batches = filing.batches;
+    std::size_t& next = filing.filling;
+    if (next > batches.size() || (next > 0 && batches[next - 1]->Count() < DrawManager::BUFFER_LIMIT))
+        next = 0;
+    for (; next < batches.size(); ++next)
     {
-        if (batch->AddElement(element))
+        if (batches[next]->AddElement(element))
             return;
     }
     using BatchType = typename Batches::value_type::element_type;
@@ -220,14 +235,14 @@ DrawCommandBuffer* DrawManager::CmdBuffer()
 
 void DrawManager::Clear()
 {
-    for (const auto& [drawID, batches] : std::exchange(State().buffers, {}))
+    for (const auto& [drawID, filing] : std::exchange(State().buffers, {}))
     {
-        for (const auto& batch : batches)
+        for (const auto& batch : filing.batches)
             batch->Dispose();
     }
-    for (const auto& [drawID, batches] : std::exchange(State().tinyBuffers, {}))
+    for (const auto& [drawID, filing] : std::exchange(State().tinyBuffers, {}))
     {
-        for (const auto& batch : batches)
+        for (const auto& batch : filing.batches)
             batch->Clear();
     }
 }
@@ -263,29 +278,29 @@ void DrawManager::Preload(std::span<const int> drawIDs)
 void DrawManager::AddDrawElement(const Element& element)
 {
     if (element.drawID >= 1)
-        File(GetBuffer(element.drawID), element.drawID, element);
+        File(State().buffers[element.drawID], element.drawID, element);
 }
 
 void DrawManager::AddDrawTinyElement(const TinyElement& element)
 {
     if (element.drawID >= 1)
-        File(GetTinyBuffer(element.drawID), element.drawID, element);
+        File(State().tinyBuffers[element.drawID], element.drawID, element);
 }
 
 void DrawManager::DrawBuffers()
 {
-    for (auto& [drawID, batches] : State().buffers)
+    for (auto& [drawID, filing] : State().buffers)
     {
-        for (const auto& batch : batches)
+        for (const auto& batch : filing.batches)
             batch->Draw();
     }
 }
 
 void DrawManager::DrawTinyBuffers()
 {
-    for (auto& [drawID, batches] : State().tinyBuffers)
+    for (auto& [drawID, filing] : State().tinyBuffers)
     {
-        for (const auto& batch : batches)
+        for (const auto& batch : filing.batches)
             batch->Draw();
     }
 }
@@ -323,12 +338,12 @@ void DrawManager::DrawMesh(Ref<Mesh> mesh, Ref<Material> material, const Matrix4
 
 DrawManager::Buffers& DrawManager::GetBuffer(int drawID)
 {
-    return State().buffers[drawID];
+    return State().buffers[drawID].batches;
 }
 
 DrawManager::TinyBuffers& DrawManager::GetTinyBuffer(int drawID)
 {
-    return State().tinyBuffers[drawID];
+    return State().tinyBuffers[drawID].batches;
 }
 
 } // namespace Orvane

@@ -17,21 +17,37 @@ struct VerifyState
     std::string verify;
 };
 
-/// The failure line of a GET, or of a POST.
-using FailureFormat = LogFormat<std::string, int, std::string>;
+void LogGetFailure(const std::string& url, int code, const std::string& body)
+{
+    LogManager::FormatError("SimpleHttp get send( {0} ) failure: code( {1} ), data( {2} )", url, code, body);
+}
 
-void Request(Engine::HttpRequest request, FailureFormat format, SimpleHttpSender::Finished finished,
-             SimpleHttpSender::Failure failure)
+void LogPostFailure(const std::string& url, int code, const std::string& body)
+{
+    LogManager::FormatError("SimpleHttp post send( {0} ) failure: code( {1} ), data( {2} )", url, code, body);
+}
+
+/// Leaves out the address, which may hold a key.
+void LogPlainFailure(const std::string& /*url*/, int code, const std::string& body)
+{
+    LogManager::FormatError("SimpleHttp plain get failure: code( {0} ), data( {1} )", code, body);
+}
+
+/// Writes the failure line of a request: its address, its code and the text of the reply.
+using FailureLog = void (*)(const std::string& url, int code, const std::string& body);
+
+void Request(Engine::HttpRequest request, FailureLog logFailure, bool verified,
+             SimpleHttpSender::Finished finished, SimpleHttpSender::Failure failure)
 {
     const std::string& verify = Immortal<VerifyState>().verify;
-    if (!verify.empty())
+    if (verified && !verify.empty())
         request.headers.push_back({SimpleHttpSender::mc_Verify, verify});
-    Engine::Http::Send(std::move(request), [format, finished, failure](const Engine::HttpResult& result) {
+    Engine::Http::Send(std::move(request), [logFailure, finished, failure](const Engine::HttpResult& result) {
         if (result.response && result.response->status == 200)
             return finished(result.response->body);
         const int code = result.response ? result.response->status : 0;
         const std::string body = result.response ? result.response->body : std::string();
-        LogManager::FormatError(format, result.url, code, body);
+        logFailure(result.url, code, body);
         failure(code, body);
     });
 }
@@ -48,8 +64,15 @@ void SimpleHttpSender::Send(const std::string& url, Finished finished, Failure f
     if (url.empty() || !finished)
         return LogManager::Error("SimpleHttp get send url or finished func is null!");
     LogManager::Debug("SimpleHttp get send: " + url);
-    Request({.url = url}, "SimpleHttp get send( {0} ) failure: code( {1} ), data( {2} )", std::move(finished),
-            std::move(failure));
+    Request({.url = url}, &LogGetFailure, true, std::move(finished), std::move(failure));
+}
+
+void SimpleHttpSender::SendPlain(const std::string& url, Finished finished, Failure failure)
+{
+    if (url.empty() || !finished)
+        return LogManager::Error("SimpleHttp plain get url or finished func is null!");
+    LogManager::Debug("SimpleHttp plain get send");
+    Request({.url = url}, &LogPlainFailure, false, std::move(finished), std::move(failure));
 }
 
 void SimpleHttpSender::Send(const std::string& url, const std::string& data, Finished finished,
@@ -64,8 +87,7 @@ void SimpleHttpSender::Send(const std::string& url, const std::string& data, Fin
         request.body = data;
         request.headers.push_back({"Content-Type", "application/json"});
     }
-    Request(std::move(request), "SimpleHttp post send( {0} ) failure: code( {1} ), data( {2} )",
-            std::move(finished), std::move(failure));
+    Request(std::move(request), &LogPostFailure, true, std::move(finished), std::move(failure));
 }
 
 } // namespace Orvane

@@ -27,6 +27,10 @@ public:
 
     static void Send(const std::string& url, Finished finished, Failure failure = {});
 
+    /// A GET for an address that holds a key of an outside service: it carries no authorization header, and
+    /// neither the sending nor a failure writes the address to the log.
+    static void SendPlain(const std::string& url, Finished finished, Failure failure = {});
+
     /// A non-empty `data` is the body, as "application/json".
     static void Send(const std::string& url, const std::string& data, Finished finished,
                      Failure failure = {});

@@ -2,6 +2,7 @@
 
 #include "engine/scene/FrameTime.h"
 #include "kernel/core/config/AssetLabels.h"
+#include "kernel/core/text/LocalLanguages.h"
 #include "kernel/ui/UIUtils.h"
 
 #include <cmath>
@@ -35,6 +36,8 @@ void UIAssetPanel::OnCreate()
 
 void UIAssetPanel::OnStart()
 {
+    if (std::string format; LocalLanguages::TryGet(mc_FormatText, format))
+        m_Format = std::move(format);
     if (m_Toggle)
         m_Toggle->SetOn(true);
 }

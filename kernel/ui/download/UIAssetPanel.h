@@ -12,6 +12,8 @@ namespace Orvane
 class UIAssetPanel final : public Engine::Component
 {
 public:
+    static constexpr int mc_FormatText = 105;
+
     void Set(Engine::Action<> confirm) { m_ConfirmFunc = std::move(confirm); }
 
 private:
@@ -26,7 +28,8 @@ private:
     Engine::Ref<Engine::TextLabel> m_Countdown;
     Engine::Ref<Engine::Toggle> m_Toggle;
     Engine::Action<> m_ConfirmFunc;
-    /// "{0}" takes the whole seconds that are left.
+    /// "{0}" takes the whole seconds that are left. The scene's local text `mc_FormatText`, where it has
+    /// one, takes its place.
     std::string m_Format = "确定( {0}s )";
     bool m_Confirmed = false;
 

@@ -36,6 +36,32 @@ TEST_F(CommandBufferTest, PlaysBySortKeyThenInRecordingOrder)
     EXPECT_THAT(entities.Get<Hit>(entity), ElementsAre(Hit{1}, Hit{2}, Hit{3}, Hit{4}, Hit{5}));
 }
 
+TEST_F(CommandBufferTest, RunsOfPlainCreationsAndDestructionsKeepTheirKeysAndTheirOrder)
+{
+    const std::vector<Entity> early = entities.Create(TypesOf<Health, EnemyTag>(), 4);
+    const ParallelCommands parallel = commands.Parallel();
+    std::vector<Entity> made;
+    made.push_back(commands.Create(Health{90}, EnemyTag{}));
+    made.push_back(parallel.Create(5, Health{50}, EnemyTag{}));
+    made.push_back(parallel.Create(5, Health{51}, EnemyTag{}));
+    parallel.Destroy(5, early[1]);
+    made.push_back(parallel.Create(5, Health{52}, EnemyTag{}));
+    parallel.Destroy(5, early[3]);
+    parallel.Destroy(5, made[3]);
+    made.push_back(parallel.Create(3, Health{30}, EnemyTag{}));
+    made.push_back(commands.Create(Health{91}, EnemyTag{}));
+    commands.Destroy(made[0]);
+    made.push_back(commands.Create(Health{92}, EnemyTag{}));
+    commands.Playback(entities, made);
+
+    std::vector<int> values;
+    Query<Health>(entities).ForEach([&](const Health& health) { values.push_back(health.value); });
+    EXPECT_THAT(values, ElementsAre(0, 51, 0, 50, 30, 91, 92));
+    EXPECT_FALSE(entities.Exists(made[0]));
+    EXPECT_FALSE(entities.Exists(made[3]));
+    EXPECT_EQ(entities.Get<Health>(made[4]).value, 30);
+}
+
 TEST_F(CommandBufferTest, PlaceholdersAreReplacedInsideValuesButNotAcrossBuffers)
 {
     const Entity foreign = CommandBuffer().Create();
@@ -156,11 +182,17 @@ TEST_F(CommandBufferTest, ReleasedBufferDropsItsValuesAndRefusesMoreEvenWhenItsM
     EXPECT_EQ(blob.use_count(), 1);
 
     const CommandBuffer next;
+    next.Create(Health{1});
+    next.Destroy(Entity{});
     EXPECT_THROW(copy.Create(), std::logic_error);
+    EXPECT_THROW(copy.Create(Health{2}), std::logic_error);
+    EXPECT_THROW(copy.Destroy(Entity{}), std::logic_error);
     EXPECT_THROW(copy.Parallel().Destroy(0, {}), std::logic_error);
     EXPECT_THROW(copy.Playback(entities), std::logic_error);
     copy.Release();
     EXPECT_TRUE(next.IsCreated());
+    next.Playback(entities);
+    EXPECT_EQ(entities.Count(), 1);
 }
 
 } // namespace

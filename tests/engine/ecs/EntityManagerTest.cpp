@@ -3,6 +3,7 @@
 #include "tests/engine/ecs/TestComponents.h"
 
 #include <dlfcn.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Orvane::Engine
@@ -153,6 +154,48 @@ TEST_F(EntityManagerTest, BlobLivesUntilTheCleanupComponentIsRemoved)
     EXPECT_TRUE(blob.expired());
 }
 
+TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemOneByOne)
+{
+    constexpr int RowCount = 8;
+    const struct
+    {
+        int first;
+        int count;
+    } cases[] = {{0, 8}, {6, 2}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {1, 7}};
+    for (const auto& [first, count] : cases)
+    {
+        EntityManager together;
+        EntityManager alone;
+        std::vector<Entity> made;
+        for (EntityManager* const world : {&together, &alone})
+        {
+            made.clear();
+            for (int i = 0; i < RowCount; ++i)
+            {
+                made.push_back(world->Create(Health{i}, Label{fmt::format("long enough for the heap: {}", i)},
+                                             Stunned{i}));
+                world->SetEnabled<Stunned>(made.back(), i % 3 != 0);
+            }
+        }
+        const std::span doomed = std::span(made).subspan(first, count);
+        together.Destroy(doomed);
+        for (const Entity entity : doomed)
+            alone.Destroy(entity);
+
+        const auto observe = [](EntityManager& world) {
+            std::vector<std::tuple<Entity, int, std::string, bool>> rows;
+            Query<Health, Label, Present<Stunned>>(world).ForEach(
+                [&](Entity entity, const Health& health, const Label& label) {
+                    rows.emplace_back(entity, health.value, label.text, world.IsEnabled<Stunned>(entity));
+                });
+            rows.emplace_back(world.Create(Health{}), 0, "", false);
+            rows.emplace_back(world.Create(Health{}), 0, "", false);
+            return rows;
+        };
+        EXPECT_EQ(observe(together), observe(alone)) << "rows from " << first << ", " << count;
+    }
+}
+
 TEST_F(EntityManagerTest, StructuralChangeInsideALoopIsRefused)
 {
     const Entity entity = entities.Create(Health{});
@@ -178,17 +221,28 @@ TEST_F(EntityManagerTest, LoadedModuleSharesTypesAndBringsItsOwn)
     EXPECT_THAT(marked.ToEntities(), UnorderedElementsAre(entity, copy));
 }
 
+} // namespace
+
+/// Used by this test only, so that no other test of the program has made its type known before.
+struct Bewitched
+{
+    int turns = 0;
+};
+
+namespace
+{
+
 TEST_F(EntityManagerTest, ComponentTypesAreFoundByTheirFullNameOnceUsed)
 {
-    EXPECT_FALSE(ComponentType::Find("Orvane::Engine::Stunned"));
-    const Entity entity = entities.Create(Health{}, Stunned{});
+    EXPECT_FALSE(ComponentType::Find("Orvane::Engine::Bewitched"));
+    const Entity entity = entities.Create(Health{}, Bewitched{});
     EXPECT_EQ(ComponentType::Find("Orvane::Engine::Health"), ComponentType::Of<Health>());
-    EXPECT_EQ(ComponentType::Find("Orvane.Engine.Stunned"), ComponentType::Of<Stunned>());
+    EXPECT_EQ(ComponentType::Find("Orvane.Engine.Bewitched"), ComponentType::Of<Bewitched>());
     for (const std::string_view name : {"Health", "Orvane::Engine::Health ", "", "Orvane..Engine.Health"})
         EXPECT_FALSE(ComponentType::Find(name)) << name;
 
-    entities.Remove(entity, ComponentTypes{*ComponentType::Find("Orvane.Engine.Stunned")});
-    EXPECT_FALSE(entities.Has<Stunned>(entity));
+    entities.Remove(entity, ComponentTypes{*ComponentType::Find("Orvane.Engine.Bewitched")});
+    EXPECT_FALSE(entities.Has<Bewitched>(entity));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/math/Matrix.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/RenderTest.h"
 
 #include <bit>
@@ -65,6 +66,24 @@ TEST_F(DrawingTest, DepthHidesWhatIsBehindAndBlendingGoesFromFarToNear)
 
     StepFrames();
     EXPECT_THAT(ScreenPixel(80, 80), Shows(Color::Black));
+}
+
+TEST_F(DrawingTest, WithDrawingOffFramesListTheirDrawsButLeaveTheScreenAsItWas)
+{
+    Draw(Paint(Color::Red), mc_Whole);
+    StepFrames();
+    ASSERT_THAT(ScreenPixel(50, 50), Shows(Color::Red));
+
+    Graphics::SetDrawing(false);
+    Draw(Paint(Color::Green), mc_Whole);
+    StepFrames();
+    EXPECT_EQ(Graphics::LastDraws().size(), 1u);
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Red));
+
+    Graphics::SetDrawing(true);
+    Draw(Paint(Color::Green), mc_Whole);
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Green));
 }
 
 TEST_F(DrawingTest, SortingOrderAndASharedSortPointOverruleDistance)
@@ -206,6 +225,28 @@ TEST_F(DrawingTest, SubMeshesTakeTheirOwnMaterialsTopologyAndWideIndices)
     StepFrames(2);
     EXPECT_EQ(m_Console.Count("\"Torn\""), 1);
     EXPECT_THAT(ScreenPixel(20, 60), Shows(Color::Black));
+}
+
+TEST_F(DrawingTest, ASkinnedMeshIsDrawnWhereItsBoneTakesIt)
+{
+    MeshData data;
+    data.AddQuad({0, 0, 20, 20}, {}, Color::White);
+    const Ref<Transform> bone = &SceneObject::Create("Bone")->GetTransform();
+    const Ref<SkinnedMeshRenderer> renderer =
+        SceneObject::Create("Skin")->AddComponent<SkinnedMeshRenderer>();
+    renderer->sharedMesh = Asset::Create<Mesh>(std::move(data));
+    renderer->materials = {Paint(Color::Red)};
+    renderer->bones = {bone};
+    renderer->rig.bindPoses = {Matrix4(1.0f)};
+    renderer->rig.boneWeights.assign(4, {.bones = {0, 0, 0, 0}, .weights = {1.0f, 0.0f, 0.0f, 0.0f}});
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(10, 10), Shows(Color::Red));
+    EXPECT_THAT(ScreenPixel(60, 10), Shows(Color::Black));
+
+    bone->SetLocalPosition({50, 0, 0});
+    StepFrames();
+    EXPECT_THAT(ScreenPixel(10, 10), Shows(Color::Black));
+    EXPECT_THAT(ScreenPixel(60, 10), Shows(Color::Red));
 }
 
 TEST_F(DrawingTest, BackFacesAreCulledButMirroredFrontsAreNot)

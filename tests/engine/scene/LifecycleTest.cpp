@@ -65,9 +65,24 @@ protected:
         Probe::ms_OnHook = [this](Probe&, const std::string& hook) { m_Hooks.push_back(hook); };
     }
 
+    ~LifecycleTest() override
+    {
+        for (const auto& [phase, listener] : m_PhaseListeners)
+            MainLoop::On(phase).Remove(listener);
+    }
+
+    /// Records the phase under `name` until the test ends.
+    void ListenTo(Phase phase, const char* name)
+    {
+        const Action<> listener([this, name] { m_Hooks.push_back(name); });
+        MainLoop::On(phase).Add(listener);
+        m_PhaseListeners.emplace_back(phase, listener);
+    }
+
     std::vector<std::string> TakeHooks() { return std::exchange(m_Hooks, {}); }
 
     std::vector<std::string> m_Hooks;
+    std::vector<std::pair<Phase, Action<>>> m_PhaseListeners;
 };
 
 TEST_F(LifecycleTest, FrameRunsHooksAndPhasesInOrder)
@@ -78,7 +93,7 @@ TEST_F(LifecycleTest, FrameRunsHooksAndPhasesInOrder)
                                                     {Phase::Presentation, "SHOW"},
                                                     {Phase::Draw, "DRAW"}};
     for (const auto& [phase, name] : phases)
-        MainLoop::On(phase).Add([this, name] { m_Hooks.push_back(name); });
+        ListenTo(phase, name);
 
     const Ref<Probe> probe = SceneObject::Create("A")->AddComponent<Probe>();
     EXPECT_THAT(TakeHooks(), ElementsAre("create", "enable"));

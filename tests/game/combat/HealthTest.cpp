@@ -128,6 +128,22 @@ TEST_F(HealthTest, ZeroFromTheServerSwitchesTheZeroTagAndKeepsLocalFields)
     EXPECT_TRUE(Entities().Singleton<HealthServerBufElement>()->empty());
 }
 
+TEST_F(HealthTest, ServerSetsOnlyCurrentAndLimitAndKeepsEveryOtherField)
+{
+    HealthWorld();
+    const Entity soldier = Fighter(5, 100, true);
+    Entities().Get<HealthComponent>(soldier).offsetY = 1.5f;
+    Entities().Get<HealthComponent>(soldier).heal = 7;
+    msg::SyncHealths_S2C snapshot;
+    AddEntry(snapshot, 1, 5, 30, 120);
+    HealthManager::SyncHealths(&snapshot);
+    Frame(0.25);
+
+    // Naming every field makes a field added later fail here until the test says what becomes of it.
+    const auto& [fullShow, offsetY, current, limit, heal] = Health(soldier);
+    EXPECT_EQ(std::tuple(fullShow, offsetY, current, limit, heal), std::tuple(true, 1.5f, 30, 120, 7));
+}
+
 TEST_F(HealthTest, ResetRestoresHealthAtOnceAndTheZeroTagAtPlayback)
 {
     HealthWorld();

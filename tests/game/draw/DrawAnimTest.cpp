@@ -1,3 +1,4 @@
+#include "engine/render/Texture.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/AnimationAssets.h"
 #include "game/draw/systems/DrawAnimSystem.h"
@@ -228,6 +229,95 @@ TEST_F(DrawAnimTest, TheBakedAnimationShaderPlacesVerticesWhereTheirAnimationRow
     EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Black));
     EXPECT_THAT(ScreenPixel(80, 50), Shows(Color::Blue));
     DestroyNow(map);
+}
+
+/// Row 5 draws the sample's unit, whose eyes stand out in front of its body, in its own colours.
+class UnitDrawTest : public DrawAnimTest
+{
+protected:
+    static constexpr int mc_UnitRow = 5;
+
+    void AddContent(TestTables& content) const override
+    {
+        content
+            .Table<MaterialSOConfig>(R"([{"id": 1, "assetKey": "Anim.mat"}, {"id": 2, "assetKey": "Bar.mat"},
+                                        {"id": 3, "assetKey": "Shadow.mat"}, {"id": 4, "assetKey": "Bits.mat"},
+                                        {"id": 5, "assetKey": "Unit.mat"}])")
+            .Table<MeshesSOConfig>(R"([{"id": 1, "resKey": "Cube.gltf"}, {"id": 2, "resKey": "Quad.gltf"},
+                                      {"id": 5, "resKey": "Unit.gltf"}])")
+            .Table<DrawSOConfig>(R"([{"id": 1, "meshID": 1, "matID": 1}, {"id": 2, "meshID": 2, "matID": 2},
+                                    {"id": 3, "meshID": 2, "matID": 3}, {"id": 4, "meshID": 2, "matID": 4},
+                                    {"id": 5, "meshID": 5, "matID": 5}])")
+            .Add("Unit.mat", R"({"shader": "Shaders/DrawAnimUnlit.glsl"})")
+            .Add("Unit.gltf", Files::Read(MESH_FOLDER "/UnitBlue.gltf"));
+    }
+
+    static void LoadUnit()
+    {
+        LoadRows();
+        PumpUntil([] {
+            Ref<Material> material;
+            Ref<Mesh> mesh;
+            return MaterialManager::Get(mc_UnitRow, material) && MeshManager::Get(mc_UnitRow, mesh);
+        });
+    }
+
+    static Picture Shot()
+    {
+        CullingFrames();
+        return Screen::Capture();
+    }
+};
+
+TEST_F(UnitDrawTest, AUnitInFrontCoversEveryPartOfAUnitBehindIt)
+{
+    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
+    LoadUnit();
+    const LocalTransform away{.position = {100.0f, 0.0f, 0.0f}};
+    // The one behind stands a little higher and so, as the field lays units out, a little deeper: less deep
+    // than its eyes stand out in front of its body.
+    const LocalTransform front{.position = {0.0f, -2.5f, 0.0f}, .scale = 4.0f};
+    const LocalTransform behind{.position = {0.4f, -1.5f, 0.01f}, .scale = 4.0f};
+    const Entity first = Born(mc_UnitRow, false);
+    const Entity second = Born(mc_UnitRow, false);
+    for (const Entity unit : {first, second})
+        Entities().Set(unit, DrawAnimComponent{.animEnable = false});
+
+    // Either order of drawing: the query meets the entities in the order of their creation.
+    for (const bool frontFirst : {true, false})
+    {
+        const Entity frontUnit = frontFirst ? first : second;
+        const Entity backUnit = frontFirst ? second : first;
+        Entities().Set(frontUnit, front);
+        Entities().Set(backUnit, away);
+        const Picture alone = Shot();
+        Entities().Set(frontUnit, away);
+        Entities().Set(backUnit, behind);
+        const Picture back = Shot();
+        Entities().Set(frontUnit, front);
+        const Picture both = Shot();
+        KeepScreenshot(frontFirst ? "UnitsFrontFirst" : "UnitsFrontLast");
+
+        const Texture aloneTexture(alone);
+        const Texture backTexture(back);
+        const Texture bothTexture(both);
+        int covered = 0;
+        int wrong = 0;
+        for (int y = 0; y < alone.height; ++y)
+        {
+            for (int x = 0; x < alone.width; ++x)
+            {
+                const Color own = aloneTexture.Pixel(x, y);
+                const Color hidden = backTexture.Pixel(x, y);
+                if (own == Color::Black || hidden == Color::Black || own == hidden)
+                    continue;
+                ++covered;
+                wrong += !testing::Value(bothTexture.Pixel(x, y), Shows(own));
+            }
+        }
+        EXPECT_GT(covered, 20) << "the units overlap where they look different";
+        EXPECT_EQ(wrong, 0) << "pixels of the unit in front drawn over, of " << covered;
+    }
 }
 
 TEST_F(DrawAnimTest, SpriteSheetsStepAtTheirIntervalAndStayBoundedOutsideTheirModel)

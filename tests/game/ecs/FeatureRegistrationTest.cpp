@@ -100,13 +100,11 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                           buildingParts,
                                                           fieldParts});
     const Layout layouts[] = {
-        {SharedEntity::Static, staticEntity,
-         Joined({{"TargetPointComponent"}, gridParts, buildingParts, fieldParts})},
+        {SharedEntity::Static, staticEntity, Joined({gridParts, buildingParts, fieldParts})},
         {SharedEntity::EffectMailbox,
          {"BaseTag", "AudioBufElement", "EffectPoolBufElement", "EffectSimpleBufElement",
           "EffectSkillBufElement", "EffectBufElement", "HitEffectBufElement"},
-         {"EffectPoolBufElement", "EffectSimpleBufElement", "EffectSkillBufElement", "EffectBufElement",
-          "HitEffectBufElement"}},
+         {"EffectPoolBufElement", "EffectSkillBufElement", "EffectBufElement", "HitEffectBufElement"}},
         {SharedEntity::BulletMailbox,
          {"BaseTag", "BulletBufElement", "BulletUnitAdjustBufElement", "BulletUnitSyncBufElement",
           "BulletUnitSendBufElement"},

@@ -2,6 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/movement/DizzinessTags.h"
 #include "game/movement/JoystickSteer.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"
@@ -85,6 +86,25 @@ TEST_F(SteerTest, HeldJoystickMovesInsideTheRangeUntilTheRangeIsRemoved)
     Joystick({3.0f, 0.0f, 0.0f});
     Frame(mc_Frame);
     EXPECT_FLOAT_EQ(Position(entity).x, 3.5f);
+}
+
+TEST_F(SteerTest, HeldJoystickMovesNoDizzyEntityUntilItsDizzinessEnds)
+{
+    SteerWorld();
+    const Entity entity = Steerable(4.0f);
+    Entities().Add<DizzyingTag>(entity);
+    Entities().SetEnabled<DizzyingTag>(entity, true);
+
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Joystick({3.0f, 0.0f, 0.0f});
+        Frame(mc_Frame);
+        EXPECT_FLOAT_EQ(Position(entity).x, 0.0f) << "frame " << frame;
+    }
+    Entities().SetEnabled<DizzyingTag>(entity, false);
+    Joystick({3.0f, 0.0f, 0.0f});
+    Frame(mc_Frame);
+    EXPECT_FLOAT_EQ(Position(entity).x, 1.0f);
 }
 
 TEST_F(SteerTest, OwnHeadingStepsWhereTheJoystickIsSilent)

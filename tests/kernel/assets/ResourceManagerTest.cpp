@@ -12,6 +12,7 @@
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/BinaryParser.h"
 #include "kernel/core/io/FileUtils.h"
+#include "kernel/core/json/JsonParsers.h"
 #include "kernel/core/time/TimerManager.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestContent.h"
@@ -30,6 +31,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr char mc_Hero[] = R"({"name": "Hero", "position": [1, 0, 0]})";
+constexpr char mc_HeroTable[] = R"([{"id": 5, "hp": 50}])";
 
 /// Bundles in the cache folder, the manifest that names them, and a factory with a loader.
 class ResourceManagerTest : public KernelTest
@@ -47,13 +49,18 @@ protected:
 
         WriteBundle("hero", {{"ui/Hero.prefab", mc_Hero}, {"ui/Hero.txt", "hero"}});
         WriteBundle("shared", {{"shared/Shared.txt", "shared"}});
+        WriteBundle("tables", {{"data/Tables/Hero.json", mc_HeroTable}, {"data/Broken.json", "[{"}});
         BundleManifest manifest;
         manifest.RegisterResource("hero.prefab", "ui/Hero.prefab", "hero");
         manifest.RegisterResource("hero.txt", "ui/Hero.txt", "hero");
         manifest.RegisterResource("shared.txt", "shared/Shared.txt", "shared");
+        manifest.RegisterResource("hero.json", "data/Tables/Hero.json", "tables");
+        manifest.RegisterResource("broken.json", "data/Broken.json", "tables");
         manifest.AddBundle("hero", "1", std::vector<std::string>{"shared"},
                            {"ui/Hero.prefab", "ui/Hero.txt"});
         manifest.AddBundle("shared", "2", std::vector<std::string>{}, {"shared/Shared.txt"});
+        manifest.AddBundle("tables", "3", std::vector<std::string>{},
+                           {"data/Tables/Hero.json", "data/Broken.json"});
         ASSERT_TRUE(BinaryParser::SaveManifest(&manifest, SystemConfig::CacheFolder() + "abManifest.bytes"));
 
         const Ref<SceneObject> host = SceneObject::Create("Resources");
@@ -526,6 +533,46 @@ TEST_F(ResourceManagerTest, BundleTextIsReadByItsLastSegmentAndGivenBack)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->ReferenceCount(), 1);
     record->Unload();
+}
+
+TEST_F(ResourceManagerTest, JsonTableIsLoadedOnceByItsWholeNameAndGivesItsResourceBack)
+{
+    SharedJsonTable table;
+    ASSERT_TRUE(JsonParser::TryGet("Tables/Hero", table));
+    EXPECT_EQ(table->Name(), "Hero");
+    EXPECT_EQ(table->GetValue<int>(5, "hp"), 50);
+    EXPECT_EQ(m_Console.Count("JsonParser load resource json file( Tables/Hero.json ) finish."), 1);
+    EXPECT_EQ(JsonParser::Get("Tables/Hero"), table);
+    EXPECT_EQ(m_Console.Count("JsonParser load resource json file("), 1) << "cached after the first load";
+    ASSERT_TRUE(m_Factory->Resources().contains("Hero.json"));
+    EXPECT_EQ(m_Factory->Resources().at("Hero.json")->ReferenceCount(), 0);
+
+    JsonParser::Remove("Tables/Hero");
+    EXPECT_NE(JsonParser::Get("Tables/Hero"), table) << "loaded anew once removed";
+    JsonParser::Remove("Tables/Hero");
+}
+
+TEST_F(ResourceManagerTest, JsonTableThatCannotBeLoadedIsNotCachedAndIsTriedAgain)
+{
+    const struct
+    {
+        const char* name;
+        int parseErrors;
+    } cases[] = {{"Missing", 0}, {"Broken", 2}};
+    for (const auto& [name, parseErrors] : cases)
+    {
+        SharedJsonTable table = std::make_shared<JsonTable>("Stale", "[]");
+        EXPECT_FALSE(JsonParser::TryGet(name, table)) << name;
+        EXPECT_FALSE(table) << name;
+        EXPECT_FALSE(JsonParser::Get(name)) << name;
+        EXPECT_EQ(m_Console.Count(std::string(name) + ": parse error"), parseErrors) << name;
+        const std::string resource = std::string(name) + ".json";
+        if (m_Factory->Resources().contains(resource))
+        {
+            EXPECT_EQ(m_Factory->Resources().at(resource)->ReferenceCount(), 0) << name;
+        }
+    }
+    EXPECT_EQ(m_Console.Count("JsonParser load resource json file("), 0);
 }
 
 } // namespace

@@ -16,6 +16,9 @@ namespace
 class MessageTest : public KernelTest
 {
 protected:
+    /// Lets go of what is still queued while the notes can still be taken, and restarts the ids.
+    ~MessageTest() override { MessageDispatcher::Reset(); }
+
     /// A message whose sender is noted when the queue lets go of it.
     std::uint32_t Add(std::uint32_t start, std::uint32_t sender)
     {

@@ -33,6 +33,7 @@ protected:
     {
         NetConnectorManager::Exit();
         KernelTest::TearDown();
+        Engine::MainLoop::On(Engine::Phase::Initialization).Remove(&TimerManager::Tick);
     }
 
     /// Runs frames of `step` seconds until game time has reached `seconds`.

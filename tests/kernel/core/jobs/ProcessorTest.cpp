@@ -43,7 +43,18 @@ struct Chain : ProcessorChain
     void Apply() override { applied += '.'; }
 };
 
-TEST(ProcessorTest, SecondScheduleOnlySavesItsDelta)
+/// Each test reads what its own jobs wrote.
+class ProcessorTest : public testing::Test
+{
+protected:
+    ProcessorTest()
+    {
+        executed.clear();
+        applied.clear();
+    }
+};
+
+TEST_F(ProcessorTest, SecondScheduleOnlySavesItsDelta)
 {
     Step<'a'> step;
     step.SetDeltaMultiplier(2.0f);
@@ -61,7 +72,7 @@ TEST(ProcessorTest, SecondScheduleOnlySavesItsDelta)
     EXPECT_EQ(executed + applied, "aaaa");
 }
 
-TEST(ProcessorTest, ChainRunsChildrenWithWorkInOrderAndPassesItsDeltaLate)
+TEST_F(ProcessorTest, ChainRunsChildrenWithWorkInOrderAndPassesItsDeltaLate)
 {
     Chain chain;
     std::shared_ptr<Step<'a'>> a;
@@ -91,7 +102,7 @@ TEST(ProcessorTest, ChainRunsChildrenWithWorkInOrderAndPassesItsDeltaLate)
     EXPECT_THAT(b->deltas, ElementsAre(0.0f, 0.0f, 0.5f));
 }
 
-TEST(ProcessorTest, EmptyChainCompletesItsDependencyAndDisposalAppliesNothing)
+TEST_F(ProcessorTest, EmptyChainCompletesItsDependencyAndDisposalAppliesNothing)
 {
     Step<'a'> before;
     Chain chain;
@@ -107,7 +118,7 @@ TEST(ProcessorTest, EmptyChainCompletesItsDependencyAndDisposalAppliesNothing)
     EXPECT_TRUE(!child->IsScheduled() && child->IsLocked());
 }
 
-TEST(ProcessorTest, ParallelProcessorRunsThePreparedNumberOfIterations)
+TEST_F(ProcessorTest, ParallelProcessorRunsThePreparedNumberOfIterations)
 {
     struct Square
     {
@@ -130,7 +141,7 @@ TEST(ProcessorTest, ParallelProcessorRunsThePreparedNumberOfIterations)
     EXPECT_THAT(squares.tail, ElementsAre(299 * 299, 0));
 }
 
-TEST(ProcessorTest, ChildrenAreRenumberedAndSearchedBackwards)
+TEST_F(ProcessorTest, ChildrenAreRenumberedAndSearchedBackwards)
 {
     Chain root;
     const auto nested = root.Add(std::make_shared<Chain>());

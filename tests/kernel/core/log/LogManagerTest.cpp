@@ -2,6 +2,7 @@
 #include "engine/base/Text.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/FunctionName.h"
+#include "kernel/core/log/LogWriter.h"
 #include "tests/support/KernelTest.h"
 
 namespace
@@ -164,6 +165,29 @@ TEST_F(LogManagerTest, FileThatCannotBeOpenedIsReportedForEachLine)
     LogManager::Release();
     const auto complaint = HasSubstr("The log file cannot be opened: ");
     EXPECT_THAT(SplitLines(testing::internal::GetCapturedStderr()), ElementsAre(complaint, complaint));
+}
+
+TEST_F(LogManagerTest, AFileThatAnotherWriterHoldsIsLeftToIt)
+{
+    // Another instance of the app started in the same minute: it holds the minute's file.
+    LogWriter other;
+    other.WriteLog("theirs");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_Home.Has(mc_File) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(m_Home.Has(mc_File));
+    LogManager::Log("ours");
+    LogManager::Release();
+    other.WriteLog("theirs again");
+    other.Dispose();
+    EXPECT_EQ(m_Home.Read(mc_File), "theirs\ntheirs again\n");
+    EXPECT_EQ(m_Home.Read("Orvane/Logs/log_20250304_0506_2.txt"), m_Time + "ours\n");
+
+    // Once nobody holds it, the next writer goes on in the minute's file.
+    LogWriter next;
+    next.WriteLog("next");
+    next.Dispose();
+    EXPECT_EQ(m_Home.Read(mc_File), "theirs\ntheirs again\nnext\n");
 }
 
 TEST(PrivateHomeTest, TestWithoutAFixtureHasATemporaryHome)

@@ -21,7 +21,12 @@ struct Spark : PoolElement, IRequireInitialize, IRequireCleanup
     std::string history;
 };
 
-struct BrightSpark : Spark
+/// The pools live as long as the process; a test that counts what a pool holds has an element of its own.
+struct Ember : Spark
+{
+};
+
+struct BrightEmber : Ember
 {
 };
 
@@ -103,19 +108,19 @@ TEST_F(PoolTest, LinkedElementsRunTheirHooksAndAreReleasedOnce)
 
 TEST_F(PoolTest, ReleaseFindsThePoolByTheElementsClassAndRevertByTheNamedOne)
 {
-    Pool<>::Preload<Spark>(0);
-    const Pool<Spark>& pool = *Pool<>::GetPool<Spark>();
+    Pool<>::Preload<Ember>(0);
+    const Pool<Ember>& pool = *Pool<>::GetPool<Ember>();
     EXPECT_EQ(pool.GetPoolSize(), 1);
-    Pool<>::Preload<Spark>(5);
+    Pool<>::Preload<Ember>(5);
     EXPECT_EQ(pool.GetNewCount(), 0);
 
-    const auto bright = std::make_shared<BrightSpark>();
+    const auto bright = std::make_shared<BrightEmber>();
     bright->Release();
     EXPECT_FALSE(bright->IsReleased());
-    EXPECT_TRUE(Pool<>::Revert<Spark>(bright));
+    EXPECT_TRUE(Pool<>::Revert<Ember>(bright));
     EXPECT_EQ(pool.GetPoolSize(), 6);
-    EXPECT_EQ(Pool<>::GetPool<BrightSpark>(typeid(Spark)), nullptr);
-    EXPECT_FALSE(Pool<BrightSpark>().Revert(std::make_shared<Spark>()));
+    EXPECT_EQ(Pool<>::GetPool<BrightEmber>(typeid(Ember)), nullptr);
+    EXPECT_FALSE(Pool<BrightEmber>().Revert(std::make_shared<Ember>()));
 }
 
 } // namespace

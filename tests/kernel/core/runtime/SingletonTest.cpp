@@ -11,8 +11,6 @@ namespace Orvane::Tests
 namespace
 {
 
-using SingletonTest = KernelTest;
-
 class Shop : public Singleton<Shop>
 {
 public:
@@ -32,6 +30,13 @@ struct Faulty : Singleton<Faulty>
 
 struct Scores : NetDataManager<Scores, int>
 {
+};
+
+/// The singletons stay for the process; the records of one test go with it.
+class SingletonTest : public KernelTest
+{
+protected:
+    ~SingletonTest() override { Scores::Instance().Exit(); }
 };
 
 TEST_F(SingletonTest, RacingReadersAllSeeOneSetUp)

@@ -221,6 +221,17 @@ TEST_F(DrawManagerTest, BatchesHoldAThousandAndDrawOnceTheirAssetsHaveLoaded)
     EXPECT_TRUE(DrawManager::GetBuffer(0).empty());
     EXPECT_EQ(DrawManager::GetBuffer(1)[2]->Count(), 0);
 
+    // Batches that a caller empties without drawing are filled from the first again.
+    File(1, 1500);
+    for (const auto& batch : DrawManager::GetBuffer(1))
+        batch->Clear();
+    File(1, 2500);
+    ASSERT_EQ(DrawManager::GetBuffer(1).size(), 3u);
+    EXPECT_EQ(DrawManager::GetBuffer(1)[0]->Count(), 1000);
+    EXPECT_EQ(DrawManager::GetBuffer(1)[2]->Count(), 500);
+    for (const auto& batch : DrawManager::GetBuffer(1))
+        batch->Clear();
+
     File(1, 2);
     const DrawManager::Buffer& first = *DrawManager::GetBuffer(1)[0];
     EXPECT_EQ(first.Property().GetVectorArray(ShaderUtils::DrawDatas).size(), 0u);

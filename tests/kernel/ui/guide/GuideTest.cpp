@@ -67,6 +67,20 @@ Json Step(int guideID, Json changes)
 class GuideTest : public KernelTest
 {
 protected:
+    GuideTest()
+    {
+        ms_Begins = 0;
+        ms_Ends = 0;
+        ms_TargetClicks = 0;
+    }
+
+    ~GuideTest() override
+    {
+        MainLoop::On(Phase::Simulation).Remove(Action(&GuideTest::Tick));
+        GuideInfoManager::Exit();
+        GuideObjectCacheManager::Exit();
+    }
+
     void Install(const Json& steps)
     {
         TestContent()

@@ -7,6 +7,8 @@
 // Per instance, "_DrawDatas" brings x: bit 0 the hit flag, bit 8 the animation flag, bits 16 to 23 the
 // animation's index, bits 24 to 31 its speed in frames a second; y: the shader time at which the animation
 // began; z: the shader time of the last hit.
+//
+// A unit is flat in depth: all of it is drawn at the depth of its origin.
 VARYING vec4 v_Color;
 VARYING vec2 v_UV;
 
@@ -35,6 +37,10 @@ void main()
     uint word = _DrawDatas.x;
     vec3 position = BakedPosition(word, uintBitsToFloat(_DrawDatas.y));
     gl_Position = u_ViewProjection * (a_Model * vec4(position, 1.0));
+    // The whole unit lies at the depth of its origin, so that a unit in front covers every part of one
+    // behind; its own parts cover one another in the order of its triangles, which runs from back to front.
+    vec4 origin = u_ViewProjection * (a_Model * vec4(0.0, 0.0, 0.0, 1.0));
+    gl_Position.z = origin.z / origin.w * gl_Position.w;
     v_UV = a_UV;
 
     // The flash starts at full strength and fades towards a quarter of it while the hit flag stays on.

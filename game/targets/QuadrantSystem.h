@@ -1,0 +1,233 @@
+#pragma once
+
+#include "engine/ecs/ParallelContainers.h"
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/InfluenceComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
+#include "game/targets/InspectionComponents.h"
+#include "game/targets/QuadrantComponents.h"
+#include "game/targets/TargetComponents.h"
+#include "game/targets/TargetFindComponents.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace Orvane
+{
+
+/// The quadrant cells: squares of 50 units on the plane of the play field, each named by one key, column
+/// plus 1000 times row. A search looks into the searcher's own cell and the eight around it, and nowhere
+/// else, however large its radius.
+///
+/// Each frame the system gives every switched-on quadrant finder the nearest opponent within its range, in
+/// its `TargetComponent`; a finder that finds nothing keeps what it had. It also hosts the jobs of the
+/// queued nearest and random requests. The game-logic module creates it.
+class QuadrantSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    static constexpr std::int32_t CELL_SIZE = 50;
+    static constexpr std::int32_t MULTIPLIER = 1000;
+
+    /// The 3 × 3 block around a key in the order of every search: the cell, its left and right, the row
+    /// above from left to right, the row below from left to right.
+    static constexpr std::array<std::int32_t, 9> mc_NeighborOffsets{0,    -1,    1,     999, 1000,
+                                                                    1001, -1001, -1000, -999};
+
+    /// The key of a position's cell on the plane. Keys are exact while the row stays within about 838,000
+    /// units of the origin; beyond that, and for positions that are not numbers, they saturate. Cells 1000
+    /// columns apart in neighbouring rows share a key.
+    static std::int32_t ConvertPositionKey(const Engine::Vector3& position, AxisPair axis);
+
+    /// The keys of the block around `key`, in the search order; they wrap at the ends of the key range.
+    static std::array<std::int32_t, 9> BlockKeys(std::int32_t key);
+
+    template <class T>
+    using KeyMap = Engine::ParallelMultiMap<std::int32_t, T>;
+
+    /// The entries of one frame by cell, written in parallel into the slot of each entity's query index and
+    /// then sorted once, so that the entries of a cell lie side by side in query order.
+    template <class T>
+    class CellMap
+    {
+    public:
+        /// Room for `count` entries, none of them set.
+        void Reset(int count)
+        {
+            m_Slots.assign(static_cast<std::size_t>(count), {});
+            m_Used.assign(static_cast<std::size_t>(count), 0);
+            m_Values.clear();
+            m_Keys.clear();
+            m_Starts.clear();
+        }
+
+        /// From a parallel loop: each index once.
+        void Set(int index, std::int32_t key, T value)
+        {
+            m_Slots[static_cast<std::size_t>(index)] = {key, std::move(value)};
+            m_Used[static_cast<std::size_t>(index)] = 1;
+        }
+
+        /// Files what was set; the main thread calls it between the loop that sets and those that read.
+        void Build();
+
+        int Count() const { return static_cast<int>(m_Values.size()); }
+
+        /// The entries of one cell, in query order.
+        std::span<const T> Values(std::int32_t key) const
+        {
+            const auto found = std::ranges::lower_bound(m_Keys, key);
+            if (found == m_Keys.end() || *found != key)
+                return {};
+            const auto cell = static_cast<std::size_t>(found - m_Keys.begin());
+            return std::span<const T>(m_Values).subspan(
+                static_cast<std::size_t>(m_Starts[cell]),
+                static_cast<std::size_t>(m_Starts[cell + 1] - m_Starts[cell]));
+        }
+
+    private:
+        std::vector<std::pair<std::int32_t, T>> m_Slots;
+        std::vector<std::uint8_t> m_Used;
+        std::vector<int> m_Order;
+        std::vector<T> m_Values;
+        std::vector<std::int32_t> m_Keys;
+        std::vector<int> m_Starts;
+    };
+
+    /// Files every entity under its key, without a team test.
+    struct FillEntityMapJob
+    {
+        AxisPair axis = AxisPair::XY;
+        KeyMap<Engine::Entity>* entityMap = nullptr;
+
+        void Execute(Engine::Entity entity, const Engine::LocalToWorld& transform) const;
+    };
+
+    /// Files the targets of a team other than 0 under their keys.
+    struct FillQuadrantElementMapJob
+    {
+        AxisPair axis = AxisPair::XY;
+        CellMap<QuadrantElement>* elementMap = nullptr;
+
+        void Execute(Engine::Entity entity, int index, const Engine::LocalToWorld& transform,
+                     const UniqueIDComponent& idData, const InfluenceTag& influenceData) const;
+    };
+
+    /// The same without the unique id.
+    struct FillQuadrantDataMapJob
+    {
+        AxisPair axis = AxisPair::XY;
+        KeyMap<QuadrantComponent>* quadrantMap = nullptr;
+
+        void Execute(Engine::Entity entity, const Engine::LocalToWorld& transform,
+                     const InfluenceTag& influenceData) const;
+    };
+
+    /// The nearest opponent within the finder's range in its block; `Null` when there is none.
+    struct FindNearestTargetJob
+    {
+        AxisPair axis = AxisPair::XY;
+        const CellMap<QuadrantElement>* targetMap = nullptr;
+
+        QuadrantElement Execute(const Engine::LocalToWorld& transform, const InfluenceTag& influenceData,
+                                const QuadrantFindComponent& findData) const;
+
+        /// Takes an opponent of the key's cell that lies within `rangeSq` and strictly nearer than `nearest`.
+        void TryFindNearestTarget(std::int32_t key, const Engine::Vector3& position,
+                                  const InfluenceTag& influenceData, float rangeSq, float& nearest,
+                                  QuadrantElement& element) const;
+    };
+
+    /// Writes what was found into the finder's target; `primary` and `terminus` stay.
+    struct RefreshTargetJob
+    {
+        static void Execute(TargetComponent& targetData, const QuadrantElement& element);
+    };
+
+    // The jobs of the queued nearest and random requests.
+
+    /// Files every target under its key.
+    struct FillTargetJob
+    {
+        AxisPair axis = AxisPair::XY;
+        KeyMap<TargetElement>* targetMap = nullptr;
+
+        void Execute(Engine::Entity entity, const Engine::LocalToWorld& transform,
+                     const UniqueIDComponent& idData) const;
+    };
+
+    /// Answers each nearest request of a finder's buffer under its id, the first answer of an id staying,
+    /// and empties the buffer.
+    struct FindTargetJob
+    {
+        AxisPair axis = AxisPair::XY;
+        const KeyMap<TargetElement>* targetMap = nullptr;
+        Engine::ParallelMap<std::uint32_t, TargetElement>* findMap = nullptr;
+
+        void Execute(Engine::Buffer<QuadrantFindBufElement>& findBuf) const;
+
+        void TryFindNearestTarget(std::int32_t key, float sqDistance, const Engine::Vector3& position,
+                                  float& nearest, TargetElement& element) const;
+    };
+
+    /// Answers each random request with one target in range, drawn from the frame's seed and the finder's
+    /// index, and empties the buffer.
+    struct RandomTargetJob
+    {
+        AxisPair axis = AxisPair::XY;
+        std::uint32_t seed = 0;
+        const KeyMap<TargetElement>* targetMap = nullptr;
+        Engine::ParallelMap<std::uint32_t, TargetElement>* findMap = nullptr;
+
+        void Execute(Engine::Entity entity, Engine::Buffer<QuadrantRandomBufElement>& findBuf) const;
+
+        /// Appends every target of the key's cell within `sqDistance`.
+        void FillTargets(std::int32_t key, float sqDistance, const Engine::Vector3& position,
+                         std::vector<TargetElement>& targets) const;
+    };
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    Engine::Query<QuadrantFindTag, const Engine::LocalToWorld, const QuadrantFindComponent,
+                  const InfluenceTag, Engine::Without<RemoveTag, DieTag>>
+        m_FindQuery{*this, Engine::Required};
+    Engine::Query<QuadrantTargetTag, const Engine::LocalToWorld, const UniqueIDComponent, const InfluenceTag,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_TargetQuery{*this, Engine::Required};
+    CellMap<QuadrantElement> m_ElementMap;
+};
+
+template <class T>
+void QuadrantSystem::CellMap<T>::Build()
+{
+    m_Order.clear();
+    for (std::size_t i = 0; i < m_Used.size(); ++i)
+        if (m_Used[i])
+            m_Order.push_back(static_cast<int>(i));
+    std::ranges::stable_sort(m_Order, {},
+                             [this](int i) { return m_Slots[static_cast<std::size_t>(i)].first; });
+    m_Values.reserve(m_Order.size());
+    for (const int i : m_Order)
+    {
+        const auto& [key, value] = m_Slots[static_cast<std::size_t>(i)];
+        if (m_Keys.empty() || m_Keys.back() != key)
+        {
+            m_Keys.push_back(key);
+            m_Starts.push_back(static_cast<int>(m_Values.size()));
+        }
+        m_Values.push_back(value);
+    }
+    m_Starts.push_back(static_cast<int>(m_Values.size()));
+}
+
+} // namespace Orvane

@@ -1,0 +1,190 @@
+#include "sample/module/ConnectionStatus.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/runtime/MainThreadInvoker.h"
+#include "kernel/core/text/LanguageUtils.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/net/NetConnectorManager.h"
+#include "kernel/ui/UIManager.h"
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+using Engine::Action;
+using Engine::Ref;
+using Engine::SceneObject;
+using Engine::TextLabel;
+
+constexpr std::string_view mc_Template = "UI/ConnectionStatus.prefab";
+constexpr int mc_Panel = 1;
+
+struct State
+{
+    int connector = -1;
+    Action<> connected;
+    Action<> reconnect;
+    std::string text;
+    std::uint32_t timer = 0;
+    bool loading = false;
+    Ref<SceneObject> banner;
+    /// Tells the callbacks of an earlier watch apart.
+    int generation = 0;
+};
+
+State& Status()
+{
+    static State state;
+    return state;
+}
+
+void Refresh()
+{
+    State& state = Status();
+    if (!state.banner)
+        return;
+    state.banner->SetActive(!state.text.empty());
+    if (const Ref<SceneObject> text = SceneObject::Find("ConnectionStatus/Banner/Text"))
+    {
+        if (const Ref<TextLabel> label = text->GetComponent<TextLabel>())
+            label->SetText(state.text);
+    }
+}
+
+void LoadBanner()
+{
+    State& state = Status();
+    if (state.banner || state.loading)
+        return;
+    state.loading = true;
+    const int generation = state.generation;
+    UIManager::ManualLoadUIAsync(mc_Panel, std::string(mc_Template), [generation](Ref<SceneObject> banner) {
+        State& now = Status();
+        if (generation != now.generation)
+        {
+            if (banner)
+                Engine::Destroy(banner);
+            return;
+        }
+        now.loading = false;
+        if (!banner)
+            return LogManager::Error("ConnectionStatus could not load its banner!");
+        banner->SetName("ConnectionStatus");
+        now.banner = banner;
+        Refresh();
+    });
+}
+
+void StartReconnecting()
+{
+    State& state = Status();
+    if (state.timer != 0 || !state.reconnect)
+        return;
+    const int generation = state.generation;
+    state.timer = TimerManager::AddTimer(ConnectionStatus::mc_ReconnectInterval, Action<>([generation] {
+                                             State& now = Status();
+                                             if (generation == now.generation && now.reconnect &&
+                                                 !NetConnectorManager::IsConnected(now.connector))
+                                                 now.reconnect();
+                                         }),
+                                         static_cast<int>(ConnectionStatus::mc_ReconnectInterval), 0, true);
+}
+
+void StopReconnecting()
+{
+    State& state = Status();
+    if (state.timer != 0)
+        TimerManager::RemoveTimer(std::exchange(state.timer, 0));
+}
+
+} // namespace
+
+void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconnect)
+{
+    State& state = Status();
+    state.connector = connector;
+    state.connected = std::move(connected);
+    state.reconnect = std::move(reconnect);
+    const int generation = state.generation;
+    ListenForConnection();
+    NetConnectorManager::SetDisconnectedEvent(connector, Action<>([generation] {
+                                                  MainThreadInvoker::Invoke(Action<>([generation] {
+                                                      if (generation == Status().generation)
+                                                          Show(LanguageUtils::GetContent(mc_LostText));
+                                                  }));
+                                              }));
+    NetConnectorManager::SetConnectErrorEvent(
+        connector, Action<const std::string&, bool&>([generation](const std::string& message, bool&) {
+            MainThreadInvoker::Invoke(Action<>([generation, message] {
+                if (generation != Status().generation)
+                    return;
+                const std::string format = LanguageUtils::GetContent(mc_UnreachableText);
+                Show(format.empty() ? message : fmt::format(fmt::runtime(format), message));
+            }));
+        }));
+}
+
+void ConnectionStatus::ListenForConnection()
+{
+    State& state = Status();
+    const int generation = state.generation;
+    NetConnectorManager::SetConnectedEvent(state.connector, Action<>([generation] {
+                                               if (generation == Status().generation)
+                                                   Connected();
+                                           }));
+}
+
+void ConnectionStatus::Connected()
+{
+    State& state = Status();
+    StopReconnecting();
+    if (!state.text.empty())
+    {
+        LogManager::Info("ConnectionStatus: the connection to the game server is back");
+        state.text.clear();
+        Refresh();
+    }
+    if (state.connected)
+        state.connected();
+}
+
+std::string ConnectionStatus::Text()
+{
+    return Status().text;
+}
+
+void ConnectionStatus::Exit()
+{
+    State& state = Status();
+    StopReconnecting();
+    if (state.connector >= 0)
+    {
+        NetConnectorManager::ResetConnectedEvent(state.connector);
+        NetConnectorManager::ResetDisconnectedEvent(state.connector);
+        NetConnectorManager::ResetConnectErrorEvent(state.connector);
+    }
+    if (state.banner)
+        Engine::Destroy(state.banner);
+    state = State{.generation = state.generation + 1};
+}
+
+void ConnectionStatus::Show(std::string text)
+{
+    State& state = Status();
+    if (text.empty() || text == state.text)
+        return;
+    LogManager::Warning("ConnectionStatus: " + text);
+    state.text = std::move(text);
+    ListenForConnection();
+    LoadBanner();
+    Refresh();
+    StartReconnecting();
+}
+
+} // namespace Orvane

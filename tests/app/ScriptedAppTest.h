@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/Program.h"
+
+#include "engine/base/Files.h"
+#include "engine/base/Text.h"
+#include "engine/input/Input.h"
+#include "engine/render/Picture.h"
+#include "engine/scene/MainLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "kernel/core/log/LogManager.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace Orvane::Tests
+{
+
+/// The sample app in this process, on the sample's content and module, driven frame by frame by a script of
+/// injected input, as a user would drive it.
+class ScriptedAppTest : public testing::Test
+{
+protected:
+    /// One step of the script: runs at the start of every frame until it answers true.
+    using Step = std::function<bool()>;
+
+    void Then(Step step) { m_Steps.push_back(std::move(step)); }
+
+    /// Runs at the start of every frame, before the script's step.
+    void EveryFrame(std::function<void()> work) { m_EveryFrame.push_back(std::move(work)); }
+
+    /// Waits until `ready` holds and then a few frames more, for the layout to settle.
+    void ThenWaitFor(std::function<bool()> ready, int settle = 5)
+    {
+        auto since = std::make_shared<int>(-1);
+        Then([ready, since, settle] {
+            if (*since < 0 && ready())
+                *since = 0;
+            return *since >= 0 && ++*since > settle;
+        });
+    }
+
+    void ThenFrames(int frames)
+    {
+        auto left = std::make_shared<int>(frames);
+        Then([left] { return --*left <= 0; });
+    }
+
+    /// Presses the primary button over the middle of the object in one frame and lets go in the next, as a
+    /// click of the mouse does; `before` runs just before the press.
+    void ThenClick(std::string path, std::function<void()> before = {})
+    {
+        Then([path, before] {
+            if (before)
+                before();
+            Engine::Input::SendPointerMove(User::CenterOf(Find(path)));
+            Engine::Input::SendButton(Engine::PointerButton::Primary, true);
+            return true;
+        });
+        Then([] {
+            Engine::Input::SendButton(Engine::PointerButton::Primary, false);
+            return true;
+        });
+    }
+
+    /// Runs the app, in local mode unless `options` say otherwise, until the script ends and a few frames
+    /// more, or until it quits; gives its result.
+    int Run(std::vector<std::string> options, int frameLimit = 1200, bool local = true)
+    {
+        m_Frames = 0;
+        // The run before closed the log when its driver went; this one opens its own.
+        LogManager::UploadLogsEnd();
+        const Engine::Action<> advance([this] { Advance(); });
+        Engine::MainLoop::On(Engine::Phase::Initialization).Add(advance);
+        options.insert(options.begin(),
+                       {"orvane", "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--frames",
+                        std::to_string(frameLimit), "--screenshot", m_Folder.Path("last.png")});
+        if (local)
+            options.push_back("--local");
+        std::vector<const char*> arguments;
+        for (const std::string& option : options)
+            arguments.push_back(option.c_str());
+        const int result =
+            Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()), arguments.data());
+        Engine::MainLoop::On(Engine::Phase::Initialization).Remove(advance);
+        return result;
+    }
+
+    std::string Log() const
+    {
+        std::string log;
+        for (const auto& file : std::filesystem::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
+            log += Engine::Files::Read(file.path().string());
+        return log;
+    }
+
+    Engine::Picture LastScreenshot() const
+    {
+        return Engine::Picture::Decode(Engine::AsBytes(m_Folder.Read("last.png")));
+    }
+
+    static Engine::Ref<Engine::SceneObject> Find(std::string_view path)
+    {
+        return Engine::SceneObject::Find(std::string(path));
+    }
+
+    /// True once the script has run to its end.
+    bool Finished() const { return m_Finished; }
+
+    TemporaryFolder m_Folder;
+    int m_Frames = 0;
+
+private:
+    void Advance()
+    {
+        ++m_Frames;
+        for (const auto& work : m_EveryFrame)
+            work();
+        if (m_Next < m_Steps.size() && m_Steps[m_Next]())
+            ++m_Next;
+        if (m_Next == m_Steps.size() && !m_Finished)
+        {
+            m_Finished = true;
+            m_FinishedAt = m_Frames;
+        }
+        if (m_Finished && m_Frames >= m_FinishedAt + 2)
+            Engine::MainLoop::RequestQuit();
+    }
+
+    std::vector<Step> m_Steps;
+    std::vector<std::function<void()>> m_EveryFrame;
+    std::size_t m_Next = 0;
+    bool m_Finished = false;
+    int m_FinishedAt = 0;
+};
+
+} // namespace Orvane::Tests

@@ -1,0 +1,149 @@
+#include "engine/scene/FrameTime.h"
+#include "engine/ui/TextLabel.h"
+#include "sample/server/SampleServer.h"
+#include "tests/app/ScriptedAppTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using namespace Engine;
+
+namespace fs = std::filesystem;
+
+constexpr char mc_Catalog[] = "content/Android_1/catalog_online.json";
+
+/// The sample app online against the sample server in this process, which serves a copy of the folder that
+/// the build lays out for it; its dialogs are answered with injected clicks.
+class StartupTest : public ScriptedAppTest
+{
+protected:
+    StartupTest() { fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive); }
+
+    void StartServer(int port = 0)
+    {
+        m_Server = std::make_unique<Sample::SampleServer>(
+            Sample::SampleServer::Settings{.folder = m_Folder.Path("served"), .httpPort = port},
+            Sample::SocketPort::Services{});
+    }
+
+    int RunOnline(const std::string& url) { return Run({"--control-url", url}, 3000, false); }
+
+    static std::string TextOf(std::string_view path)
+    {
+        const Ref<SceneObject> object = Find(path);
+        const Ref<TextLabel> label = object ? object->GetComponent<TextLabel>() : nullptr;
+        return label ? label->Text() : "";
+    }
+
+    static bool Shown(std::string_view path)
+    {
+        const Ref<SceneObject> object = Find(path);
+        return object && object->IsActiveInHierarchy();
+    }
+
+    /// The texts of the message panel: title, message, and the label of each button that is shown.
+    static std::vector<std::string> PanelTexts()
+    {
+        std::vector<std::string> texts{TextOf("UILocalMessagePanel/Box/Title"),
+                                       TextOf("UILocalMessagePanel/Box/Message")};
+        for (const char* button : {"Confirm", "Cancel"})
+        {
+            const std::string path = fmt::format("UILocalMessagePanel/Box/Buttons/{}", button);
+            if (Shown(path))
+                texts.push_back(TextOf(path + "/Label"));
+        }
+        return texts;
+    }
+
+    /// Starts against a dead update server and clicks the button of its dialog; the click must end the
+    /// program.
+    void QuitThrough(std::string_view button, const std::vector<std::string>& expected = {
+                                                  "网络错误", "无法连接服务器，请检查网络。", "退出"})
+    {
+        std::vector<std::string> texts;
+        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+        ThenClick(std::string(button), [&] { texts = PanelTexts(); });
+        Then([] { return false; });
+
+        EXPECT_EQ(RunOnline("http://127.0.0.1:1/"), 0);
+        EXPECT_EQ(texts, expected);
+        EXPECT_LT(m_Frames, 3000);
+        EXPECT_THAT(Log(), testing::HasSubstr("-----Game Quit( "));
+    }
+
+    std::unique_ptr<Sample::SampleServer> m_Server;
+};
+
+TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdownAndNoFrameUpToTheFirstViewIsEmpty)
+{
+    StartServer();
+    std::vector<int> empty;
+    EveryFrame([&] {
+        // The first frame runs before the start-up scene has drawn anything.
+        if (m_Frames > 1 && !Finished() && !Shown("Logo/Title") && !Shown("EnterView/Title"))
+            empty.push_back(m_Frames);
+    });
+    int shownAt = -1;
+    int clickedAt = -1;
+    ThenWaitFor([] { return Find("UIAssetPanel/Box/Confirm") != nullptr; });
+    ThenClick("UIAssetPanel/Box/Confirm", [&] { shownAt = m_Frames; });
+    Then([&] {
+        clickedAt = m_Frames;
+        return Find("UIAssetPanel") == nullptr;
+    });
+    ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+
+    EXPECT_EQ(RunOnline(m_Server->HttpRoot()), 0);
+    EXPECT_TRUE(Finished()) << Log();
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LE(clickedAt, shownAt + 3) << "the dialog goes with the click, not with its countdown";
+    EXPECT_THAT(empty, testing::IsEmpty()) << "frames without the title or a view";
+    EXPECT_THAT(Log(), testing::HasSubstr("GameManager Initialize: "));
+}
+
+TEST_F(StartupTest, WithTheUpdateServerUnreachableTheDialogSaysSoAndItsButtonQuits)
+{
+    QuitThrough("UILocalMessagePanel/Box/Buttons/Confirm");
+}
+
+TEST_F(StartupTest, WithTheUpdateServerUnreachableTheDialogsCloseButtonQuits)
+{
+    QuitThrough("UILocalMessagePanel/Box/Close");
+}
+
+TEST_F(StartupTest, AnEnglishLocaleGivesTheDialogItsEnglishTexts)
+{
+    setenv("LANG", "en_US.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("ORVANE_LANGUAGE");
+    QuitThrough("UILocalMessagePanel/Box/Close",
+                {"Network error", "The server cannot be reached. Please check the network.", "Quit"});
+}
+
+TEST_F(StartupTest, ACatalogThatFailsOffersARetryThatCompletesStartUpOnceItIsThere)
+{
+    const std::string catalog = m_Folder.Read("served/" + std::string(mc_Catalog));
+    fs::remove(m_Folder.Path("served/" + std::string(mc_Catalog)));
+    StartServer();
+    std::vector<std::string> texts;
+    ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+    ThenClick("UILocalMessagePanel/Box/Buttons/Confirm", [&] {
+        texts = PanelTexts();
+        m_Folder.Write("served/" + std::string(mc_Catalog), catalog);
+    });
+    ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+
+    EXPECT_EQ(RunOnline(m_Server->HttpRoot()), 0);
+    EXPECT_TRUE(Finished()) << Log();
+    EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "重试"));
+    EXPECT_THAT(Log(), testing::HasSubstr("AddressUpgrader show retry"));
+    EXPECT_THAT(Log(), testing::HasSubstr("GameManager Initialize: "));
+}
+
+} // namespace
+} // namespace Orvane::Tests

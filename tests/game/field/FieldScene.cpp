@@ -1,0 +1,201 @@
+#include "tests/game/field/FieldScene.h"
+
+#include "engine/ecs/Query.h"
+#include "engine/ecs/Transforms.h"
+#include "engine/ecs/World.h"
+#include "engine/math/Rotation.h"
+#include "game/combat/HealthManager.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/movement/SpeedManager.h"
+#include "game/movement/SteerComponents.h"
+#include "game/movement/SteerManager.h"
+#include "game/movement/SteerSystems.h"
+#include "game/sync/EntityTransformManager.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "kernel/world/ecs/SystemGroupManager.h"
+
+#include <array>
+#include <string_view>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using namespace Engine;
+
+constexpr float mc_HalfSide = 30.0f;
+constexpr int mc_SteerDetection = 1;
+/// Every so many units one is steered by the player's heading; the others are agents of the server.
+constexpr std::uint32_t mc_SteerEvery = 8;
+constexpr int mc_SteerFrames = 50;
+constexpr int mc_TargetFrames = 40;
+constexpr int mc_HealthFrames = 30;
+constexpr std::int32_t mc_HealthLimit = 100;
+
+bool IsSteered(std::uint32_t uniqueID)
+{
+    return uniqueID % mc_SteerEvery == 1;
+}
+
+Vector3 PlaceOnField(Xorshift& random)
+{
+    return {random.NextFloat(-mc_HalfSide, mc_HalfSide), random.NextFloat(-mc_HalfSide, mc_HalfSide), 0.0f};
+}
+
+Quaternion TurnOnField(Xorshift& random)
+{
+    return AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back);
+}
+
+/// The units whose components are `T`, with their ids.
+template <class T>
+std::vector<std::pair<Entity, std::uint32_t>> UnitsWith(EntityManager& entities)
+{
+    std::vector<std::pair<Entity, std::uint32_t>> units;
+    EntityQuery(entities,
+                QueryDescription{.all = {ComponentType::Of<T>(), ComponentType::Of<UniqueIDComponent>()}})
+        .ForEach(
+            [&](Entity entity, const UniqueIDComponent& id) { units.emplace_back(entity, id.identify); });
+    return units;
+}
+
+void BornBase(EntityManager& entities, Entity unit, std::uint32_t, Xorshift& random)
+{
+    BaseManager::Born(entities, unit);
+    BaseManager::BornTransform(entities, unit, PlaceOnField(random), TurnOnField(random), 1.0f);
+}
+
+/// Agents glide toward the transforms that the server sends, a slice of them every frame.
+void BornAgent(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (IsSteered(uniqueID))
+        return;
+    const LocalTransform& local = entities.Get<LocalTransform>(unit);
+    SpeedManager::Born(entities, unit, {random.NextFloat(0.5f, 4.0f), random.NextFloat(1.0f, 6.0f)});
+    EntityTransformManager::BornAgent(entities, unit, local.position, local.rotation, 1.0f);
+}
+
+void FeedAgents(EntityManager&, int frame, Xorshift& random)
+{
+    for (std::uint32_t uniqueID = 1; uniqueID <= FieldScene::mc_Units; ++uniqueID)
+    {
+        if (!IsSteered(uniqueID) && static_cast<int>(uniqueID) % mc_TargetFrames == frame % mc_TargetFrames)
+            EntityTransformManager::SyncTransform(uniqueID, PlaceOnField(random), TurnOnField(random), 1.0f);
+    }
+}
+
+/// Steered units walk their own heading inside the field's detection range, and get a new one now and then.
+void PrepareSteering(EntityManager&)
+{
+    SteerManager::AddDetection(mc_SteerDetection, {RangeType::Rectangle, 0.0f, Vector3(0.0f),
+                                                   Vector3(2.0f * mc_HalfSide, 2.0f * mc_HalfSide, 0.0f)});
+}
+
+void BornSteered(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (!IsSteered(uniqueID))
+        return;
+    SpeedManager::Born(entities, unit, {random.NextFloat(1.0f, 5.0f), 0.0f});
+    SteerManager::Born(entities, unit);
+}
+
+void FeedSteering(EntityManager& entities, int frame, Xorshift& random)
+{
+    if (frame % mc_SteerFrames != 0)
+        return;
+    const std::uint32_t seed = random.NextUInt();
+    for (const auto& [unit, uniqueID] : UnitsWith<DirectionalSteerComponent>(entities))
+    {
+        Xorshift own = Xorshift::ForIndex(seed, static_cast<int>(uniqueID));
+        const Vector3 heading(own.NextFloat(-1.0f, 1.0f), own.NextFloat(-1.0f, 1.0f), 0.0f);
+        entities.Set(unit, DirectionalSteerComponent{.once = false, .direction = heading});
+    }
+}
+
+/// The server's health snapshots, for a third of the units every half second.
+void BornHealth(EntityManager& entities, Entity unit, std::uint32_t, Xorshift&)
+{
+    HealthManager::Born(entities, unit, {.limit = mc_HealthLimit});
+}
+
+void FeedHealth(EntityManager&, int frame, Xorshift& random)
+{
+    if (frame % mc_HealthFrames != 0)
+        return;
+    const int third = frame / mc_HealthFrames % 3;
+    msg::SyncHealths_S2C snapshot;
+    for (std::uint32_t uniqueID = 1; uniqueID <= FieldScene::mc_Units; ++uniqueID)
+    {
+        if (static_cast<int>(uniqueID) % 3 != third)
+            continue;
+        msg::NetMsgHealth& entry = *snapshot.add_healths();
+        entry.set_owner(1);
+        entry.set_uniqueid(uniqueID);
+        // Above zero: the units stay on the field.
+        entry.set_current(random.NextInt(1, mc_HealthLimit + 1));
+        entry.set_limit(mc_HealthLimit);
+    }
+    HealthManager::SyncHealths(&snapshot);
+}
+
+void Nothing(EntityManager&) {}
+void NoInput(EntityManager&, int, Xorshift&) {}
+
+// A system that joins the field adds its line here. The base comes first: the others read its transform.
+constexpr std::array mc_Parts{
+    FieldScene::Part{"base", Nothing, BornBase, NoInput},
+    FieldScene::Part{"agents", Nothing, BornAgent, FeedAgents},
+    FieldScene::Part{"steering", PrepareSteering, BornSteered, FeedSteering},
+    FieldScene::Part{"health", Nothing, BornHealth, FeedHealth},
+};
+
+/// A part's draws depend on its name only, so that adding a part leaves those of the others alone.
+std::uint32_t SeedOf(std::string_view name, int frame)
+{
+    std::uint32_t seed = 2166136261u;
+    for (const char letter : name)
+        seed = (seed ^ static_cast<unsigned char>(letter)) * 16777619u;
+    return seed + static_cast<std::uint32_t>(frame) * Xorshift::mc_IndexSpread;
+}
+
+} // namespace
+
+std::span<const FieldScene::Part> FieldScene::Parts()
+{
+    return mc_Parts;
+}
+
+FieldScene::FieldScene()
+{
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    EntityWorldManager::GetWorld().GetOrCreateSystem<SteerDetectionSystem>();
+
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    for (const Part& part : Parts())
+        part.prepare(entities);
+    for (std::uint32_t uniqueID = 1; uniqueID <= mc_Units; ++uniqueID)
+    {
+        const Entity unit = entities.Create(UniqueIDComponent{uniqueID});
+        for (const Part& part : Parts())
+        {
+            Xorshift random = Xorshift::ForIndex(SeedOf(part.name, 0), static_cast<int>(uniqueID));
+            part.born(entities, unit, uniqueID, random);
+        }
+    }
+}
+
+void FieldScene::Feed(int frame) const
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    for (const Part& part : Parts())
+    {
+        Xorshift random(SeedOf(part.name, frame + 1));
+        part.feed(entities, frame, random);
+    }
+}
+
+} // namespace Orvane::Tests
