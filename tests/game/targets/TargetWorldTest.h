@@ -29,11 +29,11 @@ protected:
     template <class... Ts>
     static Engine::Entity Place(const Engine::Vector3& position, Ts... more)
     {
-        const Engine::Entity entity =
-            Entities().Create(Engine::LocalTransform{.position = position},
-                              Engine::LocalToWorld{TRS(position, Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
-                                                       Engine::Vector3(1.0f))},
-                              RemoveTag{}, DieTag{}, std::move(more)...);
+        const Engine::Entity entity = Entities().Create(
+            Engine::LocalTransform{.position = position},
+            Engine::LocalToWorld{
+                Engine::TRS(position, Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f))},
+            RemoveTag{}, DieTag{}, std::move(more)...);
         Entities().SetEnabled<RemoveTag>(entity, false);
         Entities().SetEnabled<DieTag>(entity, false);
         return entity;
@@ -43,7 +43,7 @@ protected:
     {
         Entities().Get<Engine::LocalTransform>(entity).position = position;
         Entities().Get<Engine::LocalToWorld>(entity).value =
-            TRS(position, Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f));
+            Engine::TRS(position, Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f));
     }
 
     static TargetComponent& Target(Engine::Entity entity) { return Entities().Get<TargetComponent>(entity); }
