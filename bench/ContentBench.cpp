@@ -1,4 +1,5 @@
 #include "engine/content/Addresses.h"
+#include "engine/content/BundleCache.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/TextAsset.h"
 #include "tools/Packer.h"
@@ -46,6 +47,9 @@ struct PackedTexts
 void LoadByAddress(benchmark::State& state)
 {
     const PackedTexts packed;
+    // Catalogs on the disk are read only from the shipped content or the bundle cache.
+    const std::string cache = BundleCache::Folder();
+    BundleCache::SetFolder(packed.folder.string());
     Catalogs::Load(packed.folder / "catalog.json").Wait();
     std::vector<AssetHandle<TextAsset>> handles;
     for (auto _ : state)
@@ -60,6 +64,7 @@ void LoadByAddress(benchmark::State& state)
         Objects::Collect();
     }
     Catalogs::Clear();
+    BundleCache::SetFolder(cache);
 }
 
 void ReadWithLibzip(benchmark::State& state)

@@ -68,7 +68,7 @@ struct HealthReceiver : NetBytesBaseReceiver
 };
 
 /// The receive manager on an object of its own with the receiver, for the length of one benchmark, and no log
-/// lines below warnings.
+/// lines below warnings. The frame's drain budget is lifted, since these measure draining everything at once.
 class NetServices
 {
 public:
@@ -76,10 +76,12 @@ public:
     {
         LogManager::LevelHideInfo();
         NetBytesReceiveManager::AddReceiver<HealthReceiver>();
+        NetBytesReceiveManager::SetDrainBudget(mc_Unbounded);
     }
 
     ~NetServices()
     {
+        NetBytesReceiveManager::SetDrainBudget(m_Budget);
         NetBytesReceiveManager::RemoveReceiver<HealthReceiver>();
         DestroyNow(&m_Manager->Owner());
     }
@@ -87,6 +89,9 @@ public:
     NetBytesReceiveManager& Manager() const { return *m_Manager; }
 
 private:
+    static constexpr double mc_Unbounded = 1e9;
+
+    double m_Budget = NetBytesReceiveManager::DrainBudget();
     Ref<NetBytesReceiveManager> m_Manager =
         SceneObject::Create("~Driver")->AddComponent<NetBytesReceiveManager>();
 };

@@ -14,16 +14,26 @@ add_compile_options(
     -ffp-contract=off
     -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Werror
     # Designated initialisers leave fields at their defaults on purpose; the type registry takes field offsets.
-    -Wno-missing-field-initializers -Wno-invalid-offsetof
+    -Wno-missing-field-initializers -Wno-invalid-offsetof)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises these falsely inside the standard library's containers when it optimises.
-    -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds
-    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
-# These change only how long the compiler takes: it collects its garbage later, and the address sanitizer's
-# checks become calls.
-add_compile_options(-pipe --param=ggc-min-heapsize=600000 --param=asan-instrumentation-with-call-threshold=0)
+    add_compile_options(
+        -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+endif()
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # These change only how long the compiler takes: it collects its garbage later, and the address sanitizer's
+    # checks become calls.
+    add_compile_options(-pipe --param=ggc-min-heapsize=600000 --param=asan-instrumentation-with-call-threshold=0)
+else()
+    # The slab heap hands large blocks back with their size; a type test through a pointer is meant.
+    add_compile_options(-pipe -fsized-deallocation -Wno-potentially-evaluated-expression)
+endif()
 add_link_options(-fuse-ld=mold)
 
-# Paths are hashed relative to the checkout, so every clone shares one cache.
+# Paths are hashed relative to the checkout, so every clone shares one cache. The cache still compares each
+# header's times with the start of the compilation: a header edited while a file compiles must not be stored
+# with an object built from its older text.
 find_program(Ccache ccache)
 if(Ccache)
     set(CMAKE_CXX_COMPILER_LAUNCHER env
@@ -31,6 +41,6 @@ if(Ccache)
         CCACHE_NOHASHDIR=1
         CCACHE_DEPEND=1
         CCACHE_INODECACHE=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_SLOPPINESS=pch_defines,time_macros
         ${Ccache})
 endif()

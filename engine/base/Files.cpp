@@ -3,6 +3,7 @@
 #include "engine/base/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 #include <fcntl.h>
@@ -13,6 +14,9 @@ namespace Orvane::Engine
 
 namespace
 {
+
+/// Near enough to the start of the process, as the engine is loaded with it.
+const std::filesystem::file_time_type g_ProcessStart = std::filesystem::file_time_type::clock::now();
 
 class OpenFile
 {
@@ -115,6 +119,29 @@ void Files::WriteAtomically(const std::filesystem::path& path, std::string_view 
 void Files::WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> content)
 {
     WriteAtomically(path, AsText(content));
+}
+
+int Files::RemoveStaleTemporaries(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    const auto isTemporary = [](const std::string& name) {
+        constexpr std::size_t Length = std::string_view(".01234567.tmp").size();
+        return name.size() == Length && name.front() == '.' && name.ends_with(".tmp") &&
+               std::all_of(name.begin() + 1, name.end() - 4,
+                           [](unsigned char c) { return std::isxdigit(c) != 0; });
+    };
+    std::error_code error;
+    int removed = 0;
+    for (auto entry =
+             fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
+    {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored) && isTemporary(entry->path().filename().string()) &&
+            entry->last_write_time(ignored) < g_ProcessStart && fs::remove(entry->path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 bool Files::StaysInsideFolder(std::string_view relativeName)

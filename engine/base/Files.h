@@ -30,6 +30,10 @@ public:
     static void WriteAtomically(const std::filesystem::path& path, std::string_view content);
     static void WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> content);
 
+    /// Removes what `WriteAtomically` leaves behind when the process ends during a write: its temporary files
+    /// in and below `folder` that are older than this process. Returns how many went.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
     /// Whether a name that came from outside may be joined to a folder without leaving it: it is not empty,
     /// has no root or drive, no ".." between slashes or backslashes, and no zero byte.
     static bool StaysInsideFolder(std::string_view relativeName);

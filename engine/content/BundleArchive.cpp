@@ -1,5 +1,6 @@
 #include "engine/content/BundleArchive.h"
 
+#include <array>
 #include <fmt/format.h>
 #include <stdexcept>
 #include <zip.h>
@@ -10,6 +11,7 @@ namespace
 {
 
 constexpr zip_uint64_t LargestEntry = zip_uint64_t{1} << 30;
+constexpr std::size_t ReadPiece = 64 * 1024;
 
 } // namespace
 
@@ -43,14 +45,18 @@ std::string BundleArchive::Read(const std::string& name) const
     if (!file)
         Fail(name, zip_strerror(m_Archive.get()));
 
-    // Only a read that meets the end of the entry makes libzip compare the checksum.
-    std::string bytes(entry.size, '\0');
-    char beyond = 0;
-    if (zip_fread(file.get(), bytes.data(), bytes.size()) != std::ssize(bytes) ||
-        zip_fread(file.get(), &beyond, 1) != 0)
+    // The size in the directory is only a claim, so the buffer grows with what really comes out. Only a read
+    // that meets the end of the entry makes libzip compare the checksum.
+    std::string bytes;
+    std::array<char, ReadPiece> piece;
+    for (zip_int64_t read = 0; (read = zip_fread(file.get(), piece.data(), piece.size())) != 0;)
     {
-        Fail(name, "Damaged data");
+        if (read < 0 || bytes.size() + static_cast<zip_uint64_t>(read) > entry.size)
+            Fail(name, "Damaged data");
+        bytes.append(piece.data(), static_cast<std::size_t>(read));
     }
+    if (bytes.size() != entry.size)
+        Fail(name, "Damaged data");
     return bytes;
 }
 

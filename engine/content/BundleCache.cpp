@@ -4,6 +4,7 @@
 #include "engine/base/Immortal.h"
 #include "engine/device/Device.h"
 
+#include <atomic>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -17,9 +18,12 @@ namespace fs = std::filesystem;
 constexpr std::string_view DataName = "__data";
 constexpr std::string_view InfoName = "__info";
 
+constexpr std::int64_t DefaultLargestBundle = std::int64_t{1} << 30;
+
 struct State
 {
     std::string folder;
+    std::atomic<std::int64_t> largestBundle = DefaultLargestBundle;
 };
 
 } // namespace
@@ -58,6 +62,16 @@ void CacheEntry::Remove() const
 {
     std::error_code ignored;
     fs::remove_all(m_Folder, ignored);
+}
+
+std::int64_t BundleCache::LargestBundle()
+{
+    return Immortal<State>().largestBundle;
+}
+
+void BundleCache::SetLargestBundle(std::int64_t bytes)
+{
+    Immortal<State>().largestBundle = std::max<std::int64_t>(bytes, 1);
 }
 
 std::string BundleCache::Folder()

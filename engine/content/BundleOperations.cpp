@@ -67,14 +67,31 @@ void BundleDownload::Unload()
     Immortal<RunningDownloads>().Forget(m_Bundle.Version(), *this);
 }
 
+void BundleDownload::CheckRoom(const fs::path& folder) const
+{
+    if (m_Bundle.size > BundleCache::LargestBundle())
+        throw std::runtime_error(
+            fmt::format("The catalog gives {} a size of {} bytes, more than the {} bytes "
+                        "that a bundle may have",
+                        m_Url, m_Bundle.size, BundleCache::LargestBundle()));
+    std::error_code error;
+    const fs::space_info space = fs::space(folder, error);
+    if (!error && static_cast<std::uintmax_t>(m_Bundle.size) > space.available)
+        throw std::runtime_error(
+            fmt::format("The catalog gives {} a size of {} bytes, more than the {} bytes "
+                        "free in the cache",
+                        m_Url, m_Bundle.size, space.available));
+}
+
 void BundleDownload::Transfer(const std::stop_token& stop)
 {
     const FileRemover partial{m_Entry.PartialFile()};
     fs::create_directories(partial.file.parent_path());
+    CheckRoom(partial.file.parent_path());
     std::ofstream file(partial.file, std::ios::binary);
 
-    const auto store = [&](const HttpResponse&, std::string_view piece) {
-        if (m_Received + std::ssize(piece) > m_Bundle.size)
+    const auto store = [&](const HttpResponse& head, std::string_view piece) {
+        if (head.contentLength > m_Bundle.size || m_Received + std::ssize(piece) > m_Bundle.size)
             throw std::runtime_error("It is longer than the catalog says");
         if (!file.write(piece.data(), std::ssize(piece)))
             throw std::runtime_error("Cannot write " + partial.file.string());

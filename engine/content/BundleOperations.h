@@ -24,6 +24,7 @@ private:
     void Begin() override;
     void Unload() override;
     DownloadStatus OwnDownload() const override { return {m_Received, m_Bundle.size}; }
+    void CheckRoom(const std::filesystem::path& folder) const;
     void Transfer(const std::stop_token& stop);
 
     const BundleOptions m_Bundle;

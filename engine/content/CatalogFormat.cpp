@@ -5,11 +5,49 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace Orvane::Engine
 {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CatalogDocument::Asset, address, bundle, type, labels, dependencies)
+namespace
+{
+
+/// A whole number that fits `Int`; nlohmann would cut a fraction or an out-of-range value in a way that is
+/// not defined.
+template <std::integral Int>
+void ReadWhole(const nlohmann::json& object, const char* key, Int& value)
+{
+    const nlohmann::json& item = object.at(key);
+    const bool fits = item.is_number_unsigned()
+                          ? std::in_range<Int>(item.get<std::uint64_t>())
+                          : item.is_number_integer() && std::in_range<Int>(item.get<std::int64_t>());
+    if (!fits)
+        throw std::runtime_error(
+            fmt::format("The catalog's {} is no whole number that fits: {}", key, item.dump()));
+    value = item.is_number_unsigned() ? static_cast<Int>(item.get<std::uint64_t>())
+                                      : static_cast<Int>(item.get<std::int64_t>());
+}
+
+} // namespace
+
+void to_json(nlohmann::json& json, const CatalogDocument::Asset& asset)
+{
+    json = {{"address", asset.address},
+            {"bundle", asset.bundle},
+            {"type", asset.type},
+            {"labels", asset.labels},
+            {"dependencies", asset.dependencies}};
+}
+
+void from_json(const nlohmann::json& json, CatalogDocument::Asset& asset)
+{
+    json.at("address").get_to(asset.address);
+    ReadWhole(json, "bundle", asset.bundle);
+    json.at("type").get_to(asset.type);
+    json.at("labels").get_to(asset.labels);
+    json.at("dependencies").get_to(asset.dependencies);
+}
 
 namespace
 {
@@ -24,7 +62,21 @@ struct StoredOptions
     std::uint32_t m_Crc = 0;
     std::int64_t m_BundleSize = 0;
 
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(StoredOptions, m_BundleName, m_Hash, m_Crc, m_BundleSize)
+    friend void to_json(nlohmann::json& json, const StoredOptions& options)
+    {
+        json = {{"m_BundleName", options.m_BundleName},
+                {"m_Hash", options.m_Hash},
+                {"m_Crc", options.m_Crc},
+                {"m_BundleSize", options.m_BundleSize}};
+    }
+
+    friend void from_json(const nlohmann::json& json, StoredOptions& options)
+    {
+        json.at("m_BundleName").get_to(options.m_BundleName);
+        json.at("m_Hash").get_to(options.m_Hash);
+        ReadWhole(json, "m_Crc", options.m_Crc);
+        ReadWhole(json, "m_BundleSize", options.m_BundleSize);
+    }
 };
 
 struct StoredCatalog
@@ -34,7 +86,21 @@ struct StoredCatalog
     std::string m_ExtraDataString;
     std::vector<CatalogDocument::Asset> m_Assets;
 
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(StoredCatalog, m_Version, m_InternalIds, m_ExtraDataString, m_Assets)
+    friend void to_json(nlohmann::json& json, const StoredCatalog& catalog)
+    {
+        json = {{"m_Version", catalog.m_Version},
+                {"m_InternalIds", catalog.m_InternalIds},
+                {"m_ExtraDataString", catalog.m_ExtraDataString},
+                {"m_Assets", catalog.m_Assets}};
+    }
+
+    friend void from_json(const nlohmann::json& json, StoredCatalog& catalog)
+    {
+        ReadWhole(json, "m_Version", catalog.m_Version);
+        json.at("m_InternalIds").get_to(catalog.m_InternalIds);
+        json.at("m_ExtraDataString").get_to(catalog.m_ExtraDataString);
+        json.at("m_Assets").get_to(catalog.m_Assets);
+    }
 };
 
 void Require(bool condition, std::string_view problem, std::string_view subject = {})

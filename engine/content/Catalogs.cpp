@@ -2,6 +2,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
+#include "engine/content/BundleCache.h"
 #include "engine/content/StreamingAssets.h"
 #include "engine/net/Http.h"
 
@@ -44,12 +45,32 @@ std::string Download(const std::string& url, const std::stop_token& stop)
     return std::move(result.response->body);
 }
 
+bool LiesIn(const std::filesystem::path& file, const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    const std::filesystem::path inside = std::filesystem::weakly_canonical(file);
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder);
+    const auto [rootEnd, fileAt] = std::ranges::mismatch(root, inside);
+    return (rootEnd == root.end() || rootEnd->empty()) && fileAt != inside.end();
+}
+
+/// A catalog on the disk can only be one that ships with the application or one in the cache.
+std::string ReadLocalCatalog(const std::string& source)
+{
+    const std::filesystem::path file = std::filesystem::absolute(source);
+    if (!LiesIn(file, StreamingAssets::Folder()) && !LiesIn(file, BundleCache::Folder()))
+        throw std::runtime_error("A catalog is read from an http or https address, the shipped content or "
+                                 "the cache, and this is none of them");
+    return Files::Read(file);
+}
+
 Locator ReadCatalog(const std::string& source, const std::stop_token& stop)
 {
     try
     {
         return std::make_shared<ResourceLocator>(source, IsRemote(source) ? Download(source, stop)
-                                                                          : Files::Read(source));
+                                                                          : ReadLocalCatalog(source));
     }
     catch (const std::exception& error)
     {

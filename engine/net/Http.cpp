@@ -1,6 +1,7 @@
 #include "engine/net/Http.h"
 
 #include "engine/base/MainThread.h"
+#include "engine/base/Text.h"
 #include "engine/net/HttpTransfer.h"
 
 #include <atomic>
@@ -17,7 +18,23 @@ namespace
 
 constexpr int IdleWaitMilliseconds = 1000;
 
+constexpr std::int64_t DefaultBodyLimit = std::int64_t{8} << 20;
+constexpr HttpSpeedFloor DefaultSpeedFloor{.bytesPerSecond = 1024, .seconds = 30.0f};
+
 std::atomic<int> g_MaxConnectionsPerServer = 6;
+std::atomic<std::int64_t> g_BodyLimit = DefaultBodyLimit;
+
+struct SpeedFloorSetting
+{
+    std::mutex lock;
+    HttpSpeedFloor floor = DefaultSpeedFloor;
+};
+
+SpeedFloorSetting& SpeedFloorOfAll()
+{
+    static SpeedFloorSetting setting;
+    return setting;
+}
 
 /// A set of transfers that one thread drives together. Other threads may add to it.
 class TransferSet
@@ -190,6 +207,39 @@ int Http::MaxConnectionsPerServer()
 void Http::SetMaxConnectionsPerServer(int count)
 {
     g_MaxConnectionsPerServer = std::max(count, 1);
+}
+
+std::int64_t Http::BodyLimit()
+{
+    return g_BodyLimit;
+}
+
+void Http::SetBodyLimit(std::int64_t bytes)
+{
+    g_BodyLimit = std::max<std::int64_t>(bytes, 0);
+}
+
+HttpSpeedFloor Http::SpeedFloor()
+{
+    SpeedFloorSetting& setting = SpeedFloorOfAll();
+    const std::scoped_lock lock(setting.lock);
+    return setting.floor;
+}
+
+void Http::SetSpeedFloor(HttpSpeedFloor floor)
+{
+    if (!(floor.seconds > 0.0f) || floor.bytesPerSecond < 0)
+        floor = {};
+    SpeedFloorSetting& setting = SpeedFloorOfAll();
+    const std::scoped_lock lock(setting.lock);
+    setting.floor = floor;
+}
+
+bool Http::MayRedirect(std::string_view from, std::string_view to)
+{
+    const auto scheme = [](std::string_view url) { return ToLower(url.substr(0, url.find("://") + 3)); };
+    const std::string target = scheme(to);
+    return target == "https://" || (target == "http://" && scheme(from) != "https://");
 }
 
 std::optional<std::string> Http::HostOf(std::string_view url)

@@ -57,7 +57,13 @@ struct HttpRequest
     /// In seconds of real time; 0 sets no limit.
     float connectTimeout = 20.0f;
     float timeout = 0.0f;
-    float stallTimeout = 60.0f; ///< How long the transfer may go on without a byte arriving.
+    /// How long the transfer may go on without a byte arriving, while the client's speed floor is off.
+    float stallTimeout = 60.0f;
+
+    /// The most bytes of a body that `HttpResponse::body` may hold; 0 takes `Http::BodyLimit()`. A longer
+    /// body, or one announced as longer, ends the transfer with `HttpFault::TooLarge`. A receiver's bodies
+    /// are not held and so not limited here.
+    std::int64_t bodyLimit = 0;
 
     /// Ends the transfer as soon as the status and the length are known.
     bool skipBody = false;
@@ -91,6 +97,9 @@ enum class HttpFault
     Unreachable,    ///< The name does not resolve, or nobody accepts the connection.
     CutOff,
     Receiver,
+    TooLarge, ///< The body is longer than the request's limit of bytes held in memory.
+    TooSlow,  ///< The transfer stayed below the client's speed floor.
+    Refused,  ///< A redirect that the client does not follow, such as one from https to http.
     Other,
 };
 
@@ -109,7 +118,16 @@ struct HttpResult
     std::string Summary() const;
 };
 
-/// The HTTP client. It speaks http and https only, verifies certificates and follows redirects.
+/// Bytes a second that a transfer must reach on average over a span of seconds; a transfer that stays below
+/// it for a whole span ends with `HttpFault::TooSlow`. A floor of 0 bytes switches it off.
+struct HttpSpeedFloor
+{
+    std::int64_t bytesPerSecond = 0;
+    float seconds = 0.0f;
+};
+
+/// The HTTP client. It speaks http and https only, verifies certificates and follows redirects, never from
+/// https to http; it logs every redirect with both addresses.
 class Http
 {
 public:
@@ -128,6 +146,20 @@ public:
     /// Requests of `Send` beyond this number wait for a free connection.
     static int MaxConnectionsPerServer();
     static void SetMaxConnectionsPerServer(int count);
+
+    /// The most bytes of a body held in memory for a request that sets no limit of its own; by default a few
+    /// MiB, which texts and catalogs fit.
+    static std::int64_t BodyLimit();
+    static void SetBodyLimit(std::int64_t bytes);
+
+    /// Applies to the transfers that start afterwards. By default 1 KiB a second over 30 seconds, which a
+    /// phone on a bad network still passes.
+    static HttpSpeedFloor SpeedFloor();
+    static void SetSpeedFloor(HttpSpeedFloor floor);
+
+    /// Whether the client follows a redirect from `from` to `to`: only to http or https, and never from https
+    /// to anything else.
+    static bool MayRedirect(std::string_view from, std::string_view to);
 
     /// The host part of an absolute URL; nothing when the text is no such URL or names no host.
     static std::optional<std::string> HostOf(std::string_view url);

@@ -1,8 +1,13 @@
 #include "engine/net/HttpTransfer.h"
 
+#include "engine/base/Console.h"
+#include "engine/base/Text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <memory>
+#include <optional>
 
 namespace Orvane::Engine
 {
@@ -10,11 +15,44 @@ namespace
 {
 
 constexpr const char* Protocols = "http,https";
+constexpr const char* SecureProtocols = "https";
 constexpr long MaxRedirects = 10;
 constexpr double LongestTimeout = 1e6;
 
-/// Bounds what a server that never stops can cost. Larger bodies go through a receiver.
-constexpr std::size_t MaxBodyInMemory = std::size_t{1} << 30;
+bool IsRedirect(long status)
+{
+    return status >= 300 && status <= 399;
+}
+
+std::string InfoText(CURL* handle, CURLINFO info)
+{
+    const char* text = nullptr;
+    curl_easy_getinfo(handle, info, &text);
+    return text ? text : "";
+}
+
+/// The value of a header line of the name `lowerName`, or nothing.
+std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view lowerName)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || ToLower(line.substr(0, colon)) != lowerName)
+        return std::nullopt;
+    return Trim(line.substr(colon + 1));
+}
+
+/// Where `location` leads from `base`, or an empty text when it leads nowhere.
+std::string Resolve(const std::string& base, const std::string& location)
+{
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    char* resolved = nullptr;
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
+        curl_url_get(url.get(), CURLUPART_URL, &resolved, 0) != CURLUE_OK)
+        return "";
+    std::string result(resolved);
+    curl_free(resolved);
+    return result;
+}
 
 long ToUnits(float seconds, double unitsPerSecond)
 {
@@ -74,7 +112,8 @@ HttpTransfer::HttpTransfer(HttpRequest request, Http::Progress progress)
 {
     curl_easy_setopt(m_Handle, CURLOPT_URL, m_Request.url.c_str());
     curl_easy_setopt(m_Handle, CURLOPT_PROTOCOLS_STR, Protocols);
-    curl_easy_setopt(m_Handle, CURLOPT_REDIR_PROTOCOLS_STR, Protocols);
+    curl_easy_setopt(m_Handle, CURLOPT_REDIR_PROTOCOLS_STR,
+                     Http::MayRedirect(m_Request.url, "http://") ? Protocols : SecureProtocols);
     curl_easy_setopt(m_Handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_Handle, CURLOPT_MAXREDIRS, MaxRedirects);
     curl_easy_setopt(m_Handle, CURLOPT_NOSIGNAL, 1L);
@@ -84,6 +123,9 @@ HttpTransfer::HttpTransfer(HttpRequest request, Http::Progress progress)
     curl_easy_setopt(m_Handle, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_Handle, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
+    curl_easy_setopt(m_Handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(m_Handle, CURLOPT_NOPROGRESS, 0L);
     if (m_Request.method == HttpMethod::Post)
     {
         curl_easy_setopt(m_Handle, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -107,12 +149,6 @@ void HttpTransfer::SetUpload()
         m_Request.source ? m_Request.sourceLength : static_cast<std::int64_t>(m_Request.body.size());
     if (length >= 0)
         curl_easy_setopt(m_Handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
-    if (m_Request.sent)
-    {
-        curl_easy_setopt(m_Handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(m_Handle, CURLOPT_XFERINFOFUNCTION, &OnSent);
-        curl_easy_setopt(m_Handle, CURLOPT_XFERINFODATA, this);
-    }
 }
 
 std::size_t HttpTransfer::OnRead(char* buffer, std::size_t, std::size_t size, void* self)
@@ -186,8 +222,46 @@ void HttpTransfer::SetTimeouts()
 {
     curl_easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT_MS, ToUnits(m_Request.connectTimeout, 1000.0));
     curl_easy_setopt(m_Handle, CURLOPT_TIMEOUT_MS, ToUnits(m_Request.timeout, 1000.0));
-    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_TIME, ToUnits(m_Request.stallTimeout, 1.0));
+    m_Floor = Http::SpeedFloor();
+    if (m_Floor.bytesPerSecond == 0)
+    {
+        curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_TIME, ToUnits(m_Request.stallTimeout, 1.0));
+    }
+}
+
+std::int64_t HttpTransfer::BodyLimit() const
+{
+    return m_Request.bodyLimit > 0 ? m_Request.bodyLimit : Http::BodyLimit();
+}
+
+int HttpTransfer::OnTransferInfo(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    auto& transfer = *static_cast<HttpTransfer*>(self);
+    if (transfer.m_Request.method == HttpMethod::Put && transfer.m_Request.sent &&
+        OnSent(self, 0, 0, 0, sent) != 0)
+        return 1;
+    return transfer.KeepsUpWithTheFloor(received + sent) ? 0 : 1;
+}
+
+bool HttpTransfer::KeepsUpWithTheFloor(std::int64_t received)
+{
+    if (m_Floor.bytesPerSecond == 0)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_SpanStart).count();
+    if (seconds < m_Floor.seconds)
+        return true;
+    if (static_cast<double>(received - m_SpanStartBytes) >= m_Floor.seconds * m_Floor.bytesPerSecond)
+    {
+        m_SpanStart = now;
+        m_SpanStartBytes = received;
+        return true;
+    }
+    m_RefusalFault = HttpFault::TooSlow;
+    m_Refusal = fmt::format("{} came slower than {} bytes a second for {} seconds", m_Request.url,
+                            m_Floor.bytesPerSecond, m_Floor.seconds);
+    return false;
 }
 
 std::size_t HttpTransfer::OnHeader(char* data, std::size_t, std::size_t size, void* self)
@@ -213,7 +287,13 @@ std::size_t HttpTransfer::OnBody(char* data, std::size_t, std::size_t size, void
 void HttpTransfer::ReadHeaderLine(std::string_view line)
 {
     if (line.starts_with("HTTP/"))
+    {
         m_Response.statusMessage = MessageOfStatusLine(line);
+        m_Location.clear();
+    }
+    if (const auto location = HeaderValue(line, "location"))
+        m_Location = *location;
+    const bool headEnds = line == "\r\n" || line == "\n";
 
     long status = 0;
     curl_off_t length = -1;
@@ -221,6 +301,24 @@ void HttpTransfer::ReadHeaderLine(std::string_view line)
     curl_easy_getinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     m_Response.status = static_cast<int>(status);
     m_Response.contentLength = length;
+    if (headEnds && IsRedirect(status))
+        CheckRedirect();
+}
+
+void HttpTransfer::CheckRedirect()
+{
+    const std::string from = InfoText(m_Handle, CURLINFO_EFFECTIVE_URL);
+    if (m_Location.empty())
+        return;
+    const std::string to = Resolve(from, m_Location);
+    if (Http::MayRedirect(from, to))
+    {
+        Console::Log(fmt::format("HTTP redirect from {} to {}", from, to));
+        return;
+    }
+    m_RefusalFault = HttpFault::Refused;
+    m_Refusal = fmt::format("Refused the HTTP redirect from {} to {}", from, to);
+    Console::Warning(m_Refusal);
 }
 
 bool HttpTransfer::Receive(std::string_view piece)
@@ -231,11 +329,21 @@ bool HttpTransfer::Receive(std::string_view piece)
         return false;
 
     if (m_Request.receiver && m_Response.IsSuccess())
+    {
         m_Request.receiver(m_Response, piece);
-    else if (m_Response.body.size() + piece.size() <= MaxBodyInMemory)
-        m_Response.body += piece;
+    }
     else
-        throw std::length_error("The response is too large to be held in memory");
+    {
+        const std::int64_t limit = BodyLimit();
+        if (m_Response.contentLength > limit || std::ssize(m_Response.body) + std::ssize(piece) > limit)
+        {
+            m_RefusalFault = HttpFault::TooLarge;
+            m_Refusal = fmt::format("The body of {} is longer than the {} bytes that may be held in memory",
+                                    m_Request.url, limit);
+            return false;
+        }
+        m_Response.body += piece;
+    }
 
     m_Received += std::ssize(piece);
     m_Progress(m_Received, std::max<std::int64_t>(m_Response.contentLength, 0));
@@ -244,6 +352,8 @@ bool HttpTransfer::Receive(std::string_view piece)
 
 HttpState HttpTransfer::StateOf(CURLcode code) const
 {
+    if (m_RefusalFault != HttpFault::None)
+        return HttpState::Error;
     if (code == CURLE_OK || m_BodySkipped)
         return HttpState::Finished;
     if (code == CURLE_ABORTED_BY_CALLBACK)
@@ -264,6 +374,11 @@ HttpResult HttpTransfer::Conclude(CURLcode code)
     if (result.state == HttpState::Finished)
     {
         result.response = std::move(m_Response);
+    }
+    else if (m_RefusalFault != HttpFault::None)
+    {
+        result.fault = m_RefusalFault;
+        result.error = m_Refusal;
     }
     else if (m_ReceiverException)
     {

@@ -1,15 +1,21 @@
 #include "game/combat/HealthSystems.h"
 
+#include "engine/base/Numeric.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/HealthSendBufElement.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
 
+#include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
+#include <limits>
 
 namespace Orvane
 {
@@ -38,6 +44,18 @@ void ShowFigure(EffectPool& pool, const HealthFigureBufElement& figure)
                                       HealthManageSystem::HEALTH_FIGURE_EFFECT),
                           true);
     });
+}
+
+/// Whole points, as health takes them: truncated toward zero, and held inside 32 bits.
+std::int32_t Points(float value)
+{
+    return Saturate<std::int32_t>(value);
+}
+
+std::int32_t Points(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
@@ -127,6 +145,167 @@ void HealthServerSystem::OnUpdate()
         synced.current = current;
         synced.limit = entry.limit;
         commands.Set(entity, synced);
+    }
+    mailbox->clear();
+}
+
+HealthSystem::Outcome HealthSystem::Apply(std::int32_t current, const HealthEventBufElement& event,
+                                          std::int32_t effectiveLimit, std::int32_t healBonus)
+{
+    switch (event.adjustType)
+    {
+    case HealthAdjustType::Damage:
+    case HealthAdjustType::CritDamage:
+    {
+        const std::int64_t result = std::int64_t{current} - event.adjustValue;
+        return {Points(std::max<std::int64_t>(result, 0)), result <= 0};
+    }
+    case HealthAdjustType::Heal:
+    case HealthAdjustType::CritHeal:
+    {
+        const std::int64_t raised = std::int64_t{current} + event.adjustValue + healBonus;
+        return {Points(std::min<std::int64_t>(effectiveLimit, raised)), false};
+    }
+    }
+    return {current, false};
+}
+
+void HealthSystem::OnUpdate()
+{
+    const Entity figures = m_FigureQuery.SingletonEntity();
+    if (!(Time().deltaTime > 0.0f) || figures == Entity{})
+        return;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, HealthComponent& health,
+                                Buffer<HealthEventBufElement>& events, const HealthCommonComponent& common,
+                                const LocalToWorld& world) {
+        if (events.empty())
+            return;
+        const Vector3 position = world.Position();
+        const Vector3 figurePosition(position.x, position.y + health.offsetY, position.z);
+        const std::int32_t healBonus =
+            Points(common.healRate * static_cast<float>(health.heal) + common.healFix);
+        for (const HealthEventBufElement& event : events)
+        {
+            const std::int32_t effectiveLimit = Points(common.EffectiveLimit(health.limit));
+            if (event.adjustValue > 0)
+                commands.Append(queryIndex, figures,
+                                HealthFigureBufElement{event.adjustType, event.adjustValue, figurePosition});
+            const Outcome outcome = Apply(health.current, event, effectiveLimit, healBonus);
+            health.current = outcome.current;
+            if (outcome.zero)
+            {
+                commands.SetEnabled<HealthZeroTag>(queryIndex, entity, true);
+                break;
+            }
+        }
+        events.clear();
+    });
+}
+
+HealthZeroSystem::HealthZeroSystem()
+{
+    UpdateAfter<HealthSystem>();
+}
+
+void HealthZeroSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+
+    // The kinds that die or leave in their own way (players, buildings, wandering monsters, minecarts) take
+    // their turn here before the fallback below.
+    for (const Entity entity : m_Query.ToEntities())
+    {
+        const std::uint32_t uniqueID = Entities().Get<UniqueIDComponent>(entity).identify;
+        const std::int32_t classifyID = Entities().Get<ClassifyComponent>(entity).classifyID;
+        LogManager::Error(fmt::format("The unknown type of entity is zero health: id={} classify={}",
+                                      uniqueID, classifyID));
+        EntityRemoveManager::Remove(entity);
+    }
+}
+
+void HealthShiftSystem::OnUpdate()
+{
+    const Entity mailbox = m_MailboxQuery.SingletonEntity();
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    if (!(Time().deltaTime > 0.0f) || mailbox == Entity{} || !param)
+        return;
+
+    const std::uint32_t selfID = param->userID;
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel(
+        [&](Entity, int queryIndex, const UniqueIDComponent& id, Buffer<HealthEventBufElement>& events) {
+            for (const HealthEventBufElement& event : events)
+            {
+                if (event.userID == 0 || event.uniqueID == 0 || event.userID != selfID)
+                    continue;
+                commands.Append(queryIndex, mailbox,
+                                HealthSendBufElement{event.adjustType, event.adjustValue, event.classifyID,
+                                                     event.uniqueID, id.identify});
+            }
+            events.clear();
+        });
+}
+
+void HealthSendSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    Buffer<HealthSendBufElement>* const mailbox = m_MailboxQuery.Singleton<HealthSendBufElement>();
+    if (!param || param->worldPause || !mailbox || mailbox->empty())
+        return;
+
+    for (const HealthSendBufElement& report : *mailbox)
+    {
+        msg::SyncAdjustHealth_C2S message;
+        msg::NetMsgAdjustHealth* const data = message.mutable_data();
+        data->set_adjusttype(static_cast<std::int32_t>(report.adjustType));
+        data->set_adjustvalue(report.adjustValue);
+        data->set_srcclassifyid(report.srcClassifyID);
+        data->set_srcuniqueid(report.srcUniqueID);
+        data->set_destuniqueid(report.destUniqueID);
+        NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, message);
+    }
+    mailbox->clear();
+}
+
+void HealthDeclineSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    if (!(deltaTime > 0.0f))
+        return;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    const Engine::Lookup<const HealthZeroTag> zeroLookup{Entities()};
+    m_Query.ForEachParallel(
+        [&](Entity entity, int queryIndex, HealthDeclineComponent& decline, HealthComponent& health) {
+            decline.time += deltaTime;
+            if (decline.time < decline.interval)
+                return;
+            decline.time = 0.0f;
+            health.current = Points(std::int64_t{health.current} - decline.decline);
+            if (health.current >= 1)
+                return;
+            health.current = 0;
+            if (zeroLookup.Has(entity))
+                commands.SetEnabled<HealthZeroTag>(queryIndex, entity, true);
+            commands.SetEnabled<HealthDeclineTag>(queryIndex, entity, false);
+        });
+}
+
+void HealthDispatchSystem::OnUpdate()
+{
+    Buffer<HealthAdjustBufElement>* const mailbox = m_MailboxQuery.Singleton<HealthAdjustBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+
+    const CommandBuffer commands = EndOfSimulationCommands();
+    for (const HealthAdjustBufElement& request : *mailbox)
+    {
+        if (request.entity && Entities().Has<HealthEventBufElement>(request.entity))
+            commands.Append(request.entity, HealthEventBufElement{request.adjustType, request.adjustValue, -1,
+                                                                  0, 0, Entity{}});
     }
     mailbox->clear();
 }

@@ -3,6 +3,7 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthComponents.h"
+#include "game/combat/HealthSendBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
@@ -58,6 +59,109 @@ private:
         m_HealthQuery{*this, Engine::Required};
     Engine::Query<HealthServerBufElement> m_ServerQuery{*this, Engine::Required};
     std::unique_ptr<Wanted> m_Wanted;
+};
+
+/// Applies the pending health events of every entity whose health is local: damage lowers it, not below 0,
+/// and reaching 0 switches the zero tag on and drops the rest; a heal raises it up to the effective limit.
+/// Every positive change queues a floating number.
+class HealthSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    /// The health after one event, and whether it reached zero.
+    struct Outcome
+    {
+        std::int32_t current = 0;
+        bool zero = false;
+    };
+
+    static Outcome Apply(std::int32_t current, const HealthEventBufElement& event,
+                         std::int32_t effectiveLimit, std::int32_t healBonus);
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<HealthComponent, HealthEventBufElement, const HealthCommonComponent,
+                  const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag, HealthZeroTag>,
+                  Engine::Absent<HealthSendTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<HealthFigureBufElement> m_FigureQuery{*this};
+};
+
+/// Hands every entity at zero health to the death or removal of its kind, in every frame until it dies or
+/// is removed. An entity of no known kind is removed with an error.
+class HealthZeroSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    HealthZeroSystem();
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const UniqueIDComponent, const ClassifyComponent, const HealthZeroTag,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+};
+
+/// Turns the health events that the local user caused on entities whose health the server owns into reports,
+/// and drops every other event of theirs.
+class HealthShiftSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const UniqueIDComponent, HealthEventBufElement, const HealthSendTag,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<HealthSendBufElement> m_MailboxQuery{*this};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
+};
+
+/// Sends the queued health reports to the server, one message each, in order. While the world is paused they
+/// wait.
+class HealthSendSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<HealthSendBufElement> m_MailboxQuery{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
+};
+
+/// Lowers the health of entities with steady loss by `decline` points every `interval` seconds, until zero.
+class HealthDeclineSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const HealthDeclineTag, HealthDeclineComponent, HealthComponent,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+};
+
+/// Turns the queued health adjustments into health events of their entities. The game-logic module creates
+/// it; without it the requests wait.
+class HealthDispatchSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<HealthAdjustBufElement> m_MailboxQuery{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -36,6 +36,44 @@ struct HitBufElement
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     DamageResult data;
+
+    void VisitEntities(auto visit) { visit(data.originEntity); }
+};
+
+/// A request for a hit effect at a world position, in the effect mailbox; ids of 0 or below are ignored.
+struct HitEffectBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    std::int32_t effectID = 0;
+    Engine::Vector3 effectPos{0.0f};
+};
+
+// Declared for the game-logic module; nothing here reads or writes them.
+
+struct HitCounterComponent
+{
+    bool hitting = false;
+    std::int32_t current = 0;
+    std::int32_t limit = 0;
+    float counterTime = 0.0f;
+    float endRealTime = 0.0f;
+};
+
+struct HitCounterTag
+{
+};
+
+struct IgnoreHitTag
+{
+};
+
+struct HitIdentifyBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    std::uint32_t srcID = 0;
+    std::uint32_t destID = 0;
 };
 
 } // namespace Orvane

@@ -29,4 +29,14 @@ struct EffectSimpleBufElement
     void VisitEntities(auto visit) { visit(data.parent); }
 };
 
+/// A request for one scene-object effect of the default effect pool, placed at `position` with `rotation`.
+struct EffectPoolBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    std::int32_t effectID = 0;
+    Engine::Vector3 position{0.0f};
+    Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 } // namespace Orvane

@@ -1,4 +1,5 @@
 #include "game/core/lifecycle/SharedEntities.h"
+#include "game/effects/EffectBorrowBufElements.h"
 #include "game/effects/EffectBufElements.h"
 
 namespace Orvane
@@ -7,6 +8,8 @@ namespace Orvane
 namespace
 {
 
+const SharedEntityPart<EffectBufElement<>> effectMailbox{SharedEntity::EffectMailbox};
+const SharedEntityPart<EffectPoolBufElement> effectPoolMailbox{SharedEntity::EffectMailbox};
 const SharedEntityPart<EffectSimpleBufElement> effectSimpleMailbox{SharedEntity::EffectMailbox};
 
 } // namespace

@@ -2,26 +2,14 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
-#include "game/combat/DamageComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/sync/SendBufElement.h"
 
 namespace Orvane
 {
-
-/// One hit on a target whose damage the server computes, waiting to be reported.
-struct SendBufElement
-{
-    static constexpr auto Kind = Engine::ComponentKind::Buffer;
-
-    std::uint32_t userID = 0;
-    std::uint32_t verifyID = 0;
-    std::uint32_t hitUniqueID = 0;
-    DamageOrigin originType = DamageOrigin::Unknown;
-    DamageParamComponent paramData;
-};
 
 /// Reports the pending hits of each target to the server, one message per hit and then one hint for the
 /// target's owner, and empties the buffers. Waits while the world is paused; the hits of a target that is

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Files.h"
 #include "engine/device/Device.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
@@ -107,6 +108,8 @@ void Driver::StartServices(Component& driver)
 {
     driver.Owner().AddComponent<DriverAssistant>();
     FileUtils::CreateDirectory(SystemConfig::CacheFolder());
+    if (const int removed = Files::RemoveStaleTemporaries(Device::HomeFolder()); removed > 0)
+        LogManager::Info(fmt::format("Driver removed {} temporary files of unfinished writes", removed));
     SystemConfig::Initialize();
     SystemSwitch::Log();
     SystemConfig::Log();

@@ -9,7 +9,7 @@ namespace Orvane
 
 inline namespace Data
 {
-class SwitchDataSOConfig;
+struct SwitchDataSOConfig;
 }
 
 /// The native size of the screen, taken once, and the rules that scale the screen down to a configured size

@@ -1,11 +1,14 @@
 #include "kernel/net/NetBytesReceiveManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Immortal.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/NetDataWrapper.h"
 
 #include <atomic>
 #include <boost/core/demangle.hpp>
+#include <limits>
 
 namespace Orvane
 {
@@ -47,10 +50,15 @@ struct NetBytesReceiveManager::Queues
 namespace
 {
 
+constexpr double mc_DefaultDrainBudget = 0.004;
+
 struct Slot
 {
     Ref<NetBytesReceiveManager> instance;
     std::atomic<std::shared_ptr<NetBytesReceiveManager::Queues>> queues;
+    double drainBudget = mc_DefaultDrainBudget;
+    /// A peer that sends frames of unknown ids sends many of them.
+    RepeatedError unknownFrames;
 };
 
 Slot& Current()
@@ -89,6 +97,11 @@ void NetBytesReceiveManager::Receiver::Add(NetBytes netBytes)
 
 void NetBytesReceiveManager::Receiver::Tick()
 {
+    Tick(std::numeric_limits<double>::infinity());
+}
+
+void NetBytesReceiveManager::Receiver::Tick(double deadline)
+{
     if (IsPause())
         return;
     // The frames are taken out under the lock and handled outside it, so that a handler may queue, clear or
@@ -116,12 +129,18 @@ void NetBytesReceiveManager::Receiver::Tick()
         try
         {
             if (!HandleResponse(frame))
-                LogManager::FormatError("NetUnknown <<= Bytes( {0} <=> {1} )", NetIDOf(*frame),
-                                        frame->size());
+                Current().unknownFrames.Write(
+                    fmt::format("NetUnknown <<= Bytes( {0} <=> {1} )", NetIDOf(*frame), frame->size()));
         }
         catch (...)
         {
             LogManager::Except(std::current_exception());
+            Requeue(frames, next);
+            return;
+        }
+        // What is left past the budget waits, in order, for the next drain.
+        if (Clock::Seconds() > deadline)
+        {
             Requeue(frames, next);
             return;
         }
@@ -267,8 +286,21 @@ void NetBytesReceiveManager::HandleNetBytes()
 {
     if (m_Pause)
         return;
+    const double deadline = Clock::Seconds() + DrainBudget();
+    // Every queue moves by at least one frame, so that one connector's flood cannot hold the others up.
     for (const std::shared_ptr<Receiver>& receiver : m_Queues->All())
-        receiver->Tick();
+        receiver->Tick(deadline);
+    Current().unknownFrames.Flush();
+}
+
+double NetBytesReceiveManager::DrainBudget()
+{
+    return Current().drainBudget;
+}
+
+void NetBytesReceiveManager::SetDrainBudget(double seconds)
+{
+    Current().drainBudget = seconds > 0.0 ? seconds : mc_DefaultDrainBudget;
 }
 
 void NetBytesReceiveManager::SyncReceivers()

@@ -29,6 +29,9 @@ public:
         /// Drops frames of 5 bytes or less and heartbeat frames. Any thread.
         void Add(NetBytes netBytes);
         void Tick();
+        /// Drains until `deadline`, in seconds of `Engine::Clock`, has passed; at least one frame is handled,
+        /// and the rest wait for the next drain.
+        void Tick(double deadline);
         void Clear();
         std::size_t Count() const;
 
@@ -76,8 +79,12 @@ public:
     /// The queue of connector `uniqueID`, made on first use.
     std::shared_ptr<Receiver> GetReceiver(int uniqueID);
 
-    /// One drain of every queue.
+    /// One drain of every queue, which ends when it has taken the drain budget.
     void HandleNetBytes();
+
+    /// The seconds that one drain may take; a backlog beyond it is handled in the next frames.
+    static double DrainBudget();
+    static void SetDrainBudget(double seconds);
 
     /// The queues of every connector, which connector threads reach without the component.
     struct Queues;

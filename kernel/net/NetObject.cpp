@@ -23,12 +23,21 @@ T FromNumber(auto number)
     if constexpr (std::is_same_v<T, bool>)
         return number != 0;
     else if constexpr (std::is_floating_point_v<T>)
+    {
+        if constexpr (std::is_floating_point_v<From> && sizeof(From) > sizeof(T))
+        {
+            if (std::isfinite(number) && std::abs(number) > std::numeric_limits<T>::max())
+                throw std::out_of_range("The number is out of the range of the net value.");
+        }
         return static_cast<T>(number);
+    }
     else if constexpr (std::is_floating_point_v<From>)
     {
+        // The largest value plus one is a power of two, which a double holds exactly; the largest value
+        // itself rounds up to it.
         const double rounded = std::nearbyint(static_cast<double>(number));
-        if (!(rounded >= static_cast<double>(std::numeric_limits<T>::min()) &&
-              rounded <= static_cast<double>(std::numeric_limits<T>::max())))
+        const double beyond = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        if (!(rounded >= static_cast<double>(std::numeric_limits<T>::min()) && rounded < beyond))
             throw std::out_of_range("The number is out of the range of the net value.");
         return static_cast<T>(rounded);
     }

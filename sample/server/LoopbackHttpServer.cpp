@@ -75,6 +75,8 @@ std::string HeadOf(const HttpReply& reply)
     std::string head = fmt::format("HTTP/1.1 {} {}\r\n", reply.status, reason);
     for (const auto& [name, value] : reply.headers)
         head += fmt::format("{}: {}\r\n", name, value);
+    if (reply.endless)
+        return head + "Connection: close\r\n\r\n";
     return head + fmt::format("Content-Length: {}\r\n\r\n", reply.body.size());
 }
 
@@ -84,6 +86,10 @@ bool WriteReply(Tcp::socket& socket, const HttpReply& reply, const std::stop_tok
     if (!Pause(reply.delay, stop))
         return false;
     boost::asio::write(socket, boost::asio::buffer(HeadOf(reply)));
+    while (reply.endless && !reply.body.empty() && Pause(reply.pieceDelay, stop))
+        boost::asio::write(socket, boost::asio::buffer(reply.body));
+    if (reply.endless)
+        return false;
 
     std::string_view rest =
         std::string_view(reply.body).substr(0, reply.cutAfter.value_or(reply.body.size()));

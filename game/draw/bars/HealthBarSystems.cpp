@@ -1,11 +1,16 @@
 #include "game/draw/bars/HealthBarSystems.h"
 
+#include "game/combat/HealthSystems.h"
+
 namespace Orvane
 {
 
 using namespace Engine;
 
-using namespace Engine;
+HealthBarSystem::HealthBarSystem()
+{
+    UpdateAfter<HealthSystem>();
+}
 
 HealthBarSystem::BarState HealthBarSystem::State(const HealthComponent& health,
                                                  const HealthCommonComponent& common)

@@ -19,6 +19,8 @@ class HealthBarSystem final : public Engine::System
 public:
     using UpdateInGroup = PreTransformGroup;
 
+    HealthBarSystem();
+
     struct BarState
     {
         bool show = false;

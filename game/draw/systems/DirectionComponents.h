@@ -3,6 +3,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
 #include "game/draw/systems/AnimUnitManager.h"
+#include "game/ground/LayerComponents.h"
 
 #include <cstdint>
 
@@ -93,18 +94,6 @@ struct DirectionCustomComponent
 /// The game logic leaves the entity's facing alone.
 struct IgnoreDirectionTag
 {
-};
-
-/// A child's depth from its parent while the parent faces right; mirrored while it faces left.
-struct DirectionOriginComponent
-{
-    float z = 0.0f;
-};
-
-/// While switched on, the child's depth is set once from its parent's side.
-struct DirectionOriginTag
-{
-    static constexpr auto Kind = Engine::ComponentKind::Enableable;
 };
 
 } // namespace Orvane

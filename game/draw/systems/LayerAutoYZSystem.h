@@ -5,6 +5,7 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/scene/Component.h"
+#include "game/ground/LayerComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -12,34 +13,6 @@
 
 namespace Orvane
 {
-
-enum class LayerAutoMode : std::int32_t
-{
-    /// Every update.
-    Always = 0,
-    /// In one update, after which the component goes.
-    Once = 1,
-};
-ORVANE_ENUM(LayerAutoMode, Always, Once)
-
-enum class LayerAdjustMode : std::int32_t
-{
-    /// z = y × `offset` + `fix`.
-    OffsetYZ = 0,
-    /// z = `z`.
-    FixedZ = 1,
-};
-ORVANE_ENUM(LayerAdjustMode, OffsetYZ, FixedZ)
-
-/// Orders an entity of the XY plane in depth by its height: sets its local z from its local y.
-struct LayerAutoYZComponent
-{
-    LayerAutoMode autoMode = LayerAutoMode::Always;
-    LayerAdjustMode adjustMode = LayerAdjustMode::OffsetYZ;
-    float offset = 0.0f;
-    float fix = 0.0f;
-    float z = 0.0f;
-};
 
 /// Marks an entity baked from a scene object with `InterlayerAuthoring`.
 struct InterlayerTag

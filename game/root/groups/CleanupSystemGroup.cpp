@@ -3,6 +3,7 @@
 #include "engine/ecs/World.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/grid/GridSystems.h"
 #include "game/root/creators/Attributes.h"
 #include "game/sync/SyncObjSystems.h"
 
@@ -12,8 +13,8 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem>;
+using MemberList = SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem,
+                              UIEntityCleanupSystem, GridOccupationCleanupSystem>;
 
 } // namespace
 

@@ -1,9 +1,16 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletUnitSystems.h"
+#include "game/combat/DamageSystems.h"
+#include "game/combat/FlickerSystems.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/HitSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/effects/EffectSystems.h"
+#include "game/grid/GridSystems.h"
+#include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
@@ -17,9 +24,14 @@ namespace
 {
 
 using MemberList =
-    SystemList<EntityLiveSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               HealthServerSystem, SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem,
-               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, SustainedSystem>;
+    SystemList<EntityLiveSystem, EffectDistanceSystem, HealthServerSystem, HealthDeclineSystem,
+               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, GridFindSystem,
+               GridObstacleSystem, GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem,
+               PathRandomSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem,
+               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
+               DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
+               BulletUnitDispatchSystem, BulletUnitSyncSystem, InfluenceSystem, UIEntitySystem,
+               UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
 
 } // namespace
 

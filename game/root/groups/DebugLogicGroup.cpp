@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/core/physics/StatefulDebugSystem.h"
+#include "game/grid/GridDebugSystems.h"
 
 namespace Orvane
 {
@@ -9,8 +10,8 @@ namespace Orvane
 namespace
 {
 
-// The grid, building, trap and flag views join this list as their systems land.
-using MemberList = SystemList<StatefulDebugSystem>;
+// The building, trap and flag views join this list as their systems land.
+using MemberList = SystemList<StatefulDebugSystem, GridDebugSystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/draw/grid/GridDrawSystems.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/systems/DrawAnimSystem.h"
@@ -14,8 +15,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CameraMainSystem, DrawCheckSystem, DrawAnimSystem, DrawHealthBarSystem,
-                              DrawShadowSystem, DrawInfluenceSystem, DrawMeshSystem, DrawItemSystem>;
+using MemberList =
+    SystemList<CameraMainSystem, DrawCheckSystem, DrawAnimSystem, DrawHealthBarSystem, DrawShadowSystem,
+               DrawInfluenceSystem, DrawMeshSystem, DrawItemSystem, GridDrawSystem, GridDrawOutlineSystem>;
 
 } // namespace
 

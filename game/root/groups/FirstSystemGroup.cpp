@@ -2,10 +2,14 @@
 
 #include "engine/ecs/World.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/HitSystems.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/effects/EffectBorrowSystems.h"
+#include "game/effects/EffectPoolSystem.h"
+#include "game/grid/GridSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/input/InputSystems.h"
 #include "game/input/MouseSystems.h"
@@ -23,8 +27,10 @@ namespace
 
 using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
                               EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
-                              AttributeSystem, SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, InfluenceManageSystem, HealthManageSystem>;
+                              GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem,
+                              AttributeSystem, EffectPoolSystem, EffectSimpleBorrowSystem, HitEffectSystem,
+                              SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
+                              MouseClickSystem, MousePickSystem, HealthManageSystem, InfluenceManageSystem>;
 
 } // namespace
 

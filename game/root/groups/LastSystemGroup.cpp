@@ -1,10 +1,14 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletUnitSystems.h"
+#include "game/combat/DamageSystems.h"
+#include "game/combat/HealthSystems.h"
 #include "game/core/elements/StateSystems.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/physics/CollisionCommonSystem.h"
 #include "game/core/physics/StatefulEventSystems.h"
+#include "game/effects/EffectSystems.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
@@ -16,8 +20,9 @@ namespace
 {
 
 using MemberList =
-    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, CollisionBufferClearSystem,
-               StateControlSystem, EntityRemoveSystem, SpeedBufferClearSystem>;
+    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
+               BulletUnitSendSystem, SpeedBufferClearSystem, CollisionBufferClearSystem,
+               DamageBufferClearSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/combat/DieSystems.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"
@@ -14,8 +15,8 @@ using namespace Engine;
 namespace
 {
 
-using MemberList =
-    SystemList<TransformCheckSystem, SyncObjectSystem, TargetToDirectionSystem, CameraFollowSystem>;
+using MemberList = SystemList<TransformCheckSystem, SyncObjectSystem, TargetToDirectionSystem,
+                              CameraFollowSystem, Die2DSystem, DieEffectSystem, DeadInformSystem>;
 
 } // namespace
 

@@ -2,9 +2,13 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletUnitSystems.h"
+#include "game/combat/FlickerSystems.h"
 #include "game/combat/HealthSystems.h"
+#include "game/combat/KnockbackSystem.h"
 #include "game/draw/systems/DirectionSystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/grid/PathSystems.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/OscillationSystems.h"
 #include "game/movement/SteerSystems.h"
@@ -21,10 +25,11 @@ namespace
 
 using MemberList =
     SystemList<TransformResetSystem, TransformAgentSystem, TransformSyncSystem, SyncEntitySystem,
-               DirectionForceFlipSystem, DirectionOriginSystem, DirectionalSteerSystem, HealthBarSystem,
-               MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem, Move2DTurnSystem,
-               MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem, MoveTargetSystem,
-               OscillationSystem, OscillationResetSystem>;
+               HealthSystem, HealthBarSystem, HealthZeroSystem, HealthShiftSystem, BulletUnitSystem,
+               PathMoveSystem, MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem,
+               Move2DTurnSystem, MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem,
+               MoveTargetSystem, KnockbackSystem, DirectionalSteerSystem, DirectionForceFlipSystem,
+               DirectionOriginSystem, FlickerSystem, OscillationSystem, OscillationResetSystem>;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "game/core/lifecycle/SceneRefreshSystem.h"
 #include "game/draw/systems/Material2DAssistor.h"
 #include "kernel/assets/AddressEntityManager.h"
+#include "kernel/world/MinimapManager.h"
 
 namespace Orvane
 {
@@ -25,6 +26,7 @@ void SceneRefreshManager::ClearAll()
 
 void SceneRefreshManager::ResetManagers()
 {
+    MinimapManager::Clear();
     if (const Ref<Material2DAssistor> assistor = Material2DAssistor::Instance())
         assistor->Clear();
     AddressEntityManager::Clear();

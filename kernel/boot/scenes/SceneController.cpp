@@ -14,6 +14,7 @@
 #include "kernel/events/Events.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/world/NavMeshController.h"
 
 #include <fmt/format.h>
 
@@ -136,6 +137,7 @@ void SceneController::SceneChanged()
     {
         EffectPoolManager::Clear();
         AudioManager::ClearSound();
+        NavMeshController::AddData(m_CurrentID);
     }
     catch (const std::exception& error)
     {

@@ -27,16 +27,32 @@ pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name)
         [name](const pugi::xml_node& child) { return std::string_view(child.name()) == name; });
 }
 
-/// Every descendant of that name, in document order.
+/// Deeper documents are refused: no manifest nests that far, and a walk over them would take the stack.
+constexpr int mc_LargestDepth = 64;
+
+/// Every descendant of that name, in document order. Throws for a document nested deeper than the limit.
 std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* name)
 {
     std::vector<pugi::xml_node> found;
-    for (const pugi::xml_node& child : node.children())
+    std::vector<pugi::xml_node> path;
+    for (pugi::xml_node child = node.first_child(); child;)
     {
         if (std::string_view(child.name()) == name)
             found.push_back(child);
-        const std::vector<pugi::xml_node> below = Descendants(child, name);
-        found.insert(found.end(), below.begin(), below.end());
+        if (const pugi::xml_node below = child.first_child())
+        {
+            if (std::ssize(path) >= mc_LargestDepth)
+                throw std::runtime_error("the document is nested too deeply");
+            path.push_back(child);
+            child = below;
+            continue;
+        }
+        while (!child.next_sibling() && !path.empty())
+        {
+            child = path.back();
+            path.pop_back();
+        }
+        child = child.next_sibling();
     }
     return found;
 }
@@ -75,14 +91,13 @@ void CreateManifestNode(pugi::xml_node& root, const std::string& name, const Bun
         if (!dependency.empty())
             deps.append_child("dep").text() = dependency.c_str();
     pugi::xml_node assets = node.append_child("assets");
+    // The names are written as they are, so that reading the file back gives the same assets; keys are
+    // looked up in lower case.
     for (const std::string& asset : bundle.GetAssets())
     {
-        if (asset.empty())
-            continue;
-        const std::string lower = ToLower(asset);
         pugi::xml_node entry = assets.append_child("asset");
-        entry.append_attribute("key") = FileUtils::GetFilename(lower).c_str();
-        entry.text() = lower.c_str();
+        entry.append_attribute("key") = ToLower(FileUtils::GetFilename(asset)).c_str();
+        entry.text() = asset.c_str();
     }
 }
 

@@ -28,6 +28,7 @@ namespace
 {
 
 constexpr float mc_OldVersionTipSeconds = 5.0f;
+constexpr std::int64_t mc_DefaultPackLimit = std::int64_t{512} << 20;
 constexpr char mc_OldVersionTip[] = "当前版本低于运营版本\n请去商城或者官方地址下载新版本!";
 
 struct State
@@ -35,6 +36,7 @@ struct State
     /// Counts the updates begun, so that the callbacks of an earlier one can tell that they are stale.
     int run = 0;
     int redownloadCount = 0;
+    std::int64_t packLimit = mc_DefaultPackLimit;
     Ref<Component> owner;
     UpgradeAddressManager::Parameter callbacks;
     std::string packUrl;
@@ -116,6 +118,16 @@ void UpgradeAddressManager::FillMainCatalogs()
     for (const std::string& line : Split(ResourceManager::FindResourcesConfigFile("MainCatalogs"), '\n'))
         if (const std::string name = StringConverter::ClearEndRN(line); !name.empty())
             list.push_back(fmt::format(fmt::runtime(UpgradeUtils::CATALOG_FORMAT), name));
+}
+
+std::int64_t UpgradeAddressManager::PackLimit()
+{
+    return Upgrade().packLimit;
+}
+
+void UpgradeAddressManager::SetPackLimit(std::int64_t bytes)
+{
+    Upgrade().packLimit = std::max<std::int64_t>(bytes, 1);
 }
 
 int UpgradeAddressManager::RedownloadCount()
@@ -302,11 +314,14 @@ void UpgradeAddressManager::DownloadPackFile()
                 }
                 LogManager::Info("UpgradeAddressManager download pack file finished length( " +
                                  std::to_string(bytes.size()) + " )");
-                Upgrade().redownloadCount = 0;
                 const State& state = Upgrade();
+                // The count goes back only once the pack is saved, so that a pack that cannot be saved ends
+                // at the limit like a failed download.
                 if (!UpgradeConfigUtils::SavePackFile(AsBytes(bytes), state.packVersion, state.packExtension,
                                                       state.callbacks.packSavedFunc))
                     RedownloadFile(&DownloadPackFile);
+                else
+                    Upgrade().redownloadCount = 0;
             },
             &IsCurrent),
         RunDownloads::Failure(
@@ -315,7 +330,8 @@ void UpgradeAddressManager::DownloadPackFile()
                 FailureInfo("UpgradeAddressManager download pack file failure: " + info);
                 RedownloadFile(&DownloadPackFile);
             },
-            &IsCurrent));
+            &IsCurrent),
+        false, PackLimit());
 }
 
 void UpgradeAddressManager::RedownloadFile(Action<> downloadFunc)

@@ -60,6 +60,11 @@ public:
     /// The extension of the last pack URL, with its dot.
     static const std::string& PackExtension();
 
+    /// The longest application pack that is downloaded, in bytes; the other files of the update take the HTTP
+    /// client's limit for texts.
+    static std::int64_t PackLimit();
+    static void SetPackLimit(std::int64_t bytes);
+
 private:
     using VersionData = VersionAddressComparer::VersionData;
 

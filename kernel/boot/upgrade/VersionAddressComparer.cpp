@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/VersionAddressComparer.h"
 
+#include "engine/content/ResourceLocator.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/core/log/LogManager.h"
@@ -158,7 +159,13 @@ std::optional<VersionAddressComparer::VersionData> VersionAddressComparer::Creat
                 data.catalogs.push_back(value);
         }
         else if (UpgradeConfigUtils::ReadValue(line, "-url:", value))
-            data.configUrls.push_back(WithSlash(value));
+        {
+            if (Engine::IsRemote(value))
+                data.configUrls.push_back(WithSlash(value));
+            else
+                LogManager::Error("VersionAddressComparer refuses the url that is not http or https: " +
+                                  value);
+        }
         else if (UpgradeConfigUtils::ReadValue(line, "-pack:", value))
             AddPackLine(value, data.packMap);
     }

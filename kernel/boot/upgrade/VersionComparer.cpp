@@ -2,6 +2,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
+#include "engine/content/ResourceLocator.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/core/config/SystemConfig.h"
@@ -172,7 +173,12 @@ std::optional<VersionComparer::VersionData> VersionComparer::CreateVersionData(s
                 data.platform = VersionAddressComparer::PlatformOf(value);
             }
             else if (UpgradeConfigUtils::ReadValue(line, "-resourceurl:", value))
-                data.resourceUrls.push_back(WithSlash(value));
+            {
+                if (Engine::IsRemote(value))
+                    data.resourceUrls.push_back(WithSlash(value));
+                else
+                    LogManager::Error("VersionComparer refuses the url that is not http or https: " + value);
+            }
             else if (UpgradeConfigUtils::ReadValue(line, "-pack:", value))
                 VersionAddressComparer::AddPackLine(value, data.packMap);
             else if (UpgradeConfigUtils::ReadValue(line, "-file:", value))

@@ -4,6 +4,7 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/log/ErrorWrittenOnce.h"
 #include "kernel/core/log/FunctionName.h"
 #include "kernel/core/log/LogWriter.h"
 
@@ -27,6 +28,9 @@ constexpr std::array<std::string_view, 5> HideModeWords = {"none", "hidedebug", 
                                                            "hideerror"};
 
 constinit std::atomic<int> currentLogLevels = AllLevels;
+
+/// Set while a message goes to the console that the log already has.
+thread_local bool t_WrittenOnce = false;
 
 class CurrentWriter
 {
@@ -114,6 +118,17 @@ void LogManager::Error(const std::exception& error, bool showStack)
 {
     if (IsShown(LogLevel::ERROR))
         Error(Describe(error), showStack);
+}
+
+void ErrorWrittenOnce(std::string_view message, bool showStack)
+{
+    if (!LogManager::IsShown(LogLevel::ERROR))
+        return;
+    t_WrittenOnce = true;
+    Console::Error(message);
+    t_WrittenOnce = false;
+    LogManager::Log(
+        fmt::format("{}{}\n{}", "[Error]", message, showStack ? LogManager::GetStacksInfo() : ""));
 }
 
 void LogManager::Critical(std::string_view message, bool showStack)
@@ -265,6 +280,8 @@ bool LogManager::IgnoreInfo(std::string_view className)
 void LogManager::ProcessExceptionCallback(const std::string& message, const std::string& stackTrace,
                                           LogType type)
 {
+    if (t_WrittenOnce)
+        return;
     const auto copy = [&](LogLevel level, std::string_view name) {
         if (IsShown(level))
             Log(fmt::format("[Sys_{}]{}\n{}", name, message, stackTrace));

@@ -9,6 +9,7 @@
 #include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/data/tables/HumanSOConfig.h"
 #include "kernel/data/tables/InfoPromptsSOConfig.h"
+#include "kernel/data/tables/MapSOConfig.h"
 #include "kernel/data/tables/MaterialSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
 #include "kernel/data/tables/MinimapSOConfig.h"

@@ -17,18 +17,18 @@ bool HttpDownloader::HasInstance(bool report)
 }
 
 void HttpDownloader::Download(const std::string& url, DownloadFinished finished, DownloadFailure failure,
-                              bool keepAlive)
+                              bool keepAlive, std::int64_t bodyLimit)
 {
     if (!HasInstance())
         return;
     if (url.empty() || !finished)
         return LogManager::Error(
             "HttpDownloader download parameter is invalid! url or finished callback is null!!!");
-    ms_Instance->Start({url, std::move(finished), std::move(failure), keepAlive});
+    ms_Instance->Start({url, std::move(finished), std::move(failure), keepAlive, bodyLimit});
 }
 
 void HttpDownloader::QueueDownload(const std::string& url, DownloadFinished finished, DownloadFailure failure,
-                                   bool keepAlive)
+                                   bool keepAlive, std::int64_t bodyLimit)
 {
     if (!HasInstance())
         return;
@@ -38,7 +38,8 @@ void HttpDownloader::QueueDownload(const std::string& url, DownloadFinished fini
             "HttpDownloader queue download parameter is invalid! url or finished callback is null!!!");
     }
     const std::lock_guard guard(ms_Instance->m_DownloadLocker);
-    ms_Instance->m_DownloadQueue.push_back({url, std::move(finished), std::move(failure), keepAlive});
+    ms_Instance->m_DownloadQueue.push_back(
+        {url, std::move(finished), std::move(failure), keepAlive, bodyLimit});
 }
 
 void HttpDownloader::RegisterDownloadProgress(DownloadProgress progress)
@@ -110,7 +111,8 @@ void HttpDownloader::Start(UrlElement url)
                                 .keepAlive = element->isKeepAlive,
                                 .disableCache = element->disableCache,
                                 .connectTimeout = m_ConnectTimeout,
-                                .timeout = m_WaitTimeout};
+                                .timeout = m_WaitTimeout,
+                                .bodyLimit = url.bodyLimit};
     const Ref<HttpDownloader> self(this);
     const auto progress = [self](std::int64_t current, std::int64_t total) {
         if (self)

@@ -24,13 +24,14 @@ public:
 
     static Engine::Ref<HttpDownloader> Instance() { return ms_Instance; }
 
-    /// Starts at once. For the main thread.
+    /// Starts at once. For the main thread. A body longer than `bodyLimit` bytes, 0 for the HTTP client's
+    /// limit for texts (`Engine::Http::BodyLimit`), fails.
     static void Download(const std::string& url, DownloadFinished finished, DownloadFailure failure = {},
-                         bool keepAlive = false);
+                         bool keepAlive = false, std::int64_t bodyLimit = 0);
 
     /// Starts in a later frame, at most `DownloadStep` a frame. Any thread may call it.
     static void QueueDownload(const std::string& url, DownloadFinished finished, DownloadFailure failure = {},
-                              bool keepAlive = false);
+                              bool keepAlive = false, std::int64_t bodyLimit = 0);
 
     /// The last registration wins; an empty one removes it.
     static void RegisterDownloadProgress(DownloadProgress progress);
@@ -55,6 +56,7 @@ private:
         DownloadFinished finished;
         DownloadFailure failure;
         bool keepAlive = false;
+        std::int64_t bodyLimit = 0;
     };
 
     /// One request in flight. It forgets its request when that completes or is aborted.

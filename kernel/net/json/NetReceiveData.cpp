@@ -2,10 +2,38 @@
 
 #include "kernel/core/log/LogManager.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 namespace Orvane
 {
+namespace
+{
+
+/// What nlohmann would convert in a way that is not defined: a fraction or a number beyond the field's range.
+template <class T>
+std::optional<std::string> Misfit(const Engine::Json& value)
+{
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    {
+        const bool fits = value.is_number_unsigned()  ? std::in_range<T>(value.get<std::uint64_t>())
+                          : value.is_number_integer() ? std::in_range<T>(value.get<std::int64_t>())
+                                                      : !value.is_number();
+        if (!fits)
+            return "is no whole number that fits: " + value.dump();
+    }
+    else if constexpr (std::is_floating_point_v<T>)
+    {
+        if (value.is_number_float() && std::abs(value.get<double>()) > std::numeric_limits<T>::max())
+            return "is out of range: " + value.dump();
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 NetReceiveData::NetReceiveData(int netID, std::string_view json)
     : m_NetID(netID), m_Json(std::make_shared<const Engine::Json>(Engine::ParseJson(json))), m_Src(json)
@@ -16,7 +44,7 @@ NetReceiveData::NetReceiveData(const Engine::Json& token)
     : m_Json(std::make_shared<const Engine::Json>(token)), m_Src(token.dump())
 {
     const auto id = token.is_object() ? token.find("ID") : token.end();
-    if (id == token.end() || !id->is_number_integer())
+    if (id == token.end() || !id->is_number_integer() || Misfit<int>(*id))
         throw Engine::JsonError("a message needs an integer \"ID\": " + m_Src);
     m_NetID = id->get<int>();
 }
@@ -36,6 +64,8 @@ T NetReceiveData::Get(std::string_view key) const
     if (!value)
         throw Engine::JsonError("the message( " + std::to_string(m_NetID) +
                                 " ) has no key: " + std::string(key));
+    if (const std::optional<std::string> misfit = Misfit<T>(*value))
+        throw Engine::JsonError(std::string(key) + ": " + *misfit);
     try
     {
         return value->get<T>();

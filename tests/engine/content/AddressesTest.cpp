@@ -194,6 +194,53 @@ TEST_F(RemoteContentTest, BadDownloadNeverEntersTheCache)
     EXPECT_EQ(TextAt("a.txt"), "one");
 }
 
+TEST_F(RemoteContentTest, BundleBeyondItsDeclaredSizeIsStoppedOrNeverAsked)
+{
+    const std::string sound = m_Served.Read("a.bundle");
+    m_Server.Serve("/a.bundle", {.body = sound, .endless = true});
+    EXPECT_THAT(TextAt("a.txt"), HasSubstr("It is longer than the catalog says"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_Cache.Path()));
+
+    const int asked = static_cast<int>(m_Server.Targets().size());
+    BundleCache::SetLargestBundle(std::ssize(sound) - 1);
+    EXPECT_THAT(TextAt("a.txt"), HasSubstr("bytes that a bundle may have"));
+    EXPECT_EQ(std::ssize(m_Server.Targets()), asked);
+    EXPECT_TRUE(std::filesystem::is_empty(m_Cache.Path()));
+
+    BundleCache::SetLargestBundle(std::ssize(sound));
+    m_Server.Serve("/a.bundle", {.body = sound});
+    EXPECT_EQ(TextAt("a.txt"), "one");
+}
+
+TEST_F(RemoteContentTest, CatalogsOnTheDiskComeOnlyFromTheShippedContentOrTheCache)
+{
+    const TemporaryFolder elsewhere;
+    m_Served.Write("copy/c.json", m_Served.Read("c.json"));
+    m_Cache.Write("c.json", m_Served.Read("c.json"));
+    const struct
+    {
+        std::string source;
+        bool loads;
+    } cases[] = {
+        {"/etc/./hostname", false},
+        {m_Served.Path("copy/c.json"), false},
+        {m_Cache.Path("c.json"), true},
+        {m_Cache.Path("../" + std::filesystem::path(m_Served.Path()).filename().string() + "/copy/c.json"),
+         false},
+    };
+    for (const auto& [source, loads] : cases)
+    {
+        const Handle<Locator> load = Catalogs::Load(source);
+        load.Wait();
+        EXPECT_EQ(load.Succeeded(), loads) << source;
+        if (!loads)
+        {
+            EXPECT_THAT(load.Error(), HasSubstr("A catalog is read from an http or https address")) << source;
+        }
+        load.Release();
+    }
+}
+
 TEST_F(RemoteContentTest, OnlyACompleteAndSoundEntryIsUsed)
 {
     const std::string sound = m_Served.Read("a.bundle");

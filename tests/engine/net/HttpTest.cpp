@@ -2,6 +2,7 @@
 
 #include "engine/base/MainThread.h"
 #include "sample/server/LoopbackHttpServer.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestContent.h"
 
@@ -80,7 +81,7 @@ TEST_F(HttpTest, FailuresAreToldApart)
         {{.url = server.Url("/cut")}, HttpState::Error, HttpFault::CutOff},
         {{.url = server.Url("/slow"), .timeout = 1.0f}, HttpState::TimedOut, HttpFault::None},
         {{.url = "file:///etc/hostname"}, HttpState::Error, HttpFault::InvalidRequest},
-        {{.url = server.Url("/file")}, HttpState::Error, HttpFault::InvalidRequest},
+        {{.url = server.Url("/file")}, HttpState::Error, HttpFault::Refused},
         {{.url = "p123"}, HttpState::Error, HttpFault::InvalidRequest},
         {{.url = server.Url(), .headers = {{"A", "1\r\nB: 2"}}}, HttpState::Error, HttpFault::InvalidRequest},
     };
@@ -131,6 +132,101 @@ TEST_F(HttpTest, FileCanBeProbedAndResumedThroughAReceiver)
     EXPECT_EQ(refused.fault, HttpFault::Receiver);
     EXPECT_EQ(refused.error, "disk full");
     EXPECT_FALSE(Http::Perform({.url = server.Url("/files/" + folder.Path("secret"))}).IsSuccess());
+}
+
+TEST_F(HttpTest, BodiesHeldInMemoryEndAtTheirLimit)
+{
+    constexpr std::int64_t limit = 64 * 1024;
+    Http::SetBodyLimit(limit);
+    server.Serve("/endless", {.body = std::string(4096, 'x'), .endless = true});
+    server.Serve("/announced", {.body = std::string(limit + 1, 'x')});
+    server.Serve("/fits", {.body = std::string(limit, 'x')});
+    const struct
+    {
+        HttpRequest request;
+        HttpFault fault;
+    } cases[] = {
+        {{.url = server.Url("/endless")}, HttpFault::TooLarge},
+        {{.url = server.Url("/announced")}, HttpFault::TooLarge},
+        {{.url = server.Url("/announced"), .bodyLimit = limit + 1}, HttpFault::None},
+        {{.url = server.Url("/fits")}, HttpFault::None},
+    };
+    for (const auto& [request, fault] : cases)
+    {
+        std::int64_t received = 0;
+        const HttpResult result =
+            Http::Perform(request, {}, [&](std::int64_t bytes, std::int64_t) { received = bytes; });
+        EXPECT_EQ(result.fault, fault) << request.url;
+        EXPECT_LE(received, request.bodyLimit > 0 ? request.bodyLimit : limit) << request.url;
+        if (fault == HttpFault::TooLarge)
+        {
+            EXPECT_EQ(result.state, HttpState::Error);
+            EXPECT_FALSE(result.response);
+            EXPECT_THAT(result.error, testing::HasSubstr("longer than the 65536 bytes"));
+        }
+        else
+        {
+            EXPECT_TRUE(result.IsSuccess()) << request.url;
+        }
+    }
+
+    // A receiver takes what it is given, however long.
+    std::int64_t taken = 0;
+    const auto take = [&](const HttpResponse&, std::string_view piece) {
+        taken += std::ssize(piece);
+        if (taken > 4 * limit)
+            throw std::runtime_error("enough");
+    };
+    EXPECT_EQ(Http::Perform({.url = server.Url("/endless"), .receiver = take}).error, "enough");
+}
+
+TEST_F(HttpTest, TransferBelowTheSpeedFloorEndsAsAFailure)
+{
+    Http::SetSpeedFloor({.bytesPerSecond = 1000, .seconds = 0.5f});
+    server.Serve("/trickle", {.body = std::string(400, 'x'), .pieceSize = 2, .pieceDelay = 100ms});
+    server.Serve("/silent", {.body = "late", .delay = 1min});
+    server.Serve("/steady", {.body = std::string(8000, 'x'), .pieceSize = 1000, .pieceDelay = 100ms});
+    for (const char* path : {"/trickle", "/silent"})
+    {
+        std::int64_t received = 0;
+        const HttpResult result = Http::Perform({.url = server.Url(path)}, {},
+                                                [&](std::int64_t bytes, std::int64_t) { received = bytes; });
+        EXPECT_EQ(result.state, HttpState::Error) << path;
+        EXPECT_EQ(result.fault, HttpFault::TooSlow) << path;
+        EXPECT_THAT(result.error, testing::HasSubstr("slower than 1000 bytes a second")) << path;
+        EXPECT_LT(received, 400) << path;
+    }
+    EXPECT_TRUE(Http::Perform({.url = server.Url("/steady")}).IsSuccess());
+}
+
+TEST_F(HttpTest, RedirectsAreLoggedAndNeverLeaveHttps)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        bool followed;
+    } rules[] = {
+        {"http://a/x", "http://b/y", true},     {"http://a/x", "https://b/y", true},
+        {"https://a/x", "https://b/y", true},   {"https://a/x", "http://a/x", false},
+        {"HTTPS://a/x", "http://a/x", false},   {"https://a/x", "HTTP://a/x", false},
+        {"http://a/x", "file:///etc/x", false}, {"http://a/x", "ftp://a/x", false},
+    };
+    for (const auto& [from, to, followed] : rules)
+        EXPECT_EQ(Http::MayRedirect(from, to), followed) << from << " " << to;
+
+    const ConsoleCapture console;
+    server.Serve("/old", {.status = 302, .headers = {{"Location", "/new"}}});
+    server.Serve("/new", {.body = "moved"});
+    server.Serve("/away", {.status = 301, .headers = {{"Location", "file:///etc/hostname"}}});
+    EXPECT_EQ(Http::Perform({.url = server.Url("/old")}).response.value().body, "moved");
+    EXPECT_EQ(console.Count("HTTP redirect from " + server.Url("/old") + " to " + server.Url("/new")), 1);
+
+    const HttpResult refused = Http::Perform({.url = server.Url("/away")});
+    EXPECT_EQ(refused.fault, HttpFault::Refused);
+    EXPECT_EQ(
+        console.Count("Refused the HTTP redirect from " + server.Url("/away") + " to file:///etc/hostname"),
+        1);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
+#include "engine/ecs/Transforms.h"
 #include "game/combat/HealthManager.h"
+#include "game/combat/HealthSendBufElement.h"
 #include "game/combat/HealthSystems.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/ProtobufUtils.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
+#include <limits>
 #include <tuple>
 
 namespace Orvane::Tests
@@ -211,6 +216,123 @@ TEST_F(HealthTest, FiguresWithoutAnEffectPoolAreDropped)
     Entities().Singleton<HealthFigureBufElement>()->push_back({HealthAdjustType::Damage, 12, Vector3(0.0f)});
     Frame(0.25);
     EXPECT_TRUE(Entities().Singleton<HealthFigureBufElement>()->empty());
+}
+
+TEST_F(HealthTest, EventsApplyInOrderUntilZero)
+{
+    using enum HealthAdjustType;
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    const struct
+    {
+        std::int32_t current;
+        HealthEventBufElement event;
+        std::int32_t limit;
+        std::int32_t bonus;
+        std::int32_t after;
+        bool zero;
+    } cases[] = {
+        {100, {Damage, 30}, 100, 0, 70, false},
+        {70, {CritDamage, 80}, 100, 0, 0, true},
+        {30, {Damage, 30}, 100, 0, 0, true},
+        {50, {Heal, 10}, 100, 5, 65, false},
+        {95, {CritHeal, 10}, 100, 0, 100, false},
+        {120, {Heal, 1}, 100, 0, 100, false},
+        {50, {Damage, 0}, 100, 0, 50, false},
+        {50, {Damage, -20}, 60, 0, 70, false},
+        {50, {Heal, most}, most, most, most, false},
+        {5, {Damage, std::numeric_limits<std::int32_t>::min()}, 100, 0, most, false},
+        {50, {static_cast<HealthAdjustType>(9), 20}, 100, 0, 50, false},
+    };
+    for (const auto& [current, event, limit, bonus, after, zero] : cases)
+    {
+        const HealthSystem::Outcome outcome = HealthSystem::Apply(current, event, limit, bonus);
+        EXPECT_EQ(outcome.current, after) << current << " and " << event.adjustValue;
+        EXPECT_EQ(outcome.zero, zero) << current << " and " << event.adjustValue;
+    }
+}
+
+TEST_F(HealthTest, ZeroStopsTheEventsAndHandsTheEntityOverOnce)
+{
+    HealthWorld();
+    const Entity fighter = Fighter(4, 100);
+    Entities().Add(fighter, ClassifyComponent{2});
+    Entities().Add(fighter, LocalToWorld{});
+    Entities().Add<RemoveTag>(fighter);
+    Entities().SetEnabled<RemoveTag>(fighter, false);
+    const Entity server = Fighter(5, 100);
+    HealthManager::BornSend(Entities(), server);
+    Entities().Add(server, LocalToWorld{});
+    for (const Entity entity : {fighter, server})
+    {
+        Buffer<HealthEventBufElement>& events = Entities().Get<HealthEventBufElement>(entity);
+        events.push_back({HealthAdjustType::Damage, 30});
+        events.push_back({HealthAdjustType::Damage, 80});
+        events.push_back({HealthAdjustType::Heal, 50});
+    }
+
+    Frame(0.25);
+    EXPECT_EQ(Health(fighter).current, 0);
+    EXPECT_TRUE(Entities().Get<HealthEventBufElement>(fighter).empty()) << "the heal after zero is dropped";
+    EXPECT_TRUE(Entities().IsEnabled<HealthZeroTag>(fighter));
+    std::vector<std::int32_t> figures;
+    for (const HealthFigureBufElement& figure : *Entities().Singleton<HealthFigureBufElement>())
+        figures.push_back(figure.adjustValue);
+    EXPECT_THAT(figures, ElementsAre(30, 80));
+    EXPECT_EQ(Health(server).current, 100) << "the server owns its health";
+    EXPECT_TRUE(Entities().Get<HealthEventBufElement>(server).empty()) << "no user caused them: dropped";
+
+    for (int frame = 0; frame < 3; ++frame)
+        Frame(0.25);
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health: id=4 classify=2"), 1);
+    EXPECT_TRUE(!Entities().Exists(fighter) || Entities().IsEnabled<RemoveTag>(fighter));
+}
+
+TEST_F(HealthTest, SteadyLossRunsToZeroAndTheEntityIsHandedOn)
+{
+    HealthWorld();
+    const Entity entity = Fighter(4, 15);
+    Entities().Add(entity, ClassifyComponent{2});
+    Entities().Add(entity, LocalToWorld{});
+    Entities().Add<RemoveTag>(entity);
+    Entities().SetEnabled<RemoveTag>(entity, false);
+    HealthManager::BornDecline(Entities(), entity, {.decline = 10, .interval = 1.0f});
+
+    const std::int32_t expected[] = {15, 5, 5, 0};
+    for (const std::int32_t current : expected)
+    {
+        Frame(0.5);
+        EXPECT_EQ(Health(entity).current, current);
+    }
+    EXPECT_FALSE(Entities().IsEnabled<HealthDeclineTag>(entity));
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health"), 0);
+    Frame(0.5);
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health: id=4 classify=2"), 1);
+    Frame(0.5);
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health"), 1);
+    EXPECT_TRUE(!Entities().Exists(entity) || Entities().IsEnabled<RemoveTag>(entity));
+}
+
+TEST_F(HealthTest, AdjustmentsBecomeEventsOfLocallyOwnedEntities)
+{
+    HealthWorld();
+    EntityWorldManager::GetWorld().GetOrCreateSystem<HealthDispatchSystem>();
+    const Entity local = Fighter(4, 100);
+    Entities().Add(local, LocalToWorld{});
+    Entities().Get<HealthComponent>(local).current = 50;
+    const Entity server = Fighter(5, 100);
+    Entities().Add(server, LocalToWorld{});
+    HealthManager::BornSend(Entities(), server);
+    Entities().Get<HealthComponent>(server).current = 50;
+
+    HealthManager::AdjustHealth(local, HealthAdjustType::Heal, 20);
+    HealthManager::AdjustHealth(server, HealthAdjustType::Damage, 20);
+    HealthManager::AdjustHealth(Entity{}, HealthAdjustType::Damage, 20);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Health(local).current, 70);
+    EXPECT_EQ(Health(server).current, 50);
+    EXPECT_TRUE(Entities().Get<HealthEventBufElement>(server).empty()) << "dropped without a report";
+    EXPECT_TRUE(Entities().Singleton<HealthSendBufElement>()->empty());
 }
 
 } // namespace

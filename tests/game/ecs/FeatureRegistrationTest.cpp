@@ -100,16 +100,15 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                           buildingParts,
                                                           fieldParts});
     const Layout layouts[] = {
-        {SharedEntity::Static, staticEntity, Joined({gridParts, buildingParts, fieldParts})},
+        {SharedEntity::Static, staticEntity, Joined({buildingParts, fieldParts})},
         {SharedEntity::EffectMailbox,
          {"BaseTag", "AudioBufElement", "EffectPoolBufElement", "EffectSimpleBufElement",
-          "EffectSkillBufElement", "EffectBufElement", "HitEffectBufElement"},
-         {"EffectPoolBufElement", "EffectSkillBufElement", "EffectBufElement", "HitEffectBufElement"}},
+          "EffectSkillBufElement", "EffectBufElement<>", "HitEffectBufElement"},
+         {"EffectSkillBufElement"}},
         {SharedEntity::BulletMailbox,
          {"BaseTag", "BulletBufElement", "BulletUnitAdjustBufElement", "BulletUnitSyncBufElement",
           "BulletUnitSendBufElement"},
-         {"BulletBufElement", "BulletUnitAdjustBufElement", "BulletUnitSyncBufElement",
-          "BulletUnitSendBufElement"}},
+         {}},
         {SharedEntity::SendMailbox, {"TransformSendBufElement", "HealthSendBufElement"}, {}},
     };
     for (const Layout& layout : layouts)

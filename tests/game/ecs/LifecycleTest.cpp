@@ -19,6 +19,7 @@
 #include "game/root/scene/SceneRefreshManager.h"
 #include "game/sync/TransformComponents.h"
 #include "kernel/core/runtime/PauseState.h"
+#include "kernel/world/MinimapManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests
@@ -186,6 +187,23 @@ TEST_F(LifecycleTest, TimedEntitiesAgeOnlyWithTimeAndLeaveWhenTheirTimeIsUp)
     Frame(0.5);
     EXPECT_FALSE(Entities().Exists(timed));
     EXPECT_TRUE(Entities().Exists(untimed));
+}
+
+TEST_F(LifecycleTest, SceneClearsResetTheMinimap)
+{
+    CoreWorld();
+    for (const bool all : {false, true})
+    {
+        MinimapManager::InitRootNode();
+        const Ref<SceneObject> root = MinimapManager::Root();
+        MinimapManager::GenerateID();
+        MinimapManager::GenerateID();
+        all ? SceneRefreshManager::ClearAll() : SceneRefreshManager::Clear();
+        EXPECT_FALSE(MinimapManager::Root()) << all;
+        EXPECT_EQ(MinimapManager::GenerateID(), 1u) << all;
+        Frame();
+        EXPECT_FALSE(root) << all;
+    }
 }
 
 TEST_F(LifecycleTest, SceneClearsDestroyNothingWithoutTheirSystem)

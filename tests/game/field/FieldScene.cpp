@@ -4,8 +4,13 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
+#include "game/bullets/BulletComponents.h"
+#include "game/combat/DamageManager.h"
 #include "game/combat/HealthManager.h"
+#include "game/combat/HitManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/effects/EffectManager.h"
+#include "game/ground/AttributeComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerComponents.h"
@@ -34,6 +39,8 @@ constexpr int mc_SteerFrames = 50;
 constexpr int mc_TargetFrames = 40;
 constexpr int mc_HealthFrames = 30;
 constexpr std::int32_t mc_HealthLimit = 100;
+constexpr int mc_HitFrames = 6;
+constexpr std::int32_t mc_HitRoom = 10;
 
 bool IsSteered(std::uint32_t uniqueID)
 {
@@ -141,6 +148,85 @@ void FeedHealth(EntityManager&, int frame, Xorshift& random)
     HealthManager::SyncHealths(&snapshot);
 }
 
+/// Every so many units one is a turret that fires at another unit, drawn anew now and then.
+constexpr std::uint32_t mc_TurretEvery = 16;
+constexpr int mc_AimFrames = 90;
+
+void BornTurret(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (uniqueID % mc_TurretEvery != 3)
+        return;
+    BulletUnit unit0{.rotMode = BulletRotMode::FixedScatter,
+                     .unitID = 1,
+                     .delay = random.NextFloat(0.1f, 0.5f),
+                     .total = random.NextFloat(0.5f, 1.0f),
+                     .angle = 15.0f};
+    unit0.bullets.Add({1, 3, 0});
+    BulletUnit unit1{.moment = true, .unitID = 2, .delay = 0.2f, .total = 0.4f};
+    unit1.bullets.Add({2, 1, 1});
+    entities.Add(unit, DamageIdentifyComponent{DamageOrigin::Building, 1, 1});
+    entities.Add(unit, BulletUnitComponent{
+                           .influence = 1, .unitSpeed = 1.0f, .turnSpeed = random.NextFloat(1.0f, 4.0f)});
+    entities.Add(unit, BulletTargetComponent{});
+    entities.Add<BulletUnitTag, BulletUnitResetTag, BulletUnitAdjustTag, BulletUnitBufElement,
+                 BulletSocketBufElement>(unit);
+    entities.SetEnabled<BulletUnitResetTag>(unit, false);
+    entities.SetEnabled<BulletUnitAdjustTag>(unit, false);
+    entities.Append(unit, BulletUnitBufElement{unit0});
+    entities.Append(unit, BulletUnitBufElement{unit1});
+    entities.Append(unit, BulletSocketBufElement{Vector3(0.0f, 0.5f, 0.0f), Quaternion()});
+    entities.Append(unit, BulletSocketBufElement{Vector3(0.3f, 0.5f, 0.0f), Quaternion()});
+}
+
+void FeedTurrets(EntityManager& entities, int frame, Xorshift& random)
+{
+    if (frame % mc_AimFrames != 0)
+        return;
+    const std::vector<std::pair<Entity, std::uint32_t>> units = UnitsWith<LocalTransform>(entities);
+    for (const auto& [turret, uniqueID] : UnitsWith<BulletUnitComponent>(entities))
+        entities.Set(turret, BulletTargetComponent{units[random.NextUInt() % units.size()].first});
+}
+
+/// Hits of a little damage with a chance of a critical, on the units that can take one without dying.
+void PrepareCombat(EntityManager& entities)
+{
+    auto table = std::make_shared<AttributeBlob>();
+    table->attributeCount = 1;
+    table->multipliers = {1.0f};
+    entities.Create(AttributeBlobComponent{table});
+}
+
+void BornCombat(EntityManager& entities, Entity unit, std::uint32_t, Xorshift& random)
+{
+    DamageManager::Born(entities, unit, {.def = random.NextFloat(0.0f, 1.0f), .critDef = 0.2f});
+    HitManager::Born(entities, unit, 1.0f);
+}
+
+void FeedCombat(EntityManager& entities, int frame, Xorshift& random)
+{
+    if (frame % mc_HitFrames != 0)
+        return;
+    for (const auto& [unit, uniqueID] : UnitsWith<HitComponent>(entities))
+    {
+        if (entities.Get<HealthComponent>(unit).current <= mc_HitRoom)
+            continue;
+        DamageResult hit;
+        hit.options = DamageOptions::Damage;
+        hit.uniqueID = uniqueID;
+        hit.paramData = {random.NextFloat(1.0f, 3.0f), 0.0f, 0.3f, 2.0f};
+        entities.Get<HitBufElement>(unit).push_back({hit});
+    }
+}
+
+/// Every fifth unit ends after travelling its distance limit.
+void BornDistance(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (uniqueID % 5 != 0)
+        return;
+    EffectManager::BornDist(entities, unit, random.NextFloat(5.0f, 60.0f),
+                            entities.Get<LocalTransform>(unit).position);
+}
+
 void Nothing(EntityManager&) {}
 void NoInput(EntityManager&, int, Xorshift&) {}
 
@@ -150,6 +236,9 @@ constexpr std::array mc_Parts{
     FieldScene::Part{"agents", Nothing, BornAgent, FeedAgents},
     FieldScene::Part{"steering", PrepareSteering, BornSteered, FeedSteering},
     FieldScene::Part{"health", Nothing, BornHealth, FeedHealth},
+    FieldScene::Part{"turrets", Nothing, BornTurret, FeedTurrets},
+    FieldScene::Part{"combat", PrepareCombat, BornCombat, FeedCombat},
+    FieldScene::Part{"distance", Nothing, BornDistance, NoInput},
 };
 
 /// A part's draws depend on its name only, so that adding a part leaves those of the others alone.

@@ -75,14 +75,18 @@ TEST_F(StatusTest, DecelerationHalvesTheSpeedForItsDurationAndShowsOnce)
     EXPECT_EQ(sounds[0].audioID, 12);
     EXPECT_EQ(sounds[0].audioType, AudioType::Sound);
 
+    // The effect mailbox is drained at the start of every step, so a second request would show after its
+    // frame.
+    std::size_t askedAgain = 0;
     for (int frame = 0; frame < 7; ++frame)
     {
         Frame(0.25);
         EXPECT_FLOAT_EQ(Speed(entity).currentMove, 2.0f) << frame;
+        askedAgain += Effects();
     }
     Frame(0.25);
     EXPECT_FLOAT_EQ(Speed(entity).currentMove, 4.0f);
-    EXPECT_EQ(Effects(), 1u) << "asked for once";
+    EXPECT_EQ(askedAgain + Effects(), 0u) << "asked for once";
 }
 
 TEST_F(StatusTest, ChangesThatCannotSlowOrHasteStillEnd)

@@ -1,3 +1,7 @@
+#include "game/combat/DamageManager.h"
+#include "game/combat/HealthManager.h"
+#include "game/combat/HitManager.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/IdentityComponents.h"
@@ -96,6 +100,46 @@ TEST_F(HitSendTest, OnlyLiveTargetsWithHitsSendAndAHintNeedsAnOwner)
     EntitySendManager::Reset(dying);
     EntitySendManager::Reset(Entity{});
     EXPECT_TRUE(Entities().Find<SendBufElement>(dying)->empty());
+}
+
+TEST_F(HitSendTest, TheLocalUsersVerifiedHitsAreReportedAndNothingElse)
+{
+    Connect();
+    PlayerSelfDatabase::SyncUserID(5);
+    const Entity target = Target(0, {});
+    HitManager::Born(Entities(), target, 1.0f);
+    HitManager::BornHint(Entities(), target, 9);
+    HealthManager::Born(Entities(), target, {.limit = 100});
+    DamageManager::Born(Entities(), target, {});
+    const Entity unowned = Target(0, {});
+    HitManager::BornHint(Entities(), unowned, 0);
+    const auto hit = [](std::uint32_t owner, std::uint32_t verifyID) {
+        DamageResult result;
+        result.ownerID = owner;
+        result.uniqueID = verifyID;
+        result.options = DamageOptions::Damage;
+        result.originType = DamageOrigin::Player;
+        result.paramData = {30.0f, 0.0f, 0.0f, 0.0f};
+        return HitBufElement{result};
+    };
+    for (const HitBufElement& element : {hit(5, 7), hit(6, 8), hit(5, 0), hit(5, 11)})
+        Entities().Append(target, element);
+
+    StepFrames(1, 0.1);
+    EXPECT_TRUE(Entities().Get<HitBufElement>(target).empty());
+    const std::vector<Frame> frames = ReceivedUpToMarker();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].id, msg::ID_SyncBulletHit_C2S);
+    EXPECT_EQ(Parse<msg::SyncBulletHit_C2S>(frames[0]).verifyid(), 7u);
+    EXPECT_EQ(Parse<msg::SyncBulletHit_C2S>(frames[1]).verifyid(), 11u);
+    EXPECT_EQ(Parse<msg::SyncBulletHit_C2S>(frames[1]).hituniqueid(), 77u);
+    EXPECT_EQ(Parse<msg::SyncHitHint_C2S>(frames[2]).data().ownerid(), 9u);
+    StepFrames(2, 0.1);
+    EXPECT_EQ(Entities().Get<HealthComponent>(target).current, 100) << "the server computes the damage";
+    EXPECT_FALSE(Entities().IsEnabled<HitTag>(target));
+    EXPECT_FALSE(Entities().IsEnabled<HittedTag>(target));
+    EXPECT_FALSE(Entities().Has<HitHintTag>(unowned)) << "an owner of 0 adds nothing";
+    PlayerSelfDatabase::SyncUserID(0);
 }
 
 } // namespace

@@ -142,6 +142,34 @@ TEST_F(DriverTest, ActionPostedFromAnotherThreadRunsOnTheMainThreadInTheDriversN
     EXPECT_EQ(ranOn, mainThread);
 }
 
+TEST_F(DriverTest, StartRemovesTheTemporaryFilesOfUnfinishedWritesOnly)
+{
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto future = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    const struct
+    {
+        std::string path;
+        std::filesystem::file_time_type written;
+        bool stays;
+    } files[] = {
+        {"Cache/.0badf00d.tmp", past, false},  {"Data/NoBundle/Config/.12345678.tmp", past, false},
+        {"Cache/.abcdef01.tmp", future, true}, {"Cache/.notahex!.tmp", past, true},
+        {"Cache/0badf00d.tmp", past, true},    {"Cache/.0badf00d.tmp.keep", past, true},
+        {"Cache/Setting.xml", past, true},
+    };
+    for (const auto& [path, written, stays] : files)
+    {
+        m_Home.Write(path, "half");
+        std::filesystem::last_write_time(m_Home.Path(path), written);
+    }
+
+    SystemSwitch::LocalOn();
+    SceneObject::Create("Driver")->AddComponent<Initializer>();
+    ASSERT_TRUE(Driver::Instance());
+    for (const auto& [path, written, stays] : files)
+        EXPECT_EQ(m_Home.Has(path), stays) << path;
+}
+
 TEST_F(DriverTest, ModuleLookupWithoutBytesFindsNothing)
 {
     EXPECT_EQ(UpgradeModuleUtils::FindHotType(""), nullptr);

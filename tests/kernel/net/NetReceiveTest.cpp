@@ -1,4 +1,5 @@
 #include "engine/base/Clock.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/events/Events.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetFrameCutter.h"
@@ -6,6 +7,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/kernel/net/NetTest.h"
 
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -85,6 +87,78 @@ TEST_F(NetReceiveTest, FramesAreOfferedPerConnectorInOrderAndUnknownOnesAreLogge
     EXPECT_EQ(m_Console.Count("allready existed!"), 1);
     NetBytesReceiveManager::RemoveReceiver<Thrower>();
     EXPECT_EQ(m_Console.Count("not existed!"), 1);
+}
+
+/// Every log file of the home folder, one after the other.
+std::string ReadLogs(const TemporaryFolder& home)
+{
+    std::string text;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
+    {
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "Logs")
+            text += home.Read(std::filesystem::relative(entry.path(), home.Path()).string());
+    }
+    return text;
+}
+
+int Occurrences(std::string_view text, std::string_view part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+/// Takes nothing, and makes each offer cost a millisecond of the clock.
+struct SlowRefuser : NetBytesBaseReceiver
+{
+    void RegisterCallback() override {}
+
+    bool TryResponse(const NetBytes&) override
+    {
+        Clock::Advance(0.001);
+        return false;
+    }
+};
+
+TEST_F(NetReceiveTest, AFloodOfUnknownFramesWritesFewLinesAndKeepsEachDrainInItsBudget)
+{
+    constexpr int flood = 100000;
+    Clock::Freeze();
+    NetBytesReceiveManager::SetDrainBudget(0.004);
+    NetBytesReceiveManager::AddReceiver<SlowRefuser>();
+    for (int i = 0; i < flood; ++i)
+        NetBytesReceiveManager::AddNetBytes(7, Frame(static_cast<std::uint16_t>(20000 + i % 7)));
+    NetBytesReceiveManager::AddNetBytes(8, Frame(20000));
+
+    int frames = 0;
+    double longest = 0.0;
+    const auto manager = NetBytesReceiveManager::Instance();
+    while (manager->GetReceiver(7)->Count() > 0 || manager->GetReceiver(8)->Count() > 0)
+    {
+        const double before = Clock::Seconds();
+        manager->HandleNetBytes();
+        longest = std::max(longest, Clock::Seconds() - before);
+        ++frames;
+    }
+    // One frame past the deadline, and the other connector's first frame.
+    EXPECT_LE(longest, 0.004 + 2 * 0.001 + 1e-9);
+    EXPECT_GE(frames, flood / 6);
+
+    Clock::Advance(RepeatedError::mc_LineInterval);
+    manager->HandleNetBytes();
+    const int lines = m_Console.Count("NetUnknown <<= Bytes( ");
+    EXPECT_GE(lines, 2);
+    EXPECT_LE(lines, 200);
+    EXPECT_LE(lines, static_cast<int>(flood * 0.001 / RepeatedError::mc_LineInterval) + 2);
+    EXPECT_EQ(m_Console.Count("more like it since the last line"), lines - 2);
+    EXPECT_EQ(m_Console.Count("like it since the last line"), lines - 1);
+
+    // Each line reaches the log file once, and only the first carries the call stack.
+    LogManager::Release();
+    const std::string log = ReadLogs(m_Home);
+    EXPECT_EQ(Occurrences(log, "NetUnknown <<= Bytes( "), lines);
+    EXPECT_EQ(Occurrences(log, "[Sys_ERROR]NetUnknown"), 0);
 }
 
 TEST_F(NetReceiveTest, HandlersMayPauseInjectClearAndRemoveTheirOwnReceiver)

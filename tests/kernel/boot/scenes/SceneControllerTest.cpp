@@ -9,6 +9,7 @@
 #include "kernel/data/tables/SceneStatesSOConfig.h"
 #include "kernel/data/tables/ScenesSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/world/NavMeshController.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestTables.h"
 
@@ -96,6 +97,26 @@ TEST_F(SceneControllerTest, SceneIsShownWithItsStoredNodesBetweenTheHooks)
     ASSERT_TRUE(Run([&] { return m_Controller->CurrentID() == 2 && !m_Controller->Loading(); }));
     EXPECT_FALSE(home);
     EXPECT_EQ(loaded, 1);
+}
+
+TEST_F(SceneControllerTest, EnteringASceneActivatesItsNavigationData)
+{
+    const Ref<NavMeshData> garden = Asset::Create<NavMeshData>();
+    garden->vertices = {{-4, 0, -4}, {-4, 0, 4}, {4, 0, 4}, {4, 0, -4}};
+    garden->triangles = {0, 1, 2, 0, 2, 3};
+    const Ref<SceneObject> holder = SceneObject::Create("Navigation");
+    holder->SetActive(false);
+    holder->AddComponent<NavMeshController>()->m_NavMeshs = {{2, garden}};
+    holder->SetActive(true);
+
+    m_Controller->LoadScene(3, 1, {});
+    ASSERT_TRUE(Run([&] { return m_Controller->CurrentID() == 1 && !m_Controller->Loading(); }));
+    EXPECT_FALSE(NavMeshController::Handle().IsValid()) << "the first scene has no data";
+    m_Controller->LoadScene(3, 2, {});
+    ASSERT_TRUE(Run([&] { return m_Controller->CurrentID() == 2 && !m_Controller->Loading(); }));
+    EXPECT_EQ(m_Console.Count("NavMeshController add data: 2"), 1);
+    EXPECT_TRUE(NavMeshController::Handle().IsValid());
+    NavMeshController::Remove();
 }
 
 TEST_F(SceneControllerTest, DelayedLoadCallbackRunsOnceAfterItsFrameTime)

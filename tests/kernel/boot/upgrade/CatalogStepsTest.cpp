@@ -254,8 +254,11 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
     ASSERT_EQ(loaded->GetBundles().size(), 2u);
     EXPECT_EQ(loaded->GetBundles().at("ui").GetHash(), "h1");
     EXPECT_THAT(loaded->GetDependenciesNames("ui"), ElementsAre("base", "fonts"));
-    EXPECT_THAT(loaded->GetBundles().at("ui").GetAssets(), ElementsAre("ui/main.prefab"));
-    EXPECT_EQ(loaded->GetKeyBundleName("main.prefab"), "ui");
+    // A load of what was saved gives back what was saved.
+    EXPECT_THAT(loaded->GetBundles().at("ui").GetAssets(), ElementsAre("UI/Main.prefab", ""));
+    EXPECT_EQ(loaded->GetKeyBundleName("Main.prefab"), "ui");
+    ManifestUtils::SaveManifest(&*loaded, m_Home.Path("again.xml"));
+    EXPECT_EQ(m_Home.Read("again.xml"), m_Home.Read("manifest.xml"));
     EXPECT_THAT(m_Home.Read("manifest.xml"),
                 testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
@@ -266,6 +269,14 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
     EXPECT_THAT(deep->GetDependenciesNames("a"), ElementsAre("b"));
     EXPECT_FALSE(deep->GetKeyBundleName("icon.png"));
     EXPECT_FALSE(ManifestUtils::LoadManifestByMemory("<unclosed"));
+    std::string nested;
+    for (int i = 0; i < 50000; ++i)
+        nested += "<a>";
+    nested += "<AssetBundle name='x'/>";
+    for (int i = 0; i < 50000; ++i)
+        nested += "</a>";
+    EXPECT_FALSE(ManifestUtils::LoadManifestByMemory(nested));
+    EXPECT_EQ(m_Console.Count("the document is nested too deeply"), 1);
     EXPECT_FALSE(ManifestUtils::LoadManifest(m_Home.Path("missing.xml")));
 
     std::string hash = "?";

@@ -256,6 +256,71 @@ TEST_F(ContentUpdateTest, PackFileNamesThatLeaveThePackFolderAreRefused)
     EXPECT_FALSE(saved.empty());
 }
 
+TEST_F(ContentUpdateTest, APackThatCannotBeSavedIsTriedFourTimesThenGivesThePanel)
+{
+    SystemSwitch::AutoPackOn();
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0/..\n-pack:" + Device::ApplicationIdentifier() +
+                 ",pkg/a.apk\n");
+    m_Server.Serve("/pkg/a.apk", {.body = "package bytes"});
+    Start();
+    ASSERT_TRUE(Run(
+        [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));
+    RunFrames(20, 0.25);
+    EXPECT_EQ(Requests("/pkg/a.apk"), 4);
+    EXPECT_EQ(m_Console.Count("UpgradeConfigUtils refuses the pack file name"), 4);
+    EXPECT_EQ(m_Console.Count("-----Game Not Reachable Network!-----"), 1);
+    EXPECT_EQ(UpgradeAddressManager::RedownloadCount(), 0);
+}
+
+TEST_F(ContentUpdateTest, AnEndlessFileEndsAtItsLimitAndTakesTheRetries)
+{
+    m_Server.Serve("/up/Android_Version.txt", {.body = std::string(64 * 1024, 'v'), .endless = true});
+    Start();
+    ASSERT_TRUE(Run(
+        [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));
+    EXPECT_EQ(Requests("/up/Android_Version.txt"), 4);
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download version file failure: "), 4);
+    EXPECT_EQ(m_Console.Count("is longer than the " + std::to_string(Engine::Http::BodyLimit()) +
+                              " bytes that may be held in memory"),
+              4);
+
+    // The pack has a limit of its own.
+    m_Console.Clear();
+    UpgradeAddressManager::SetPackLimit(1000);
+    SystemSwitch::AutoPackOn();
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0\n-pack:" + Device::ApplicationIdentifier() +
+                 ",pkg/a.apk\n");
+    m_Server.Serve("/pkg/a.apk", {.body = std::string(1001, 'p')});
+    Start();
+    ASSERT_TRUE(Run(
+        [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));
+    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download pack file failure: "), 4);
+    EXPECT_EQ(m_Console.Count("is longer than the 1000 bytes"), 4);
+    EXPECT_FALSE(m_Home.Has(Cache("Pack")));
+}
+
+TEST_F(ContentUpdateTest, ServerAddressesThatAreNotHttpAreRefused)
+{
+    // The folder holds what a hostile version file would have the client take from the disk.
+    TestContent()
+        .Settings(R"({"catalog": "c.json", "url": "", "labels": {"Main": ["main"]}})")
+        .Add("a.txt", "local text", "main")
+        .Publish(m_Served.Path("a/P"));
+    const std::string folder = m_Served.Path() + "/";
+    ServeVersion("-upgradeswitch:true\n-clientversion:2.4.20\n-url:/\n-url:" + folder + "\n-url:file://" +
+                 folder + "\n-addressurl:a\n-addresspath:P\n-addresscat:c.json\n");
+    Start();
+    ASSERT_TRUE(Run([&] { return m_Console.Count("Addresses initialize end."); }));
+
+    EXPECT_EQ(m_Console.Count("VersionAddressComparer refuses the url that is not http or https: "), 3);
+    EXPECT_EQ(
+        m_Console.Count("VersionAddressComparer refuses the url that is not http or https: file://" + folder),
+        1);
+    EXPECT_TRUE(UpgradeAddressManager::Catalogs().empty());
+    EXPECT_EQ(m_Console.Count("load catalog: "), 0);
+    EXPECT_TRUE(Engine::Catalogs::Locate("a.txt").empty());
+}
+
 TEST_F(ContentUpdateTest, EmptyOrUnusableVersionFilesAreRetriedThreeTimesThenGiveUp)
 {
     const struct

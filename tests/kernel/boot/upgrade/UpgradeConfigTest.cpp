@@ -81,7 +81,7 @@ TEST_F(UpgradeConfigTest, ConfiguredBaseUrlsTakeThePlaceOfTheBuiltInList)
 TEST_F(UpgradeConfigTest, VersionDataJoinsCatalogAndBundleUrls)
 {
     const auto data = VersionAddressComparer::CreateVersionData(
-        "-upgradeswitch:TRUE\n-url:r1\n-url:r2/"
+        "-upgradeswitch:TRUE\n-url:http://r1\n-url:https://r2/"
         "\n-addressurl:a\n-addresspath:Android_105\n-addresscat:c.json\n"
         "-addresscat:\n-pack:com.x,pkg/a.apk\n-pack: com.x , pkg/b.apk\n-pack:x,y,z\n");
     ASSERT_TRUE(data);
@@ -93,7 +93,7 @@ TEST_F(UpgradeConfigTest, VersionDataJoinsCatalogAndBundleUrls)
     {
         int controlIndex;
         std::string catalog;
-    } cases[] = {{0, "r1/a/Android_105/c.json"}, {1, "r2/a/Android_105/c.json"}};
+    } cases[] = {{0, "http://r1/a/Android_105/c.json"}, {1, "https://r2/a/Android_105/c.json"}};
     UpgradeUrlManager::FillControlUrl("u0\nu1\n");
     for (const auto& [controlIndex, catalog] : cases)
     {
@@ -105,7 +105,7 @@ TEST_F(UpgradeConfigTest, VersionDataJoinsCatalogAndBundleUrls)
     for (const int index : {-1, 0, 7})
     {
         EXPECT_TRUE(data->ConcatDownloadUrl(index, url));
-        EXPECT_EQ(url, "r2/a/Android_105/");
+        EXPECT_EQ(url, "https://r2/a/Android_105/");
     }
     EXPECT_TRUE(data->FindPackUrl("com.x", url));
     EXPECT_EQ(url, "pkg/a.apk");

@@ -1,0 +1,455 @@
+#include "game/bullets/BulletUnitSystems.h"
+
+#include "engine/math/Rotation.h"
+#include "game/data/BulletSOConfig.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <fmt/format.h>
+
+#include <limits>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+/// `position` with its coordinate off the plane taken from `standard`.
+Vector3 AxisPosition(const Vector3& position, const Vector3& standard, AxisPair axis)
+{
+    return {axis == AxisPair::YZ ? standard.x : position.x, axis == AxisPair::XZ ? standard.y : position.y,
+            axis == AxisPair::XY ? standard.z : position.z};
+}
+
+/// Turns the owner at `position` toward `targetPos`, moved into the play plane; a target on the owner leaves
+/// it as it is.
+void Turn(LocalTransform& local, const Vector3& position, const Vector3& targetPos, AxisPair axis, bool snap,
+          float fraction)
+{
+    const Vector3 offset = AxisPosition(targetPos, position, axis) - position;
+    const float lengthSquared = LengthSquared(offset);
+    if (!(lengthSquared > std::numeric_limits<float>::min()))
+        return;
+    const Vector3 direction = offset / std::sqrt(lengthSquared);
+    if (!(LengthSquared(direction) > 0.001f))
+        return;
+    const Quaternion look = LookRotation(direction, Axis::Up);
+    local.rotation = snap ? look : SlerpUnclamped(local.rotation, look, fraction);
+}
+
+bool TryGetUnit(std::int32_t unitID, const Buffer<BulletUnitBufElement>& units, BulletUnit& found)
+{
+    if (unitID < 1)
+        return false;
+    for (const BulletUnitBufElement& element : units)
+    {
+        if (element.unit.unitID == unitID)
+        {
+            found = element.unit;
+            return true;
+        }
+    }
+    return false;
+}
+
+BulletSyncUnit Report(const BulletUnitComponent& state, std::uint32_t uniqueID, std::int32_t unitID,
+                      const Vector3& targetPos)
+{
+    return {state.influence, state.ownerID, uniqueID, unitID, targetPos};
+}
+
+} // namespace
+
+void BulletUnitSystem::SyncUnit(std::uint32_t ownerID, std::uint32_t uniqueID, std::int32_t unitID,
+                                std::uint8_t influence, const Vector3& targetPos)
+{
+    if (uniqueID == 0 || unitID < 1)
+        return;
+    if (Buffer<BulletUnitSyncBufElement>* const mailbox = Entities().Singleton<BulletUnitSyncBufElement>())
+        mailbox->push_back({{influence, ownerID, uniqueID, unitID, targetPos}});
+}
+
+void BulletUnitSystem::AdjustUnit(Entity entity, std::int32_t unitID)
+{
+    if (unitID < 1 || entity == Entity{})
+        return;
+    if (Buffer<BulletUnitAdjustBufElement>* const mailbox =
+            Entities().Singleton<BulletUnitAdjustBufElement>())
+        mailbox->push_back({unitID, entity});
+}
+
+void BulletUnitSystem::OnCreate()
+{
+    Require<StaticParamComponent>();
+    Require<BulletBufElement>();
+    Require<AudioBufElement>();
+}
+
+void BulletUnitSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    const Entity managerEntity = m_BulletQuery.SingletonEntity();
+    const Entity audioEntity = m_AudioQuery.SingletonEntity();
+    if (!(deltaTime > 0.0f) || !param || managerEntity == Entity{} || audioEntity == Entity{})
+        return;
+    const AxisPair axis = param->axis;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, const LocalToWorld& world,
+                                const UniqueIDComponent& uniqueID, const DamageIdentifyComponent& identity,
+                                const Buffer<BulletUnitBufElement>& units,
+                                const Buffer<BulletSocketBufElement>& sockets, BulletUnitComponent& state,
+                                BulletTargetComponent& target, LocalTransform& local) {
+        // A target that is gone or dying sends the owner back to the start; it waits there for a new one.
+        if (target.target != Entity{})
+        {
+            const LocalToWorld* const targetWorld = m_WorldLookup.Find(target.target);
+            if (!targetWorld || (m_DieLookup.Has(target.target) && m_DieLookup.IsEnabled(target.target)))
+            {
+                target.target = Entity{};
+                state.step = BulletUnitStep::Idle;
+                state.currentIndex = 0;
+                state.time = 0.0f;
+            }
+            else
+            {
+                target.targetPos = targetWorld->Position();
+            }
+        }
+
+        if (units.empty() || sockets.empty())
+            return;
+        const int count = static_cast<int>(units.size());
+        const bool inRange = state.currentIndex >= 0 && state.currentIndex < count;
+        const bool engaged = inRange && target.target != Entity{};
+        const Vector3 position = world.Position();
+        switch (state.step)
+        {
+        case BulletUnitStep::Idle:
+        {
+            if (!engaged)
+                return;
+            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
+            Turn(local, position, target.targetPos, axis, unit.moment, state.turnSpeed * deltaTime);
+            state.step = BulletUnitStep::Delay;
+            state.time = 0.0f;
+            return;
+        }
+        case BulletUnitStep::Delay:
+        {
+            if (!engaged)
+                return;
+            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
+            state.time += state.unitSpeed * deltaTime;
+            if (state.time < unit.delay)
+            {
+                if (!unit.moment)
+                    Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
+                return;
+            }
+            const Quaternion rotation = world.Rotation();
+            const int socketCount = static_cast<int>(sockets.size());
+            for (const BulletCell& cell : unit.bullets)
+            {
+                const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
+                const BulletSocketBufElement& socket =
+                    sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
+                BulletEffect effect;
+                effect.verify = true;
+                effect.influence = state.influence;
+                effect.rotMode = unit.rotMode;
+                effect.bulletCount = cell.bulletCount;
+                effect.bulletID = cell.bulletID;
+                effect.unitID = unit.unitID;
+                effect.ownerID = state.ownerID;
+                effect.duration = unit.duration;
+                effect.distance = unit.distance;
+                effect.angle = unit.angle;
+                effect.entity = entity;
+                effect.origin = {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
+                effect.offsetRot = unit.offsetRot;
+                effect.offsetPos = unit.offsetPos;
+                effect.socketPos = position + rotation * socket.offsetPos;
+                effect.socketRot = rotation * socket.relativeRot;
+                commands.Append(queryIndex, managerEntity, BulletBufElement{effect});
+            }
+            if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
+                commands.Append(queryIndex, audioEntity, AudioBufElement{AudioType::Sound, unit.soundID});
+            if (state.self)
+            {
+                state.sending = true;
+                commands.Append(queryIndex, managerEntity,
+                                BulletUnitSendBufElement{
+                                    Report(state, uniqueID.identify, unit.unitID, target.targetPos)});
+            }
+            state.step = BulletUnitStep::Attack;
+            return;
+        }
+        case BulletUnitStep::Attack:
+        {
+            if (!inRange)
+                return;
+            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
+            state.time += state.unitSpeed * deltaTime;
+            if (state.time < unit.total)
+                return;
+            state.time = 0.0f;
+            if (!unit.loop)
+                ++state.currentIndex;
+            state.step = state.currentIndex < count ? BulletUnitStep::Idle : BulletUnitStep::Ending;
+            return;
+        }
+        case BulletUnitStep::Ending:
+        case BulletUnitStep::PrepareOff:
+        {
+            if (state.sending)
+            {
+                state.sending = false;
+                commands.Append(queryIndex, managerEntity,
+                                BulletUnitSendBufElement{
+                                    Report(state, uniqueID.identify, UNIT_END_ID, target.targetPos)});
+            }
+            if (state.step == BulletUnitStep::Ending)
+                state.time = 0.0f;
+            else
+                target.target = Entity{};
+            state.currentIndex = 0;
+            state.step = BulletUnitStep::Idle;
+            return;
+        }
+        }
+    });
+}
+
+void BulletUnitAssignSystem::OnCreate()
+{
+    Require<BulletUnitControlComponent>();
+}
+
+void BulletUnitAssignSystem::OnUpdate()
+{
+    Buffer<BulletUnitAdjustBufElement>* const mailbox = Entities().Singleton<BulletUnitAdjustBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+    const CommandBuffer commands = EndOfSimulationCommands();
+    for (const BulletUnitAdjustBufElement& request : *mailbox)
+    {
+        if (request.entity == Entity{})
+            continue;
+        if (BulletUnitControlComponent* const control =
+                Entities().Find<BulletUnitControlComponent>(request.entity))
+        {
+            control->adjust = request.adjust;
+            commands.SetEnabled<BulletUnitAdjustTag>(request.entity, true);
+        }
+    }
+    mailbox->clear();
+}
+
+void BulletUnitSendSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    if (!param || param->worldPause)
+        return;
+    Buffer<BulletUnitSendBufElement>* const mailbox = m_SendQuery.Singleton<BulletUnitSendBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+    for (const BulletUnitSendBufElement& report : *mailbox)
+    {
+        msg::SyncBulletUnit_C2S message;
+        msg::NetMsgBulletUnit& unit = *message.mutable_unit();
+        unit.set_ownerid(report.unit.ownerID);
+        unit.set_uniqueid(report.unit.uniqueID);
+        unit.set_unitid(report.unit.unitID);
+        unit.set_influence(report.unit.influence);
+        unit.set_posx(report.unit.targetPos.x);
+        unit.set_posy(report.unit.targetPos.y);
+        unit.set_posz(report.unit.targetPos.z);
+        NetworkConnectors::Send(msg::ID_SyncBulletUnit_C2S, message);
+    }
+    mailbox->clear();
+}
+
+struct BulletUnitDispatchSystem::Owners
+{
+    boost::unordered_flat_map<std::uint32_t, Entity> byID;
+};
+
+BulletUnitDispatchSystem::BulletUnitDispatchSystem() : m_Owners(std::make_unique<Owners>()) {}
+
+BulletUnitDispatchSystem::~BulletUnitDispatchSystem() = default;
+
+void BulletUnitDispatchSystem::OnUpdate()
+{
+    Buffer<BulletUnitSyncBufElement>* const queue = m_SyncQuery.Singleton<BulletUnitSyncBufElement>();
+    if (!queue || queue->empty())
+        return;
+
+    // Of two owners with one unique id, the first in the query takes the reports.
+    auto& owners = m_Owners->byID;
+    owners.clear();
+    m_UnitQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
+        owners.try_emplace(uniqueID.identify, entity);
+    });
+    const CommandBuffer commands = EndOfSimulationCommands();
+    for (const BulletUnitSyncBufElement& entry : *queue)
+    {
+        const auto found = owners.find(entry.unit.uniqueID);
+        if (found != owners.end())
+            commands.Append(found->second, BulletSyncBufElement{entry.unit});
+    }
+    queue->clear();
+}
+
+void BulletUnitSyncSystem::OnCreate()
+{
+    Require<StaticParamComponent>();
+    Require<BulletBufElement>();
+}
+
+void BulletUnitSyncSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    const Entity managerEntity = m_BulletQuery.SingletonEntity();
+    if (!(Time().deltaTime > 0.0f) || !param || managerEntity == Entity{})
+        return;
+    const AxisPair axis = param->axis;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, const Buffer<BulletUnitBufElement>& units,
+                                const Buffer<BulletSocketBufElement>& sockets, const LocalToWorld& world,
+                                const UniqueIDComponent& uniqueID, const DamageIdentifyComponent& identity,
+                                Buffer<BulletSyncBufElement>& pending, LocalTransform& local) {
+        if (pending.empty() || units.empty() || sockets.empty())
+            return;
+        const BulletSyncUnit entry = pending.front().unit;
+        BulletUnit unit;
+        if (entry.unitID != UNIT_END_ID && TryGetUnit(entry.unitID, units, unit))
+        {
+            const Vector3 position = world.Position();
+            Turn(local, position, entry.targetPos, axis, true, 0.0f);
+            const Quaternion rotation = local.rotation;
+            const int socketCount = static_cast<int>(sockets.size());
+            for (const BulletCell& cell : unit.bullets)
+            {
+                const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
+                const BulletSocketBufElement& socket =
+                    sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
+                BulletEffect effect;
+                effect.verify = false;
+                effect.influence = entry.influence;
+                effect.rotMode = unit.rotMode;
+                effect.bulletCount = cell.bulletCount;
+                effect.bulletID = cell.bulletID;
+                effect.unitID = unit.unitID;
+                effect.ownerID = entry.ownerID;
+                effect.duration = unit.duration;
+                effect.distance = unit.distance;
+                effect.angle = unit.angle;
+                effect.entity = entity;
+                effect.origin = {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
+                effect.offsetRot = unit.offsetRot;
+                effect.offsetPos = unit.offsetPos;
+                effect.socketPos = position + rotation * socket.offsetPos;
+                effect.socketRot = rotation * socket.relativeRot;
+                commands.Append(queryIndex, managerEntity, BulletBufElement{effect});
+            }
+        }
+        pending.erase(pending.begin());
+    });
+}
+
+void BulletUnitResetSystem::OnUpdate()
+{
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, BulletUnitComponent& state) {
+        state.sending = false;
+        state.step = BulletUnitStep::Idle;
+        state.currentIndex = 0;
+        state.time = 0.0f;
+        if (m_UnitLookup.Has(entity))
+            commands.SetEnabled<BulletUnitTag>(queryIndex, entity, false);
+        commands.SetEnabled<BulletUnitResetTag>(queryIndex, entity, false);
+    });
+}
+
+namespace
+{
+
+/// The unit of a row's step: its cells with a bullet, at most as many as the list holds.
+BulletUnit MakeUnit(const BulletUnitModule& module, std::int32_t rowID)
+{
+    BulletUnit unit{.loop = module.loop,
+                    .moment = module.moment,
+                    .animID = module.animID,
+                    .rotMode = module.rotMode,
+                    .unitID = module.unitID,
+                    .soundID = module.soundID,
+                    .delay = module.delay,
+                    .total = module.total,
+                    .duration = module.duration,
+                    .distance = module.distance,
+                    .angle = module.angle,
+                    .offsetRot = module.offsetRot,
+                    .offsetPos = module.offsetPos};
+    bool logged = false;
+    for (const BulletCellModule& cell : module.bullets)
+    {
+        if (cell.bulletID < 1)
+            continue;
+        if (!unit.bullets.Add({cell.bulletID, cell.bulletCount, cell.muzzleIndex}) && !logged)
+        {
+            logged = true;
+            LogManager::Error(
+                fmt::format("Bullet unit row {} unit {} has more than {} cells; the first {} are kept", rowID,
+                            module.unitID, BulletCellList::Capacity, BulletCellList::Capacity));
+        }
+    }
+    return unit;
+}
+
+} // namespace
+
+void BulletUnitAdjustSystem::OnUpdate()
+{
+    // The requests stay while the table is loading or failed to load.
+    const BulletUnitSOConfig* const table = DataSOManager::Get<BulletUnitSOConfig>();
+    if (!table)
+        return;
+    const CommandBuffer commands = EndOfSimulationCommands();
+    m_Query.ForEach([&](Entity entity, BulletUnitComponent& state, BulletUnitControlComponent& control,
+                        Buffer<BulletUnitBufElement>& units) {
+        const std::int32_t adjust = control.adjust;
+        if (adjust >= 1 && adjust != control.current)
+        {
+            if (const BulletUnitSOData* const row = table->Get(adjust))
+            {
+                units.clear();
+                for (const BulletUnitModule& module : row->units)
+                {
+                    if (module.unitID >= 1)
+                        units.push_back({MakeUnit(module, row->id)});
+                }
+                state.endAnimID = row->endAnimID;
+                state.endAnimTime = row->endAnimTime;
+                state.unitSpeed = row->unitSpeed;
+                state.turnSpeed = row->turnSpeed;
+            }
+            control.current = adjust;
+            state.sending = false;
+            state.step = BulletUnitStep::Idle;
+            state.currentIndex = 0;
+            state.time = 0.0f;
+        }
+        commands.SetEnabled<BulletUnitAdjustTag>(entity, false);
+    });
+}
+
+} // namespace Orvane

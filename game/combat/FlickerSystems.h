@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/buildings/ToolMoveTag.h"
+#include "game/combat/FlickerComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
+
+namespace Orvane
+{
+
+/// Takes the waiting hits of flickering entities, in any state: each is to be hidden for its recover time.
+class FlickerHitSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const FlickerHitTag, const Engine::LocalToWorld, FlickerComponent,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+};
+
+/// Hides and shows flickering entities on their schedule by moving them to the parking point and back.
+class FlickerSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = PreTransformGroup;
+
+    /// One frame of a flicker at `position`.
+    static void Step(FlickerComponent& flicker, Engine::Vector3& position, float deltaTime);
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<FlickerComponent, Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>,
+                  Engine::Absent<ToolMoveTag>>
+        m_Query{*this, Engine::Required};
+};
+
+} // namespace Orvane

@@ -1,0 +1,132 @@
+#include "game/combat/HitSystems.h"
+
+#include "engine/scene/Transform.h"
+#include "game/core/lifecycle/SharedEntities.h"
+#include "kernel/core/render/ShaderUtils.h"
+#include "kernel/media/effects/EffectPool.h"
+#include "kernel/media/effects/EffectPoolManager.h"
+
+#include <vector>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+const SharedEntityPart<HitEffectBufElement> hitEffectMailbox{SharedEntity::EffectMailbox};
+
+} // namespace
+
+void HitSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    const Engine::Lookup<const IgnoreDamageTag> ignoreLookup{Entities()};
+    const Engine::Lookup<const HitTag> hitLookup{Entities()};
+    m_Query.ForEachParallel(
+        [&](Entity entity, int queryIndex, Buffer<HitBufElement>& hits, Buffer<DamageBufElement>& damages) {
+            if (hits.empty())
+                return;
+            if (!ignoreLookup.Has(entity))
+            {
+                bool harmful = false;
+                for (const HitBufElement& hit : hits)
+                {
+                    damages.push_back({hit.data});
+                    harmful = harmful || IsHarmful(hit.data.options);
+                }
+                if (harmful && hitLookup.Has(entity))
+                    commands.SetEnabled<HitTag>(queryIndex, entity, true);
+            }
+            hits.clear();
+        });
+}
+
+void HittedSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+
+    const float hitTime = ShaderUtils::CurrentTime();
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, HitComponent& hit) {
+        hit.hitted = true;
+        hit.hitTime = hitTime;
+        hit.time = 0.0f;
+        commands.SetEnabled<HittedTag>(queryIndex, entity, true);
+        commands.SetEnabled<HitTag>(queryIndex, entity, false);
+    });
+}
+
+void HitTimeSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    if (!(deltaTime > 0.0f))
+        return;
+
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, HitComponent& hit) {
+        if (hit.hitted)
+        {
+            hit.time += deltaTime;
+            if (!(hit.time >= hit.duration))
+                return;
+            hit.hitted = false;
+        }
+        commands.SetEnabled<HittedTag>(queryIndex, entity, false);
+    });
+}
+
+void HitEffectSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    Buffer<HitEffectBufElement>* const mailbox = m_MailboxQuery.Singleton<HitEffectBufElement>();
+    if (!param || !mailbox || param->worldPause || mailbox->empty())
+        return;
+
+    const std::vector<HitEffectBufElement> requests(mailbox->begin(), mailbox->end());
+    mailbox->clear();
+    const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
+    if (!pool)
+        return;
+    for (const HitEffectBufElement& request : requests)
+    {
+        if (request.effectID <= 0)
+            continue;
+        const Vector3 position = request.effectPos;
+        pool->Borrow(request.effectID, [position](Ref<Transform> effect) {
+            if (effect)
+                effect->SetPosition(position);
+        });
+    }
+}
+
+void HitSendSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    if (!(Time().deltaTime > 0.0f) || !param)
+        return;
+
+    const std::uint32_t selfID = param->userID;
+    m_Query.ForEachParallel([selfID](Entity, int, const UniqueIDComponent& id, Buffer<HitBufElement>& hits,
+                                     Buffer<SendBufElement>& sends) {
+        for (const HitBufElement& hit : hits)
+        {
+            if (hit.data.uniqueID == 0 || hit.data.ownerID != selfID)
+                continue;
+            sends.push_back({.userID = hit.data.ownerID,
+                             .verifyID = hit.data.uniqueID,
+                             .hitUniqueID = id.identify,
+                             .originType = hit.data.originType,
+                             .paramData = hit.data.paramData});
+        }
+        hits.clear();
+    });
+}
+
+} // namespace Orvane

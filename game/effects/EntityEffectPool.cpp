@@ -1,0 +1,584 @@
+#include "game/effects/EntityEffectPool.h"
+
+#include "engine/ecs/Transforms.h"
+#include "engine/ecs/World.h"
+#include "engine/math/Rotation.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/core/physics/StatefulUtils.h"
+#include "game/effects/EffectComponents.h"
+#include "game/effects/EffectManager.h"
+#include "game/ground/DrawComponents.h"
+#include "game/ground/EffectTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LayerComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SceneMapOrigin.h"
+#include "game/movement/MoveComponents.h"
+#include "game/movement/SpeedComponent.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/render/ShaderUtils.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+std::map<std::int32_t, std::unique_ptr<EntityEffectPool::Template>> EntityEffectPool::ms_Templates;
+
+namespace
+{
+
+constexpr float SmallestNormal = std::numeric_limits<float>::min();
+
+std::string PositionText(const Vector3& position)
+{
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", position.x, position.y, position.z);
+}
+
+bool ValidCommon(std::int32_t effectID, float duration, float scale)
+{
+    return effectID >= 1 && duration > 0.0f && scale != 0.0f;
+}
+
+/// The world that a pending step was asked in, if it still runs.
+EntityManager* LiveEntities(const World* askedIn)
+{
+    if (!EntityWorldManager::Initialized() || &EntityWorldManager::GetWorld() != askedIn)
+        return nullptr;
+    return &EntityWorldManager::GetEntityManager();
+}
+
+std::vector<Entity> Existing(EntityManager& entities, std::span<const Entity> clones)
+{
+    std::vector<Entity> alive;
+    alive.reserve(clones.size());
+    for (const Entity clone : clones)
+    {
+        if (entities.Exists(clone))
+            alive.push_back(clone);
+    }
+    return alive;
+}
+
+/// Runs the callback on a command buffer of its own and plays what it recorded back at once, for the clones
+/// that exist; one whose set-up destroyed it is not handed over.
+void CallSingle(EntityManager& entities, Entity clone, const EntityEffectPool::SingleFunc& func)
+{
+    if (!func || !entities.Exists(clone))
+        return;
+    CommandBuffer commands;
+    func(commands, clone);
+    commands.Playback(entities);
+}
+
+void CallMulti(EntityManager& entities, std::span<const Entity> clones,
+               const EntityEffectPool::MultiFunc& func)
+{
+    if (!func)
+        return;
+    const std::vector<Entity> alive = Existing(entities, clones);
+    if (alive.empty())
+        return;
+    CommandBuffer commands;
+    func(commands, alive);
+    commands.Playback(entities);
+}
+
+StatefulUtils::ColliderParam ColliderOf(const EffectSOData& row, const CollisionFilter& filter)
+{
+    return {.mode = row.colliderMode,
+            .scale = 1.0f,
+            .radius = row.sphereRadius,
+            .size = row.cubeSize,
+            .center = row.colliderCenter,
+            .rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+            .filter = filter};
+}
+
+DrawAnimComponent AnimOf(const EffectSOData& row)
+{
+    return {.animEnable = true,
+            .animIndex = 0,
+            .animSpeed = row.animSpeed,
+            .originTime = ShaderUtils::CurrentTime()};
+}
+
+LayerAutoYZComponent LayerOf(float zFix)
+{
+    return {.autoMode = LayerAutoMode::Always,
+            .adjustMode = LayerAdjustMode::OffsetYZ,
+            .offset = 0.1f,
+            .fix = zFix,
+            .z = 0.0f};
+}
+
+void BornLive(EntityManager& entities, Entity clone, float duration)
+{
+    if (duration > 0.0f)
+        entities.Add(clone, TimeLiveComponent{.time = 0.0f, .duration = duration});
+}
+
+/// What fixed effects of both kinds share.
+void AdjustFixed(EntityManager& entities, std::span<const Entity> clones, bool axisXY,
+                 const EffectSOData& row, float duration, float scale, const Vector3& position, Entity parent)
+{
+    const float zFix = row.layerFix;
+    const DrawAnimComponent anim = AnimOf(row);
+    for (const Entity clone : clones)
+    {
+        if (!entities.Exists(clone))
+            continue;
+        if (parent != Entity{})
+        {
+            entities.Add(clone, Parent{parent});
+            entities.Add(clone, LocalTransform{{position.x, position.y, axisXY ? zFix : position.z},
+                                               Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                                               scale});
+            if (axisXY)
+            {
+                entities.Add(clone, DirectionOriginComponent{zFix});
+                entities.Add<DirectionOriginTag>(clone);
+                entities.SetEnabled<DirectionOriginTag>(clone, true);
+            }
+        }
+        else
+        {
+            entities.Add(clone, LocalTransform{position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), scale});
+            if (axisXY)
+                entities.Add(clone, LayerOf(zFix));
+        }
+        entities.Add(clone, anim);
+        entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+        BornLive(entities, clone, duration);
+    }
+}
+
+/// Asks for the effect row and runs `step` with it in the world of the request; without a row the clones go.
+template <class Step>
+void WithRow(std::span<const Entity> clones, std::int32_t effectID, Step step)
+{
+    const World* const askedIn = &EntityWorldManager::GetWorld();
+    DataSOManager::AsyncGet<EffectSOConfig>(
+        [askedIn, effectID, step,
+         clones = std::vector<Entity>(clones.begin(), clones.end())](const EffectSOConfig& table) {
+            EntityManager* const entities = LiveEntities(askedIn);
+            if (!entities)
+                return;
+            const EffectSOData* row = nullptr;
+            if (!table.TryGet(effectID, row))
+            {
+                for (const Entity clone : clones)
+                {
+                    if (entities->Exists(clone))
+                        entities->Destroy(clone);
+                }
+                return;
+            }
+            step(*entities, clones, *row);
+        });
+}
+
+} // namespace
+
+bool EntityEffectPool::SimpleParameter::IsValid() const
+{
+    return ValidCommon(effectID, duration, scale);
+}
+
+std::string EntityEffectPool::SimpleParameter::Log() const
+{
+    return fmt::format("simple effect( {} ): duration={} scale={} pos={}", effectID, duration, scale,
+                       PositionText(position));
+}
+
+bool EntityEffectPool::BorrowParameter::IsValid() const
+{
+    return ValidCommon(effectID, duration, scale);
+}
+
+std::string EntityEffectPool::BorrowParameter::Log() const
+{
+    return fmt::format("effect( {} ): pierce={} duration={} scale={} pos={}", effectID, pierce, duration,
+                       scale, PositionText(position));
+}
+
+void EntityEffectPool::Template::Initialize()
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    entities.Add<EffectTag>(m_Entity);
+    BaseManager::BornTag(entities, m_Entity);
+    BaseManager::BornTransform(entities, m_Entity, SceneMapOriginPos, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                               0.0f);
+
+    const World* const askedIn = &EntityWorldManager::GetWorld();
+    const std::int32_t id = m_ID;
+    const Entity entity = m_Entity;
+    DataSOManager::AsyncGet<EffectSOConfig>([askedIn, id, entity](const EffectSOConfig& table) {
+        if (!LiveEntities(askedIn))
+            return;
+        const auto found = ms_Templates.find(id);
+        if (found == ms_Templates.end() || found->second->m_Entity != entity)
+            return;
+        const EffectSOData* row = nullptr;
+        if (table.TryGet(id, row))
+            found->second->Apply(*row);
+        found->second->m_Applied = true;
+        found->second->m_Early.clear();
+    });
+}
+
+void EntityEffectPool::Template::Apply(const EffectSOData& row)
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const EffectComponent effect{row.collisionBufDuration};
+    const DrawCheckComponent check{.draw = false, .boundSize = row.drawBoundSize};
+    const DrawComponent draw{row.drawID};
+    if (entities.Exists(m_Entity))
+    {
+        entities.Add(m_Entity, effect);
+        entities.Add(m_Entity, check);
+        entities.Add(m_Entity, draw);
+    }
+    // Clones made while the table was loading copied a template without these.
+    for (const Entity clone : m_Early)
+    {
+        if (!entities.Exists(clone))
+            continue;
+        if (!entities.Has<EffectComponent>(clone))
+            entities.Add(clone, effect);
+        if (!entities.Has<DrawCheckComponent>(clone))
+            entities.Add(clone, check);
+        if (!entities.Has<DrawComponent>(clone))
+            entities.Add(clone, draw);
+    }
+}
+
+bool EntityEffectPool::Template::Clone(EntityManager& entities, Entity& clone)
+{
+    return Clone(entities, std::span<Entity>(&clone, 1));
+}
+
+bool EntityEffectPool::Template::Clone(EntityManager& entities, std::span<Entity> clones)
+{
+    if (m_Entity == Entity{} || !entities.Exists(m_Entity))
+    {
+        std::ranges::fill(clones, Entity{});
+        return false;
+    }
+    const std::vector<Entity> made = entities.Instantiate(m_Entity, static_cast<int>(clones.size()));
+    std::ranges::copy(made, clones.begin());
+    if (!m_Applied)
+        m_Early.insert(m_Early.end(), made.begin(), made.end());
+    return true;
+}
+
+void EntityEffectPool::Template::Clear()
+{
+    if (m_Entity == Entity{})
+        return;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    if (entities.Exists(m_Entity))
+    {
+        // Templates are born without the removal tag, which the removal only switches on.
+        entities.Add<RemoveTag>(m_Entity);
+        entities.SetEnabled<RemoveTag>(m_Entity, false);
+        EntityRemoveManager::Remove(m_Entity);
+    }
+    m_Entity = Entity{};
+}
+
+void EntityEffectPool::ClearTemplates()
+{
+    ms_Templates.clear();
+}
+
+void EntityEffectPool::RemoveTemplates()
+{
+    if (ms_Templates.empty())
+        return;
+    if (EntityWorldManager::Initialized())
+    {
+        for (auto& [id, effectTemplate] : ms_Templates)
+            effectTemplate->Clear();
+    }
+    ms_Templates.clear();
+}
+
+EntityEffectPool::Template& EntityEffectPool::GetTemplate(std::int32_t effectID)
+{
+    auto found = ms_Templates.find(effectID);
+    if (found != ms_Templates.end() && EntityWorldManager::GetEntityManager().Exists(found->second->Effect()))
+        return *found->second;
+    // A template of an earlier world is gone with it.
+    const Entity entity = EntityWorldManager::GetEntityManager().Create();
+    auto made = std::make_unique<Template>(effectID, entity);
+    Template& effectTemplate = *made;
+    ms_Templates[effectID] = std::move(made);
+    effectTemplate.Initialize();
+    return effectTemplate;
+}
+
+bool EntityEffectPool::IsAxisXY(AxisPair& axis)
+{
+    const bool read = StaticParamUtils::TryGetAxis(axis);
+    return !read || axis == AxisPair::XY;
+}
+
+float EntityEffectPool::TurnAngle(const Vector2& v)
+{
+    const Vector2 r = ms_2DRight;
+    const float d = std::sqrt((r.x * r.x + r.y * r.y) * (v.x * v.x + v.y * v.y));
+    if (d < 1e-15f)
+        return 0.0f;
+    float angle = std::acos(std::clamp((r.x * v.x + r.y * v.y) / d, -1.0f, 1.0f)) * 57.29578f;
+    if (r.x * v.y - r.y * v.x < 0.0f)
+        angle = -angle;
+    return angle;
+}
+
+void EntityEffectPool::AdjustData(std::span<const Entity> clones, const SimpleParameter& p)
+{
+    AxisPair axis = AxisPair::XZ;
+    const bool axisXY = IsAxisXY(axis);
+    WithRow(clones, p.effectID,
+            [p, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
+                AdjustFixed(entities, mine, axisXY, row, p.duration, p.scale, p.position, p.parent);
+            });
+}
+
+void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowParameter& p)
+{
+    AxisPair axis = AxisPair::XZ;
+    const bool axisXY = IsAxisXY(axis);
+    WithRow(clones, p.effectID,
+            [p, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
+                AdjustFixed(entities, mine, axisXY, row, p.duration, p.scale, p.position, p.parent);
+                if (p.influence == 0)
+                    return;
+                for (const Entity clone : mine)
+                {
+                    if (entities.Exists(clone))
+                        entities.Add(clone, EffectParamComponent{p.influence, p.pierce, p.damageData});
+                }
+            });
+}
+
+void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowParameter& p,
+                                  const MoveParameter& m)
+{
+    AxisPair axis = AxisPair::XZ;
+    const bool axisXY = IsAxisXY(axis);
+    WithRow(clones, p.effectID,
+            [p, m, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
+                const Vector2 planar(m.direction.x, m.direction.y);
+                const float planarLength = planar.x * planar.x + planar.y * planar.y;
+                const Vector2 v =
+                    planarLength <= SmallestNormal ? Vector2(0.0f) : planar / std::sqrt(planarLength);
+                Quaternion rotation =
+                    axisXY ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : LookRotation(m.direction, Axis::Up);
+                if (m.turn2D && axisXY && (v.x != ms_2DRight.x || v.y != ms_2DRight.y))
+                    rotation = AngleAxis(TurnAngle(v), Vector3(0.0f, 0.0f, 1.0f));
+                const LocalTransform local{p.position, rotation, p.scale};
+                const DrawAnimComponent anim = AnimOf(row);
+                const SpeedComponent speed = SpeedComponent::Birth(m.speedMove, m.speedTurn);
+                for (const Entity clone : mine)
+                {
+                    if (!entities.Exists(clone))
+                        continue;
+                    entities.Add(clone, local);
+                    entities.Add(clone, LocalToWorld{local.ToMatrix()});
+                    if (axisXY)
+                        entities.Add(clone, LayerOf(row.layerFix));
+                    entities.Add(clone, anim);
+                    entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+                    BornLive(entities, clone, p.duration);
+                    entities.Add(clone, speed);
+                    if (axisXY)
+                        entities.Add(clone, Move2DDirectionComponent{v});
+                    else
+                        entities.Add(clone, MoveDirectionComponent{NormalizeSafe(m.direction)});
+                    EffectManager::BornDist(entities, clone, m.limitDistance, p.position);
+                    if (p.influence != 0)
+                        entities.Add(clone, EffectParamComponent{p.influence, p.pierce, p.damageData});
+                }
+            });
+}
+
+void EntityEffectPool::AddPhysicsData(EntityManager& entities, std::span<const Entity> clones,
+                                      const EffectSOData& row, const CollisionFilter& filter)
+{
+    const StatefulUtils::ColliderParam collider = ColliderOf(row, filter);
+    for (const Entity clone : clones)
+    {
+        if (entities.Exists(clone))
+            StatefulUtils::CollisionSrc(entities, clone, collider);
+    }
+}
+
+void EntityEffectPool::AddPhysicsData(std::span<const Entity> clones, std::int32_t effectID,
+                                      std::uint32_t delay, const CollisionFilter& filter)
+{
+    const World* const askedIn = &EntityWorldManager::GetWorld();
+    Action<> action = [askedIn, effectID, filter, copy = std::vector<Entity>(clones.begin(), clones.end())] {
+        EntityManager* const entities = LiveEntities(askedIn);
+        if (!entities || Existing(*entities, copy).empty())
+            return;
+        DataSOManager::AsyncGet<EffectSOConfig>(
+            [askedIn, effectID, filter, copy](const EffectSOConfig& table) {
+                EntityManager* const live = LiveEntities(askedIn);
+                const EffectSOData* row = nullptr;
+                if (live && table.TryGet(effectID, row))
+                    AddPhysicsData(*live, copy, *row, filter);
+            });
+    };
+    if (delay != 0)
+        TimerManager::AddFrameTimer(delay, action, 0, 0, false);
+    else
+        action();
+}
+
+Entity EntityEffectPool::BorrowSimpleEffect(const SimpleParameter& parameter, const SingleFunc& func)
+{
+    if (!parameter.IsValid())
+    {
+        LogManager::Error("EntityEffectPool borrow simple parameter is invalid: " + parameter.Log(), true);
+        return {};
+    }
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    Entity clone;
+    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
+        return {};
+    AdjustData(std::span<const Entity>(&clone, 1), parameter);
+    CallSingle(entities, clone, func);
+    return clone;
+}
+
+void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter)
+{
+    BorrowSimpleEffects(count, parameter, MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
+}
+
+void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter, const MultiFunc& func)
+{
+    if (count <= 0 || !parameter.IsValid() || !func)
+    {
+        LogManager::Error(fmt::format("EntityEffectPool borrows simple parameter is invalid: {} count={}",
+                                      parameter.Log(), count),
+                          true);
+        return;
+    }
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> clones(static_cast<std::size_t>(count));
+    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
+        return;
+    AdjustData(clones, parameter);
+    CallMulti(entities, clones, func);
+}
+
+Entity EntityEffectPool::BorrowEffect(const BorrowParameter& parameter, const SingleFunc& func)
+{
+    if (!parameter.IsValid())
+    {
+        LogManager::Error("EntityEffectPool borrow parameter is invalid: " + parameter.Log(), true);
+        return {};
+    }
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    Entity clone;
+    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
+        return {};
+    const std::span<const Entity> one(&clone, 1);
+    AdjustData(one, parameter);
+    if (parameter.influence != 0)
+        AddPhysicsData(one, parameter.effectID, parameter.delay,
+                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    CallSingle(entities, clone, func);
+    return clone;
+}
+
+void EntityEffectPool::BorrowEffects(int count, const BorrowParameter& parameter)
+{
+    BorrowEffects(count, parameter, MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
+}
+
+void EntityEffectPool::BorrowEffects(int count, const BorrowParameter& parameter, const MultiFunc& func)
+{
+    if (count <= 0 || !parameter.IsValid() || !func)
+    {
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrows parameter is invalid: {} count={}", parameter.Log(), count),
+            true);
+        return;
+    }
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> clones(static_cast<std::size_t>(count));
+    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
+        return;
+    AdjustData(clones, parameter);
+    if (parameter.influence != 0)
+        AddPhysicsData(clones, parameter.effectID, parameter.delay,
+                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    CallMulti(entities, clones, func);
+}
+
+Entity EntityEffectPool::BorrowMoveEffect(const BorrowParameter& parameter, const MoveParameter& move,
+                                          const SingleFunc& func)
+{
+    if (!parameter.IsValid())
+    {
+        LogManager::Error("EntityEffectPool borrow move parameter is invalid: " + parameter.Log(), true);
+        return {};
+    }
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    Entity clone;
+    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
+        return {};
+    const std::span<const Entity> one(&clone, 1);
+    AdjustData(one, parameter, move);
+    if (parameter.influence != 0)
+        AddPhysicsData(one, parameter.effectID, parameter.delay,
+                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    CallSingle(entities, clone, func);
+    return clone;
+}
+
+void EntityEffectPool::BorrowMoveEffects(int count, const BorrowParameter& parameter,
+                                         const MoveParameter& move)
+{
+    BorrowMoveEffects(count, parameter, move,
+                      MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
+}
+
+void EntityEffectPool::BorrowMoveEffects(int count, const BorrowParameter& parameter,
+                                         const MoveParameter& move, const MultiFunc& func)
+{
+    if (count <= 0 || !parameter.IsValid() || !func)
+    {
+        LogManager::Error(fmt::format("EntityEffectPool borrows move parameter is invalid: {} count={}",
+                                      parameter.Log(), count),
+                          true);
+        return;
+    }
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> clones(static_cast<std::size_t>(count));
+    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
+        return;
+    AdjustData(clones, parameter, move);
+    if (parameter.influence != 0)
+        AddPhysicsData(clones, parameter.effectID, parameter.delay,
+                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    CallMulti(entities, clones, func);
+}
+
+} // namespace Orvane

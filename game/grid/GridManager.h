@@ -1,0 +1,158 @@
+#pragma once
+
+#include "engine/base/Action.h"
+#include "engine/ecs/EntityWriter.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PropertyBlock.h"
+#include "game/grid/GridComponents.h"
+#include "game/grid/GridSystems.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Orvane
+{
+
+/// The static facade of the play field's grid, for main-thread code: makes the grid from its table row,
+/// converts positions, registers footprints and obstacles, and queues queries whose answers come back through
+/// the callbacks in the next update of `GridFindSystem`. Everything that goes through `GridSystem` does
+/// nothing while the world has none.
+class GridManager
+{
+public:
+    enum class FindMode : int
+    {
+        Occupation = 0,
+        Neighbor = 1,
+    };
+
+    using CellsCompleted = Engine::Action<const GridComponent&, const std::vector<GridCell>&>;
+    using CellCompleted = Engine::Action<const GridComponent&, const GridCell&>;
+
+    struct FindRequest
+    {
+        bool includeSelf = false;
+        GridOccupation occupation = GridOccupation::Single;
+        FindMode findMode = FindMode::Neighbor;
+        std::uint32_t uniqueID = 0; ///< 0 is refused.
+        Engine::Vector3 position{0.0f};
+        CellsCompleted completed;
+    };
+
+    struct FindDirectionGrid
+    {
+        std::uint32_t uniqueID = 0; ///< 0 is refused.
+        Engine::Vector3 position{0.0f};
+        Engine::Vector3 direction{0.0f}; ///< Exactly zero is refused.
+        CellCompleted completed;
+    };
+
+    GridManager() = delete;
+
+    static void Initialize();
+    static void Exit();
+
+    /// Destroys every cell entity at once.
+    static void ClearCells();
+
+    /// Destroys the old cells, then makes the grid of table row `gridID` once the grid table is there.
+    static void InitGrid(int gridID);
+
+    /// Frees every occupied cell and drops the pending requests but the obstacles; the grid stays.
+    static void Reset();
+
+    static GridComponent Grid() { return ms_Grid; }
+    static Engine::Vector2Int DefaultBuildPos() { return ms_Grid.buildPos; }
+
+    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world);
+    static Engine::Vector3 WorldToGridWorldCenter(const Engine::Vector3& world);
+    static Engine::Vector3 GridToWorldPosition(const Engine::Vector2Int& cell);
+    static Engine::Vector3 GridToWorldCenter(const Engine::Vector2Int& cell);
+
+    /// The cell under the centre of the screen.
+    static Engine::Vector2Int CenterGridPosition();
+
+    /// An occupier of this footprint, which claims its cells at once when `occupy` is set and otherwise once
+    /// `Occupying` is called.
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, GridOccupation occupation,
+                     bool occupy = false);
+
+    /// Asks for a claim (or a new one, after a move) in the next occupation pass.
+    static void Occupying(Engine::Entity entity);
+
+    static void UnoccupationGrid(const GridUnoccupationBufElement& element);
+    static void GridDirty();
+
+    static void AddObstacle(const Engine::Vector2Int& cell);
+    static void AddObstacle(const Engine::Vector3& world) { AddObstacle(WorldToGridPosition(world)); }
+
+    /// Applies the obstacles queued so far, and those queued later until they are applied.
+    static void InitObstacleGrid();
+
+    static void FindGrid(const std::shared_ptr<FindRequest>& request);
+    static void FindGrid(const std::shared_ptr<FindDirectionGrid>& request);
+
+    static void FindOccupationGridCompleted(std::uint32_t uniqueID, const GridComponent& grid,
+                                            const std::vector<GridCell>& cells);
+    static void FindNeighborGridCompleted(std::uint32_t uniqueID, const GridComponent& grid,
+                                          const std::vector<GridCell>& cells);
+    static void FindDirectionGridCompleted(std::uint32_t uniqueID, const GridComponent& grid,
+                                           const GridCell& cell);
+
+    static void ClearOccupationRequests() { ms_OccupationRequests.clear(); }
+    static void ClearNeighborRequests() { ms_NeighborRequests.clear(); }
+    static void ClearDirectionRequests() { ms_DirectionRequests.clear(); }
+
+    static bool CheckBlankValid(const Engine::Vector2Int& cell, GridOccupation occupation);
+    static bool CheckBlankValid(const Engine::Vector3& world, GridOccupation occupation)
+    {
+        return CheckBlankValid(WorldToGridPosition(world), occupation);
+    }
+
+    /// Left untouched while the world has no `GridFindSystem`.
+    static void FillBlanks(CellSet& positions);
+
+    static void ShowGrid();
+    static void HideGrid();
+    static void ShowOutline();
+    static void HideOutline();
+    static void ClearUnoccupationBuffer();
+    static void ClearOccupationBuffer();
+    static void ClearNeighborBuffer();
+    static void ClearDirectionBuffer();
+    static void ClearCellChangedBuffer();
+    static void AddCellChangedEvent(const GridCellChangedBufElement& changed);
+
+    /// From the passes that changed a cell, on the main thread: the grid lines and the range are rebuilt.
+    static void CellsChanged();
+
+    // The grid lines: the full grid once it is made, the edges of the blank cells after each change.
+
+    static void InitDraws();
+    static void ClearDraws();
+    static void DestroyMesh();
+    static void RebuildGridMesh();
+    static void DrawGridMesh();
+
+    /// The grid-line mesh, or none.
+    static Engine::Ref<Engine::Mesh> GridMesh() { return ms_Mesh; }
+
+    static constexpr std::string_view mc_GridShader = "Orvane/UI/UIGrid";
+
+private:
+    static GridSystem* Service();
+    static void ApplyRow(int gridID, GridSystem* expected, const GridComponent& grid);
+
+    static inline GridComponent ms_Grid{};
+    static inline std::unordered_map<std::uint32_t, std::shared_ptr<FindRequest>> ms_OccupationRequests;
+    static inline std::unordered_map<std::uint32_t, std::shared_ptr<FindRequest>> ms_NeighborRequests;
+    static inline std::unordered_map<std::uint32_t, std::shared_ptr<FindDirectionGrid>> ms_DirectionRequests;
+    static inline Engine::Ref<Engine::Mesh> ms_Mesh;
+    static inline Engine::Ref<Engine::Material> ms_Material;
+    static inline std::unique_ptr<Engine::PropertyBlock> ms_Property;
+    static inline CellSet ms_Blanks;
+};
+
+} // namespace Orvane

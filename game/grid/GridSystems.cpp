@@ -1,0 +1,436 @@
+#include "game/grid/GridSystems.h"
+
+#include "game/core/access/EntityCommonSystem.h"
+#include "game/grid/GridManager.h"
+#include "game/grid/GridUtils.h"
+
+#include <limits>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+constexpr std::uint8_t Blank = static_cast<std::uint8_t>(GridCellState::Blank);
+constexpr std::uint8_t Occupied = static_cast<std::uint8_t>(GridCellState::Occupied);
+constexpr std::uint8_t Obstacle = static_cast<std::uint8_t>(GridCellState::Obstacle);
+
+} // namespace
+
+void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
+{
+    m_Grid = grid;
+    m_Cells.clear();
+    m_Live.clear();
+    m_Outside.clear();
+    const std::size_t count =
+        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+    m_Slots.assign(count, -1);
+    cells.ForEach([&](Entity entity, GridCellComponent& cell) {
+        const int next = static_cast<int>(m_Cells.size());
+        if (GridUtils::Contains(cell.gridPosition, m_Grid))
+        {
+            int& slot = m_Slots[GridUtils::GetMeshIndex(cell.gridPosition, m_Grid)];
+            if (slot != -1)
+                return;
+            slot = next;
+        }
+        else if (!m_Outside.try_emplace(cell.gridPosition, next).second)
+            return;
+        m_Cells.push_back({entity, cell});
+        m_Live.push_back(&cell);
+    });
+    m_FirstOccupied.clear();
+    m_NextOccupied.clear();
+}
+
+const GridCell* GridCellMap::Find(const Vector2Int& cell) const
+{
+    if (GridUtils::Contains(cell, m_Grid))
+    {
+        const int slot = m_Slots[GridUtils::GetMeshIndex(cell, m_Grid)];
+        return slot == -1 ? nullptr : &m_Cells[slot];
+    }
+    const auto found = m_Outside.find(cell);
+    return found == m_Outside.end() ? nullptr : &m_Cells[found->second];
+}
+
+void GridCellMap::IndexOccupiers()
+{
+    m_NextOccupied.assign(m_Cells.size(), -1);
+    // Linked back to front, so that each list runs in the order of the copies.
+    for (int cell = static_cast<int>(m_Cells.size()) - 1; cell >= 0; --cell)
+    {
+        const Entity occupier = m_Cells[cell].cellData.occupy;
+        if (!occupier || occupier.index < 0)
+            continue;
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (index >= m_FirstOccupied.size())
+            m_FirstOccupied.resize(index + 1, -1);
+        m_NextOccupied[cell] = m_FirstOccupied[index];
+        m_FirstOccupied[index] = cell;
+    }
+}
+
+Entity GridSystem::AdjustGrid(const GridComponent& grid)
+{
+    const Entity entity = GridEntity();
+    if (GridComponent* const settings = entity ? Entities().Find<GridComponent>(entity) : nullptr)
+    {
+        *settings = grid;
+        return entity;
+    }
+    return {};
+}
+
+void GridSystem::ResetGrid()
+{
+    ClearUnoccupationBuffer();
+    ClearOccupationBuffer();
+    ClearNeighborBuffer();
+    ClearDirectionBuffer();
+    ClearCellChangedBuffer();
+    EntityCommonSystem::AddTag<GridResetTag>(GridEntity());
+}
+
+void GridSystem::ShowGrid()
+{
+    EntityCommonSystem::AddTag<GridDrawTag>(GridEntity());
+}
+
+void GridSystem::HideGrid()
+{
+    EntityCommonSystem::RemoveTag<GridDrawTag>(Entities().SingletonEntity<GridDrawTag>());
+}
+
+void GridSystem::ShowOutline()
+{
+    EntityCommonSystem::AddTag<GridOutlineTag>(GridEntity());
+}
+
+void GridSystem::HideOutline()
+{
+    EntityCommonSystem::RemoveTag<GridOutlineTag>(Entities().SingletonEntity<GridOutlineTag>());
+}
+
+void GridSystem::Unoccupation(const GridUnoccupationBufElement& element)
+{
+    Append(element);
+    GridDirty();
+}
+
+void GridSystem::AddObstacle(int gridPosX, int gridPosY)
+{
+    Append(GridObstacleBufElement{{gridPosX, gridPosY}});
+}
+
+void GridSystem::InitObstacleGrid()
+{
+    EntityCommonSystem::AddTag<GridObstacleInitializeTag>(GridEntity());
+}
+
+void GridSystem::GridDirty()
+{
+    if (StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>())
+        param->gridDirty = true;
+}
+
+void GridInitializeSystem::OnUpdate()
+{
+    CommandBuffer commands;
+    m_Query.ForEach([&](Entity entity, const GridComponent& grid) {
+        if (grid.width > 0 && grid.height > 0 && grid.cellSize > 0.0f)
+        {
+            for (int x = 0; x < grid.width; ++x)
+            {
+                for (int y = 0; y < grid.height; ++y)
+                {
+                    const Vector2Int cell{x, y};
+                    commands.Create(BaseTag{},
+                                    GridCellComponent{.state = Blank,
+                                                      .meshIndex = GridUtils::GetMeshIndex(cell, grid),
+                                                      .gridPosition = cell,
+                                                      .occupy = {}});
+                }
+            }
+        }
+        commands.Remove<GridInitializeTag>(entity);
+    });
+    commands.Playback(Entities());
+}
+
+void GridResetSystem::OnUpdate()
+{
+    const Entity tagged = m_Query.SingletonEntity();
+    if (!tagged)
+        return;
+    bool changed = false;
+    m_Cells.ForEach([&](GridCellComponent& cell) {
+        if (cell.state != Occupied)
+            return;
+        cell.state = Blank;
+        cell.occupy = {};
+        changed = true;
+    });
+    Entities().Remove<GridResetTag>(tagged);
+    if (changed)
+        GridManager::CellsChanged();
+}
+
+void GridFindSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+    const GridComponent* const settings = m_Grid.Singleton<GridComponent>();
+    if (!settings)
+        return;
+    const GridComponent grid = *settings;
+    if (!HasQueries())
+        return;
+    m_CellMap.Fill(m_Cells, grid);
+    AnswerOccupations(grid);
+    AnswerNeighbors(grid);
+    AnswerDirections(grid);
+}
+
+bool GridFindSystem::HasQueries() const
+{
+    const auto pending = [this]<class Element>() {
+        const Buffer<Element>* const buffer = Entities().Singleton<Element>();
+        return buffer && !buffer->empty();
+    };
+    return pending.template operator()<GridOccupationBufElement>() ||
+           pending.template operator()<GridNeighborBufElement>() ||
+           pending.template operator()<GridDirectionBufElement>();
+}
+
+namespace
+{
+
+/// Walks a query buffer by index, reading its length again after each answer, since an answer may queue
+/// another query; then empties it.
+template <class Element, class Answer>
+void WalkQueries(EntityManager& entities, const Answer& answer)
+{
+    for (std::size_t index = 0;; ++index)
+    {
+        Buffer<Element>* const buffer = entities.Singleton<Element>();
+        if (!buffer || index >= buffer->size())
+            break;
+        const Element element = (*buffer)[index];
+        try
+        {
+            answer(element);
+        }
+        catch (const std::exception&)
+        {
+            break;
+        }
+    }
+    if (Buffer<Element>* const buffer = entities.Singleton<Element>())
+        buffer->clear();
+}
+
+} // namespace
+
+void GridFindSystem::AnswerOccupations(const GridComponent& grid)
+{
+    WalkQueries<GridOccupationBufElement>(Entities(), [&](const GridOccupationBufElement& query) {
+        std::vector<GridCell> answer;
+        const Vector2Int anchor = GridUtils::WorldToGridPosition(query.position, grid);
+        for (const Vector2Int& cell : GridUtils::GetOccupiedCells(anchor, query.occupation, grid))
+        {
+            if (const GridCell* const found = m_CellMap.Find(cell))
+                answer.push_back(*found);
+        }
+        if (!answer.empty())
+            GridManager::FindOccupationGridCompleted(query.uniqueID, grid, answer);
+    });
+    GridManager::ClearOccupationRequests();
+}
+
+void GridFindSystem::AnswerNeighbors(const GridComponent& grid)
+{
+    WalkQueries<GridNeighborBufElement>(Entities(), [&](const GridNeighborBufElement& query) {
+        std::vector<GridCell> answer;
+        const Vector2Int center = GridUtils::WorldToGridPosition(query.position, grid);
+        for (const Vector2Int& cell : GridUtils::GetNeighborCells(center, query.includeSelf, grid))
+        {
+            if (const GridCell* const found = m_CellMap.Find(cell))
+                answer.push_back(*found);
+        }
+        if (!answer.empty())
+            GridManager::FindNeighborGridCompleted(query.uniqueID, grid, answer);
+    });
+    GridManager::ClearNeighborRequests();
+}
+
+void GridFindSystem::AnswerDirections(const GridComponent& grid)
+{
+    WalkQueries<GridDirectionBufElement>(Entities(), [&](const GridDirectionBufElement& query) {
+        const float lengthSquared = LengthSquared(query.direction);
+        const Vector3 unit = lengthSquared > std::numeric_limits<float>::min()
+                                 ? query.direction / std::sqrt(lengthSquared)
+                                 : Vector3(0.0f);
+        const Vector3 target = query.position + grid.cellSize * unit;
+        if (const GridCell* const found = m_CellMap.Find(GridUtils::WorldToGridPosition(target, grid)))
+            GridManager::FindDirectionGridCompleted(query.uniqueID, grid, *found);
+    });
+    GridManager::ClearDirectionRequests();
+}
+
+bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation) const
+{
+    const GridComponent* const grid = m_Grid.Singleton<GridComponent>();
+    if (m_Cells.IsEmpty() || !grid)
+        return false;
+    CellSet blanks;
+    FillBlanks(blanks);
+    if (blanks.empty())
+        return false;
+    for (const Vector2Int& cell : GridUtils::GetOccupiedCells({gridPosX, gridPosY}, occupation, *grid))
+    {
+        if (!blanks.contains(cell))
+            return false;
+    }
+    return true;
+}
+
+void GridFindSystem::FillBlanks(CellSet& positions) const
+{
+    positions.clear();
+    m_Cells.ForEach([&](const GridCellComponent& cell) {
+        if (cell.IsBlank())
+            positions.insert(cell.gridPosition);
+    });
+}
+
+void GridObstacleSystem::OnUpdate()
+{
+    const Entity gridEntity = m_Query.SingletonEntity();
+    Buffer<GridObstacleBufElement>* const requests =
+        gridEntity ? Entities().Find<GridObstacleBufElement>(gridEntity) : nullptr;
+    if (!requests || requests->empty())
+        return;
+    CellSet marked;
+    for (const GridObstacleBufElement& request : *requests)
+        marked.insert(request.gridPosition);
+    bool changed = false;
+    m_Cells.ForEach([&](GridCellComponent& cell) {
+        if (!marked.contains(cell.gridPosition))
+            return;
+        changed = changed || cell.state != Obstacle || cell.occupy;
+        cell.state = Obstacle;
+        cell.occupy = {};
+    });
+    requests->clear();
+    EndOfSimulationCommands().Remove<GridObstacleInitializeTag>(gridEntity);
+    if (changed)
+        GridManager::CellsChanged();
+}
+
+void GridAddCleanupSystem::OnUpdate()
+{
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, const GridOccupationComponent& occupation) {
+        commands.Add(queryIndex, entity,
+                     GridOccupationCleanupComponent{occupation.occupation, occupation.gridPosition, false});
+    });
+}
+
+void GridOccupationSystem::OnUpdate()
+{
+    const GridComponent* const settings = m_Grid.Singleton<GridComponent>();
+    if (!(Time().deltaTime > 0.0f) || !settings)
+        return;
+    const GridComponent grid = *settings;
+    m_CellMap.Fill(m_Cells, grid);
+
+    // The previous claims, as the cells were at the start of the pass.
+    m_CellMap.IndexOccupiers();
+
+    // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
+    // order that does not depend on the workers.
+    bool changed = false;
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEach([&](Entity entity, int queryIndex, const LocalToWorld& transform,
+                        GridOccupationComponent& occupation, GridOccupationCleanupComponent& cleanup) {
+        const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
+        const GridUtils::FootprintList footprint =
+            GridUtils::GetOccupiedCells(anchor, occupation.occupation, grid);
+        occupation.gridPosition = anchor;
+        occupation.occupiedCells = footprint;
+        cleanup.gridPosition = anchor;
+        cleanup.occupation = occupation.occupation;
+        cleanup.claimed = true;
+        m_CellMap.ForEachOccupiedBy(entity, [&](const GridCell& previous) {
+            GridCellComponent& cell = m_CellMap.Live(previous);
+            cell.state = Blank;
+            cell.occupy = {};
+        });
+        for (const Vector2Int& position : footprint)
+        {
+            if (const GridCell* const found = m_CellMap.Find(position))
+            {
+                GridCellComponent& cell = m_CellMap.Live(*found);
+                cell.state = Occupied;
+                cell.occupy = entity;
+            }
+        }
+        changed = true;
+        commands.SetEnabled<GridOccupyTag>(queryIndex, entity, false);
+    });
+    if (changed)
+        GridManager::CellsChanged();
+}
+
+void GridUnoccupationSystem::OnUpdate()
+{
+    const GridComponent* const settings = m_Grid.Singleton<GridComponent>();
+    if (!(Time().deltaTime > 0.0f) || !settings)
+        return;
+    const GridComponent grid = *settings;
+    m_CellMap.Fill(m_Cells, grid);
+    bool changed = false;
+    m_Query.ForEach([&](Buffer<GridUnoccupationBufElement>& requests) {
+        for (const GridUnoccupationBufElement& request : requests)
+        {
+            for (const Vector2Int& position :
+                 GridUtils::GetOccupiedCells(request.gridPosition, request.occupation, grid))
+            {
+                const GridCell* const found = m_CellMap.Find(position);
+                if (!found)
+                    continue;
+                GridCellComponent& cell = m_CellMap.Live(*found);
+                if (cell.state != Occupied)
+                    continue;
+                cell.state = Blank;
+                cell.occupy = {};
+                changed = true;
+            }
+        }
+        requests.clear();
+    });
+    if (changed)
+        GridManager::CellsChanged();
+}
+
+void GridOccupationCleanupSystem::OnUpdate()
+{
+    const Entity mailbox = Entities().SingletonEntity<GridUnoccupationBufElement>();
+    const ParallelCommands commands = BeginOfPresentationCommands().Parallel();
+    m_Query.ForEachParallel(
+        [&](Entity entity, int queryIndex, const GridOccupationCleanupComponent& cleanup) {
+            if (mailbox && cleanup.claimed)
+                commands.Append(queryIndex, mailbox,
+                                GridUnoccupationBufElement{cleanup.occupation, cleanup.gridPosition});
+            commands.Remove<GridOccupationCleanupComponent>(queryIndex, entity);
+        });
+    if (StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>())
+        param->gridDirty = true;
+}
+
+} // namespace Orvane

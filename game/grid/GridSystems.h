@@ -1,0 +1,239 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/grid/GridComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
+
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Orvane
+{
+
+struct CellHash
+{
+    std::size_t operator()(const Engine::Vector2Int& cell) const
+    {
+        return std::hash<std::uint64_t>()(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x)) << 32) |
+            static_cast<std::uint32_t>(cell.y));
+    }
+};
+
+using CellSet = std::unordered_set<Engine::Vector2Int, CellHash>;
+
+/// The cells by position, copied at the start of a pass; the first cell of a position stays. Positions
+/// inside the grid are found by their mesh index, the rare others by hashing.
+class GridCellMap
+{
+public:
+    void Fill(const Engine::EntityQuery& cells, const GridComponent& grid);
+    const GridCell* Find(const Engine::Vector2Int& cell) const;
+    const std::vector<GridCell>& Cells() const { return m_Cells; }
+
+    /// The live record of a cell that `Find` gave, until the next structural change of the world.
+    GridCellComponent& Live(const GridCell& cell) const { return *m_Live[&cell - m_Cells.data()]; }
+
+    /// The cells whose copy names `occupier`, in the order of the copies; valid until the next `Fill`.
+    template <class Visit>
+    void ForEachOccupiedBy(Engine::Entity occupier, const Visit& visit) const
+    {
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (!occupier || index >= m_FirstOccupied.size())
+            return;
+        for (int cell = m_FirstOccupied[index]; cell != -1; cell = m_NextOccupied[cell])
+        {
+            if (m_Cells[cell].cellData.occupy == occupier)
+                visit(m_Cells[cell]);
+        }
+    }
+
+    /// Links the cells of each occupier, for `ForEachOccupiedBy`.
+    void IndexOccupiers();
+
+private:
+    GridComponent m_Grid{};
+    std::vector<GridCell> m_Cells;
+    std::vector<GridCellComponent*> m_Live;
+    std::vector<int> m_Slots;
+    std::unordered_map<Engine::Vector2Int, int, CellHash> m_Outside;
+    std::vector<int> m_FirstOccupied;
+    std::vector<int> m_NextOccupied;
+};
+
+/// How main-thread code reaches the grid entity. Its update does nothing.
+class GridSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+    /// Writes the settings into the grid entity and returns it; the null entity without one.
+    Engine::Entity AdjustGrid(const GridComponent& grid);
+    void ResetGrid();
+    void ShowGrid();
+    void HideGrid();
+    void ShowOutline();
+    void HideOutline();
+    void ClearUnoccupationBuffer() { Clear<GridUnoccupationBufElement>(); }
+    void ClearOccupationBuffer() { Clear<GridOccupationBufElement>(); }
+    void ClearNeighborBuffer() { Clear<GridNeighborBufElement>(); }
+    void ClearDirectionBuffer() { Clear<GridDirectionBufElement>(); }
+    void ClearCellChangedBuffer() { Clear<GridCellChangedBufElement>(); }
+    void Unoccupation(const GridUnoccupationBufElement& element);
+    void FindOccupation(const GridOccupationBufElement& element) { Append(element); }
+    void FindNeighbor(const GridNeighborBufElement& element) { Append(element); }
+    void FindDirection(const GridDirectionBufElement& element) { Append(element); }
+    void CellChanged(const GridCellChangedBufElement& element) { Append(element); }
+    void AddObstacle(int gridPosX, int gridPosY);
+    void InitObstacleGrid();
+    void GridDirty();
+    Engine::Entity GridEntity() const { return Entities().SingletonEntity<GridComponent>(); }
+
+private:
+    void OnCreate() override { Require<GridComponent>(); }
+
+    template <class T>
+    void Clear()
+    {
+        if (Engine::Buffer<T>* const buffer = Entities().Singleton<T>())
+            buffer->clear();
+    }
+
+    template <class T>
+    void Append(const T& element)
+    {
+        if (Engine::Buffer<T>* const buffer = Entities().Singleton<T>())
+            buffer->push_back(element);
+    }
+};
+
+/// Makes one cell entity per cell when the grid entity is tagged with `GridInitializeTag`.
+class GridInitializeSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const GridComponent, GridInitializeTag> m_Query{*this, Engine::Required};
+};
+
+/// Frees every occupied cell when the grid entity carries `GridResetTag`; obstacles stay.
+class GridResetSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+    GridResetSystem() { UpdateAfter<GridInitializeSystem>(); }
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const GridComponent, GridResetTag> m_Query{*this, Engine::Required};
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
+};
+
+/// Answers the queued grid queries once per frame, and the synchronous blank tests.
+class GridFindSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    /// Whether every cell of the footprint inside the grid is blank; false on a grid without blank cells.
+    bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation) const;
+
+    /// Empties the set and fills it with the positions of the blank cells.
+    void FillBlanks(CellSet& positions) const;
+
+private:
+    void OnUpdate() override;
+    bool HasQueries() const;
+    void AnswerOccupations(const GridComponent& grid);
+    void AnswerNeighbors(const GridComponent& grid);
+    void AnswerDirections(const GridComponent& grid);
+
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
+    Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
+    GridCellMap m_CellMap;
+};
+
+/// Applies the pending obstacle requests when the grid entity carries `GridObstacleInitializeTag`.
+class GridObstacleSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<GridObstacleBufElement, GridObstacleInitializeTag, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this};
+};
+
+/// Gives each occupying entity the record of what it must give back when it is destroyed.
+class GridAddCleanupSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const GridOccupationComponent, BaseTag, Engine::Absent<GridOccupationCleanupComponent>,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
+};
+
+/// Claims the cells under the footprints of the entities whose `GridOccupyTag` is on, and switches it off.
+class GridOccupationSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const Engine::LocalToWorld, GridOccupationComponent, GridOccupationCleanupComponent,
+                  GridOccupyTag, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
+    Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
+    GridCellMap m_CellMap;
+};
+
+/// Frees the occupied cells under the queued release requests.
+class GridUnoccupationSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<GridUnoccupationBufElement, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
+    Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
+    Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
+    GridCellMap m_CellMap;
+};
+
+/// Turns the record of a destroyed occupier into a release request.
+class GridOccupationCleanupSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CleanupSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const GridOccupationCleanupComponent, Engine::Absent<BaseTag, GridOccupationComponent>>
+        m_Query{*this, Engine::Required};
+};
+
+} // namespace Orvane

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+#include "engine/render/Mesh.h"
+#include "game/grid/GridComponents.h"
+#include "game/grid/GridSystems.h"
+
+namespace Orvane
+{
+
+/// The cell arithmetic of the play field's grid. Pure functions of their arguments, so jobs call them.
+class GridUtils
+{
+public:
+    GridUtils() = delete;
+
+    using FootprintList = CellList<63>;
+    using NeighborList = CellList<15>;
+    using LayerList = CellList<511>;
+
+    /// Cell coordinates are clamped to this; a NaN coordinate becomes its negative, outside every grid.
+    static constexpr int mc_CellLimit = 1 << 30;
+
+    static int GetMeshIndex(const Engine::Vector2Int& cell, const GridComponent& grid)
+    {
+        return cell.x * grid.height + cell.y;
+    }
+
+    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world, const GridComponent& grid);
+    static Engine::Vector3 GridToWorldPosition(const Engine::Vector2Int& cell, const GridComponent& grid);
+    static Engine::Vector3 GridToWorldCenter(const Engine::Vector2Int& cell, const GridComponent& grid);
+    static Engine::Vector3 WorldToGridWorldCenter(const Engine::Vector3& world, const GridComponent& grid)
+    {
+        return GridToWorldCenter(WorldToGridPosition(world, grid), grid);
+    }
+
+    static bool Contains(const Engine::Vector2Int& cell, const GridComponent& grid)
+    {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < grid.width && cell.y < grid.height;
+    }
+
+    /// 1, 4, 9, 16 or 25; −1 for a value outside the enumeration.
+    static int OccupationCount(GridOccupation occupation);
+
+    /// The footprint's cells inside the grid, x offsets outer and y offsets inner, both ascending.
+    static FootprintList GetOccupiedCells(const Engine::Vector2Int& cell, GridOccupation occupation,
+                                          const GridComponent& grid);
+
+    /// The 3 × 3 block around the cell inside the grid, without its centre unless `includeSelf`.
+    static NeighborList GetNeighborCells(const Engine::Vector2Int& cell, bool includeSelf,
+                                         const GridComponent& grid);
+
+    /// The square of rings 1 to n around the cell, centre included, inside the grid; n is `layer` clamped to
+    /// 1 to 9.
+    static LayerList GetNeighborCells(const Engine::Vector2Int& cell, int layer, const GridComponent& grid);
+
+    /// Up, down, left, right, those inside the grid.
+    static NeighborList GetFourDirNeighbors(const Engine::Vector2Int& cell, const GridComponent& grid);
+
+    /// An interval along one grid line, while line meshes are built.
+    struct FloatRange
+    {
+        float min = 0.0f;
+        float max = 0.0f;
+    };
+
+    /// The height of the blank-cell, outline and fill meshes, whatever the grid's own height.
+    static constexpr float mc_OverlayHeight = 0.05f;
+
+    /// Every grid line, at the grid's height, as line pairs.
+    static Engine::Ref<Engine::Mesh> GenerateGridMesh(const GridComponent& grid);
+
+    /// The edges of the blank cells, shared and collinear edges merged; empty, never null, without blanks.
+    static Engine::Ref<Engine::Mesh> GenerateBlankMesh(const CellSet& blanks, const GridComponent& grid,
+                                                       bool addNormal = false);
+
+    /// The border of the positions that are blank; null when none is.
+    static Engine::Ref<Engine::Mesh> GenerateOutlineMesh(const CellSet& blanks, const CellSet& positions,
+                                                         const GridComponent& grid, bool addNormal = false);
+
+    /// One quad per position that is blank; null when none is.
+    static Engine::Ref<Engine::Mesh> GenerateOutlineFillMesh(const CellSet& blanks, const CellSet& positions,
+                                                             const GridComponent& grid, bool addUV = true);
+};
+
+} // namespace Orvane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/Console.h"
+#include "engine/device/Device.h"
+#include "kernel/core/log/LogManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <unistd.h>
+
+namespace Orvane::Fuzz
+{
+
+/// Keeps the logs out of the way: a reader that refuses input says so, and that is not a finding.
+inline void Quiet()
+{
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("orvane-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    Engine::Device::SetHomeFolder(home.string());
+    Engine::Console::SetEnabled(false);
+    LogManager::LevelHideError();
+}
+
+inline std::span<const std::uint8_t> Bytes(const std::uint8_t* data, std::size_t size)
+{
+    return {data, size};
+}
+
+inline std::string_view Text(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+/// Runs a reader on one input. A refusal is an exception of the standard kind; anything else, a crash, a
+/// leak or undefined behaviour, is left for the fuzzer to report.
+template <class Reader>
+int Feed(Reader&& read)
+{
+    try
+    {
+        read();
+    }
+    catch (const std::exception&)
+    {
+    }
+    return 0;
+}
+
+} // namespace Orvane::Fuzz
+
+#define ORVANE_FUZZ_INITIALIZE                                                                               \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                       \
+    {                                                                                                        \
+        Orvane::Fuzz::Quiet();                                                                               \
+        return 0;                                                                                            \
+    }

@@ -1,0 +1,542 @@
+#include "engine/render/Graphics.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/grid/GridDebugSystems.h"
+#include "game/grid/GridManager.h"
+#include "game/grid/GridUtils.h"
+#include "game/grid/MapManager.h"
+#include "game/grid/PathManager.h"
+#include "game/grid/PathSystems.h"
+#include "game/movement/SteerComponents.h"
+#include "kernel/core/time/TimerManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/data/tables/MapSOConfig.h"
+#include "tests/game/ecs/GameWorldTest.h"
+#include "tests/support/ConsoleCapture.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvane::Tests
+{
+
+using namespace Engine;
+namespace
+{
+
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+/// A 5 × 5 grid of cell size 2 at the origin, in the core and battle groups.
+class GridTest : public GameWorldTest
+{
+protected:
+    GridTest()
+    {
+        TestTables()
+            .Table<AttributeSOConfig>("[]")
+            .Table<GridSOConfig>(R"([{"id": 1, "width": 5, "height": 5, "cellSize": 2},
+                                     {"id": 2, "width": 4, "height": 0, "cellSize": 2}])")
+            .Install(m_Content.Path());
+        DataSOManager::Get<GridSOConfig>();
+        CoreWorld();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+        Frame(0.25);
+    }
+
+    void InitGrid()
+    {
+        GridManager::InitGrid(1);
+        Frame(0.25);
+        Frame(0.25);
+    }
+
+    static std::vector<GridCell> Cells()
+    {
+        std::vector<GridCell> cells;
+        Query<const GridCellComponent>(Entities()).ForEach([&](Entity entity, const GridCellComponent& cell) {
+            cells.push_back({entity, cell});
+        });
+        return cells;
+    }
+
+    static const GridCellComponent& Cell(int x, int y)
+    {
+        for (const GridCell& cell : Cells())
+        {
+            if (cell.cellData.gridPosition == Vector2Int(x, y))
+                return Entities().Get<GridCellComponent>(cell.cellEntity);
+        }
+        throw std::runtime_error("no cell");
+    }
+
+    static std::vector<Vector2Int> Positions(const std::vector<GridCell>& cells)
+    {
+        std::vector<Vector2Int> positions;
+        for (const GridCell& cell : cells)
+            positions.push_back(cell.cellData.gridPosition);
+        return positions;
+    }
+
+    static Entity Occupier(const Vector3& position, GridOccupation occupation)
+    {
+        const Entity entity = Entities().Create();
+        BaseManager::Born(Entities(), entity);
+        BaseManager::BornTransform(Entities(), entity, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        GridManager::Born(Entities(), entity, occupation, true);
+        return entity;
+    }
+
+    static std::vector<Vector3> Centres(std::initializer_list<Vector2Int> cells)
+    {
+        std::vector<Vector3> centres;
+        for (const Vector2Int& cell : cells)
+            centres.push_back(GridManager::GridToWorldCenter(cell));
+        return centres;
+    }
+
+    ConsoleCapture m_Console;
+};
+
+TEST_F(GridTest, AGridRowMakesOneCellPerCellAndBadRowsAreRefused)
+{
+    GridManager::InitGrid(0);
+    GridManager::InitGrid(7);
+    GridManager::InitGrid(2);
+    Frame(0.25);
+    EXPECT_TRUE(Cells().empty());
+    EXPECT_THAT(m_Console.Errors(),
+                testing::ElementsAre(HasSubstr("Initialize grid config cannot be found: 7"),
+                                     HasSubstr("Initialize grid config parameter is invalid: 2")));
+    InitGrid();
+    const std::vector<GridCell> cells = Cells();
+    ASSERT_EQ(cells.size(), 25u);
+    for (const GridCell& cell : cells)
+    {
+        EXPECT_EQ(cell.cellData.meshIndex, cell.cellData.gridPosition.x * 5 + cell.cellData.gridPosition.y);
+        EXPECT_EQ(cell.cellData.state, 0);
+    }
+    InitGrid();
+    EXPECT_EQ(Cells().size(), 25u) << "a second grid replaces the first";
+}
+
+TEST_F(GridTest, PositionsConvertToCellsAndBadFloatsLieOutside)
+{
+    InitGrid();
+    const struct
+    {
+        Vector3 world;
+        Vector2Int cell;
+    } cases[] = {{{3.0f, 0.0f, 3.0f}, {1, 1}},
+                 {{-0.1f, 5.0f, 0.0f}, {-1, 0}},
+                 {{9.9f, 0.0f, 0.0f}, {4, 0}},
+                 {{std::nanf(""), 0.0f, 1e30f}, {-(1 << 30), 1 << 30}},
+                 {{-1e30f, 0.0f, INFINITY}, {-(1 << 30), 1 << 30}}};
+    for (const auto& [world, cell] : cases)
+        EXPECT_EQ(GridManager::WorldToGridPosition(world), cell) << world.x << " " << world.z;
+    EXPECT_EQ(GridManager::GridToWorldCenter({1, 1}), Vector3(3.0f, 0.0f, 3.0f));
+    const GridComponent empty{};
+    EXPECT_EQ(GridUtils::WorldToGridPosition({1.0f, 0.0f, -1.0f}, empty), Vector2Int(1 << 30, -(1 << 30)));
+}
+
+TEST_F(GridTest, FootprintsAreClippedByTheGrid)
+{
+    const GridComponent grid{.width = 5, .height = 5, .cellSize = 2.0f};
+    const struct
+    {
+        Vector2Int anchor;
+        GridOccupation occupation;
+        std::vector<Vector2Int> cells;
+    } cases[] = {{{0, 0}, GridOccupation::Nine, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+                 {{4, 4}, GridOccupation::Four, {{4, 4}}},
+                 {{1, 1}, GridOccupation::Four, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
+                 {{9, 9}, GridOccupation::TwentyFive, {}},
+                 {{0, 0}, static_cast<GridOccupation>(7), {}}};
+    for (const auto& [anchor, occupation, cells] : cases)
+    {
+        const GridUtils::FootprintList list = GridUtils::GetOccupiedCells(anchor, occupation, grid);
+        EXPECT_THAT(std::vector<Vector2Int>(list.begin(), list.end()), ElementsAreArray(cells));
+    }
+    EXPECT_EQ(GridUtils::GetOccupiedCells({0, 0}, GridOccupation::Sixteen, grid).Length(), 9);
+    EXPECT_EQ(GridUtils::GetNeighborCells({2, 2}, 0, grid).Length(), 9);
+    EXPECT_EQ(GridUtils::GetNeighborCells({0, 0}, 3, grid).Length(), 16);
+    EXPECT_EQ(GridUtils::OccupationCount(static_cast<GridOccupation>(7)), -1);
+}
+
+TEST_F(GridTest, AnOccupierClaimsItsCellsAndGivesThemBackTwoFramesAfterItIsDestroyed)
+{
+    InitGrid();
+    const Entity building = Occupier({3.0f, 0.0f, 3.0f}, GridOccupation::Four);
+    Frame(0.25);
+    Frame(0.25);
+    const std::vector<Vector2Int> claimed{{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    for (const Vector2Int& cell : claimed)
+    {
+        EXPECT_EQ(Cell(cell.x, cell.y).state, 1);
+        EXPECT_EQ(Cell(cell.x, cell.y).occupy, building);
+    }
+    const GridOccupationComponent& occupation = Entities().Get<GridOccupationComponent>(building);
+    EXPECT_THAT(std::vector<Vector2Int>(occupation.occupiedCells.begin(), occupation.occupiedCells.end()),
+                ElementsAreArray(claimed));
+    EXPECT_FALSE(GridManager::CheckBlankValid(Vector2Int(2, 2), GridOccupation::Single));
+    EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(3, 3), GridOccupation::Four));
+    CellSet blanks;
+    GridManager::FillBlanks(blanks);
+    EXPECT_EQ(blanks.size(), 21u);
+
+    // Destroyed before the frame, as if at the end of the previous one.
+    Entities().Destroy(building);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Cell(1, 1).state, 1) << "the release request is still on its way";
+    Frame(0.25);
+    for (const Vector2Int& cell : claimed)
+        EXPECT_EQ(Cell(cell.x, cell.y).state, 0);
+    EXPECT_FALSE(Entities().Exists(building));
+}
+
+TEST_F(GridTest, AnOccupierThatNeverClaimedFreesNothingAndAChangedKindReleasesItsOwnCells)
+{
+    InitGrid();
+    const Entity holder = Occupier({1.0f, 0.0f, 1.0f}, GridOccupation::Single);
+    Frame(0.25);
+    Frame(0.25);
+    const Entity idle = Entities().Create();
+    BaseManager::Born(Entities(), idle);
+    BaseManager::BornTransform(Entities(), idle, {9.0f, 0.0f, 9.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                               1.0f);
+    GridManager::Born(Entities(), idle, GridOccupation::Nine, false);
+    Frame(0.25);
+    Entities().Destroy(idle);
+    Frame(0.25);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Cell(0, 0).state, 1) << "an entity that never claimed must not free the anchor (0, 0)";
+
+    const Entity grown = Occupier({5.0f, 0.0f, 5.0f}, GridOccupation::Single);
+    Frame(0.25);
+    Frame(0.25);
+    Entities().Get<GridOccupationComponent>(grown).occupation = GridOccupation::Nine;
+    GridManager::Occupying(grown);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Cell(1, 1).state, 1);
+    Entities().Destroy(grown);
+    Frame(0.25);
+    Frame(0.25);
+    Frame(0.25);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            EXPECT_EQ(Cell(x, y).state, 0) << x << ", " << y;
+    EXPECT_EQ(Cell(0, 0).state, 1) << "the holder of (0, 0) lies outside the grown footprint";
+    EXPECT_EQ(Cell(0, 0).occupy, holder);
+}
+
+TEST_F(GridTest, ObstaclesSurviveAResetAndAClaimOverwritesThem)
+{
+    InitGrid();
+    const Entity building = Occupier({1.0f, 0.0f, 1.0f}, GridOccupation::Single);
+    Frame(0.25);
+    Frame(0.25);
+    GridManager::AddObstacle(Vector2Int(3, 3));
+    GridManager::AddObstacle(Vector2Int(3, 3));
+    GridManager::AddObstacle(Vector2Int(9, 9));
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Cell(3, 3).state, 5);
+    GridManager::Reset();
+    Frame(0.25);
+    EXPECT_EQ(Cell(3, 3).state, 5);
+    EXPECT_EQ(Cell(0, 0).state, 0);
+    GridManager::Occupying(building);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Cell(0, 0).state, 1);
+}
+
+TEST_F(GridTest, QueriesAreAnsweredOnceInTheNextUpdate)
+{
+    InitGrid();
+    int occupationCalls = 0;
+    std::vector<GridCell> occupationAnswer;
+    auto occupation = std::make_shared<GridManager::FindRequest>();
+    occupation->findMode = GridManager::FindMode::Occupation;
+    occupation->occupation = GridOccupation::Nine;
+    occupation->uniqueID = 1;
+    occupation->position = {1.0f, 0.0f, 1.0f};
+    occupation->completed = [&](const GridComponent&, const std::vector<GridCell>& cells) {
+        ++occupationCalls;
+        occupationAnswer = cells;
+    };
+    int directionCalls = 0;
+    Vector2Int directionAnswer{-1, -1};
+    auto direction = std::make_shared<GridManager::FindDirectionGrid>();
+    direction->uniqueID = 2;
+    direction->position = {5.0f, 0.0f, 5.0f};
+    direction->direction = {0.0f, 0.0f, -5.0f};
+    direction->completed = [&](const GridComponent&, const GridCell& cell) {
+        ++directionCalls;
+        directionAnswer = cell.cellData.gridPosition;
+    };
+    auto zero = std::make_shared<GridManager::FindDirectionGrid>(*direction);
+    zero->uniqueID = 3;
+    zero->direction = Vector3(0.0f);
+    GridManager::FindGrid(occupation);
+    GridManager::FindGrid(direction);
+    GridManager::FindGrid(zero);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(occupationCalls, 1);
+    EXPECT_THAT(Positions(occupationAnswer),
+                ElementsAreArray(std::vector<Vector2Int>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(directionCalls, 1);
+    EXPECT_EQ(directionAnswer, Vector2Int(2, 1));
+}
+
+TEST_F(GridTest, ACallbackMayQueueAnotherQueryAndAThrowingOneIsLogged)
+{
+    InitGrid();
+    std::vector<std::uint32_t> answered;
+    auto second = std::make_shared<GridManager::FindRequest>();
+    second->uniqueID = 2;
+    second->position = {5.0f, 0.0f, 5.0f};
+    second->completed = [&](const GridComponent&, const std::vector<GridCell>&) {
+        answered.push_back(2);
+        throw std::runtime_error("second fails");
+    };
+    auto first = std::make_shared<GridManager::FindRequest>();
+    first->uniqueID = 1;
+    first->position = {5.0f, 0.0f, 5.0f};
+    first->completed = [&](const GridComponent&, const std::vector<GridCell>&) {
+        answered.push_back(1);
+        GridManager::FindGrid(second);
+    };
+    GridManager::FindGrid(first);
+    Frame(0.25);
+    EXPECT_THAT(answered, testing::ElementsAre(1, 2));
+    EXPECT_THAT(m_Console.Errors(),
+                testing::Contains(HasSubstr("Call find neighbor grid completed exception: second fails")));
+}
+
+TEST_F(GridTest, APathGoesAroundAWallAndNoneIsFoundThroughAClosedOne)
+{
+    InitGrid();
+    for (int y = 0; y < 4; ++y)
+        GridManager::AddObstacle(Vector2Int(2, y));
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    Frame(0.25);
+    int calls = 0;
+    std::vector<Vector3> path;
+    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f}, [&](const std::vector<Vector3>& points) {
+        ++calls;
+        path = points;
+    });
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(path, ElementsAreArray(
+                          Centres({{0, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 4}, {3, 3}, {3, 2}, {4, 1}, {4, 0}})));
+
+    GridManager::AddObstacle(Vector2Int(2, 4));
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    Frame(0.25);
+    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f},
+                          [&](const std::vector<Vector3>&) { ++calls; });
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(calls, 1);
+    GridManager::Reset();
+    Frame(0.25);
+    EXPECT_EQ(Cell(2, 4).state, 5);
+}
+
+TEST_F(GridTest, BadPathRequestsAreRefusedAndOneCellRequestsAnswerAtOnce)
+{
+    InitGrid();
+    int calls = 0;
+    std::vector<Vector3> path;
+    const PathManager::Completed callback = [&](const std::vector<Vector3>& points) {
+        ++calls;
+        path = points;
+    };
+    PathManager::FindPath(0, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f}, callback);
+    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, callback);
+    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {19.0f, 0.0f, 1.0f}, callback);
+    PathManager::FindPath(1, {std::nanf(""), 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, callback);
+    PathManager::FindPath(Entity{}, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f});
+    Frame(0.25);
+    EXPECT_EQ(calls, 0);
+    EXPECT_THAT(
+        m_Console.Errors(),
+        testing::ElementsAre(
+            HasSubstr("Find path parameter is invalid: 0"), HasSubstr("Find path parameter is invalid: 1"),
+            HasSubstr("outside the grid range: (1.00, 0.00, 1.00) or (19.00, 0.00, 1.00)"),
+            HasSubstr("outside the grid range"), HasSubstr("Find entity path parameter is invalid.")));
+    PathManager::FindPath(1, {0.5f, 0.0f, 0.5f}, {1.5f, 0.0f, 1.5f}, callback);
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(path, testing::ElementsAre(Vector3(1.5f, 0.0f, 1.5f)));
+}
+
+TEST_F(GridTest, AThrowingPathCallbackIsLoggedAndBlockedEndsGetNoAnswer)
+{
+    InitGrid();
+    GridManager::AddObstacle(Vector2Int(4, 4));
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    Frame(0.25);
+    std::vector<std::uint32_t> answered;
+    PathManager::FindPath(1, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 1.0f}, [&](const std::vector<Vector3>&) {
+        answered.push_back(1);
+        throw std::runtime_error("first fails");
+    });
+    PathManager::FindPath(2, {1.0f, 0.0f, 1.0f}, {9.0f, 0.0f, 9.0f},
+                          [&](const std::vector<Vector3>&) { answered.push_back(2); });
+    PathManager::FindPath(3, {9.0f, 0.0f, 9.0f}, {1.0f, 0.0f, 1.0f},
+                          [&](const std::vector<Vector3>&) { answered.push_back(3); });
+    PathManager::FindPath(4, {1.0f, 0.0f, 9.0f}, {9.0f, 0.0f, 1.0f},
+                          [&](const std::vector<Vector3>&) { answered.push_back(4); });
+    Frame(0.25);
+    EXPECT_THAT(answered, testing::ElementsAre(1, 4)) << "a blocked start or end gets no answer";
+    EXPECT_THAT(m_Console.Errors(),
+                testing::Contains(HasSubstr("Call path find completed exception: first fails")));
+}
+
+TEST_F(GridTest, AnEntityWalksItsPathAtItsSpeedAndStopsAtTheEnd)
+{
+    InitGrid();
+    const Entity walker = Entities().Create();
+    BaseManager::Born(Entities(), walker);
+    BaseManager::BornTransform(Entities(), walker, {1.0f, 0.0f, 1.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                               1.0f);
+    Entities().Add(walker, MovableComponent{true});
+    Entities().Add(walker, SpeedComponent::Birth(2.0f, 0.0f));
+    PathManager::Born(Entities(), walker, {.addMove = 1, .turn = 0, .reachedDistance = 0.1f});
+    Entities().Get<PathMoveComponent>(walker).currentIndex = 2;
+    PathManager::FindPath(walker, {1.0f, 0.0f, 1.0f}, {5.0f, 0.0f, 1.0f});
+    Entities().SetEnabled<PathMoveTag>(walker, true);
+    Frame(0.25);
+    const auto& points = Entities().Get<PathPointBufElement>(walker);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[1].position, Vector3(3.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Entities().Get<PathMoveComponent>(walker).currentIndex, 0)
+        << "a new path is walked from its start";
+    std::vector<float> xs;
+    for (int frame = 0; frame < 14 && Entities().IsEnabled<PathMoveTag>(walker); ++frame)
+    {
+        Frame(0.25);
+        xs.push_back(Entities().Get<LocalTransform>(walker).position.x);
+    }
+    EXPECT_THAT(xs, ElementsAreArray(std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.5f, 4.0f, 4.5f,
+                                                        5.0f, 5.0f}));
+    EXPECT_FALSE(Entities().IsEnabled<PathMoveTag>(walker));
+    EXPECT_EQ(Entities().Get<PathMoveComponent>(walker).currentIndex, 0);
+}
+
+TEST_F(GridTest, AWandererIsSentToAFreeCell)
+{
+    InitGrid();
+    const Entity wanderer = Entities().Create();
+    BaseManager::Born(Entities(), wanderer);
+    BaseManager::BornTransform(Entities(), wanderer, {1.0f, 0.0f, 1.0f}, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                               1.0f);
+    PathManager::Born(Entities(), wanderer, {.addMove = 1, .reachedDistance = 0.1f});
+    PathManager::BornRandom(Entities(), wanderer);
+    Entities().SetEnabled<PathRandomTag>(wanderer, true);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_FALSE(Entities().IsEnabled<PathRandomTag>(wanderer));
+    EXPECT_TRUE(Entities().IsEnabled<PathMoveTag>(wanderer));
+    const Vector3 end = Entities().Get<PathRequestComponent>(wanderer).endPos;
+    EXPECT_EQ(GridManager::WorldToGridWorldCenter(end), end);
+    Frame(0.25);
+    const auto& points = Entities().Get<PathPointBufElement>(wanderer);
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.back().position, end);
+}
+
+/// The map table, with a closed map 1 and an infinite map 2.
+class MapRangeTest : public GameWorldTest
+{
+protected:
+    MapRangeTest()
+    {
+        TestTables()
+            .Table<AttributeSOConfig>("[]")
+            .Table<MapSOConfig>(R"([{"id": 1, "mode": "Closed", "size": [6, 4, 0], "delay": 0.5},
+                                    {"id": 2, "mode": "Infinite", "size": [6, 4, 0], "delay": 0}])")
+            .Install(m_Content.Path());
+        DataSOManager::Get<MapSOConfig>();
+        CoreWorld();
+    }
+
+    static std::vector<DetectionSteerBufElement> Detections()
+    {
+        const auto* detections = Entities().Singleton<DetectionSteerBufElement>();
+        return detections ? std::vector<DetectionSteerBufElement>(detections->begin(), detections->end())
+                          : std::vector<DetectionSteerBufElement>{};
+    }
+
+    static void Ticks(int count)
+    {
+        for (int tick = 0; tick < count; ++tick)
+            TimerManager::FrameTick();
+    }
+};
+
+TEST_F(MapRangeTest, AClosedMapRegistersItsRectangleAfterItsDelay)
+{
+    MapManager::Load(1);
+    MapManager::Load(2);
+    MapManager::Load(9);
+    Ticks(24);
+    EXPECT_TRUE(Detections().empty());
+    Ticks(2);
+    const std::vector<DetectionSteerBufElement> detections = Detections();
+    ASSERT_EQ(detections.size(), 1u);
+    EXPECT_EQ(detections.front().id, -1);
+    EXPECT_EQ(detections.front().detection.type, RangeType::Rectangle);
+    EXPECT_EQ(detections.front().detection.size, Vector3(6.0f, 4.0f, 0.0f));
+    EXPECT_EQ(detections.front().detection.RangePosition({5.0f, 0.0f, 0.0f}).x, 3.0f);
+}
+
+TEST_F(MapRangeTest, ExitCancelsEveryPendingRangeAndTwoLoadsRegisterTwo)
+{
+    MapManager::Load(1);
+    MapManager::Load(1);
+    MapManager::Exit();
+    Ticks(30);
+    EXPECT_TRUE(Detections().empty());
+    MapManager::Load(1);
+    MapManager::Load(1);
+    Ticks(30);
+    EXPECT_EQ(Detections().size(), 2u);
+    EXPECT_EQ(MapManager::PendingCount(), 0);
+}
+
+TEST_F(GridTest, TheDebugViewsDrawTheCellsByStateAndThePathsPointToPoint)
+{
+    GridTest::InitGrid();
+    EntityWorldManager::GetWorld().GetOrCreateSystem<GridDebugSystem>();
+    EntityWorldManager::GetWorld().GetOrCreateSystem<PathDebugSystem>();
+    Frame(0.25);
+    EXPECT_TRUE(Graphics::LastDebugLines().empty()) << "showDebug is off";
+    Entities().Singleton<GridComponent>()->showDebug = true;
+    const Entity path = Entities().Create();
+    BaseManager::Born(Entities(), path);
+    Entities().Add<PathPointBufElement>(path);
+    for (const float x : {1.0f, 3.0f, 5.0f})
+        Entities().Append(path, PathPointBufElement{{x, 0.0f, 1.0f}});
+    const Entity removed = Entities().Create();
+    BaseManager::Born(Entities(), removed);
+    Entities().Add<PathPointBufElement>(removed);
+    Entities().Append(removed, PathPointBufElement{{1.0f, 0.0f, 1.0f}});
+    Entities().Append(removed, PathPointBufElement{{9.0f, 0.0f, 9.0f}});
+    Entities().SetEnabled<RemoveTag>(removed, true);
+    Frame(0.25);
+    EXPECT_EQ(Graphics::LastDebugLines().size(), 25u * 2 + 2 + 2);
+}
+
+} // namespace
+} // namespace Orvane::Tests
