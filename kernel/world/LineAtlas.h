@@ -62,7 +62,7 @@ public:
 protected:
     std::string DataFilename() const override { return std::string(mc_Filename); }
     bool ExistRow(int id) const override { return m_RowIDs.contains(id); }
-    void AddData(int id, const Json& token) override;
+    void AddData(int id, const Engine::Json& token) override;
 
 private:
     std::set<int> m_RowIDs;
