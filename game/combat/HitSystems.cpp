@@ -51,13 +51,16 @@ void HittedSystem::OnUpdate()
         return;
 
     const float hitTime = ShaderUtils::CurrentTime();
-    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    // One buffer for each switch: a buffer records a run of one kind of switch far faster than two kinds in
+    // turn. The two switches are of different tags, so the order of their playback does not matter.
+    const ParallelCommands hittedCommands = EndOfSimulationCommands().Parallel();
+    const ParallelCommands hitCommands = EndOfSimulationCommands().Parallel();
     m_Query.ForEachParallel([&](Entity entity, int queryIndex, HitComponent& hit) {
         hit.hitted = true;
         hit.hitTime = hitTime;
         hit.time = 0.0f;
-        commands.SetEnabled<HittedTag>(queryIndex, entity, true);
-        commands.SetEnabled<HitTag>(queryIndex, entity, false);
+        hittedCommands.SetEnabled<HittedTag>(queryIndex, entity, true);
+        hitCommands.SetEnabled<HitTag>(queryIndex, entity, false);
     });
 }
 
