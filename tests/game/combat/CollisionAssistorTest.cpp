@@ -17,8 +17,7 @@
 namespace Orvane
 {
 
-using Engine::Entity;
-using Engine::Vector3;
+using namespace Engine;
 
 /// What the report hooks of the assistors below were given.
 struct Reports

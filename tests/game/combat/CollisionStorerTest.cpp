@@ -13,6 +13,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 using HitParameter = CollisionStorerBase::HitParameter;
 
 /// A storer on a scene object at the origin that looks along +z, the hits it delivers, and clickable

@@ -12,6 +12,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 constexpr std::string_view mc_Bar = R"({"name": "Bar", "components": [{"$type": "UIHealthBar"}]})";
 constexpr std::string_view mc_PlayerBar =
     R"({"name": "PlayerBar", "components": [{"$type": "UIHealthBar"}]})";
