@@ -120,7 +120,7 @@ std::unique_ptr<HealthUIManager::Element> HealthUIManager::Make(std::string_view
     const Ref<SceneObject> go = AddressManager::InstantiateSync(AssetKey(std::string(prefab)));
     if (!go)
     {
-        LogManager::Error(fmt::format("{}{}", failure, prefab));
+        LogManager::Error(failure);
         return nullptr;
     }
     auto element = std::make_unique<Element>(go);
@@ -137,14 +137,15 @@ std::unique_ptr<HealthUIManager::Element> HealthUIManager::GetElement()
         ms_Idles.pop_back();
         return element;
     }
-    return Make(mc_UIPrefab, "HealthUIManager instantiate ui prefab is null: ");
+    return Make(mc_UIPrefab, "HealthUIManager instantiate ui prefab is null: UIHealthBar.prefab");
 }
 
 HealthUIManager::Element* HealthUIManager::GetPlayerElement(std::uint32_t uniqueID)
 {
     if (!ms_Player)
     {
-        ms_Player = Make(mc_UIPlayer, "HealthUIManager instantiate player ui prefab is null: ");
+        ms_Player = Make(mc_UIPlayer,
+                         "HealthUIManager instantiate player ui prefab is null: UIPlayerHealthBar.prefab");
         if (ms_Player)
             ms_Player->Load(uniqueID);
     }
