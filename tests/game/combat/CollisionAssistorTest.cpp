@@ -260,6 +260,25 @@ TEST_F(CollisionAssistorTest, ACommonAssistorReportsWithinItsCountWhileEveryHitP
     ASSERT_EQ(Reported().hits.size(), 1u);
     EXPECT_EQ(Reported().hits[0].size(), 2u);
     EXPECT_TRUE(m_Console.Errors().empty());
+
+    // Hits that the report filter turns away are not reported and cost nothing, yet they still land.
+    assistor->End();
+    Reported().hits.clear();
+    QueryDescription unitsOnly;
+    unitsOnly.all = {ComponentType::Of<UniqueIDComponent>()};
+    assistor->SetSendDesc(&unitsOnly);
+    const int impacts = Reported().impacts;
+    assistor->Begin();
+    EXPECT_EQ(Reported().impacts, impacts + 1);
+    EXPECT_TRUE(Reported().hits.empty());
+    EXPECT_EQ(assistor->CurrentCount(), 0);
+    assistor->SetSendDesc(nullptr);
+    assistor->Begin();
+    EXPECT_TRUE(Reported().hits.empty()) << "a null filter leaves the one before";
+    Entities().Add(live[2], UniqueIDComponent{21});
+    assistor->Begin();
+    ASSERT_EQ(Reported().hits.size(), 1u);
+    EXPECT_EQ(Reported().hits[0], std::vector<Entity>{live[2]});
 }
 
 TEST_F(CollisionAssistorTest, ATimedSeriesMakesOneImpactFewerThanItsCountAndEndStopsEverySeries)
