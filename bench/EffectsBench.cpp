@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsSystems.h"
 #include "game/combat/HitComponents.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/core/physics/StatefulEventSystems.h"
 #include "game/core/physics/StatefulUtils.h"
 #include "game/effects/EffectComponents.h"
@@ -23,6 +24,8 @@ namespace Orvane
 {
 namespace
 {
+
+using namespace Engine;
 
 constexpr int EffectCount = 2'000;
 constexpr int OpponentCount = 2'000;
