@@ -70,8 +70,9 @@ float SkeletonAnimationClip::Duration() const
 
 const SkeletonAnimationClip* SkeletonData::FindAnimation(std::string_view name) const
 {
-    const auto found = std::find_if(animations.begin(), animations.end(),
-                                    [&](const SkeletonAnimationClip& animation) { return animation.name == name; });
+    const auto found =
+        std::find_if(animations.begin(), animations.end(),
+                     [&](const SkeletonAnimationClip& animation) { return animation.name == name; });
     return found == animations.end() ? nullptr : &*found;
 }
 
@@ -159,7 +160,8 @@ std::shared_ptr<TrackEntry> SkeletonAnimationState::SetEmptyAnimation(int track,
     return Set(track, nullptr, false, mixDuration);
 }
 
-std::shared_ptr<TrackEntry> SkeletonAnimationState::AddEmptyAnimation(int track, float mixDuration, float delay)
+std::shared_ptr<TrackEntry> SkeletonAnimationState::AddEmptyAnimation(int track, float mixDuration,
+                                                                      float delay)
 {
     return Add(track, nullptr, false, delay, mixDuration);
 }
@@ -217,13 +219,15 @@ void SkeletonComponent::Initialize(bool overwrite)
         for (const AnimationTrack& track : animation.tracks)
         {
             const std::vector<std::string> field = Split(track.field, '.');
-            const Ref<Transform> transform = track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
+            const Ref<Transform> transform =
+                track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
             const int vector = field.size() == 2 ? VectorOf(field[0]) : -1;
-            const bool axisKnown = field.size() == 2 && field[1].size() == 1 && field[1] >= "x" && field[1] <= "z";
+            const bool axisKnown =
+                field.size() == 2 && field[1].size() == 1 && field[1] >= "x" && field[1] <= "z";
             if (!transform || track.component != "Transform" || vector < 0 || !axisKnown)
             {
-                Console::Error(fmt::format("{} has no bone field {} at \"{}\" to animate.", GetTransform().Path(),
-                                           track.field, track.path));
+                Console::Error(fmt::format("{} has no bone field {} at \"{}\" to animate.",
+                                           GetTransform().Path(), track.field, track.path));
                 continue;
             }
             const int axis = field[1][0] - 'x';
@@ -275,8 +279,9 @@ void SkeletonComponent::LateUpdate()
                 continue;
             }
             const float from = valueIn(entry->m_MixingFrom.get(), value);
-            const float alpha =
-                entry->MixDuration() > 0.0f ? std::clamp(entry->m_MixTime / entry->MixDuration(), 0.0f, 1.0f) : 1.0f;
+            const float alpha = entry->MixDuration() > 0.0f
+                                    ? std::clamp(entry->m_MixTime / entry->MixDuration(), 0.0f, 1.0f)
+                                    : 1.0f;
             value = from + (to - from) * alpha;
         }
         bone->Write(value);

@@ -102,7 +102,8 @@ void TimelinePlayer::Pause()
     for (Graph::Slot& slot : graph->slots)
     {
         if (std::exchange(slot.playing, false))
-            slot.behaviour->OnBehaviourPause({*this, *slot.clip, (m_Time - slot.clip->start) * slot.clip->timeScale});
+            slot.behaviour->OnBehaviourPause(
+                {*this, *slot.clip, (m_Time - slot.clip->start) * slot.clip->timeScale});
     }
 }
 
@@ -171,7 +172,8 @@ void TimelinePlayer::PlayClips(double time, bool atEnd)
     {
         const TimelineClip& clip = *slot.clip;
         const bool inside = clip.start <= time && (time < clip.End() || (atEnd && time <= clip.End()));
-        const ClipPlayable playable{*this, clip, std::clamp(time - clip.start, 0.0, clip.duration) * clip.timeScale,
+        const ClipPlayable playable{*this, clip,
+                                    std::clamp(time - clip.start, 0.0, clip.duration) * clip.timeScale,
                                     !inside && time >= clip.End()};
         if (inside)
         {
@@ -229,9 +231,9 @@ void TimelinePlayer::AdvanceAll()
     {
         if (player && player->IsActiveAndEnabled() && player->m_Playing)
         {
-            const float seconds =
-                (player->m_Clock == TimelineClock::Unscaled ? FrameTime::UnscaledDelta() : FrameTime::Delta()) *
-                player->m_Speed;
+            const float seconds = (player->m_Clock == TimelineClock::Unscaled ? FrameTime::UnscaledDelta()
+                                                                              : FrameTime::Delta()) *
+                                  player->m_Speed;
             RunGuarded(&TimelinePlayer::Advance, *player, seconds);
         }
     }

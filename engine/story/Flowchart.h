@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Color.h"
 #include "engine/base/Event.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 
 #include <map>
@@ -13,8 +13,8 @@ namespace Orvane::Engine
 
 class Flowchart;
 
-/// One step of a flowchart, a component on the flowchart's object. The flowchart enters it when it is reached;
-/// the command hands control on with `Continue`, at once or when what it waits for has happened.
+/// One step of a flowchart, a component on the flowchart's object. The flowchart enters it when it is
+/// reached; the command hands control on with `Continue`, at once or when what it waits for has happened.
 class Command : public Component
 {
 public:

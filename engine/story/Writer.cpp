@@ -163,7 +163,6 @@ Routine Writer::Write(std::string text, bool clearText, bool waitForInput, bool 
     }
     if (audio)
         audio->SetTypingSound(nullptr);
-    m_IsWriting = false;
 
     while (waitForVO && audio && audio->IsPlayingVoiceover() && !m_ExitFlag)
         co_await NextFrame{};
@@ -177,6 +176,7 @@ Routine Writer::Write(std::string text, bool clearText, bool waitForInput, bool 
     if (stopAudio && audio)
         audio->StopVoiceover();
     m_ExitFlag = false;
+    m_IsWriting = false;
     onComplete();
 }
 

@@ -61,6 +61,7 @@ public:
     /// Characters a second; 0 or below writes the whole text at once.
     float writingSpeed = 60.0f;
 
+    /// From the start of a line to its end, the wait for the reader included.
     bool IsWriting() const { return m_IsWriting; }
     bool IsWaitingForInput() const { return m_IsWaitingForInput; }
 
