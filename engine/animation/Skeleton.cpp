@@ -106,9 +106,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimationState::Set(int track, const Skeleto
     if (current)
     {
         current->m_Next = nullptr;
-        // An entry that never showed gives way at once.
-        if (current->m_Animation || current->m_MixingFrom)
-            entry->m_MixingFrom = current;
+        entry->m_MixingFrom = current;
     }
     current = entry;
     return entry;
@@ -189,9 +187,9 @@ void SkeletonAnimationState::Update(float seconds)
         if (next && current->m_TrackTime >= next->m_Delay)
         {
             const float over = current->m_TrackTime - next->m_Delay;
-            next->m_TrackTime = over * next->m_TimeScale;
+            next->m_TrackTime += over * next->m_TimeScale;
             next->m_MixTime = over;
-            next->m_MixingFrom = current->m_Animation || current->m_MixingFrom ? current : nullptr;
+            next->m_MixingFrom = current;
             current->m_Next = nullptr;
             current = next;
         }

@@ -39,6 +39,21 @@ public:
     ORVANE_TYPE(SkeletonData, Asset, animations, defaultMix)
 };
 
+/// One animation of one skeleton's data, named where content needs it.
+struct AnimationReference
+{
+    Ref<SkeletonData> skeletonData;
+    std::string animationName;
+
+    /// Null when the data or the animation is missing.
+    const SkeletonAnimationClip* Animation() const
+    {
+        return skeletonData ? skeletonData->FindAnimation(animationName) : nullptr;
+    }
+
+    ORVANE_TYPE(AnimationReference, void, skeletonData, animationName)
+};
+
 /// An animation set on a track of an animation state, or the empty animation, which gives the bones back
 /// their setup pose.
 class TrackEntry

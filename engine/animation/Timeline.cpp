@@ -102,8 +102,9 @@ void TimelinePlayer::Pause()
     for (Graph::Slot& slot : graph->slots)
     {
         if (std::exchange(slot.playing, false))
-            slot.behaviour->OnBehaviourPause(
-                {*this, *slot.clip, (m_Time - slot.clip->start) * slot.clip->timeScale});
+            slot.behaviour->OnBehaviourPause({*this, *slot.clip,
+                                              (m_Time - slot.clip->start) * slot.clip->timeScale, false,
+                                              GetGenericBinding(slot.track)});
     }
 }
 
@@ -144,7 +145,7 @@ void TimelinePlayer::StartGraph()
     }
     m_Graph = graph;
     for (const Graph::Slot& slot : graph->slots)
-        slot.behaviour->OnGraphStart({*this, *slot.clip, 0.0});
+        slot.behaviour->OnGraphStart({*this, *slot.clip, 0.0, false, GetGenericBinding(slot.track)});
 }
 
 void TimelinePlayer::StopGraph()
@@ -155,7 +156,7 @@ void TimelinePlayer::StopGraph()
     for (Graph::Slot& slot : graph->slots)
     {
         const ClipPlayable playable{*this, *slot.clip, (m_Time - slot.clip->start) * slot.clip->timeScale,
-                                    m_Time >= slot.clip->End()};
+                                    m_Time >= slot.clip->End(), GetGenericBinding(slot.track)};
         if (std::exchange(slot.playing, false))
             slot.behaviour->OnBehaviourPause(playable);
         slot.behaviour->OnGraphStop(playable);
@@ -163,7 +164,7 @@ void TimelinePlayer::StopGraph()
     m_Stopped.Raise();
 }
 
-void TimelinePlayer::PlayClips(double time, bool atEnd)
+void TimelinePlayer::PlayClips(double time)
 {
     const std::shared_ptr<Graph> graph = m_Graph;
     if (!graph)
@@ -171,10 +172,10 @@ void TimelinePlayer::PlayClips(double time, bool atEnd)
     for (Graph::Slot& slot : graph->slots)
     {
         const TimelineClip& clip = *slot.clip;
-        const bool inside = clip.start <= time && (time < clip.End() || (atEnd && time <= clip.End()));
+        const bool inside = clip.start <= time && time < clip.End();
         const ClipPlayable playable{*this, clip,
                                     std::clamp(time - clip.start, 0.0, clip.duration) * clip.timeScale,
-                                    !inside && time >= clip.End()};
+                                    !inside && time >= clip.End(), GetGenericBinding(slot.track)};
         if (inside)
         {
             if (!std::exchange(slot.playing, true))
@@ -276,7 +277,7 @@ void TimelinePlayer::Advance(float seconds)
         if (m_Jumps != jumps || !IsActiveAndEnabled())
             return;
     }
-    PlayClips(to, false);
+    PlayClips(to);
     if (m_Jumps != jumps || !m_Timeline)
         return;
     Notify(from, to, atMoment);

@@ -21,6 +21,8 @@ struct ClipPlayable
     double localTime = 0.0;
     /// The playing has passed the clip's end; false while it only paused.
     bool ended = false;
+    /// What the player binds to the clip's track; null for nothing.
+    Ref<Object> binding;
 
     double Duration() const;
     double Speed() const;
@@ -182,7 +184,7 @@ private:
     struct Graph;
     void StartGraph();
     void StopGraph();
-    void PlayClips(double time, bool atEnd);
+    void PlayClips(double time);
     void Notify(double from, double to, bool atMoment);
 
     Ref<Timeline> m_Timeline;

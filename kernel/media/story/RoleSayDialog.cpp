@@ -2,7 +2,6 @@
 
 #include "engine/base/Immortal.h"
 #include "engine/content/Resources.h"
-#include "engine/scene/FrameTime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -10,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
-#include "kernel/core/runtime/Utils.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "kernel/media/story/RoleCharacter.h"
@@ -25,7 +23,6 @@ namespace
 {
 
 constexpr std::string_view mc_Template = "UI/UIRoleSayDialog";
-constexpr float mc_CoolDown = 0.1f;
 constexpr float mc_PictureTime = 0.2f;
 constexpr float mc_TaskTime = 0.2f;
 constexpr Vector2 mc_TaskStart{300.0f, -400.0f};
@@ -329,30 +326,7 @@ void RoleSayDialog::OnLateUpdate()
 
 void RoleSayDialog::UpdateAlpha()
 {
-    const float deltaTime = FrameTime::Delta();
-    if (m_Writer && m_Writer->IsWriting())
-    {
-        m_TargetAlpha = 1.0f;
-        m_FadeCoolDownTime = mc_CoolDown;
-    }
-    else if (m_FadeWhenDone && Utils::IsZero(m_FadeCoolDownTime))
-    {
-        m_TargetAlpha = 0.0f;
-    }
-    else
-    {
-        m_FadeCoolDownTime = std::max(0.0f, m_FadeCoolDownTime - deltaTime);
-    }
-
-    const Ref<CanvasGroup> group = GetCanvasGroup();
-    if (m_FadeDuration <= 0.0f)
-    {
-        group->SetAlpha(m_TargetAlpha);
-        return;
-    }
-    group->SetAlpha(MoveTowards(group->Alpha(), m_TargetAlpha, deltaTime / m_FadeDuration));
-    if (group->Alpha() <= 0.0f)
-        Owner().SetActive(false);
+    m_Fading.Step(m_Writer && m_Writer->IsWriting(), m_FadeWhenDone, m_FadeDuration, *GetCanvasGroup());
 }
 
 } // namespace Orvane

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "kernel/media/story/StoryFading.h"
 
 namespace Orvane
 {
@@ -75,8 +76,7 @@ private:
     bool m_FadeWhenDone = true;
     bool m_FastInSkipping = false;
     bool m_CloseOtherDialogs = false;
-    float m_TargetAlpha = 0.0f;
-    float m_FadeCoolDownTime = 0.0f;
+    StoryFading m_Fading;
     float m_StartStoryTextWidth = 0.0f;
     float m_StartStoryTextInset = 0.0f;
     float m_FadeDuration = 0.25f;
