@@ -5,6 +5,8 @@
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/Transform.h"
 
+#include <limits>
+
 namespace Orvane::Engine
 {
 
@@ -14,27 +16,29 @@ bool NavMeshAgent::SetDestination(const Vector3& destination)
     if (!Navigation::CalculatePath(GetTransform().Position(), destination, corners))
         return false;
     m_Destination = destination;
-    // The first corner is where the agent stands.
-    if (!corners.empty())
-        corners.erase(corners.begin());
     m_Corners = std::move(corners);
+    // The first corner is where the agent stands.
+    m_NextCorner = std::min<std::size_t>(1, m_Corners.size());
     return true;
 }
 
 void NavMeshAgent::ResetPath()
 {
     m_Corners.clear();
+    m_NextCorner = 0;
     m_Velocity = Vector3(0.0f);
 }
 
 float NavMeshAgent::RemainingDistance() const
 {
+    if (m_Corners.empty())
+        return std::numeric_limits<float>::infinity();
     float distance = 0.0f;
     Vector3 from = GetTransform().Position();
-    for (const Vector3& corner : m_Corners)
+    for (std::size_t corner = m_NextCorner; corner < m_Corners.size(); ++corner)
     {
-        distance += Distance(from, corner);
-        from = corner;
+        distance += Distance(from, m_Corners[corner]);
+        from = m_Corners[corner];
     }
     return distance;
 }
@@ -42,9 +46,9 @@ float NavMeshAgent::RemainingDistance() const
 void NavMeshAgent::OnUpdate()
 {
     const float seconds = FrameTime::Delta();
-    if (m_IsStopped || m_Corners.empty() || !(seconds > 0.0f))
+    if (m_IsStopped || m_NextCorner >= m_Corners.size() || !(seconds > 0.0f))
     {
-        if (m_IsStopped)
+        if (seconds > 0.0f)
             m_Velocity = Vector3(0.0f);
         return;
     }
@@ -52,15 +56,15 @@ void NavMeshAgent::OnUpdate()
     Vector3 position = transform.Position();
     float budget = speed * seconds;
     Vector3 heading(0.0f);
-    while (budget > 0.0f && !m_Corners.empty())
+    while (budget > 0.0f && m_NextCorner < m_Corners.size())
     {
-        const Vector3 toCorner = m_Corners.front() - position;
+        const Vector3 toCorner = m_Corners[m_NextCorner] - position;
         const float length = Length(toCorner);
         if (length <= budget)
         {
-            position = m_Corners.front();
+            position = m_Corners[m_NextCorner];
             budget -= length;
-            m_Corners.erase(m_Corners.begin());
+            ++m_NextCorner;
         }
         else
         {

@@ -24,6 +24,7 @@ public:
     const Vector3& Destination() const { return m_Destination; }
     /// A path is found within `SetDestination`, so it is never pending.
     bool PathPending() const { return false; }
+    /// From a destination that the mesh reaches until `ResetPath`, also once the agent has arrived.
     bool HasPath() const { return !m_Corners.empty(); }
     void ResetPath();
 
@@ -31,7 +32,7 @@ public:
     bool IsStopped() const { return m_IsStopped; }
     void SetStopped(bool stopped) { m_IsStopped = stopped; }
 
-    /// Along the path that is left; 0 without one.
+    /// Along the path that is left; infinite without a path.
     float RemainingDistance() const;
     const Vector3& Velocity() const { return m_Velocity; }
     void SetVelocity(const Vector3& velocity) { m_Velocity = velocity; }
@@ -43,6 +44,7 @@ private:
     Vector3 m_Destination{0.0f};
     Vector3 m_Velocity{0.0f};
     std::vector<Vector3> m_Corners;
+    std::size_t m_NextCorner = 0;
     bool m_IsStopped = false;
 
     ORVANE_TYPE(NavMeshAgent, Component, speed, angularSpeed, updateRotation, updateUpAxis)
