@@ -32,6 +32,8 @@ struct TimelinePlayer::Graph
         const TimelineClip* clip = nullptr;
         std::shared_ptr<ClipBehaviour> behaviour;
         bool playing = false;
+        /// Paused with the player while its stretch held the time.
+        bool held = false;
     };
 
     Ref<Timeline> timeline;
@@ -101,10 +103,12 @@ void TimelinePlayer::Pause()
     const std::shared_ptr<Graph> graph = m_Graph;
     for (Graph::Slot& slot : graph->slots)
     {
-        if (std::exchange(slot.playing, false))
-            slot.behaviour->OnBehaviourPause({*this, *slot.clip,
-                                              (m_Time - slot.clip->start) * slot.clip->timeScale, false,
-                                              GetGenericBinding(slot.track)});
+        if (!std::exchange(slot.playing, false))
+            continue;
+        slot.held = true;
+        slot.behaviour->OnBehaviourPause({*this, *slot.clip,
+                                          (m_Time - slot.clip->start) * slot.clip->timeScale, false,
+                                          GetGenericBinding(slot.track)});
     }
 }
 
@@ -176,14 +180,16 @@ void TimelinePlayer::PlayClips(double time)
         const ClipPlayable playable{*this, clip,
                                     std::clamp(time - clip.start, 0.0, clip.duration) * clip.timeScale,
                                     !inside && time >= clip.End(), GetGenericBinding(slot.track)};
+        const bool held = std::exchange(slot.held, false);
         if (inside)
         {
             if (!std::exchange(slot.playing, true))
                 slot.behaviour->OnBehaviourPlay(playable);
             slot.behaviour->ProcessFrame(playable, GetGenericBinding(slot.track));
         }
-        else if (std::exchange(slot.playing, false))
+        else if (std::exchange(slot.playing, false) || (held && playable.ended))
         {
+            // A clip that the player paused and then left behind still hears its end.
             slot.behaviour->OnBehaviourPause(playable);
         }
         if (m_Graph != graph)
