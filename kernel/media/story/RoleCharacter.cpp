@@ -19,6 +19,13 @@ std::vector<Ref<RoleCharacter>>& Characters()
     return Immortal<std::vector<Ref<RoleCharacter>>>();
 }
 
+/// Names in the order a reader expects: letters of either case together, the case deciding only a tie.
+int CompareNames(const std::string& x, const std::string& y)
+{
+    const int folded = ToLower(x).compare(ToLower(y));
+    return folded != 0 ? folded : x.compare(y);
+}
+
 } // namespace
 
 std::string RoleCharacter::GetNameText() const
@@ -53,7 +60,7 @@ int RoleCharacter::Compare(const Ref<RoleCharacter>& x, const Ref<RoleCharacter>
         return 0;
     if (!x || !y)
         return !x ? -1 : 1;
-    return x->Owner().Name().compare(y->Owner().Name());
+    return CompareNames(x->Owner().Name(), y->Owner().Name());
 }
 
 int RoleCharacter::PortraitCompareTo(const Ref<Engine::SkeletonData>& x, const Ref<Engine::SkeletonData>& y)
@@ -62,7 +69,7 @@ int RoleCharacter::PortraitCompareTo(const Ref<Engine::SkeletonData>& x, const R
         return 0;
     if (!x || !y)
         return !x ? 1 : -1;
-    return x->Name().compare(y->Name());
+    return CompareNames(x->Name(), y->Name());
 }
 
 std::string RoleCharacter::GetObjectName() const

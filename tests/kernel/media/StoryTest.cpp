@@ -234,5 +234,38 @@ TEST_F(StoryTest, ABubbleTrackBoundToAnythingElseLogsAndShowsNothing)
     EXPECT_EQ(console.Count("UIBubblePlayable player data is not UIBubbleDialog!"), 1);
 }
 
+TEST_F(StoryTest, CharactersSortByNameAndCommandsDescribeThemselves)
+{
+    const Ref<SceneObject> story = Make(R"({"name": "Story", "components": [
+        {"$type": "Flowchart", "localizationId": "garden"},
+        {"$type": "RoleSay", "storyKey": "story.garden", "character": "#zed"},
+        {"$type": "RoleSay", "storyKey": "story.garden", "character": "#zed", "extendPrevious": true},
+        {"$type": "RoleSay", "storyKey": "bubble.hi"}, {"$type": "PlayTimeline"}],
+      "children": [{"name": "Zed", "id": "zed", "components": [{"$type": "RoleCharacter", "nameKey": "name.z"}]},
+        {"name": "amy", "components": [{"$type": "RoleCharacter", "nameKey": "name.lin"}]},
+        {"name": "Bob", "components": [{"$type": "RoleCharacter"}]}]})");
+    std::vector<std::string> names;
+    for (const Ref<RoleCharacter>& character : RoleCharacter::ActiveCharacters())
+        names.push_back(character->GetObjectName());
+    EXPECT_EQ(names, (std::vector<std::string>{"amy", "Bob", "Zed"}));
+
+    const Ref<RoleCharacter> amy = RoleCharacter::ActiveCharacters().front();
+    EXPECT_TRUE(amy->NameMatch("AMY"));
+    EXPECT_TRUE(amy->NameMatch("Name.Lin"));
+    EXPECT_TRUE(amy->NameStartsWith("NAME.L"));
+    EXPECT_FALSE(amy->NameMatch("am"));
+    EXPECT_EQ(amy->NameText(), "Lin");
+    EXPECT_EQ(RoleCharacter::ActiveCharacters()[1]->NameText(), "");
+    EXPECT_EQ(RoleCharacter::ActiveCharacters()[2]->GetStringId(), "ROLECHARACTER.name.z");
+
+    const std::vector<Ref<RoleSay>> lines = story->GetComponents<RoleSay>();
+    EXPECT_EQ(lines[0]->GetSummary(), "name.z: \"story.garden\"");
+    EXPECT_EQ(lines[1]->GetSummary(), "EXTEND: \"story.garden\"");
+    EXPECT_EQ(lines[2]->GetSummary(), "\"bubble.hi\"");
+    EXPECT_EQ(lines[0]->GetStringId(), "ROLESAY.garden.1.name.z");
+    EXPECT_EQ(lines[2]->GetStringId(), "ROLESAY.garden.3.");
+    EXPECT_EQ(story->GetComponent<PlayTimeline>()->GetSummary(), "Error: No timeline selected");
+}
+
 } // namespace
 } // namespace Orvane::Tests
