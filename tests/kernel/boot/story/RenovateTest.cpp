@@ -12,7 +12,7 @@
 #include "kernel/data/tables/SceneStatesSOConfig.h"
 #include "kernel/data/tables/ScenesSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
-#include "kernel/media/story/CutSceneTracks.h"
+#include "kernel/media/story/AnimationStateMarker.h"
 #include "kernel/media/story/Minigame.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestTables.h"

@@ -1,4 +1,4 @@
-#include "kernel/media/story/CutSceneTracks.h"
+#include "kernel/media/story/UIBubbleTrack.h"
 
 #include "kernel/core/log/LogManager.h"
 
@@ -55,13 +55,6 @@ void UIBubblePlayable::ProcessFrame(const ClipPlayable& playable, Ref<Object> bi
         return;
     m_UI->UpdateScale(ScaleAt(playable.localTime, m_Duration));
     m_UI->UpdatePosition(false);
-}
-
-void AnimationStateReceiver::OnNotify(TimelinePlayer& /*origin*/, const TimelineMarker& marker)
-{
-    const auto* state = dynamic_cast<const AnimationStateMarker*>(&marker);
-    if (state && m_Animator)
-        m_Animator->Play(state->TriggerName());
 }
 
 } // namespace Orvane
