@@ -267,5 +267,36 @@ TEST_F(StoryTest, CharactersSortByNameAndCommandsDescribeThemselves)
     EXPECT_EQ(story->GetComponent<PlayTimeline>()->GetSummary(), "Error: No timeline selected");
 }
 
+TEST_F(StoryTest, StoppingPortraitTweensCompletesThemAndRestsEachPortraitLitOrDimmed)
+{
+    const struct
+    {
+        bool dimmed;
+        Engine::Color color;
+    } cases[] = {{true, {0.5f, 0.5f, 0.5f, 1.0f}}, {false, {1.0f, 1.0f, 1.0f, 1.0f}}};
+    for (const auto& [dimmed, color] : cases)
+    {
+        const Ref<SceneObject> stage = CreateTestCanvas();
+        const Ref<SceneObject> spot = SceneObject::Create("Spot", stage->GetTransform());
+        spot->AddComponent<Engine::UiRect>()->SetAnchoredPosition({120, 40});
+        const Ref<SceneObject> portrait = SceneObject::Create("Portrait", stage->GetTransform());
+        const Ref<Engine::Image> image = portrait->AddComponent<Engine::Image>();
+        Engine::PortraitState& state = portrait->AddComponent<Engine::Character>()->State();
+        state.portraitImage = image;
+        state.position = spot->GetComponent<Engine::UiRect>();
+        state.dimmed = dimmed;
+        bool completed = false;
+        state.tween = Engine::Tween::Run(image, 5.0f, [](float) {}).OnComplete([&] { completed = true; });
+
+        RoleSayDialog::StopPortraitTweens();
+        EXPECT_TRUE(completed) << dimmed;
+        EXPECT_FALSE(state.tween.IsRunning());
+        EXPECT_EQ(image->GetColor(), color) << dimmed;
+        EXPECT_EQ(portrait->GetTransform().Position(), spot->GetTransform().Position());
+        Destroy(stage);
+        StepFrames(1);
+    }
+}
+
 } // namespace
 } // namespace Orvane::Tests
