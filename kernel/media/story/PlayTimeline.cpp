@@ -45,6 +45,7 @@ void PlayTimeline::OnEnter()
         }
     }
 
+    director->Stopped().Remove({this, &PlayTimeline::Stopped});
     if (m_WaitUntilStopped)
         director->Stopped().Add({this, &PlayTimeline::Stopped});
     director->Play();
