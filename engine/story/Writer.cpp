@@ -137,7 +137,7 @@ Routine Writer::Write(std::string text, bool clearText, bool waitForInput, bool 
 
     double owed = 0.0;
     std::size_t at = 0;
-    while (at < text.size() && !m_ExitFlag)
+    while (at < text.size() && !m_ExitFlag && !m_InputReceived)
     {
         if (writingSpeed > 0.0f)
         {
@@ -156,6 +156,8 @@ Routine Writer::Write(std::string text, bool clearText, bool waitForInput, bool 
         }
         m_Text.SetText(m_Written);
     }
+    // A reader who acknowledges the line while it is typed sees it whole, and then acknowledges it again.
+    m_InputReceived = false;
     if (at < text.size())
     {
         m_Written.append(text, at);

@@ -70,7 +70,7 @@ public:
 
     /// Ends the line that is being written or waited for; its completion runs.
     void Stop();
-    /// The reader has acknowledged the line.
+    /// The reader has acknowledged the line; while it is still typed, the rest of it is shown at once.
     void OnNextLineEvent() { m_InputReceived = true; }
 
     /// Writes `text` after the present text, or in its place with `clearText`; with `waitForVO` it also

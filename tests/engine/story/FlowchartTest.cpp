@@ -118,10 +118,23 @@ TEST_F(FlowchartTest, AWriterTypesAtItsSpeedWritesTagsWholeAndWaitsForTheReader)
     writer->StartRoutine(
         writer->Write("a long line", true, true, false, false, nullptr, [&] { done = true; }));
     StepFrames(1, 0.1);
+    writer->OnNextLineEvent();
+    StepFrames(1, 0.1);
+    EXPECT_EQ(label->Text(), "a long line") << "acknowledged while typed, the line shows whole";
+    EXPECT_TRUE(writer->IsWaitingForInput());
+    EXPECT_FALSE(done);
+    writer->OnNextLineEvent();
+    StepFrames(1, 0.1);
+    EXPECT_TRUE(done);
+
+    done = false;
+    writer->StartRoutine(
+        writer->Write("another line", true, true, false, false, nullptr, [&] { done = true; }));
+    StepFrames(1, 0.1);
     writer->Stop();
     StepFrames(1, 0.1);
     EXPECT_TRUE(done) << "a stopped line ends";
-    EXPECT_EQ(label->Text(), "a long line");
+    EXPECT_EQ(label->Text(), "another line");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "kernel/boot/story/RenovatePanel.h"
 #include "kernel/boot/story/RenovateTrack.h"
 #include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/io/FileUtils.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/SceneNodes.h"
 #include "kernel/data/local/CoreDatabase.h"
@@ -36,15 +37,6 @@ using Engine::TrackEntry;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-constexpr char mc_Panel[] = R"({
-  "name": "UIRenovatePanel",
-  "components": [{"$type": "RenovatePanel", "close": "#close", "confirm": "#confirm"}],
-  "children": [
-    {"name": "Close", "id": "close", "components": [{"$type": "Button"}]},
-    {"name": "Confirm", "id": "confirm", "components": [{"$type": "Button"}]}
-  ]
-})";
-
 /// Scene 1, Home, is on show. Node 10, the sofa, stands in it; 11 and 12, a lamp and a chair, can be added.
 class RenovateTest : public KernelTest
 {
@@ -60,7 +52,11 @@ protected:
         content.Add("Scene/Home.prefab", R"({"children": [{"name": "Floor"}]})");
         for (const char* node : {"Sofa", "Lamp", "Chair"})
             content.Add(fmt::format("SceneNode/{}.prefab", node), "{}");
-        content.AddResource("UI/UIRenovatePanel.prefab", mc_Panel).Install(m_Content.Path());
+        content
+            .AddResource(
+                "UI/UIRenovatePanel.prefab",
+                FileUtils::LoadFileText(std::string(SAMPLE_CONTENT) + "/resources/UI/UIRenovatePanel.prefab"))
+            .Install(m_Content.Path());
         SystemConfig::Initialize();
         AddressManager::Initialize();
         EventDispatcher::Initialize();
@@ -242,7 +238,7 @@ TEST_F(RenovateTest, TheStoryWaitsForTheConfirmedRenovationWhichIsRecordedForThe
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->Owner().Name(), "RenovatePanel");
     EXPECT_TRUE(panel->IsChart());
-    EXPECT_FALSE(panel->Owner().GetTransform().Find("Close")->Owner().IsActiveSelf());
+    EXPECT_FALSE(panel->Owner().GetTransform().Find("Bar/Close")->Owner().IsActiveSelf());
     const Ref<SceneObject> lamp = SceneObject::Create("Lamp candidate");
     const Ref<SceneObject> chair = SceneObject::Create("Chair candidate");
     panel->Cache() = {{11, lamp}, {12, chair}};
@@ -250,7 +246,7 @@ TEST_F(RenovateTest, TheStoryWaitsForTheConfirmedRenovationWhichIsRecordedForThe
     StepFrames(1);
     EXPECT_TRUE(flowchart->IsExecuting());
 
-    panel->Owner().GetTransform().Find("Confirm")->Owner().GetComponent<Engine::Button>()->Click();
+    panel->Owner().GetTransform().Find("Bar/Confirm")->Owner().GetComponent<Engine::Button>()->Click();
     EXPECT_FALSE(flowchart->IsExecuting());
     StepFrames(1);
     EXPECT_FALSE(panel);
@@ -297,7 +293,7 @@ TEST_F(RenovateTest, ChooseModeSwapsConfirmsOrRestoresTheShownNode)
             continue;
         }
         EXPECT_FALSE(panel->IsChart());
-        EXPECT_TRUE(panel->Owner().GetTransform().Find("Close")->Owner().IsActiveSelf());
+        EXPECT_TRUE(panel->Owner().GetTransform().Find("Bar/Close")->Owner().IsActiveSelf());
         panel->Cache()[11] = lamp;
         if (act == Act::ConfirmOther)
             panel->SetCurrentNodeID(11);
