@@ -1,5 +1,7 @@
 #include "engine/animation/Timeline.h"
 #include "engine/base/Json.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/render/Window.h"
 #include "engine/story/Flowchart.h"
 #include "engine/ui/EventSystem.h"
@@ -8,6 +10,7 @@
 #include "kernel/core/text/LanguageUtils.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "kernel/media/camera/CameraFollow.h"
 #include "kernel/media/story/PlayTimeline.h"
 #include "kernel/media/story/RoleCharacter.h"
 #include "kernel/media/story/RoleSay.h"
@@ -299,6 +302,38 @@ TEST_F(StoryTest, StoppingPortraitTweensCompletesThemAndRestsEachPortraitLitOrDi
         Destroy(stage);
         StepFrames(1);
     }
+}
+
+TEST_F(StoryTest, WhenTheCutSceneStopsTheFollowingCameraTakesOverWhereTheCutScenesCameraStood)
+{
+    const Ref<SceneObject> main = SceneObject::Create("Main Camera");
+    main->SetTag(std::string(Engine::Camera::mc_MainTag));
+    main->AddComponent<Engine::Camera>();
+    const Ref<Engine::CameraBrain> brain = main->AddComponent<Engine::CameraBrain>();
+    const Ref<Engine::VirtualCamera> follow = SceneObject::Create("Follow")->AddComponent<Engine::VirtualCamera>();
+    follow->priority = 1;
+    CameraController::Instance()->m_VirtualCamera = follow;
+    const Ref<Engine::VirtualCamera> shot = SceneObject::Create("Shot")->AddComponent<Engine::VirtualCamera>();
+    shot->priority = 20;
+    shot->lens.orthographicSize = 3.0f;
+    shot->GetTransform().SetPosition({4, 5, -10});
+
+    const Ref<SceneObject> story = Make(mc_Story);
+    const Ref<TimelinePlayer> director = story->GetTransform().Find("Cut")->Owner().GetComponent<TimelinePlayer>();
+    const Ref<Timeline> timeline = Engine::Asset::Create<Timeline>();
+    timeline->clipTracks = {{"Dialog", {}}, {std::string(PlayTimeline::mc_CameraTrackName), {}}};
+    timeline->length = 0.5f;
+    director->SetTimeline(timeline);
+    story->GetComponent<RoleSay>()->SetEnabled(false);
+
+    const Ref<Flowchart> flowchart = story->GetComponent<Flowchart>();
+    flowchart->Execute();
+    EXPECT_EQ(director->GetGenericBinding(1), Ref<Object>(brain));
+    EXPECT_FALSE(director->GetGenericBinding(0));
+    EXPECT_NE(follow->GetTransform().Position(), shot->GetTransform().Position());
+    ASSERT_TRUE(StepUntil([&] { return !flowchart->IsExecuting(); }, 0.1));
+    EXPECT_EQ(follow->GetTransform().Position(), shot->GetTransform().Position());
+    EXPECT_EQ(follow->lens.orthographicSize, 3.0f);
 }
 
 } // namespace
