@@ -242,6 +242,21 @@ void SkeletonComponent::Initialize(bool overwrite)
     m_State = std::make_unique<SkeletonAnimationState>(skeletonDataAsset);
 }
 
+SkeletonAnimationState* SkeletonComponent::AnimationState()
+{
+    DropWhenDataIsGone();
+    return m_State.get();
+}
+
+void SkeletonComponent::DropWhenDataIsGone()
+{
+    if (m_State && !m_BoundData)
+    {
+        m_State = nullptr;
+        m_Bones.clear();
+    }
+}
+
 void SkeletonComponent::OnUpdate()
 {
     Update(unscaledTime ? FrameTime::UnscaledDelta() : FrameTime::Delta());
@@ -249,12 +264,14 @@ void SkeletonComponent::OnUpdate()
 
 void SkeletonComponent::Update(float seconds)
 {
+    DropWhenDataIsGone();
     if (m_State)
         m_State->Update(seconds * timeScale);
 }
 
 void SkeletonComponent::LateUpdate()
 {
+    DropWhenDataIsGone();
     if (!m_State)
         return;
     for (const std::shared_ptr<Bone>& bone : m_Bones)

@@ -138,8 +138,8 @@ public:
     bool unscaledTime = false;
     float timeScale = 1.0f;
 
-    /// Null without data.
-    SkeletonAnimationState* AnimationState() { return m_State.get(); }
+    /// Null without data, also once the data has been destroyed.
+    SkeletonAnimationState* AnimationState();
 
     /// Binds the bones that the data's animations name and starts a new animation state with the bones in
     /// the pose they have now as the setup pose. Without `overwrite` it keeps a state for the same data.
@@ -155,6 +155,9 @@ protected:
 
 private:
     struct Bone;
+
+    /// Forgets the state and the bones once their data is gone, since both point into it.
+    void DropWhenDataIsGone();
 
     std::unique_ptr<SkeletonAnimationState> m_State;
     std::vector<std::shared_ptr<Bone>> m_Bones;

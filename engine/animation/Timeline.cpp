@@ -29,7 +29,8 @@ struct TimelinePlayer::Graph
     struct Slot
     {
         int track = 0;
-        const TimelineClip* clip = nullptr;
+        /// A copy, so that the behaviours of a playing keep their clips whatever happens to the asset.
+        TimelineClip clip;
         std::shared_ptr<ClipBehaviour> behaviour;
         bool playing = false;
         /// Paused with the player while its stretch held the time.
@@ -106,9 +107,8 @@ void TimelinePlayer::Pause()
         if (!std::exchange(slot.playing, false))
             continue;
         slot.held = true;
-        slot.behaviour->OnBehaviourPause({*this, *slot.clip,
-                                          (m_Time - slot.clip->start) * slot.clip->timeScale, false,
-                                          GetGenericBinding(slot.track)});
+        slot.behaviour->OnBehaviourPause({*this, slot.clip, (m_Time - slot.clip.start) * slot.clip.timeScale,
+                                          false, GetGenericBinding(slot.track)});
     }
 }
 
@@ -144,12 +144,12 @@ void TimelinePlayer::StartGraph()
         for (const TimelineClip& clip : m_Timeline->clipTracks[track].clips)
         {
             if (auto behaviour = clip.asset ? clip.asset->CreateBehaviour() : nullptr)
-                graph->slots.push_back({int(track), &clip, std::move(behaviour)});
+                graph->slots.push_back({int(track), clip, std::move(behaviour)});
         }
     }
     m_Graph = graph;
     for (const Graph::Slot& slot : graph->slots)
-        slot.behaviour->OnGraphStart({*this, *slot.clip, 0.0, false, GetGenericBinding(slot.track)});
+        slot.behaviour->OnGraphStart({*this, slot.clip, 0.0, false, GetGenericBinding(slot.track)});
 }
 
 void TimelinePlayer::StopGraph()
@@ -159,8 +159,8 @@ void TimelinePlayer::StopGraph()
         return;
     for (Graph::Slot& slot : graph->slots)
     {
-        const ClipPlayable playable{*this, *slot.clip, (m_Time - slot.clip->start) * slot.clip->timeScale,
-                                    m_Time >= slot.clip->End(), GetGenericBinding(slot.track)};
+        const ClipPlayable playable{*this, slot.clip, (m_Time - slot.clip.start) * slot.clip.timeScale,
+                                    m_Time >= slot.clip.End(), GetGenericBinding(slot.track)};
         if (std::exchange(slot.playing, false))
             slot.behaviour->OnBehaviourPause(playable);
         slot.behaviour->OnGraphStop(playable);
@@ -175,7 +175,7 @@ void TimelinePlayer::PlayClips(double time)
         return;
     for (Graph::Slot& slot : graph->slots)
     {
-        const TimelineClip& clip = *slot.clip;
+        const TimelineClip& clip = slot.clip;
         const bool inside = clip.start <= time && time < clip.End();
         const ClipPlayable playable{*this, clip,
                                     std::clamp(time - clip.start, 0.0, clip.duration) * clip.timeScale,

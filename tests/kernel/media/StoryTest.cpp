@@ -310,16 +310,19 @@ TEST_F(StoryTest, WhenTheCutSceneStopsTheFollowingCameraTakesOverWhereTheCutScen
     main->SetTag(std::string(Engine::Camera::mc_MainTag));
     main->AddComponent<Engine::Camera>();
     const Ref<Engine::CameraBrain> brain = main->AddComponent<Engine::CameraBrain>();
-    const Ref<Engine::VirtualCamera> follow = SceneObject::Create("Follow")->AddComponent<Engine::VirtualCamera>();
+    const Ref<Engine::VirtualCamera> follow =
+        SceneObject::Create("Follow")->AddComponent<Engine::VirtualCamera>();
     follow->priority = 1;
     CameraController::Instance()->m_VirtualCamera = follow;
-    const Ref<Engine::VirtualCamera> shot = SceneObject::Create("Shot")->AddComponent<Engine::VirtualCamera>();
+    const Ref<Engine::VirtualCamera> shot =
+        SceneObject::Create("Shot")->AddComponent<Engine::VirtualCamera>();
     shot->priority = 20;
     shot->lens.orthographicSize = 3.0f;
     shot->GetTransform().SetPosition({4, 5, -10});
 
     const Ref<SceneObject> story = Make(mc_Story);
-    const Ref<TimelinePlayer> director = story->GetTransform().Find("Cut")->Owner().GetComponent<TimelinePlayer>();
+    const Ref<TimelinePlayer> director =
+        story->GetTransform().Find("Cut")->Owner().GetComponent<TimelinePlayer>();
     const Ref<Timeline> timeline = Engine::Asset::Create<Timeline>();
     timeline->clipTracks = {{"Dialog", {}}, {std::string(PlayTimeline::mc_CameraTrackName), {}}};
     timeline->length = 0.5f;
