@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletAutoUnitSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
 #include "game/combat/FlickerSystems.h"
@@ -30,8 +31,8 @@ using MemberList =
                PathRandomSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem,
                SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
                DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
-               BulletUnitDispatchSystem, BulletUnitSyncSystem, InfluenceSystem, UIEntitySystem,
-               UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
+               BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem, BulletAutoUnitSyncSystem,
+               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
 
 } // namespace
 
