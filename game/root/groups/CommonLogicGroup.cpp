@@ -15,6 +15,7 @@
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
+#include "game/root/creators/PlayerManager.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
 
@@ -25,7 +26,7 @@ namespace
 {
 
 using MemberList =
-    SystemList<EntityLiveSystem, EffectDistanceSystem, HealthServerSystem, HealthDeclineSystem,
+    SystemList<PlayerSystem, EntityLiveSystem, EffectDistanceSystem, HealthServerSystem, HealthDeclineSystem,
                RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, GridFindSystem,
                GridObstacleSystem, GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem,
                PathRandomSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem,
