@@ -22,6 +22,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 
