@@ -2,6 +2,7 @@
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletComponents.h"
 #include "game/bullets/BulletIdentifyManager.h"
+#include "game/bullets/BulletManager.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/bullets/EntityBulletPool.h"
 #include "game/data/AttributeSOConfig.h"
@@ -24,7 +25,34 @@ namespace
 
 using namespace Engine;
 
-class BulletBorrowTest : public GameWorldTest
+/// A world with bullets, and how they turned.
+class BulletSpawnTest : public GameWorldTest
+{
+protected:
+    static std::vector<Entity> Bullets()
+    {
+        return EntityQuery(Entities(), QueryDescription{.all = {ComponentType::Of<BulletParamComponent>()}})
+            .ToEntities();
+    }
+
+    /// The turn of each bullet about the play plane's normal, from the socket's, in degrees, ascending.
+    static std::vector<float> Turns(const Quaternion& socketRot)
+    {
+        std::vector<float> turns;
+        for (const Entity bullet : Bullets())
+        {
+            const Quaternion relative = Inverse(socketRot) * Entities().Get<LocalTransform>(bullet).rotation;
+            EXPECT_NEAR(relative.x, 0.0f, 1e-5f);
+            EXPECT_NEAR(relative.z, 0.0f, 1e-5f);
+            turns.push_back(std::round(glm::degrees(2.0f * std::atan2(relative.y, relative.w)) * 1000.0f) /
+                            1000.0f);
+        }
+        std::ranges::sort(turns);
+        return turns;
+    }
+};
+
+class BulletBorrowTest : public BulletSpawnTest
 {
 protected:
     BulletBorrowTest()
@@ -61,28 +89,6 @@ protected:
     static void Queue(const BulletEffect& effect)
     {
         Entities().Singleton<BulletBufElement>()->push_back({effect});
-    }
-
-    static std::vector<Entity> Bullets()
-    {
-        return EntityQuery(Entities(), QueryDescription{.all = {ComponentType::Of<BulletParamComponent>()}})
-            .ToEntities();
-    }
-
-    /// The turn of each bullet about the play plane's normal, from the socket's, in degrees, ascending.
-    static std::vector<float> Turns(const Quaternion& socketRot)
-    {
-        std::vector<float> turns;
-        for (const Entity bullet : Bullets())
-        {
-            const Quaternion relative = Inverse(socketRot) * Entities().Get<LocalTransform>(bullet).rotation;
-            EXPECT_NEAR(relative.x, 0.0f, 1e-5f);
-            EXPECT_NEAR(relative.z, 0.0f, 1e-5f);
-            turns.push_back(std::round(glm::degrees(2.0f * std::atan2(relative.y, relative.w)) * 1000.0f) /
-                            1000.0f);
-        }
-        std::ranges::sort(turns);
-        return turns;
     }
 };
 
@@ -194,6 +200,64 @@ TEST_F(BulletBorrowTest, RequestsQueuedDuringAPauseWaitAndAllSpawnInTheFirstFram
     Frame();
     EXPECT_EQ(Bullets().size(), 3u);
     EXPECT_TRUE(Entities().Singleton<BulletBufElement>()->empty());
+}
+
+/// A turret filled from its tables, from its target to its bullets.
+class TurretVolleyTest : public BulletSpawnTest
+{
+};
+
+TEST_F(TurretVolleyTest, ATurretFiresInFrameThreeAndItsFanOfVerifiedBulletsAppearsInFrameFour)
+{
+    TestTables()
+        .Table<AttributeSOConfig>("[]")
+        .Table<BulletSOConfig>(fmt::format(R"([{{"$type": "{}", "id": 7, "colliderMode": "None"}}])",
+                                           TypeOf<BulletNoneData>().fullName))
+        .Table<BulletUnitSOConfig>(R"([{"id": 5, "unitSpeed": 1, "units": [
+            {"unitID": 11, "delay": 0.5, "total": 1, "rotMode": "FixedScatter", "angle": 15,
+             "bullets": [{"bulletID": 7, "bulletCount": 3, "muzzleIndex": 0}]}]}])")
+        .Table<BulletSocketSOConfig>(R"([{"id": 3, "offsetPos": [{"x": 0, "y": 0, "z": 1}]}])")
+        .Install(m_Content.Path());
+    CoreWorld();
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    Entities().Singleton<StaticParamComponent>()->axis = AxisPair::XZ;
+    BulletIdentifyManager::SetIDRange(0, BulletIdentifyManager::mc_Number);
+
+    const Entity owner = Entities().Create(LocalTransform{}, LocalToWorld{}, UniqueIDComponent{70},
+                                           DamageIdentifyComponent{DamageOrigin::Building, 1, 1});
+    const CommandBuffer commands;
+    BulletManager::FillUnit(commands, owner,
+                            {.addComponent = true,
+                             .self = true,
+                             .influence = 1,
+                             .ownerID = 5,
+                             .unitConfigID = 5,
+                             .socketConfigID = 3});
+    commands.Playback(Entities());
+    const Vector3 far(0.0f, 0.0f, 40.0f);
+    const Entity target =
+        Entities().Create(LocalTransform{far}, LocalToWorld{TRS(far, Quaternion(), Vector3(1.0f))});
+    Entities().Get<BulletTargetComponent>(owner).target = target;
+    Entities().SetEnabled<BulletUnitTag>(owner, true);
+
+    const EntityQuery bullets(Entities(),
+                              QueryDescription{.all = {ComponentType::Of<BulletParamComponent>()}});
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        Frame(0.25);
+        EXPECT_EQ(bullets.Count(), 0) << frame;
+    }
+    EXPECT_EQ(Entities().Singleton<BulletBufElement>()->size(), 1u);
+    Frame(0.25);
+    ASSERT_EQ(bullets.Count(), 3);
+    const Quaternion socketRot = Entities().Get<LocalToWorld>(owner).Rotation();
+    EXPECT_EQ(Turns(socketRot), (std::vector<float>{-15.0f, 0.0f, 15.0f}));
+    for (const Entity bullet : bullets.ToEntities())
+    {
+        EXPECT_EQ(Entities().Get<VerifyIDComponent>(bullet).identify, 1u);
+        EXPECT_EQ(Entities().Get<BulletParamComponent>(bullet).damageData.uniqueID, 1u);
+        EXPECT_EQ(Entities().Get<BulletParamComponent>(bullet).damageData.classifyID, 11);
+    }
 }
 
 } // namespace
