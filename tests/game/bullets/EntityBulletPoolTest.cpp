@@ -371,11 +371,15 @@ TEST_F(BulletRoundsTest, BulletsOfEveryKindComeAndGoWithoutLeavingAnything)
     {
         for (int round = 0; round < 1000; ++round)
         {
-            EntityBulletPool::BorrowBullets({.influence = 1,
-                                             .bulletCount = static_cast<std::int16_t>(round % 2 + 1),
-                                             .bulletID = static_cast<std::int32_t>(kind + 1),
-                                             .duration = 0.01f,
-                                             .scale = 1.0f});
+            EntityBulletPool::BorrowBullets(
+                {.influence = 1,
+                 .bulletCount = static_cast<std::int16_t>(round % 2 + 1),
+                 .bulletID = static_cast<std::int32_t>(kind + 1),
+                 .duration = 0.01f,
+                 .scale = 1.0f,
+                 // Apart, so that the broad phase pairs nothing.
+                 .position = {static_cast<float>(round % 40) * 4.0f, static_cast<float>(kind) * 4.0f,
+                              static_cast<float>(round / 40) * 4.0f}});
         }
     }
     EXPECT_EQ(bullets.Count(), static_cast<int>(kinds.size()) * 1500);
