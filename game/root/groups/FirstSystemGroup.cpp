@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletBorrowSystem.h"
 #include "game/combat/HealthSystems.h"
 #include "game/combat/HitSystems.h"
 #include "game/core/access/EntityCommonSystem.h"
@@ -25,12 +26,13 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-                              EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
-                              GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem,
-                              AttributeSystem, EffectPoolSystem, EffectSimpleBorrowSystem, HitEffectSystem,
-                              SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, HealthManageSystem, InfluenceManageSystem>;
+using MemberList =
+    SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+               EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+               GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem, AttributeSystem,
+               EffectPoolSystem, EffectSimpleBorrowSystem, HitEffectSystem, SyncObjAddCleanupSystem,
+               InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem, HealthManageSystem,
+               InfluenceManageSystem, BulletBorrowSystem>;
 
 } // namespace
 
