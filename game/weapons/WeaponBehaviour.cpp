@@ -89,8 +89,9 @@ void WeaponBehaviour::AddListeners()
     if (m_Listening)
         return;
     m_Listening = true;
-    EventDispatcher::AddEventListener(Events::WeaponEvent::ChangeWeapon,
-                                      Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
+    EventDispatcher::AddEventListener(
+        Events::WeaponEvent::ChangeWeapon,
+        Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
     EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponFire,
                                       Action<std::uint32_t>{this, &WeaponBehaviour::Fire});
     EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponStop,
@@ -104,14 +105,16 @@ void WeaponBehaviour::RemoveListeners()
     if (!m_Listening)
         return;
     m_Listening = false;
-    EventDispatcher::RemoveEventListener(Events::WeaponEvent::ChangeWeapon,
-                                         Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
+    EventDispatcher::RemoveEventListener(
+        Events::WeaponEvent::ChangeWeapon,
+        Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
     EventDispatcher::RemoveEventListener(Events::WeaponEvent::WeaponFire,
                                          Action<std::uint32_t>{this, &WeaponBehaviour::Fire});
     EventDispatcher::RemoveEventListener(Events::WeaponEvent::WeaponStop,
                                          Action<std::uint32_t>{this, &WeaponBehaviour::Stop});
-    EventDispatcher::RemoveEventListener(Events::WeaponEvent::WeaponSync,
-                                         Action<std::uint32_t, SyncTarget>{this, &WeaponBehaviour::AddSyncData});
+    EventDispatcher::RemoveEventListener(
+        Events::WeaponEvent::WeaponSync,
+        Action<std::uint32_t, SyncTarget>{this, &WeaponBehaviour::AddSyncData});
 }
 
 // Configuration.
@@ -127,13 +130,14 @@ void WeaponBehaviour::RefreshData()
     if (m_WeaponID <= 0)
         return;
     const std::int32_t weaponID = m_WeaponID;
-    DataSOManager::AsyncGet<WeaponSOConfig>(DataFunc<WeaponSOConfig>(this, [this, weaponID](const WeaponSOConfig& config) {
-        // A later change of weapon has asked for its own row.
-        if (weaponID != m_WeaponID)
-            return;
-        if (const WeaponSOData* row = config.Get(weaponID))
-            ApplyRow(*row);
-    }));
+    DataSOManager::AsyncGet<WeaponSOConfig>(
+        DataFunc<WeaponSOConfig>(this, [this, weaponID](const WeaponSOConfig& config) {
+            // A later change of weapon has asked for its own row.
+            if (weaponID != m_WeaponID)
+                return;
+            if (const WeaponSOData* row = config.Get(weaponID))
+                ApplyRow(*row);
+        }));
 }
 
 void WeaponBehaviour::ApplyRow(const WeaponSOData& row)
@@ -160,13 +164,14 @@ void WeaponBehaviour::ApplyRow(const WeaponSOData& row)
 
 void WeaponBehaviour::SceneWeapon(int sceneID)
 {
-    DataSOManager::AsyncGet<SceneStatesSOConfig>(DataFunc<SceneStatesSOConfig>(this, [this, sceneID](const SceneStatesSOConfig& config) {
-        const SceneStatesSOData* row = config.Get(sceneID);
-        if (!row || row->weaponID < 1)
-            return;
-        m_WeaponID = row->weaponID;
-        RefreshData();
-    }));
+    DataSOManager::AsyncGet<SceneStatesSOConfig>(
+        DataFunc<SceneStatesSOConfig>(this, [this, sceneID](const SceneStatesSOConfig& config) {
+            const SceneStatesSOData* row = config.Get(sceneID);
+            if (!row || row->weaponID < 1)
+                return;
+            m_WeaponID = row->weaponID;
+            RefreshData();
+        }));
 }
 
 void WeaponBehaviour::ChangeWeapon(std::uint32_t userID, std::int32_t weaponID)
@@ -286,8 +291,9 @@ bool WeaponBehaviour::FindSocketPos(int index, Vector3& position) const
     position = m_Transform ? m_Transform->Position() : Vector3(0.0f);
     if (index < 0 || m_Sockets.empty())
         return true;
-    const Ref<Transform>& socket = index < static_cast<int>(m_Sockets.size()) ? m_Sockets[static_cast<std::size_t>(index)]
-                                                                              : m_Sockets.front();
+    const Ref<Transform>& socket = index < static_cast<int>(m_Sockets.size())
+                                       ? m_Sockets[static_cast<std::size_t>(index)]
+                                       : m_Sockets.front();
     if (socket)
         position = socket->Position();
     return true;
@@ -492,7 +498,8 @@ void WeaponBehaviour::AutoAttack(float deltaTime)
         if (m_Time >= unit.delay)
         {
             m_Delaying = false;
-            const bool shot = unit.delay > 0.0f ? EntityCommonSystem::ExistEntity(m_TargetCache.entity) : confirmed;
+            const bool shot =
+                unit.delay > 0.0f ? EntityCommonSystem::ExistEntity(m_TargetCache.entity) : confirmed;
             if (shot)
             {
                 FireUnits(units, lastIndex);
@@ -618,7 +625,8 @@ void WeaponBehaviour::AnimPlay(std::uint8_t animID)
 
 // Shots.
 
-void WeaponBehaviour::Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module, std::uint32_t verifyID)
+void WeaponBehaviour::Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module,
+                            std::uint32_t verifyID)
 {
     Ref<Transform> socket;
     if (module.bulletID < 1 || !FindSocket(module.muzzleIndex, socket))
@@ -633,28 +641,29 @@ void WeaponBehaviour::Shoot(const WeaponUnitModule& unit, const WeaponBulletModu
                               .distance = unit.distance,
                               .offsetPos = unit.offsetPos,
                               .offsetRot = unit.offsetRot};
-    DataSOManager::AsyncGet<BulletSOConfig>(DataFunc<BulletSOConfig>(this, [this, socket, parameter](const BulletSOConfig& config) mutable {
-        const BulletSOData* row = config.Get(parameter.bulletID);
-        if (!row || !socket)
-            return;
-        if (row->muzzleEffect > 0)
-            if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
-                pool->Borrow(row->muzzleEffect, EffectPool::Lent([socket](Ref<Transform> effect) {
-                                 if (!effect)
-                                     return;
-                                 if (!socket)
-                                 {
-                                     if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                                         owner->Revert(effect);
-                                     return;
-                                 }
-                                 effect->SetParent(socket);
-                                 effect->SetLocalPosition(Vector3(0.0f));
-                                 effect->SetLocalRotation(mc_Identity);
-                             }));
-        parameter.clickData = m_TargetCache;
-        BulletEffect(row->bulletEffect, socket, parameter);
-    }));
+    DataSOManager::AsyncGet<BulletSOConfig>(
+        DataFunc<BulletSOConfig>(this, [this, socket, parameter](const BulletSOConfig& config) mutable {
+            const BulletSOData* row = config.Get(parameter.bulletID);
+            if (!row || !socket)
+                return;
+            if (row->muzzleEffect > 0)
+                if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
+                    pool->Borrow(row->muzzleEffect, EffectPool::Lent([socket](Ref<Transform> effect) {
+                                     if (!effect)
+                                         return;
+                                     if (!socket)
+                                     {
+                                         if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
+                                             owner->Revert(effect);
+                                         return;
+                                     }
+                                     effect->SetParent(socket);
+                                     effect->SetLocalPosition(Vector3(0.0f));
+                                     effect->SetLocalRotation(mc_Identity);
+                                 }));
+            parameter.clickData = m_TargetCache;
+            BulletEffect(row->bulletEffect, socket, parameter);
+        }));
 }
 
 void WeaponBehaviour::ConfigureBullet(WeaponBulletBase& bullet, const EffectParameter& parameter) const
@@ -668,7 +677,8 @@ void WeaponBehaviour::ConfigureBullet(WeaponBulletBase& bullet, const EffectPara
     bullet.RefreshConfig();
 }
 
-void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket, const EffectParameter& parameter)
+void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
+                                   const EffectParameter& parameter)
 {
     if (parameter.entity)
     {
@@ -688,7 +698,8 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket, c
                  .duration = parameter.duration,
                  .distance = 0.0f,
                  .scale = 1.0f,
-                 .position = socket->Position() + RandomUtils::GetRandomPositionOffset(parameter.offsetPos, true),
+                 .position =
+                     socket->Position() + RandomUtils::GetRandomPositionOffset(parameter.offsetPos, true),
                  .rotation = socket->Rotation() * RandomUtils::GetRandomRotationOffset(parameter.offsetRot)});
         }
         return;
@@ -733,37 +744,42 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket, c
     {
         const Vector3 position = socket->Position() + socket->Forward() +
                                  RandomUtils::GetRandomPositionOffset(parameter.offsetPos, true);
-        const Quaternion rotation = socket->Rotation() * RandomUtils::GetRandomRotationOffset(parameter.offsetRot);
-        pool->Borrow(effectID, EffectPool::Lent([self, effectID, parameter, position, rotation](Ref<Transform> effect) {
-                         if (!effect)
-                             return;
-                         if (!self)
-                         {
-                             if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                                 owner->Revert(effect);
-                             return;
-                         }
-                         effect->SetParent(nullptr);
-                         effect->SetPosition(position);
-                         effect->SetRotation(rotation);
-                         const Ref<WeaponBulletBase> bullet = effect->Owner().GetComponent<WeaponBulletBase>();
-                         if (!bullet)
-                         {
-                             LogManager::Error(fmt::format(
-                                 "Weapon bullet effect( {} ): lack of components<WeaponBulletBase>!", effectID));
-                             return;
-                         }
-                         self->ConfigureBullet(*bullet, parameter);
-                     }));
+        const Quaternion rotation =
+            socket->Rotation() * RandomUtils::GetRandomRotationOffset(parameter.offsetRot);
+        pool->Borrow(
+            effectID,
+            EffectPool::Lent([self, effectID, parameter, position, rotation](Ref<Transform> effect) {
+                if (!effect)
+                    return;
+                if (!self)
+                {
+                    if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
+                        owner->Revert(effect);
+                    return;
+                }
+                effect->SetParent(nullptr);
+                effect->SetPosition(position);
+                effect->SetRotation(rotation);
+                const Ref<WeaponBulletBase> bullet = effect->Owner().GetComponent<WeaponBulletBase>();
+                if (!bullet)
+                {
+                    LogManager::Error(fmt::format(
+                        "Weapon bullet effect( {} ): lack of components<WeaponBulletBase>!", effectID));
+                    return;
+                }
+                self->ConfigureBullet(*bullet, parameter);
+            }));
     }
 }
 
-void WeaponBehaviour::AttachArrived(const Ref<Transform>& effect, int effectID, const EffectParameter& parameter)
+void WeaponBehaviour::AttachArrived(const Ref<Transform>& effect, int effectID,
+                                    const EffectParameter& parameter)
 {
     const Ref<WeaponBulletBase> bullet = effect->Owner().GetComponent<WeaponBulletBase>();
     if (!bullet)
     {
-        LogManager::Error(fmt::format("Weapon bullet effect( {} ): lack of components<WeaponBulletBase>!", effectID));
+        LogManager::Error(
+            fmt::format("Weapon bullet effect( {} ): lack of components<WeaponBulletBase>!", effectID));
         return;
     }
     const auto attached = m_AttachBullets.find(parameter.bulletID);

@@ -92,8 +92,8 @@ public:
     bool CheckExpend() const { return true; }
 
     bool GetCurrentUnit(int& index, WeaponUnitModule& unit) const;
-    /// The units that fire together from the current one: those of total 0 chain with the next. `index` is the
-    /// last of them; the current index stays on the first until the volley fires.
+    /// The units that fire together from the current one: those of total 0 chain with the next. `index` is
+    /// the last of them; the current index stays on the first until the volley fires.
     bool GetCurrentUnits(int& index, std::vector<WeaponUnitModule>& list) const;
     bool GetMapUnit(std::int32_t unitID, WeaponUnitModule& unit) const;
     bool IsLastUnit(int index) const;
@@ -150,10 +150,12 @@ private:
     bool FindSocket(int index, Engine::Ref<Engine::Transform>& socket) const;
     void AnimPlay(std::uint8_t animID);
     void Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module, std::uint32_t verifyID);
-    void BulletEffect(int effectID, const Engine::Ref<Engine::Transform>& socket, const EffectParameter& parameter);
+    void BulletEffect(int effectID, const Engine::Ref<Engine::Transform>& socket,
+                      const EffectParameter& parameter);
     /// Gives a spawned bullet its ids, team filter, range and target, then its row.
     void ConfigureBullet(WeaponBulletBase& bullet, const EffectParameter& parameter) const;
-    void AttachArrived(const Engine::Ref<Engine::Transform>& effect, int effectID, const EffectParameter& parameter);
+    void AttachArrived(const Engine::Ref<Engine::Transform>& effect, int effectID,
+                       const EffectParameter& parameter);
     void HandleSyncQueue();
     void CheckSyncTime(float deltaTime);
     SyncTarget Dequeue();
