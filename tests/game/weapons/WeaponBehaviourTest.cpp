@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponBehaviour.h"
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/weapons/WeaponBeams.h"
 #include "game/weapons/WeaponBullets.h"
 #include "game/weapons/WeaponOwner.h"
 #include "kernel/events/EventDispatcher.h"
@@ -14,19 +15,22 @@ namespace
 {
 
 constexpr int mc_Shot = 10;
+constexpr int mc_Laser = 11;
 constexpr std::uint32_t mc_Local = 9;
 constexpr std::uint32_t mc_Remote = 77;
 
 /// Weapon 3 fires one shot of bullet 1 after 0.1 s of a unit of 0.5 s. Weapon 4 chains unit 21 (total 0) with
 /// unit 22 (total 2). Weapon 5 runs at double speed with a unit of 3 s and an end animation of 1 s. Weapon 6
-/// ends a replay by itself after 2 s.
+/// ends a replay by itself after 2 s. Weapon 7 keeps a laser of range 20 on its socket.
 constexpr std::string_view mc_Weapons = R"([
     {"id": 3, "units": [{"unitID": 11, "delay": 0.1, "total": 0.5, "distance": 50,
                          "bullets": [{"bulletID": 1, "bulletCount": 1, "muzzleIndex": 0}]}]},
     {"id": 4, "units": [{"unitID": 21, "delay": 0, "total": 0, "bullets": [{"bulletID": 4, "bulletCount": 1}]},
                         {"unitID": 22, "delay": 0, "total": 2, "bullets": [{"bulletID": 4, "bulletCount": 1}]}]},
     {"id": 5, "speed": 2, "endAnimTime": 1, "units": [{"unitID": 31, "total": 3}]},
-    {"id": 6, "checkSyncEnd": true, "checkSyncTime": 2, "units": [{"unitID": 41, "total": 0.1}]}])";
+    {"id": 6, "checkSyncEnd": true, "checkSyncTime": 2, "units": [{"unitID": 41, "total": 0.1}]},
+    {"id": 7, "units": [{"unitID": 51, "total": 1, "distance": 20,
+                         "bullets": [{"bulletID": 3, "attach": true, "bulletCount": 1}]}]}])";
 
 class WeaponBehaviourTest : public WeaponWorldTest
 {
@@ -36,8 +40,14 @@ protected:
         Install(
             {R"("id": 1, "bulletEffect": 10, "impact": 1, "pierce": 1, "colliderMode": 2, "sphereRadius": 0.5,
                     "moveSpeed": 10, "piercePeriod": 0)",
+             R"("id": 3, "bulletEffect": 11, "impact": 1, "pierce": 1000, "colliderMode": 1, "rayAdvance": 1,
+                    "moveSpeed": 6000, "piercePeriod": 0)",
              R"("id": 4, "impact": 0, "moveSpeed": 0)"},
-            {{mc_Shot, "Shot", R"({"components": [{"$type": "WeaponBullet", "liveTime": 5}]})"}}, mc_Weapons);
+            {{mc_Shot, "Shot", R"({"components": [{"$type": "WeaponBullet", "liveTime": 5}]})"},
+             {mc_Laser, "Laser", R"({"components": [{"$type": "WeaponLaser",
+                  "linearNode": {"linearFX": "#beam", "impactFX": "#impact"}}],
+                  "children": [{"name": "Beam", "id": "beam"}, {"name": "Impact", "id": "impact"}]})"}},
+            mc_Weapons);
         ASSERT_TRUE(DataSOManager::Get<WeaponSOConfig>());
         PlayerSelfDatabase::SyncUserID(mc_Local);
         PlayerSelfDatabase::SyncInfluence(1);
@@ -184,6 +194,58 @@ TEST_F(WeaponBehaviourTest, AReplayThatIsNotEndedEndsItselfAfterTheCheckTime)
     EXPECT_TRUE(weapon->IsSyncing());
     StepFrames(4, 0.05);
     EXPECT_FALSE(weapon->IsSyncing());
+}
+
+TEST_F(WeaponBehaviourTest, AnAttachedBeamStaysOnItsSocketForTheAttackAndGoesBackOnce)
+{
+    const Entity opponent = Body({9.0f, 0.0f, 0.0f});
+    const Ref<WeaponBehaviour> weapon = Weapon(7, mc_Local);
+    const int free = Template(mc_Laser)->Count();
+    weapon->On();
+    StepFrames(2, 0.05);
+    ASSERT_EQ(weapon->AttachBullets().size(), 1u);
+    const Ref<WeaponLaser> laser =
+        Ref<WeaponLaser>(dynamic_cast<WeaponLaser*>(weapon->AttachBullets().front().Get()));
+    ASSERT_TRUE(laser);
+    EXPECT_EQ(laser->GetTransform().Parent(), weapon->m_Sockets.front()) << "on the socket";
+    EXPECT_EQ(laser->VerifyID(), 5001u);
+    EXPECT_NEAR(laser->CurrentLength(), 8.0f, 1e-3f);
+    EXPECT_FALSE(Hits(opponent).empty());
+
+    // The next unit gives the same beam a new verify id and a fresh budget.
+    StepFrames(20, 0.05);
+    ASSERT_EQ(weapon->AttachBullets().size(), 1u);
+    EXPECT_EQ(weapon->AttachBullets().front(), laser);
+    EXPECT_EQ(laser->VerifyID(), 5002u);
+    EXPECT_EQ(laser->Pierce(), 2) << "cleared at the shot, then counted in this frame and the last";
+    EXPECT_EQ(Template(mc_Laser)->Count(), free - 1);
+
+    // A beam that went back by itself leaves the weapon; the next unit borrows another.
+    laser->ForceRevert();
+    EXPECT_TRUE(weapon->AttachBullets().empty());
+    EXPECT_EQ(Template(mc_Laser)->Count(), free);
+    StepFrames(20, 0.05);
+    ASSERT_EQ(weapon->AttachBullets().size(), 1u);
+    EXPECT_EQ(Template(mc_Laser)->Count(), free - 1);
+
+    // The end of the attack gives it back, and destroying the weapon afterwards gives back nothing more.
+    weapon->Off(true);
+    EXPECT_TRUE(weapon->AttachBullets().empty());
+    EXPECT_EQ(Template(mc_Laser)->Count(), free);
+    DestroyNow(&weapon->Owner());
+    StepFrames(1, 0.05);
+    EXPECT_EQ(Template(mc_Laser)->Count(), free);
+}
+
+TEST_F(WeaponBehaviourTest, DestroyingAWeaponGivesItsBeamBack)
+{
+    const Ref<WeaponBehaviour> weapon = Weapon(7, mc_Local);
+    const int free = Template(mc_Laser)->Count();
+    weapon->On();
+    StepFrames(2, 0.05);
+    ASSERT_EQ(Template(mc_Laser)->Count(), free - 1);
+    DestroyNow(&weapon->Owner());
+    EXPECT_EQ(Template(mc_Laser)->Count(), free);
 }
 
 /// A turret whose yaw part carries its pitch part, both at rest along +z.
