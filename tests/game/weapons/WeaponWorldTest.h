@@ -37,6 +37,12 @@ protected:
     void Install(std::initializer_list<std::string_view> bullets, std::initializer_list<Effect> effects,
                  std::string_view weapons = "[]")
     {
+        InstallEffects(std::vector<Effect>(effects), std::vector<std::string_view>(bullets), weapons);
+    }
+
+    void InstallEffects(const std::vector<Effect>& effects, const std::vector<std::string_view>& bullets,
+                        std::string_view weapons = "[]")
+    {
         std::string rows = "[";
         for (const std::string_view members : bullets)
             rows += fmt::format(R"({}{{"$type": "{}", {}}})", rows.size() > 1 ? ", " : "",
