@@ -1,6 +1,11 @@
 #include "game/weapons/WeaponBehaviour.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/draw/render/DrawParamManager.h"
+#include "game/ground/IdentityComponents.h"
 #include "game/weapons/WeaponBeams.h"
 #include "game/weapons/WeaponBullets.h"
 #include "game/weapons/WeaponOwner.h"
@@ -84,9 +89,12 @@ protected:
             EXPECT_TRUE(report.ParseFromArray(frame.body.data(), static_cast<int>(frame.body.size())));
             EXPECT_EQ(report.userid(), mc_Local);
             units.push_back(report.unitid());
+            m_ReportTargets.push_back(report.uniqueid());
         }
         return units;
     }
+
+    std::vector<std::uint32_t> m_ReportTargets;
 };
 
 TEST_F(WeaponBehaviourTest, TheFirePadFiresTheLocalWeaponWhoseBulletStrikesAndReturns)
@@ -246,6 +254,36 @@ TEST_F(WeaponBehaviourTest, DestroyingAWeaponGivesItsBeamBack)
     ASSERT_EQ(Template(mc_Laser)->Count(), free - 1);
     DestroyNow(&weapon->Owner());
     EXPECT_EQ(Template(mc_Laser)->Count(), free);
+}
+
+TEST_F(WeaponBehaviourTest, AnAutomaticWeaponFiresAtATargetInRangeAndEndsWhenItIsGone)
+{
+    Connect();
+    Screen::SetResolution(1200, 800);
+    const Ref<SceneObject> eye = SceneObject::Create("Camera");
+    eye->SetTag(std::string(Camera::mc_MainTag));
+    eye->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5.0f;
+    const Entity opponent = Body({4.0f, 0.0f, 0.0f});
+    Entities().Add(opponent, UniqueIDComponent{5});
+    DrawParamManager::Born(Entities(), opponent, {.drawID = 1, .boundSize = Vector3(1.0f)});
+    PlayerSelfDatabase::SyncAutoAttack(true);
+
+    const Ref<WeaponBehaviour> weapon = Weapon(3, mc_Local);
+    ASSERT_TRUE(StepUntil([&] { return BulletIdentifyManager::GetCurrentID() == 5001u; }, 0.05));
+    EXPECT_EQ(weapon->TargetCache().uniqueID, 5u);
+    EXPECT_EQ(weapon->TargetCache().entity, opponent);
+    ASSERT_TRUE(StepUntil([&] { return !Hits(opponent).empty(); }, 0.05));
+
+    // Gone before the next shot: no bullet, and the attack's end is reported.
+    EntityRemoveManager::Remove(opponent);
+    StepFrames(12, 0.05);
+    EXPECT_EQ(BulletIdentifyManager::GetCurrentID(), 5001u);
+    EXPECT_EQ(Reports(), (std::vector<std::int32_t>{11, WeaponBehaviour::mc_EndUnitID}));
+    EXPECT_EQ(m_ReportTargets, (std::vector<std::uint32_t>{5, 0}));
+    PlayerSelfDatabase::SyncAutoAttack(false);
 }
 
 /// A turret whose yaw part carries its pitch part, both at rest along +z.
