@@ -57,6 +57,8 @@ protected:
             tables.Add(effect.name + ".prefab", effect.prefab);
         }
         pool += "]";
+        for (const auto& [address, bytes] : m_Extra)
+            tables.Add(address, bytes);
         tables.Table<AttributeSOConfig>("[]")
             .Table<BulletSOConfig>(rows)
             .Table<WeaponSOConfig>(weapons)
@@ -127,6 +129,8 @@ protected:
     static Quaternion AlongX() { return FromEuler(0.0f, 90.0f, 0.0f); }
 
     Ref<EffectPoolManager> m_Pools;
+    /// Further content files, by address.
+    std::vector<std::pair<std::string, std::string>> m_Extra;
 };
 
 } // namespace Orvane::Tests
