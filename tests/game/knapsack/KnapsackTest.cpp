@@ -216,5 +216,32 @@ TEST_F(KnapsackTest, ReplacedSlotsLeaveNoStaleIndexAndSwopsKeepTheIndexExact)
     EXPECT_EQ(KnapsackManager::SlotCount(), 2) << "no slots keeps the old ones";
 }
 
+/// An item whose kind becomes known only after it was added, as when its row arrives late.
+class LateItem final : public KnapsackItemBase
+{
+public:
+    void Learn(KnapsackItemType type) { m_ItemType = type; }
+};
+
+TEST_F(KnapsackTest, ASlotLeavesTheListItWasRegisteredUnderWhenItsItemLearnsItsKindLate)
+{
+    Install(2);
+    const auto item = std::make_shared<LateItem>();
+    ASSERT_TRUE(KnapsackManager::AddItem(1, 0, item, 1));
+    item->Learn(KnapsackItemType::Device);
+    EXPECT_TRUE(KnapsackManager::RemoveItem(0, 1));
+    EXPECT_TRUE(KnapsackManager::SlotsOf(KnapsackItemType::Tool).empty());
+    EXPECT_TRUE(KnapsackManager::SlotsOf(KnapsackItemType::Device).empty());
+
+    // A swop moves the registration under the kind the item has by then.
+    const auto other = std::make_shared<LateItem>();
+    ASSERT_TRUE(KnapsackManager::AddItem(2, 0, other, 1));
+    other->Learn(KnapsackItemType::Food);
+    KnapsackManager::SwopSlot(0, 1);
+    EXPECT_TRUE(KnapsackManager::SlotsOf(KnapsackItemType::Tool).empty());
+    EXPECT_EQ(KnapsackManager::SlotsOf(KnapsackItemType::Food),
+              (std::vector<KnapsackSlot*>{KnapsackManager::GetItem(1)}));
+}
+
 } // namespace
 } // namespace Orvane::Tests

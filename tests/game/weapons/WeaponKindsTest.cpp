@@ -18,13 +18,14 @@ enum Kind : int
     Curved = 24,
     Pulse = 25,
     Lineation = 26,
+    Cluster = 27,
 };
 
 class WeaponKindsTest : public WeaponWorldTest
 {
 protected:
     /// Row 1 strikes once with a small sphere at speed 10; row 2 strikes every body within 3 at once and
-    /// stands still; row 3 strikes twice; row 4 never strikes.
+    /// stands still; row 3 strikes twice; row 4 never strikes; row 5 is a laser's ray.
     void SetUp() override
     {
         Install(
@@ -34,7 +35,9 @@ protected:
                     "piercePeriod": 100)",
              R"("id": 3, "impact": 1, "pierce": 2, "colliderMode": 2, "sphereRadius": 0.5, "moveSpeed": 10,
                     "piercePeriod": 0)",
-             R"("id": 4, "impact": 0, "moveSpeed": 10)"},
+             R"("id": 4, "impact": 0, "moveSpeed": 10)",
+             R"("id": 5, "impact": 1, "pierce": 1000, "colliderMode": 1, "rayAdvance": 1, "moveSpeed": 6000,
+                    "piercePeriod": 0)"},
             {{Delayed, "Delayed", R"({"components": [{"$type": "WeaponBullet", "delayRevert": true,
                       "delayRevertTime": 0.5, "renderNode": "#body"}], "children": [{"name": "Body", "id": "body"}]})"},
              {Trailing, "Trailing", R"({"components": [{"$type": "WeaponTrailing", "liveTime": 0.5,
@@ -47,7 +50,14 @@ protected:
              {Pulse, "Pulse", R"({"components": [{"$type": "WeaponPulsewave", "fadeOutInterval": 200,
                       "fadeOutSpeed": 1}, {"$type": "MeshRenderer"}]})"},
              {Lineation, "Lineation",
-              R"({"components": [{"$type": "WeaponLineation", "delayRevert": false}]})"}});
+              R"({"components": [{"$type": "WeaponLineation", "delayRevert": false}]})"},
+             {Cluster, "Cluster", R"({"components": [{"$type": "WeaponClusterLaser", "viewport": false,
+                  "attackRadius": 10, "attackPeriod": 0.5, "lasers": ["#a", "#b", "#c"],
+                  "linearNode": {"linearFX": "#beam", "impactFX": "#impact"}}],
+                  "children": [{"name": "Beam", "id": "beam"}, {"name": "Impact", "id": "impact"},
+                               {"name": "A", "id": "a", "components": [{"$type": "EntityScaleTracker"}]},
+                               {"name": "B", "id": "b", "components": [{"$type": "EntityScaleTracker"}]},
+                               {"name": "C", "id": "c", "components": [{"$type": "EntityScaleTracker"}]}]})"}});
     }
 
     template <class Kind>
@@ -163,6 +173,42 @@ TEST_F(WeaponKindsTest, ALineWithoutDelayGoesBackTheFrameAfterTheRelease)
     EXPECT_TRUE(line->IsLent()) << "the frame of the release";
     StepFrames(1, 0.05);
     EXPECT_FALSE(line->IsLent());
+}
+
+TEST_F(WeaponKindsTest, AClusterLaserLinksItsIdleBeamsToTheNextTargetsNearItsEnd)
+{
+    const Entity main = Body({9.0f, 0.0f, 0.0f});
+    const Entity tracked = Body({7.5f, 0.0f, 4.0f});
+    const Entity candidates[] = {Body({7.5f, 4.0f, 0.0f}), Body({7.5f, -4.0f, 0.0f}),
+                                 Body({7.5f, 0.0f, -4.0f})};
+    StepFrames(3, 0.05);
+    const Ref<WeaponClusterLaser> laser =
+        Borrow<WeaponClusterLaser>(Cluster, Vector3(0.0f), AlongX(), [](WeaponClusterLaser& lent) {
+            lent.Signature(5, 7, 555);
+            lent.SetDistance(20.0f);
+            lent.RefreshConfig();
+        });
+    ASSERT_TRUE(laser);
+    ASSERT_EQ(laser->m_Lasers.size(), 3u);
+    laser->m_Lasers[0]->Track(tracked);
+    StepFrames(2, 0.05);
+
+    Entity targets[3];
+    for (int index = 0; index < 3; ++index)
+        EXPECT_FALSE(laser->m_Lasers[static_cast<std::size_t>(index)]->IsIdle(1000.0f, targets[index]))
+            << index;
+    EXPECT_EQ(targets[0], tracked) << "a beam in range keeps its target";
+    for (const Entity target : {targets[1], targets[2]})
+    {
+        EXPECT_NE(target, main);
+        EXPECT_NE(target, tracked);
+        EXPECT_TRUE(std::ranges::find(candidates, target) != std::end(candidates));
+    }
+    EXPECT_NE(targets[1], targets[2]);
+    EXPECT_EQ(laser->Targets().size(), 3u);
+    EXPECT_EQ(Hits(main).size(), 2u) << "the main beam strikes every frame; the linked ones do not";
+    for (const Entity candidate : candidates)
+        EXPECT_TRUE(Hits(candidate).empty());
 }
 
 TEST_F(WeaponKindsTest, APopupBulletTurnsAtTheEdgeOfItsDepthRange)
