@@ -2,10 +2,10 @@
 
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
+#include "engine/physics/Bodies.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
-#include "game/core/physics/StatefulUtils.h"
 #include "game/effects/EffectComponents.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/BulletTag.h"
@@ -59,7 +59,8 @@ constexpr DamageOptions StatusOptions[] = {
     DamageOptions::Heal,    DamageOptions::ChangeSpeed, DamageOptions::Dizziness, DamageOptions::Knockback,
     DamageOptions::Silence, DamageOptions::Sustained,   DamageOptions::Turned};
 
-/// What every clone of one request receives, computed once.
+/// What every clone of one request receives, computed once. The clone is given all its new components in
+/// one structural change, and then their values.
 struct CloneSetUp
 {
     LocalTransform local;
@@ -69,24 +70,55 @@ struct CloneSetUp
     float distance = 0.0f;
     SpeedComponent speed;
     BulletParamComponent param;
+    StatefulUtils::ColliderParam collider;
+    ColliderBlob shape;
+    ComponentTypes types;
+
+    void Prepare()
+    {
+        types = {ComponentType::Of<UniqueIDComponent>(), ComponentType::Of<VerifyIDComponent>(),
+                 ComponentType::Of<SpeedComponent>(),    ComponentType::Of<MoveForwardTag>(),
+                 ComponentType::Of<DrawMeshComponent>(), ComponentType::Of<BulletParamComponent>()};
+        if (duration > 0.0f)
+            types.push_back(ComponentType::Of<TimeLiveComponent>());
+        if (distance > 0.0f)
+            types.push_back(ComponentType::Of<EffectDistanceComponent>());
+        if (collider.mode == CollisionMode::None)
+            return;
+        // What the body recipe adds, so that it only sets values.
+        for (const ComponentType type :
+             {ComponentType::Of<BodyVelocity>(), ComponentType::Of<BodyMass>(),
+              ComponentType::Of<BodyGravityFactor>(), ComponentType::Of<BodyWorldIndex>(),
+              ComponentType::Of<CollisionBufElement>(), ComponentType::Of<StatefulCollisionEvent>()})
+            types.push_back(type);
+        if (shape)
+            types.push_back(ComponentType::Of<BodyCollider>());
+    }
 
     void Apply(EntityManager& entities, Entity clone) const
     {
-        entities.Add(clone, local);
-        entities.Add(clone, world);
-        entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
-        entities.Add(clone, VerifyIDComponent{verifyID});
+        entities.Add(clone, ComponentTypeSpan(types));
+        entities.Set(clone, local);
+        entities.Set(clone, world);
+        entities.Set(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+        entities.Set(clone, VerifyIDComponent{verifyID});
         if (duration > 0.0f)
-            entities.Add(clone, TimeLiveComponent{.time = 0.0f, .duration = duration});
+            entities.Set(clone, TimeLiveComponent{.time = 0.0f, .duration = duration});
         if (distance > 0.0f)
         {
-            entities.Add(clone, EffectDistanceComponent{
+            entities.Set(clone, EffectDistanceComponent{
                                     .limitDist = distance, .moveDist = 0.0f, .lastPosition = local.position});
         }
-        entities.Add(clone, speed);
-        entities.Add<MoveForwardTag>(clone);
-        entities.Add(clone, DrawMeshComponent{});
-        entities.Add(clone, param);
+        entities.Set(clone, speed);
+        entities.Set(clone, param);
+        if (collider.mode == CollisionMode::None)
+            return;
+        if (shape)
+            StatefulUtils::AddCollider(entities, clone, shape);
+        // The body and the event buffers, without a second shape.
+        StatefulUtils::ColliderParam bodyOnly = collider;
+        bodyOnly.mode = CollisionMode::Ray;
+        StatefulUtils::CollisionSrc(entities, clone, bodyOnly, 0);
     }
 };
 
@@ -222,21 +254,17 @@ void EntityBulletPool::AddPhysicsData(EntityManager& entities, std::span<const E
 {
     // One immutable shape serves every clone.
     const StatefulUtils::ColliderParam param = ColliderOf(row, scale, filter);
-    const ColliderBlob collider = StatefulUtils::CreateCollider(param, false);
+    const ColliderBlob shape = StatefulUtils::CreateCollider(param, false);
     StatefulUtils::ColliderParam bodyOnly = param;
+    bodyOnly.mode = CollisionMode::Ray;
     for (const Entity clone : clones)
     {
         if (!entities.Exists(clone))
             continue;
-        if (!collider)
-        {
-            StatefulUtils::CollisionSrc(entities, clone, param, 0);
-            continue;
-        }
-        StatefulUtils::AddCollider(entities, clone, collider);
-        // The body and the event buffers, without a second shape.
-        bodyOnly.mode = CollisionMode::Ray;
-        StatefulUtils::CollisionSrc(entities, clone, bodyOnly, 0);
+        if (shape)
+            StatefulUtils::AddCollider(entities, clone, shape);
+        StatefulUtils::CollisionSrc(entities, clone,
+                                    shape || param.mode == CollisionMode::None ? bodyOnly : param, 0);
     }
 }
 
@@ -269,7 +297,7 @@ void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& par
                              const BulletSOData& row, const SingleFunc& singleFunc,
                              const MultiFunc& multiFunc)
 {
-    const Template& bulletTemplate = GetTemplate(parameter.bulletID);
+    Template& bulletTemplate = GetTemplate(parameter.bulletID);
     const float scale = parameter.scale * row.scaleFactor;
     CloneSetUp setUp;
     setUp.local = LocalTransform{parameter.position, parameter.rotation, scale};
@@ -285,7 +313,9 @@ void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& par
                                        .pierce = row.pierce,
                                        .bounce = row.bounce,
                                        .damageData = GenerateDamageResult(parameter, row)};
-    const CollisionFilter filter = StatefulUtils::ConvertTeamEffectFilter(parameter.influence);
+    setUp.collider = ColliderOf(row, scale, StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    setUp.shape = bulletTemplate.Shape(setUp.collider);
+    setUp.Prepare();
 
     if (parameter.bulletCount >= 2)
     {
@@ -294,7 +324,6 @@ void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& par
             return;
         for (const Entity clone : clones)
             setUp.Apply(entities, clone);
-        AddPhysicsData(entities, clones, row, scale, filter);
         if (multiFunc)
         {
             const CommandBuffer commands;
@@ -308,13 +337,24 @@ void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& par
     if (!bulletTemplate.Clone(entities, clone))
         return;
     setUp.Apply(entities, clone);
-    AddPhysicsData(entities, clone, row, scale, filter);
     if (singleFunc)
     {
         const CommandBuffer commands;
         singleFunc(commands, clone);
         commands.Playback(entities);
     }
+}
+
+const ColliderBlob& EntityBulletPool::Template::Shape(const StatefulUtils::ColliderParam& param)
+{
+    for (const Collider& cached : m_Colliders)
+    {
+        if (cached.scale == param.scale && cached.filter == param.filter)
+            return cached.shape;
+    }
+    // Bullets of one row differ only by their scale and team, which keeps this list short.
+    return m_Colliders.emplace_back(param.scale, param.filter, StatefulUtils::CreateCollider(param, false))
+        .shape;
 }
 
 } // namespace Orvane

@@ -5,6 +5,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/CollisionFilter.h"
 #include "game/combat/DamageComponents.h"
+#include "game/core/physics/StatefulUtils.h"
 #include "game/data/BulletSOConfig.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace Orvane
 {
@@ -76,9 +78,20 @@ public:
         std::int32_t ID() const { return m_ID; }
         Engine::Entity Bullet() const { return m_Entity; }
 
+        /// The row's shape at one scale and team, made once and shared by the clones.
+        const Engine::ColliderBlob& Shape(const StatefulUtils::ColliderParam& param);
+
     private:
+        struct Collider
+        {
+            float scale = 0.0f;
+            Engine::CollisionFilter filter;
+            Engine::ColliderBlob shape;
+        };
+
         std::int32_t m_ID = -1;
         Engine::Entity m_Entity;
+        std::vector<Collider> m_Colliders;
     };
 
     static void Initialize() {}
