@@ -9,7 +9,6 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {

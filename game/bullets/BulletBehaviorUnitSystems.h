@@ -4,7 +4,6 @@
 #include "game/bullets/BulletComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {

@@ -7,7 +7,6 @@
 #include "game/ground/BulletTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {

@@ -43,7 +43,7 @@ public:
 protected:
     std::string DataFilename() const override { return std::string(mc_Filename); }
     /// The row's texts "popularity" and "upgradeExp", integers separated by ";".
-    void AddData(int id, const Json& row) override;
+    void AddData(int id, const Engine::Json& row) override;
 
 private:
     const Data* Common() const;

@@ -11,6 +11,8 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 std::vector<DataSOJson> KnapsackItemSOData::JsonFiles() const
 {
     return {{&TypeOf<ToolItemData>(), "tb_itemtools"},

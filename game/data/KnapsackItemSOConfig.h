@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/base/Action.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "kernel/data/DataSOConfigBase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,11 +162,11 @@ struct DeviceItemData : KnapsackItemSOData
 struct KnapsackItemSOConfig : DataSOConfigBase<KnapsackItemSOData>
 {
     /// The kind that `AddData` appends next; an editor's choice, not stored.
-    const Type* itemType = nullptr;
+    const Engine::Type* itemType = nullptr;
     /// What every player starts with: item id to count.
-    OrderedMap<std::int32_t, std::int32_t> initialItem;
+    Engine::OrderedMap<std::int32_t, std::int32_t> initialItem;
     /// The language id of each kind's name.
-    OrderedMap<KnapsackItemType, std::int32_t> languages;
+    Engine::OrderedMap<KnapsackItemType, std::int32_t> languages;
 
     std::string_view InspectorName() const override { return "背包道具"; }
 
@@ -172,8 +174,8 @@ struct KnapsackItemSOConfig : DataSOConfigBase<KnapsackItemSOData>
     void AddData() override;
 
     /// In the map's order; nothing for a null callback.
-    void ForEachInitialItems(const Action<std::int32_t, std::int32_t>& func) const;
-    void ForEachTypes(const Action<KnapsackItemType, std::int32_t>& func) const;
+    void ForEachInitialItems(const Engine::Action<std::int32_t, std::int32_t>& func) const;
+    void ForEachTypes(const Engine::Action<KnapsackItemType, std::int32_t>& func) const;
     /// The text of the kind's name; empty when the kind has no language id.
     std::string GetTypeName(KnapsackItemType type) const;
 
@@ -181,7 +183,7 @@ struct KnapsackItemSOConfig : DataSOConfigBase<KnapsackItemSOData>
 
 private:
     /// The kinds on offer for `itemType`.
-    static std::vector<const Type*> GetItemClasses();
+    static std::vector<const Engine::Type*> GetItemClasses();
 };
 
 /// A row of the app's general item list.

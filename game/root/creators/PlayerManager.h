@@ -11,7 +11,6 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerTag.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +53,7 @@ public:
     {
     }
     /// The callback is never called here.
-    static void CreatePlayer(std::int32_t /*playerID*/, const Action<Engine::Entity>& /*callback*/) {}
+    static void CreatePlayer(std::int32_t /*playerID*/, const Engine::Action<Engine::Entity>& /*callback*/) {}
     static void FillPlayerSkills(const std::vector<std::int32_t>& /*skillIDs*/) {}
     static void PlayerSkillEnd(std::int32_t /*skillID*/) {}
     static void PlayerSkillPut(std::int32_t /*skillID*/) {}

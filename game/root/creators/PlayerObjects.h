@@ -7,7 +7,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -20,7 +19,7 @@ namespace Orvane
 class PlayerEntityLinker final : public Engine::Component
 {
 public:
-    using EntityFunc = Action<Engine::EntityManager&, Engine::Entity>;
+    using EntityFunc = Engine::Action<Engine::EntityManager&, Engine::Entity>;
 
     Engine::Entity GetEntity() const { return m_Entity; }
     std::uint32_t UniqueID() const { return m_UniqueID; }
@@ -74,7 +73,7 @@ private:
     static inline Engine::Ref<PlayerMaker> ms_Instance;
 
     Engine::Entity m_Entity;
-    Action<Engine::Entity> m_Made;
+    Engine::Action<Engine::Entity> m_Made;
 
     ORVANE_TYPE(PlayerMaker, Component, m_PlayerID)
 };

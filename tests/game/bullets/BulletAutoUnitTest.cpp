@@ -14,6 +14,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 

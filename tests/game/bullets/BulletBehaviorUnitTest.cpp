@@ -14,6 +14,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 class BulletBehaviorUnitTest : public GameWorldTest
 {
 protected:

@@ -22,6 +22,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 class BulletBorrowTest : public GameWorldTest
 {
 protected:

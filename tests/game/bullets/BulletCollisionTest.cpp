@@ -29,6 +29,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 class BulletCollisionTest : public GameWorldTest
 {
 protected:

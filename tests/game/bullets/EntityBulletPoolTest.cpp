@@ -34,6 +34,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 using Pool = EntityBulletPool;
 
 /// A mark that borrow callbacks add.

@@ -12,6 +12,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 using testing::ElementsAre;
 using testing::Pair;
 

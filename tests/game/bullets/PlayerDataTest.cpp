@@ -8,6 +8,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 class PlayerDataTest : public KernelTest
 {
 protected:

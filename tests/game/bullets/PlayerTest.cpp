@@ -23,6 +23,8 @@ namespace Orvane::Tests
 namespace
 {
 
+using namespace Engine;
+
 class PlayerTest : public GameWorldTest
 {
 protected:
