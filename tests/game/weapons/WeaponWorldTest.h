@@ -46,7 +46,7 @@ protected:
         std::string rows = "[";
         for (const std::string_view members : bullets)
             rows += fmt::format(R"({}{{"$type": "{}", {}}})", rows.size() > 1 ? ", " : "",
-                                TypeOf<BulletNoneData>().fullName, members);
+                                Engine::TypeOf<BulletNoneData>().fullName, members);
         rows += "]";
         std::string pool = "[";
         TestTables tables;
@@ -67,7 +67,7 @@ protected:
             .Install(m_Content.Path());
         SystemConfig::Initialize();
         AddressManager::Initialize();
-        m_Pools = SceneObject::Create("Pools")->AddComponent<EffectPoolManager>();
+        m_Pools = Engine::SceneObject::Create("Pools")->AddComponent<EffectPoolManager>();
         m_Pools->databaseName = "Effects";
         EffectPoolManager::Initialize();
         ASSERT_TRUE(StepUntil([] { return static_cast<bool>(EffectPoolManager::DefaultPool()); }));
@@ -88,11 +88,13 @@ protected:
 
     /// A copy of effect `id`, lent with `setUp` run on it before it is active.
     template <class Kind>
-    static Ref<Kind> Borrow(int id, const Vector3& position, const Quaternion& rotation,
-                            const std::function<void(Kind&)>& setUp)
+    static Engine::Ref<Kind> Borrow(int id, const Engine::Vector3& position,
+                                    const Engine::Quaternion& rotation,
+                                    const std::function<void(Kind&)>& setUp)
     {
-        Ref<Kind> lent;
-        EffectPoolManager::DefaultPool()->Borrow(id, EffectPool::Lent([&](Ref<Transform> copy) {
+        Engine::Ref<Kind> lent;
+        EffectPoolManager::DefaultPool()->Borrow(id,
+                                                 EffectPool::Lent([&](Engine::Ref<Engine::Transform> copy) {
                                                      copy->SetPosition(position);
                                                      copy->SetRotation(rotation);
                                                      lent = copy->Owner().GetComponent<Kind>();
@@ -103,12 +105,13 @@ protected:
     }
 
     /// A still sphere body of radius 1, an opponent of the local player unless told otherwise.
-    static Entity Body(const Vector3& position, bool opponent = true, float radius = 1.0f)
+    static Engine::Entity Body(const Engine::Vector3& position, bool opponent = true, float radius = 1.0f)
     {
-        const Entity entity =
-            Entities().Create(LocalTransform{.position = position},
-                              LocalToWorld{TRS(position, Quaternion(1, 0, 0, 0), Vector3(1.0f))},
-                              BodyCollider{ColliderShape::Create(SphereGeometry{.radius = radius})});
+        const Engine::Entity entity = Entities().Create(
+            Engine::LocalTransform{.position = position},
+            Engine::LocalToWorld{
+                Engine::TRS(position, Engine::Quaternion(1, 0, 0, 0), Engine::Vector3(1.0f))},
+            Engine::BodyCollider{Engine::ColliderShape::Create(Engine::SphereGeometry{.radius = radius})});
         Entities().Add<RemoveTag>(entity);
         Entities().SetEnabled<RemoveTag>(entity, false);
         if (opponent)
@@ -116,19 +119,20 @@ protected:
         return entity;
     }
 
-    static std::vector<DamageResult> Hits(Entity entity)
+    static std::vector<DamageResult> Hits(Engine::Entity entity)
     {
         std::vector<DamageResult> hits;
-        if (const Buffer<HitBufElement>* buffer = Entities().Find<Buffer<HitBufElement>>(entity))
+        if (const Engine::Buffer<HitBufElement>* buffer =
+                Entities().Find<Engine::Buffer<HitBufElement>>(entity))
             for (const HitBufElement& hit : *buffer)
                 hits.push_back(hit.data);
         return hits;
     }
 
     /// Facing +x: a quarter turn about y.
-    static Quaternion AlongX() { return FromEuler(0.0f, 90.0f, 0.0f); }
+    static Engine::Quaternion AlongX() { return Engine::FromEuler(0.0f, 90.0f, 0.0f); }
 
-    Ref<EffectPoolManager> m_Pools;
+    Engine::Ref<EffectPoolManager> m_Pools;
     /// Further content files, by address.
     std::vector<std::pair<std::string, std::string>> m_Extra;
 };
