@@ -218,6 +218,17 @@ TEST_F(KnapsackTest, ReplacedSlotsLeaveNoStaleIndexAndSwopsKeepTheIndexExact)
     EXPECT_EQ(KnapsackManager::SlotCount(), 2) << "no slots keeps the old ones";
 }
 
+TEST_F(KnapsackTest, AnItemGoneBeforeItsRowArrivesIsLeftAlone)
+{
+    Install(1);
+    DataSOManager::Exit();
+    auto early = std::make_unique<KnapsackItemBase>(1);
+    const KnapsackItemBase kept(2);
+    early.reset();
+    ASSERT_TRUE(StepUntil([&] { return kept.MaxStack() == 5; }));
+    EXPECT_EQ(kept.ItemType(), KnapsackItemType::Tool);
+}
+
 /// An item whose kind becomes known only after it was added, as when its row arrives late.
 class LateItem final : public KnapsackItemBase
 {

@@ -247,6 +247,28 @@ TEST_F(WeaponBehaviourTest, AnAttachedBeamStaysOnItsSocketForTheAttackAndGoesBac
     EXPECT_EQ(Template(mc_Laser)->Count(), free);
 }
 
+TEST_F(WeaponBehaviourTest, AWeaponDestroyedWhileItsBulletRowLoadsSpawnsNothing)
+{
+    for (const bool destroyed : {false, true})
+    {
+        ASSERT_TRUE(DataSOManager::Get<WeaponSOConfig>());
+        const Ref<WeaponBehaviour> weapon = Weapon(3, mc_Local);
+        const int free = Template(mc_Shot)->Count();
+        const std::uint32_t before = BulletIdentifyManager::GetCurrentID();
+        DataSOManager::Exit();
+        weapon->On();
+        ASSERT_TRUE(StepUntil([&] { return BulletIdentifyManager::GetCurrentID() == before + 1; }, 0.05));
+        EXPECT_EQ(Template(mc_Shot)->Count(), free) << "the row is still on its way";
+        weapon->Stop(mc_Local);
+        if (destroyed)
+            DestroyNow(&weapon->Owner());
+        StepFrames(20, 0.05);
+        EXPECT_EQ(Template(mc_Shot)->Count(), destroyed ? free : free - 1) << destroyed;
+        if (!destroyed)
+            DestroyNow(&weapon->Owner());
+    }
+}
+
 TEST_F(WeaponBehaviourTest, DestroyingAWeaponGivesItsBeamBack)
 {
     const Ref<WeaponBehaviour> weapon = Weapon(7, mc_Local);
