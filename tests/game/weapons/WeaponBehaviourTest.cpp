@@ -28,7 +28,8 @@ constexpr std::uint32_t mc_Remote = 77;
 
 /// Weapon 3 fires one shot of bullet 1 after 0.1 s of a unit of 0.5 s. Weapon 4 chains unit 21 (total 0) with
 /// unit 22 (total 2). Weapon 5 runs at double speed with a unit of 3 s and an end animation of 1 s. Weapon 6
-/// ends a replay by itself after 2 s. Weapon 7 keeps a laser of range 20 on its socket.
+/// ends a replay by itself after 2 s. Weapon 7 keeps a laser of range 20 on its socket. Weapon 8 chains unit
+/// 61, which waits 0.2 s, with unit 62.
 constexpr std::string_view mc_Weapons = R"([
     {"id": 3, "units": [{"unitID": 11, "delay": 0.1, "total": 0.5, "distance": 50,
                          "bullets": [{"bulletID": 1, "bulletCount": 1, "muzzleIndex": 0}]}]},
@@ -37,7 +38,9 @@ constexpr std::string_view mc_Weapons = R"([
     {"id": 5, "speed": 2, "endAnimTime": 1, "units": [{"unitID": 31, "total": 3}]},
     {"id": 6, "checkSyncEnd": true, "checkSyncTime": 2, "units": [{"unitID": 41, "total": 0.1}]},
     {"id": 7, "units": [{"unitID": 51, "total": 1, "distance": 20,
-                         "bullets": [{"bulletID": 3, "attach": true, "bulletCount": 1}]}]}])";
+                         "bullets": [{"bulletID": 3, "attach": true, "bulletCount": 1}]}]},
+    {"id": 8, "units": [{"unitID": 61, "delay": 0.2, "total": 0, "bullets": [{"bulletID": 4, "bulletCount": 1}]},
+                        {"unitID": 62, "delay": 0, "total": 1, "bullets": [{"bulletID": 4, "bulletCount": 1}]}]}])";
 
 class WeaponBehaviourTest : public WeaponWorldTest
 {
@@ -155,6 +158,20 @@ TEST_F(WeaponBehaviourTest, ChainedUnitsFireTogetherAndTheGroupIsTimedByItsLast)
     weapon->Stop(mc_Local);
     ASSERT_TRUE(StepUntil([&] { return !weapon->IsEnabled(); }, 0.05));
     EXPECT_EQ(Reports(), std::vector<std::int32_t>{WeaponBehaviour::mc_EndUnitID});
+}
+
+TEST_F(WeaponBehaviourTest, AChainedUnitWithADelayFiresWithTheOthersOnceItsDelayIsOver)
+{
+    Connect();
+    const Ref<WeaponBehaviour> weapon = Weapon(8, mc_Local);
+    weapon->On();
+    StepFrames(3, 0.05);
+    EXPECT_EQ(BulletIdentifyManager::GetCurrentID(), 5000u) << "the group waits for its first unit";
+    EXPECT_EQ(weapon->CurrentIndex(), 0) << "and stays on it while it waits";
+    StepFrames(1, 0.05);
+    EXPECT_EQ(BulletIdentifyManager::GetCurrentID(), 5002u);
+    EXPECT_EQ(weapon->CurrentIndex(), 1);
+    EXPECT_EQ(Reports(), (std::vector<std::int32_t>{61, 62}));
 }
 
 TEST_F(WeaponBehaviourTest, ARemoteCopyReplaysAtTheLocalPaceAndSendsNothing)
