@@ -30,9 +30,9 @@ using MemberList =
     SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
                EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
                GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem, AttributeSystem,
-               EffectPoolSystem, EffectSimpleBorrowSystem, HitEffectSystem, SyncObjAddCleanupSystem,
-               InputManageSystem, InputCollectSystem, MouseClickSystem, MousePickSystem, HealthManageSystem,
-               InfluenceManageSystem, BulletBorrowSystem>;
+               EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, HitEffectSystem,
+               SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
+               MousePickSystem, HealthManageSystem, InfluenceManageSystem, BulletBorrowSystem>;
 
 } // namespace
 
