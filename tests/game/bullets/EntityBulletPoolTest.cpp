@@ -343,5 +343,50 @@ TEST_F(EntityBulletPoolTest, ARequestMadeWhileTheTableLoadsSpawnsFromAFullTempla
     }
 }
 
+/// A thousand bullets of every kind, borrowed and released by their lifetime, leave only the templates.
+class BulletRoundsTest : public GameWorldTest
+{
+};
+
+TEST_F(BulletRoundsTest, BulletsOfEveryKindComeAndGoWithoutLeavingAnything)
+{
+    const std::vector<const Type*> kinds = BulletSOConfig::GetBulletClasses();
+    std::string rows = "[";
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+        rows += fmt::format(R"({}{{"$type": "{}", "id": {}, "colliderMode": "{}", "sphereRadius": 0.3}})",
+                            kind == 0 ? "" : ", ", kinds[kind]->fullName, kind + 1,
+                            kind % 3 == 0   ? "None"
+                            : kind % 3 == 1 ? "Sphere"
+                                            : "Box");
+    rows += "]";
+    TestTables().Table<AttributeSOConfig>("[]").Table<BulletSOConfig>(rows).Install(m_Content.Path());
+    CoreWorld();
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    ASSERT_NE(DataSOManager::Get<BulletSOConfig>(), nullptr);
+    const EntityQuery bullets(Entities(),
+                              QueryDescription{.all = {ComponentType::Of<BulletParamComponent>()}});
+    Frame();
+    const int before = Entities().Count();
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+    {
+        for (int round = 0; round < 1000; ++round)
+        {
+            EntityBulletPool::BorrowBullets({.influence = 1,
+                                             .bulletCount = static_cast<std::int16_t>(round % 2 + 1),
+                                             .bulletID = static_cast<std::int32_t>(kind + 1),
+                                             .duration = 0.01f,
+                                             .scale = 1.0f});
+        }
+    }
+    EXPECT_EQ(bullets.Count(), static_cast<int>(kinds.size()) * 1500);
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_EQ(bullets.Count(), 0);
+    EXPECT_EQ(Entities().Count(), before + static_cast<int>(kinds.size()));
+    EntityBulletPool::RemoveTemplates();
+    Frame();
+    EXPECT_EQ(Entities().Count(), before);
+}
+
 } // namespace
 } // namespace Orvane::Tests
