@@ -10,6 +10,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
+#include "kernel/data/local/CoreDatabase.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/callbacks/CallbackDispatcher.h"
 #include "tests/support/SceneTest.h"
@@ -36,6 +37,7 @@ protected:
     ~KernelTest() override
     {
         TimerManager::Clear();
+        CoreDatabase::Exit();
         EventDispatcher::Exit();
         CallbackDispatcher::Exit();
         JsonAddressParser::Clear();
