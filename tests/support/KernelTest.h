@@ -43,6 +43,9 @@ protected:
         JsonAddressParser::Clear();
         DataSOManager::Exit();
         AddressManager::Exit();
+        // The exit keeps these two, which the app sets once in its content update.
+        AddressManager::SetUpgrade(false);
+        AddressManager::SetLoadUrl({});
         SystemSwitch::Exit();
         SystemParameter::Exit();
         // Last but the log: whatever asks for a folder after this fixes it anew, in the old home.

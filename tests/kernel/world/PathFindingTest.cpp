@@ -3,7 +3,7 @@
 #include "kernel/world/PathFindManager.h"
 #include "kernel/world/PathFindUtils.h"
 #include "tests/support/KernelTest.h"
-#include "tests/support/PathFindManagerReset.h"
+#include "tests/support/ProcessReset.h"
 #include "tests/support/TestTables.h"
 
 #include <set>
@@ -64,7 +64,7 @@ class PathFindingTest : public KernelTest
 protected:
     ~PathFindingTest() override
     {
-        PathFindManagerReset::Forget();
+        ProcessReset::PathGrid();
         GridsManager<std::shared_ptr<Ground>>::Exit();
     }
 };
