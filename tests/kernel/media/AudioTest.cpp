@@ -53,6 +53,10 @@ protected:
             handle.Release();
         }
         AudioManager::Exit();
+        // The switches and the overlap limit outlast the exit; a new app starts with music, sound and five.
+        AudioManager::MusicOn();
+        AudioManager::SoundOn();
+        AudioManager::RegisterSoundLimit(5);
         Ticks().clear();
         MediaTest::TearDown();
     }
