@@ -17,6 +17,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 namespace
 {
 

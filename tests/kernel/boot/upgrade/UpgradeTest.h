@@ -22,7 +22,7 @@ protected:
 
     UpgradeTest()
     {
-        Device::SetApplicationVersion("2.4.17");
+        Engine::Device::SetApplicationVersion("2.4.17");
         BuildIn("SystemSwitch", "ReleaseMode:true\nLocalMode:false\nUpgradeMode:middle");
     }
 
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         SystemConfig::Initialize();
-        m_Driver = SceneObject::Create("Driver");
+        m_Driver = Engine::SceneObject::Create("Driver");
         m_Driver->AddComponent<HttpDownloader>()->Initialize();
     }
 
@@ -80,7 +80,7 @@ protected:
     }
 
     Sample::LoopbackHttpServer m_Server;
-    Ref<SceneObject> m_Driver;
+    Engine::Ref<Engine::SceneObject> m_Driver;
 };
 
 } // namespace Orvane::Tests
