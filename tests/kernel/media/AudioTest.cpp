@@ -60,6 +60,7 @@ protected:
         AudioManager::MusicOn();
         AudioManager::SoundOn();
         AudioManager::RegisterSoundLimit(5);
+        Mixer::SetDriven(false);
         Ticks().clear();
         MediaTest::TearDown();
     }
