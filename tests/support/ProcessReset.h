@@ -1,7 +1,11 @@
 #pragma once
 
 #include "kernel/assets/BundleFactory.h"
+#include "kernel/core/runtime/Singleton.h"
 #include "kernel/world/PathFindManager.h"
+
+#include <mutex>
+#include <utility>
 
 namespace Orvane
 {
@@ -10,6 +14,17 @@ namespace Orvane
 /// releases, so that the next test finds the process as it was at its start.
 struct ProcessReset
 {
+    /// No instance of the singleton: the next `Instance` makes and sets up a new one. Nothing may hold on to
+    /// the old one, nor any of its work be under way.
+    template <class T>
+    static void Fresh()
+    {
+        auto& slot = ProcessWide<typename Singleton<T>::Slot>();
+        const std::lock_guard guard(slot.lock);
+        slot.isSetUp.store(false, std::memory_order_release);
+        delete std::exchange(slot.instance, nullptr);
+    }
+
     /// No path grid.
     static void PathGrid() { PathFindManager::ms_PathGrid.reset(); }
 
