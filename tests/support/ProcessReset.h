@@ -28,7 +28,7 @@ struct ProcessReset
     /// No path grid.
     static void PathGrid() { PathFindManager::ms_PathGrid.reset(); }
 
-    /// No bundle records: theirs name files of the test's own cache folder.
+    /// No bundle records: each names a file in the cache folder of the test that made it.
     static void Bundles()
     {
         BundleFactory& factory = BundleFactory::Instance();
