@@ -123,6 +123,9 @@ protected:
 
 private:
     static std::map<std::string, SharedLineGroup, std::less<>>& Lines();
+
+    // The app keeps its lines to the end; a test gives the process back without them.
+    friend struct ProcessReset;
 };
 
 /// Route lines loaded by address, from the text asset "Line/<group name>.json"; the manager that the line

@@ -23,12 +23,6 @@ using namespace Engine;
 namespace
 {
 
-std::map<std::string, ScreenLineManager::SharedLineData, std::less<>>& ScreenLines()
-{
-    static std::map<std::string, ScreenLineManager::SharedLineData, std::less<>> lines;
-    return lines;
-}
-
 float ReadCoordinate(const Json& point, std::string_view member)
 {
     const Json* value = JsonNodes::Find(point, member);
@@ -43,6 +37,12 @@ OrderedMap<int, Ref<SceneObject>>& Locations()
 
 } // namespace
 
+std::map<std::string, ScreenLineManager::SharedLineData, std::less<>>& ScreenLineManager::Lines()
+{
+    static std::map<std::string, SharedLineData, std::less<>> lines;
+    return lines;
+}
+
 std::string ScreenLineManager::ConvertLineName(std::string_view lineName)
 {
     return std::string(LINE_PREFIX).append(lineName);
@@ -50,12 +50,12 @@ std::string ScreenLineManager::ConvertLineName(std::string_view lineName)
 
 ScreenLineManager::SharedLineData ScreenLineManager::GetLineData(const std::string& name)
 {
-    auto found = ScreenLines().find(name);
-    if (found != ScreenLines().end())
+    auto found = Lines().find(name);
+    if (found != Lines().end())
         return found->second;
     LoadLineFile(name);
-    found = ScreenLines().find(name);
-    return found != ScreenLines().end() ? found->second : nullptr;
+    found = Lines().find(name);
+    return found != Lines().end() ? found->second : nullptr;
 }
 
 bool ScreenLineManager::ExistLine(std::string_view lineName)
@@ -115,7 +115,7 @@ bool ScreenLineManager::LoadLineWorldPoints(Ref<Camera> camera, std::string_view
 void ScreenLineManager::RemoveLine(std::string_view lineName)
 {
     if (!lineName.empty())
-        ScreenLines().erase(ConvertLineName(lineName));
+        Lines().erase(ConvertLineName(lineName));
 }
 
 void ScreenLineManager::LoadLineFile(const std::string& name)
@@ -145,7 +145,7 @@ void ScreenLineManager::LoadLineFile(const std::string& name)
 
 void ScreenLineManager::FillLineData(const std::string& name, std::string_view text)
 {
-    if (!ScreenLines().contains(name))
+    if (!Lines().contains(name))
     {
         try
         {
@@ -158,7 +158,7 @@ void ScreenLineManager::FillLineData(const std::string& name, std::string_view t
                 points.emplace_back(ReadCoordinate(point, "x"), ReadCoordinate(point, "y"),
                                     ReadCoordinate(point, "z"));
             }
-            ScreenLines()[name] = std::make_shared<const LineData>(name, std::move(points));
+            Lines()[name] = std::make_shared<const LineData>(name, std::move(points));
         }
         catch (const std::exception& error)
         {

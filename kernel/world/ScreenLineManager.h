@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ public:
 private:
     static void LoadLineFile(const std::string& name);
     static void FillLineData(const std::string& name, std::string_view text);
+    static std::map<std::string, SharedLineData, std::less<>>& Lines();
+
+    // The app keeps its lines to the end; a test gives the process back without them.
+    friend struct ProcessReset;
 };
 
 /// Scene objects that mark places, by location id. Main thread only.

@@ -10,6 +10,7 @@
 #include "kernel/world/LineManager.h"
 #include "kernel/world/ScreenLineManager.h"
 #include "tests/kernel/media/MediaTest.h"
+#include "tests/support/ProcessReset.h"
 
 namespace Orvane::Tests
 {
@@ -59,6 +60,15 @@ protected:
         const Ref<SceneObject> resources = SceneObject::Create("Resources");
         resources->AddComponent<ResourceFactory>();
         resources->AddComponent<ResourcesLoader>();
+    }
+
+    ~LinesTest() override
+    {
+        ProcessReset::Lines();
+        ProcessReset::Fresh<LineAtlasNetManager>();
+        ProcessReset::Fresh<LineAtlasManager>();
+        LocationManager::Exit();
+        LineCacheManager::RegisterScene(-1);
     }
 
     /// The line and its length as `LineAddressManager` loads it, or an empty list.
