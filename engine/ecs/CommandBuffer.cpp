@@ -640,10 +640,8 @@ private:
             made += run.count;
         }
 
-        m_RunEntities.resize(isSequence ? 0 : made);
         entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks,
-                                  isSequence ? std::span(m_Created).subspan(firstSlot, made)
-                                             : std::span(m_RunEntities));
+                                  isSequence ? std::span(m_Created).subspan(firstSlot, made) : Scratch(made));
         if (isSequence)
             return;
         const Entity* next = m_RunEntities.data();
@@ -674,8 +672,8 @@ private:
         std::size_t count = 0;
         for (std::size_t i = first; i < end; ++i)
             count += commandAt(i).count;
-        m_RunEntities.resize(count);
-        Entity* next = m_RunEntities.data();
+        const std::span<Entity> doomed = Scratch(count);
+        Entity* next = doomed.data();
         for (std::size_t i = first; i < end; ++i)
         {
             const Command& run = commandAt(i);
@@ -683,7 +681,15 @@ private:
                        return Resolve(entity);
                    }).out;
         }
-        entities.Destroy(m_RunEntities);
+        entities.Destroy(doomed);
+    }
+
+    /// Room for that many entities, which keeps its size so that it is not cleared each time.
+    std::span<Entity> Scratch(std::size_t count)
+    {
+        if (m_RunEntities.size() < count)
+            m_RunEntities.resize(count);
+        return {m_RunEntities.data(), count};
     }
 
     /// Whether `next` plays together with the run that `first` begins. A creation joins only if its values
@@ -798,7 +804,7 @@ private:
 
 CommandRecorder::CommandRecorder()
     : m_Recording(Recording::Acquire()), m_OpenRuns(m_Recording->OpenRuns()),
-      m_Generation(m_Recording->Generation())
+      m_Generation(m_Recording->Generation()), m_Stamp(std::uint64_t{m_Generation} << 32)
 {
 }
 

@@ -4,7 +4,6 @@
 #include "engine/ecs/ParallelPosition.h"
 
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace Orvane::Engine
@@ -55,7 +54,7 @@ protected:
             count < run.capacity) [[likely]]
         {
             run.count = count + 1;
-            std::memcpy(run.values + count * sizeof(Entity), &entity, sizeof(Entity));
+            new (run.values + count * sizeof(Entity)) Entity(entity);
             return;
         }
         RecordDestroyAnew(sortKey, entity);
@@ -80,7 +79,7 @@ protected:
                 const std::size_t rows = run.capacity;
                 constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
                 std::size_t index = 0;
-                ((CopyBytesInto(columns + Offsets[index++] * rows + row * sizeof(Ts), values)), ...);
+                ((MoveInto(columns + Offsets[index++] * rows + row * sizeof(Ts), values)), ...);
                 return {~(run.placeholder + static_cast<std::int32_t>(row)),
                         static_cast<std::int32_t>(m_Generation)};
             }
@@ -160,13 +159,6 @@ protected:
     }
 
     template <class T>
-    static void CopyBytesInto(void* place, const T& value)
-    {
-        if constexpr (!std::is_empty_v<T>)
-            std::memcpy(place, &value, sizeof(T));
-    }
-
-    template <class T>
     static void DestroyAt(void* place)
     {
         if constexpr (!std::is_empty_v<T>)
@@ -184,10 +176,7 @@ protected:
     }
 
     /// What a run of this buffer with that sort key is stamped with.
-    std::uint64_t Stamp(int sortKey) const
-    {
-        return std::uint64_t{m_Generation} << 32 | static_cast<std::uint32_t>(sortKey);
-    }
+    std::uint64_t Stamp(int sortKey) const { return m_Stamp | static_cast<std::uint32_t>(sortKey); }
 
     /// A thread's last command, where that is a run of creations of one set of types whose values move as
     /// bytes, or a run of destructions, and there is room in it. Recording continues it inline; anything
@@ -211,6 +200,7 @@ protected:
     std::shared_ptr<Recording> m_Recording;
     OpenRun* m_OpenRuns; ///< One for each lane, in the recording.
     std::uint32_t m_Generation;
+    std::uint64_t m_Stamp; ///< The generation in the high half, as in `Stamp`.
 };
 
 /// Records into a command buffer from a parallel loop. Each operation is that of `CommandBuffer` with a sort
