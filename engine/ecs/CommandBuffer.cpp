@@ -223,8 +223,10 @@ public:
         for (std::size_t lane = 0; lane < m_Lanes.size(); ++lane)
             Close(lane);
         // Null until made. Entities are plain bytes, which a fill of zeros clears far faster than a loop.
-        m_Created.resize(static_cast<std::size_t>(m_PlaceholderCount));
-        std::memset(static_cast<void*>(m_Created.data()), 0, m_Created.size() * sizeof(Entity));
+        m_CreatedCount = static_cast<std::size_t>(m_PlaceholderCount);
+        if (m_Created.size() < m_CreatedCount)
+            m_Created.resize(m_CreatedCount);
+        std::memset(static_cast<void*>(m_Created.data()), 0, m_CreatedCount * sizeof(Entity));
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
             const std::vector<Command>& commands = lane->commands;
@@ -661,9 +663,12 @@ private:
         {
             const Command& run = commandAt(first);
             const std::span doomed(run.destroyed, run.count);
-            for (Entity& entity : doomed)
+            std::int32_t indices = 0;
+            for (const Entity entity : doomed)
+                indices |= entity.index;
+            if (indices < 0)
             {
-                if (entity.index < 0)
+                for (Entity& entity : doomed)
                     entity = Resolve(entity);
             }
             return entities.Destroy(doomed);
@@ -768,7 +773,7 @@ private:
             return entity;
         const auto slot = static_cast<std::size_t>(~entity.index);
         const bool isOurs =
-            entity.version == static_cast<std::int32_t>(Generation()) && slot < m_Created.size();
+            entity.version == static_cast<std::int32_t>(Generation()) && slot < m_CreatedCount;
         return isOurs ? m_Created[slot] : Entity{};
     }
 
@@ -795,7 +800,8 @@ private:
     std::array<OpenRun, Parallel::MaxThreads> m_OpenRuns;
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
-    std::vector<Entity> m_Created;
+    std::vector<Entity> m_Created; ///< By placeholder; the first `m_CreatedCount` are this playback's.
+    std::size_t m_CreatedCount = 0;
     std::vector<ValueBlocks> m_RunBlocks;
     std::vector<void*> m_Addresses;
     std::vector<Entity> m_RunEntities;

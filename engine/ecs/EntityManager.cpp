@@ -205,8 +205,11 @@ void EntityManager::Destroy(std::span<const Entity> entities)
 
         if (next + 1 < entities.size() && FollowsIn(*source, entities[next], entities[next + 1]))
         {
-            next += DestroyRows(*source, entities.subspan(next));
-            continue;
+            if (const std::size_t destroyed = DestroyRows(*source, entities.subspan(next)); destroyed > 0)
+            {
+                next += destroyed;
+                continue;
+            }
         }
 
         // Neighbours in one archetype leave together, stale entities among them being skipped as ever.
@@ -274,7 +277,7 @@ bool EntityManager::FollowsIn(const Archetype& archetype, Entity first, Entity s
 
 /// Destroys the entities from the first on while they fill rows of the archetype one after another, in order,
 /// as a query or a run of creations leaves them, and returns how many. Only the rows past them that fill
-/// their gap move, and the others are not looked at.
+/// their gap move, and the others are not looked at. An entity whose slot is to retire ends the stretch too.
 std::size_t EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
 {
     const std::uint32_t firstRow = m_Records[entities.front().index].row;
@@ -282,25 +285,28 @@ std::size_t EntityManager::DestroyRows(Archetype& archetype, std::span<const Ent
     Record* const records = m_Records.data();
     const std::size_t slots = m_Records.size();
     std::uint32_t* const freeSlots = RoomForFreeSlots(entities.size());
-    std::size_t freed = 0;
+    const Entity* const doomed = entities.data();
     std::size_t count = 0;
     for (; count < entities.size(); ++count)
     {
-        // As `RecordOf`, then `Release`. An entity named twice no longer exists the second time.
-        const Entity entity = entities[count];
+        // As `RecordOf`, then `Release`. An entity named twice no longer exists the second time. Versions
+        // from 1 to the last but one.
+        const Entity entity = doomed[count];
         const auto index = static_cast<std::uint32_t>(entity.index);
-        if (index >= slots)
+        if (index >= slots ||
+            static_cast<std::uint32_t>(entity.version) - 1 >= std::numeric_limits<std::int32_t>::max() - 1)
             break;
         Record& record = records[index];
-        if (record.version != entity.version || entity.version <= 0 || record.archetype != archetypeIndex ||
+        if (record.version != entity.version || record.archetype != archetypeIndex ||
             record.row != firstRow + count)
             break;
         record.version = -entity.version;
-        freeSlots[freed] = index;
-        freed += entity.version < std::numeric_limits<std::int32_t>::max(); // Else retired, as in `Release`.
+        freeSlots[count] = index;
     }
-    m_FreeCount += freed;
+    m_FreeCount += count;
     m_Count -= static_cast<int>(count);
+    if (count == 0)
+        return 0;
 
     const std::size_t size = archetype.Size();
     const std::size_t moved = archetype.DetachRows(firstRow, count);
