@@ -25,6 +25,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

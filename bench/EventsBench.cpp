@@ -5,6 +5,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

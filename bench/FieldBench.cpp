@@ -52,6 +52,9 @@
 
 namespace Orvane::Bench
 {
+
+using namespace Engine;
+
 namespace
 {
 
@@ -399,8 +402,7 @@ private:
 
     void File(const Camera& camera)
     {
-        const auto planes =
-            DrawCheckSystem::ExtractFrustumPlanes(camera.ProjectionMatrix() * camera.ViewMatrix());
+        const auto planes = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.ViewMatrix());
         const Matrix4 facing = glm::mat4_cast(LookRotation(camera.GetTransform().Forward(), Axis::Up));
         const HealthCommonComponent common;
         m_UnitMatrices.clear();
@@ -409,7 +411,7 @@ private:
         for (std::size_t unit = 0; unit < m_Locals.size(); ++unit)
         {
             const LocalToWorld& world = m_Worlds[unit];
-            if (!DrawCheckSystem::CheckJob::TestFrustumAABB(planes, {world.Position(), Vector3(0.5f)}))
+            if (!planes.Intersects(Bounds{world.Position(), Vector3(0.5f)}))
                 continue;
             AddUnit(world.value);
             const HealthBarSystem::BarState bar = HealthBarSystem::State(m_Health[unit], common);

@@ -1,6 +1,7 @@
 #include "engine/ecs/World.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -11,6 +12,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -8,6 +8,9 @@
 
 namespace Orvane::Bench
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -13,6 +13,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 
@@ -55,11 +58,11 @@ void DrawBaseline(benchmark::State& state)
     for (auto _ : state)
     {
         shift = shift == 0.0f ? 0.5f : 0.0f;
-        const auto planes = DrawCheckSystem::ExtractFrustumPlanes(ViewProjection(shift));
+        const auto planes = Frustum::FromMatrix(ViewProjection(shift));
         visible.clear();
         for (const Matrix4& world : worlds)
         {
-            if (DrawCheckSystem::CheckJob::TestFrustumAABB(planes, {PositionOf(world), Vector3(0.5f)}))
+            if (planes.Intersects(Bounds{PositionOf(world), Vector3(0.5f)}))
                 visible.push_back(world);
         }
         benchmark::DoNotOptimize(visible.data());

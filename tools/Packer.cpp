@@ -15,6 +15,8 @@ namespace Orvane::Tools
 
 using namespace Engine;
 
+using namespace Engine;
+
 struct PackSettings
 {
     std::string catalog = std::filesystem::path(mc_DefaultCatalog).filename();

@@ -9,10 +9,14 @@
 
 namespace Orvane::Tools
 {
+
+using namespace Engine;
+
 namespace
 {
 
 using namespace Engine;
+
 using FactsByAddress = std::map<std::string, AssetFacts>;
 
 constexpr std::string_view MaterialExtension = ".mat";

@@ -5,8 +5,6 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 
-#include <glm/gtc/matrix_access.hpp>
-
 namespace Orvane::Engine
 {
 namespace
@@ -132,24 +130,6 @@ void Camera::OnEnable()
 void Camera::OnDisable()
 {
     EnabledSet<Camera>::Remove(*this);
-}
-
-Frustum::Frustum(const Camera& camera)
-{
-    const Matrix4 matrix = camera.ProjectionMatrix() * camera.ViewMatrix();
-    for (int index = 0; index < std::ssize(planes); ++index)
-    {
-        const Vector4 plane = glm::row(matrix, 3) + glm::row(matrix, index / 2) * (index % 2 ? -1.0f : 1.0f);
-        const float length = Length(Vector3(plane));
-        planes[index] = {Vector3(plane) / length, plane.w / length};
-    }
-}
-
-bool Frustum::Intersects(const Bounds& box) const
-{
-    return std::ranges::none_of(planes, [&](const Plane& plane) {
-        return plane.SignedDistance(box.center) < -Dot(glm::abs(plane.normal), box.extents);
-    });
 }
 
 } // namespace Orvane::Engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Bounds.h"
-#include "engine/math/Plane.h"
+#include "engine/math/Frustum.h"
 #include "engine/math/Rect.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/SceneObject.h"
@@ -66,6 +66,8 @@ public:
     Matrix4 ViewMatrix() const;
     Matrix4 InverseViewMatrix() const;
     Matrix4 ProjectionMatrix() const;
+    /// The space that the camera sees, from its projection and view.
+    Frustum GetFrustum() const { return Frustum::FromMatrix(ProjectionMatrix() * ViewMatrix()); }
 
     Vector3 WorldToViewportPoint(const Vector3& point) const;
     Vector3 WorldToScreenPoint(const Vector3& point) const;
@@ -87,18 +89,6 @@ private:
 
     ORVANE_TYPE(Camera, Component, orthographic, orthographicSize, fieldOfView, nearClip, farClip, layerMask,
                 clearMode, backgroundColor, viewport, target, order, overlay, stack, postProcessing)
-};
-
-/// The space that a camera sees.
-struct Frustum
-{
-    explicit Frustum(const Camera& camera);
-
-    /// False when the box lies wholly outside one of the planes.
-    bool Intersects(const Bounds& box) const;
-
-    /// Left, right, bottom, top, near and far, with their normals pointing inwards.
-    std::array<Plane, 6> planes;
 };
 
 } // namespace Orvane::Engine

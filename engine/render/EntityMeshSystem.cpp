@@ -50,7 +50,7 @@ void EntityMeshSystem::OnUpdate()
 
 void EntityMeshSystem::FindVisible(const Camera& camera, std::span<const Binding> bindings)
 {
-    const Frustum frustum(camera);
+    const Frustum frustum = camera.GetFrustum();
     m_Visible.clear();
     m_Values.clear();
     std::array<BoundColumn, mc_MaxBindings> columns;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 
+#include <map>
 #include <variant>
 
 namespace Orvane::Engine

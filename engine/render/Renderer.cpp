@@ -31,7 +31,7 @@ Ref<Material> Renderer::OwnMaterial()
 
 void Renderer::SubmitAll(Camera& camera)
 {
-    const Frustum frustum(camera);
+    const Frustum frustum = camera.GetFrustum();
     for (Renderer* renderer : EnabledSet<Renderer>::All())
     {
         const int layer = renderer->Owner().Layer();

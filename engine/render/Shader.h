@@ -2,6 +2,8 @@
 
 #include "engine/render/PropertyBlock.h"
 
+#include <map>
+
 namespace Orvane::Engine
 {
 

@@ -9,7 +9,6 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 
@@ -20,37 +19,37 @@ namespace Orvane
 /// toward its target, waits the unit's delay, asks for one bullet request per cell from the owner's sockets,
 /// plays the unit's sound, reports the volley when the owner is this client's, and waits out the unit's total
 /// time. Owners with a reset or a row switch pending wait until it is done.
-class BulletUnitSystem final : public System
+class BulletUnitSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
 
     /// Queues a server unit report for the dispatch; nothing for unique id 0 or a unit id below 1.
     void SyncUnit(std::uint32_t ownerID, std::uint32_t uniqueID, std::int32_t unitID, std::uint8_t influence,
-                  const Vector3& targetPos);
+                  const Engine::Vector3& targetPos);
 
     /// Queues a switch of the owner to the unit row `unitID`; nothing for a null owner or an id below 1.
-    void AdjustUnit(Entity entity, std::int32_t unitID);
+    void AdjustUnit(Engine::Entity entity, std::int32_t unitID);
 
 private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Query<const BulletUnitTag, const LocalToWorld, const UniqueIDComponent, const DamageIdentifyComponent,
-          const BulletUnitBufElement, const BulletSocketBufElement, BulletUnitComponent,
-          BulletTargetComponent, LocalTransform,
-          Without<RemoveTag, DieTag, BulletUnitResetTag, BulletUnitAdjustTag>>
-        m_Query{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this};
-    Query<const BulletBufElement> m_BulletQuery{*this};
-    Query<const AudioBufElement> m_AudioQuery{*this};
-    Lookup<const LocalToWorld> m_WorldLookup{Entities()};
-    Lookup<const DieTag> m_DieLookup{Entities()};
+    Engine::Query<const BulletUnitTag, const Engine::LocalToWorld, const UniqueIDComponent,
+                  const DamageIdentifyComponent, const BulletUnitBufElement, const BulletSocketBufElement,
+                  BulletUnitComponent, BulletTargetComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, BulletUnitResetTag, BulletUnitAdjustTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this};
+    Engine::Query<const BulletBufElement> m_BulletQuery{*this};
+    Engine::Query<const AudioBufElement> m_AudioQuery{*this};
+    Engine::Lookup<const Engine::LocalToWorld> m_WorldLookup{Entities()};
+    Engine::Lookup<const DieTag> m_DieLookup{Entities()};
 };
 
 /// Hands queued unit-row switches to their owners: the row goes into the owner's control component and the
 /// owner's adjust tag comes on. Only the game-logic module creates it.
-class BulletUnitAssignSystem final : public System
+class BulletUnitAssignSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -59,11 +58,11 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Query<BulletUnitAdjustBufElement> m_Query{*this, Required};
+    Engine::Query<BulletUnitAdjustBufElement> m_Query{*this, Engine::Required};
 };
 
 /// Sends the queued unit reports to the server, one message each, unless the world is paused; then they wait.
-class BulletUnitSendSystem final : public System
+class BulletUnitSendSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -71,13 +70,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
-    Query<BulletUnitSendBufElement> m_SendQuery{*this, Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
+    Engine::Query<BulletUnitSendBufElement> m_SendQuery{*this, Engine::Required};
 };
 
 /// Hands every queued server report to the owner whose unique id it names; reports for no owner are dropped.
 /// The queue waits while no owner exists.
-class BulletUnitDispatchSystem final : public System
+class BulletUnitDispatchSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -90,16 +89,16 @@ private:
 
     void OnUpdate() override;
 
-    Query<const BulletSyncBufElement, const BulletSocketBufElement, const UniqueIDComponent,
-          Without<RemoveTag, DieTag>>
-        m_UnitQuery{*this, Required};
-    Query<BulletUnitSyncBufElement> m_SyncQuery{*this, Required};
+    Engine::Query<const BulletSyncBufElement, const BulletSocketBufElement, const UniqueIDComponent,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_UnitQuery{*this, Engine::Required};
+    Engine::Query<BulletUnitSyncBufElement> m_SyncQuery{*this, Engine::Required};
     std::unique_ptr<Owners> m_Owners;
 };
 
 /// Replays the oldest pending server report of each owner per frame: the owner turns to the reported point
 /// and every cell of the named unit fires at once, without delay, sound, bullet ids or a report of its own.
-class BulletUnitSyncSystem final : public System
+class BulletUnitSyncSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -110,16 +109,16 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Query<const BulletUnitBufElement, const BulletSocketBufElement, const LocalToWorld,
-          const UniqueIDComponent, const DamageIdentifyComponent, BulletSyncBufElement, LocalTransform,
-          Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this};
-    Query<const BulletBufElement> m_BulletQuery{*this};
+    Engine::Query<const BulletUnitBufElement, const BulletSocketBufElement, const Engine::LocalToWorld,
+                  const UniqueIDComponent, const DamageIdentifyComponent, BulletSyncBufElement,
+                  Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this};
+    Engine::Query<const BulletBufElement> m_BulletQuery{*this};
 };
 
 /// Sends owners whose reset tag is on back to the idle step of their first unit, and switches their unit off.
-class BulletUnitResetSystem final : public System
+class BulletUnitResetSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -129,13 +128,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const BulletUnitResetTag, BulletUnitComponent, Without<RemoveTag>> m_Query{*this, Required};
-    Lookup<const BulletUnitTag> m_UnitLookup{Entities()};
+    Engine::Query<const BulletUnitResetTag, BulletUnitComponent, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
+    Engine::Lookup<const BulletUnitTag> m_UnitLookup{Entities()};
 };
 
 /// Rebuilds the unit list of owners whose adjust tag is on from the unit row in their control component, and
 /// starts them again from their first unit. Requests wait while the unit table cannot be had.
-class BulletUnitAdjustSystem final : public System
+class BulletUnitAdjustSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -149,9 +149,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const BulletUnitAdjustTag, BulletUnitComponent, BulletUnitControlComponent, BulletUnitBufElement,
-          Without<RemoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const BulletUnitAdjustTag, BulletUnitComponent, BulletUnitControlComponent,
+                  BulletUnitBufElement, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "game/combat/DamageComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -42,20 +41,21 @@ public:
     };
 
     /// The hit list, both modifier lists, the identity, and base and current values that start equal.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// The receivers of all six statuses, with their tags and ignore tags switched off.
-    static void BornOptions(Engine::EntityWriterRef writer, Entity entity, const OptionParameter& parameter);
+    static void BornOptions(Engine::EntityWriterRef writer, Engine::Entity entity,
+                            const OptionParameter& parameter);
 
     /// The six ignore tags, switched on; an entity that already has them keeps their state.
-    static void BornIgnoreOptions(Engine::EntityWriterRef writer, Entity entity);
+    static void BornIgnoreOptions(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// Drops the pending hits and every modifier at once; the current values come back at the next
     /// recalculation.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 
     /// Queues one hit, appended at the next playback of the entity access facade.
-    static void Damage(Entity entity, const DamageResult& damage);
+    static void Damage(Engine::Entity entity, const DamageResult& damage);
 };
 
 } // namespace Orvane

@@ -8,7 +8,6 @@
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -16,7 +15,7 @@ namespace Orvane
 {
 
 /// Ages the timed stat modifiers of every damageable entity.
-class DamageBufferSystem final : public System
+class DamageBufferSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -26,11 +25,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DamageParamBufElement, DefendParamBufElement, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<DamageParamBufElement, DefendParamBufElement, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 /// Recomputes the current attack and defence values from the base values and the live modifiers.
-class DamageCalculateSystem final : public System
+class DamageCalculateSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -38,21 +38,22 @@ public:
     DamageCalculateSystem();
 
     static DamageParamComponent Attack(const DamageBaseComponent& base,
-                                       const Buffer<DamageParamBufElement>& buffer);
+                                       const Engine::Buffer<DamageParamBufElement>& buffer);
     static DefendParamComponent Defend(const DefendBaseComponent& base,
-                                       const Buffer<DefendParamBufElement>& buffer);
+                                       const Engine::Buffer<DefendParamBufElement>& buffer);
 
 private:
     void OnUpdate() override;
 
-    Query<DamageParamComponent, DefendParamComponent, const DamageBaseComponent, const DefendBaseComponent,
-          const DamageParamBufElement, const DefendParamBufElement, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<DamageParamComponent, DefendParamComponent, const DamageBaseComponent,
+                  const DefendBaseComponent, const DamageParamBufElement, const DefendParamBufElement,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Turns each pending hit into health events and status payloads on its target, through the end-of-simulation
 /// command buffer, and empties the hit list. Runs only while an attribute table exists.
-class DamageSystem final : public System
+class DamageSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -76,13 +77,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const DefendParamComponent, DamageBufElement, Without<RemoveTag, DieTag>, Absent<IgnoreDamageTag>>
-        m_Query{*this, Required};
-    Query<const AttributeBlobComponent> m_AttributeQuery{*this, Required};
+    Engine::Query<const DefendParamComponent, DamageBufElement, Engine::Without<RemoveTag, DieTag>,
+                  Engine::Absent<IgnoreDamageTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const AttributeBlobComponent> m_AttributeQuery{*this, Engine::Required};
 };
 
 /// Drops, at the end of the frame, the modifiers that have run out.
-class DamageBufferClearSystem final : public System
+class DamageBufferClearSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -90,7 +92,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DamageParamBufElement, DefendParamBufElement, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<DamageParamBufElement, DefendParamBufElement, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void DieManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
     writer.Add<DieTag>(entity);

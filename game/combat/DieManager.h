@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityWriter.h"
 #include "game/combat/DieComponents.h"
 #include "game/core/identity/IdentifyManager.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 #include <unordered_map>
@@ -27,10 +26,10 @@ public:
 
     /// Both death tags switched off and the death settings; the effect tag when an effect is wanted, and the
     /// inform record when the entity has a revival animation. The entity needs animation requests too.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Switches both death tags off at the facade's next playback.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 /// Asks for deaths, and tells the code that asked when the countdown of an entity that can revive is over.
@@ -38,7 +37,7 @@ public:
 class EntityDieManager final
 {
 public:
-    using DeadFunc = Action<IdentifyManager::Identify>;
+    using DeadFunc = Engine::Action<IdentifyManager::Identify>;
 
     /// A death request, with the callback to run when it is over.
     class DeadElement
@@ -51,7 +50,7 @@ public:
 
         std::uint32_t ID() const { return m_Identify.uniqueID; }
         std::int32_t Classify() const { return m_Identify.classifyID; }
-        Entity GetEntity() const { return m_Identify.entity; }
+        Engine::Entity GetEntity() const { return m_Identify.entity; }
         bool IsValid() const { return m_Identify.IsValid(); }
         bool NeedRegister() const { return static_cast<bool>(m_DeadFunc); }
         void DoFunction() const
@@ -75,10 +74,10 @@ public:
     /// register again.
     static void InformDead(std::uint32_t uniqueID);
 
-    static void Die(Entity entity);
-    static void Die(Entity entity, const DieEventExtraArg& arg);
-    static void Die(const std::vector<Entity>* entities);
-    static void Die(const std::vector<Entity>* entities, const DieEventExtraArg& arg);
+    static void Die(Engine::Entity entity);
+    static void Die(Engine::Entity entity, const DieEventExtraArg& arg);
+    static void Die(const std::vector<Engine::Entity>* entities);
+    static void Die(const std::vector<Engine::Entity>* entities, const DieEventExtraArg& arg);
     /// Through the element registered under the id, which must be an entity or a link.
     static void Die(std::uint32_t uniqueID);
     static void Die(std::uint32_t uniqueID, const DieEventExtraArg& arg);
@@ -88,9 +87,9 @@ public:
     static void Die(const std::shared_ptr<DeadElement>& element);
 
 private:
-    static void DieImpl(Entity entity);
-    static void DieImpl(Entity entity, const DieEventExtraArg& arg);
-    static Entity ElementEntity(std::uint32_t uniqueID);
+    static void DieImpl(Engine::Entity entity);
+    static void DieImpl(Engine::Entity entity, const DieEventExtraArg& arg);
+    static Engine::Entity ElementEntity(std::uint32_t uniqueID);
 
     static std::unordered_map<std::uint32_t, std::shared_ptr<DeadElement>>& Elements();
 };

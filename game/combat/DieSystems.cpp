@@ -12,6 +12,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void Die2DSystem::OnUpdate()
 {
     const float deltaTime = Time().deltaTime;

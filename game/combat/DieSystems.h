@@ -8,14 +8,13 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Carries out requested deaths (the death animation, and the effect when one is wanted) and counts down the
 /// dead that cannot revive, removing each when its time is up.
-class Die2DSystem final : public System
+class Die2DSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PostTransformGroup;
@@ -24,13 +23,15 @@ private:
     void OnCreate() override { Require<Die2DComponent>(); }
     void OnUpdate() override;
 
-    Query<const DieTag, Die2DComponent, Without<RemoveTag, DeadTag>> m_DieQuery{*this};
-    Query<const DeadTag, Die2DComponent, Without<RemoveTag>, Absent<DeadInformComponent>> m_DeadQuery{*this};
+    Engine::Query<const DieTag, Die2DComponent, Engine::Without<RemoveTag, DeadTag>> m_DieQuery{*this};
+    Engine::Query<const DeadTag, Die2DComponent, Engine::Without<RemoveTag>,
+                  Engine::Absent<DeadInformComponent>>
+        m_DeadQuery{*this};
 };
 
 /// Shows the death effect of every entity whose effect is due, from the default pool at its position plus
 /// the effect's offset. Without a default pool the effects of the frame are dropped; the tags still go off.
-class DieEffectSystem final : public System
+class DieEffectSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PostTransformGroup;
@@ -38,13 +39,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const DieEffectTag, const LocalToWorld, const EffectDieComponent, Without<RemoveTag>> m_Query{
-        *this, Required};
+    Engine::Query<const DieEffectTag, const Engine::LocalToWorld, const EffectDieComponent,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Counts down the dead that can revive; at the end it tells whoever asked for the death, then removes or
 /// revives the entity.
-class DeadInformSystem final : public System
+class DeadInformSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PostTransformGroup;
@@ -52,9 +54,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const DeadTag, const DeadInformComponent, const UniqueIDComponent, Die2DComponent,
-          Without<RemoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const DeadTag, const DeadInformComponent, const UniqueIDComponent, Die2DComponent,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

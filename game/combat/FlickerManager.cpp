@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 FlickerComponent FlickerManager::Flicker(const Parameter& parameter)
 {
     return {.state = 0,

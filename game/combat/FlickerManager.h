@@ -2,7 +2,6 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "game/combat/FlickerComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -19,19 +18,19 @@ public:
     };
 
     /// The hit tag switched off and a flicker that starts shown.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Sets the flicker anew through the entity access facade, without the hit tag; a hidden entity is first
     /// put back where it stood.
-    static void ToolAddData(Entity entity, const Parameter& parameter);
+    static void ToolAddData(Engine::Entity entity, const Parameter& parameter);
 
     /// Takes the flicker away through the facade; a hidden entity is first put back where it stood.
-    static void ToolRemoveData(Entity entity);
+    static void ToolRemoveData(Engine::Entity entity);
 
     static FlickerComponent Flicker(const Parameter& parameter);
 
 private:
-    static void ShowNow(Entity entity);
+    static void ShowNow(Engine::Entity entity);
 };
 
 } // namespace Orvane

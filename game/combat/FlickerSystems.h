@@ -7,13 +7,12 @@
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Takes the waiting hits of flickering entities, in any state: each is to be hidden for its recover time.
-class FlickerHitSystem final : public System
+class FlickerHitSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -21,24 +20,26 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const FlickerHitTag, const LocalToWorld, FlickerComponent, Without<RemoveTag, DieTag>> m_Query{
-        *this, Required};
+    Engine::Query<const FlickerHitTag, const Engine::LocalToWorld, FlickerComponent,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Hides and shows flickering entities on their schedule by moving them to the parking point and back.
-class FlickerSystem final : public System
+class FlickerSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
 
     /// One frame of a flicker at `position`.
-    static void Step(FlickerComponent& flicker, Vector3& position, float deltaTime);
+    static void Step(FlickerComponent& flicker, Engine::Vector3& position, float deltaTime);
 
 private:
     void OnUpdate() override;
 
-    Query<FlickerComponent, LocalTransform, Without<RemoveTag, DieTag>, Absent<ToolMoveTag>> m_Query{
-        *this, Required};
+    Engine::Query<FlickerComponent, Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>,
+                  Engine::Absent<ToolMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -72,7 +72,7 @@ struct HealthEventBufElement
     std::int32_t classifyID = 0; ///< -1 for an adjustment.
     std::uint32_t uniqueID = 0;
     std::uint32_t userID = 0;
-    Entity origin;
+    Engine::Entity origin;
 
     template <class Visit>
     void VisitEntities(Visit visit)
@@ -109,7 +109,7 @@ struct HealthAdjustBufElement
 
     HealthAdjustType adjustType = HealthAdjustType::Damage;
     std::int32_t adjustValue = 0;
-    Entity entity;
+    Engine::Entity entity;
 
     template <class Visit>
     void VisitEntities(Visit visit)

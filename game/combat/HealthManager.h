@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/combat/HealthComponents.h"
-#include "kernel/Kernel.h"
 
 namespace msg
 {
@@ -37,27 +36,30 @@ public:
     };
 
     /// Sets the current health to the limit at once.
-    static void ResetHealth(Entity entity);
+    static void ResetHealth(Engine::Entity entity);
 
     /// Full health, the event buffer, the zero tag switched off and a hidden, full bar.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
-    static void BornDecline(Engine::EntityWriterRef writer, Entity entity, const DeclineParameter& parameter);
+    static void BornDecline(Engine::EntityWriterRef writer, Engine::Entity entity,
+                            const DeclineParameter& parameter);
 
-    static void BornSend(Engine::EntityWriterRef writer, Entity entity);
+    static void BornSend(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// Full health and no pending events at once; the zero tag goes off when the entity access facade plays
     /// back.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 
-    static void AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
+    static void AdjustHealth(Engine::Entity adjustEntity, HealthAdjustType adjustType,
+                             std::int32_t adjustValue);
 
     /// Queues each entry with a unique id and a positive limit, and raises "HealthEvent.PlayerHealth" at once
     /// for the player's. A missing or empty list is an error.
     static void SyncHealths(const msg::SyncHealths_S2C* message);
 
     /// False, and an all-zero record, for a null entity or one without health.
-    static bool GetComponent(const EntityManager& entities, Entity entity, HealthComponent& health);
+    static bool GetComponent(const Engine::EntityManager& entities, Engine::Entity entity,
+                             HealthComponent& health);
 };
 
 } // namespace Orvane

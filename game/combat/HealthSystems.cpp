@@ -20,6 +20,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

@@ -9,7 +9,6 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 
@@ -19,7 +18,7 @@ namespace Orvane
 /// Holds the health mailboxes of the static entity and shows the floating numbers queued in the previous
 /// frame. Requests are dropped while their mailbox is missing, and the numbers of a frame without a default
 /// effect pool are dropped.
-class HealthManageSystem final : public System
+class HealthManageSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -30,19 +29,19 @@ public:
     void SyncHealth(HealthOwner owner, std::uint32_t uniqueID, std::int32_t current, std::int32_t limit);
 
     /// Queued when the value is not 0 and the entity is not null.
-    void AdjustHealth(Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
+    void AdjustHealth(Engine::Entity adjustEntity, HealthAdjustType adjustType, std::int32_t adjustValue);
 
 private:
     void OnUpdate() override;
 
-    Query<HealthFigureBufElement> m_FigureQuery{*this, Required};
-    Query<StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<HealthFigureBufElement> m_FigureQuery{*this, Engine::Required};
+    Engine::Query<StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Writes the server's health values into the entities with those unique ids, at the end of the simulation
 /// step, so that they win over this frame's local changes. A current value below 1 becomes 0 and switches the
 /// zero tag on.
-class HealthServerSystem final : public System
+class HealthServerSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -56,16 +55,16 @@ private:
 
     void OnUpdate() override;
 
-    Query<const HealthComponent, const UniqueIDComponent, Without<RemoveTag, DieTag>> m_HealthQuery{*this,
-                                                                                                    Required};
-    Query<HealthServerBufElement> m_ServerQuery{*this, Required};
+    Engine::Query<const HealthComponent, const UniqueIDComponent, Engine::Without<RemoveTag, DieTag>>
+        m_HealthQuery{*this, Engine::Required};
+    Engine::Query<HealthServerBufElement> m_ServerQuery{*this, Engine::Required};
     std::unique_ptr<Wanted> m_Wanted;
 };
 
 /// Applies the pending health events of every entity whose health is local: damage lowers it, not below 0,
 /// and reaching 0 switches the zero tag on and drops the rest; a heal raises it up to the effective limit.
 /// Every positive change queues a floating number.
-class HealthSystem final : public System
+class HealthSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -83,15 +82,16 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<HealthComponent, HealthEventBufElement, const HealthCommonComponent, const LocalToWorld,
-          Without<RemoveTag, DieTag, HealthZeroTag>, Absent<HealthSendTag>>
-        m_Query{*this, Required};
-    Query<HealthFigureBufElement> m_FigureQuery{*this};
+    Engine::Query<HealthComponent, HealthEventBufElement, const HealthCommonComponent,
+                  const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag, HealthZeroTag>,
+                  Engine::Absent<HealthSendTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<HealthFigureBufElement> m_FigureQuery{*this};
 };
 
 /// Hands every entity at zero health to the death or removal of its kind, in every frame until it dies or
 /// is removed. An entity of no known kind is removed with an error.
-class HealthZeroSystem final : public System
+class HealthZeroSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -101,13 +101,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const UniqueIDComponent, const ClassifyComponent, const HealthZeroTag, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<const UniqueIDComponent, const ClassifyComponent, const HealthZeroTag,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Turns the health events that the local user caused on entities whose health the server owns into reports,
 /// and drops every other event of theirs.
-class HealthShiftSystem final : public System
+class HealthShiftSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -115,15 +116,16 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const UniqueIDComponent, HealthEventBufElement, const HealthSendTag, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
-    Query<HealthSendBufElement> m_MailboxQuery{*this};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<const UniqueIDComponent, HealthEventBufElement, const HealthSendTag,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<HealthSendBufElement> m_MailboxQuery{*this};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Sends the queued health reports to the server, one message each, in order. While the world is paused they
 /// wait.
-class HealthSendSystem final : public System
+class HealthSendSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -131,12 +133,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<HealthSendBufElement> m_MailboxQuery{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<HealthSendBufElement> m_MailboxQuery{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Lowers the health of entities with steady loss by `decline` points every `interval` seconds, until zero.
-class HealthDeclineSystem final : public System
+class HealthDeclineSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -144,13 +146,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const HealthDeclineTag, HealthDeclineComponent, HealthComponent, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<const HealthDeclineTag, HealthDeclineComponent, HealthComponent,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Turns the queued health adjustments into health events of their entities. The game-logic module creates
 /// it; without it the requests wait.
-class HealthDispatchSystem final : public System
+class HealthDispatchSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -158,7 +161,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<HealthAdjustBufElement> m_MailboxQuery{*this, Required};
+    Engine::Query<HealthAdjustBufElement> m_MailboxQuery{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -3,6 +3,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void HitManager::Born(EntityWriterRef writer, Entity entity, float duration)
 {
     writer.Add<HitBufElement>(entity);

@@ -9,14 +9,13 @@
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
 #include "game/sync/SendBufElement.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Hands the hits of every locally damaged target to its damage list and starts the flash when one of them
 /// harms. A target with `IgnoreDamageTag` loses its hits; targets whose hits go to the server are not served.
-class HitSystem final : public System
+class HitSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -30,12 +29,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<HitBufElement, DamageBufElement, Without<RemoveTag, DieTag>, Absent<SendBufElement>> m_Query{
-        *this, Required};
+    Engine::Query<HitBufElement, DamageBufElement, Engine::Without<RemoveTag, DieTag>,
+                  Engine::Absent<SendBufElement>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Starts or restarts the flash of every entity whose hits asked for one.
-class HittedSystem final : public System
+class HittedSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -43,11 +43,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const HitTag, HitComponent, Without<RemoveTag, DieTag>> m_Query{*this, Required};
+    Engine::Query<const HitTag, HitComponent, Engine::Without<RemoveTag, DieTag>> m_Query{*this,
+                                                                                          Engine::Required};
 };
 
 /// Ends each flash once it has lasted its duration; a dying entity still ends its flash.
-class HitTimeSystem final : public System
+class HitTimeSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -55,12 +56,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const HittedTag, HitComponent, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<const HittedTag, HitComponent, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
 };
 
 /// Plays the queued hit effects from the default pool at their positions. While the world is paused they
 /// wait; without a default pool the frame's requests are dropped.
-class HitEffectSystem final : public System
+class HitEffectSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -68,13 +69,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<HitEffectBufElement> m_MailboxQuery{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<HitEffectBufElement> m_MailboxQuery{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Turns the local user's verified hits on targets whose damage the server computes into reports, and drops
 /// every other hit on them.
-class HitSendSystem final : public System
+class HitSendSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -82,9 +83,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const UniqueIDComponent, HitBufElement, SendBufElement, Without<RemoveTag, DieTag>> m_Query{
-        *this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<const UniqueIDComponent, HitBufElement, SendBufElement, Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void KnockbackManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
     writer.Add<KnockbackTag>(entity);

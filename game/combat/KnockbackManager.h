@@ -2,7 +2,6 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "game/combat/KnockComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -18,10 +17,10 @@ public:
     };
 
     /// The three tags switched off, the defence, an empty request and an idle knockback.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Switches the request and the running knockback off at the facade's next playback; the force stays.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 } // namespace Orvane

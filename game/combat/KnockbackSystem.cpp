@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 Vector3 KnockbackSystem::Direction(const Vector3& position, const Vector3& source, AxisPair axis)
 {
     const Vector3 inPlane{axis == AxisPair::YZ ? position.x : source.x,

@@ -8,6 +8,8 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 void BulletSOConfig::AddData()
 {
     if (!bulletType)

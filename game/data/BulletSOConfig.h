@@ -161,7 +161,7 @@ struct BulletGravityData : BulletSOData
 struct BulletSOConfig : DataSOConfigBase<BulletSOData>
 {
     /// The kind that `AddData` appends next; an editor's choice, not stored.
-    const Type* bulletType = nullptr;
+    const Engine::Type* bulletType = nullptr;
 
     std::string_view InspectorName() const override { return "子弹"; }
 
@@ -169,10 +169,10 @@ struct BulletSOConfig : DataSOConfigBase<BulletSOData>
 
     /// The kind that the source row's "bulletOptions" names; `BulletNoneData` for a value outside the list,
     /// and null, with an error logged, when it cannot be read.
-    const Type* ParseSubtype(const nlohmann::ordered_json& token) const override;
+    const Engine::Type* ParseSubtype(const nlohmann::ordered_json& token) const override;
 
     /// The kinds on offer for `bulletType`.
-    static std::vector<const Type*> GetBulletClasses();
+    static std::vector<const Engine::Type*> GetBulletClasses();
 
     ORVANE_TYPE(BulletSOConfig, DataSOConfigBase)
 };

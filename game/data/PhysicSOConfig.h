@@ -12,8 +12,8 @@ struct PhysicSOData : DataSOBase
 {
     float scale = 1.0f;
     CollisionMode colliderMode = CollisionMode::None;
-    Vector3 colliderCenter{0.0f, 0.0f, 0.0f};
-    Vector3 cubeSize{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 colliderCenter{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 cubeSize{1.0f, 1.0f, 1.0f};
     float sphereRadius = 1.5f;
     float rayAdvance = 2.0f;
     float collisionInterval = 1.5f;

@@ -8,6 +8,8 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 void SkillSOConfig::AddData()
 {
     if (!skillType)

@@ -196,17 +196,17 @@ struct SkillStrafeData : SkillSOData
 struct SkillSOConfig : DataSOConfigBase<SkillSOData>
 {
     /// The kind that `AddData` appends next; an editor's choice, not stored.
-    const Type* skillType = nullptr;
+    const Engine::Type* skillType = nullptr;
 
     std::string_view InspectorName() const override { return "技能"; }
 
     void AddData() override;
 
     /// The kind that the source row's "skillOptions" names; null, with an error logged, for none.
-    const Type* ParseSubtype(const nlohmann::ordered_json& token) const override;
+    const Engine::Type* ParseSubtype(const nlohmann::ordered_json& token) const override;
 
     /// The kinds on offer for `skillType`.
-    static std::vector<const Type*> GetSkillClasses();
+    static std::vector<const Engine::Type*> GetSkillClasses();
 
     ORVANE_TYPE(SkillSOConfig, DataSOConfigBase)
 };

@@ -3,6 +3,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void EffectSimpleBorrowSystem::OnUpdate()
 {
     if (!(Time().deltaTime > 0.0f))

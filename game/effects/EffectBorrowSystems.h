@@ -5,7 +5,6 @@
 #include "game/effects/EffectBufElements.h"
 #include "game/effects/EntityEffectPool.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <fmt/format.h>
@@ -16,7 +15,7 @@ namespace Orvane
 {
 
 /// Borrows the simple effects requested in the effect mailbox, at the start of the next step with time.
-class EffectSimpleBorrowSystem final : public System
+class EffectSimpleBorrowSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -24,13 +23,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<EffectSimpleBufElement> m_Query{*this, Required};
+    Engine::Query<EffectSimpleBufElement> m_Query{*this, Engine::Required};
 };
 
 /// Borrows the effects requested in its mailbox, at the start of the next step with time; with a component
 /// type, every borrowed entity is also given the request's value of it.
 template <class... Ts>
-class EffectBorrowSystem final : public System
+class EffectBorrowSystem final : public Engine::System
 {
     static_assert(sizeof...(Ts) <= 1, "Requests with more than one component value have no system.");
 
@@ -45,7 +44,7 @@ private:
     {
         if (!(Time().deltaTime > 0.0f))
             return;
-        Buffer<EffectBufElement<Ts...>>* const mailbox =
+        Engine::Buffer<EffectBufElement<Ts...>>* const mailbox =
             Entities().template Singleton<EffectBufElement<Ts...>>();
         if (!mailbox || mailbox->empty())
             return;
@@ -75,17 +74,17 @@ private:
                                                           .parent = request.parent,
                                                           .damageData = request.damageData};
         const bool callback = sizeof...(Ts) > 0 || !request.addTags.empty();
-        const auto give = [request](const CommandBuffer& commands, Entity entity) {
+        const auto give = [request](const Engine::CommandBuffer& commands, Engine::Entity entity) {
             if (!request.addTags.empty())
-                commands.Add(entity, ComponentTypeSpan(request.addTags));
+                commands.Add(entity, Engine::ComponentTypeSpan(request.addTags));
             if constexpr (sizeof...(Ts) > 0)
                 commands.Add(entity, request.data1);
         };
         const EntityEffectPool::SingleFunc single =
             callback ? EntityEffectPool::SingleFunc(give) : EntityEffectPool::SingleFunc{};
-        const EntityEffectPool::MultiFunc multi = [give](const CommandBuffer& commands,
-                                                         std::span<const Entity> entities) {
-            for (const Entity entity : entities)
+        const EntityEffectPool::MultiFunc multi = [give](const Engine::CommandBuffer& commands,
+                                                         std::span<const Engine::Entity> entities) {
+            for (const Engine::Entity entity : entities)
                 give(commands, entity);
         };
 
@@ -112,7 +111,7 @@ private:
             EntityEffectPool::BorrowEffect(parameter, single);
     }
 
-    Query<EffectBufElement<Ts...>> m_Query{*this, Required};
+    Engine::Query<EffectBufElement<Ts...>> m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -9,6 +9,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void EffectPoolSystem::Effect(std::int32_t effectID, const Vector3& position, const Quaternion& rotation)
 {
     if (effectID <= 0)

@@ -4,26 +4,25 @@
 #include "game/effects/EffectBufElements.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Plays the queued scene-object effects from the default effect pool, in order. While the world is paused
 /// they stay queued; a step without a default pool drops them.
-class EffectPoolSystem final : public System
+class EffectPoolSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
 
     /// Queued when the id is above 0 and the mailbox exists.
-    void Effect(std::int32_t effectID, const Vector3& position, const Quaternion& rotation);
+    void Effect(std::int32_t effectID, const Engine::Vector3& position, const Engine::Quaternion& rotation);
 
 private:
     void OnUpdate() override;
 
-    Query<EffectPoolBufElement> m_Query{*this, Required};
-    Query<StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<EffectPoolBufElement> m_Query{*this, Engine::Required};
+    Engine::Query<StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -16,6 +16,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

@@ -9,6 +9,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void EffectCollisionSystem::OnUpdate()
 {
     if (!(Time().deltaTime > 0.0f))

@@ -6,7 +6,6 @@
 #include "game/effects/EffectComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,7 +13,7 @@ namespace Orvane
 /// Gives each opposing entity that a team effect's trigger touches one hit with the effect's payload, spends
 /// the effect's pierce on it and releases the effect when none is left. A target is hit again once the
 /// effect's memory of it has run out.
-class EffectCollisionSystem final : public System
+class EffectCollisionSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -22,14 +21,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const StatefulTriggerEvent, const LocalToWorld, const EffectComponent, CollisionBufElement,
-          EffectParamComponent, Without<RemoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const StatefulTriggerEvent, const Engine::LocalToWorld, const EffectComponent,
+                  CollisionBufElement, EffectParamComponent, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Adds up the distance that each limited entity travels, frame by frame, and releases it when the sum
 /// reaches its limit.
-class EffectDistanceSystem final : public System
+class EffectDistanceSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -40,7 +39,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<EffectDistanceComponent, const LocalToWorld, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<EffectDistanceComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -7,7 +7,6 @@
 #include "engine/render/PropertyBlock.h"
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridSystems.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 #include <unordered_map>

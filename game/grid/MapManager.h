@@ -2,7 +2,6 @@
 
 #include "engine/ecs/System.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,6 @@
 #include "engine/base/Action.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/grid/PathComponents.h"
-#include "kernel/Kernel.h"
 
 #include <unordered_map>
 #include <vector>

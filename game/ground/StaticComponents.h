@@ -1,23 +1,12 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-
-#include "engine/base/Enum.h"
+#include "kernel/core/math/AxisPair.h"
 
 #include <cstdint>
 
 namespace Orvane
 {
-
-/// The plane in which the play field lies.
-enum class AxisPair : std::int32_t
-{
-    XY = 0,
-    XZ = 1,
-    YZ = 2,
-    XYZ = 3,
-};
-ORVANE_ENUM(AxisPair, XY, XZ, YZ, XYZ)
 
 /// The world's parameters of this frame, on the static entity.
 struct StaticParamComponent

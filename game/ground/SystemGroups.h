@@ -13,7 +13,7 @@ namespace Orvane
 class FirstSystemGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     FirstSystemGroup();
 
@@ -28,7 +28,7 @@ public:
 class LobbySystemGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     LobbySystemGroup();
 
@@ -41,7 +41,7 @@ public:
 class CommonLogicGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     CommonLogicGroup();
 
@@ -56,7 +56,7 @@ public:
 class BoidSystemGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     BoidSystemGroup();
 
@@ -69,7 +69,7 @@ public:
 class DebugLogicGroup final : public ManualSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     DebugLogicGroup();
 
@@ -83,7 +83,7 @@ public:
 class SyncShaderGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     SyncShaderGroup();
 
@@ -98,7 +98,7 @@ public:
 class PreTransformGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     PreTransformGroup();
 
@@ -113,7 +113,7 @@ public:
 class AISystemGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     AISystemGroup();
 
@@ -128,7 +128,7 @@ public:
 class PostTransformGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     PostTransformGroup();
 
@@ -143,7 +143,7 @@ public:
 class ToolGroup final : public ManualSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     ToolGroup() = default;
 
@@ -154,7 +154,7 @@ public:
 class StatsSystemGroup final : public RegistSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     StatsSystemGroup();
 
@@ -167,7 +167,7 @@ public:
 class LastSystemGroup final : public AutoSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     LastSystemGroup();
 
@@ -181,7 +181,7 @@ public:
 class LateSystemGroup final : public AutoSystemGroup
 {
 public:
-    using UpdateInGroup = PresentationSystemGroup;
+    using UpdateInGroup = Engine::PresentationSystemGroup;
 
     LateSystemGroup();
 
@@ -195,7 +195,7 @@ public:
 class CleanupSystemGroup final : public AutoSystemGroup
 {
 public:
-    using UpdateInGroup = PresentationSystemGroup;
+    using UpdateInGroup = Engine::PresentationSystemGroup;
 
     CleanupSystemGroup();
 
@@ -209,7 +209,7 @@ public:
 class DrawRenderGroup final : public AutoSystemGroup
 {
 public:
-    using UpdateInGroup = PresentationSystemGroup;
+    using UpdateInGroup = Engine::PresentationSystemGroup;
 
     DrawRenderGroup();
 

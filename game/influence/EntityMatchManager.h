@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/field/TrapTargetComponent.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -21,7 +20,7 @@ public:
 
     EntityMatchManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 };
 
 } // namespace Orvane

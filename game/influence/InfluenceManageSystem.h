@@ -5,7 +5,6 @@
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -14,7 +13,7 @@ namespace Orvane
 
 /// Holds the mailbox of team changes, `InfluenceBufElement` on the static entity. Requests are dropped while
 /// the mailbox is missing.
-class InfluenceManageSystem final : public System
+class InfluenceManageSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -31,7 +30,7 @@ private:
 /// Applies the queued team changes to the entities with those unique ids, and empties the mailbox. Of several
 /// changes for one id, the first queued wins; a change for an id that no live entity with a team has is
 /// dropped.
-class InfluenceSystem final : public System
+class InfluenceSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -40,7 +39,7 @@ public:
     struct InfluenceEntity
     {
         std::uint8_t influence = 0;
-        Entity entity;
+        Engine::Entity entity;
     };
 
     /// Lists the teams of the entities that passed this frame's view check, into a list that it never grows:
@@ -49,14 +48,15 @@ public:
     {
         std::vector<InfluenceEntity>* parallelList = nullptr;
 
-        void Run(EntityManager& entities) const;
+        void Run(Engine::EntityManager& entities) const;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<UniqueIDComponent, InfluenceTag, Without<RemoveTag>> m_InfluenceQuery{*this, Required};
-    Query<InfluenceBufElement, Without<RemoveTag>> m_ManagerQuery{*this, Required};
+    Engine::Query<UniqueIDComponent, InfluenceTag, Engine::Without<RemoveTag>> m_InfluenceQuery{
+        *this, Engine::Required};
+    Engine::Query<InfluenceBufElement, Engine::Without<RemoveTag>> m_ManagerQuery{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -5,7 +5,6 @@
 #include "engine/ecs/EntityWriter.h"
 #include "engine/math/Color.h"
 #include "game/ground/InfluenceComponents.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -20,11 +19,11 @@ public:
     InfluenceUtils() = delete;
 
     /// An `InfluenceTag` for the mode `Tag`, an `InfluenceComponent` for `Flag`, and nothing for another.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, InfluenceMode mode, InfluenceFlag flags,
-                     std::uint8_t influence);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, InfluenceMode mode,
+                     InfluenceFlag flags, std::uint8_t influence);
 
-    static void BornFlag(Engine::EntityWriterRef writer, Entity entity, InfluenceFlag influence);
-    static void BornTag(Engine::EntityWriterRef writer, Entity entity, std::uint8_t influence);
+    static void BornFlag(Engine::EntityWriterRef writer, Engine::Entity entity, InfluenceFlag influence);
+    static void BornTag(Engine::EntityWriterRef writer, Engine::Entity entity, std::uint8_t influence);
 
     static constexpr InfluenceFlag Friend(InfluenceFlag influence) { return influence; }
 

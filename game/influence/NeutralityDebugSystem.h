@@ -2,14 +2,13 @@
 
 #include "engine/ecs/System.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Outlines every registered obstacle of the world once a frame while a neutral map object exists, for
 /// debugging. It belongs to the debug group, but only the game-logic module adds it.
-class NeutralityDebugSystem final : public System
+class NeutralityDebugSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DebugLogicGroup;

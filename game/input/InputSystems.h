@@ -4,7 +4,6 @@
 #include "engine/math/Ray.h"
 #include "game/ground/SystemGroups.h"
 #include "game/input/InputComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -13,7 +12,7 @@ namespace Orvane
 inline constexpr float mc_ClickRayLength = 400.0f;
 
 /// Copies this frame's single-finger touch into `InputStateComponent`. Two or more fingers count as none.
-class InputCollectSystem final : public System
+class InputCollectSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -26,7 +25,7 @@ private:
 /// Follows the primary button: keeps the floor point under the pointer in `MouseStateComponent`, gives the
 /// clickable entity under the pointer `ClickedTag` while the button is down and `ClickUpTag` when it is let
 /// go over the same entity. Over the interface, or without a main camera, it does nothing.
-class InputManageSystem final : public System
+class InputManageSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -36,7 +35,7 @@ private:
     void OnUpdate() override;
 
     /// The last clickable hit of the click ray in the physics engine's order, or the zero hit.
-    RaycastHit ClickHit(const Ray& ray) const;
+    Engine::RaycastHit ClickHit(const Engine::Ray& ray) const;
 };
 
 } // namespace Orvane

@@ -4,7 +4,6 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "game/core/access/EntityCommonSystem.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -19,9 +18,9 @@ public:
     struct ClickData
     {
         std::uint32_t uniqueID = 0;
-        Entity entity;
-        Vector3 position{0.0f};
-        Vector3 normal{0.0f};
+        Engine::Entity entity;
+        Engine::Vector3 position{0.0f};
+        Engine::Vector3 normal{0.0f};
 
         static const ClickData Null;
 
@@ -38,7 +37,7 @@ public:
     static void RockerOn();
     static void RockerOff();
     static bool IsRocker();
-    static void UpdateRockerScreenPosition(const Vector3& screenPos);
+    static void UpdateRockerScreenPosition(const Engine::Vector3& screenPos);
 
     /// Hands out the recorded click once: true when it was not `ClickData::Null`.
     static bool LastClickData(ClickData& data);
@@ -61,14 +60,15 @@ public:
     template <class T>
     static void QueryData(ClickData& data)
     {
-        const RaycastHit hit = EntityCommonSystem::RaycastSingleQueryAndExist<T>(ClickRay(), 400.0f, false);
+        const Engine::RaycastHit hit =
+            EntityCommonSystem::RaycastSingleQueryAndExist<T>(ClickRay(), 400.0f, false);
         data = {0, hit.entity, hit.position, hit.normal};
         EntityCommonSystem::QueryUniqueID(data.entity, data.uniqueID);
     }
 
     /// `GetClickData` into the record that `LastClickData` hands out.
     template <class T>
-    static bool RecordClickData(Vector3& position)
+    static bool RecordClickData(Engine::Vector3& position)
     {
         ClickData data;
         const bool result = GetClickData<T>(data);
@@ -78,14 +78,14 @@ public:
     }
 
     /// The pointer while the primary button is held and in the frame of its release.
-    static bool GetClickScreenPosition(Vector3& screenPos);
+    static bool GetClickScreenPosition(Engine::Vector3& screenPos);
 
 private:
     static bool IsPointing();
     static void SetLastData(const ClickData& data);
 
     /// In rocker mode through the rocker's screen point, else through the pointer.
-    static Ray ClickRay();
+    static Engine::Ray ClickRay();
 };
 
 } // namespace Orvane

@@ -4,7 +4,6 @@
 #include "engine/physics/CollisionWorld.h"
 #include "game/ground/SystemGroups.h"
 #include "game/input/InputComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -12,10 +11,10 @@ namespace Orvane
 /// Keeps the closest hit on a dynamic body, and with `ignoreTrigger` none on a trigger. Static bodies are
 /// never kept.
 template <class Hit>
-class MouseHitCollector final : public HitCollector<Hit>
+class MouseHitCollector final : public Engine::HitCollector<Hit>
 {
 public:
-    MouseHitCollector(bool ignoreTrigger, const CollisionWorld& world)
+    MouseHitCollector(bool ignoreTrigger, const Engine::CollisionWorld& world)
         : ignoreTrigger(ignoreTrigger), numBodies(world.MovingBodyCount()), bodies(world.Bodies())
     {
     }
@@ -30,7 +29,7 @@ public:
             return false;
         if (ignoreTrigger)
         {
-            const ColliderShape* const leaf = bodies[hit.bodyIndex].collider->Leaf(hit.colliderKey);
+            const Engine::ColliderShape* const leaf = bodies[hit.bodyIndex].collider->Leaf(hit.colliderKey);
             if (leaf && leaf->GetMaterial().IsTrigger())
                 return false;
         }
@@ -42,7 +41,7 @@ public:
 
     bool ignoreTrigger = false;
     int numBodies = 0;
-    std::span<const PhysicsBody> bodies;
+    std::span<const Engine::PhysicsBody> bodies;
 
 private:
     Hit m_ClosestHit;
@@ -50,12 +49,12 @@ private:
     int m_NumHits = 0;
 };
 
-using MouseClickRayCollector = MouseHitCollector<RaycastHit>;
-using MousePickCollector = MouseHitCollector<RaycastHit>;
-using MouseClickColliderCollector = MouseHitCollector<ColliderCastHit>;
+using MouseClickRayCollector = MouseHitCollector<Engine::RaycastHit>;
+using MousePickCollector = MouseHitCollector<Engine::RaycastHit>;
+using MouseClickColliderCollector = MouseHitCollector<Engine::ColliderCastHit>;
 
 /// Answers, while a touch is down or held, which body lies under it.
-class MouseClickSystem final : public System
+class MouseClickSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -64,9 +63,9 @@ public:
     struct ClickJob
     {
         bool ignoreTrigger = false;
-        RaycastInput rayInput;
+        Engine::RaycastInput rayInput;
 
-        MouseClickResult Execute(const CollisionWorld& world) const;
+        MouseClickResult Execute(const Engine::CollisionWorld& world) const;
     };
 
 private:
@@ -75,7 +74,7 @@ private:
 };
 
 /// Grabs the body under a touch when the touch begins, and keeps it until the touch ends.
-class MousePickSystem final : public System
+class MousePickSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -83,11 +82,11 @@ public:
     struct PickJob
     {
         bool ignoreTrigger = false;
-        RaycastInput rayInput;
+        Engine::RaycastInput rayInput;
         float near = 0.0f;
-        Vector3 forward{0.0f};
+        Engine::Vector3 forward{0.0f};
 
-        MousePickResult Execute(const CollisionWorld& world) const;
+        MousePickResult Execute(const Engine::CollisionWorld& world) const;
     };
 
 private:
@@ -98,7 +97,7 @@ private:
 /// Pulls the picked body's picked point toward the pointer, like a stiff damped spring with a capped pull, by
 /// changing its velocity once a frame. Bodies that cannot move (no physics, or an inverse mass of 0) are left
 /// alone.
-class MouseSpringSystem final : public System
+class MouseSpringSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;

@@ -2,7 +2,6 @@
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -10,7 +9,7 @@ namespace Orvane
 /// Hands the on-screen joystick's heading to steering: each non-zero "JoystickEvent.Movement" vector becomes
 /// the frame's steer direction, and a later one in the same frame replaces it. Listens from the scene's start
 /// until its object is destroyed.
-class JoystickSteer final : public Component
+class JoystickSteer final : public Engine::Component
 {
 public:
     void SteerMovement(Engine::Vector3 direction);
@@ -26,7 +25,7 @@ private:
 
     bool m_KeyboardControl = true;
 
-    ORVANE_TYPE(JoystickSteer, Component, m_KeyboardControl)
+    ORVANE_TYPE(JoystickSteer, Engine::Component, m_KeyboardControl)
 };
 
 } // namespace Orvane

@@ -15,6 +15,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

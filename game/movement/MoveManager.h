@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/movement/MoveComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -15,43 +14,45 @@ class MoveManager final
 {
 public:
     /// Not movable until switched on.
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// Through the entity access facade, effective when it plays back early in the next first group.
-    static void MovableOn(Entity entity);
-    static void MovableOff(Entity entity);
-    static void Reset(Entity entity) { MovableOff(entity); }
+    static void MovableOn(Engine::Entity entity);
+    static void MovableOff(Engine::Entity entity);
+    static void Reset(Engine::Entity entity) { MovableOff(entity); }
 
-    static void BornCommon(Engine::EntityWriterRef writer, Entity entity, const Engine::Vector3& direction);
+    static void BornCommon(Engine::EntityWriterRef writer, Engine::Entity entity,
+                           const Engine::Vector3& direction);
 
     /// Nothing unless both `speed` and `angle` (degrees) are above 0.
-    static void BornSwing(Engine::EntityWriterRef writer, Entity entity, const Engine::Quaternion& baseRot,
-                          float speed, float angle);
+    static void BornSwing(Engine::EntityWriterRef writer, Engine::Entity entity,
+                          const Engine::Quaternion& baseRot, float speed, float angle);
 
     /// Stores the direction normalised, or zero when it is too short to normalise.
-    static void BornDirection(Engine::EntityWriterRef writer, Entity entity,
+    static void BornDirection(Engine::EntityWriterRef writer, Engine::Entity entity,
                               const Engine::Vector3& direction);
-    static void BornDirection(Engine::EntityWriterRef writer, Entity entity,
+    static void BornDirection(Engine::EntityWriterRef writer, Engine::Entity entity,
                               const Engine::Vector2& direction);
 
-    static void BornArc(Engine::EntityWriterRef writer, Entity entity, MoveArcMode mode, float curve,
+    static void BornArc(Engine::EntityWriterRef writer, Engine::Entity entity, MoveArcMode mode, float curve,
                         float duration, const Engine::Vector3& startPos, const Engine::Vector3& endPos);
 
     /// Splits the velocity into speeds and signs; the entity bounces at once only when `move` is set.
-    static void BornBounce(Engine::EntityWriterRef writer, Entity entity, const Engine::Vector2& locateWH,
-                           const Engine::Vector3& velocity, bool move);
+    static void BornBounce(Engine::EntityWriterRef writer, Engine::Entity entity,
+                           const Engine::Vector2& locateWH, const Engine::Vector3& velocity, bool move);
 
-    static void BornFlight(Engine::EntityWriterRef writer, Entity entity, float arcHeight, float speed,
-                           const Engine::Vector3& startPos, const Engine::Vector3& endPos);
+    static void BornFlight(Engine::EntityWriterRef writer, Engine::Entity entity, float arcHeight,
+                           float speed, const Engine::Vector3& startPos, const Engine::Vector3& endPos);
 
-    static void BornSinusoidal(Engine::EntityWriterRef writer, Entity entity, float amplitude,
+    static void BornSinusoidal(Engine::EntityWriterRef writer, Engine::Entity entity, float amplitude,
                                float frequency, float phase, const Engine::Vector2& velocity,
                                const Engine::Vector3& initialPos);
 
-    static void BornOrbit(Engine::EntityWriterRef writer, Entity entity, bool clockwise, float speed,
+    static void BornOrbit(Engine::EntityWriterRef writer, Engine::Entity entity, bool clockwise, float speed,
                           float radius, const Engine::Vector3& center);
 
-    static void BornRandomPoint(Engine::EntityWriterRef writer, Entity entity, float interval, bool move);
+    static void BornRandomPoint(Engine::EntityWriterRef writer, Engine::Entity entity, float interval,
+                                bool move);
 
     struct RandomLinearParameter
     {
@@ -67,7 +68,7 @@ public:
         bool move = false;
     };
 
-    static void BornRandomLinear(Engine::EntityWriterRef writer, Entity entity,
+    static void BornRandomLinear(Engine::EntityWriterRef writer, Engine::Entity entity,
                                  const RandomLinearParameter& parameter);
 
     struct LeaderParameter
@@ -85,14 +86,15 @@ public:
     };
 
     /// Nothing unless `speed` is above 0.
-    static void BornLeader(Engine::EntityWriterRef writer, Entity entity, const LeaderParameter& parameter);
+    static void BornLeader(Engine::EntityWriterRef writer, Engine::Entity entity,
+                           const LeaderParameter& parameter);
 
     /// Nothing for a null leader.
-    static void BornFollower(Engine::EntityWriterRef writer, Entity entity, Entity leader,
+    static void BornFollower(Engine::EntityWriterRef writer, Engine::Entity entity, Engine::Entity leader,
                              const Engine::Vector3& offset);
 
-    static void BornTarget(Engine::EntityWriterRef writer, Entity entity, float reachedDistance, bool turn,
-                           bool move);
+    static void BornTarget(Engine::EntityWriterRef writer, Engine::Entity entity, float reachedDistance,
+                           bool turn, bool move);
 };
 
 } // namespace Orvane

@@ -12,6 +12,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

@@ -12,7 +12,6 @@
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/targets/TargetComponent.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +21,7 @@ namespace Orvane
 
 /// Moves each entity along its direction, or along its common heading when it has one, at its current move
 /// speed. A speed of 0 or below, or an exactly zero heading, moves nothing.
-class MoveDirectionSystem final : public System
+class MoveDirectionSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -38,13 +37,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const MoveDirectionComponent, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const MoveDirectionComponent, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Moves each entity along its own forward axis at its current move speed, when that is above 0.
-class MoveForwardSystem final : public System
+class MoveForwardSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -59,14 +58,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveForwardTag, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<MoveForwardTag, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Moves each entity forward at its current move speed, whatever its sign, and changes its base move speed
 /// every step while the result stays above 0. Dying entities keep moving. The game-logic module creates it.
-class MoveLinearSystem final : public System
+class MoveLinearSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -82,14 +81,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const MoveLinearComponent, SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const MoveLinearComponent, SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Moves each entity in the plane along its planar direction, or the planar part of its common heading, at
 /// exactly its current move speed.
-class Move2DDirectionSystem final : public System
+class Move2DDirectionSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -105,13 +104,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const Move2DDirectionComponent, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const Move2DDirectionComponent, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Turns each entity whose planar turn is asked for to face along its planar direction, about z, once.
-class Move2DTurnSystem final : public System
+class Move2DTurnSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -126,14 +125,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const Move2DDirectionComponent, Move2DTurnTag, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const Move2DDirectionComponent, Move2DTurnTag, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Carries each entity along a quadratic curve to its end point, on a clock that its move speed runs.
 /// Dying entities finish their arc.
-class MoveArcSystem final : public System
+class MoveArcSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -152,13 +151,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveArcComponent, const SpeedComponent, Engine::LocalTransform, Without<RemoveTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<MoveArcComponent, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Carries each flying entity along a parabolic hop and ends the flight on landing. Dying entities finish
 /// their flight. The game-logic module creates it.
-class MoveFlightSystem final : public System
+class MoveFlightSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -174,13 +174,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveFlightTag, MoveFlightComponent, Engine::LocalTransform, Without<RemoveTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<MoveFlightTag, MoveFlightComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Turns each homing entity towards its target, or where it will meet it, and moves it forward. The
 /// game-logic module creates it.
-class MoveGuideSystem final : public System
+class MoveGuideSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -197,13 +198,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveGuideComponent, const TargetComponent, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<MoveGuideComponent, const TargetComponent, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Swings each entity to and fro about the axis normal to the play field, between plus and minus its limit.
-class MoveSwingSystem final : public System
+class MoveSwingSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -219,13 +220,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveSwingComponent, Engine::LocalTransform, Without<RemoveTag, DieTag, IgnoreMoveTag>> m_Query{
-        *this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<MoveSwingComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Turns each entity smoothly towards its wanted facing at its current turn speed.
-class MoveTurnSystem final : public System
+class MoveTurnSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -241,14 +243,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const MoveTurnComponent, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<const MoveTurnComponent, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Moves each movable entity straight towards its target in the plane of the play field until it is within
 /// its reach, turning it to face the way when asked.
-class MoveTargetSystem final : public System
+class MoveTargetSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -267,16 +269,16 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveTargetTag, const MoveTargetComponent, const TargetComponent, const MovableComponent,
-          const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, PathMoveTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<MoveTargetTag, const MoveTargetComponent, const TargetComponent, const MovableComponent,
+                  const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, PathMoveTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Drifts each entity inside a rectangle of the screen in the x-y plane, turning back at its edges. The
 /// rectangle is located once each time that it is asked for. The game-logic module creates it.
-class MoveBounceSystem final : public System
+class MoveBounceSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -292,19 +294,19 @@ private:
     void OnCreate() override { Require<MoveBounceComponent>(); }
     void OnUpdate() override;
 
-    Query<MoveLocationRangeTag, const Engine::LocalToWorld, MoveBounceComponent,
-          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+    Engine::Query<MoveLocationRangeTag, const Engine::LocalToWorld, MoveBounceComponent,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
         m_LocationQuery{*this};
-    Query<MoveBounceTag, MoveBounceComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveLocationRangeTag>>
+    Engine::Query<MoveBounceTag, MoveBounceComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveLocationRangeTag>>
         m_MoveQuery{*this};
-    Query<const CameraComponent> m_CameraQuery{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<const CameraComponent> m_CameraQuery{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Circles each entity about its centre in the plane of the play field at its turn speed, on a radius that
 /// grows at its own rate. The game-logic module creates it.
-class MoveOrbitSystem final : public System
+class MoveOrbitSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -321,15 +323,15 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveOrbitComponent, const SpeedComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<MoveOrbitComponent, const SpeedComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Drifts each entity at a constant velocity in the plane of the play field while it bobs on a sine wave
 /// along y. It stands still while the world is paused. The game-logic module creates it.
-class MoveSinusoidalSystem final : public System
+class MoveSinusoidalSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -345,14 +347,15 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveSinusoidalComponent, Engine::LocalTransform, Without<RemoveTag, DieTag, IgnoreMoveTag>> m_Query{
-        *this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<MoveSinusoidalComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Flies formation leaders along their paths, marking each for removal when its time is up, and keeps
 /// followers at their offsets from their leaders, marking them for removal once the leader is gone.
-class MovePathSystem final : public System
+class MovePathSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -360,16 +363,17 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<MoveLeaderTag, MovePathComponent, Engine::LocalTransform, Without<RemoveTag>> m_LeaderQuery{*this};
-    Query<MoveFollowerTag, const MoveFollowComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<MoveLeaderTag, MovePathComponent, Engine::LocalTransform, Engine::Without<RemoveTag>>
+        m_LeaderQuery{*this};
+    Engine::Query<MoveFollowerTag, const MoveFollowComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
         m_FollowerQuery{*this};
 };
 
 /// Lets each entity wander: it stands, chooses a destination in a range located once from the camera, turns
 /// towards it, walks there, and starts over, asking for its idle and move animations on each change. The
 /// game-logic module creates it.
-class MoveRandomLinearSystem final : public System
+class MoveRandomLinearSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -380,7 +384,7 @@ public:
         std::uint32_t seed = 0;
 
         /// The animation to ask for, or none.
-        std::optional<std::uint8_t> Execute(Entity entity, Engine::LocalTransform& transform,
+        std::optional<std::uint8_t> Execute(Engine::Entity entity, Engine::LocalTransform& transform,
                                             MoveRandomLinearComponent& moveData,
                                             const SpeedComponent& speedData) const;
     };
@@ -389,19 +393,19 @@ private:
     void OnCreate() override { Require<MoveRandomLinearComponent>(); }
     void OnUpdate() override;
 
-    Query<MoveLocationRangeTag, AnimBufElement, MoveRandomLinearComponent,
-          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveRandomLinearTag>>
+    Engine::Query<MoveLocationRangeTag, AnimBufElement, MoveRandomLinearComponent,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveRandomLinearTag>>
         m_LocationQuery{*this};
-    Query<MoveRandomLinearTag, const SpeedComponent, AnimBufElement, MoveRandomLinearComponent,
-          Engine::LocalTransform, Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+    Engine::Query<MoveRandomLinearTag, const SpeedComponent, AnimBufElement, MoveRandomLinearComponent,
+                  Engine::LocalTransform, Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
         m_MoveQuery{*this};
-    Query<const CameraComponent> m_CameraQuery{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<const CameraComponent> m_CameraQuery{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Drifts each entity in the plane along a direction drawn anew at its interval, turning back 1 unit inside
 /// the screen's edges. The game-logic module creates it.
-class MoveRandomPointSystem final : public System
+class MoveRandomPointSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -416,19 +420,19 @@ public:
         int screenHeight = 0;
         std::uint32_t seed = 0;
 
-        void Execute(Entity entity, Engine::LocalTransform& transform, MoveRandomPointComponent& moveData,
-                     const SpeedComponent& speedData) const;
+        void Execute(Engine::Entity entity, Engine::LocalTransform& transform,
+                     MoveRandomPointComponent& moveData, const SpeedComponent& speedData) const;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<MoveRandomPointTag, const SpeedComponent, MoveRandomPointComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
-        m_Query{*this, Required};
-    Query<const CameraComponent> m_CameraQuery{*this, Required};
-    Query<const CameraOrthoComponent> m_OrthoQuery{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<MoveRandomPointTag, const SpeedComponent, MoveRandomPointComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<const CameraComponent> m_CameraQuery{*this, Engine::Required};
+    Engine::Query<const CameraOrthoComponent> m_OrthoQuery{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 } // namespace Orvane

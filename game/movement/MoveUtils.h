@@ -2,7 +2,6 @@
 
 #include "engine/math/Random.h"
 #include "game/movement/MoveComponents.h"
-#include "kernel/Kernel.h"
 
 #include <string>
 

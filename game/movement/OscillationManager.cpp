@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::optional<OscillationComponent> OscillationManager::Make(const Parameter& parameter)
 {
     if (parameter.direction == Engine::Vector3(0.0f) || !(parameter.radius > 0.0f))

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "game/movement/OscillationComponents.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -22,11 +21,11 @@ public:
 
     /// Nothing for a zero direction or a radius not above 0. No tag and no speed: `Oscillating` sets it
     /// going.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Through the entity access facade, effective at its next playback.
-    static void ToolAddData(Entity entity, const Parameter& parameter);
-    static void ToolRemoveData(Entity entity);
+    static void ToolAddData(Engine::Entity entity, const Parameter& parameter);
+    static void ToolRemoveData(Engine::Entity entity);
 
     /// Nothing while the world has no oscillation system.
     static void Oscillating();

@@ -10,14 +10,13 @@
 #include "game/movement/OscillationComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/sync/TransformComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Moves each oscillating entity towards its present end point at its current move speed, and turns it
 /// round there. It also sets prepared entities going and asks oscillating ones to reset, at once.
-class OscillationSystem final : public System
+class OscillationSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -39,17 +38,18 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<OscillationTag, const SpeedComponent, OscillationComponent, Engine::LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreMoveTag, ToolMoveTag>>
-        m_Query{*this, Required};
-    Query<OscillationTag, const OscillationComponent, Without<RemoveTag, OscillationResetTag>> m_ResetQuery{
+    Engine::Query<OscillationTag, const SpeedComponent, OscillationComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, ToolMoveTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<OscillationTag, const OscillationComponent, Engine::Without<RemoveTag, OscillationResetTag>>
+        m_ResetQuery{*this};
+    Engine::Query<const OscillationComponent, Engine::Without<RemoveTag, OscillationTag>> m_PrepareQuery{
         *this};
-    Query<const OscillationComponent, Without<RemoveTag, OscillationTag>> m_PrepareQuery{*this};
 };
 
 /// Puts each entity whose reset is pending back at its initial position, heading for its first end point,
 /// and stops it. It runs whatever the time step.
-class OscillationResetSystem final : public System
+class OscillationResetSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -59,9 +59,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<OscillationTag, OscillationResetTag, const TransformInitialComponent, Engine::LocalTransform,
-          OscillationComponent, Without<RemoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<OscillationTag, OscillationResetTag, const TransformInitialComponent,
+                  Engine::LocalTransform, OscillationComponent, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SkillManager::Born(EntityWriterRef writer, Entity entity)
 {
     writer.Add<SkillBufElement>(entity);

@@ -12,6 +12,8 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 namespace
 {
 

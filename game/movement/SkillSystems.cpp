@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SkillRefreshSystem::OnUpdate()
 {
     const auto commands = EndOfSimulationCommands().Parallel();

@@ -8,14 +8,13 @@
 #include "game/ground/SystemGroups.h"
 #include "game/movement/SkillComponents.h"
 #include "game/movement/SpeedComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Puts each entity whose refresh is asked for back at the start of its skill sequence. It runs whatever the
 /// time step. The game-logic module creates it.
-class SkillRefreshSystem final : public System
+class SkillRefreshSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -23,14 +22,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<SkillBufElement, SkillRefreshTag, SkillBeginOptions, SkillPutOptions, SkillEndOptions,
-          SkillPresentComponent, AttackBehaviorComponent, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<SkillBufElement, SkillRefreshTag, SkillBeginOptions, SkillPutOptions, SkillEndOptions,
+                  SkillPresentComponent, AttackBehaviorComponent, Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Draws each skill user's put distance as a debug outline in the plane of the play field. The game-logic
 /// module creates it.
-class SkillDebugSystem final : public System
+class SkillDebugSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DebugLogicGroup;
@@ -38,13 +37,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const Engine::LocalToWorld, const SkillDebugComponent, Without<RemoveTag>> m_Query{*this, Required};
-    Query<const StaticParamComponent> m_ParamQuery{*this, Required};
+    Engine::Query<const Engine::LocalToWorld, const SkillDebugComponent, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
 /// Prepares each requested rush, with its speed change, and moves a running one along its direction once
 /// its delay has passed, until its duration is over. The game-logic module creates it.
-class RushSystem final : public System
+class RushSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -53,10 +53,11 @@ private:
     void OnCreate() override { Require<RushTag>(); }
     void OnUpdate() override;
 
-    Query<RushTag, const RushEventComponent, SkillRushComponent, Without<RemoveTag, DieTag, RushingTag>>
+    Engine::Query<RushTag, const RushEventComponent, SkillRushComponent,
+                  Engine::Without<RemoveTag, DieTag, RushingTag>>
         m_PrepareQuery{*this};
-    Query<RushingTag, const RushEventComponent, const RushDirectionComponent, const SpeedComponent,
-          SkillRushComponent, Engine::LocalTransform, Without<RemoveTag, DieTag>>
+    Engine::Query<RushingTag, const RushEventComponent, const RushDirectionComponent, const SpeedComponent,
+                  SkillRushComponent, Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>>
         m_RushQuery{*this};
 };
 

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SpeedManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
     writer.Add<SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement,

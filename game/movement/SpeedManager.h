@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/movement/SpeedComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -28,24 +27,24 @@ public:
     };
 
     /// The request buffer, the four timed buffers, a zero velocity and the speed record.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// The speed record alone; without the buffers the pipeline leaves its birth speeds as they are.
-    static void SimpleBorn(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void SimpleBorn(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Puts the record through the entity access facade, replacing one that is there.
-    static void ToolAddData(Entity entity, const Parameter& parameter);
-    static void ToolRemoveData(Entity entity);
+    static void ToolAddData(Engine::Entity entity, const Parameter& parameter);
+    static void ToolRemoveData(Engine::Entity entity);
 
     /// Empties the request and timed buffers and clears the permanent modifiers at once, then puts a zero
     /// velocity through the facade. The current speeds follow at the next run of the speed system.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 
     /// Clears the acceleration, deceleration and fixed adjustments of the record at once; the rest stays.
-    static void ClearSpeed(Entity entity);
+    static void ClearSpeed(Engine::Entity entity);
 
     /// Queues a request through the facade, which plays it back early in the next first group.
-    static void Adjust(Entity entity, const AdjustParameter& parameter);
+    static void Adjust(Engine::Entity entity, const AdjustParameter& parameter);
 
     static SpeedAdjustBufElement Request(const AdjustParameter& parameter)
     {

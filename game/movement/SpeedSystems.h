@@ -5,7 +5,6 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/SpeedComponents.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -13,7 +12,7 @@ namespace Orvane
 {
 
 /// Draws the base and obstacle values of each entity with `SpeedRangeComponent` once, then removes the range.
-class SpeedRangeSystem final : public System
+class SpeedRangeSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -25,11 +24,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<SpeedComponent, const SpeedRangeComponent, Without<RemoveTag, DieTag>> m_Query{*this, Required};
+    Engine::Query<SpeedComponent, const SpeedRangeComponent, Engine::Without<RemoveTag, DieTag>> m_Query{
+        *this, Engine::Required};
 };
 
 /// Turns each speed request into a permanent change or a timed element, and empties the request buffer.
-class SpeedAdjustSystem final : public System
+class SpeedAdjustSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -39,13 +39,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<SpeedComponent, SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement,
-          SpeedFixMoveBufElement, SpeedFixTurnBufElement, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<SpeedComponent, SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement,
+                  SpeedFixMoveBufElement, SpeedFixTurnBufElement, Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Ages every timed speed element that still counts.
-class SpeedBufferSystem final : public System
+class SpeedBufferSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -55,13 +55,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement, SpeedFixTurnBufElement,
-          Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement, SpeedFixTurnBufElement,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Computes the current move and turn speeds from the record and the timed elements that count.
-class SpeedSystem final : public System
+class SpeedSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -69,13 +69,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<SpeedComponent, const SpeedAccelBufElement, const SpeedDecelBufElement,
-          const SpeedFixMoveBufElement, const SpeedFixTurnBufElement, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<SpeedComponent, const SpeedAccelBufElement, const SpeedDecelBufElement,
+                  const SpeedFixMoveBufElement, const SpeedFixTurnBufElement,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Removes the timed speed elements whose time has run out, at the end of the frame's logic.
-class SpeedBufferClearSystem final : public System
+class SpeedBufferClearSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -83,9 +84,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement, SpeedFixTurnBufElement,
-          Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement, SpeedFixTurnBufElement,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ChangeSpeedManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
     writer.Add<ChangeSpeedTag>(entity);

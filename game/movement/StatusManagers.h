@@ -2,7 +2,6 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "game/movement/StatusComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -23,18 +22,18 @@ public:
         Engine::Vector3 effectPos{0.0f};
     };
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Drops a change that has not been handled.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 /// Prepares an entity for the strikes of a strike skill.
 class StrikeManager final
 {
 public:
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
-    static void Reset(Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 class DizzinessManager final
@@ -48,10 +47,10 @@ public:
         Engine::Vector3 effectPos{0.0f};
     };
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Ends the dizziness; a deceleration already made runs on.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 class TurnedManager final
@@ -61,8 +60,8 @@ public:
     {
     };
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter = {});
-    static void Reset(Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter = {});
+    static void Reset(Engine::Entity entity);
 };
 
 class SilenceManager final
@@ -72,8 +71,8 @@ public:
     {
     };
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter = {});
-    static void Reset(Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter = {});
+    static void Reset(Engine::Entity entity);
 };
 
 /// Damage over time.
@@ -87,15 +86,15 @@ public:
         Engine::Vector3 effectPos{0.0f};
     };
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Starts a damage over time without end, in the name of the attacker, for an entity prepared by `Born`.
-    static void SustainedOn(Entity entity, std::uint32_t userID, std::uint32_t uniqueID,
+    static void SustainedOn(Engine::Entity entity, std::uint32_t userID, std::uint32_t uniqueID,
                             std::int32_t configID, std::int32_t classifyID, float damageAtk, float interval,
                             DamageOrigin originType);
 
     /// Ends it; no further tick is made.
-    static void SustainedOff(Entity entity);
+    static void SustainedOff(Engine::Entity entity);
 };
 
 } // namespace Orvane

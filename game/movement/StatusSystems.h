@@ -11,14 +11,13 @@
 #include "game/movement/SkillComponents.h"
 #include "game/movement/SpeedComponents.h"
 #include "game/movement/StatusComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Turns each pending change of speed into one speed request, asks once for its effect and sound, and
 /// switches the change off. The game-logic module creates it.
-class ChangeSpeedSystem final : public System
+class ChangeSpeedSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -26,15 +25,16 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<ChangeSpeedTag, const ChangeSpeedComponent, const ChangeSpeedEventComponent, const SpeedComponent,
-          SpeedAdjustBufElement, Without<RemoveTag, DieTag, IgnoreChangeSpeedTag>>
-        m_Query{*this, Required};
-    Query<AudioBufElement> m_MailboxQuery{*this};
+    Engine::Query<ChangeSpeedTag, const ChangeSpeedComponent, const ChangeSpeedEventComponent,
+                  const SpeedComponent, SpeedAdjustBufElement,
+                  Engine::Without<RemoveTag, DieTag, IgnoreChangeSpeedTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<AudioBufElement> m_MailboxQuery{*this};
 };
 
 /// Turns each pending strike into one permanent speed request and switches it off. The game-logic module
 /// creates it.
-class StrikeSystem final : public System
+class StrikeSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -42,12 +42,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<StrikeTag, const SkillStrikeComponent, Without<RemoveTag, DieTag>> m_Query{*this, Required};
+    Engine::Query<StrikeTag, const SkillStrikeComponent, Engine::Without<RemoveTag, DieTag>> m_Query{
+        *this, Engine::Required};
 };
 
 /// Starts each arrived dizziness, which stops the entity for its effective duration, and ends it when the
 /// time is up. The game-logic module creates it.
-class DizzinessSystem final : public System
+class DizzinessSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -56,23 +57,23 @@ private:
     void OnCreate() override { Require<DizzinessComponent>(); }
     void OnUpdate() override;
 
-    Query<DizzinessTag, const DizzinessEventComponent, const DizzinessDefComponent, DizzinessComponent,
-          Without<RemoveTag, DieTag, IgnoreDizzinessTag>>
+    Engine::Query<DizzinessTag, const DizzinessEventComponent, const DizzinessDefComponent,
+                  DizzinessComponent, Engine::Without<RemoveTag, DieTag, IgnoreDizzinessTag>>
         m_ArrivalQuery{*this};
-    Query<DizzyingTag, DizzinessComponent, Without<RemoveTag, DieTag, IgnoreDizzinessTag>> m_DizzyQuery{
-        *this};
-    Query<AudioBufElement> m_MailboxQuery{*this};
+    Engine::Query<DizzyingTag, DizzinessComponent, Engine::Without<RemoveTag, DieTag, IgnoreDizzinessTag>>
+        m_DizzyQuery{*this};
+    Engine::Query<AudioBufElement> m_MailboxQuery{*this};
 };
 
 /// The place of the turned status; it does nothing. The game-logic module creates it.
-class TurnedSystem final : public System
+class TurnedSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
 };
 
 /// The place of the silence status; it does nothing. The game-logic module creates it.
-class SilenceSystem final : public System
+class SilenceSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -80,7 +81,7 @@ public:
 
 /// Moves each requested destination by a random offset within the request's radius, once, and takes the
 /// request away.
-class RandomDestinationSystem final : public System
+class RandomDestinationSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -91,14 +92,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DestinationComponent, const RandomDestinationComponent, Without<RemoveTag, DieTag>,
-          Absent<GhostTag>>
-        m_Query{*this, Required};
+    Engine::Query<DestinationComponent, const RandomDestinationComponent, Engine::Without<RemoveTag, DieTag>,
+                  Engine::Absent<GhostTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Starts requested damage over time and makes its ticks: a hit in the entity's own hit buffer every
 /// interval, until the duration has passed or the entity's health is gone.
-class SustainedSystem final : public System
+class SustainedSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -110,13 +111,13 @@ private:
     void OnCreate() override { Require<SustainedComponent>(); }
     void OnUpdate() override;
 
-    Query<SustainedTag, const SustainedEventComponent, SustainedComponent,
-          Without<RemoveTag, DieTag, IgnoreSustainedTag>>
+    Engine::Query<SustainedTag, const SustainedEventComponent, SustainedComponent,
+                  Engine::Without<RemoveTag, DieTag, IgnoreSustainedTag>>
         m_RequestQuery{*this};
-    Query<SustainingTag, const SustainedEventComponent, SustainedComponent, HitBufElement,
-          Without<RemoveTag, DieTag, IgnoreSustainedTag>>
+    Engine::Query<SustainingTag, const SustainedEventComponent, SustainedComponent, HitBufElement,
+                  Engine::Without<RemoveTag, DieTag, IgnoreSustainedTag>>
         m_RunningQuery{*this};
-    Query<AudioBufElement> m_MailboxQuery{*this};
+    Engine::Query<AudioBufElement> m_MailboxQuery{*this};
 };
 
 } // namespace Orvane

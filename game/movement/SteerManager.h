@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "kernel/Kernel.h"
 #include "kernel/world/ObstacleManager.h"
 
 namespace Orvane
@@ -15,7 +14,7 @@ class SteerManager final
 {
 public:
     /// Steering moves the entity only if it also has a transform and a speed record.
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     static void AddDetection(int id, const ObstacleManager::Range& detection);
     static void RemoveDetection(int id);

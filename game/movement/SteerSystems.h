@@ -9,7 +9,6 @@
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/movement/SteerComponents.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -19,7 +18,7 @@ namespace Orvane
 /// Moves every steerable entity along this frame's joystick heading, or along its own heading without one, at
 /// its current move speed, keeping it inside the first detection range that the move would leave. Consumes
 /// the joystick heading.
-class DirectionalSteerSystem final : public System
+class DirectionalSteerSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -38,14 +37,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const SpeedComponent, Engine::LocalTransform, DirectionalSteerComponent,
-          Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, DizzyingTag>>
-        m_Query{*this, Required};
+    Engine::Query<const SpeedComponent, Engine::LocalTransform, DirectionalSteerComponent,
+                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, DizzyingTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Keeps the detection ranges: additions and clears act at once, removals at its next update with time
 /// passing. The game-logic module creates it; without it the steer manager drops every call.
-class SteerDetectionSystem final : public System
+class SteerDetectionSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -61,11 +60,11 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DetectionSteerBufElement, DetectionRemoveBufElement> m_Query{*this, Required};
+    Engine::Query<DetectionSteerBufElement, DetectionRemoveBufElement> m_Query{*this, Engine::Required};
 };
 
 /// Outlines every detection range in the debug layer. The game-logic module creates it.
-class SteerDebugSystem final : public System
+class SteerDebugSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DebugLogicGroup;
@@ -73,7 +72,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const DetectionSteerBufElement> m_Query{*this, Required};
+    Engine::Query<const DetectionSteerBufElement> m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

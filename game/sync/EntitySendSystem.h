@@ -7,7 +7,6 @@
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
 #include "game/sync/SendBufElement.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -15,7 +14,7 @@ namespace Orvane
 /// Reports the pending hits of each target to the server, one message per hit and then one hint for the
 /// target's owner, and empties the buffers. Waits while the world is paused; the hits of a target that is
 /// being removed or is dying stay unsent.
-class EntitySendSystem final : public System
+class EntitySendSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -24,19 +23,19 @@ private:
     void OnCreate() override { Require<StaticParamComponent>(); }
     void OnUpdate() override;
 
-    Query<SendBufElement, Without<RemoveTag, DieTag>> m_Query{*this, Required};
-    Query<StaticParamComponent> m_ParamQuery{*this};
-    Lookup<const HitHintTag> m_HintLookup{Entities()};
+    Engine::Query<SendBufElement, Engine::Without<RemoveTag, DieTag>> m_Query{*this, Engine::Required};
+    Engine::Query<StaticParamComponent> m_ParamQuery{*this};
+    Engine::Lookup<const HitHintTag> m_HintLookup{Entities()};
 };
 
 /// Makes an entity a target whose hits are reported instead of applied.
 class EntitySendManager
 {
 public:
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// Drops the pending hits of the entity unsent; nothing when it is gone or has no buffer.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 } // namespace Orvane

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void EntityTransformManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
 {
     writer.Add(entity, TransformInitialComponent{parameter.position});

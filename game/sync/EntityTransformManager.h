@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "game/sync/TransformComponents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -17,26 +16,27 @@ class EntityTransformManager
 public:
     struct Parameter
     {
-        Vector3 position{0.0f};
+        Engine::Vector3 position{0.0f};
     };
 
     /// Records the position to return to on a reset.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
-    static void BornAgent(Engine::EntityWriterRef writer, Entity entity, const Vector3& position,
-                          const Quaternion& rotation, float scale);
+    static void BornAgent(Engine::EntityWriterRef writer, Engine::Entity entity,
+                          const Engine::Vector3& position, const Engine::Quaternion& rotation, float scale);
 
-    static void BornCheck(Engine::EntityWriterRef writer, Entity entity, float interval);
+    static void BornCheck(Engine::EntityWriterRef writer, Engine::Entity entity, float interval);
 
     /// Born as a reporting entity when `ownerID` is the local user, else as an agent of the given transform.
     /// An entity without an owner (0) is always an agent.
-    static void BornTeam(Engine::EntityWriterRef writer, Entity entity, std::uint32_t ownerID, float interval,
-                         const Vector3& position, const Quaternion& rotation, float scale);
+    static void BornTeam(Engine::EntityWriterRef writer, Engine::Entity entity, std::uint32_t ownerID,
+                         float interval, const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                         float scale);
 
     /// Hands a transform received for `uniqueID` to its agent at the next update of the agents. Dropped for
     /// id 0, and while the world or the mailbox is missing.
-    static void SyncTransform(std::uint32_t uniqueID, const Vector3& position, const Quaternion& rotation,
-                              float scale);
+    static void SyncTransform(std::uint32_t uniqueID, const Engine::Vector3& position,
+                              const Engine::Quaternion& rotation, float scale);
 };
 
 } // namespace Orvane

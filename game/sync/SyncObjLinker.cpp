@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SyncObjLinker::Unknown(Vector3& position, Quaternion& rotation, Vector3& scale)
 {
     position = Vector3(0.0f);

@@ -3,7 +3,6 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -13,7 +12,7 @@ namespace Orvane
 /// The scene side of a link between a scene object and an entity, under a unique id. It writes and reads
 /// the object's world position and rotation and its local scale; once the object's transform is gone the
 /// writes do nothing and the reads return false with zero vectors and the identity rotation.
-class SyncObjLinker final : public Component
+class SyncObjLinker final : public Engine::Component
 {
 public:
     std::uint32_t ID() const { return m_UniqueID; }
@@ -24,31 +23,33 @@ public:
     /// Destroys the whole scene object, at the end of the frame.
     void Destroy();
 
-    void SyncPosition(const Vector3& position);
-    void SyncRotation(const Quaternion& rotation);
-    void SyncScale(const Vector3& scale);
-    void SyncPositionRotation(const Vector3& position, const Quaternion& rotation);
-    void SyncPositionScale(const Vector3& position, const Vector3& scale);
-    void SyncTransform(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+    void SyncPosition(const Engine::Vector3& position);
+    void SyncRotation(const Engine::Quaternion& rotation);
+    void SyncScale(const Engine::Vector3& scale);
+    void SyncPositionRotation(const Engine::Vector3& position, const Engine::Quaternion& rotation);
+    void SyncPositionScale(const Engine::Vector3& position, const Engine::Vector3& scale);
+    void SyncTransform(const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                       const Engine::Vector3& scale);
 
-    bool QueryPosition(Vector3& position) const;
-    bool QueryRotation(Quaternion& rotation) const;
-    bool QueryScale(Vector3& scale) const;
-    bool QueryPositionRotation(Vector3& position, Quaternion& rotation) const;
-    bool QueryPositionScale(Vector3& position, Vector3& scale) const;
-    bool QueryTransform(Vector3& position, Quaternion& rotation, Vector3& scale) const;
+    bool QueryPosition(Engine::Vector3& position) const;
+    bool QueryRotation(Engine::Quaternion& rotation) const;
+    bool QueryScale(Engine::Vector3& scale) const;
+    bool QueryPositionRotation(Engine::Vector3& position, Engine::Quaternion& rotation) const;
+    bool QueryPositionScale(Engine::Vector3& position, Engine::Vector3& scale) const;
+    bool QueryTransform(Engine::Vector3& position, Engine::Quaternion& rotation,
+                        Engine::Vector3& scale) const;
 
     /// What the reads give when there is nothing to read.
-    static void Unknown(Vector3& position, Quaternion& rotation, Vector3& scale);
+    static void Unknown(Engine::Vector3& position, Engine::Quaternion& rotation, Engine::Vector3& scale);
 
 private:
     void OnCreate() override;
     void OnDestroy() override;
 
     std::uint32_t m_UniqueID = 0;
-    Ref<Transform> m_Transform;
+    Engine::Ref<Engine::Transform> m_Transform;
 
-    ORVANE_TYPE(SyncObjLinker, Component)
+    ORVANE_TYPE(SyncObjLinker, Engine::Component)
 };
 
 } // namespace Orvane

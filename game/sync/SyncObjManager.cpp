@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::unordered_map<std::uint32_t, Ref<SyncObjLinker>>& SyncObjManager::Linkers()
 {
     static std::unordered_map<std::uint32_t, Ref<SyncObjLinker>> linkers;

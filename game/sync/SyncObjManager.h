@@ -36,7 +36,7 @@ public:
     static void Clear();
 
     /// A repeated id replaces the earlier linker, with an error.
-    static void Register(std::uint32_t uniqueID, Ref<SyncObjLinker> linker);
+    static void Register(std::uint32_t uniqueID, Engine::Ref<SyncObjLinker> linker);
 
     /// Removes the entry, and destroys the linker's scene object when `destroy` is set.
     static void Unregister(std::uint32_t uniqueID, bool destroy);
@@ -45,33 +45,35 @@ public:
     static void Unregister(std::uint32_t uniqueID, const SyncObjLinker& linker);
 
     /// Gives the scene object a linker, if it has none, under the id, and registers it.
-    static void AddLinker(std::uint32_t uniqueID, Ref<SceneObject> go);
+    static void AddLinker(std::uint32_t uniqueID, Engine::Ref<Engine::SceneObject> go);
 
-    static Ref<SyncObjLinker> Find(std::uint32_t uniqueID);
+    static Engine::Ref<SyncObjLinker> Find(std::uint32_t uniqueID);
 
-    static void SyncPosition(std::uint32_t uniqueID, const Vector3& position);
-    static void SyncRotation(std::uint32_t uniqueID, const Quaternion& rotation);
-    static void SyncScale(std::uint32_t uniqueID, const Vector3& scale);
-    static void SyncPositionRotation(std::uint32_t uniqueID, const Vector3& position,
-                                     const Quaternion& rotation);
-    static void SyncPositionScale(std::uint32_t uniqueID, const Vector3& position, const Vector3& scale);
-    static void SyncTransform(std::uint32_t uniqueID, const Vector3& position, const Quaternion& rotation,
-                              const Vector3& scale);
+    static void SyncPosition(std::uint32_t uniqueID, const Engine::Vector3& position);
+    static void SyncRotation(std::uint32_t uniqueID, const Engine::Quaternion& rotation);
+    static void SyncScale(std::uint32_t uniqueID, const Engine::Vector3& scale);
+    static void SyncPositionRotation(std::uint32_t uniqueID, const Engine::Vector3& position,
+                                     const Engine::Quaternion& rotation);
+    static void SyncPositionScale(std::uint32_t uniqueID, const Engine::Vector3& position,
+                                  const Engine::Vector3& scale);
+    static void SyncTransform(std::uint32_t uniqueID, const Engine::Vector3& position,
+                              const Engine::Quaternion& rotation, const Engine::Vector3& scale);
 
-    static bool QueryPosition(std::uint32_t uniqueID, Vector3& position);
-    static bool QueryRotation(std::uint32_t uniqueID, Quaternion& rotation);
-    static bool QueryScale(std::uint32_t uniqueID, Vector3& scale);
-    static bool QueryPositionRotation(std::uint32_t uniqueID, Vector3& position, Quaternion& rotation);
-    static bool QueryPositionScale(std::uint32_t uniqueID, Vector3& position, Vector3& scale);
-    static bool QueryTransform(std::uint32_t uniqueID, Vector3& position, Quaternion& rotation,
-                               Vector3& scale);
+    static bool QueryPosition(std::uint32_t uniqueID, Engine::Vector3& position);
+    static bool QueryRotation(std::uint32_t uniqueID, Engine::Quaternion& rotation);
+    static bool QueryScale(std::uint32_t uniqueID, Engine::Vector3& scale);
+    static bool QueryPositionRotation(std::uint32_t uniqueID, Engine::Vector3& position,
+                                      Engine::Quaternion& rotation);
+    static bool QueryPositionScale(std::uint32_t uniqueID, Engine::Vector3& position, Engine::Vector3& scale);
+    static bool QueryTransform(std::uint32_t uniqueID, Engine::Vector3& position,
+                               Engine::Quaternion& rotation, Engine::Vector3& scale);
 
     /// Gives the entity its side of the link, unless the id is 0. The scene object gets its linker through
     /// `AddLinker` under the same id.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
 private:
-    static std::unordered_map<std::uint32_t, Ref<SyncObjLinker>>& Linkers();
+    static std::unordered_map<std::uint32_t, Engine::Ref<SyncObjLinker>>& Linkers();
 };
 
 /// Scene objects by name, for the game-logic module. The first registration of a name wins.
@@ -82,12 +84,12 @@ public:
     static void Exit();
 
     static bool ExistSyncObj(const std::string& name);
-    static Ref<SceneObject> GetSyncObj(const std::string& name);
-    static void RegisterSyncObj(const std::string& name, Ref<SceneObject> obj);
+    static Engine::Ref<Engine::SceneObject> GetSyncObj(const std::string& name);
+    static void RegisterSyncObj(const std::string& name, Engine::Ref<Engine::SceneObject> obj);
     static void UnregisterSyncObj(const std::string& name);
 
 private:
-    static std::unordered_map<std::string, Ref<SceneObject>>& Objs();
+    static std::unordered_map<std::string, Engine::Ref<Engine::SceneObject>>& Objs();
 };
 
 } // namespace Orvane

@@ -5,7 +5,6 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/sync/SyncComponents.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -14,7 +13,7 @@ namespace Orvane
 
 /// Copies the linked scene objects' transforms into the entities that follow them, before the world
 /// matrices are computed. Nothing is copied in a step whose time step is not above 0.
-class SyncEntitySystem final : public System
+class SyncEntitySystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -22,12 +21,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const SyncObjComponent, LocalTransform, SyncEntityTag, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<const SyncObjComponent, Engine::LocalTransform, SyncEntityTag, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Copies the entities' world transforms into the scene objects that follow them, after the world matrices
 /// are computed. Nothing is copied in a step whose time step is not above 0.
-class SyncObjectSystem final : public System
+class SyncObjectSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PostTransformGroup;
@@ -35,12 +35,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const SyncObjComponent, const LocalToWorld, SyncObjectTag, Without<RemoveTag>> m_Query{*this,
-                                                                                                 Required};
+    Engine::Query<const SyncObjComponent, const Engine::LocalToWorld, SyncObjectTag,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Gives each linked game entity the cleanup component that releases its scene object once it is gone.
-class SyncObjAddCleanupSystem final : public System
+class SyncObjAddCleanupSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -48,12 +49,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<BaseTag, const SyncObjComponent, Absent<SyncObjCleanupComponent>, Without<RemoveTag>> m_Query{
-        *this, Required};
+    Engine::Query<BaseTag, const SyncObjComponent, Engine::Absent<SyncObjCleanupComponent>,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Destroys the scene objects of linked entities that are gone, and lets their shells go.
-class SyncObjCleanupSystem final : public System
+class SyncObjCleanupSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CleanupSystemGroup;
@@ -61,12 +63,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const SyncObjCleanupComponent, Absent<BaseTag, SyncObjComponent>> m_Query{*this, Required};
+    Engine::Query<const SyncObjCleanupComponent, Engine::Absent<BaseTag, SyncObjComponent>> m_Query{
+        *this, Engine::Required};
 };
 
 /// The base of the game-logic module's systems that write the buffers of the one entity with
 /// `SynchronizationTag`. They run in `CommonLogicGroup`, and only while such an entity exists.
-class SynchronizationSystemBase : public System
+class SynchronizationSystemBase : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -75,9 +78,9 @@ protected:
     /// The buffer of `T` of the synchronization entity; null, with `result` false, when there is not exactly
     /// one such entity or it has no such buffer.
     template <class T>
-    Buffer<T>* QuerySynchronizationBuffer(bool& result) const
+    Engine::Buffer<T>* QuerySynchronizationBuffer(bool& result) const
     {
-        Buffer<T>* const buffer = m_SynchronizationQuery.Singleton<T>();
+        Engine::Buffer<T>* const buffer = m_SynchronizationQuery.Singleton<T>();
         result = buffer != nullptr;
         return buffer;
     }
@@ -86,7 +89,7 @@ protected:
     void AddIdentifyElement(const T& element)
     {
         bool found = false;
-        if (Buffer<T>* const buffer = QuerySynchronizationBuffer<T>(found))
+        if (Engine::Buffer<T>* const buffer = QuerySynchronizationBuffer<T>(found))
             buffer->push_back(element);
     }
 
@@ -94,12 +97,13 @@ protected:
     void AddIdentifyElements(std::span<const T> elements)
     {
         bool found = false;
-        if (Buffer<T>* const buffer = QuerySynchronizationBuffer<T>(found))
+        if (Engine::Buffer<T>* const buffer = QuerySynchronizationBuffer<T>(found))
             buffer->insert(buffer->end(), elements.begin(), elements.end());
     }
 
 private:
-    Query<SynchronizationTag, Without<RemoveTag>> m_SynchronizationQuery{*this, Required};
+    Engine::Query<SynchronizationTag, Engine::Without<RemoveTag>> m_SynchronizationQuery{*this,
+                                                                                         Engine::Required};
 };
 
 } // namespace Orvane

@@ -14,6 +14,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

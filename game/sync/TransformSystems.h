@@ -9,7 +9,6 @@
 #include "game/ground/SystemGroups.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/sync/TransformComponents.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -19,27 +18,27 @@ namespace Orvane
 /// Hands the received transforms of the mailbox to the agents with those unique ids, at the end of the
 /// simulation; of several for one id the last wins. Ids without an agent are dropped. While no agent exists
 /// the mailbox keeps its transforms.
-class TransformAgentSystem final : public System
+class TransformAgentSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
 
     /// Appends one received transform to the mailbox; dropped for id 0 and while the mailbox is missing.
-    void SyncTransform(std::uint32_t uniqueID, const Vector3& position, const Quaternion& rotation,
-                       float scale);
+    void SyncTransform(std::uint32_t uniqueID, const Engine::Vector3& position,
+                       const Engine::Quaternion& rotation, float scale);
 
 private:
     void OnUpdate() override;
 
-    Query<TransformAgentTag, TransformSyncComponent, LocalTransform, UniqueIDComponent,
-          Without<RemoveTag, DieTag>>
-        m_AgentQuery{*this, Required};
-    Query<TransformBufElement> m_SyncQuery{*this, Required};
+    Engine::Query<TransformAgentTag, TransformSyncComponent, Engine::LocalTransform, UniqueIDComponent,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_AgentQuery{*this, Engine::Required};
+    Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
 };
 
 /// Moves every agent toward its received transform, by its movement and turning rates. The factors are
 /// not clamped, so a long step passes beyond the target.
-class TransformSyncSystem final : public System
+class TransformSyncSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -48,7 +47,7 @@ public:
     {
         float deltaTime = 0.0f;
 
-        void Run(LocalTransform& current, const TransformSyncComponent& target,
+        void Run(Engine::LocalTransform& current, const TransformSyncComponent& target,
                  const SpeedComponent& speed) const;
     };
 
@@ -57,21 +56,21 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<TransformAgentTag, const TransformSyncComponent, const UniqueIDComponent, const SpeedComponent,
-          LocalTransform, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
+    Engine::Query<TransformAgentTag, const TransformSyncComponent, const UniqueIDComponent,
+                  const SpeedComponent, Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Puts each entity whose `TransformResetTag` is on back at its initial position, after every other
 /// member of its group, and switches the tag off at the end of the simulation.
-class TransformResetSystem final : public System
+class TransformResetSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
 
     struct RecoverJob
     {
-        void Run(const TransformInitialComponent& initial, LocalTransform& transform) const
+        void Run(const TransformInitialComponent& initial, Engine::LocalTransform& transform) const
         {
             transform.position = initial.position;
         }
@@ -82,13 +81,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<TransformResetTag, TransformInitialComponent, LocalTransform, Without<RemoveTag>> m_Query{*this,
-                                                                                                    Required};
+    Engine::Query<TransformResetTag, TransformInitialComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Queues the transform of each locally owned entity for sending, at most once per its interval and only
 /// when it changed since it was last queued.
-class TransformCheckSystem final : public System
+class TransformCheckSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PostTransformGroup;
@@ -98,20 +98,21 @@ public:
     {
         float deltaTime = 0.0f;
 
-        bool Run(TransformCheckComponent& check, const LocalTransform& transform) const;
+        bool Run(TransformCheckComponent& check, const Engine::LocalTransform& transform) const;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<const UniqueIDComponent, const LocalTransform, TransformCheckComponent, Without<RemoveTag, DieTag>>
-        m_Query{*this, Required};
-    Query<TransformSendBufElement> m_SendQuery{*this, Required};
+    Engine::Query<const UniqueIDComponent, const Engine::LocalTransform, TransformCheckComponent,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<TransformSendBufElement> m_SendQuery{*this, Engine::Required};
 };
 
 /// Sends the queued transforms of the local entities to the server, in one message per step. Waits while
 /// the world is paused.
-class TransformSendSystem final : public System
+class TransformSendSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -119,13 +120,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<StaticParamComponent> m_ParamQuery{*this, Required};
-    Query<TransformSendBufElement> m_SendQuery{*this, Required};
+    Engine::Query<StaticParamComponent> m_ParamQuery{*this, Engine::Required};
+    Engine::Query<TransformSendBufElement> m_SendQuery{*this, Engine::Required};
 };
 
 /// First in `LastSystemGroup`: looks up entity positions for the main thread, through a lookup of the
 /// world matrices that it refreshes at most once a frame. The game-logic module creates it.
-class TransformManageSystem final : public System
+class TransformManageSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -133,18 +134,18 @@ public:
     TransformManageSystem();
 
     /// False, with (0, 0, 0), for the null entity and for one without a world matrix.
-    static bool FindPosition(Entity entity, Vector3& position);
+    static bool FindPosition(Engine::Entity entity, Engine::Vector3& position);
 
-    static Lookup<LocalTransform> GetLocalTransformLookup();
-    static Lookup<LocalToWorld> GetLocalToWorldLookup();
+    static Engine::Lookup<Engine::LocalTransform> GetLocalTransformLookup();
+    static Engine::Lookup<Engine::LocalToWorld> GetLocalToWorldLookup();
 
 private:
-    void OnCreate() override { Require<LocalToWorld>(); }
+    void OnCreate() override { Require<Engine::LocalToWorld>(); }
     void OnUpdate() override { ms_Dirty = true; }
     void OnDestroy() override { ms_Dirty = true; }
 
     static bool ms_Dirty;
-    static std::optional<Lookup<const LocalToWorld>> ms_Lookup;
+    static std::optional<Engine::Lookup<const Engine::LocalToWorld>> ms_Lookup;
 };
 
 } // namespace Orvane

@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void TargetFindDataManager::Data::Fill()
 {
     std::call_once(m_Fill, [this] {

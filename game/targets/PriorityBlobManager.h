@@ -54,7 +54,7 @@ protected:
     std::string DataFilename() const override { return std::string(mc_Filename); }
 
     /// Rows are refused as repeated by their own id only; several rows feed one target id's record.
-    void AddData(int id, const Json& row) override;
+    void AddData(int id, const Engine::Json& row) override;
     void ExitImpl() override { m_Records.clear(); }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "engine/content/Handle.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -13,9 +12,9 @@ template <class T>
 class IHandleBinder
 {
 public:
-    virtual void Add(AssetHandle<T> handle, Ref<T> asset) = 0;
-    virtual void Remove(Ref<T> asset) = 0;
-    virtual void Remove(const AssetHandle<T>& handle) = 0;
+    virtual void Add(Engine::AssetHandle<T> handle, Engine::Ref<T> asset) = 0;
+    virtual void Remove(Engine::Ref<T> asset) = 0;
+    virtual void Remove(const Engine::AssetHandle<T>& handle) = 0;
 
 protected:
     ~IHandleBinder() = default;
@@ -24,54 +23,57 @@ protected:
 /// Ties loaded assets to a scene object: their handles are released when it is destroyed, or earlier by
 /// `Unbind`. `Self` is the concrete binder for assets of kind `T`; AddressBinders.h has those.
 template <class T, class Self>
-class AddressAutoBinder : public Component, public IHandleBinder<T>
+class AddressAutoBinder : public Engine::Component, public IHandleBinder<T>
 {
 public:
     /// The handle stays the caller's when `owner` is gone, or when the asset is bound to it already.
-    static void Binding(Ref<SceneObject> owner, AssetHandle<T> handle, Ref<T> asset)
+    static void Binding(Engine::Ref<Engine::SceneObject> owner, Engine::AssetHandle<T> handle,
+                        Engine::Ref<T> asset)
     {
-        if (const Ref<Self> binder = owner ? owner->GetOrAddComponent<Self>() : nullptr)
+        if (const Engine::Ref<Self> binder = owner ? owner->GetOrAddComponent<Self>() : nullptr)
             binder->Add(handle, asset);
     }
 
     /// The same, but a handle that the binder does not take is released.
-    static void BindOrRelease(Ref<SceneObject> owner, AssetHandle<T> handle, Ref<T> asset)
+    static void BindOrRelease(Engine::Ref<Engine::SceneObject> owner, Engine::AssetHandle<T> handle,
+                              Engine::Ref<T> asset)
     {
-        const Ref<Self> binder = owner ? owner->GetOrAddComponent<Self>() : nullptr;
+        const Engine::Ref<Self> binder = owner ? owner->GetOrAddComponent<Self>() : nullptr;
         if (binder && !binder->Holds(asset))
             binder->Add(handle, asset);
         else
             handle.Release();
     }
 
-    static void Unbind(Ref<SceneObject> owner, Ref<T> asset)
+    static void Unbind(Engine::Ref<Engine::SceneObject> owner, Engine::Ref<T> asset)
     {
-        if (const Ref<Self> binder = BinderOf(owner))
+        if (const Engine::Ref<Self> binder = BinderOf(owner))
             binder->Remove(asset);
     }
 
-    static void Unbind(Ref<SceneObject> owner, const AssetHandle<T>& handle)
+    static void Unbind(Engine::Ref<Engine::SceneObject> owner, const Engine::AssetHandle<T>& handle)
     {
-        if (const Ref<Self> binder = BinderOf(owner))
+        if (const Engine::Ref<Self> binder = BinderOf(owner))
             binder->Remove(handle);
     }
 
     /// Takes the asset's handle back from `owner` without releasing it, so that the caller keeps the asset
     /// loaded; nothing when `owner` does not hold it.
-    static std::optional<AssetHandle<T>> Detach(Ref<SceneObject> owner, Ref<T> asset)
+    static std::optional<Engine::AssetHandle<T>> Detach(Engine::Ref<Engine::SceneObject> owner,
+                                                        Engine::Ref<T> asset)
     {
-        const Ref<Self> binder = BinderOf(owner);
+        const Engine::Ref<Self> binder = BinderOf(owner);
         if (!binder)
             return std::nullopt;
         const auto record = std::ranges::find(binder->m_Datas, asset, &BindData::asset);
         if (record == binder->m_Datas.end())
             return std::nullopt;
-        AssetHandle<T> handle = record->handle;
+        Engine::AssetHandle<T> handle = record->handle;
         binder->m_Datas.erase(record);
         return handle;
     }
 
-    void Add(AssetHandle<T> handle, Ref<T> asset) final
+    void Add(Engine::AssetHandle<T> handle, Engine::Ref<T> asset) final
     {
         if (Holds(asset))
             return;
@@ -82,9 +84,9 @@ public:
             Owner().Destroying().Add({this, &AddressAutoBinder::OnDestroy});
     }
 
-    void Remove(Ref<T> asset) final { Release(std::ranges::find(m_Datas, asset, &BindData::asset)); }
+    void Remove(Engine::Ref<T> asset) final { Release(std::ranges::find(m_Datas, asset, &BindData::asset)); }
 
-    void Remove(const AssetHandle<T>& handle) final
+    void Remove(const Engine::AssetHandle<T>& handle) final
     {
         Release(std::ranges::find(m_Datas, handle, &BindData::handle));
     }
@@ -95,22 +97,25 @@ protected:
 private:
     struct BindData
     {
-        AssetHandle<T> handle;
-        Ref<T> asset;
+        Engine::AssetHandle<T> handle;
+        Engine::Ref<T> asset;
     };
 
-    static Ref<Self> BinderOf(Ref<SceneObject> owner)
+    static Engine::Ref<Self> BinderOf(Engine::Ref<Engine::SceneObject> owner)
     {
         return owner ? owner->GetComponent<Self>() : nullptr;
     }
 
-    bool Holds(Ref<T> asset) const { return std::ranges::count(m_Datas, asset, &BindData::asset) > 0; }
+    bool Holds(Engine::Ref<T> asset) const
+    {
+        return std::ranges::count(m_Datas, asset, &BindData::asset) > 0;
+    }
 
     void Release(typename std::vector<BindData>::iterator record)
     {
         if (record == m_Datas.end())
             return;
-        const AssetHandle<T> handle = record->handle;
+        const Engine::AssetHandle<T> handle = record->handle;
         m_Datas.erase(record);
         handle.Release();
     }

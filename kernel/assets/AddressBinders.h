@@ -20,64 +20,65 @@ class Texture;
 namespace Orvane
 {
 
-class AddressAnimationClipBinder final : public AddressAutoBinder<AnimationClip, AddressAnimationClipBinder>
+class AddressAnimationClipBinder final
+    : public AddressAutoBinder<Engine::AnimationClip, AddressAnimationClipBinder>
 {
-    ORVANE_TYPE(AddressAnimationClipBinder, Component)
+    ORVANE_TYPE(AddressAnimationClipBinder, Engine::Component)
 };
 
-class AddressAudioClipBinder final : public AddressAutoBinder<AudioClip, AddressAudioClipBinder>
+class AddressAudioClipBinder final : public AddressAutoBinder<Engine::AudioClip, AddressAudioClipBinder>
 {
-    ORVANE_TYPE(AddressAudioClipBinder, Component)
+    ORVANE_TYPE(AddressAudioClipBinder, Engine::Component)
 };
 
-class AddressComponentBinder final : public AddressAutoBinder<Component, AddressComponentBinder>
+class AddressComponentBinder final : public AddressAutoBinder<Engine::Component, AddressComponentBinder>
 {
-    ORVANE_TYPE(AddressComponentBinder, Component)
+    ORVANE_TYPE(AddressComponentBinder, Engine::Component)
 };
 
-class AddressFontBinder final : public AddressAutoBinder<Font, AddressFontBinder>
+class AddressFontBinder final : public AddressAutoBinder<Engine::Font, AddressFontBinder>
 {
-    ORVANE_TYPE(AddressFontBinder, Component)
+    ORVANE_TYPE(AddressFontBinder, Engine::Component)
 };
 
-class AddressGameObjectBinder final : public AddressAutoBinder<SceneObject, AddressGameObjectBinder>
+class AddressGameObjectBinder final : public AddressAutoBinder<Engine::SceneObject, AddressGameObjectBinder>
 {
-    ORVANE_TYPE(AddressGameObjectBinder, Component)
+    ORVANE_TYPE(AddressGameObjectBinder, Engine::Component)
 };
 
-class AddressMaterialBinder final : public AddressAutoBinder<Material, AddressMaterialBinder>
+class AddressMaterialBinder final : public AddressAutoBinder<Engine::Material, AddressMaterialBinder>
 {
-    ORVANE_TYPE(AddressMaterialBinder, Component)
+    ORVANE_TYPE(AddressMaterialBinder, Engine::Component)
 };
 
-class AddressMeshBinder final : public AddressAutoBinder<Mesh, AddressMeshBinder>
+class AddressMeshBinder final : public AddressAutoBinder<Engine::Mesh, AddressMeshBinder>
 {
-    ORVANE_TYPE(AddressMeshBinder, Component)
+    ORVANE_TYPE(AddressMeshBinder, Engine::Component)
 };
 
-class AddressShaderBinder final : public AddressAutoBinder<Shader, AddressShaderBinder>
+class AddressShaderBinder final : public AddressAutoBinder<Engine::Shader, AddressShaderBinder>
 {
-    ORVANE_TYPE(AddressShaderBinder, Component)
+    ORVANE_TYPE(AddressShaderBinder, Engine::Component)
 };
 
-class AddressSpriteBinder final : public AddressAutoBinder<Sprite, AddressSpriteBinder>
+class AddressSpriteBinder final : public AddressAutoBinder<Engine::Sprite, AddressSpriteBinder>
 {
-    ORVANE_TYPE(AddressSpriteBinder, Component)
+    ORVANE_TYPE(AddressSpriteBinder, Engine::Component)
 };
 
-class AddressTextAssetBinder final : public AddressAutoBinder<TextAsset, AddressTextAssetBinder>
+class AddressTextAssetBinder final : public AddressAutoBinder<Engine::TextAsset, AddressTextAssetBinder>
 {
-    ORVANE_TYPE(AddressTextAssetBinder, Component)
+    ORVANE_TYPE(AddressTextAssetBinder, Engine::Component)
 };
 
-class AddressTexture2DBinder final : public AddressAutoBinder<Texture, AddressTexture2DBinder>
+class AddressTexture2DBinder final : public AddressAutoBinder<Engine::Texture, AddressTexture2DBinder>
 {
-    ORVANE_TYPE(AddressTexture2DBinder, Component)
+    ORVANE_TYPE(AddressTexture2DBinder, Engine::Component)
 };
 
-class AddressTextureBinder final : public AddressAutoBinder<Texture, AddressTextureBinder>
+class AddressTextureBinder final : public AddressAutoBinder<Engine::Texture, AddressTextureBinder>
 {
-    ORVANE_TYPE(AddressTextureBinder, Component)
+    ORVANE_TYPE(AddressTextureBinder, Engine::Component)
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -13,14 +12,14 @@ namespace Orvane
 class AddressCacheManager
 {
 public:
-    using Func = Action<Ref<SceneObject>>;
+    using Func = Engine::Action<Engine::Ref<Engine::SceneObject>>;
 
     /// One waiting caller: for the template itself, or for a copy.
     class FuncGroup
     {
     public:
         FuncGroup(bool origin, Func func) : m_Origin(origin), m_Func(std::move(func)) {}
-        void Loaded(Ref<SceneObject> go);
+        void Loaded(Engine::Ref<Engine::SceneObject> go);
 
     private:
         bool m_Origin;
@@ -37,7 +36,7 @@ public:
         void Add(Func loaded, bool origin) { m_Group.emplace_back(origin, std::move(loaded)); }
 
         /// Serves the waiting callers in order of request.
-        void Loaded(Ref<SceneObject> go);
+        void Loaded(Engine::Ref<Engine::SceneObject> go);
 
         /// Drops the waiting callers without calling them.
         void Clear();
@@ -65,8 +64,8 @@ public:
     static void LoadSync(int id);
 
     /// Loads the ids one a frame on `runner`, with `progress(done, count)` after each.
-    static void Preload(Ref<Component> runner, const std::vector<int>& idList, Action<> finished,
-                        Action<int, int> progress = {});
+    static void Preload(Engine::Ref<Engine::Component> runner, const std::vector<int>& idList,
+                        Engine::Action<> finished, Engine::Action<int, int> progress = {});
 
     static void InstantiateCache(int id, Func func) { Request(id, std::move(func), false); }
     static void OriginCache(int id, Func func) { Request(id, std::move(func), true); }
@@ -77,7 +76,8 @@ public:
 private:
     static void Request(int id, Func func, bool origin);
     static void LoadCache(int id, Func func, bool origin);
-    static Routine LoadImpl(std::vector<int> idList, Action<> finished, Action<int, int> progress);
+    static Engine::Routine LoadImpl(std::vector<int> idList, Engine::Action<> finished,
+                                    Engine::Action<int, int> progress);
 };
 
 } // namespace Orvane

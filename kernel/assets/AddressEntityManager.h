@@ -2,7 +2,6 @@
 
 #include "engine/content/Handle.h"
 #include "engine/ecs/Entity.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,17 +13,17 @@ class AddressEntityManager
 public:
     struct Parameter
     {
-        AnyHandle handle;
+        Engine::AnyHandle handle;
 
         /// Taken over with the first entity of the handle; that of a later one stays the caller's.
-        Ref<Object> material;
+        Engine::Ref<Engine::Object> material;
     };
 
     static void Initialize() {}
     static void Exit() { Clear(); }
 
-    static void Add(Entity entity, const Parameter& parameter);
-    static void Release(Entity entity);
+    static void Add(Engine::Entity entity, const Parameter& parameter);
+    static void Release(Engine::Entity entity);
 
     /// Releases every handle once, whatever its count.
     static void Clear();

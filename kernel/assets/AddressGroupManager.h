@@ -4,7 +4,6 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/content/Handle.h"
 #include "engine/scene/Routine.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 
@@ -35,14 +34,14 @@ public:
         Status status = Status::Dirty;
 
         /// The last download's handle, which keeps its value after it was released.
-        AnyHandle downloadHandle;
+        Engine::AnyHandle downloadHandle;
     };
 
     /// The group and its new status, also when it did not change.
-    static Event<int, Status> onStatusChanged;
+    static Engine::Event<int, Status> onStatusChanged;
 
     /// The group, the bytes downloaded so far and in all, and the speed as text.
-    static Event<int, std::int64_t, std::int64_t, const std::string&> onDownloadProgress;
+    static Engine::Event<int, std::int64_t, std::int64_t, const std::string&> onDownloadProgress;
 
     /// Builds the groups from the table, once it has arrived.
     static void Initialize();
@@ -55,7 +54,7 @@ public:
     static bool TryGetStatus(int groupID, Status& status);
 
     /// Asks the cache whether the group is present, and answers `finished` once.
-    static void RefreshStatus(int groupID, Action<bool> finished = {});
+    static void RefreshStatus(int groupID, Engine::Action<bool> finished = {});
     static void DownloadGroup(int groupID);
     static void DownloadAll();
 
@@ -63,8 +62,8 @@ public:
 
 private:
     static void InitGroups();
-    static Routine CheckCache(std::shared_ptr<GroupState> state, Action<bool> finished);
-    static Routine DownloadGroup(std::shared_ptr<GroupState> state);
+    static Engine::Routine CheckCache(std::shared_ptr<GroupState> state, Engine::Action<bool> finished);
+    static Engine::Routine DownloadGroup(std::shared_ptr<GroupState> state);
     static bool CanDownload(const GroupState& state)
     {
         return state.status != Status::Downloaded && !state.downloading;

@@ -2,7 +2,6 @@
 
 #include "engine/base/Console.h"
 #include "engine/content/Addresses.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,16 +13,16 @@ public:
 };
 
 /// Gives the instance that it is on back to the addressable asset system when that is destroyed.
-class AddressAutoRelease final : public Component
+class AddressAutoRelease final : public Engine::Component
 {
 public:
     /// Adds the component so that it also works on an object that is never active.
-    static void AddTo(SceneObject& instance);
+    static void AddTo(Engine::SceneObject& instance);
 
 private:
     void OnDestroy() override;
 
-    ORVANE_TYPE(AddressAutoRelease, Component)
+    ORVANE_TYPE(AddressAutoRelease, Engine::Component)
 };
 
 /// Loads assets, instances and scenes by address, on the main thread.
@@ -36,9 +35,9 @@ class AddressManager
 {
 public:
     template <class R>
-    using Loaded = Action<R, Handle<R>>;
+    using Loaded = Engine::Action<R, Engine::Handle<R>>;
     template <class R>
-    using Completed = Action<Handle<R>>;
+    using Completed = Engine::Action<Engine::Handle<R>>;
     using Locations = std::vector<Engine::Location>;
 
     static constexpr std::string_view REMOTE_PREFIX = "http";
@@ -46,7 +45,7 @@ public:
 
     /// Chooses the bundle cache and has remote bundles redirected. In local mode it also calls `InitHandle`.
     static void Initialize();
-    static Handle<Locator> InitHandle();
+    static Engine::Handle<Engine::Locator> InitHandle();
 
     /// Whether the operation of the last `InitHandle` is done, even if it has failed.
     static bool Initialized();
@@ -60,113 +59,119 @@ public:
     static void SetLoadUrl(std::string url);
 
     template <class T>
-    static Ref<T> LoadAssetSync(const AssetKey& key, AssetHandle<T>& handle)
+    static Engine::Ref<T> LoadAssetSync(const Engine::AssetKey& key, Engine::AssetHandle<T>& handle)
     {
         return Await("sync load asset", !key.text.empty(), handle,
-                     [&] { return Addresses::LoadAsset<T>(key); });
+                     [&] { return Engine::Addresses::LoadAsset<T>(key); });
     }
 
     template <class T>
-    static void LoadAssetAsync(const AssetKey& key, Loaded<Ref<T>> loaded)
+    static void LoadAssetAsync(const Engine::AssetKey& key, Loaded<Engine::Ref<T>> loaded)
     {
         if (Accepts("async load asset", !key.text.empty() && loaded))
-            Deliver(Addresses::LoadAsset<T>(key), loaded);
+            Deliver(Engine::Addresses::LoadAsset<T>(key), loaded);
     }
 
     template <class T>
-    static void LoadAssetAsync(const AssetKey& key, Completed<Ref<T>> loaded)
+    static void LoadAssetAsync(const Engine::AssetKey& key, Completed<Engine::Ref<T>> loaded)
     {
         if (Accepts("async load asset", !key.text.empty() && loaded))
-            Addresses::LoadAsset<T>(key).OnCompleted(loaded);
+            Engine::Addresses::LoadAsset<T>(key).OnCompleted(loaded);
     }
 
     template <class T>
-    static Ref<T> LoadAssetLocationSync(const Engine::Location& location, AssetHandle<T>& handle)
+    static Engine::Ref<T> LoadAssetLocationSync(const Engine::Location& location,
+                                                Engine::AssetHandle<T>& handle)
     {
         return Await("sync load asset location", location != nullptr, handle,
-                     [&] { return Addresses::LoadAsset<T>(location); });
+                     [&] { return Engine::Addresses::LoadAsset<T>(location); });
     }
 
     template <class T>
-    static void LoadAssetLocationAsync(const Engine::Location& location, Loaded<Ref<T>> loaded)
+    static void LoadAssetLocationAsync(const Engine::Location& location, Loaded<Engine::Ref<T>> loaded)
     {
         if (Accepts("async load asset location", location && loaded))
-            Deliver(Addresses::LoadAsset<T>(location), loaded);
+            Deliver(Engine::Addresses::LoadAsset<T>(location), loaded);
     }
 
     template <class T>
-    static void LoadAssetLocationAsync(const Engine::Location& location, Completed<Ref<T>> loaded)
+    static void LoadAssetLocationAsync(const Engine::Location& location, Completed<Engine::Ref<T>> loaded)
     {
         if (Accepts("async load asset location", location && loaded))
-            Addresses::LoadAsset<T>(location).OnCompleted(loaded);
+            Engine::Addresses::LoadAsset<T>(location).OnCompleted(loaded);
     }
 
     /// These load no asset: they give the locations of a key, all of them or those that yield a `T`.
     template <class T = void>
-    static Locations LoadAssetsSync(const AssetKey& key, LocationsHandle& handle)
+    static Locations LoadAssetsSync(const Engine::AssetKey& key, Engine::LocationsHandle& handle)
     {
         return Await("sync load assets", !key.text.empty(), handle, [&] { return LocationsOf<T>(key); });
     }
 
     template <class T = void>
-    static void LoadAssetsAsync(const AssetKey& key, Loaded<Locations> loaded)
+    static void LoadAssetsAsync(const Engine::AssetKey& key, Loaded<Locations> loaded)
     {
         if (Accepts("async load assets", !key.text.empty() && loaded))
             Deliver(LocationsOf<T>(key), loaded);
     }
 
     template <class T = void>
-    static void LoadAssetsAsync(const AssetKey& key, Completed<Locations> loaded)
+    static void LoadAssetsAsync(const Engine::AssetKey& key, Completed<Locations> loaded)
     {
         if (Accepts("async load assets", !key.text.empty() && loaded))
             LocationsOf<T>(key).OnCompleted(loaded);
     }
 
     /// An instance carries `AddressAutoRelease`, so destroying it is enough to give it back.
-    static Ref<SceneObject> InstantiateSync(const AssetKey& key, InstanceHandle& handle,
-                                            Ref<Transform> parent = {}, bool worldSpace = false);
-    static Ref<SceneObject> InstantiateSync(const AssetKey& key, Ref<Transform> parent = {});
-    static void InstantiateAsync(const AssetKey& key, Action<Ref<SceneObject>> loaded,
-                                 Ref<Transform> parent = {}, bool worldSpace = false);
-    static void InstantiateAsync(const AssetKey& key, Action<InstanceHandle> loaded,
-                                 Ref<Transform> parent = {}, bool worldSpace = false);
+    static Engine::Ref<Engine::SceneObject> InstantiateSync(const Engine::AssetKey& key,
+                                                            Engine::InstanceHandle& handle,
+                                                            Engine::Ref<Engine::Transform> parent = {},
+                                                            bool worldSpace = false);
+    static Engine::Ref<Engine::SceneObject> InstantiateSync(const Engine::AssetKey& key,
+                                                            Engine::Ref<Engine::Transform> parent = {});
+    static void InstantiateAsync(const Engine::AssetKey& key,
+                                 Engine::Action<Engine::Ref<Engine::SceneObject>> loaded,
+                                 Engine::Ref<Engine::Transform> parent = {}, bool worldSpace = false);
+    static void InstantiateAsync(const Engine::AssetKey& key, Engine::Action<Engine::InstanceHandle> loaded,
+                                 Engine::Ref<Engine::Transform> parent = {}, bool worldSpace = false);
 
     /// Starts an instantiation whose handle the caller watches and releases once; an invalid key logs an
     /// error and gives the empty handle.
-    static InstanceHandle StartInstantiate(const AssetKey& key, Ref<Transform> parent = {},
-                                           bool worldSpace = false);
+    static Engine::InstanceHandle StartInstantiate(const Engine::AssetKey& key,
+                                                   Engine::Ref<Engine::Transform> parent = {},
+                                                   bool worldSpace = false);
 
-    static void Release(Ref<Object> asset) { Addresses::Release(asset); }
-    static void Release(const AnyHandle& handle) { handle.Release(); }
-    static void ReleaseInstance(Ref<SceneObject> instance);
-    static void ReleaseInstance(const InstanceHandle& handle);
+    static void Release(Engine::Ref<Engine::Object> asset) { Engine::Addresses::Release(asset); }
+    static void Release(const Engine::AnyHandle& handle) { handle.Release(); }
+    static void ReleaseInstance(Engine::Ref<Engine::SceneObject> instance);
+    static void ReleaseInstance(const Engine::InstanceHandle& handle);
 
     /// The scene replaces the current one. Its unloading releases the handle.
-    static SceneHandle LoadSceneSync(const AssetKey& key);
-    static SceneHandle LoadSceneAsync(const AssetKey& key);
-    static void UnloadSceneSync(const SceneInstance& instance);
-    static void UnloadSceneSync(const SceneHandle& handle);
-    static void UnloadSceneAsync(const SceneInstance& instance);
-    static void UnloadSceneAsync(const SceneHandle& handle);
+    static Engine::SceneHandle LoadSceneSync(const Engine::AssetKey& key);
+    static Engine::SceneHandle LoadSceneAsync(const Engine::AssetKey& key);
+    static void UnloadSceneSync(const Engine::SceneInstance& instance);
+    static void UnloadSceneSync(const Engine::SceneHandle& handle);
+    static void UnloadSceneAsync(const Engine::SceneInstance& instance);
+    static void UnloadSceneAsync(const Engine::SceneHandle& handle);
 
 private:
-    static std::string CustomizeFunc(const ResourceLocation& location);
+    static std::string CustomizeFunc(const Engine::ResourceLocation& location);
 
     /// Returns `valid`, and logs when it is false.
     static bool Accepts(std::string_view kind, bool valid);
 
     template <class R, class Start>
-    static R Await(std::string_view kind, bool valid, Handle<R>& handle, const Start& start)
+    static R Await(std::string_view kind, bool valid, Engine::Handle<R>& handle, const Start& start)
     {
-        const BlockingScope blocking;
-        handle = Accepts(kind, valid) ? start() : Handle<R>();
+        const Engine::BlockingScope blocking;
+        handle = Accepts(kind, valid) ? start() : Engine::Handle<R>();
         return handle.WaitForCompletion();
     }
 
     template <class R>
-    static void Deliver(const Handle<R>& handle, const Loaded<R>& loaded)
+    static void Deliver(const Engine::Handle<R>& handle, const Loaded<R>& loaded)
     {
-        const auto deliver = [loaded](Handle<R> done) { loaded(done.Result(), done); };
+        const auto deliver = [loaded](Engine::Handle<R> done) { loaded(done.Result(), done); };
         if (handle.IsDone())
             RunGuarded(deliver, handle);
         else
@@ -174,12 +179,12 @@ private:
     }
 
     template <class T>
-    static LocationsHandle LocationsOf(const AssetKey& key)
+    static Engine::LocationsHandle LocationsOf(const Engine::AssetKey& key)
     {
         if constexpr (std::is_void_v<T>)
-            return Addresses::LoadLocations(key);
+            return Engine::Addresses::LoadLocations(key);
         else
-            return Addresses::LoadLocations(key, &TypeOf<T>());
+            return Engine::Addresses::LoadLocations(key, &Engine::TypeOf<T>());
     }
 };
 

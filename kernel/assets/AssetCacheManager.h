@@ -29,14 +29,14 @@ public:
 
     // Instances.
 
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetInstance(std::string_view resourceName, std::type_identity_t<InstanceLoaded<T>> loaded,
                             LoadProgress progress = {})
     {
         LoadInstance<T>(resourceName, std::move(loaded), std::move(progress), true);
     }
 
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetNoBundleInstance(std::string_view resourceName,
                                     std::type_identity_t<InstanceLoaded<T>> loaded,
                                     LoadProgress progress = {})
@@ -45,54 +45,54 @@ public:
     }
 
     /// Destroys the instance `duration` milliseconds of real time after it has arrived.
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetDelayReleaseInstance(std::string_view resourceName, std::uint32_t duration,
                                         std::type_identity_t<InstanceLoaded<T>> loaded = {})
     {
         LoadDelayReleaseInstance<T>(resourceName, duration, std::move(loaded), true);
     }
 
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetNoBundleDelayReleaseInstance(std::string_view resourceName, std::uint32_t duration,
                                                 std::type_identity_t<InstanceLoaded<T>> loaded = {})
     {
         LoadDelayReleaseInstance<T>(resourceName, duration, std::move(loaded), false);
     }
 
-    template <class T = Object>
-    static Ref<T> GetInstanceSync(std::string_view resourceName, ResourcePtr& res)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetInstanceSync(std::string_view resourceName, ResourcePtr& res)
     {
         return LoadInstanceNow<T>(resourceName, res, true);
     }
 
-    template <class T = Object>
-    static Ref<T> GetNoBundleInstanceSync(std::string_view resourceName, ResourcePtr& res)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetNoBundleInstanceSync(std::string_view resourceName, ResourcePtr& res)
     {
         return LoadInstanceNow<T>(resourceName, res, false);
     }
 
     // Assets.
 
-    template <class T = Object>
-    static Ref<T> GetResourceSync(std::string_view resourceName, ResourcePtr& res)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetResourceSync(std::string_view resourceName, ResourcePtr& res)
     {
         return LoadAssetNow<T>(resourceName, res, true);
     }
 
-    template <class T = Object>
-    static Ref<T> GetNoBundleResourceSync(std::string_view resourceName, ResourcePtr& res)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetNoBundleResourceSync(std::string_view resourceName, ResourcePtr& res)
     {
         return LoadAssetNow<T>(resourceName, res, false);
     }
 
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded,
                             LoadProgress progress = {})
     {
         LoadAsset<T>(resourceName, std::move(loaded), std::move(progress), true);
     }
 
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetNoBundleResource(std::string_view resourceName,
                                     std::type_identity_t<AssetLoaded<T>> loaded, LoadProgress progress = {})
     {
@@ -115,11 +115,11 @@ public:
 
     // Manual assets, which become the caller's.
 
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetManualResource(std::string_view resourceName, std::type_identity_t<AssetLoaded<T>> loaded,
                                   LoadProgress progress = {})
     {
-        const auto detach = [loaded](Ref<T> obj, ResourcePtr res) {
+        const auto detach = [loaded](Engine::Ref<T> obj, ResourcePtr res) {
             if (loaded)
                 loaded(obj, res);
             if (res)
@@ -128,12 +128,12 @@ public:
         LoadAsset<T>(resourceName, AssetLoaded<T>(detach), std::move(progress), true);
     }
 
-    template <class T = Object>
+    template <class T = Engine::Object>
     static void GetNoBundleManualResource(std::string_view resourceName,
                                           std::type_identity_t<AssetLoaded<T>> loaded,
                                           LoadProgress progress = {})
     {
-        const auto detach = [loaded](Ref<T> obj, ResourcePtr res) {
+        const auto detach = [loaded](Engine::Ref<T> obj, ResourcePtr res) {
             if (loaded)
                 loaded(obj, res);
             if (obj && res)
@@ -142,29 +142,29 @@ public:
         LoadAsset<T>(resourceName, AssetLoaded<T>(detach), std::move(progress), false);
     }
 
-    template <class T = Object>
-    static Ref<T> GetManualResourceSync(std::string_view resourceName)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetManualResourceSync(std::string_view resourceName)
     {
         return LoadManualNow<T>(resourceName, true);
     }
 
-    template <class T = Object>
-    static Ref<T> GetNoBundleManualResourceSync(std::string_view resourceName)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetNoBundleManualResourceSync(std::string_view resourceName)
     {
         return LoadManualNow<T>(resourceName, false);
     }
 
     // Local resources, by their path without the extension.
 
-    template <class T = Object>
-    static Ref<T> GetLocalInstance(std::string_view resourceName)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetLocalInstance(std::string_view resourceName)
     {
         IAssetLoader* loader = AssetLoader();
         return loader ? loader->LoadLocalInstance<T>(LocalName(resourceName)) : nullptr;
     }
 
-    template <class T = Object>
-    static Ref<T> GetLocalResource(std::string_view resourceName)
+    template <class T = Engine::Object>
+    static Engine::Ref<T> GetLocalResource(std::string_view resourceName)
     {
         IAssetLoader* loader = AssetLoader();
         return loader ? loader->LoadLocalAsset<T>(LocalName(resourceName)) : nullptr;
@@ -172,25 +172,26 @@ public:
 
     static ObjectList GetLocalResourceAll(std::string_view resourceName);
     static void ReleaseLocalResource(std::string_view prefab);
-    static void ReleaseLocalResource(Ref<Object> obj);
+    static void ReleaseLocalResource(Engine::Ref<Engine::Object> obj);
 
     // Giving back.
 
     static void UnloadResource(std::string_view prefab);
     static void ReleaseResource(std::string_view prefab, bool immediate = false);
-    static void ReleaseManualResource(Ref<Object> obj);
+    static void ReleaseManualResource(Engine::Ref<Engine::Object> obj);
 
     /// Destroys a scene object, or the object of a component; gives any other object to the resource manager.
-    static void ReleaseInstance(Ref<Object> obj);
+    static void ReleaseInstance(Engine::Ref<Engine::Object> obj);
 
     /// Loads "<name>.prefab" and hands over the instance inactive; a failure is logged and calls nothing.
-    static void LoadPrefabAsync(std::string_view name, Action<Ref<SceneObject>> loaded);
-    static Ref<SceneObject> LoadPrefabSync(std::string_view name);
+    static void LoadPrefabAsync(std::string_view name,
+                                Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
+    static Engine::Ref<Engine::SceneObject> LoadPrefabSync(std::string_view name);
 
 private:
     static std::string LocalName(std::string_view resourceName);
     static void Detach(Resource& resource);
-    static void DelayReleaseInstance(std::uint32_t delay, Ref<Object> obj);
+    static void DelayReleaseInstance(std::uint32_t delay, Engine::Ref<Engine::Object> obj);
     static void LoadResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
                               LoadProgress progress, bool autoBundle);
 
@@ -199,7 +200,7 @@ private:
                              bool autoBundle)
     {
         const std::string prefab = ReduceName(resourceName);
-        const auto forward = [loaded](const std::string& name, std::int64_t guid, Ref<T> go,
+        const auto forward = [loaded](const std::string& name, std::int64_t guid, Engine::Ref<T> go,
                                       ResourcePtr res) {
             if (loaded)
                 loaded(name, guid, go, std::move(res));
@@ -215,7 +216,7 @@ private:
                                          InstanceLoaded<T> loaded, bool autoBundle)
     {
         const std::string prefab = ReduceName(resourceName);
-        const auto release = [loaded, duration](const std::string& name, std::int64_t guid, Ref<T> go,
+        const auto release = [loaded, duration](const std::string& name, std::int64_t guid, Engine::Ref<T> go,
                                                 ResourcePtr res) {
             if (loaded)
                 loaded(name, guid, go, std::move(res));
@@ -228,7 +229,7 @@ private:
     }
 
     template <class T>
-    static Ref<T> LoadInstanceNow(std::string_view resourceName, ResourcePtr& res, bool autoBundle)
+    static Engine::Ref<T> LoadInstanceNow(std::string_view resourceName, ResourcePtr& res, bool autoBundle)
     {
         res = nullptr;
         IAssetLoader* loader = AssetLoader();
@@ -236,7 +237,7 @@ private:
     }
 
     template <class T>
-    static Ref<T> LoadAssetNow(std::string_view resourceName, ResourcePtr& res, bool autoBundle)
+    static Engine::Ref<T> LoadAssetNow(std::string_view resourceName, ResourcePtr& res, bool autoBundle)
     {
         res = nullptr;
         IAssetLoader* loader = AssetLoader();
@@ -255,10 +256,10 @@ private:
     }
 
     template <class T>
-    static Ref<T> LoadManualNow(std::string_view resourceName, bool autoBundle)
+    static Engine::Ref<T> LoadManualNow(std::string_view resourceName, bool autoBundle)
     {
         ResourcePtr res;
-        const Ref<T> asset = LoadAssetNow<T>(resourceName, res, autoBundle);
+        const Engine::Ref<T> asset = LoadAssetNow<T>(resourceName, res, autoBundle);
         if (res)
             Detach(*res);
         return asset;

@@ -8,6 +8,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

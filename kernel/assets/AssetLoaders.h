@@ -9,25 +9,25 @@ namespace Orvane
 /// What the two loaders have in common: each registers itself with `AssetCacheManager` when it is created
 /// (the one made last serves), reloads the resource path map, checks names and makes instances of loaded
 /// templates. An instance's scene object holds the record's reference.
-class AssetLoaderBase : public Component, public IAssetLoader
+class AssetLoaderBase : public Engine::Component, public IAssetLoader
 {
 public:
     void Initialize() final {}
     void LoadInstanceAsync(const std::string& prefab, InstanceLoaded<> loaded, bool autoBundle,
-                           LoadProgress progress, const Type& type) final;
-    Ref<Object> LoadInstanceSync(const std::string& prefab, ResourcePtr& res, bool autoBundle,
-                                 const Type& type) final;
+                           LoadProgress progress, const Engine::Type& type) final;
+    Engine::Ref<Engine::Object> LoadInstanceSync(const std::string& prefab, ResourcePtr& res, bool autoBundle,
+                                                 const Engine::Type& type) final;
     void LoadAssetAsync(const std::string& prefab, AssetLoaded<> loaded, bool autoBundle,
-                        LoadProgress progress, const Type& type) final;
-    Ref<Object> LoadAssetSync(const std::string& prefab, ResourcePtr& res, bool autoBundle,
-                              const Type& type) final;
+                        LoadProgress progress, const Engine::Type& type) final;
+    Engine::Ref<Engine::Object> LoadAssetSync(const std::string& prefab, ResourcePtr& res, bool autoBundle,
+                                              const Engine::Type& type) final;
     void LoadAssetAllAsync(const std::string& prefab, AssetAllLoaded loaded, bool autoBundle,
                            LoadProgress progress) final;
     ObjectList LoadAssetAllSync(const std::string& prefab, ResourcePtr& res, bool autoBundle) final;
     void UnloadAsset(const std::string& prefab) final;
     void ReleaseAsset(const std::string& prefab, bool immediate) final;
-    Ref<Object> LoadLocalInstance(const std::string& prefab, const Type& type) final;
-    Ref<Object> LoadLocalAsset(const std::string& prefab, const Type& type) final;
+    Engine::Ref<Engine::Object> LoadLocalInstance(const std::string& prefab, const Engine::Type& type) final;
+    Engine::Ref<Engine::Object> LoadLocalAsset(const std::string& prefab, const Engine::Type& type) final;
     ObjectList LoadLocalAssetAll(const std::string& prefab) final;
     void ReleaseLocalAsset(const std::string& prefab) final;
 
@@ -56,17 +56,17 @@ private:
     void OnCreate() override;
 
     /// Reports the record's progress every 0.1 s until it counts as loaded.
-    Routine ShowProgress(ResourcePtr resource, LoadProgress progress);
+    Engine::Routine ShowProgress(ResourcePtr resource, LoadProgress progress);
 
     /// An instance of the template and its id, with the record's reference tied to it.
-    void DeliverInstance(const std::string& prefab, const InstanceLoaded<>& loaded, const Type& type,
-                         Ref<Object> obj, const ResourcePtr& res) const;
+    void DeliverInstance(const std::string& prefab, const InstanceLoaded<>& loaded, const Engine::Type& type,
+                         Engine::Ref<Engine::Object> obj, const ResourcePtr& res) const;
 
     const Messages& m_Messages;
     bool m_ShowsProgress;
     bool m_LogsInstances;
 
-    ORVANE_TYPE(AssetLoaderBase, Component)
+    ORVANE_TYPE(AssetLoaderBase, Engine::Component)
 };
 
 /// Serves the resource manager's bundles, with progress reports.

@@ -75,7 +75,7 @@ class Bundle final : public BundleBase
 public:
     Bundle(std::string name, bool sync);
 
-    const std::shared_ptr<AssetBundle>& GetAssetBundle();
+    const std::shared_ptr<Engine::AssetBundle>& GetAssetBundle();
 
     /// In the order of the manifest; empty without dependencies.
     const std::vector<BundlePtr>& Dependencies() const { return m_Dependencies; }
@@ -87,52 +87,58 @@ public:
     /// Calls each callback with the engine bundle and this record; stops with an error once it is not loaded.
     void ForEach(const std::vector<BundleLoaded>& list, const BundlePtr& self);
 
-    Ref<Object> LoadAssetSingleSync(std::string_view assetName, const Type& type)
+    Engine::Ref<Engine::Object> LoadAssetSingleSync(std::string_view assetName, const Engine::Type& type)
     {
         return LoadSingleSync(assetName, &type);
     }
-    Ref<Object> LoadAssetSingleSync(std::string_view assetName) { return LoadSingleSync(assetName, nullptr); }
-    AssetRequest LoadAssetSingleAsync(std::string_view assetName, const Type& type)
+    Engine::Ref<Engine::Object> LoadAssetSingleSync(std::string_view assetName)
+    {
+        return LoadSingleSync(assetName, nullptr);
+    }
+    Engine::AssetRequest LoadAssetSingleAsync(std::string_view assetName, const Engine::Type& type)
     {
         return LoadSingleAsync(assetName, &type);
     }
-    AssetRequest LoadAssetSingleAsync(std::string_view assetName)
+    Engine::AssetRequest LoadAssetSingleAsync(std::string_view assetName)
     {
         return LoadSingleAsync(assetName, nullptr);
     }
-    ObjectList LoadAssetAllSync(std::string_view assetName, const Type& type)
+    ObjectList LoadAssetAllSync(std::string_view assetName, const Engine::Type& type)
     {
         return LoadAllSync(assetName, &type);
     }
     ObjectList LoadAssetAllSync(std::string_view assetName) { return LoadAllSync(assetName, nullptr); }
-    AssetRequest LoadAssetAllAsync(std::string_view assetName, const Type& type)
+    Engine::AssetRequest LoadAssetAllAsync(std::string_view assetName, const Engine::Type& type)
     {
         return LoadAllAsync(assetName, &type);
     }
-    AssetRequest LoadAssetAllAsync(std::string_view assetName) { return LoadAllAsync(assetName, nullptr); }
-
-    template <class T>
-    Ref<T> LoadAssetSingleSync(std::string_view assetName)
+    Engine::AssetRequest LoadAssetAllAsync(std::string_view assetName)
     {
-        return LoadAssetSingleSync(assetName, TypeOf<T>()).template As<T>();
+        return LoadAllAsync(assetName, nullptr);
     }
 
     template <class T>
-    AssetRequest LoadAssetSingleAsync(std::string_view assetName)
+    Engine::Ref<T> LoadAssetSingleSync(std::string_view assetName)
     {
-        return LoadAssetSingleAsync(assetName, TypeOf<T>());
+        return LoadAssetSingleSync(assetName, Engine::TypeOf<T>()).template As<T>();
+    }
+
+    template <class T>
+    Engine::AssetRequest LoadAssetSingleAsync(std::string_view assetName)
+    {
+        return LoadAssetSingleAsync(assetName, Engine::TypeOf<T>());
     }
 
     template <class T>
     ObjectList LoadAssetAllSync(std::string_view assetName)
     {
-        return LoadAssetAllSync(assetName, TypeOf<T>());
+        return LoadAssetAllSync(assetName, Engine::TypeOf<T>());
     }
 
     template <class T>
-    AssetRequest LoadAssetAllAsync(std::string_view assetName)
+    Engine::AssetRequest LoadAssetAllAsync(std::string_view assetName)
     {
-        return LoadAssetAllAsync(assetName, TypeOf<T>());
+        return LoadAssetAllAsync(assetName, Engine::TypeOf<T>());
     }
 
 private:
@@ -149,15 +155,15 @@ private:
     /// A load from the engine bundle, for `type` or, without one, for any object. Without the bundle, or when
     /// the load throws, it logs and gives nothing.
     template <class Result, class Loader>
-    Result Guard(bool sync, std::string_view kind, std::string_view assetName, const Type* type,
+    Result Guard(bool sync, std::string_view kind, std::string_view assetName, const Engine::Type* type,
                  const Loader& load);
-    Ref<Object> LoadSingleSync(std::string_view assetName, const Type* type);
-    AssetRequest LoadSingleAsync(std::string_view assetName, const Type* type);
-    ObjectList LoadAllSync(std::string_view assetName, const Type* type);
-    AssetRequest LoadAllAsync(std::string_view assetName, const Type* type);
+    Engine::Ref<Engine::Object> LoadSingleSync(std::string_view assetName, const Engine::Type* type);
+    Engine::AssetRequest LoadSingleAsync(std::string_view assetName, const Engine::Type* type);
+    ObjectList LoadAllSync(std::string_view assetName, const Engine::Type* type);
+    Engine::AssetRequest LoadAllAsync(std::string_view assetName, const Engine::Type* type);
 
-    std::shared_ptr<AssetBundle> m_AssetBundle;
-    BundleRequest m_Request;
+    std::shared_ptr<Engine::AssetBundle> m_AssetBundle;
+    Engine::BundleRequest m_Request;
     std::vector<BundlePtr> m_Dependencies;
 
     /// The references on the dependencies are taken once for each load of the file, and given back when the
@@ -198,7 +204,7 @@ public:
     void Log() const;
 
     int UpdateCount() const { return m_UpdateCount; }
-    const OrderedMap<std::string, BundlePtr>& Bundles() const { return m_Bundles; }
+    const Engine::OrderedMap<std::string, BundlePtr>& Bundles() const { return m_Bundles; }
 
 private:
     friend class Bundle;
@@ -222,8 +228,8 @@ private:
     int m_UpdateCount = 0;
     std::vector<std::string> m_ReleaseAsync;
     std::vector<BundlePtr> m_ReleaseBundles;
-    OrderedMap<std::string, BundlePtr> m_Bundles;
-    OrderedMap<std::string, AsyncElement> m_AsyncDict;
+    Engine::OrderedMap<std::string, BundlePtr> m_Bundles;
+    Engine::OrderedMap<std::string, AsyncElement> m_AsyncDict;
     std::vector<std::string> m_Making;
 };
 

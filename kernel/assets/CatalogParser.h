@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/OrderedMap.h"
-#include "kernel/Kernel.h"
 
 #include <string>
 
@@ -21,7 +20,7 @@ public:
         bool operator==(const BundleInfo&) const = default;
     };
 
-    using InfoMap = OrderedMap<std::string, BundleInfo>;
+    using InfoMap = Engine::OrderedMap<std::string, BundleInfo>;
 
     /// Enters the bundles by file name. `catalogFile` is relative to the streaming assets. A failure is
     /// logged.

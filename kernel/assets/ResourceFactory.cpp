@@ -12,6 +12,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -15,7 +15,7 @@ namespace Orvane
 /// after they have arrived, and releases a record that nobody has referenced for a while (between 60 and
 /// 120 seconds of unscaled time). The component sits on an object that start-up provides; the one made last
 /// is `Instance`. Main thread only, except `AddUnloadResources`.
-class ResourceFactory final : public Component
+class ResourceFactory final : public Engine::Component
 {
 public:
     /// Null while there is none.
@@ -24,41 +24,42 @@ public:
     // Each load hands one reference of the record to the caller; an empty name gives none, after an error.
 
     ResourcePtr LoadSingleSync(const std::string& name, bool autoBundle);
-    ResourcePtr LoadSingleSync(const std::string& name, const Type& type, bool autoBundle);
+    ResourcePtr LoadSingleSync(const std::string& name, const Engine::Type& type, bool autoBundle);
     ResourcePtr LoadSingleAsync(const std::string& name, AssetLoaded<> loaded, bool autoBundle);
-    ResourcePtr LoadSingleAsync(const std::string& name, const Type& type, AssetLoaded<> loaded,
+    ResourcePtr LoadSingleAsync(const std::string& name, const Engine::Type& type, AssetLoaded<> loaded,
                                 bool autoBundle);
     ResourcePtr LoadAllSync(const std::string& name, bool autoBundle);
-    ResourcePtr LoadAllSync(const std::string& name, const Type& type, bool autoBundle);
+    ResourcePtr LoadAllSync(const std::string& name, const Engine::Type& type, bool autoBundle);
     ResourcePtr LoadAllAsync(const std::string& name, AssetAllLoaded loaded, bool autoBundle);
-    ResourcePtr LoadAllAsync(const std::string& name, const Type& type, AssetAllLoaded loaded,
+    ResourcePtr LoadAllAsync(const std::string& name, const Engine::Type& type, AssetAllLoaded loaded,
                              bool autoBundle);
 
     template <class T>
     ResourcePtr LoadSingleSync(const std::string& name, bool autoBundle)
     {
-        return LoadSingleSync(name, TypeOf<T>(), autoBundle);
+        return LoadSingleSync(name, Engine::TypeOf<T>(), autoBundle);
     }
 
     template <class T>
     ResourcePtr LoadSingleAsync(const std::string& name, AssetLoaded<T> loaded, bool autoBundle)
     {
-        const auto typed = [loaded](Ref<Object> obj, ResourcePtr res) {
+        const auto typed = [loaded](Engine::Ref<Engine::Object> obj, ResourcePtr res) {
             loaded(obj.As<T>(), std::move(res));
         };
-        return LoadSingleAsync(name, TypeOf<T>(), loaded ? AssetLoaded<>(typed) : nullptr, autoBundle);
+        return LoadSingleAsync(name, Engine::TypeOf<T>(), loaded ? AssetLoaded<>(typed) : nullptr,
+                               autoBundle);
     }
 
     template <class T>
     ResourcePtr LoadAllSync(const std::string& name, bool autoBundle)
     {
-        return LoadAllSync(name, TypeOf<T>(), autoBundle);
+        return LoadAllSync(name, Engine::TypeOf<T>(), autoBundle);
     }
 
     template <class T>
     ResourcePtr LoadAllAsync(const std::string& name, AssetAllLoaded loaded, bool autoBundle)
     {
-        return LoadAllAsync(name, TypeOf<T>(), std::move(loaded), autoBundle);
+        return LoadAllAsync(name, Engine::TypeOf<T>(), std::move(loaded), autoBundle);
     }
 
     void Unload(const ResourcePtr& resource);
@@ -81,7 +82,7 @@ public:
     void Log() const;
 
     int UpdateCount() const { return m_UpdateCount; }
-    const OrderedMap<std::string, ResourcePtr>& Resources() const { return m_Resources; }
+    const Engine::OrderedMap<std::string, ResourcePtr>& Resources() const { return m_Resources; }
 
 private:
     template <class T>
@@ -97,13 +98,14 @@ private:
     void OnDestroy() override;
     void OnUpdate() override;
 
-    ResourcePtr LoadImpl(const std::string& name, const Type& type, bool sync, bool single, bool autoBundle);
-    ResourcePtr MakeResource(const std::string& name, const Type& type, bool sync, bool single,
+    ResourcePtr LoadImpl(const std::string& name, const Engine::Type& type, bool sync, bool single,
+                         bool autoBundle);
+    ResourcePtr MakeResource(const std::string& name, const Engine::Type& type, bool sync, bool single,
                              bool autoBundle) const;
 
     template <class T, class Run>
-    static void AsyncTick(OrderedMap<std::string, AsyncGroup<T>>& groups, std::vector<std::string>& finished,
-                          const Run& run);
+    static void AsyncTick(Engine::OrderedMap<std::string, AsyncGroup<T>>& groups,
+                          std::vector<std::string>& finished, const Run& run);
     void UnloadImpl();
     void UpdateImpl();
 
@@ -116,22 +118,24 @@ private:
     std::vector<std::string> m_ReleaseSingle;
     std::vector<std::string> m_ReleaseAll;
     std::unordered_map<ResourcePtr, int> m_UnloadResources;
-    OrderedMap<std::string, ResourcePtr> m_Resources;
-    OrderedMap<std::string, AsyncElement> m_AsyncSingle;
-    OrderedMap<std::string, AsyncElementAll> m_AsyncAll;
+    Engine::OrderedMap<std::string, ResourcePtr> m_Resources;
+    Engine::OrderedMap<std::string, AsyncElement> m_AsyncSingle;
+    Engine::OrderedMap<std::string, AsyncElementAll> m_AsyncAll;
 
-    ORVANE_TYPE(ResourceFactory, Component)
+    ORVANE_TYPE(ResourceFactory, Engine::Component)
 };
 
 /// Holds references of records for its scene object, and gives them back when that is destroyed.
-class AutoUnloadByGameObject final : public Component
+class AutoUnloadByGameObject final : public Engine::Component
 {
 public:
     /// One more reference for the record; none, after an error, without object or record.
-    static Ref<AutoUnloadByGameObject> Register(Ref<SceneObject> go, const ResourcePtr& resource);
+    static Engine::Ref<AutoUnloadByGameObject> Register(Engine::Ref<Engine::SceneObject> go,
+                                                        const ResourcePtr& resource);
 
     /// The same for a scene object or a component of one; none for anything else.
-    static Ref<AutoUnloadByGameObject> Register(Ref<Object> go, const ResourcePtr& resource);
+    static Engine::Ref<AutoUnloadByGameObject> Register(Engine::Ref<Engine::Object> go,
+                                                        const ResourcePtr& resource);
 
     ~AutoUnloadByGameObject() override;
 
@@ -144,7 +148,7 @@ private:
     std::unordered_map<ResourcePtr, int> m_Resources;
     bool m_WatchesOwner = false;
 
-    ORVANE_TYPE(AutoUnloadByGameObject, Component)
+    ORVANE_TYPE(AutoUnloadByGameObject, Engine::Component)
 };
 
 /// A debugging aid that writes the paths it was shown to "Watcher/<id>.txt" in the application folder.

@@ -22,9 +22,9 @@ public:
     void SetPath(std::string path) { m_Path = std::move(path); }
 
     /// These load on first use; a failure is logged and gives nothing.
-    Ref<Engine::Object> Object();
+    Engine::Ref<Engine::Object> Object();
     const ObjectList& ObjectAll();
-    void SetObject(Ref<Engine::Object> object) { m_Object = object; }
+    void SetObject(Engine::Ref<Engine::Object> object) { m_Object = object; }
     void SetObjectAll(ObjectList objects) { m_ObjectAll = std::move(objects); }
 
     bool IsLoaded() const { return static_cast<bool>(m_Object); }
@@ -36,17 +36,17 @@ public:
     void SubReferenceCount();
 
     /// Routines that load over two frames and call back without a record. The count does not change.
-    Routine GetObject(AssetLoaded<> loaded);
-    Routine GetObjectAll(AssetAllLoaded loaded);
+    Engine::Routine GetObject(AssetLoaded<> loaded);
+    Engine::Routine GetObjectAll(AssetAllLoaded loaded);
 
 private:
-    static Routine LoadLater(std::shared_ptr<ResourceRealSync> self, AssetLoaded<> loaded);
-    static Routine LoadAllLater(std::shared_ptr<ResourceRealSync> self, AssetAllLoaded loaded);
+    static Engine::Routine LoadLater(std::shared_ptr<ResourceRealSync> self, AssetLoaded<> loaded);
+    static Engine::Routine LoadAllLater(std::shared_ptr<ResourceRealSync> self, AssetAllLoaded loaded);
     void LoadObject(bool warn);
     void LoadObjectAll(bool warn);
 
     int m_ReferenceCount = 0;
-    Ref<Engine::Object> m_Object;
+    Engine::Ref<Engine::Object> m_Object;
     ObjectList m_ObjectAll;
     std::string m_Path;
 };
@@ -89,7 +89,7 @@ public:
     /// Scans the two resource folders of the project and writes the map to the info folder.
     static void BuildPathFile();
     static void FillPathFile(std::string_view content);
-    static const OrderedMap<std::string, std::string>& ResourcePath();
+    static const Engine::OrderedMap<std::string, std::string>& ResourcePath();
 
     static std::string FindResourcesConfigFile(std::string_view configFilename);
     static std::string FindCacheOrResourcesConfigFile(std::string_view filename);
@@ -99,12 +99,13 @@ public:
 
     /// Scene objects and components are only let go of; materials are destroyed, other assets unloaded. The
     /// reference is emptied in every case.
-    static void ReleaseAsset(Ref<Object>& obj);
-    static void ReleaseAsset(Ref<Object>&& obj) { ReleaseAsset(obj); }
+    static void ReleaseAsset(Engine::Ref<Engine::Object>& obj);
+    static void ReleaseAsset(Engine::Ref<Engine::Object>&& obj) { ReleaseAsset(obj); }
     static void ReleaseUnusedAssets();
     static void ReleaseGC() { ReleaseUnusedAssets(); }
-    static Ref<SceneObject> CastToGameObject(Ref<Object> obj);
-    static Ref<Component> GetObjectComponent(Ref<Object> obj, const Type& type);
+    static Engine::Ref<Engine::SceneObject> CastToGameObject(Engine::Ref<Engine::Object> obj);
+    static Engine::Ref<Engine::Component> GetObjectComponent(Engine::Ref<Engine::Object> obj,
+                                                             const Engine::Type& type);
 
     static void AddNoReleaseResource(std::string_view name);
     static bool IsNoRelease(std::string_view name);
@@ -114,42 +115,43 @@ public:
 
     // Requests, which hand one reference of the record to the caller.
 
-    static ResourcePtr GetResourceSync(const std::string& name, const Type& type, bool autoBundle);
+    static ResourcePtr GetResourceSync(const std::string& name, const Engine::Type& type, bool autoBundle);
     static ResourcePtr GetResourceSync(const std::string& name, bool autoBundle);
-    static ResourcePtr GetResourceAsync(const std::string& name, const Type& type, AssetLoaded<> loaded,
-                                        bool autoBundle);
+    static ResourcePtr GetResourceAsync(const std::string& name, const Engine::Type& type,
+                                        AssetLoaded<> loaded, bool autoBundle);
     static ResourcePtr GetResourceAsync(const std::string& name, AssetLoaded<> loaded, bool autoBundle);
-    static ResourcePtr GetResourceAllSync(const std::string& name, const Type& type, bool autoBundle);
+    static ResourcePtr GetResourceAllSync(const std::string& name, const Engine::Type& type, bool autoBundle);
     static ResourcePtr GetResourceAllSync(const std::string& name, bool autoBundle);
-    static ResourcePtr GetResourceAllAsync(const std::string& name, const Type& type, AssetAllLoaded loaded,
-                                           bool autoBundle);
+    static ResourcePtr GetResourceAllAsync(const std::string& name, const Engine::Type& type,
+                                           AssetAllLoaded loaded, bool autoBundle);
     static ResourcePtr GetResourceAllAsync(const std::string& name, AssetAllLoaded loaded, bool autoBundle);
 
     template <class T>
     static ResourcePtr GetResourceSync(const std::string& name, bool autoBundle)
     {
-        return GetResourceSync(name, TypeOf<T>(), autoBundle);
+        return GetResourceSync(name, Engine::TypeOf<T>(), autoBundle);
     }
 
     template <class T>
     static ResourcePtr GetResourceAsync(const std::string& name, AssetLoaded<T> loaded, bool autoBundle)
     {
-        const auto typed = [loaded](Ref<Engine::Object> obj, ResourcePtr res) {
+        const auto typed = [loaded](Engine::Ref<Engine::Object> obj, ResourcePtr res) {
             loaded(obj.As<T>(), std::move(res));
         };
-        return GetResourceAsync(name, TypeOf<T>(), loaded ? AssetLoaded<>(typed) : nullptr, autoBundle);
+        return GetResourceAsync(name, Engine::TypeOf<T>(), loaded ? AssetLoaded<>(typed) : nullptr,
+                                autoBundle);
     }
 
     template <class T>
     static ResourcePtr GetResourceAllSync(const std::string& name, bool autoBundle)
     {
-        return GetResourceAllSync(name, TypeOf<T>(), autoBundle);
+        return GetResourceAllSync(name, Engine::TypeOf<T>(), autoBundle);
     }
 
     template <class T>
     static ResourcePtr GetResourceAllAsync(const std::string& name, AssetAllLoaded loaded, bool autoBundle)
     {
-        return GetResourceAllAsync(name, TypeOf<T>(), std::move(loaded), autoBundle);
+        return GetResourceAllAsync(name, Engine::TypeOf<T>(), std::move(loaded), autoBundle);
     }
 
     static void UnloadAsset(const std::string& prefab);
@@ -157,31 +159,33 @@ public:
 
     // Local resources: the built-in folder, counted per path, given back with `ReleaseLocalAsset`.
 
-    static Ref<Object> LoadLocalAsset(const std::string& prefab, const Type& type = TypeOf<Object>());
-    static Ref<Object> LoadLocalInstance(const std::string& prefab, const Type& type = TypeOf<Object>());
+    static Engine::Ref<Engine::Object> LoadLocalAsset(
+        const std::string& prefab, const Engine::Type& type = Engine::TypeOf<Engine::Object>());
+    static Engine::Ref<Engine::Object> LoadLocalInstance(
+        const std::string& prefab, const Engine::Type& type = Engine::TypeOf<Engine::Object>());
     static ObjectList LoadLocalAssetAll(const std::string& prefab);
     static void ReleaseLocalAsset(const std::string& prefab);
     static void RemoveLocalResource(const std::string& name);
     static const ResourceRealSync* LocalResource(const std::string& prefab);
 
     template <class T>
-    static Ref<T> LoadLocalAsset(const std::string& prefab)
+    static Engine::Ref<T> LoadLocalAsset(const std::string& prefab)
     {
-        return LoadLocalAsset(prefab, TypeOf<T>()).template As<T>();
+        return LoadLocalAsset(prefab, Engine::TypeOf<T>()).template As<T>();
     }
 
     template <class T>
-    static Ref<T> LoadLocalInstance(const std::string& prefab)
+    static Engine::Ref<T> LoadLocalInstance(const std::string& prefab)
     {
-        return LoadLocalInstance(prefab, TypeOf<T>()).template As<T>();
+        return LoadLocalInstance(prefab, Engine::TypeOf<T>()).template As<T>();
     }
 
     /// Reads "abManifest.bytes" from the cache folder, else from the bundle "abManifest"; then initialises
     /// the registered loader, posts `callback` to the main thread and reports (1, 1) to `progress`.
-    static void LoadManifest(Action<> callback = {}, Action<int, int> progress = {});
+    static void LoadManifest(Engine::Action<> callback = {}, Engine::Action<int, int> progress = {});
 
     /// A copy of an object: a scene object, a component of one (on a copy of its owner) or an asset.
-    static Ref<Object> InstantiateObject(Ref<Object> original);
+    static Engine::Ref<Engine::Object> InstantiateObject(Engine::Ref<Engine::Object> original);
 
 private:
     static void ScanFolder(const std::string& folder, const std::string& prefix);

@@ -24,7 +24,7 @@ public:
     /// In whole percent.
     int Progress() const;
     float LastUnloadTime() const { return m_LastUnloadTime; }
-    const Type& GetType() const { return *m_Type; }
+    const Engine::Type& GetType() const { return *m_Type; }
     const std::string& Name() const { return m_Name; }
     const std::string& RelativePath() const { return m_RelativePath; }
     bool IsSync() const { return m_Sync; }
@@ -48,7 +48,7 @@ public:
     virtual bool IsLoaded() const = 0;
 
 protected:
-    ResourceBase(std::string name, const Type& type, bool sync);
+    ResourceBase(std::string name, const Engine::Type& type, bool sync);
 
     /// Runs what the constructor cannot: the resolution that the subclass does.
     void Construct();
@@ -64,7 +64,7 @@ protected:
     void ResetReferenceCount() { m_ReferenceCount = 0; }
     void AddReferenceCount(int count = 1) { m_ReferenceCount += count; }
     void SubReferenceCount(int count = 1) { m_ReferenceCount -= count; }
-    static void ReleaseObject(Ref<Object>& obj);
+    static void ReleaseObject(Engine::Ref<Engine::Object>& obj);
 
     /// An asynchronous load that could not start counts as loaded, so that its callbacks run without an
     /// object; the next request tries again.
@@ -74,7 +74,7 @@ protected:
     bool m_Initialized = false;
     int m_ReferenceCount = 0;
     float m_LastUnloadTime = 0.0f;
-    const Type* m_Type = &TypeOf<Object>();
+    const Engine::Type* m_Type = &Engine::TypeOf<Engine::Object>();
     std::string m_Name;
     std::string m_RelativePath;
 
@@ -86,20 +86,20 @@ private:
 class Resource : public ResourceBase, public std::enable_shared_from_this<Resource>
 {
 public:
-    virtual Ref<Engine::Object> Object();
+    virtual Engine::Ref<Engine::Object> Object();
     virtual ObjectList ObjectAll();
 
     /// None when there is no object; the object when it is a `T`, else its component `T` when it is a scene
     /// object.
     template <class T>
-    Ref<T> Asset()
+    Engine::Ref<T> Asset()
     {
-        const Ref<Engine::Object> object = Object();
-        if (const Ref<T> typed = object.As<T>())
+        const Engine::Ref<Engine::Object> object = Object();
+        if (const Engine::Ref<T> typed = object.As<T>())
             return typed;
-        if constexpr (std::derived_from<T, Component>)
+        if constexpr (std::derived_from<T, Engine::Component>)
         {
-            if (const Ref<SceneObject> go = object.As<SceneObject>())
+            if (const Engine::Ref<Engine::SceneObject> go = object.As<Engine::SceneObject>())
                 return go->GetComponent<T>();
         }
         return nullptr;
@@ -107,8 +107,8 @@ public:
 
     /// Hands the caller's reference to the scene object, which gives it back when it is destroyed; without a
     /// live one the reference is given back at once. The generic form also takes a component.
-    void AutoUnload(Ref<SceneObject> go);
-    void AutoUnload(Ref<Engine::Object> go);
+    void AutoUnload(Engine::Ref<Engine::SceneObject> go);
+    void AutoUnload(Engine::Ref<Engine::Object> go);
 
     void ForEach(const std::vector<AssetLoaded<>>& list);
     void ForEachAll(const std::vector<AssetAllLoaded>& list);
@@ -122,9 +122,9 @@ protected:
 class ResourceSingle final : public Resource
 {
 public:
-    ResourceSingle(std::string name, const Type& type, bool sync);
+    ResourceSingle(std::string name, const Engine::Type& type, bool sync);
 
-    Ref<Engine::Object> Object() override;
+    Engine::Ref<Engine::Object> Object() override;
     bool IsLoaded() const override;
 
 private:
@@ -134,14 +134,14 @@ private:
     void LoadObject() override;
     void EmptyObject() override;
 
-    Ref<Engine::Object> m_Object;
-    AssetRequest m_Request;
+    Engine::Ref<Engine::Object> m_Object;
+    Engine::AssetRequest m_Request;
 };
 
 class ResourceAll final : public Resource
 {
 public:
-    ResourceAll(std::string name, const Type& type, bool sync);
+    ResourceAll(std::string name, const Engine::Type& type, bool sync);
 
     ObjectList ObjectAll() override { return m_Object; }
     bool IsLoaded() const override { return !m_Object.empty(); }
@@ -166,8 +166,9 @@ public:
     void ReleaseBundle() override;
 
     /// Shaped as `BundleLoaded`: start the asset's load from a bundle that has arrived.
-    void AsyncSingleCallback(const std::shared_ptr<AssetBundle>& assetBundle, const BundlePtr& bundle);
-    void AsyncAllCallback(const std::shared_ptr<AssetBundle>& assetBundle, const BundlePtr& bundle);
+    void AsyncSingleCallback(const std::shared_ptr<Engine::AssetBundle>& assetBundle,
+                             const BundlePtr& bundle);
+    void AsyncAllCallback(const std::shared_ptr<Engine::AssetBundle>& assetBundle, const BundlePtr& bundle);
 
 protected:
     using Resource::Resource;
@@ -181,16 +182,16 @@ protected:
     Bundle* TakeBundle();
 
     BundlePtr m_Bundle;
-    AssetRequest m_Request;
+    Engine::AssetRequest m_Request;
     std::string m_BundleName;
 };
 
 class BundleAssetSingle final : public BundleResource
 {
 public:
-    BundleAssetSingle(std::string name, const Type& type, bool sync);
+    BundleAssetSingle(std::string name, const Engine::Type& type, bool sync);
 
-    Ref<Engine::Object> Object() override;
+    Engine::Ref<Engine::Object> Object() override;
     bool IsLoaded() const override;
 
 private:
@@ -198,13 +199,13 @@ private:
     void LoadObject() override;
     void EmptyObject() override { ReleaseImpl(); }
 
-    Ref<Engine::Object> m_Object;
+    Engine::Ref<Engine::Object> m_Object;
 };
 
 class BundleAssetAll final : public BundleResource
 {
 public:
-    BundleAssetAll(std::string name, const Type& type, bool sync);
+    BundleAssetAll(std::string name, const Engine::Type& type, bool sync);
 
     ObjectList ObjectAll() override;
     bool IsLoaded() const override;
@@ -233,9 +234,9 @@ protected:
 class BundleOrResourceAssetSingle final : public BundleOrResource
 {
 public:
-    BundleOrResourceAssetSingle(std::string name, const Type& type, bool sync);
+    BundleOrResourceAssetSingle(std::string name, const Engine::Type& type, bool sync);
 
-    Ref<Engine::Object> Object() override;
+    Engine::Ref<Engine::Object> Object() override;
     bool IsLoaded() const override;
 
 private:
@@ -244,14 +245,14 @@ private:
     void LoadObject() override;
     void EmptyObject() override;
 
-    Ref<Engine::Object> m_Object;
-    AssetRequest m_ResRequest;
+    Engine::Ref<Engine::Object> m_Object;
+    Engine::AssetRequest m_ResRequest;
 };
 
 class BundleOrResourceAssetAll final : public BundleOrResource
 {
 public:
-    BundleOrResourceAssetAll(std::string name, const Type& type, bool sync);
+    BundleOrResourceAssetAll(std::string name, const Engine::Type& type, bool sync);
 
     ObjectList ObjectAll() override;
     bool IsLoaded() const override;

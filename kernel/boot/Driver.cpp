@@ -43,6 +43,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

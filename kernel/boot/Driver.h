@@ -2,27 +2,26 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// The boot entry of the first scene: it makes its own scene object the driver's, or removes it when a driver
 /// already exists because the first scene has been loaded again.
-class Initializer final : public Component
+class Initializer final : public Engine::Component
 {
     void OnCreate() override;
 
-    ORVANE_TYPE(Initializer, Component)
+    ORVANE_TYPE(Initializer, Engine::Component)
 };
 
 /// A boot component that does nothing, kept so that scenes which carry it still load.
-class ScriptInitializer final : public Component
+class ScriptInitializer final : public Engine::Component
 {
 public:
     static void RunMainScript() {}
 
-    ORVANE_TYPE(ScriptInitializer, Component)
+    ORVANE_TYPE(ScriptInitializer, Engine::Component)
     ORVANE_METHODS(RunMainScript)
 };
 
@@ -30,13 +29,13 @@ public:
 /// framework's services once and in a fixed order, hands over to the content update or to the game
 /// initializer, and then ticks the timers, events, callbacks and input every frame. Its destruction at quit
 /// shuts the services down.
-class Driver final : public Component
+class Driver final : public Engine::Component
 {
 public:
     /// True allows only the two portrait orientations, false only the two landscape ones.
     static inline bool PORTRAIT = true;
 
-    static Ref<Driver> Instance();
+    static Engine::Ref<Driver> Instance();
 
     /// The one-time start-up; a second call only logs its first line.
     void Initialize();
@@ -45,7 +44,7 @@ public:
     bool FindAgreement();
 
     /// Keeps the object alive across scene loads.
-    static void KeepDriverObject(SceneObject& object);
+    static void KeepDriverObject(Engine::SceneObject& object);
     static void InitDriver();
     static void InitPermission();
     static void InitBridge();
@@ -53,17 +52,17 @@ public:
     void InitAddressSystem(bool warmup);
     void PostInitialize();
     void GameInitialize();
-    Routine UpgradeDelay();
+    Engine::Routine UpgradeDelay();
 
     /// The no-network panel: its close button quits, its confirm button runs `click`.
-    static void NotReachableNetwork(Action<> click);
+    static void NotReachableNetwork(Engine::Action<> click);
     /// Asks the platform to quit.
     static void Exit();
     /// From any thread: runs `action` on the main thread in the next real-time timer tick.
-    static void Invoke(Action<> action);
+    static void Invoke(Engine::Action<> action);
 
     /// The driver object, and the audio listener on it, follow `parent`'s position from now on.
-    void SetPosition(Ref<Transform> parent);
+    void SetPosition(Engine::Ref<Engine::Transform> parent);
 
     void SystemParams();
     static void RealTimerTick();
@@ -75,11 +74,11 @@ public:
     /// The start-up of the services that every driver shares, on `driver`'s object: the assistant, the
     /// folders and settings, "~Driver", log hiding, the dispatchers, the frame-time tick and
     /// "PermissionManager".
-    static void StartServices(Component& driver);
+    static void StartServices(Engine::Component& driver);
     /// The shutdown of what `StartServices` started.
-    static void StopServices(Component& driver);
+    static void StopServices(Engine::Component& driver);
     /// Once the content packed in the application has been indexed, `indexed` runs.
-    static Routine IndexStreamingAssets(Action<> indexed);
+    static Engine::Routine IndexStreamingAssets(Engine::Action<> indexed);
 
 private:
     static constexpr float mc_FrameTickDelay = 1.0f;
@@ -91,9 +90,9 @@ private:
     void OnDestroy() override;
 
     bool m_Initialize = false;
-    Ref<Transform> m_PosConstraint;
+    Engine::Ref<Engine::Transform> m_PosConstraint;
 
-    ORVANE_TYPE(Driver, Component)
+    ORVANE_TYPE(Driver, Engine::Component)
 };
 
 } // namespace Orvane

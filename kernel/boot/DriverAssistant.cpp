@@ -10,6 +10,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -39,6 +39,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

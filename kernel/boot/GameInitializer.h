@@ -29,7 +29,7 @@ public:
 
     GameInitializer() : StartupInitializer("GameInitializer") {}
 
-    Routine InitCoroutine() override;
+    Engine::Routine InitCoroutine() override;
     void InitGameManager();
     void PostInitialize();
 
@@ -42,7 +42,7 @@ public:
     void RemoveListeners() {}
 
     /// The entry type, once found.
-    static const Type* Manager();
+    static const Engine::Type* Manager();
 
 private:
     void OnStart() override;

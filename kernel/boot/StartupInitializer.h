@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 #include <string_view>
 
@@ -11,7 +10,7 @@ namespace Orvane
 /// What the game's initializer and the tool build's preparer share. Made, it takes the native screen size and
 /// rolls the progress back; started, it starts the audio manager (progress 5), has the game-logic module
 /// fetched and then runs its numbered steps; while it exists, it ticks the audio manager.
-class StartupInitializer : public Component
+class StartupInitializer : public Engine::Component
 {
 public:
     void PreInitialize();
@@ -19,7 +18,7 @@ public:
     static void InitProgress(int percent);
 
     /// The steps from progress 10 on, one a frame.
-    virtual Routine InitCoroutine() { co_return; }
+    virtual Engine::Routine InitCoroutine() { co_return; }
 
     /// Takes the native screen size once.
     static void FillResolution();
@@ -40,7 +39,7 @@ protected:
 private:
     std::string_view m_Name;
 
-    ORVANE_TYPE(StartupInitializer, Component)
+    ORVANE_TYPE(StartupInitializer, Engine::Component)
 };
 
 } // namespace Orvane

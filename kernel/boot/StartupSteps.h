@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Type.h"
-#include "kernel/Kernel.h"
 
 #include <string_view>
 
@@ -54,7 +53,7 @@ public:
 
     /// Finds the module's entry class and calls its static parameterless `Initialize`. Logs `missing` at
     /// Error and gives null when there is no such class.
-    static const Type* EnterModule(std::string_view typeName, std::string_view missing);
+    static const Engine::Type* EnterModule(std::string_view typeName, std::string_view missing);
 
     /// Vertical sync off, the frame rate of the local settings unless `keepFrameRate`, and the line that says
     /// so.

@@ -5,7 +5,6 @@
 #include "engine/base/Type.h"
 #include "engine/content/ModuleLoader.h"
 #include "engine/scene/Routine.h"
-#include "kernel/Kernel.h"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +37,7 @@ public:
 
     /// Fetches the module and the metadata images one a frame, registers the metadata, then calls `finished`.
     /// Outside hybrid mode it calls `finished` at once.
-    static Routine FindDLL(Action<> finished);
+    static Engine::Routine FindDLL(Engine::Action<> finished);
 
     static void LoadMetaForAOTAssemblies();
 
@@ -46,7 +45,7 @@ public:
     static const Engine::LoadedModule* HotAssembly();
 
     /// The type of that full name in the game-logic module, or null.
-    static const Type* FindHotType(std::string_view name);
+    static const Engine::Type* FindHotType(std::string_view name);
 
     static bool TryGetData(std::string_view name, Bytes& bytes);
     static std::string GetAddressKey(std::string_view name)

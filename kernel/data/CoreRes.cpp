@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::string CoreRes::Element::ToString() const
 {
     return fmt::format("{},{},{}", id, number, limit);

@@ -31,7 +31,7 @@ public:
     }
 
 protected:
-    void AddData(int id, const Json& token) override
+    void AddData(int id, const Engine::Json& token) override
     {
         const int weight = JsonNodes::To<int>(JsonNodes::Require(token, "weight"));
         this->m_Datas.try_emplace(id,
@@ -52,7 +52,7 @@ protected:
     void ExitImpl() override { m_Weights.clear(); }
 
 private:
-    OrderedMap<int, int> m_Weights;
+    Engine::OrderedMap<int, int> m_Weights;
 };
 
 } // namespace Orvane

@@ -7,6 +7,8 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 namespace
 {
 
@@ -14,7 +16,7 @@ constexpr char mc_Mask[] = "******";
 
 } // namespace
 
-void DataSOBase::LoadData(const Json& token)
+void DataSOBase::LoadData(const Engine::Json& token)
 {
     const TypedPointer row = TypedPointer::To(*this);
     for (const Member& member : row.type->members)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Type.h"
-#include "kernel/Kernel.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,7 +10,7 @@ namespace Orvane::inline Data
 /// One of several source tables of a row class, with the subclass that its rows become.
 struct DataSOJson
 {
-    const Type* soType = nullptr;
+    const Engine::Type* soType = nullptr;
     std::string jsonFile;
 };
 
@@ -50,7 +49,7 @@ namespace Orvane::Serialization
 
 /// Marks a field that the data-asset writer stores even where the engine stores it too. The type registry
 /// stores every declared field, so here it only documents the intent of a table's author.
-struct ConfigSerializeAttribute : Attribute
+struct ConfigSerializeAttribute : Engine::Attribute
 {
 };
 

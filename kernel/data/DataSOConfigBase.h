@@ -61,7 +61,7 @@ public:
     }
 
     /// Calls `func` with each index and row: also with null rows, and with those that it appends.
-    void ForEach(const Action<int, const TData*>& func) const
+    void ForEach(const Engine::Action<int, const TData*>& func) const
     {
         for (std::size_t index = 0; func && index < datas.size(); ++index)
             func(static_cast<int>(index), datas[index].get());
@@ -75,7 +75,7 @@ public:
         return rows;
     }
 
-    std::string_view InspectorName() const override { return TypeOf<TData>().name; }
+    std::string_view InspectorName() const override { return Engine::TypeOf<TData>().name; }
 
     /// Appends a new row.
     virtual void AddData() { AddRow<TData>(); }
@@ -84,7 +84,10 @@ public:
     virtual void LoadData() {}
 
     /// For an import: the class of the row that `token` describes, or null for `TData` itself.
-    virtual const Type* ParseSubtype(const nlohmann::ordered_json& /*token*/) const { return nullptr; }
+    virtual const Engine::Type* ParseSubtype(const nlohmann::ordered_json& /*token*/) const
+    {
+        return nullptr;
+    }
 
     void RemoveData(int index)
     {
@@ -104,7 +107,7 @@ protected:
     template <std::derived_from<TData> SubT>
     void AddRow()
     {
-        datas.emplace_back(std::make_unique<SubT>())->assetName = TypeOf<SubT>().name;
+        datas.emplace_back(std::make_unique<SubT>())->assetName = Engine::TypeOf<SubT>().name;
     }
 
     /// The `LoadData` of a table that is filled by hand.

@@ -10,6 +10,8 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 namespace
 {
 

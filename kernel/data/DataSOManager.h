@@ -6,7 +6,7 @@ namespace Orvane::inline Data
 {
 
 template <class T>
-using DataFunc = Action<const T&>;
+using DataFunc = Engine::Action<const T&>;
 
 /// Hands out the configuration tables, on the main thread. The table `T` is the data asset "SO/T.asset"; it
 /// is loaded once and kept until `Exit`. A load that fails is tried again by the next request.
@@ -23,7 +23,7 @@ public:
     template <std::derived_from<IDataSO> T>
     static const T* Get()
     {
-        return static_cast<const T*>(Get(TypeOf<T>()));
+        return static_cast<const T*>(Get(Engine::TypeOf<T>()));
     }
 
     /// Calls back inside the call when the table is cached, else after its load, in the order of asking. When
@@ -32,7 +32,7 @@ public:
     static void AsyncGet(DataFunc<T> callback)
     {
         if (callback)
-            AsyncGet(TypeOf<T>(),
+            AsyncGet(Engine::TypeOf<T>(),
                      [callback](const IDataSO& table) { callback(static_cast<const T&>(table)); });
     }
 
@@ -40,7 +40,7 @@ public:
     template <std::derived_from<IDataSO> T>
     static void Perch()
     {
-        Perch(TypeOf<T>());
+        Perch(Engine::TypeOf<T>());
     }
 
     /// Gives every table back, when the services stop; waiting callers are dropped without a call. A later
@@ -48,12 +48,12 @@ public:
     static void Exit();
 
     /// The address of a table's asset.
-    static std::string ConvertKey(const Type& type);
+    static std::string ConvertKey(const Engine::Type& type);
 
 private:
-    static const IDataSO* Get(const Type& type);
-    static void AsyncGet(const Type& type, DataFunc<IDataSO> callback);
-    static void Perch(const Type& type);
+    static const IDataSO* Get(const Engine::Type& type);
+    static void AsyncGet(const Engine::Type& type, DataFunc<IDataSO> callback);
+    static void Perch(const Engine::Type& type);
 };
 
 } // namespace Orvane::inline Data

@@ -6,13 +6,15 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 namespace
 {
 
 DropItem ParseDropItem(std::string_view text)
 {
     DropItem item;
-    const std::vector<std::string> parts = Split(text, '|');
+    const std::vector<std::string> parts = Engine::Split(text, '|');
     if (parts.size() < 3)
     {
         LogManager::Error("The length of the drop item should be at least 3");
@@ -21,7 +23,7 @@ DropItem ParseDropItem(std::string_view text)
 
     if (!StringConverter::ParseVector2Int(parts[2], item.countRange))
         item.countRange = {0, 0};
-    item.dropID = Value(parts[0]).To<int>();
+    item.dropID = Engine::Value(parts[0]).To<int>();
     item.probability = Value(parts[1]).To<float>();
     return item;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane::inline Data
 {
@@ -11,7 +10,7 @@ struct DropItem
 {
     int dropID = -1;
     float probability = 0.5f;
-    Vector2Int countRange{1, 1}; ///< The least and the most.
+    Engine::Vector2Int countRange{1, 1}; ///< The least and the most.
 
     /// Teaches `StringConverter` the text form. `DataSORegister` does that once.
     static void RegisterParser();

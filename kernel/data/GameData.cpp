@@ -8,10 +8,12 @@
 namespace Orvane::inline Data
 {
 
+using namespace Engine;
+
 namespace
 {
 
-void FillRow(TypedPointer row, int id, const XmlColumns& columns)
+void FillRow(Engine::TypedPointer row, int id, const XmlColumns& columns)
 {
     for (const Member& member : row.type->members)
     {
@@ -22,7 +24,7 @@ void FillRow(TypedPointer row, int id, const XmlColumns& columns)
     }
 }
 
-void FillMap(TypedPointer map, const Type& dataType, const XmlRows<int>& rows)
+void FillMap(Engine::TypedPointer map, const Type& dataType, const XmlRows<int>& rows)
 {
     if (map.type->kind != TypeKind::Map || map.type->element() != dataType)
         throw ConversionError(map.type->name + " is no map of " + dataType.name);
@@ -35,14 +37,14 @@ void FillMap(TypedPointer map, const Type& dataType, const XmlRows<int>& rows)
     });
 }
 
-void LoadTable(IDataLoader& loader, const Type* type)
+void LoadTable(IDataLoader& loader, const Engine::Type* type)
 {
     if (const auto prototype = type ? type->Create<GameDataBase>() : nullptr)
         prototype->LoadTable(loader);
 }
 
-Routine LoadInSteps(IDataLoader* loader, DataController::Types types, DataController::Progress progress,
-                    Action<> finished)
+Engine::Routine LoadInSteps(IDataLoader* loader, DataController::Types types,
+                            DataController::Progress progress, Action<> finished)
 {
     const int count = static_cast<int>(types.size());
     int done = 0;
@@ -59,7 +61,7 @@ Routine LoadInSteps(IDataLoader* loader, DataController::Types types, DataContro
 
 } // namespace
 
-Value GameDataBase::GetDataMap(std::string_view filename, const Type& dicType, const Type& dataType)
+Engine::Value GameDataBase::GetDataMap(std::string_view filename, const Type& dicType, const Type& dataType)
 {
     TimeWatcher watcher;
     watcher.Begin();
@@ -69,14 +71,14 @@ Value GameDataBase::GetDataMap(std::string_view filename, const Type& dicType, c
     return map;
 }
 
-bool DataController::FindDataTypes(std::string_view library, const Type& base, const GenericType& genericType,
-                                   const Types& ignore, Types& result)
+bool DataController::FindDataTypes(std::string_view library, const Engine::Type& base,
+                                   const GenericType& genericType, const Types& ignore, Types& result)
 {
     result.clear();
     try
     {
-        result = TypeRegistry::TypesOf(library);
-        std::erase_if(result, [&](const Type* type) {
+        result = Engine::TypeRegistry::TypesOf(library);
+        std::erase_if(result, [&](const Engine::Type* type) {
             const bool isInNamespace =
                 type->fullName == fmt::format("{}.{}", SystemConfig::NAMESPACE_DATA, type->name);
             const bool isTable =
@@ -95,12 +97,12 @@ bool DataController::FindDataTypes(std::string_view library, const Type& base, c
 
 void DataController::LoadDataSync(IDataLoader& loader, const Types& types, bool /*mainThread*/)
 {
-    for (const Type* type : types)
+    for (const Engine::Type* type : types)
         LoadTable(loader, type);
 }
 
-void DataController::LoadDataAsync(Ref<Component> host, IDataLoader& loader, Types types, Progress progress,
-                                   Action<> finished)
+void DataController::LoadDataAsync(Engine::Ref<Engine::Component> host, IDataLoader& loader, Types types,
+                                   Progress progress, Engine::Action<> finished)
 {
     if (!host)
         return;
@@ -116,19 +118,20 @@ void DataController::LoadDataAsync(Ref<Component> host, IDataLoader& loader, Typ
         finished();
 }
 
-void GameDataController::Initialize(Ref<Component> host, DataController::Progress progress, Action<> finished)
+void GameDataController::Initialize(Engine::Ref<Engine::Component> host, DataController::Progress progress,
+                                    Engine::Action<> finished)
 {
     DataController::LoadDataAsync(host, Instance(), Instance().m_DefaultData, std::move(progress),
                                   std::move(finished));
 }
 
-Value GameDataController::LoadData(std::string_view key, const Type& dicType, const Type& dataType)
+Engine::Value GameDataController::LoadData(std::string_view key, const Type& dicType, const Type& dataType)
 {
     return LoadXmlData(key, dicType, dataType, true);
 }
 
-Value GameDataController::LoadXmlData(std::string_view name, const Type& dicType, const Type& dataType,
-                                      bool addressable)
+Engine::Value GameDataController::LoadXmlData(std::string_view name, const Type& dicType,
+                                              const Type& dataType, bool addressable)
 {
     if (name.empty())
         return {};

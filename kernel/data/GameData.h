@@ -14,7 +14,8 @@ public:
     virtual ~IDataLoader() = default;
 
     /// A new `dicType`, which maps ids to `dataType`, with the rows of the table `key`.
-    virtual Value LoadData(std::string_view key, const Type& dicType, const Type& dataType) = 0;
+    virtual Engine::Value LoadData(std::string_view key, const Engine::Type& dicType,
+                                   const Engine::Type& dataType) = 0;
 };
 
 /// Base of the rows of XML tables.
@@ -31,7 +32,8 @@ public:
 
 protected:
     /// Loads by address and logs how long that took.
-    static Value GetDataMap(std::string_view filename, const Type& dicType, const Type& dataType);
+    static Engine::Value GetDataMap(std::string_view filename, const Engine::Type& dicType,
+                                    const Engine::Type& dataType);
 
     ORVANE_TYPE(GameDataBase, void, id)
 };
@@ -42,7 +44,7 @@ template <class T>
 class GameData : public GameDataBase
 {
 public:
-    using Map = OrderedMap<int, T>;
+    using Map = Engine::OrderedMap<int, T>;
 
     /// Blocks to load the table at the first use. Null only for an empty `filename`.
     static std::shared_ptr<Map> DataMap()
@@ -58,7 +60,8 @@ public:
         if (Stored())
             return;
         if constexpr (requires { T::filename; })
-            SetDataMap(GetDataMap(T::filename, TypeOf<Map>(), TypeOf<T>()).template Share<Map>());
+            SetDataMap(
+                GetDataMap(T::filename, Engine::TypeOf<Map>(), Engine::TypeOf<T>()).template Share<Map>());
         else
             SetDataMap(std::make_shared<Map>());
     }
@@ -73,7 +76,8 @@ public:
     void LoadTable([[maybe_unused]] IDataLoader& loader) const final
     {
         if constexpr (requires { T::filename; })
-            SetDataMap(loader.LoadData(T::filename, TypeOf<Map>(), TypeOf<T>()).template Share<Map>());
+            SetDataMap(loader.LoadData(T::filename, Engine::TypeOf<Map>(), Engine::TypeOf<T>())
+                           .template Share<Map>());
     }
 
 private:
@@ -93,29 +97,30 @@ class DataController
 public:
     DataController() = delete;
 
-    using Types = std::vector<const Type*>;
+    using Types = std::vector<const Engine::Type*>;
 
     /// Takes how many tables are done, and how many there are.
-    using Progress = Action<int, int>;
+    using Progress = Engine::Action<int, int>;
 
     /// Lists the classes of `Orvane::Data` in the library of `TAssembly` that derive from `TBase` or from
     /// `genericType`. False when there are none.
     template <class TAssembly, class TBase>
     static bool FindDataTypes(const GenericType& genericType, const Types& ignore, Types& result)
     {
-        return FindDataTypes(TypeOf<TAssembly>().library, TypeOf<TBase>(), genericType, ignore, result);
+        return FindDataTypes(Engine::TypeOf<TAssembly>().library, Engine::TypeOf<TBase>(), genericType,
+                             ignore, result);
     }
 
     static void LoadDataSync(IDataLoader& loader, const Types& types, bool mainThread = true);
 
     /// One table a frame, and `finished` a frame after the last. `loader` must outlive that.
-    static void LoadDataAsync(Ref<Component> host, IDataLoader& loader, Types types, Progress progress,
-                              Action<> finished);
+    static void LoadDataAsync(Engine::Ref<Engine::Component> host, IDataLoader& loader, Types types,
+                              Progress progress, Engine::Action<> finished);
 
 private:
     /// A failure of the scan is logged and gives false.
-    static bool FindDataTypes(std::string_view library, const Type& base, const GenericType& genericType,
-                              const Types& ignore, Types& result);
+    static bool FindDataTypes(std::string_view library, const Engine::Type& base,
+                              const GenericType& genericType, const Types& ignore, Types& result);
 };
 
 /// Reads XML tables. A column that does not convert is logged and ends its table; the rows before it stay.
@@ -123,33 +128,36 @@ class GameDataController final : public Singleton<GameDataController>, public ID
 {
 public:
     /// Loads the default tables, one a frame.
-    static void Initialize(Ref<Component> host, DataController::Progress progress, Action<> finished);
+    static void Initialize(Engine::Ref<Engine::Component> host, DataController::Progress progress,
+                           Engine::Action<> finished);
 
     /// From the address `key` + ".xml". No value for an empty key.
-    Value LoadData(std::string_view key, const Type& dicType, const Type& dataType) override;
+    Engine::Value LoadData(std::string_view key, const Engine::Type& dicType,
+                           const Engine::Type& dataType) override;
 
     template <class T>
-    std::shared_ptr<OrderedMap<int, T>> LoadAddressData(std::string_view key)
+    std::shared_ptr<Engine::OrderedMap<int, T>> LoadAddressData(std::string_view key)
     {
         return Load<T>(key, true);
     }
 
     /// From the folder "Data/Xml/" of the mode's resources.
     template <class T>
-    std::shared_ptr<OrderedMap<int, T>> LoadModeData(std::string_view filename)
+    std::shared_ptr<Engine::OrderedMap<int, T>> LoadModeData(std::string_view filename)
     {
         return Load<T>(filename, false);
     }
 
 private:
-    template <class T, class Map = OrderedMap<int, T>>
+    template <class T, class Map = Engine::OrderedMap<int, T>>
     static std::shared_ptr<Map> Load(std::string_view name, bool addressable)
     {
-        return LoadXmlData(name, TypeOf<Map>(), TypeOf<T>(), addressable).template Share<Map>();
+        return LoadXmlData(name, Engine::TypeOf<Map>(), Engine::TypeOf<T>(), addressable)
+            .template Share<Map>();
     }
 
-    static Value LoadXmlData(std::string_view name, const Type& dicType, const Type& dataType,
-                             bool addressable);
+    static Engine::Value LoadXmlData(std::string_view name, const Engine::Type& dicType,
+                                     const Engine::Type& dataType, bool addressable);
 
     DataController::Types m_DefaultData;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 
@@ -23,7 +22,7 @@ public:
     static bool Get(int uniqueID, std::shared_ptr<Element>& element);
 
     /// Calls back inside the call when the entry is there, and otherwise never.
-    static void AsyncGet(int uniqueID, const Action<std::shared_ptr<Element>>& callback);
+    static void AsyncGet(int uniqueID, const Engine::Action<std::shared_ptr<Element>>& callback);
     static void Clear();
 };
 

@@ -21,7 +21,7 @@ public:
     static void Initialize();
     static void Exit();
     static bool Initialized();
-    static void ForEach(const Action<const Data&>& func);
+    static void ForEach(const Engine::Action<const Data&>& func);
 };
 
 } // namespace Orvane

@@ -4,21 +4,20 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Carries the parameter sets of the rim-light and the emission effect. The sets of all managers are looked
 /// up together, and destroying any manager drops them all.
-class ShaderDataManager final : public Component
+class ShaderDataManager final : public Engine::Component
 {
 public:
     struct FresnelData
     {
         int dataID = 0;
-        Vector3 param{};
-        Color color{};
+        Engine::Vector3 param{};
+        Engine::Color color{};
 
         ORVANE_TYPE(FresnelData, void, dataID, param, color)
     };
@@ -26,8 +25,8 @@ public:
     struct EmissionData
     {
         int dataID = 0;
-        Ref<Texture> emissionMap;
-        Color emissionColor{};
+        Engine::Ref<Engine::Texture> emissionMap;
+        Engine::Color emissionColor{};
 
         ORVANE_TYPE(EmissionData, void, dataID, emissionMap, emissionColor)
     };
@@ -49,7 +48,7 @@ private:
     std::vector<FresnelData> m_FresnelDatas;
     std::vector<EmissionData> m_EmissionDatas;
 
-    ORVANE_TYPE(ShaderDataManager, Component, m_FresnelDuration, m_FresnelDatas, m_EmissionDatas)
+    ORVANE_TYPE(ShaderDataManager, Engine::Component, m_FresnelDuration, m_FresnelDatas, m_EmissionDatas)
 };
 
 } // namespace Orvane

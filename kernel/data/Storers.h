@@ -51,14 +51,14 @@ struct DataElement
 /// Makes values that are set on a scene object reachable by key. Of the elements in "datas", invalid and
 /// repeated ones are logged and skipped.
 template <class Storer, class Element>
-class KeyedStorer : public Component
+class KeyedStorer : public Engine::Component
 {
 public:
     using Key = typename Element::Key;
     using Stored = decltype(Element::data);
 
     /// The storer of this class that was created last. It tests false before that and once it is destroyed.
-    static Ref<Storer> Instance() { return ProcessWide<Slot>().instance; }
+    static Engine::Ref<Storer> Instance() { return ProcessWide<Slot>().instance; }
 
     /// Replaces what the key has. An invalid key is ignored.
     void Add(const Key& key, Stored data)
@@ -87,7 +87,7 @@ protected:
 private:
     struct Slot
     {
-        Ref<Storer> instance;
+        Engine::Ref<Storer> instance;
     };
 
     void Fill()
@@ -104,7 +104,7 @@ private:
     std::vector<Element> m_Datas;
     std::unordered_map<Key, Stored> m_Elements;
 
-    ORVANE_TYPE(KeyedStorer, Component, m_Datas)
+    ORVANE_TYPE(KeyedStorer, Engine::Component, m_Datas)
 };
 
 template <class Storer, class T>
@@ -118,17 +118,17 @@ class BooleanDataStorer final : public DataStorer<BooleanDataStorer, bool>
     ORVANE_TYPE(BooleanDataStorer, KeyedStorer)
 };
 
-class RangeDataStorer final : public DataStorer<RangeDataStorer, Vector2>
+class RangeDataStorer final : public DataStorer<RangeDataStorer, Engine::Vector2>
 {
     ORVANE_TYPE(RangeDataStorer, KeyedStorer)
 };
 
-class CurveConfigStorer final : public ConfigStorer<CurveConfigStorer, Curve>
+class CurveConfigStorer final : public ConfigStorer<CurveConfigStorer, Engine::Curve>
 {
     ORVANE_TYPE(CurveConfigStorer, KeyedStorer)
 };
 
-class MaterialConfigStorer final : public ConfigStorer<MaterialConfigStorer, Ref<Material>>
+class MaterialConfigStorer final : public ConfigStorer<MaterialConfigStorer, Engine::Ref<Engine::Material>>
 {
     ORVANE_TYPE(MaterialConfigStorer, KeyedStorer)
 };

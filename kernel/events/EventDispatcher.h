@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
 #include "kernel/events/EventKey.h"
 #include "kernel/events/EventParameter.h"
 #include "kernel/events/Events.h"

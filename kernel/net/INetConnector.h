@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 #include "kernel/net/NetArguments.h"
 
 #include <cstdint>
@@ -11,16 +10,16 @@ namespace Orvane
 {
 
 /// The connection callbacks that the game installs on a connector. They run on the main thread.
-using NetworkConnected = Action<>;
-using NetworkDisconnected = Action<>;
-using NetworkReconnectBegin = Action<>;
-using NetworkReconnectEnd = Action<>;
-using NetworkReconnectError = Action<>;
-using NetworkNotReachable = Action<>;
+using NetworkConnected = Engine::Action<>;
+using NetworkDisconnected = Engine::Action<>;
+using NetworkReconnectBegin = Engine::Action<>;
+using NetworkReconnectEnd = Engine::Action<>;
+using NetworkReconnectError = Engine::Action<>;
+using NetworkNotReachable = Engine::Action<>;
 
 /// Hears the text of a failed connect or request, and sets its answer (false unless it sets one): whether
 /// the connector should go on trying, for the connectors that ask.
-using NetworkConnectError = Action<const std::string&, bool&>;
+using NetworkConnectError = Engine::Action<const std::string&, bool&>;
 
 /// A connector as the registry holds it.
 class INetConnector

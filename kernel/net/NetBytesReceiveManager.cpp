@@ -13,6 +13,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 struct NetBytesReceiveManager::Queues
 {
     std::shared_ptr<Receiver> Get(int uniqueID)
@@ -102,14 +104,28 @@ void NetBytesReceiveManager::Receiver::Tick(double deadline)
 {
     if (IsPause())
         return;
-    const std::scoped_lock guard(m_Locker);
-    std::size_t handled = 0;
-    while (handled < m_NetBytes.size())
+    // The frames are taken out under the lock and handled outside it, so that a handler may queue, clear or
+    // wait for a connector thread that queues, and that thread is never kept waiting by a handler.
+    std::vector<NetBytes> frames;
+    std::size_t next = 0;
+    for (;;)
     {
-        // Taken out of its slot, so that it lives until its handlers return whatever they do to the queue.
-        const NetBytes frame = std::exchange(m_NetBytes[handled], nullptr);
-        ++handled;
-        m_Cleared = false;
+        {
+            const std::scoped_lock guard(m_Locker);
+            // A handler that empties the queue also drops what this drain still held.
+            if (std::exchange(m_Cleared, false))
+                next = frames.size();
+            if (next == frames.size())
+            {
+                if (m_NetBytes.empty())
+                    return;
+                frames.clear();
+                frames.swap(m_NetBytes);
+                next = 0;
+            }
+        }
+        const NetBytes frame = std::move(frames[next]);
+        ++next;
         try
         {
             if (!HandleResponse(frame))
@@ -119,15 +135,26 @@ void NetBytesReceiveManager::Receiver::Tick(double deadline)
         catch (...)
         {
             LogManager::Except(std::current_exception());
-            break;
+            Requeue(frames, next);
+            return;
         }
-        // A handler that empties the queue leaves only what it added afterwards, which is still to come.
-        if (m_Cleared)
-            handled = 0;
+        // What is left past the budget waits, in order, for the next drain.
         if (Clock::Seconds() > deadline)
-            break;
+        {
+            Requeue(frames, next);
+            return;
+        }
     }
-    m_NetBytes.erase(m_NetBytes.begin(), m_NetBytes.begin() + static_cast<std::ptrdiff_t>(handled));
+}
+
+void NetBytesReceiveManager::Receiver::Requeue(std::vector<NetBytes>& frames, std::size_t next)
+{
+    const std::scoped_lock guard(m_Locker);
+    if (std::exchange(m_Cleared, false))
+        return;
+    m_NetBytes.insert(m_NetBytes.begin(),
+                      std::make_move_iterator(frames.begin() + static_cast<std::ptrdiff_t>(next)),
+                      std::make_move_iterator(frames.end()));
 }
 
 void NetBytesReceiveManager::Receiver::Clear()

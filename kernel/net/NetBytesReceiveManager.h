@@ -2,7 +2,6 @@
 
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 #include "kernel/net/NetBytesBaseReceiver.h"
 
 #include <mutex>
@@ -17,10 +16,13 @@ namespace Orvane
 ///
 /// A handler may add or remove receivers, queue frames, empty its queue or pause the manager: what it is
 /// running on stays alive until it returns. While paused, frames queue and wait.
-class NetBytesReceiveManager final : public Component
+class NetBytesReceiveManager final : public Engine::Component
 {
 public:
-    /// One connector's queue of frames. Its lock is held while the main thread drains it, handlers included.
+    /// One connector's queue of frames. The main thread takes the frames out under its lock and runs the
+    /// handlers outside it, in the order in which the frames were queued; frames queued meanwhile, by a
+    /// handler or by another thread, are handled in the same drain. A handler that throws ends the drain, and
+    /// the frames after its own wait for the next one.
     class Receiver
     {
     public:
@@ -34,13 +36,16 @@ public:
         std::size_t Count() const;
 
     private:
-        mutable std::recursive_mutex m_Locker;
+        /// Puts the frames of a drain from `next` on back in front of the queue, unless it was emptied.
+        void Requeue(std::vector<NetBytes>& frames, std::size_t next);
+
+        mutable std::mutex m_Locker;
         std::vector<NetBytes> m_NetBytes;
         bool m_Cleared = false;
     };
 
     /// The live component, or null.
-    static Ref<NetBytesReceiveManager> Instance();
+    static Engine::Ref<NetBytesReceiveManager> Instance();
 
     /// Any thread: queues one whole frame that connector `uniqueID` received.
     static void AddNetBytes(int uniqueID, NetBytes netBytes);
@@ -94,11 +99,11 @@ private:
     void SyncReceivers();
 
     bool m_Pause = false;
-    OrderedMap<std::type_index, std::shared_ptr<INetBytesReceiver>> m_Receivers;
+    Engine::OrderedMap<std::type_index, std::shared_ptr<INetBytesReceiver>> m_Receivers;
     std::vector<std::shared_ptr<INetBytesReceiver>> m_ReceiverList;
     std::shared_ptr<Queues> m_Queues;
 
-    ORVANE_TYPE(NetBytesReceiveManager, Component)
+    ORVANE_TYPE(NetBytesReceiveManager, Engine::Component)
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +16,7 @@ template <class... Args>
 class NetCallbackList
 {
 public:
-    using Func = Action<Args...>;
+    using Func = Engine::Action<Args...>;
     using List = std::vector<Func>;
 
     void Reset() { m_List.store(nullptr); }

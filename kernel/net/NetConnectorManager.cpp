@@ -11,6 +11,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

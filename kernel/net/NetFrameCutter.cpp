@@ -3,6 +3,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 bool NetFrameCutter::Append(std::span<const std::uint8_t> bytes,
                             FunctionRef<void(NetBytes frame, std::size_t residue)> frame)
 {

@@ -19,7 +19,7 @@ public:
     /// Appends `bytes` and calls `frame` with each frame that is now whole and the bytes left after it. False
     /// for a length field out of range; the cutter is then empty.
     bool Append(std::span<const std::uint8_t> bytes,
-                FunctionRef<void(NetBytes frame, std::size_t residue)> frame);
+                Engine::FunctionRef<void(NetBytes frame, std::size_t residue)> frame);
 
     void Clear();
 

@@ -61,7 +61,7 @@ private:
             m_List.push_back(receiver);
     }
 
-    OrderedMap<std::type_index, std::shared_ptr<Receiver>> m_Receivers;
+    Engine::OrderedMap<std::type_index, std::shared_ptr<Receiver>> m_Receivers;
     std::vector<std::shared_ptr<Receiver>> m_List;
 };
 

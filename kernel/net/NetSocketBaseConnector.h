@@ -48,10 +48,10 @@ public:
     /// must stay below 4096 bytes; received ones may be far longer.
     static constexpr std::int32_t mc_MaxReceiveLength = 16 << 20;
 
-    static constexpr Seconds ms_HeartbeatInit{10.0};
-    static constexpr Seconds ms_HeartbeatDelay{mc_HeartbeatInterval};
-    static constexpr Seconds ms_ReconnectDelay{mc_ReconnectInterval};
-    static constexpr Seconds ms_CheckDelay{mc_ConnectCheckTime};
+    static constexpr Engine::Seconds ms_HeartbeatInit{10.0};
+    static constexpr Engine::Seconds ms_HeartbeatDelay{mc_HeartbeatInterval};
+    static constexpr Engine::Seconds ms_ReconnectDelay{mc_ReconnectInterval};
+    static constexpr Engine::Seconds ms_CheckDelay{mc_ConnectCheckTime};
 
     explicit NetSocketBaseConnector(int uniqueID);
     ~NetSocketBaseConnector() override;
@@ -89,9 +89,9 @@ public:
 private:
     using Stream = std::shared_ptr<Engine::TcpStream>;
 
-    static Routine RoutineHeartbeat(std::weak_ptr<NetSocketBaseConnector> connector);
-    static Routine RoutineConnectCheck(std::weak_ptr<NetSocketBaseConnector> connector);
-    static Routine RoutineReconnect(std::weak_ptr<NetSocketBaseConnector> connector);
+    static Engine::Routine RoutineHeartbeat(std::weak_ptr<NetSocketBaseConnector> connector);
+    static Engine::Routine RoutineConnectCheck(std::weak_ptr<NetSocketBaseConnector> connector);
+    static Engine::Routine RoutineReconnect(std::weak_ptr<NetSocketBaseConnector> connector);
 
     void ConnectedTrigger();
     Stream CurrentSocket() const;
@@ -139,9 +139,9 @@ private:
     std::array<std::uint8_t, mc_MaxBufferSize> m_ReceiveBuffer{};
     std::deque<NetBytes> m_SendQueue;
     NetFrameCutter m_ReceiveCache{mc_MaxReceiveLength};
-    RoutineHandle m_HeartbeatCoroutine;
-    RoutineHandle m_ReconnectCoroutine;
-    RoutineHandle m_CheckCoroutine;
+    Engine::RoutineHandle m_HeartbeatCoroutine;
+    Engine::RoutineHandle m_ReconnectCoroutine;
+    Engine::RoutineHandle m_CheckCoroutine;
 };
 
 /// The socket connector of the connect type `Socket`.

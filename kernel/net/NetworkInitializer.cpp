@@ -10,6 +10,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void NetworkInitializer::Initialize(Ref<SceneObject> driver)
 {
     if (!driver)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -12,7 +11,7 @@ class NetworkInitializer
 public:
     /// Adds and initialises the downloader and the receive managers, then the registry, then the thread
     /// controller.
-    static void Initialize(Ref<SceneObject> driver);
+    static void Initialize(Engine::Ref<Engine::SceneObject> driver);
     static void Exit();
 };
 

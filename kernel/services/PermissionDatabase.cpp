@@ -9,6 +9,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 bool PermissionData::Add(const std::string& permission)
 {
     return !permission.empty() && m_Denied.insert(permission).second;

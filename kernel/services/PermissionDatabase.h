@@ -16,10 +16,10 @@ public:
     bool Contains(const std::string& permission) const;
     void Clear() { m_Denied.clear(); }
     bool Empty() const { return m_Denied.empty(); }
-    void ForEach(const Action<const std::string&>& func) const;
+    void ForEach(const Engine::Action<const std::string&>& func) const;
 
 private:
-    OrderedSet<std::string> m_Denied;
+    Engine::OrderedSet<std::string> m_Denied;
 };
 
 /// Remembers refused permissions between runs, one name a line in "PermissionArchive.txt" in the cache

@@ -19,6 +19,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

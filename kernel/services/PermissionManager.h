@@ -2,7 +2,6 @@
 
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <atomic>
 
@@ -15,19 +14,20 @@ namespace Orvane
 /// instead of asking again. One instance lives on the object "PermissionManager"; the operations are static.
 ///
 ///     co_await PermissionManager::RequestPermission("android.permission.CAMERA");
-class PermissionManager final : public Component
+class PermissionManager final : public Engine::Component
 {
 public:
-    static Ref<PermissionManager> Instance();
+    static Engine::Ref<PermissionManager> Instance();
 
     /// From a system request until its answer, or until the permission views close. Any thread may read it.
     static bool Waiting() { return ms_Waiting.load(); }
 
     /// Ends when the request is over; it gives no answer, so callers check the permission afterwards.
-    static Routine RequestPermission(std::string permission);
+    static Engine::Routine RequestPermission(std::string permission);
 
     /// Looks every 0.25 s for `timeout` seconds whether the permission is granted, and tells `checked`.
-    static Routine CheckPermission(std::string permission, float timeout, Action<bool> checked);
+    static Engine::Routine CheckPermission(std::string permission, float timeout,
+                                           Engine::Action<bool> checked);
 
     /// True for the empty name. A granted permission forgets its refusal.
     static bool IsPermissionDenied(const std::string& permission);
@@ -50,7 +50,7 @@ public:
     static void OnPermissionDenied(const std::string& permission);
 
     /// Ends once nobody waits for an answer.
-    static Routine PermissionWaiting(std::string permission);
+    static Engine::Routine PermissionWaiting(std::string permission);
 
     // The platform does these itself.
 
@@ -64,7 +64,7 @@ private:
 
     static inline std::atomic<bool> ms_Waiting = false;
 
-    ORVANE_TYPE(PermissionManager, Component)
+    ORVANE_TYPE(PermissionManager, Engine::Component)
 };
 
 } // namespace Orvane

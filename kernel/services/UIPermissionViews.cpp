@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UIPermissionTips::ShowTips(const std::string& title, const std::string& description)
 {
     if (m_Title && !title.empty())

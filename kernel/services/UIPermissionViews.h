@@ -18,8 +18,8 @@ protected:
     void OnStart() override;
     void OnDestroy() override;
 
-    Ref<TextLabel> m_Title;
-    Ref<TextLabel> m_Description;
+    Engine::Ref<Engine::TextLabel> m_Title;
+    Engine::Ref<Engine::TextLabel> m_Description;
 
     ORVANE_TYPE(UIPermissionTips, UIStaticView, m_Title, m_Description)
 };
@@ -30,7 +30,7 @@ class UIPermissionSettings final : public UIPermissionTips
 private:
     void OnCreate() override;
 
-    Ref<Button> m_Settings;
+    Engine::Ref<Engine::Button> m_Settings;
 
     ORVANE_TYPE(UIPermissionSettings, UIPermissionTips, m_Settings)
 };

@@ -173,7 +173,7 @@ private:
         if constexpr (fmt::is_formattable<T>::value)
             return fmt::format("{}", m_Owner);
         else
-            return TypeOf<T>().name;
+            return Engine::TypeOf<T>().name;
     }
 
     T m_Owner{};

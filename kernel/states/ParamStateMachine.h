@@ -72,7 +72,7 @@ class ParamStateManager
     /// Whether the arguments are one array already.
     template <class... Values>
     static constexpr bool IsArray = sizeof...(Values) == 1 &&
-                                    (std::convertible_to<Values, std::span<const Value>> && ...);
+                                    (std::convertible_to<Values, std::span<const Engine::Value>> && ...);
 
 public:
     using StateType = ParamState<I>;
@@ -82,13 +82,19 @@ public:
 
     static constexpr std::size_t mc_MaxArgs = 8;
 
-    static void Enter(const I& id, std::span<const Value> args) { Run(id, "enter", &StateType::Enter, args); }
-    static void Exit(const I& id, std::span<const Value> args) { Run(id, "exit", &StateType::Exit, args); }
-    static void Update(const I& id, std::span<const Value> args)
+    static void Enter(const I& id, std::span<const Engine::Value> args)
+    {
+        Run(id, "enter", &StateType::Enter, args);
+    }
+    static void Exit(const I& id, std::span<const Engine::Value> args)
+    {
+        Run(id, "exit", &StateType::Exit, args);
+    }
+    static void Update(const I& id, std::span<const Engine::Value> args)
     {
         Run(id, "update", &StateType::Update, args);
     }
-    static void FixedUpdate(const I& id, std::span<const Value> args)
+    static void FixedUpdate(const I& id, std::span<const Engine::Value> args)
     {
         Run(id, "fixed update", &StateType::FixedUpdate, args);
     }
@@ -119,21 +125,21 @@ public:
 
 private:
     template <class... Values>
-    static std::vector<Value> Pack(Values&&... values)
+    static std::vector<Engine::Value> Pack(Values&&... values)
     {
-        return {Value(std::forward<Values>(values))...};
+        return {Engine::Value(std::forward<Values>(values))...};
     }
 
     /// The length is tested only for a state that is registered.
     static void Run(const I& id, std::string_view verb, void (StateType::*hook)(StateArgs),
-                    std::span<const Value> args)
+                    std::span<const Engine::Value> args)
     {
         const std::shared_ptr<StateType> state = Factory::Instance().GetState(id);
         if (!state)
-            return ReportUnregisteredState("ParamStateManager<I>", verb, ToText(id));
+            return ReportUnregisteredState("ParamStateManager<I>", verb, Engine::ToText(id));
         if (args.size() > mc_MaxArgs)
             return ReportTooManyStateArgs(verb);
-        std::vector<Value> copy(args.begin(), args.end());
+        std::vector<Engine::Value> copy(args.begin(), args.end());
         ((*state).*hook)(copy);
     }
 };

@@ -34,13 +34,13 @@ public:
     virtual void Update(T /*owner*/) {}
     virtual void FixedUpdate(T /*owner*/) {}
 
-    virtual bool CollisionEnter(T /*owner*/, const Collision& /*collision*/) { return false; }
-    virtual bool CollisionExit(T /*owner*/, const Collision& /*collision*/) { return false; }
-    virtual bool TriggerEnter(T /*owner*/, Collider& /*collider*/) { return false; }
-    virtual bool TriggerExit(T /*owner*/, Collider& /*collider*/) { return false; }
-    virtual bool ClickDown(T /*owner*/, const Vector3& /*worldPos*/) { return false; }
-    virtual bool ClickDrag(T /*owner*/, const Vector3& /*worldPos*/) { return false; }
-    virtual bool ClickUp(T /*owner*/, const Vector3& /*worldPos*/) { return false; }
+    virtual bool CollisionEnter(T /*owner*/, const Engine::Collision& /*collision*/) { return false; }
+    virtual bool CollisionExit(T /*owner*/, const Engine::Collision& /*collision*/) { return false; }
+    virtual bool TriggerEnter(T /*owner*/, Engine::Collider& /*collider*/) { return false; }
+    virtual bool TriggerExit(T /*owner*/, Engine::Collider& /*collider*/) { return false; }
+    virtual bool ClickDown(T /*owner*/, const Engine::Vector3& /*worldPos*/) { return false; }
+    virtual bool ClickDrag(T /*owner*/, const Engine::Vector3& /*worldPos*/) { return false; }
+    virtual bool ClickUp(T /*owner*/, const Engine::Vector3& /*worldPos*/) { return false; }
     virtual bool Message(T /*owner*/, const MessageBody& /*message*/) { return false; }
 
 private:
@@ -125,13 +125,19 @@ public:
         this->TickAll([this](StateType& state) { state.FixedUpdate(m_Owner); });
     }
 
-    bool CollisionEnter(const Collision& collision) { return Route(&StateType::CollisionEnter, collision); }
-    bool CollisionExit(const Collision& collision) { return Route(&StateType::CollisionExit, collision); }
-    bool TriggerEnter(Collider& collider) { return Route(&StateType::TriggerEnter, collider); }
-    bool TriggerExit(Collider& collider) { return Route(&StateType::TriggerExit, collider); }
-    bool ClickDown(const Vector3& worldPos) { return Route(&StateType::ClickDown, worldPos); }
-    bool ClickDrag(const Vector3& worldPos) { return Route(&StateType::ClickDrag, worldPos); }
-    bool ClickUp(const Vector3& worldPos) { return Route(&StateType::ClickUp, worldPos); }
+    bool CollisionEnter(const Engine::Collision& collision)
+    {
+        return Route(&StateType::CollisionEnter, collision);
+    }
+    bool CollisionExit(const Engine::Collision& collision)
+    {
+        return Route(&StateType::CollisionExit, collision);
+    }
+    bool TriggerEnter(Engine::Collider& collider) { return Route(&StateType::TriggerEnter, collider); }
+    bool TriggerExit(Engine::Collider& collider) { return Route(&StateType::TriggerExit, collider); }
+    bool ClickDown(const Engine::Vector3& worldPos) { return Route(&StateType::ClickDown, worldPos); }
+    bool ClickDrag(const Engine::Vector3& worldPos) { return Route(&StateType::ClickDrag, worldPos); }
+    bool ClickUp(const Engine::Vector3& worldPos) { return Route(&StateType::ClickUp, worldPos); }
     bool HandleMessage(const MessageBody& message) { return Route(&StateType::Message, message); }
 
 private:

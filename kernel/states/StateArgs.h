@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -11,6 +10,6 @@ namespace Orvane
 /// The one argument array of the array-shaped machines: any number of values of any type, packed by the
 /// caller and unpacked by the state. A machine hands every hook the caller's own array; an empty span stands
 /// for an absent array as well.
-using StateArgs = std::span<Value>;
+using StateArgs = std::span<Engine::Value>;
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -24,7 +23,7 @@ public:
 /// component is created and releases, and forgets its owner, when it is destroyed; nothing else calls it.
 /// Whoever overrides `OnCreate` or `OnDestroy` calls the base.
 template <class T>
-class StateBehaviour : public Component, public IState
+class StateBehaviour : public Engine::Component, public IState
 {
 public:
     /// Replaces any earlier owner.
@@ -57,7 +56,7 @@ protected:
 
     T m_Owner{};
 
-    ORVANE_TYPE(StateBehaviour, Component)
+    ORVANE_TYPE(StateBehaviour, Engine::Component)
 };
 
 } // namespace Orvane

@@ -60,9 +60,9 @@ public:
             return;
         const I& id = state->ID();
         if (!this->Add(id, state))
-            return mc_Log.Repeated(ToText(id));
+            return mc_Log.Repeated(Engine::ToText(id));
         state->Initialize();
-        mc_Log.Registered(ToText(id));
+        mc_Log.Registered(Engine::ToText(id));
     }
 
     /// Removes whatever is stored under the state's identifier, and releases the state that is passed in.
@@ -71,7 +71,7 @@ public:
         if (!state || !this->Take(state->ID()))
             return;
         state->Release();
-        mc_Log.Unregistered(ToText(state->ID()));
+        mc_Log.Unregistered(Engine::ToText(state->ID()));
     }
 
     /// Null, after an error, for an identifier that is not registered.
@@ -79,7 +79,7 @@ public:
     {
         std::shared_ptr<S> state = this->Find(id);
         if (!state)
-            mc_Log.Missing("get an unregistered", ToText(id));
+            mc_Log.Missing("get an unregistered", Engine::ToText(id));
         return state;
     }
 
@@ -121,8 +121,9 @@ protected:
         this->Switch(std::move(state), exit, enter);
         if (IsStateChangeShown())
             ReportStateChange(shape(),
-                              this->m_Previous ? ToText(this->m_Previous->ID()) : std::string(mc_NullState),
-                              ToText(GetCurrentStateID()));
+                              this->m_Previous ? Engine::ToText(this->m_Previous->ID())
+                                               : std::string(mc_NullState),
+                              Engine::ToText(GetCurrentStateID()));
     }
 
     /// Goes back to the previous state while `id` is current and the previous state is another object.
@@ -132,7 +133,7 @@ protected:
         if (!this->m_Previous || !IsCurrentState(id) || this->IsCurrentStateS(this->m_Previous))
             return;
         if (IsStateChangeShown())
-            ReportStateRevert(shape(), ToText(this->m_Previous->ID()));
+            ReportStateRevert(shape(), Engine::ToText(this->m_Previous->ID()));
         this->SwitchBack(Slots::History::Kept, exit, enter);
     }
 };

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::string StateClassName(const std::type_info& type)
 {
     const std::string name = Demangle(type);

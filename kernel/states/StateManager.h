@@ -35,7 +35,7 @@ private:
     {
         if (const std::shared_ptr<StateType> state = Factory::Instance().GetState(id))
             return ((*state).*hook)(args...);
-        ReportUnregisteredState(GenericName("StateManager", sizeof...(Args), "I"), verb, ToText(id));
+        ReportUnregisteredState(GenericName("StateManager", sizeof...(Args), "I"), verb, Engine::ToText(id));
     }
 };
 

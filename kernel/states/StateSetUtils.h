@@ -21,7 +21,7 @@ public:
     template <std::derived_from<IntStateBase> S>
     static void RegisterIntStates()
     {
-        for (const Type* type : TypeUtils::FindSubtypes<S>())
+        for (const Engine::Type* type : TypeUtils::FindSubtypes<S>())
         {
             if (std::shared_ptr<S> state = type->Create<S>())
                 IntStateFactory<S>::Instance().Register(std::move(state));
@@ -34,7 +34,7 @@ public:
     template <std::derived_from<TypeStateBase> S>
     static void RegisterTypeStates()
     {
-        for (const Type* type : TypeUtils::FindSubtypes<S>())
+        for (const Engine::Type* type : TypeUtils::FindSubtypes<S>())
         {
             if (std::shared_ptr<S> state = type->Create<S>())
                 TypeStateFactory<S>::Instance().Register(type, std::move(state));
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    static void ReportInvalid(std::string_view kind, const Type& type);
+    static void ReportInvalid(std::string_view kind, const Engine::Type& type);
 };
 
 } // namespace Orvane

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
-
 #include <memory>
 
 // The slots that the machines of states have in common, and the two ways in which they switch. Each machine

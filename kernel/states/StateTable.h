@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/OrderedMap.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 #include <vector>
@@ -64,7 +63,7 @@ protected:
     void Forget() { std::exchange(m_States, {}); }
 
 private:
-    OrderedMap<Key, std::shared_ptr<S>> m_States;
+    Engine::OrderedMap<Key, std::shared_ptr<S>> m_States;
 };
 
 } // namespace Orvane

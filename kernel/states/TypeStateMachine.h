@@ -41,14 +41,14 @@ public:
 /// The one registry of the states `S` by class. A state is found only under the exact class that it was
 /// registered with, and only when it is an instance of the class that is asked for.
 template <std::derived_from<TypeStateBase> S>
-class TypeStateFactory : public Singleton<TypeStateFactory<S>>, public StateTable<const Type*, S>
+class TypeStateFactory : public Singleton<TypeStateFactory<S>>, public StateTable<const Engine::Type*, S>
 {
 public:
     TypeStateFactory() = default;
 
     /// Stores and initialises the state under `key`. A taken key logs an error and keeps the first state; a
     /// null key or state is ignored.
-    void Register(const Type* key, std::shared_ptr<S> state)
+    void Register(const Engine::Type* key, std::shared_ptr<S> state)
     {
         if (!key || !state)
             return;
@@ -61,11 +61,11 @@ public:
     template <class T>
     void Register(std::shared_ptr<S> state)
     {
-        Register(&TypeOf<T>(), std::move(state));
+        Register(&Engine::TypeOf<T>(), std::move(state));
     }
 
     /// Releases the state stored under `key`; nothing for a null or unknown key.
-    void Unregister(const Type* key)
+    void Unregister(const Engine::Type* key)
     {
         if (!key)
             return;
@@ -79,16 +79,16 @@ public:
     template <class T>
     void Unregister()
     {
-        Unregister(&TypeOf<T>());
+        Unregister(&Engine::TypeOf<T>());
     }
 
     /// Null, after an error, unless a `T` is stored under `T`.
     template <class T>
     std::shared_ptr<T> Get() const
     {
-        std::shared_ptr<T> state = std::dynamic_pointer_cast<T>(this->Find(&TypeOf<T>()));
+        std::shared_ptr<T> state = std::dynamic_pointer_cast<T>(this->Find(&Engine::TypeOf<T>()));
         if (!state)
-            mc_Log.Missing("get an invalid", TypeOf<T>().name);
+            mc_Log.Missing("get an invalid", Engine::TypeOf<T>().name);
         return state;
     }
 
@@ -96,9 +96,9 @@ public:
     template <class T>
     bool TryGet(std::shared_ptr<T>& state) const
     {
-        const std::shared_ptr<S> stored = this->Find(&TypeOf<T>());
+        const std::shared_ptr<S> stored = this->Find(&Engine::TypeOf<T>());
         if (!stored)
-            mc_Log.Missing("try get an invalid", TypeOf<T>().name);
+            mc_Log.Missing("try get an invalid", Engine::TypeOf<T>().name);
         state = std::dynamic_pointer_cast<T>(stored);
         return state != nullptr;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,12 +19,12 @@ class IUIView
 public:
     virtual ~IUIView() = default;
 
-    virtual Ref<SceneObject> GetGO() const = 0;
+    virtual Engine::Ref<Engine::SceneObject> GetGO() const = 0;
     virtual void InitNull() = 0;
     virtual void InitData(const IUIData& data) = 0;
 
     /// Hands anything to a live view, which picks what it knows with `Value::TryGet`.
-    virtual void PassData(const Value& data) = 0;
+    virtual void PassData(const Engine::Value& data) = 0;
 
     virtual void CloseUI() = 0;
     virtual void ShowUI() = 0;

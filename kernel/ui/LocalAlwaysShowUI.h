@@ -1,14 +1,13 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Shows or hides a node at its start, as a system parameter says. In local mode, where no server sets those,
 /// it shows the node after five seconds.
-class LocalAlwaysShowUI final : public Component
+class LocalAlwaysShowUI final : public Engine::Component
 {
     void OnCreate() override;
     void OnStart() override;
@@ -17,12 +16,12 @@ class LocalAlwaysShowUI final : public Component
     void Show();
 
     /// Its own object unless it is set.
-    Ref<SceneObject> m_UINode;
+    Engine::Ref<Engine::SceneObject> m_UINode;
     /// Up to 2, the node stays as the template has it.
     int m_SystemKey = -1;
     std::uint32_t m_TimerID = 0;
 
-    ORVANE_TYPE(LocalAlwaysShowUI, Component, m_UINode, m_SystemKey)
+    ORVANE_TYPE(LocalAlwaysShowUI, Engine::Component, m_UINode, m_SystemKey)
 };
 
 } // namespace Orvane

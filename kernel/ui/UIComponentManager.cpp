@@ -7,6 +7,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -21,75 +21,81 @@ public:
 
     // Buttons
 
-    static void ButtonAddClickListener(Ref<SceneObject> go, Action<> callback);
-    static void ButtonAddClickListener(Ref<SceneObject> go, Action<Ref<SceneObject>> callback);
-    static void ButtonAddClickListener(Ref<SceneObject> go, Action<Ref<Button>, Ref<SceneObject>> callback);
+    static void ButtonAddClickListener(Engine::Ref<Engine::SceneObject> go, Engine::Action<> callback);
+    static void ButtonAddClickListener(Engine::Ref<Engine::SceneObject> go,
+                                       Engine::Action<Engine::Ref<Engine::SceneObject>> callback);
+    static void ButtonAddClickListener(
+        Engine::Ref<Engine::SceneObject> go,
+        Engine::Action<Engine::Ref<Engine::Button>, Engine::Ref<Engine::SceneObject>> callback);
 
     /// The listener passes the `arg` of now.
     template <class T>
-    static void ButtonAddClickListener(Ref<SceneObject> go, Action<T> callback, T arg)
+    static void ButtonAddClickListener(Engine::Ref<Engine::SceneObject> go, Engine::Action<T> callback, T arg)
     {
-        if (const Ref<Button> button = callback ? ButtonOf(go) : nullptr)
+        if (const Engine::Ref<Engine::Button> button = callback ? ButtonOf(go) : nullptr)
             button->onClick.Add([callback, arg] { callback(arg); });
     }
 
-    static void ButtonAddIntClickListener(Ref<SceneObject> go, Action<int> callback, int arg)
+    static void ButtonAddIntClickListener(Engine::Ref<Engine::SceneObject> go, Engine::Action<int> callback,
+                                          int arg)
     {
         ButtonAddClickListener<int>(go, std::move(callback), arg);
     }
 
     /// Only a callback that was added as it is.
-    static void ButtonRemoveClickListener(Ref<SceneObject> go, const Action<>& callback);
+    static void ButtonRemoveClickListener(Engine::Ref<Engine::SceneObject> go,
+                                          const Engine::Action<>& callback);
     /// What the template's messages do stays.
-    static void ButtonRemoveAllClickListeners(Ref<SceneObject> go);
+    static void ButtonRemoveAllClickListeners(Engine::Ref<Engine::SceneObject> go);
     /// As a click would, whatever the button's state.
-    static void ButtonInvokeClick(Ref<SceneObject> go);
-    static void ButtonEnabled(Ref<SceneObject> go) { ButtonSetEnable(go, true); }
-    static void ButtonDisabled(Ref<SceneObject> go) { ButtonSetEnable(go, false); }
-    static void ButtonSetEnable(Ref<SceneObject> go, bool enable);
-    static void ButtonSetInteractable(Ref<SceneObject> go, bool interactable);
+    static void ButtonInvokeClick(Engine::Ref<Engine::SceneObject> go);
+    static void ButtonEnabled(Engine::Ref<Engine::SceneObject> go) { ButtonSetEnable(go, true); }
+    static void ButtonDisabled(Engine::Ref<Engine::SceneObject> go) { ButtonSetEnable(go, false); }
+    static void ButtonSetEnable(Engine::Ref<Engine::SceneObject> go, bool enable);
+    static void ButtonSetInteractable(Engine::Ref<Engine::SceneObject> go, bool interactable);
 
     // Texts
 
-    static std::string TextGetContent(Ref<SceneObject> go);
-    static void TextSetContent(Ref<SceneObject> go, std::string_view content);
-    static void TextSetColor(Ref<SceneObject> go, const Color& color);
+    static std::string TextGetContent(Engine::Ref<Engine::SceneObject> go);
+    static void TextSetContent(Engine::Ref<Engine::SceneObject> go, std::string_view content);
+    static void TextSetColor(Engine::Ref<Engine::SceneObject> go, const Engine::Color& color);
 
     // Images
 
-    static Ref<Sprite> ImageGetResource(Ref<SceneObject> go);
-    static void ImageSetResource(Ref<SceneObject> go, Ref<Sprite> sprite);
+    static Engine::Ref<Engine::Sprite> ImageGetResource(Engine::Ref<Engine::SceneObject> go);
+    static void ImageSetResource(Engine::Ref<Engine::SceneObject> go, Engine::Ref<Engine::Sprite> sprite);
     /// Shown in place of the sprite while it is set.
-    static void ImageSetTemporaryResource(Ref<SceneObject> go, Ref<Sprite> sprite);
-    static void ImageNullTemporaryResource(Ref<SceneObject> go);
+    static void ImageSetTemporaryResource(Engine::Ref<Engine::SceneObject> go,
+                                          Engine::Ref<Engine::Sprite> sprite);
+    static void ImageNullTemporaryResource(Engine::Ref<Engine::SceneObject> go);
     /// The toolkit's numbers; any other does nothing.
-    static void ImageSetFillMethod(Ref<SceneObject> go, int fillMethod);
-    static void ImageSetFillOrigin(Ref<SceneObject> go, int fillOrigin);
-    static void ImageSetFillAmount(Ref<SceneObject> go, float fillAmount);
-    static void ImageSetColor(Ref<SceneObject> go, const Color& color);
+    static void ImageSetFillMethod(Engine::Ref<Engine::SceneObject> go, int fillMethod);
+    static void ImageSetFillOrigin(Engine::Ref<Engine::SceneObject> go, int fillOrigin);
+    static void ImageSetFillAmount(Engine::Ref<Engine::SceneObject> go, float fillAmount);
+    static void ImageSetColor(Engine::Ref<Engine::SceneObject> go, const Engine::Color& color);
 
     // Pictures of raw textures
 
-    static Rect TextureGetUVRect(Ref<SceneObject> go);
-    static void TextureSetUVRect(Ref<SceneObject> go, const Rect& rect);
+    static Engine::Rect TextureGetUVRect(Engine::Ref<Engine::SceneObject> go);
+    static void TextureSetUVRect(Engine::Ref<Engine::SceneObject> go, const Engine::Rect& rect);
     /// The texture before is not destroyed.
-    static void TextureSetResource(Ref<SceneObject> go, Ref<Texture> texture);
-    static void TextureSetColor(Ref<SceneObject> go, const Color& color);
+    static void TextureSetResource(Engine::Ref<Engine::SceneObject> go, Engine::Ref<Engine::Texture> texture);
+    static void TextureSetColor(Engine::Ref<Engine::SceneObject> go, const Engine::Color& color);
 
     // Sliders and scroll views
 
-    static float SliderGetValue(Ref<SceneObject> go);
+    static float SliderGetValue(Engine::Ref<Engine::SceneObject> go);
     /// Clamped to the range, and announced.
-    static void SliderSetValue(Ref<SceneObject> go, float value);
-    static void SliderSetMinValue(Ref<SceneObject> go, float minValue);
-    static void SliderSetMaxValue(Ref<SceneObject> go, float maxValue);
-    static void ScrollRectEnabled(Ref<SceneObject> go);
-    static void ScrollRectDisabled(Ref<SceneObject> go);
+    static void SliderSetValue(Engine::Ref<Engine::SceneObject> go, float value);
+    static void SliderSetMinValue(Engine::Ref<Engine::SceneObject> go, float minValue);
+    static void SliderSetMaxValue(Engine::Ref<Engine::SceneObject> go, float maxValue);
+    static void ScrollRectEnabled(Engine::Ref<Engine::SceneObject> go);
+    static void ScrollRectDisabled(Engine::Ref<Engine::SceneObject> go);
 
 private:
-    static Ref<Button> ButtonOf(const Ref<SceneObject>& go)
+    static Engine::Ref<Engine::Button> ButtonOf(const Engine::Ref<Engine::SceneObject>& go)
     {
-        return go ? go->GetComponent<Button>() : nullptr;
+        return go ? go->GetComponent<Engine::Button>() : nullptr;
     }
 };
 

@@ -13,14 +13,14 @@ namespace Orvane
 class UIColorElement
 {
 public:
-    explicit UIColorElement(Ref<Image> image);
+    explicit UIColorElement(Engine::Ref<Engine::Image> image);
 
-    void Change(const Color& color);
+    void Change(const Engine::Color& color);
     void Recover();
 
 private:
-    Ref<Image> m_Image;
-    Color m_Origin = Color::White;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Color m_Origin = Engine::Color::White;
 };
 
 /// Images tinted with one colour, and restored, in the order added.
@@ -28,18 +28,18 @@ class UIColorGroup
 {
 public:
     UIColorGroup() = default;
-    explicit UIColorGroup(const Color& color) : m_Color(color) {}
+    explicit UIColorGroup(const Engine::Color& color) : m_Color(color) {}
 
     int Count() const { return static_cast<int>(m_Elements.size()); }
     void Clear() { m_Elements.clear(); }
     void Add(std::shared_ptr<UIColorElement> element);
     /// Paints nothing until `Change`.
-    void SetColor(const Color& color) { m_Color = color; }
+    void SetColor(const Engine::Color& color) { m_Color = color; }
     void Change();
     void Recover();
 
 private:
-    Color m_Color{0.5f, 0.5f, 0.5f, 1.0f};
+    Engine::Color m_Color{0.5f, 0.5f, 0.5f, 1.0f};
     std::vector<std::shared_ptr<UIColorElement>> m_Elements;
 };
 
@@ -80,19 +80,19 @@ public:
     static constexpr std::string_view mc_UIChooseClickPoint = "UIChooseClickPoint.prefab";
 
     /// Opens the overlay on panel 2 that hands the world point of the next click to `clickFunc`.
-    static void LoadChooseClickPoint(Action<Vector3> clickFunc);
+    static void LoadChooseClickPoint(Engine::Action<Engine::Vector3> clickFunc);
 };
 
 /// For debugging: its button writes the raw image's texture to the log as PNG.
-class UIImageDataPrinter final : public Component
+class UIImageDataPrinter final : public Engine::Component
 {
     void OnCreate() override;
     void Print();
 
-    Ref<RawImage> m_RawImage;
-    Ref<Button> m_Button;
+    Engine::Ref<Engine::RawImage> m_RawImage;
+    Engine::Ref<Engine::Button> m_Button;
 
-    ORVANE_TYPE(UIImageDataPrinter, Component, m_RawImage, m_Button)
+    ORVANE_TYPE(UIImageDataPrinter, Engine::Component, m_RawImage, m_Button)
 };
 
 } // namespace Orvane

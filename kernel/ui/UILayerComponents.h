@@ -11,38 +11,38 @@ namespace Orvane
 {
 
 /// Also moves its object far out of the scene's way.
-class UIRootRegister final : public Component
+class UIRootRegister final : public Engine::Component
 {
     void OnCreate() override;
     void OnDestroy() override { UILayerManager::UnregisterUIRoot(Owner()); }
 
-    ORVANE_TYPE(UIRootRegister, Component)
+    ORVANE_TYPE(UIRootRegister, Engine::Component)
 };
 
-class UIWorldRegister final : public Component
+class UIWorldRegister final : public Engine::Component
 {
     void OnCreate() override { UILayerManager::RegisterUIWorld(Owner()); }
     void OnDestroy() override { UILayerManager::UnregisterUIWorld(Owner()); }
 
-    ORVANE_TYPE(UIWorldRegister, Component)
+    ORVANE_TYPE(UIWorldRegister, Engine::Component)
 };
 
-class UIOverlayRegister final : public Component
+class UIOverlayRegister final : public Engine::Component
 {
     void OnCreate() override { UILayerManager::RegisterUIOverlay(Owner()); }
     void OnDestroy() override { UILayerManager::UnregisterUIOverlay(Owner()); }
 
-    ORVANE_TYPE(UIOverlayRegister, Component)
+    ORVANE_TYPE(UIOverlayRegister, Engine::Component)
 };
 
 /// The light rig of the models that the interface shows.
-class UILight final : public Component
+class UILight final : public Engine::Component
 {
 public:
     /// The first light at or below its object.
-    Ref<DirectionalLight> KeyLight() const { return m_KeyLiaght; }
+    Engine::Ref<Engine::DirectionalLight> KeyLight() const { return m_KeyLiaght; }
     /// The first reflection probe at or below its object.
-    Ref<ReflectionProbe> Probe() const { return m_Probe; }
+    Engine::Ref<Engine::ReflectionProbe> Probe() const { return m_Probe; }
 
     /// These switch the probe, where there is one.
     void EnableProbe() { SetProbeEnabled(true); }
@@ -54,33 +54,33 @@ private:
     void OnDestroy() override;
     void SetProbeEnabled(bool enabled);
 
-    Ref<DirectionalLight> m_KeyLiaght;
-    Ref<ReflectionProbe> m_Probe;
+    Engine::Ref<Engine::DirectionalLight> m_KeyLiaght;
+    Engine::Ref<Engine::ReflectionProbe> m_Probe;
 
-    ORVANE_TYPE(UILight, Component)
+    ORVANE_TYPE(UILight, Engine::Component)
 };
 
 /// Owns the scene's event system, and the one pointer record that the raycast gate uses.
-class UIEventSystemController final : public Component
+class UIEventSystemController final : public Engine::Component
 {
 public:
     /// The one that was created last.
-    static Ref<UIEventSystemController> Instance();
+    static Engine::Ref<UIEventSystemController> Instance();
 
     /// That of its own object unless one was set; it is added if there is none.
-    Ref<EventSystem> GetEventSystem();
+    Engine::Ref<Engine::EventSystem> GetEventSystem();
 
     /// The shared record, moved to where the pointer is.
-    PointerEvent& GetPointerEventData();
+    Engine::PointerEvent& GetPointerEventData();
 
 private:
     void OnCreate() override;
     void InitEventSystem();
 
-    Ref<EventSystem> m_EventSys;
-    PointerEvent m_EventData;
+    Engine::Ref<Engine::EventSystem> m_EventSys;
+    Engine::PointerEvent m_EventData;
 
-    ORVANE_TYPE(UIEventSystemController, Component, m_EventSys)
+    ORVANE_TYPE(UIEventSystemController, Engine::Component, m_EventSys)
 };
 
 } // namespace Orvane

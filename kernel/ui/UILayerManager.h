@@ -27,32 +27,32 @@ public:
     static void Clear();
 
     /// For a new scene. `finished` runs inside the call if that has a root, and never if the load fails.
-    static void RebuildRoot(Action<> finished);
+    static void RebuildRoot(Engine::Action<> finished);
 
-    static Ref<SceneObject> UIRootGo();
-    static Ref<SceneObject> UIWorldGo();
-    static Ref<SceneObject> UIOverlayGo();
-    static Ref<UiRect> UIRootRect();
-    static Ref<UiRect> UIWorldRect();
-    static Ref<UiRect> UIOverlayRect();
-    static Ref<UILight> GetUILight();
+    static Engine::Ref<Engine::SceneObject> UIRootGo();
+    static Engine::Ref<Engine::SceneObject> UIWorldGo();
+    static Engine::Ref<Engine::SceneObject> UIOverlayGo();
+    static Engine::Ref<Engine::UiRect> UIRootRect();
+    static Engine::Ref<Engine::UiRect> UIWorldRect();
+    static Engine::Ref<Engine::UiRect> UIOverlayRect();
+    static Engine::Ref<UILight> GetUILight();
 
     // A registration replaces the one before, and only the object that holds it can end it.
 
-    static void RegisterUIRoot(Ref<SceneObject> uiRoot);
-    static void UnregisterUIRoot(Ref<SceneObject> uiRoot);
-    static void RegisterUIWorld(Ref<SceneObject> uiWorld);
-    static void UnregisterUIWorld(Ref<SceneObject> uiWorld);
-    static void RegisterUIOverlay(Ref<SceneObject> uiOverlay);
-    static void UnregisterUIOverlay(Ref<SceneObject> uiOverlay);
+    static void RegisterUIRoot(Engine::Ref<Engine::SceneObject> uiRoot);
+    static void UnregisterUIRoot(Engine::Ref<Engine::SceneObject> uiRoot);
+    static void RegisterUIWorld(Engine::Ref<Engine::SceneObject> uiWorld);
+    static void UnregisterUIWorld(Engine::Ref<Engine::SceneObject> uiWorld);
+    static void RegisterUIOverlay(Engine::Ref<Engine::SceneObject> uiOverlay);
+    static void UnregisterUIOverlay(Engine::Ref<Engine::SceneObject> uiOverlay);
 
     /// Any object ends the light's registration.
-    static void RegisterUILight(Ref<SceneObject> uiLight);
-    static void UnregisterUILight(Ref<SceneObject> uiLight);
+    static void RegisterUILight(Engine::Ref<Engine::SceneObject> uiLight);
+    static void UnregisterUILight(Engine::Ref<Engine::SceneObject> uiLight);
 
     /// These keep the local pose.
-    static void AttachUIWorld(Ref<Transform> ui);
-    static void AttachUIOverlay(Ref<Transform> ui);
+    static void AttachUIWorld(Engine::Ref<Engine::Transform> ui);
+    static void AttachUIOverlay(Engine::Ref<Engine::Transform> ui);
     static void ClearWorldUI();
     static void ClearOverlayUI();
 
@@ -61,13 +61,13 @@ public:
     static bool CheckUIRaycast();
 
     /// The front-most object under the pointer, on any canvas. Empty without an event system.
-    static Ref<SceneObject> CastUIObject();
+    static Engine::Ref<Engine::SceneObject> CastUIObject();
 
     /// Screen pixels to one unit of the root, with the scaler's two ratios blended linearly.
     static float UIScaleFactor() { return GetCanvasScaleFactor(); }
 
 private:
-    static void LoadRootNode(Action<> loaded);
+    static void LoadRootNode(Engine::Action<> loaded);
     static void RootLoaded();
     static void FillRaycaster();
     static float GetCanvasScaleFactor();

@@ -13,7 +13,7 @@ class UIManager
 {
 public:
     /// Gets nothing when the template has no view.
-    using ViewLoaded = Action<Ref<IUIView>>;
+    using ViewLoaded = Engine::Action<Engine::Ref<IUIView>>;
 
     UIManager() = delete;
 
@@ -30,37 +30,38 @@ public:
     // Panels
 
     static void FillPanels();
-    static Ref<Transform> GetPanel(int panelID);
+    static Engine::Ref<Engine::Transform> GetPanel(int panelID);
     static void ClearPanels();
-    static void AttachUI(Ref<SceneObject> ui, int panelID);
+    static void AttachUI(Engine::Ref<Engine::SceneObject> ui, int panelID);
 
     /// Any template under a panel. The result is empty when the load fails.
-    static Ref<SceneObject> ManualLoadUISync(int panelID, const std::string& key);
-    static void ManualLoadUIAsync(int panelID, const std::string& key, Action<Ref<SceneObject>> loaded);
+    static Engine::Ref<Engine::SceneObject> ManualLoadUISync(int panelID, const std::string& key);
+    static void ManualLoadUIAsync(int panelID, const std::string& key,
+                                  Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
 
     // Where a view's template is: by address, among the built-in resources, and in the custom folder.
 
-    static std::string GetPrefabName(const Type& view);
-    static std::string GetResourcesName(const Type& view);
-    static std::string GetCustomName(const Type& view);
+    static std::string GetPrefabName(const Engine::Type& view);
+    static std::string GetResourcesName(const Engine::Type& view);
+    static std::string GetCustomName(const Engine::Type& view);
     static void SetUICustomPath(std::string_view customPath);
 
     template <class T>
     static std::string GetPrefabName()
     {
-        return GetPrefabName(TypeOf<T>());
+        return GetPrefabName(Engine::TypeOf<T>());
     }
 
     template <class T>
     static std::string GetResourcesName()
     {
-        return GetResourcesName(TypeOf<T>());
+        return GetResourcesName(Engine::TypeOf<T>());
     }
 
     template <class T>
     static std::string GetCustomName()
     {
-        return GetCustomName(TypeOf<T>());
+        return GetCustomName(Engine::TypeOf<T>());
     }
 
     // The queue
@@ -71,7 +72,7 @@ public:
     static void PushUI(int panelID, ViewLoaded loaded = {}, bool hideTop = true, bool isUnique = true,
                        bool custom = false)
     {
-        PushUI(TypeOf<T>(), panelID, std::move(loaded), hideTop, isUnique, custom);
+        PushUI(Engine::TypeOf<T>(), panelID, std::move(loaded), hideTop, isUnique, custom);
     }
 
     /// `PushUI<T, D>` also passes `data` to the view, before `loaded` is called.
@@ -86,7 +87,7 @@ public:
     template <class T>
     static void ManualUI(int panelID, ViewLoaded loaded = {}, bool custom = false)
     {
-        LoadUIAsync(TypeOf<T>(), panelID, std::move(loaded), custom);
+        LoadUIAsync(Engine::TypeOf<T>(), panelID, std::move(loaded), custom);
     }
 
     /// Closes the top view. The one below comes back when that unregisters.
@@ -97,26 +98,26 @@ public:
     // The registry
 
     template <class T>
-    static void Register(Ref<IUIView> ui)
+    static void Register(Engine::Ref<IUIView> ui)
     {
-        Register(TypeOf<T>(), ui);
+        Register(Engine::TypeOf<T>(), ui);
     }
 
     /// Takes `ui` out of the queue, and ends the registration of `T` whichever view holds it.
     template <class T>
-    static void Unregister(Ref<IUIView> ui)
+    static void Unregister(Engine::Ref<IUIView> ui)
     {
-        Unregister(TypeOf<T>(), ui);
+        Unregister(Engine::TypeOf<T>(), ui);
     }
 
     template <class T>
-    static Ref<T> GetUI()
+    static Engine::Ref<T> GetUI()
     {
-        return GetUIView(TypeOf<T>()).template As<T>();
+        return GetUIView(Engine::TypeOf<T>()).template As<T>();
     }
 
     template <class T>
-    static bool FindUI(Ref<T>& ui)
+    static bool FindUI(Engine::Ref<T>& ui)
     {
         ui = GetUI<T>();
         return bool(ui);
@@ -125,37 +126,37 @@ public:
     template <class T>
     static void CloseUI()
     {
-        CloseUI(TypeOf<T>());
+        CloseUI(Engine::TypeOf<T>());
     }
 
     /// Closes the registered views. Others in the queue are only forgotten.
     static void CloseAllUI();
 
     /// Closes the registered views of all other types; nothing at all for an empty list.
-    static void CloseUIExcludes(const std::vector<const Type*>& excludes);
+    static void CloseUIExcludes(const std::vector<const Engine::Type*>& excludes);
 
     // Named nodes
 
-    static void SetNode(const std::string& name, Ref<Transform> node);
-    static Ref<Transform> GetNode(const std::string& name);
+    static void SetNode(const std::string& name, Engine::Ref<Engine::Transform> node);
+    static Engine::Ref<Engine::Transform> GetNode(const std::string& name);
 
     static void HideDebugPanel();
 
 private:
-    static void PushUI(const Type& view, int panelID, ViewLoaded loaded, bool hideTop, bool isUnique,
+    static void PushUI(const Engine::Type& view, int panelID, ViewLoaded loaded, bool hideTop, bool isUnique,
                        bool custom);
-    static ViewLoaded Passing(Value data, ViewLoaded loaded);
-    static void LoadUI(const Type& view, int panelID, ViewLoaded loaded, bool isUnique, bool custom);
-    static void LoadUIAsync(const Type& view, int panelID, ViewLoaded loaded, bool custom);
+    static ViewLoaded Passing(Engine::Value data, ViewLoaded loaded);
+    static void LoadUI(const Engine::Type& view, int panelID, ViewLoaded loaded, bool isUnique, bool custom);
+    static void LoadUIAsync(const Engine::Type& view, int panelID, ViewLoaded loaded, bool custom);
 
-    static void Register(const Type& view, Ref<IUIView> ui);
-    static void Unregister(const Type& view, Ref<IUIView> ui);
-    static Ref<IUIView> GetUIView(const Type& view);
-    static void CloseUI(const Type& view);
-    static void OnUIClosed(Ref<IUIView> ui);
+    static void Register(const Engine::Type& view, Engine::Ref<IUIView> ui);
+    static void Unregister(const Engine::Type& view, Engine::Ref<IUIView> ui);
+    static Engine::Ref<IUIView> GetUIView(const Engine::Type& view);
+    static void CloseUI(const Engine::Type& view);
+    static void OnUIClosed(Engine::Ref<IUIView> ui);
 
     /// Drops the destroyed views, and gives the top one of those that are left.
-    static Ref<IUIView> CheckQueue();
+    static Engine::Ref<IUIView> CheckQueue();
 };
 
 } // namespace Orvane

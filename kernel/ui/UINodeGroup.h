@@ -21,7 +21,7 @@ public:
     void Clear() { m_Nodes.clear(); }
 
     /// Of two nodes under one key, the first stays.
-    void Add(const T& key, Ref<Transform> node)
+    void Add(const T& key, Engine::Ref<Engine::Transform> node)
     {
         if (!node)
             return;
@@ -30,11 +30,11 @@ public:
         m_Nodes[key] = node;
     }
 
-    template <std::derived_from<Component> Node>
-    void Add(const T& key, const Ref<Node>& node)
+    template <std::derived_from<Engine::Component> Node>
+    void Add(const T& key, const Engine::Ref<Node>& node)
     {
         if (node)
-            Add(key, Ref<Transform>(&node->GetTransform()));
+            Add(key, Engine::Ref<Engine::Transform>(&node->GetTransform()));
     }
 
     void Remove(const T& key) { m_Nodes.erase(key); }
@@ -61,12 +61,12 @@ private:
         SetAll(!shown);
         for (const T& key : keys)
         {
-            if (const Ref<Transform>* node = m_Nodes.TryGet(key))
+            if (const Engine::Ref<Engine::Transform>* node = m_Nodes.TryGet(key))
                 UIUtils::NodeActive(*node, shown);
         }
     }
 
-    OrderedMap<T, Ref<Transform>> m_Nodes;
+    Engine::OrderedMap<T, Engine::Ref<Engine::Transform>> m_Nodes;
 };
 
 /// A node that knows its own id and its parent's; a parent id below 1 marks the top of a chain.
@@ -78,8 +78,8 @@ public:
     virtual int NodeID() const = 0;
     virtual int ParentNodeID() const = 0;
     /// Where the children of this node go.
-    virtual Ref<Transform> NodeTransform() const = 0;
-    virtual void SetParentNode(Ref<Transform> parent) = 0;
+    virtual Engine::Ref<Engine::Transform> NodeTransform() const = 0;
+    virtual void SetParentNode(Engine::Ref<Engine::Transform> parent) = 0;
 };
 
 /// Links nodes that the caller made into a tree by their ids: add every node of a tree, then build once. The
@@ -91,7 +91,7 @@ public:
     UITreeBuilder() = delete;
 
     /// Of two nodes with one id, the first stays.
-    static void Add(Ref<T> node)
+    static void Add(Engine::Ref<T> node)
     {
         if (!node)
             return;
@@ -125,25 +125,25 @@ public:
 private:
     struct Registry
     {
-        OrderedMap<int, Ref<T>> nodes;
-        std::vector<Ref<T>> nonzeroNodes;
+        Engine::OrderedMap<int, Engine::Ref<T>> nodes;
+        std::vector<Engine::Ref<T>> nonzeroNodes;
     };
 
-    static Registry& State() { return Immortal<Registry>(); }
+    static Registry& State() { return Engine::Immortal<Registry>(); }
 
-    static Ref<T> Stored(int id)
+    static Engine::Ref<T> Stored(int id)
     {
-        const Ref<T>* node = State().nodes.TryGet(id);
+        const Engine::Ref<T>* node = State().nodes.TryGet(id);
         if (!node)
             throw std::out_of_range(fmt::format("UITreeBuilder has no node {0}", id));
         return *node;
     }
 
     /// Null for a node whose chain of parents goes round.
-    static Ref<T> FindZeroNode(const T& start)
+    static Engine::Ref<T> FindZeroNode(const T& start)
     {
         std::vector<int> visited{start.NodeID()};
-        Ref<T> current = Stored(start.ParentNodeID());
+        Engine::Ref<T> current = Stored(start.ParentNodeID());
         while (current && current->ParentNodeID() >= 1)
         {
             if (std::ranges::count(visited, current->NodeID()) > 0)
@@ -153,7 +153,7 @@ private:
             }
             visited.push_back(current->NodeID());
 
-            const Ref<T>* parent = State().nodes.TryGet(current->ParentNodeID());
+            const Engine::Ref<T>* parent = State().nodes.TryGet(current->ParentNodeID());
             if (!parent)
             {
                 LogManager::FormatError("The node data is not filled up: {0}", current->ParentNodeID());
@@ -170,11 +170,11 @@ private:
         Registry& state = State();
         if (!state.nonzeroNodes.empty())
         {
-            for (const Ref<T>& node : state.nonzeroNodes)
+            for (const Engine::Ref<T>& node : state.nonzeroNodes)
             {
                 if (!node)
                     continue;
-                if (const Ref<T> parent = findParent(*node))
+                if (const Engine::Ref<T> parent = findParent(*node))
                     node->SetParentNode(parent->NodeTransform());
             }
             LogManager::Debug(

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 Ref<UIEventListener> UIEventListener::Get(Ref<SceneObject> go)
 {
     return go ? go->GetOrAddComponent<UIEventListener>() : nullptr;

@@ -6,6 +6,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -11,7 +11,7 @@ namespace Orvane
 ///
 ///     void OnCreate() override { Register<ShopView>(); }
 ///     void OnDestroy() override { Unregister<ShopView>(); }
-class UIViewBase : public Component, public IUIView
+class UIViewBase : public Engine::Component, public IUIView
 {
 public:
     /// The template's nodes, which a subclass reads by position.
@@ -20,13 +20,13 @@ public:
     /// That of the record it shows; -1 without one.
     int ID() const { return m_ID; }
 
-    Ref<SceneObject> GetGO() const final { return Owner(); }
+    Engine::Ref<Engine::SceneObject> GetGO() const final { return Owner(); }
     void InitNull() final { InitUI(nullptr); }
     void InitData(const IUIData& data) final;
     void ShowUI() final { Owner().SetActive(true); }
     void HideUI() final { Owner().SetActive(false); }
 
-    void PassData(const Value& /*data*/) override {}
+    void PassData(const Engine::Value& /*data*/) override {}
 
     /// Destroys the view's object at the end of the frame.
     void CloseUI() override { Destroy(Owner()); }
@@ -36,12 +36,12 @@ protected:
     virtual void InitUI(const IUIData* uiData) = 0;
 
     /// The object of an entry of `nodes`; empty when there are too few.
-    Ref<SceneObject> NodeAt(std::size_t index) const;
+    Engine::Ref<Engine::SceneObject> NodeAt(std::size_t index) const;
 
     template <class T>
-    Ref<T> NodeAt(std::size_t index) const
+    Engine::Ref<T> NodeAt(std::size_t index) const
     {
-        const Ref<SceneObject> node = NodeAt(index);
+        const Engine::Ref<Engine::SceneObject> node = NodeAt(index);
         return node ? node->GetComponent<T>() : nullptr;
     }
 
@@ -59,7 +59,7 @@ protected:
 
     int m_ID = -1;
 
-    ORVANE_TYPE(UIViewBase, Component, nodes)
+    ORVANE_TYPE(UIViewBase, Engine::Component, nodes)
     ORVANE_METHODS(CloseUI)
 };
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
-
 // The toolkit's classes, for headers that only pass them on.
 
 namespace Orvane::Engine

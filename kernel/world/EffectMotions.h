@@ -3,13 +3,12 @@
 #include "engine/math/Curve.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Spins a pooled effect about its own axes while it is lent; the angle reached stays when it comes back.
-class ConstantRotate final : public Component
+class ConstantRotate final : public Engine::Component
 {
 public:
     void OnBorrow() { m_Rot = true; }
@@ -23,15 +22,15 @@ private:
     void OnUpdate() override;
 
     bool m_Rot = false;
-    Ref<Engine::Transform> m_Transform;
+    Engine::Ref<Engine::Transform> m_Transform;
 
-    ORVANE_TYPE(ConstantRotate, Component, m_RotSpeed)
+    ORVANE_TYPE(ConstantRotate, Engine::Component, m_RotSpeed)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 
 /// Scales a pooled effect uniformly along `m_Curve` over the time since it was lent, and puts it back at its
 /// rest scale when it comes back. Without keys the scale never changes.
-class CurveScale final : public Component
+class CurveScale final : public Engine::Component
 {
 public:
     void OnBorrow() { m_Scale = true; }
@@ -50,9 +49,9 @@ private:
     bool m_Scale = false;
     float m_Time = 0.0f;
     Engine::Vector3 m_LocalScale{1.0f};
-    Ref<Engine::Transform> m_Transform;
+    Engine::Ref<Engine::Transform> m_Transform;
 
-    ORVANE_TYPE(CurveScale, Component, m_Curve)
+    ORVANE_TYPE(CurveScale, Engine::Component, m_Curve)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 

@@ -4,7 +4,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 #include <vector>
@@ -22,31 +21,32 @@ public:
     /// The sources of one shared material.
     struct MeshDataElement
     {
-        Ref<Engine::Material> material;
-        std::vector<Ref<Engine::SkinnedMeshRenderer>> skinnedMeshes;
-        std::vector<Ref<Engine::MeshRenderer>> meshes;
+        Engine::Ref<Engine::Material> material;
+        std::vector<Engine::Ref<Engine::SkinnedMeshRenderer>> skinnedMeshes;
+        std::vector<Engine::Ref<Engine::MeshRenderer>> meshes;
     };
 
     MeshCombiner() = delete;
 
     /// Adds a skinned renderer to `go` and combines every renderer of `go` and its descendants into it;
     /// inactive objects and disabled renderers only with `includeInactive`.
-    static Ref<Engine::SkinnedMeshRenderer> ConbineAndConvertGameObject(Ref<Engine::SceneObject> go,
-                                                                        bool includeInactive);
+    static Engine::Ref<Engine::SkinnedMeshRenderer> ConbineAndConvertGameObject(
+        Engine::Ref<Engine::SceneObject> go, bool includeInactive);
 
     /// One sub-mesh and one material for each shared material, in order of first appearance, over one bone
     /// list; the mesh is named after the target's object without "(Clone)". Without a source the target is
     /// returned unchanged.
-    static Ref<Engine::SkinnedMeshRenderer> Combine(
-        Ref<Engine::SkinnedMeshRenderer> target,
-        std::span<const Ref<Engine::SkinnedMeshRenderer>> skinnedMeshes,
-        std::span<const Ref<Engine::MeshRenderer>> meshes);
+    static Engine::Ref<Engine::SkinnedMeshRenderer> Combine(
+        Engine::Ref<Engine::SkinnedMeshRenderer> target,
+        std::span<const Engine::Ref<Engine::SkinnedMeshRenderer>> skinnedMeshes,
+        std::span<const Engine::Ref<Engine::MeshRenderer>> meshes);
 
     /// Only the sources of `mainMaterial`, as one sub-mesh; the others are left in place.
-    static Ref<Engine::SkinnedMeshRenderer> Combine(
-        Ref<Engine::SkinnedMeshRenderer> target,
-        std::span<const Ref<Engine::SkinnedMeshRenderer>> skinnedMeshes,
-        std::span<const Ref<Engine::MeshRenderer>> meshes, Ref<Engine::Material> mainMaterial);
+    static Engine::Ref<Engine::SkinnedMeshRenderer> Combine(
+        Engine::Ref<Engine::SkinnedMeshRenderer> target,
+        std::span<const Engine::Ref<Engine::SkinnedMeshRenderer>> skinnedMeshes,
+        std::span<const Engine::Ref<Engine::MeshRenderer>> meshes,
+        Engine::Ref<Engine::Material> mainMaterial);
 };
 
 /// Chains of level-of-detail meshes: copies of one mesh, simplified to a fraction of its triangles.
@@ -57,12 +57,12 @@ public:
 
     /// Mesh i is a copy named "<name>_Lod<i>", simplified with `quality[i]` when that is below 1. Levels
     /// without a quality entry are left out; nothing for a missing mesh.
-    static std::vector<Ref<Engine::Mesh>> GenerateLOD(Ref<Engine::Mesh> mesh, int lods,
-                                                      std::span<const float> quality);
+    static std::vector<Engine::Ref<Engine::Mesh>> GenerateLOD(Engine::Ref<Engine::Mesh> mesh, int lods,
+                                                              std::span<const float> quality);
 
     /// The quality of level i is the curve at i / `lods`.
-    static std::vector<Ref<Engine::Mesh>> GenerateLOD(Ref<Engine::Mesh> mesh, int lods,
-                                                      const Engine::Curve& qualityCurve);
+    static std::vector<Engine::Ref<Engine::Mesh>> GenerateLOD(Engine::Ref<Engine::Mesh> mesh, int lods,
+                                                              const Engine::Curve& qualityCurve);
 };
 
 } // namespace Orvane

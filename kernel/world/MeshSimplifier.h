@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/render/Mesh.h"
-#include "kernel/Kernel.h"
 
 #include <array>
 #include <map>
@@ -49,13 +48,13 @@ public:
     /// A new mesh of about `quality` × the input's triangles, named as the input, which is left empty. A
     /// quality of 1 or more only welds, one of 0 or less removes every triangle. Null, with an error and the
     /// input untouched, for a mesh that cannot be read or lacks one normal per vertex.
-    static Ref<Engine::Mesh> Simplify(Ref<Engine::Mesh> mesh, float quality);
+    static Engine::Ref<Engine::Mesh> Simplify(Engine::Ref<Engine::Mesh> mesh, float quality);
 
     /// The triangles of every sub-mesh.
     static std::vector<Triangle> ToTriangles(const Engine::Mesh& mesh);
 
     /// A mesh with corners of equal position and normal welded, in one sub-mesh.
-    static Ref<Engine::Mesh> ToMesh(const std::vector<Triangle>& triangles);
+    static Engine::Ref<Engine::Mesh> ToMesh(const std::vector<Triangle>& triangles);
 
     /// By ascending perimeter.
     static std::vector<Triangle>& SortByPerimeter(std::vector<Triangle>& triangles);

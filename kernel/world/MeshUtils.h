@@ -2,7 +2,6 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -22,8 +21,8 @@ public:
     struct MeshUVParameter
     {
         int index = 0;
-        Vector2 uv00{0.0f};
-        Vector2 uv11{0.0f};
+        Engine::Vector2 uv00{0.0f};
+        Engine::Vector2 uv11{0.0f};
     };
 
     MeshUtils() = delete;
@@ -32,46 +31,54 @@ public:
     static void CacheQuaternionEuler();
 
     /// The turn about the up axis by the nearest whole degree; an angle that is not finite gives no turn.
-    static Quaternion GetQuaternionEulerY(float rotation);
+    static Engine::Quaternion GetQuaternionEulerY(float rotation);
 
     /// A quad in the plane z = 0, centred on the origin, facing -z.
-    static Ref<Mesh> Create2DMesh(float width, float height);
+    static Engine::Ref<Engine::Mesh> Create2DMesh(float width, float height);
 
-    static Ref<Mesh> CreateQuadEmptyMesh();
+    static Engine::Ref<Engine::Mesh> CreateQuadEmptyMesh();
 
-    static void CreateQuadEmptyMeshParameters(int quadCount, std::vector<Vector3>& vertices,
-                                              std::vector<Vector2>& uvs,
+    static void CreateQuadEmptyMeshParameters(int quadCount, std::vector<Engine::Vector3>& vertices,
+                                              std::vector<Engine::Vector2>& uvs,
                                               std::vector<std::uint32_t>& triangles);
 
     /// Writes quad `index`, turned by `rot` degrees about the up axis. False, with nothing written, for an
     /// index that the arrays have no room for.
-    static bool FillQuadMeshParameter(std::span<Vector3> vertices, std::span<Vector2> uvs,
-                                      std::span<std::uint32_t> triangles, int index, const Vector3& pos,
-                                      float rot, const Vector3& baseSize, Vector2 uv00, Vector2 uv11);
+    static bool FillQuadMeshParameter(std::span<Engine::Vector3> vertices, std::span<Engine::Vector2> uvs,
+                                      std::span<std::uint32_t> triangles, int index,
+                                      const Engine::Vector3& pos, float rot, const Engine::Vector3& baseSize,
+                                      Engine::Vector2 uv00, Engine::Vector2 uv11);
 
     /// Appends a quad, to a new quad mesh when `mesh` is empty.
-    static Ref<Mesh> AddQuadMeshParameter(Ref<Mesh> mesh, const Vector3& pos, float rot,
-                                          const Vector3& baseSize, Vector2 uv00, Vector2 uv11);
-    static Ref<Mesh> CreateQuadMesh(const Vector3& pos, float rot, const Vector3& baseSize, Vector2 uv00,
-                                    Vector2 uv11);
+    static Engine::Ref<Engine::Mesh> AddQuadMeshParameter(Engine::Ref<Engine::Mesh> mesh,
+                                                          const Engine::Vector3& pos, float rot,
+                                                          const Engine::Vector3& baseSize,
+                                                          Engine::Vector2 uv00, Engine::Vector2 uv11);
+    static Engine::Ref<Engine::Mesh> CreateQuadMesh(const Engine::Vector3& pos, float rot,
+                                                    const Engine::Vector3& baseSize, Engine::Vector2 uv00,
+                                                    Engine::Vector2 uv11);
 
     /// A quad that the mesh lacks is left out.
-    static void ChangeQuadMeshUVParameter(Ref<Mesh> mesh, int index, Vector2 uv00, Vector2 uv11);
-    static void ChangeQuadMeshUVParameter(Ref<Mesh> mesh, std::span<const MeshUVParameter> parameters);
+    static void ChangeQuadMeshUVParameter(Engine::Ref<Engine::Mesh> mesh, int index, Engine::Vector2 uv00,
+                                          Engine::Vector2 uv11);
+    static void ChangeQuadMeshUVParameter(Engine::Ref<Engine::Mesh> mesh,
+                                          std::span<const MeshUVParameter> parameters);
 
     /// A copy with its name and attributes, its sub-meshes joined into one.
-    static Ref<Mesh> Clone(Ref<Mesh> mesh);
+    static Engine::Ref<Engine::Mesh> Clone(Engine::Ref<Engine::Mesh> mesh);
 
     /// Frees the mesh's geometry in memory once it has reached the device at its next draw; it can no longer
     /// be read or edited then.
-    static void Finalize(Ref<Mesh> mesh);
+    static void Finalize(Engine::Ref<Engine::Mesh> mesh);
 
     /// A debug shape of the engine's primitive kind `type` (0 sphere, 1 capsule, 2 cylinder, 3 cube, 4 plane,
     /// 5 quad) in magenta of opacity `alpha`, named "TmpDelay" and its position, at `pos` with the local
     /// scale `scale`, under `parent` at the same place in the world. A real-time timer destroys it `delay`
     /// milliseconds later. None for another kind.
-    static Ref<SceneObject> CreateDelayMesh(int type, const Vector3& pos, const Vector3& scale,
-                                            std::uint32_t delay, float alpha, Ref<Transform> parent = {});
+    static Engine::Ref<Engine::SceneObject> CreateDelayMesh(int type, const Engine::Vector3& pos,
+                                                            const Engine::Vector3& scale, std::uint32_t delay,
+                                                            float alpha,
+                                                            Engine::Ref<Engine::Transform> parent = {});
 };
 
 } // namespace Orvane

@@ -12,7 +12,7 @@ namespace Orvane
 
 /// Keeps an icon at one on-screen size while the minimap camera zooms: its local scale is the authored one
 /// times the camera's orthographic size over `m_Factor`.
-class MinimapIcon final : public Component
+class MinimapIcon final : public Engine::Component
 {
 public:
     /// 0 is ignored; another factor is stored and the current zoom applied at once.
@@ -36,9 +36,9 @@ private:
 
     float m_Factor = 1.0f;
     Engine::Vector3 m_Scale{1.0f};
-    Ref<Engine::Transform> m_Transform;
+    Engine::Ref<Engine::Transform> m_Transform;
 
-    ORVANE_TYPE(MinimapIcon, Component, m_Factor)
+    ORVANE_TYPE(MinimapIcon, Engine::Component, m_Factor)
 };
 
 /// The minimap's screen view: a close button and two zoom buttons, injected nodes 0, 1 and 2.
@@ -57,9 +57,9 @@ private:
     void OnButtonZoomIn();
     void OnButtonZoomOut();
 
-    Ref<Engine::Button> m_ButtonClose;
-    Ref<Engine::Button> m_ButtonZoomIn;
-    Ref<Engine::Button> m_ButtonZoomOut;
+    Engine::Ref<Engine::Button> m_ButtonClose;
+    Engine::Ref<Engine::Button> m_ButtonZoomIn;
+    Engine::Ref<Engine::Button> m_ButtonZoomOut;
 
     ORVANE_TYPE(UIMinimap, UIViewBase)
 };
@@ -80,8 +80,8 @@ public:
     static std::uint32_t AddIcon(int configID, const Engine::Vector3& position);
 
     /// An icon on `parent`, which moves and goes with it; `loaded` receives it. `Clear` does not know it.
-    static void AddIcon(int configID, Ref<Engine::Transform> parent,
-                        Engine::Action<Ref<Engine::SceneObject>> loaded = {});
+    static void AddIcon(int configID, Engine::Ref<Engine::Transform> parent,
+                        Engine::Action<Engine::Ref<Engine::SceneObject>> loaded = {});
 
     /// Nothing for id 0, an unknown id or an icon still loading.
     static void Synchronization(std::uint32_t uniqueID, const Engine::Vector3& position);
@@ -101,14 +101,14 @@ public:
     static void MapZoomOut();
 
     /// The view, made from its resource on first use; null, with an error, when it cannot be made.
-    static Ref<UIMinimap> GetUI();
+    static Engine::Ref<UIMinimap> GetUI();
     static void ResetUI();
 
     static std::uint32_t GenerateID();
     static void InitRootNode();
 
-    static Ref<Engine::SceneObject> Root();
-    static Ref<MinimapIcon> GetIcon(std::uint32_t uniqueID);
+    static Engine::Ref<Engine::SceneObject> Root();
+    static Engine::Ref<MinimapIcon> GetIcon(std::uint32_t uniqueID);
     static bool HasIcon(std::uint32_t uniqueID);
     static int UIPanelID();
 };

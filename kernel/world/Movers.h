@@ -4,7 +4,6 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -12,7 +11,7 @@ namespace Orvane
 /// What the three movers share: a move from where the object stands to a destination in a given time, in
 /// real time since start-up (neither scaled nor paused by the game's time scale), local to the parent or in
 /// the world. They sit on pooled effects: "OnRevert" stops a move where it is.
-class MoverBase : public Component
+class MoverBase : public Engine::Component
 {
 public:
     /// Prepares a move in `time` seconds (1 when not above 0), from the current position. Nothing before the
@@ -32,7 +31,7 @@ public:
 
     bool IsMoving() const { return m_Moving; }
 
-    Ref<Engine::Animator> m_Animator;
+    Engine::Ref<Engine::Animator> m_Animator;
 
 protected:
     void OnCreate() override;
@@ -49,9 +48,9 @@ protected:
     float m_DestinationTime = 0.0f;
     Engine::Vector3 m_Origin{0.0f};
     Engine::Vector3 m_Destination{0.0f};
-    Ref<Engine::Transform> m_Transform;
+    Engine::Ref<Engine::Transform> m_Transform;
 
-    ORVANE_TYPE(MoverBase, Component, m_Animator)
+    ORVANE_TYPE(MoverBase, Engine::Component, m_Animator)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 

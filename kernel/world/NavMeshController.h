@@ -16,7 +16,7 @@ public:
     struct Data
     {
         int sceneID = -1;
-        Ref<Engine::NavMeshData> data;
+        Engine::Ref<Engine::NavMeshData> data;
 
         ORVANE_TYPE(Data, void, sceneID, data)
     };

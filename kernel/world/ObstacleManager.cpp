@@ -13,6 +13,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

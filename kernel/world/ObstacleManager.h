@@ -2,7 +2,6 @@
 
 #include "engine/base/Enum.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 #include "kernel/world/CollisionMode.h"
 
 #include <memory>
@@ -36,24 +35,27 @@ public:
     {
         RangeType type = RangeType::Unknown;
         float radius = 0.0f;
-        Vector3 center{0.0f};
-        Vector3 size{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Engine::Vector3 center{0.0f};
+        Engine::Vector3 size{0.0f};
+        Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
         static const Range Null;
 
         bool IsValid() const { return type >= RangeType::Rectangle && type <= RangeType::Capsule; }
 
         /// Bounds are inclusive and widened by `offset`; always false for `Mesh` and `Unknown`.
-        bool InRange(const Vector3& position, const Vector3& offset) const;
-        bool InRange(const Vector3& position) const { return InRange(position, Vector3(0.0f)); }
+        bool InRange(const Engine::Vector3& position, const Engine::Vector3& offset) const;
+        bool InRange(const Engine::Vector3& position) const
+        {
+            return InRange(position, Engine::Vector3(0.0f));
+        }
 
         /// The position itself when inside, else the closest point of the shape. Beyond a cylinder's end that
         /// point lies on the sphere around the end point.
-        Vector3 RangePosition(const Vector3& position) const;
+        Engine::Vector3 RangePosition(const Engine::Vector3& position) const;
 
         /// The two ends of the axis of a cylinder or capsule.
-        void CalculateEndpoints(Vector3& point0, Vector3& point1) const;
+        void CalculateEndpoints(Engine::Vector3& point0, Engine::Vector3& point1) const;
 
         void Debug() const;
 
@@ -65,8 +67,8 @@ public:
     /// The inside scan over the obstacles: writes whether the first range holding the position was found.
     struct ImpedeJob
     {
-        Vector3 offset{0.0f};
-        Vector3 position{0.0f};
+        Engine::Vector3 offset{0.0f};
+        Engine::Vector3 position{0.0f};
         const std::vector<Range>* obstacles = nullptr;
         bool* result = nullptr;
 
@@ -86,12 +88,15 @@ public:
     static void AddObstacles(std::span<const Range> obstacles);
 
     /// Adds the colliders of scene block `blockID` placed at `position`, once the scene-block table is there.
-    static void AddObstacleBlock(int blockID, const Vector3& position);
+    static void AddObstacleBlock(int blockID, const Engine::Vector3& position);
 
-    static bool IsImpeded(const Vector3& position) { return IsImpeded(position, Vector3(0.0f)); }
+    static bool IsImpeded(const Engine::Vector3& position)
+    {
+        return IsImpeded(position, Engine::Vector3(0.0f));
+    }
 
     /// False while the store is missing. Shares one answer slot: never call it from two threads at once.
-    static bool IsImpeded(const Vector3& position, const Vector3& offset);
+    static bool IsImpeded(const Engine::Vector3& position, const Engine::Vector3& offset);
 
     static void Debug();
 

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void EnterView::InitUI(const IUIData* /*uiData*/)
 {
     const Ref<Button> button = NodeAt<Button>(0);

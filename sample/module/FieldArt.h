@@ -2,7 +2,6 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 

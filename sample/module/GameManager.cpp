@@ -12,6 +12,9 @@ ORVANE_MODULE_INTERFACE
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

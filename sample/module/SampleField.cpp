@@ -48,6 +48,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

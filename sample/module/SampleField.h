@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ecs/EntityManager.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -51,7 +50,7 @@ public:
     static void Exit();
 
     /// The player's entity, null before the field opens.
-    static Entity Player();
+    static Engine::Entity Player();
 
 private:
     static void ConnectToServer();
@@ -62,8 +61,8 @@ private:
     static void PrepareCamera();
     static void LoadJoystick();
     static void BakeAnimations();
-    static void BornGround(EntityManager& entities);
-    static Entity BornUnit(EntityManager& entities, std::uint32_t uniqueID);
+    static void BornGround(Engine::EntityManager& entities);
+    static Engine::Entity BornUnit(Engine::EntityManager& entities, std::uint32_t uniqueID);
 };
 
 } // namespace Orvane

@@ -11,6 +11,9 @@
 
 namespace Orvane::Sample
 {
+
+using namespace Engine;
+
 namespace
 {
 

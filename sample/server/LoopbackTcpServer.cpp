@@ -8,6 +8,8 @@ namespace Orvane::Sample
 
 using namespace Engine;
 
+using namespace Engine;
+
 LoopbackTcpServer::LoopbackTcpServer(Conversation conversation, int port)
     : m_Conversation(std::move(conversation)), m_Listener(port, TcpListener::Scope::Loopback),
       m_Thread([this] { Listen(); })

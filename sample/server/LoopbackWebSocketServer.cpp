@@ -7,6 +7,9 @@
 
 namespace Orvane::Sample
 {
+
+using namespace Engine;
+
 namespace
 {
 

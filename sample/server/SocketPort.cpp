@@ -7,10 +7,14 @@
 
 namespace Orvane::Sample
 {
+
+using namespace Engine;
+
 namespace
 {
 
 using namespace Engine;
+
 using Frame = SocketService::Frame;
 
 constexpr std::size_t mc_HeaderSize = 4;

@@ -21,6 +21,9 @@ extern char** environ;
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -11,6 +11,7 @@ namespace
 {
 
 using namespace Engine;
+
 namespace fs = std::filesystem;
 
 constexpr char mc_Catalog[] = "content/Android_1/catalog_online.json";

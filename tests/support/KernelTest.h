@@ -26,8 +26,8 @@ class KernelTest : public SceneTest
 protected:
     KernelTest()
     {
-        Device::SetHomeFolder(m_Home.Path());
-        Device::SetContentFolder(m_Content.Path());
+        Engine::Device::SetHomeFolder(m_Home.Path());
+        Engine::Device::SetContentFolder(m_Content.Path());
         // The log of the test before was released; this one opens its own file in this home.
         LogManager::UploadLogsEnd();
     }
@@ -47,7 +47,7 @@ protected:
         SystemConfig::Exit();
         LogManager::Release();
         LogManager::LevelShowAll();
-        Console::SetEnabled(true);
+        Engine::Console::SetEnabled(true);
     }
 
     TemporaryFolder m_Home;

@@ -7,6 +7,8 @@ namespace Orvane::Tests
 
 using namespace Engine;
 
+using namespace Engine;
+
 Color ScreenPixel(int x, int y)
 {
     Texture pixel;

@@ -15,6 +15,8 @@ namespace Orvane::Tests
 
 using namespace Engine;
 
+using namespace Engine;
+
 SceneTest::SceneTest()
 {
     Clock::Freeze();

@@ -18,7 +18,7 @@ public:
     template <std::derived_from<IDataSO> T>
     TestTables& Table(std::string_view rows, std::string_view members = {})
     {
-        const Type& type = TypeOf<T>();
+        const Engine::Type& type = Engine::TypeOf<T>();
         Add(DataSOManager::ConvertKey(type),
             fmt::format(R"({{"$type": "{}", "datas": {}{}{}}})", type.fullName, rows,
                         members.empty() ? "" : ", ", members));

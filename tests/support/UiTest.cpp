@@ -6,6 +6,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using Engine::Input;
 using Engine::Ref;
 using Engine::SceneObject;

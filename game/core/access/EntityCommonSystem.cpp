@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void EntityCommonSystem::OnCreate()
 {
     ms_EntityMgr = &Entities();

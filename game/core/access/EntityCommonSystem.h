@@ -6,7 +6,6 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 #include <type_traits>
@@ -22,13 +21,13 @@ namespace Orvane
 /// share; the next update plays that back. Reads and immediate edits act at once. Nothing here logs or
 /// throws: a missing entity, a missing component or a facade that is not initialised makes a write do
 /// nothing and a read return false with default outputs.
-class EntityCommonSystem : public System
+class EntityCommonSystem : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
 
     /// Initialised, not null, and alive.
-    static bool ExistEntity(Entity entity)
+    static bool ExistEntity(Engine::Entity entity)
     {
         return ms_Initialized && entity && ms_EntityMgr->Exists(entity);
     }
@@ -38,7 +37,7 @@ public:
 
     /// With one type: only when the entity lacks it. With several: each that it lacks, in order.
     template <class T, class... More>
-    static void AddTag(Entity entity)
+    static void AddTag(Engine::Entity entity)
     {
         if (!ExistEntity(entity))
             return;
@@ -47,7 +46,7 @@ public:
     }
 
     template <class T, class... More>
-    static void RemoveTag(Entity entity)
+    static void RemoveTag(Engine::Entity entity)
     {
         if (!ExistEntity(entity))
             return;
@@ -56,122 +55,122 @@ public:
     }
 
     /// Adds the component, default-valued, where it is missing at playback, then switches it.
-    template <EnableableComponent T>
-    static void SetComponentEnabled(Entity entity, bool value)
+    template <Engine::EnableableComponent T>
+    static void SetComponentEnabled(Engine::Entity entity, bool value)
     {
         if (!ExistEntity(entity))
             return;
-        const CommandBuffer& buffer = CmdBuffer();
+        const Engine::CommandBuffer& buffer = CmdBuffer();
         buffer.Add<T>(entity);
         buffer.SetEnabled<T>(entity, value);
     }
 
     /// Add or set.
-    template <ComponentValue T>
-    static void AddComponent(Entity entity, T componentData)
+    template <Engine::ComponentValue T>
+    static void AddComponent(Engine::Entity entity, T componentData)
     {
         if (ExistEntity(entity))
             CmdBuffer().Add(entity, std::move(componentData));
     }
 
-    template <SharedComponent T>
-    static void AddSharedComponent(Entity entity, T componentData)
+    template <Engine::SharedComponent T>
+    static void AddSharedComponent(Engine::Entity entity, T componentData)
     {
         if (ExistEntity(entity))
             CmdBuffer().Add(entity, std::move(componentData));
     }
 
     /// Only for an entity that has the component, now and at playback.
-    template <ComponentValue T>
-    static void SetComponent(Entity entity, T componentData)
+    template <Engine::ComponentValue T>
+    static void SetComponent(Engine::Entity entity, T componentData)
     {
         if (ExistEntity(entity) && ms_EntityMgr->Has<T>(entity))
             CmdBuffer().Set(entity, std::move(componentData));
     }
 
     template <class T>
-    static void RemoveComponent(Entity entity)
+    static void RemoveComponent(Engine::Entity entity)
     {
         if (ExistEntity(entity) && ms_EntityMgr->Has<T>(entity))
             CmdBuffer().Remove<T>(entity);
     }
 
-    static void AddComponents(Entity entity, ComponentTypeSpan types)
+    static void AddComponents(Engine::Entity entity, Engine::ComponentTypeSpan types)
     {
         if (ExistEntity(entity) && !types.empty())
             CmdBuffer().Add(entity, types);
     }
 
-    static void RemoveComponents(Entity entity, ComponentTypeSpan types)
+    static void RemoveComponents(Engine::Entity entity, Engine::ComponentTypeSpan types)
     {
         if (ExistEntity(entity) && !types.empty())
             CmdBuffer().Remove(entity, types);
     }
 
     /// An empty buffer; one that is there at playback keeps its elements.
-    template <BufferElement T>
-    static void AddBuffer(Entity entity)
+    template <Engine::BufferElement T>
+    static void AddBuffer(Engine::Entity entity)
     {
         if (ExistEntity(entity) && !ms_EntityMgr->Has<T>(entity))
             CmdBuffer().Add<T>(entity);
     }
 
     /// Appends in request order, adding the buffer where it is missing at playback.
-    template <BufferElement T>
-    static void AddBufferElement(Entity entity, T bufElement)
+    template <Engine::BufferElement T>
+    static void AddBufferElement(Engine::Entity entity, T bufElement)
     {
         if (!ExistEntity(entity))
             return;
-        const CommandBuffer& buffer = CmdBuffer();
+        const Engine::CommandBuffer& buffer = CmdBuffer();
         buffer.Add<T>(entity);
         buffer.Append(entity, std::move(bufElement));
     }
 
     // The descendants, depth first, parents before their children; never the entity itself.
 
-    template <ComponentValue T>
-    static void AddTagToAllChildNoSelf(Entity entity)
+    template <Engine::ComponentValue T>
+    static void AddTagToAllChildNoSelf(Engine::Entity entity)
     {
         AddComponentToAllChildNoSelf(entity, T{});
     }
 
-    template <ComponentValue T>
-    static void AddComponentToAllChildNoSelf(Entity entity, T componentData)
+    template <Engine::ComponentValue T>
+    static void AddComponentToAllChildNoSelf(Engine::Entity entity, T componentData)
     {
         if (!ExistEntity(entity))
             return;
-        WalkAll(entity, [&](Entity child) { CmdBuffer().Add(child, componentData); });
+        WalkAll(entity, [&](Engine::Entity child) { CmdBuffer().Add(child, componentData); });
     }
 
-    template <ComponentValue T>
-    static void SetComponentToAllChildNoSelf(Entity entity, T componentData)
+    template <Engine::ComponentValue T>
+    static void SetComponentToAllChildNoSelf(Engine::Entity entity, T componentData)
     {
         if (!ExistEntity(entity))
             return;
-        WalkAll(entity, [&](Entity child) {
+        WalkAll(entity, [&](Engine::Entity child) {
             if (ms_EntityMgr->Has<T>(child))
                 CmdBuffer().Set(child, componentData);
         });
     }
 
     template <class T>
-    static void RemoveComponentToAllChildNoSelf(Entity entity)
+    static void RemoveComponentToAllChildNoSelf(Engine::Entity entity)
     {
         if (!ExistEntity(entity))
             return;
-        WalkAll(entity, [&](Entity child) {
+        WalkAll(entity, [&](Engine::Entity child) {
             if (ms_EntityMgr->Has<T>(child))
                 CmdBuffer().Remove<T>(child);
         });
     }
 
     /// On the entity when it has the component, else on the first descendant that has it, nearest first.
-    template <ComponentValue T>
-    static void SetComponentInChildren(Entity entity, T componentData)
+    template <Engine::ComponentValue T>
+    static void SetComponentInChildren(Engine::Entity entity, T componentData)
     {
         if (!ExistEntity(entity))
             return;
-        const Entity target = ms_EntityMgr->Has<T>(entity) ? entity : FirstMatch<T>(entity);
+        const Engine::Entity target = ms_EntityMgr->Has<T>(entity) ? entity : FirstMatch<T>(entity);
         if (target)
             CmdBuffer().Set(target, std::move(componentData));
     }
@@ -179,38 +178,38 @@ public:
     // Presence tests, at once. An enableable component counts whether it is on or off.
 
     template <class T>
-    static bool ExistTag(Entity entity)
+    static bool ExistTag(Engine::Entity entity)
     {
         return ExistEntity(entity) && ms_EntityMgr->Has<T>(entity);
     }
 
     template <class T>
-    static bool ExistComponent(Entity entity)
+    static bool ExistComponent(Engine::Entity entity)
     {
         return ms_Initialized && ms_EntityMgr->Has<T>(entity);
     }
 
     template <class T, class... More>
-    static bool ExistAndComponent(Entity entity)
+    static bool ExistAndComponent(Engine::Entity entity)
     {
         return ms_Initialized && ms_EntityMgr->Has<T>(entity) && (ms_EntityMgr->Has<More>(entity) && ...);
     }
 
     template <class T, class... More>
-    static bool ExistOrComponent(Entity entity)
+    static bool ExistOrComponent(Engine::Entity entity)
     {
         return ms_Initialized && (ms_EntityMgr->Has<T>(entity) || (ms_EntityMgr->Has<More>(entity) || ...));
     }
 
     /// By presence alone, whatever the switches and access modes; true for no description and before
     /// initialisation.
-    static bool IsSatisfyEntity(Entity entity, const QueryDescription* desc);
+    static bool IsSatisfyEntity(Engine::Entity entity, const Engine::QueryDescription* desc);
 
     // Reads of one entity. The outputs are written on every path, with defaults on failure.
 
     /// Every value, or all defaults and false when one component is missing.
     template <class... Ts>
-    static bool QueryComponent(Entity entity, Ts&... componentData)
+    static bool QueryComponent(Engine::Entity entity, Ts&... componentData)
     {
         static_assert(sizeof...(Ts) > 0);
         if (ExistEntity(entity) && (ms_EntityMgr->Has<Ts>(entity) && ...))
@@ -222,114 +221,118 @@ public:
         return false;
     }
 
-    template <SharedComponent T>
-    static bool QuerySharedComponent(Entity entity, T& componentData)
+    template <Engine::SharedComponent T>
+    static bool QuerySharedComponent(Engine::Entity entity, T& componentData)
     {
         return QueryComponent(entity, componentData);
     }
 
-    template <ComponentValue T>
-    static bool QueryComponentInChildren(Entity entity, T& componentData)
+    template <Engine::ComponentValue T>
+    static bool QueryComponentInChildren(Engine::Entity entity, T& componentData)
     {
         componentData = T{};
         if (!ExistEntity(entity))
             return false;
-        const Entity found = ms_EntityMgr->Has<T>(entity) ? entity : FirstMatch<T>(entity);
+        const Engine::Entity found = ms_EntityMgr->Has<T>(entity) ? entity : FirstMatch<T>(entity);
         if (!found)
             return false;
         componentData = *ms_EntityMgr->Find<T>(found);
         return true;
     }
 
-    template <SharedComponent T>
-    static bool QuerySharedComponentInChildren(Entity entity, T& componentData)
+    template <Engine::SharedComponent T>
+    static bool QuerySharedComponentInChildren(Engine::Entity entity, T& componentData)
     {
         return QueryComponentInChildren(entity, componentData);
     }
 
     /// The entity's own buffer, valid until the next structural change; null on failure. Reading only is the
     /// caller's promise when `isReadOnly` is set.
-    template <BufferElement T>
-    static bool QueryBuffer(Entity entity, Buffer<T>*& buffer, bool isReadOnly = false)
+    template <Engine::BufferElement T>
+    static bool QueryBuffer(Engine::Entity entity, Engine::Buffer<T>*& buffer, bool isReadOnly = false)
     {
         (void)isReadOnly;
         buffer = ExistEntity(entity) ? ms_EntityMgr->Find<T>(entity) : nullptr;
         return buffer != nullptr;
     }
 
-    static bool QueryChildren(Entity entity, Buffer<Child>*& children, bool isReadOnly = false)
+    static bool QueryChildren(Engine::Entity entity, Engine::Buffer<Engine::Child>*& children,
+                              bool isReadOnly = false)
     {
-        return QueryBuffer<Child>(entity, children, isReadOnly);
+        return QueryBuffer<Engine::Child>(entity, children, isReadOnly);
     }
 
-    static bool QueryPosition(Entity entity, Vector3& position);
-    static bool QueryUniqueID(Entity entity, std::uint32_t& uniqueID);
+    static bool QueryPosition(Engine::Entity entity, Engine::Vector3& position);
+    static bool QueryUniqueID(Engine::Entity entity, std::uint32_t& uniqueID);
 
     // Lists and unique ids.
 
     /// One id per entity, 0 for one without.
-    static bool QueryUniqueIDs(const std::vector<Entity>* entities, std::vector<std::uint32_t>* uniqueIDs);
-    static bool QueryValidUniqueIDs(const std::vector<Entity>* entities,
+    static bool QueryUniqueIDs(const std::vector<Engine::Entity>* entities,
+                               std::vector<std::uint32_t>* uniqueIDs);
+    static bool QueryValidUniqueIDs(const std::vector<Engine::Entity>* entities,
                                     std::vector<std::uint32_t>* uniqueIDs,
                                     std::vector<int>* invalidIndexes = nullptr);
 
     /// The first entity in storage order that carries the id and a world matrix and is not marked for
     /// removal.
-    static bool QueryEntity(std::uint32_t uniqueID, Entity& resultEntity, Vector3& resultPos);
+    static bool QueryEntity(std::uint32_t uniqueID, Engine::Entity& resultEntity, Engine::Vector3& resultPos);
 
     /// Every such entity whose id is listed, in storage order.
-    static bool QueryEntities(const std::vector<std::uint32_t>* uniqueIDs, std::vector<Entity>* entities,
-                              std::vector<Vector3>* positions);
+    static bool QueryEntities(const std::vector<std::uint32_t>* uniqueIDs,
+                              std::vector<Engine::Entity>* entities, std::vector<Engine::Vector3>* positions);
 
-    static int QueryFilterCount(const std::vector<Entity>* entities, const QueryDescription* filterDesc);
-    static void FilterEntities(std::vector<Entity>* entities, const QueryDescription* filterDesc);
+    static int QueryFilterCount(const std::vector<Engine::Entity>* entities,
+                                const Engine::QueryDescription* filterDesc);
+    static void FilterEntities(std::vector<Engine::Entity>* entities,
+                               const Engine::QueryDescription* filterDesc);
 
     // Immediate edits. They change the layout at once: never while a queried buffer is in use.
 
-    template <BufferElement T>
-    static void ClearBufferElement(Entity entity)
+    template <Engine::BufferElement T>
+    static void ClearBufferElement(Engine::Entity entity)
     {
         if (ExistEntity(entity))
-            if (Buffer<T>* const buffer = ms_EntityMgr->Find<T>(entity))
+            if (Engine::Buffer<T>* const buffer = ms_EntityMgr->Find<T>(entity))
                 buffer->clear();
     }
 
-    template <ComponentValue T>
-    static void AddComponentImmediate(Entity entity, T componentData)
+    template <Engine::ComponentValue T>
+    static void AddComponentImmediate(Engine::Entity entity, T componentData)
     {
         if (ExistEntity(entity))
             ms_EntityMgr->Add(entity, std::move(componentData));
     }
 
     template <class T>
-    static void AddTagImmediate(Entity entity)
+    static void AddTagImmediate(Engine::Entity entity)
     {
         if (ExistEntity(entity) && !ms_EntityMgr->Has<T>(entity))
             ms_EntityMgr->Add<T>(entity);
     }
 
     template <class T>
-    static void RemoveTagImmediate(Entity entity)
+    static void RemoveTagImmediate(Engine::Entity entity)
     {
         RemoveComponentImmediate<T>(entity);
     }
 
     template <class T>
-    static void RemoveComponentImmediate(Entity entity)
+    static void RemoveComponentImmediate(Engine::Entity entity)
     {
         if (ExistEntity(entity) && ms_EntityMgr->Has<T>(entity))
             ms_EntityMgr->Remove<T>(entity);
     }
 
-    template <ComponentValue T>
-    static void SetComponentImmediate(Entity entity, T componentData)
+    template <Engine::ComponentValue T>
+    static void SetComponentImmediate(Engine::Entity entity, T componentData)
     {
         if (ExistEntity(entity))
             ms_EntityMgr->Set(entity, std::move(componentData));
     }
 
-    template <EnableableComponent T>
-    static void SetComponentEnabledImmediate(Entity entity, bool value)
+    template <Engine::EnableableComponent T>
+    static void SetComponentEnabledImmediate(Engine::Entity entity, bool value)
     {
         if (!ExistEntity(entity))
             return;
@@ -337,9 +340,9 @@ public:
         ms_EntityMgr->SetEnabled<T>(entity, value);
     }
 
-    static void SetPosition(Entity entity, const Vector3& position);
-    static void SetRotation(Entity entity, const Quaternion& rotation);
-    static void SetScale(Entity entity, float scale);
+    static void SetPosition(Engine::Entity entity, const Engine::Vector3& position);
+    static void SetRotation(Engine::Entity entity, const Engine::Quaternion& rotation);
+    static void SetScale(Engine::Entity entity, float scale);
 
     // Physics queries. They have the names, parameters and results of those of `CollisionCommonSystem`, and
     // forward to the world's service once their arguments can mean something: every distance, radius and
@@ -438,11 +441,11 @@ private:
             return true;
         else if constexpr (std::is_arithmetic_v<Arg>)
             return arg > 0;
-        else if constexpr (std::is_base_of_v<ActionBase, Arg>)
+        else if constexpr (std::is_base_of_v<Engine::ActionBase, Arg>)
             return static_cast<bool>(arg);
-        else if constexpr (std::is_same_v<Arg, ColliderBlob>)
+        else if constexpr (std::is_same_v<Arg, Engine::ColliderBlob>)
             return arg != nullptr;
-        else if constexpr (std::is_same_v<Arg, Vector3>)
+        else if constexpr (std::is_same_v<Arg, Engine::Vector3>)
             // The box size follows the two points of the sweep.
             return Family != QueryFamily::Cube || ++vectors != 3 || dot(arg, arg) >= 9.99999944e-11f ||
                    std::isnan(dot(arg, arg));
@@ -451,49 +454,51 @@ private:
     }
 
     static inline CollisionCommonSystem* ms_CollisionSys = nullptr;
-    static inline LifeToken ms_CollisionLife;
+    static inline Engine::LifeToken ms_CollisionLife;
 
     /// Created on the first request of a frame, released by the playback.
-    static const CommandBuffer& CmdBuffer();
+    static const Engine::CommandBuffer& CmdBuffer();
     static void DisposeCmdBuffer();
-    static bool ExistEntityImpl(const EntityManager& entityMgr, Entity entity)
+    static bool ExistEntityImpl(const Engine::EntityManager& entityMgr, Engine::Entity entity)
     {
         return entity && entityMgr.Exists(entity);
     }
 
     template <class T>
-    static void RecordAddIfMissing(Entity entity)
+    static void RecordAddIfMissing(Engine::Entity entity)
     {
         if (!ms_EntityMgr->Has<T>(entity))
             CmdBuffer().Add<T>(entity);
     }
 
     template <class T>
-    static void RecordRemoveIfPresent(Entity entity)
+    static void RecordRemoveIfPresent(Engine::Entity entity)
     {
         if (ms_EntityMgr->Has<T>(entity))
             CmdBuffer().Remove<T>(entity);
     }
 
     /// Skips a child that is gone together with its subtree.
-    static void WalkAll(Entity entity, FunctionRef<void(Entity)> action);
+    static void WalkAll(Engine::Entity entity, Engine::FunctionRef<void(Engine::Entity)> action);
 
     /// Every direct child is tried before any grandchild; a subtree only after its siblings failed.
-    static Entity FirstMatch(Entity entity, FunctionRef<bool(Entity)> matches);
+    static Engine::Entity FirstMatch(Engine::Entity entity,
+                                     Engine::FunctionRef<bool(Engine::Entity)> matches);
     template <class T>
-    static Entity FirstMatch(Entity entity)
+    static Engine::Entity FirstMatch(Engine::Entity entity)
     {
-        return FirstMatch(entity, [](Entity child) { return ms_EntityMgr->Has<T>(child); });
+        return FirstMatch(entity, [](Engine::Entity child) { return ms_EntityMgr->Has<T>(child); });
     }
 
     /// Calls `visit` with each entity of the unique-id query, its id and its position, in storage order,
     /// until it returns false.
-    static void ScanUniqueIDs(FunctionRef<bool(Entity, std::uint32_t, const Vector3&)> visit);
+    static void ScanUniqueIDs(
+        Engine::FunctionRef<bool(Engine::Entity, std::uint32_t, const Engine::Vector3&)> visit);
 
     static inline bool ms_Initialized = false;
-    static inline EntityManager* ms_EntityMgr = nullptr;
-    static inline std::optional<EntityQuery> ms_UniqueIDQuery;
-    static inline std::optional<CommandBuffer> ms_CmdBuffer;
+    static inline Engine::EntityManager* ms_EntityMgr = nullptr;
+    static inline std::optional<Engine::EntityQuery> ms_UniqueIDQuery;
+    static inline std::optional<Engine::CommandBuffer> ms_CmdBuffer;
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 #include "kernel/states/InstanceStateMachine.h"
 #include "kernel/states/StateArgs.h"
 
@@ -40,9 +39,9 @@ public:
     class Element
     {
     public:
-        Element(std::uint32_t uniqueID, Ref<SceneObject> obj);
-        Element(std::uint32_t uniqueID, Entity entity);
-        Element(std::uint32_t uniqueID, Entity entity, Ref<SceneObject> obj);
+        Element(std::uint32_t uniqueID, Engine::Ref<Engine::SceneObject> obj);
+        Element(std::uint32_t uniqueID, Engine::Entity entity);
+        Element(std::uint32_t uniqueID, Engine::Entity entity, Engine::Ref<Engine::SceneObject> obj);
 
         Element(const Element&) = delete;
         Element& operator=(const Element&) = delete;
@@ -51,9 +50,9 @@ public:
         /// The slot of the entity without its version; -1 for a scene object alone.
         std::int32_t GetEntityIndex() const { return m_EntityIndex; }
         InstanceMode GetMode() const { return m_Mode; }
-        Entity GetEntity() const { return m_Entity; }
-        const Ref<SceneObject>& GetObj() const { return m_Obj; }
-        const Ref<IdentifyStorer>& GetData() const { return m_Data; }
+        Engine::Entity GetEntity() const { return m_Entity; }
+        const Engine::Ref<Engine::SceneObject>& GetObj() const { return m_Obj; }
+        const Engine::Ref<IdentifyStorer>& GetData() const { return m_Data; }
         ElementMachine& GetMachine() { return *m_Machine; }
 
         bool IsEntity() const { return m_Mode == InstanceMode::Entity; }
@@ -82,9 +81,9 @@ public:
         std::uint32_t m_UniqueID = 0;
         std::int32_t m_EntityIndex = -1;
         InstanceMode m_Mode = InstanceMode::Entity;
-        Entity m_Entity;
-        Ref<SceneObject> m_Obj;
-        Ref<IdentifyStorer> m_Data;
+        Engine::Entity m_Entity;
+        Engine::Ref<Engine::SceneObject> m_Obj;
+        Engine::Ref<IdentifyStorer> m_Data;
         std::unique_ptr<ElementMachine> m_Machine;
     };
 
@@ -92,7 +91,7 @@ public:
     struct StateElement
     {
         std::string state;
-        std::vector<Value> args;
+        std::vector<Engine::Value> args;
     };
 
     ElementCommonManager() = delete;
@@ -107,11 +106,13 @@ public:
     /// These return the element registered for the id, which is the earlier one when the id was taken, or
     /// none for a missing entity or object. With `autoRelease`, a refused scene object is destroyed at the
     /// next timer tick.
-    static std::shared_ptr<Element> RegisterGameObject(std::uint32_t uniqueID, Ref<SceneObject> go,
+    static std::shared_ptr<Element> RegisterGameObject(std::uint32_t uniqueID,
+                                                       Engine::Ref<Engine::SceneObject> go,
                                                        bool autoRelease = true);
-    static std::shared_ptr<Element> RegisterEntity(std::uint32_t uniqueID, Entity entity,
+    static std::shared_ptr<Element> RegisterEntity(std::uint32_t uniqueID, Engine::Entity entity,
                                                    bool autoRelease = true);
-    static std::shared_ptr<Element> RegisterLink(std::uint32_t uniqueID, Entity entity, Ref<SceneObject> go,
+    static std::shared_ptr<Element> RegisterLink(std::uint32_t uniqueID, Engine::Entity entity,
+                                                 Engine::Ref<Engine::SceneObject> go,
                                                  bool autoRelease = true);
 
     /// Forgets the id only; the link of its entity index stays.
@@ -123,7 +124,7 @@ public:
     static bool ExistElement(std::uint32_t uniqueID);
 
     /// The object of the first link registered for the entity's index, whatever its version.
-    static Ref<SceneObject> GetLinkObj(Entity entity);
+    static Engine::Ref<Engine::SceneObject> GetLinkObj(Engine::Entity entity);
 
     /// False when the id has no element; the change then waits for it, replacing an earlier one.
     static bool ChangeElementState(std::uint32_t uniqueID, const std::string& stateName, StateArgs args = {});
@@ -134,7 +135,7 @@ public:
     static void DataSignature(std::uint32_t uniqueID, std::int32_t tag = -1, std::uint32_t verifyID = 0);
 
     /// "Link_<entity index>_<object name>".
-    static std::string LinkName(Entity entity, const Ref<SceneObject>& obj);
+    static std::string LinkName(Engine::Entity entity, const Engine::Ref<Engine::SceneObject>& obj);
 
 private:
     static void OnChangeElementState(std::uint32_t uniqueID, std::string stateName);
@@ -145,7 +146,7 @@ private:
 struct EntityElement
 {
     std::uint32_t uniqueID = 0;
-    Entity entity;
+    Engine::Entity entity;
 
     static const EntityElement ms_Null;
     static const EntityElement& Null() { return ms_Null; }

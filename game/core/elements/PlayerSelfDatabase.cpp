@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 Vector3 PlayerSelfDatabase::Position()
 {
     // The default matrix is the identity, whose translation is zero.

@@ -3,7 +3,6 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
 #include "game/ground/InfluenceComponents.h"
-#include "kernel/Kernel.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <cstdint>
@@ -25,10 +24,10 @@ public:
     static std::uint32_t UniqueID() { return ms_UniqueID; }
     static std::int32_t Exp() { return ms_Exp; }
     static std::int32_t Level() { return ms_Level; }
-    static Entity GetEntity() { return ms_Entity; }
+    static Engine::Entity GetEntity() { return ms_Entity; }
 
     /// The player entity's world position; zero without an entity or its world matrix.
-    static Vector3 Position();
+    static Engine::Vector3 Position();
 
     static void Initialize() {}
 
@@ -49,7 +48,7 @@ public:
     static void SyncInfluence(std::uint8_t influence) { ms_Influence = influence; }
     static void SyncUserID(std::uint32_t userID) { ms_UserID = userID; }
     static void SyncUniqueID(std::uint32_t uniqueID) { ms_UniqueID = uniqueID; }
-    static void SyncEntity(Entity entity) { ms_Entity = entity; }
+    static void SyncEntity(Engine::Entity entity) { ms_Entity = entity; }
 
     /// The player entity's component, or the all-zero value.
     template <class T>
@@ -71,7 +70,7 @@ private:
     static inline std::uint32_t ms_UniqueID = 0;
     static inline std::int32_t ms_Exp = 0;
     static inline std::int32_t ms_Level = 1;
-    static inline Entity ms_Entity;
+    static inline Engine::Entity ms_Entity;
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -80,7 +79,7 @@ public:
     StatesManager() = delete;
 
     /// Both command tags, switched off, and a pending change to `stateID`.
-    static void Born(const CommandBuffer& commands, Entity entity, std::int32_t stateID)
+    static void Born(const Engine::CommandBuffer& commands, Engine::Entity entity, std::int32_t stateID)
     {
         commands.Add<StateCommandChangeTag>(entity);
         commands.Add<StateCommandRevertTag>(entity);
@@ -90,7 +89,7 @@ public:
     }
 
     /// Switches both command tags off through the facade, at its next playback.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 } // namespace Orvane

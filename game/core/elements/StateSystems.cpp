@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void StatesManager::Reset(Entity entity)
 {
     EntityCommonSystem::SetComponentEnabled<StateCommandChangeTag>(entity, false);

@@ -6,14 +6,13 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Turns the command tags into requests, first in the AI group. Both tags in one frame cancel each other;
 /// the tags are switched off when the simulation's closing buffer plays back.
-class StateCommandSystem final : public System
+class StateCommandSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = AISystemGroup;
@@ -23,15 +22,17 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<StateCommandChangeTag, StateCommandRevertTag, Without<RemoveTag>> m_Filter{*this};
-    Query<StateCommandChangeTag, StateControlComponent, Without<RemoveTag, StateCommandRevertTag>> m_Change{
-        *this};
-    Query<StateCommandRevertTag, StateControlComponent, Without<RemoveTag, StateCommandChangeTag>> m_Revert{
-        *this};
+    Engine::Query<StateCommandChangeTag, StateCommandRevertTag, Engine::Without<RemoveTag>> m_Filter{*this};
+    Engine::Query<StateCommandChangeTag, StateControlComponent,
+                  Engine::Without<RemoveTag, StateCommandRevertTag>>
+        m_Change{*this};
+    Engine::Query<StateCommandRevertTag, StateControlComponent,
+                  Engine::Without<RemoveTag, StateCommandChangeTag>>
+        m_Revert{*this};
 };
 
 /// Clears the mark of a transition that finished in this frame, in the last group.
-class StateControlSystem final : public System
+class StateControlSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -39,11 +40,11 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<StateControlComponent, Without<RemoveTag>> m_Control{*this, Required};
+    Engine::Query<StateControlComponent, Engine::Without<RemoveTag>> m_Control{*this, Engine::Required};
 };
 
 /// Shows each entity's current and next state as a debug text; the game flow creates it in the debug group.
-class StateDebugSystem final : public System
+class StateDebugSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DebugLogicGroup;
@@ -53,7 +54,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<LocalToWorld, UniqueIDComponent, StateControlComponent, Without<RemoveTag>> m_Debug{*this};
+    Engine::Query<Engine::LocalToWorld, UniqueIDComponent, StateControlComponent, Engine::Without<RemoveTag>>
+        m_Debug{*this};
 };
 
 } // namespace Orvane

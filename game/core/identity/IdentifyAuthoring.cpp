@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void IdentifyBaker::Bake(const IdentifyAuthoring& authoring)
 {
     const Entity entity = GetEntity(TransformUsage::Dynamic);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ecs/Baker.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -9,7 +8,7 @@ namespace Orvane
 {
 
 /// Gives the entity of an authored object its ids.
-class IdentifyAuthoring final : public Component
+class IdentifyAuthoring final : public Engine::Component
 {
 public:
     /// Below 0: no `TagIDComponent`.
@@ -18,15 +17,15 @@ public:
     std::uint32_t verifyID = 0;
 
 private:
-    ORVANE_TYPE(IdentifyAuthoring, Component, tagID, uniqueID, verifyID)
+    ORVANE_TYPE(IdentifyAuthoring, Engine::Component, tagID, uniqueID, verifyID)
 };
 
 /// Makes the authored object a dynamic entity with its unique, verify and player ids.
-class IdentifyBaker final : public Baker<IdentifyAuthoring>
+class IdentifyBaker final : public Engine::Baker<IdentifyAuthoring>
 {
     void Bake(const IdentifyAuthoring& authoring) override;
 
-    ORVANE_TYPE(IdentifyBaker, BakerBase)
+    ORVANE_TYPE(IdentifyBaker, Engine::BakerBase)
 };
 
 } // namespace Orvane

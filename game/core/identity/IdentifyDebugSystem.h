@@ -7,7 +7,6 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -15,7 +14,7 @@ namespace Orvane
 /// Labels every entity that has a unique id with that id at its world position, for debugging; effects,
 /// bullets and entities being removed are left out. It belongs to the debug group, but only the game-logic
 /// module adds it.
-class IdentifyDebugSystem final : public System
+class IdentifyDebugSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DebugLogicGroup;
@@ -27,7 +26,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const LocalToWorld, const UniqueIDComponent, Without<RemoveTag>, Absent<EffectTag, BulletTag>>
+    Engine::Query<const Engine::LocalToWorld, const UniqueIDComponent, Engine::Without<RemoveTag>,
+                  Engine::Absent<EffectTag, BulletTag>>
         m_Query{*this};
 };
 

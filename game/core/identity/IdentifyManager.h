@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -21,7 +20,7 @@ public:
     {
         std::uint32_t uniqueID = 0;
         std::int32_t classifyID = -1;
-        Entity entity;
+        Engine::Entity entity;
 
         static const Identify Null;
 
@@ -36,7 +35,7 @@ public:
 
     IdentifyManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, std::int32_t classifyID);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, std::int32_t classifyID);
 
     static void Reset();
     static void SetIntNext(std::int32_t origin);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -9,7 +8,7 @@ namespace Orvane
 {
 
 /// The identity of a scene object as the element registry sees it; the registry fills it.
-class IdentifyStorer final : public Component
+class IdentifyStorer final : public Engine::Component
 {
 public:
     std::int32_t Tag() const { return m_Tag; }
@@ -35,7 +34,7 @@ private:
     std::uint32_t m_UniqueID = 0;
     std::uint32_t m_VerifyID = 0;
 
-    ORVANE_TYPE(IdentifyStorer, Component, m_Tag, m_UniqueID, m_VerifyID)
+    ORVANE_TYPE(IdentifyStorer, Engine::Component, m_Tag, m_UniqueID, m_VerifyID)
 };
 
 } // namespace Orvane

@@ -3,7 +3,6 @@
 #include "engine/ecs/System.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -11,7 +10,7 @@ namespace Orvane
 /// Keeps the two per-world id counters of `IDGeneratorComponent` on the static entity. Does no work per
 /// frame; `IdentifyManager` calls it. Without the counter component the reads give 0 and the changes do
 /// nothing.
-class IdentifySystem final : public System
+class IdentifySystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;

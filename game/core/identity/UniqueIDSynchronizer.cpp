@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UniqueIDSynchronizer::OnCreate()
 {
     if (m_Identify == 0)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -10,7 +9,7 @@ namespace Orvane
 
 /// Registers its scene object in the element registry under `m_Identify` from its creation to its
 /// destruction. An id of 0 registers nothing.
-class UniqueIDSynchronizer final : public Component
+class UniqueIDSynchronizer final : public Engine::Component
 {
 public:
     /// After creation this does not register the object again under the new id.
@@ -26,7 +25,7 @@ private:
 
     std::uint32_t m_Identify = 0;
 
-    ORVANE_TYPE(UniqueIDSynchronizer, Component, m_Identify)
+    ORVANE_TYPE(UniqueIDSynchronizer, Engine::Component, m_Identify)
 };
 
 } // namespace Orvane

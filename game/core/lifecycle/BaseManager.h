@@ -7,7 +7,6 @@
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/LifecycleTags.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,21 +19,25 @@ public:
     BaseManager() = delete;
 
     /// `BaseTag` and a switched-off `RemoveTag`; no transform.
-    static void Born(Engine::EntityWriterRef writer, Entity entity)
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity)
     {
         BornTag(writer, entity);
         ReleaseManager::Born(writer, entity);
     }
 
-    static void BornTag(Engine::EntityWriterRef writer, Entity entity) { writer.Add<BaseTag>(entity); }
+    static void BornTag(Engine::EntityWriterRef writer, Engine::Entity entity)
+    {
+        writer.Add<BaseTag>(entity);
+    }
 
     /// The local transform and a world matrix that is valid before any transform update.
-    static void BornTransform(Engine::EntityWriterRef writer, Entity entity, const Vector3& position,
-                              const Quaternion& rotation, float scale)
+    static void BornTransform(Engine::EntityWriterRef writer, Engine::Entity entity,
+                              const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                              float scale)
     {
-        const LocalTransform local{position, rotation, scale};
+        const Engine::LocalTransform local{position, rotation, scale};
         writer.Add(entity, local);
-        writer.Add(entity, LocalToWorld{local.ToMatrix()});
+        writer.Add(entity, Engine::LocalToWorld{local.ToMatrix()});
     }
 };
 
@@ -46,7 +49,7 @@ public:
 
     /// Marks the entity being baked as removed from the start: an added `RemoveTag` is switched on.
     template <class T>
-    static void DestroyEntity(Baker<T>& baker, Entity entity)
+    static void DestroyEntity(Engine::Baker<T>& baker, Engine::Entity entity)
     {
         baker.Entities().template Add<RemoveTag>(entity);
     }

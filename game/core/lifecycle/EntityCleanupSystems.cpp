@@ -5,6 +5,8 @@ namespace Orvane
 
 using namespace Engine;
 
+using namespace Engine;
+
 void EntityAddCleanupSystem::OnCreate()
 {
     for (const CleanupPairs::Pair& pair : CleanupPairs::All())

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Last in `LateSystemGroup`: destroys every entity that has `ReleaseTag`, at once.
-class EntityReleaseSystem final : public System
+class EntityReleaseSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LateSystemGroup;
@@ -20,12 +18,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<Any<ReleaseTag>> m_Query{*this, Required};
+    Engine::Query<Engine::Any<ReleaseTag>> m_Query{*this, Engine::Required};
 };
 
 /// Ages the entities that have a lifetime and releases those whose time is up, at the end of the simulation.
 /// Nothing ages in a frame whose time step is not above 0, nor once its `RemoveTag` is on.
-class EntityLiveSystem final : public System
+class EntityLiveSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -45,22 +43,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<TimeLiveComponent, Without<RemoveTag>> m_Query{*this, Required};
-};
-
-/// What an entity needs at birth for the end of its life. Each operation records into a command buffer or
-/// changes the entity at once.
-class ReleaseManager
-{
-public:
-    /// Gives it `RemoveTag`, switched off.
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
-
-    /// Gives it a lifetime of `duration` seconds, when that is above 0.
-    static void BornLive(Engine::EntityWriterRef writer, Entity entity, float duration);
-
-    /// Gives a flock member the time it has left.
-    static void BornOver(Engine::EntityWriterRef writer, Entity entity, float overTime);
+    Engine::Query<TimeLiveComponent, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

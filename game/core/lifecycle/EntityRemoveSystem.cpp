@@ -13,6 +13,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::optional<CommandBuffer> EntityRemoveSystem::ms_CmdBuffer;
 EntityManager* EntityRemoveSystem::ms_EntityMgr = nullptr;
 Entity EntityRemoveManager::ms_Entity;

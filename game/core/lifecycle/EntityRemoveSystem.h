@@ -6,7 +6,6 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 #include <span>
@@ -17,7 +16,7 @@ namespace Orvane
 /// Last in the simulation: plays back the removals that `EntityRemoveManager` queued, and gives every
 /// entity whose `RemoveTag` is on, and everything below it, the `ReleaseTag` that destroys it later in the
 /// frame. It runs while any entity has `RemoveTag`, switched on or off.
-class EntityRemoveSystem final : public System
+class EntityRemoveSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -25,41 +24,43 @@ public:
     EntityRemoveSystem();
 
     /// The shared buffer of queued removals, made when there is none. For the main thread.
-    static CommandBuffer CmdBuffer();
+    static Engine::CommandBuffer CmdBuffer();
 
     /// Plays the shared buffer back and forgets it, when it holds anything.
-    static void PlaybackCmdBuffer(EntityManager& entities);
+    static void PlaybackCmdBuffer(Engine::EntityManager& entities);
 
-    static void RemoveEntity(Entity entity);
-    static void RemoveEntities(std::span<const Entity> entities);
+    static void RemoveEntity(Engine::Entity entity);
+    static void RemoveEntities(std::span<const Engine::Entity> entities);
 
     /// Destroys at once every entity that matches, without the removal steps.
-    static void DestroyEntities(const QueryDescription& description);
+    static void DestroyEntities(const Engine::QueryDescription& description);
 
     /// Records `ReleaseTag` for the entity, after its children, depth first.
-    static void AddRelease(Entity entity, const Lookup<const Child>& children, const CommandBuffer& commands);
+    static void AddRelease(Engine::Entity entity, const Engine::Lookup<const Engine::Child>& children,
+                           const Engine::CommandBuffer& commands);
 
     /// Records the releases of this frame's removals into `commands` instead of a buffer of its own.
-    void HandleRemove(const CommandBuffer& commands);
+    void HandleRemove(const Engine::CommandBuffer& commands);
 
 private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
-    static std::optional<CommandBuffer> ms_CmdBuffer;
-    static EntityManager* ms_EntityMgr;
+    static std::optional<Engine::CommandBuffer> ms_CmdBuffer;
+    static Engine::EntityManager* ms_EntityMgr;
 
-    Query<RemoveTag, Without<ReleaseTag>> m_RemoveQuery{*this};
-    Query<UniqueIDComponent, Any<RemoveTag>, Without<ReleaseTag>> m_TextQuery{*this};
-    Query<AddressReleaseTag, Any<RemoveTag>, Without<ReleaseTag>> m_AddressQuery{*this};
-    Lookup<const Child> m_Children{Entities()};
+    Engine::Query<RemoveTag, Engine::Without<ReleaseTag>> m_RemoveQuery{*this};
+    Engine::Query<UniqueIDComponent, Engine::Any<RemoveTag>, Engine::Without<ReleaseTag>> m_TextQuery{*this};
+    Engine::Query<AddressReleaseTag, Engine::Any<RemoveTag>, Engine::Without<ReleaseTag>> m_AddressQuery{
+        *this};
+    Engine::Lookup<const Engine::Child> m_Children{Entities()};
 };
 
 /// Drains the remove mailbox: switches `RemoveTag` on for the live entity of each queued unique id, at the
 /// end of the simulation. Ids that no entity has, or whose entity is dying, are dropped. The game-logic
 /// module creates it.
-class EntityUniqueIDRemoveSystem final : public System
+class EntityUniqueIDRemoveSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -69,8 +70,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<UniqueIDComponent, Without<RemoveTag, DieTag>> m_UniqueIDQuery{*this, Required};
-    Query<RemoveBufElement> m_RemoveQuery{*this, Required};
+    Engine::Query<UniqueIDComponent, Engine::Without<RemoveTag, DieTag>> m_UniqueIDQuery{*this,
+                                                                                         Engine::Required};
+    Engine::Query<RemoveBufElement> m_RemoveQuery{*this, Engine::Required};
 };
 
 /// Removal requests. By entity, a removal ends in the frame of the request when it is made before the end of
@@ -80,27 +82,27 @@ class EntityRemoveManager
 {
 public:
     /// Makes the remove mailbox entity unless one exists.
-    static void Initialize(EntityManager& entities);
+    static void Initialize(Engine::EntityManager& entities);
 
     /// Destroys the remove mailbox entity, if it still exists.
-    static void Exit(EntityManager& entities);
+    static void Exit(Engine::EntityManager& entities);
 
     /// The entity must have `RemoveTag`, as everything born through the common born operation has.
-    static void Remove(Entity entity);
-    static void Remove(std::span<const Entity> entities);
+    static void Remove(Engine::Entity entity);
+    static void Remove(std::span<const Engine::Entity> entities);
     static void Remove(std::uint32_t uniqueID);
     static void Remove(std::span<const std::uint32_t> uniqueIDs);
 
     /// Destroys at once every entity that matches.
-    static void Release(const QueryDescription& description);
+    static void Release(const Engine::QueryDescription& description);
 
     /// The remove mailbox entity, or null.
-    static Entity MailboxEntity() { return ms_Entity; }
+    static Engine::Entity MailboxEntity() { return ms_Entity; }
 
 private:
     static bool HasMailbox();
 
-    static Entity ms_Entity;
+    static Engine::Entity ms_Entity;
 };
 
 } // namespace Orvane

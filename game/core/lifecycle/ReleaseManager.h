@@ -1,26 +1,25 @@
 #pragma once
 
-#include "engine/ecs/CommandBuffer.h"
-#include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/ground/LifecycleTags.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
-/// What the end of a new entity's life needs.
+/// What an entity needs at birth for the end of its life. Each operation records into a command buffer or
+/// changes the entity at once; the entity-manager forms belong on the main thread.
 class ReleaseManager
 {
 public:
     ReleaseManager() = delete;
 
-    /// `RemoveTag`, switched off; the removal path only switches it on.
-    static void Born(Engine::EntityWriterRef writer, Entity entity)
-    {
-        writer.Add<RemoveTag>(entity);
-        writer.SetEnabled<RemoveTag>(entity, false);
-    }
+    /// Gives it `RemoveTag`, switched off; the removal path only switches it on.
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
+
+    /// Gives it a lifetime of `duration` seconds, when that is above 0.
+    static void BornLive(Engine::EntityWriterRef writer, Engine::Entity entity, float duration);
+
+    /// Gives a flock member the time it has left.
+    static void BornOver(Engine::EntityWriterRef writer, Engine::Entity entity, float overTime);
 };
 
 } // namespace Orvane

@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 EntityManager* SceneRefreshSystem::ms_EntityMgr = nullptr;
 std::optional<EntityQuery> SceneRefreshSystem::ms_Query;
 

@@ -3,7 +3,6 @@
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -22,7 +21,7 @@ struct SceneSwitchDontDestroyTag
 };
 
 /// First in `LateSystemGroup`: destroys the game entities of the scene while a clear is requested.
-class SceneClearAllSystem final : public System
+class SceneClearAllSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LateSystemGroup;
@@ -33,12 +32,12 @@ private:
     void OnCreate() override { Require<SceneClearAllTag>(); }
     void OnUpdate() override;
 
-    Query<BaseTag, Absent<SceneSwitchDontDestroyTag>> m_Query{*this};
+    Engine::Query<BaseTag, Engine::Absent<SceneSwitchDontDestroyTag>> m_Query{*this};
 };
 
 /// Lends its world to the scene clears of `SceneRefreshManager`. Before it is created and after it is
 /// destroyed the clears destroy nothing.
-class SceneRefreshSystem final : public System
+class SceneRefreshSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LateSystemGroup;
@@ -53,8 +52,8 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
 
-    static EntityManager* ms_EntityMgr;
-    static std::optional<EntityQuery> ms_Query;
+    static Engine::EntityManager* ms_EntityMgr;
+    static std::optional<Engine::EntityQuery> ms_Query;
 };
 
 } // namespace Orvane

@@ -11,6 +11,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

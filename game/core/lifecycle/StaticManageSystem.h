@@ -3,7 +3,6 @@
 #include "engine/ecs/System.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -11,29 +10,29 @@ namespace Orvane
 /// Makes the world's singleton entities when it is created: the static entity, which carries the
 /// world-global components and most mailbox buffers, unless it exists, the effect and bullet mailbox
 /// entities with it, and the send mailbox entity unless one survived a scene clear.
-class StaticManageSystem final : public System
+class StaticManageSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
 
     /// The static entity, made with all its components zero and its buffers empty.
-    static Entity CreateStaticEntity(EntityManager& entities);
+    static Engine::Entity CreateStaticEntity(Engine::EntityManager& entities);
 
     /// The effect and bullet mailbox entities, in that order.
-    static std::pair<Entity, Entity> CreateMailboxEntities(EntityManager& entities);
+    static std::pair<Engine::Entity, Engine::Entity> CreateMailboxEntities(Engine::EntityManager& entities);
 
     /// The send mailbox entity, which a scene clear leaves alone; null when one exists already.
-    static Entity CreateSendEntity(EntityManager& entities);
+    static Engine::Entity CreateSendEntity(Engine::EntityManager& entities);
 
 private:
     void OnCreate() override;
 
-    Query<StaticParamComponent> m_Query{*this, Required};
+    Engine::Query<StaticParamComponent> m_Query{*this, Engine::Required};
 };
 
 /// Refreshes the world parameters of each frame once the world is initialised, and reads and adjusts them
 /// for its callers, which reach it through `EntityWorldManager::TryGetSystem`.
-class StaticParamSystem final : public System
+class StaticParamSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -51,12 +50,12 @@ public:
     void AdjustAxis(AxisPair axis);
 
     /// Keeps the last direction that is not the zero vector.
-    void InformSteer(const Vector3& direction);
+    void InformSteer(const Engine::Vector3& direction);
 
 private:
     void OnUpdate() override;
 
-    Query<StaticParamComponent> m_Query{*this, Required};
+    Engine::Query<StaticParamComponent> m_Query{*this, Engine::Required};
 };
 
 /// The operations of `StaticParamSystem` for code that holds no system. Before the world is initialised,
@@ -72,7 +71,7 @@ public:
     static void AdjustIgnoreLayer(bool ignoreLayer);
     static void AdjustPlayerSkill(bool playerSkill);
     static void AdjustAxis(AxisPair axis);
-    static void InformSteer(Vector3 direction);
+    static void InformSteer(Engine::Vector3 direction);
 };
 
 } // namespace Orvane

@@ -11,6 +11,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 const CollisionCommonSystem::Result CollisionCommonSystem::Result::Null{};
 
 bool CollisionCommonSystem::Result::Equals(const Result& other) const

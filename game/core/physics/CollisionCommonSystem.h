@@ -6,7 +6,6 @@
 #include "engine/math/Ray.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 #include "kernel/core/math/RandomUtils.h"
 
 #include <cmath>
@@ -31,7 +30,7 @@ namespace Orvane
 /// lets it pass. It does nothing per frame; `LastSystemGroup` makes it with the world, and whoever needs it
 /// gets or creates it. On a miss the Result families report the middle of the sweep with the null entity, the
 /// ray and collider casts a hit that is all zero but for the end point.
-class CollisionCommonSystem final : public System
+class CollisionCommonSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -39,9 +38,9 @@ public:
     /// What a Result family reports of a hit.
     struct Result
     {
-        Entity entity;
-        Vector3 position{0.0f};
-        Vector3 normal{0.0f};
+        Engine::Entity entity;
+        Engine::Vector3 position{0.0f};
+        Engine::Vector3 normal{0.0f};
 
         static const Result Null;
 
@@ -52,12 +51,12 @@ public:
         std::int32_t Hash() const;
     };
 
-    using SingleQueryCallback = Action<bool, Result>;
-    using MultiQueryCallback = Action<bool, std::vector<Result>>;
-    using RaycastSingleCallback = Action<bool, RaycastHit>;
-    using RaycastMultiCallback = Action<bool, std::vector<RaycastHit>>;
-    using ColliderCastSingleCallback = Action<bool, ColliderCastHit>;
-    using ColliderCastMultiCallback = Action<bool, std::vector<ColliderCastHit>>;
+    using SingleQueryCallback = Engine::Action<bool, Result>;
+    using MultiQueryCallback = Engine::Action<bool, std::vector<Result>>;
+    using RaycastSingleCallback = Engine::Action<bool, Engine::RaycastHit>;
+    using RaycastMultiCallback = Engine::Action<bool, std::vector<Engine::RaycastHit>>;
+    using ColliderCastSingleCallback = Engine::Action<bool, Engine::ColliderCastHit>;
+    using ColliderCastMultiCallback = Engine::Action<bool, std::vector<Engine::ColliderCastHit>>;
 
     /// One cast into a physics world. In all-hits mode every hit is appended in the world's order; otherwise
     /// the closest, if there is one. The two distance jobs serve callers that build distance queries of their
@@ -68,7 +67,7 @@ public:
         bool collectAllHits = false;
         Input input;
         std::vector<typename Input::Hit>* hits = nullptr;
-        const PhysicsWorld* physicsWorld = nullptr;
+        const Engine::PhysicsWorld* physicsWorld = nullptr;
 
         void Execute() const
         {
@@ -78,23 +77,26 @@ public:
                 hits->push_back(*closest);
         }
     };
-    using RaycastJob = QueryJob<RaycastInput>;
-    using ColliderCastJob = QueryJob<ColliderCastInput>;
-    using PointDistanceJob = QueryJob<PointDistanceInput>;
-    using ColliderDistanceJob = QueryJob<ColliderDistanceInput>;
+    using RaycastJob = QueryJob<Engine::RaycastInput>;
+    using ColliderCastJob = QueryJob<Engine::ColliderCastInput>;
+    using PointDistanceJob = QueryJob<Engine::PointDistanceInput>;
+    using ColliderDistanceJob = QueryJob<Engine::ColliderDistanceInput>;
 
     /// Presence decides for the any- and all-sets; only a switched-on component of the none-set excludes.
-    bool IsSatisfy(Entity entity, const QueryDescription& desc) const;
+    bool IsSatisfy(Engine::Entity entity, const Engine::QueryDescription& desc) const;
 
-    static Vector3 MiddlePosition(const Vector3& start, const Vector3& end) { return (start + end) * 0.5f; }
-    static Result DefaultData(const Vector3& start, const Vector3& end)
+    static Engine::Vector3 MiddlePosition(const Engine::Vector3& start, const Engine::Vector3& end)
     {
-        return {Entity(), MiddlePosition(start, end), Vector3(0.0f)};
+        return (start + end) * 0.5f;
+    }
+    static Result DefaultData(const Engine::Vector3& start, const Engine::Vector3& end)
+    {
+        return {Engine::Entity(), MiddlePosition(start, end), Engine::Vector3(0.0f)};
     }
 
     /// The hit nearest to the middle of `start` and `end`; the earlier of equals. Element 0 is taken without
     /// the viewport test. Throws `std::invalid_argument` for an empty array.
-    static Result FindClosestResult(const Vector3& start, const Vector3& end,
+    static Result FindClosestResult(const Engine::Vector3& start, const Engine::Vector3& end,
                                     const std::vector<Result>& results, bool withinViewport);
 
     /// At most `number` of the hits: distinct ones at random when more than five beyond that were found, else
@@ -103,28 +105,32 @@ public:
     template <class Hit>
     static std::vector<Result> GetMultiHitResult(int number, const std::vector<Hit>& hits);
     template <class Hit>
-    static std::vector<Result> GetMultiHitResult(int number, Entity firstEntity, const Vector3& firstPos,
+    static std::vector<Result> GetMultiHitResult(int number, Engine::Entity firstEntity,
+                                                 const Engine::Vector3& firstPos,
                                                  const std::vector<Hit>& hits);
-    static std::vector<ColliderCastHit> GetMultiColliderHitResult(int number,
-                                                                  const std::vector<ColliderCastHit>& hits);
+    static std::vector<Engine::ColliderCastHit> GetMultiColliderHitResult(
+        int number, const std::vector<Engine::ColliderCastHit>& hits);
 
     /// One remaining hit: the last for a ray, one at random for the others.
-    static RaycastHit GetSingleRaycastHit(const std::vector<RaycastHit>& hits) { return hits.back(); }
-    static ColliderCastHit GetSingleColliderCastHit(const std::vector<ColliderCastHit>& hits);
+    static Engine::RaycastHit GetSingleRaycastHit(const std::vector<Engine::RaycastHit>& hits)
+    {
+        return hits.back();
+    }
+    static Engine::ColliderCastHit GetSingleColliderCastHit(const std::vector<Engine::ColliderCastHit>& hits);
     template <class Hit>
     static Result GetSingleHitResult(const std::vector<Hit>& hits);
 
     /// Drops the hits that never count, keeping the order of the rest.
     template <class Hit>
-    void RemoveInvalid(std::vector<Hit>& hits, Entity self, bool withinViewport) const;
+    void RemoveInvalid(std::vector<Hit>& hits, Engine::Entity self, bool withinViewport) const;
     template <class Hit>
     void RemoveInvalid(std::vector<Hit>& hits, bool withinViewport) const
     {
-        RemoveInvalid(hits, Entity(), withinViewport);
+        RemoveInvalid(hits, Engine::Entity(), withinViewport);
     }
 
     template <class Hit>
-    void RemoveByDesc(std::vector<Hit>& hits, const QueryDescription& desc) const
+    void RemoveByDesc(std::vector<Hit>& hits, const Engine::QueryDescription& desc) const
     {
         std::erase_if(hits, [&](const Hit& hit) { return !IsSatisfy(hit.entity, desc); });
     }
@@ -157,95 +163,106 @@ public:
     // returning form, look at the closest hit only; the others collect every hit and report the last that
     // remains.
 
-    void RaycastSingleQuery(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                            bool withinViewport = false, const CollisionFilter& filter = {}) const
+    void RaycastSingleQuery(const Engine::Ray& ray, float distance, const RaycastSingleCallback& callback,
+                            bool withinViewport = false, const Engine::CollisionFilter& filter = {}) const
     {
         RaycastSingle(NoFilter{}, true, ray, distance, callback, withinViewport, filter);
     }
-    RaycastHit RaycastSingleQuery(const Ray& ray, float distance, bool withinViewport = false,
-                                  const CollisionFilter& filter = {}) const
+    Engine::RaycastHit RaycastSingleQuery(const Engine::Ray& ray, float distance, bool withinViewport = false,
+                                          const Engine::CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(NoFilter{}, true, ray, distance, withinViewport, filter);
     }
-    void RaycastMultiQuery(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                           bool withinViewport = false, const CollisionFilter& filter = {}) const
+    void RaycastMultiQuery(const Engine::Ray& ray, float distance, const RaycastMultiCallback& callback,
+                           bool withinViewport = false, const Engine::CollisionFilter& filter = {}) const
     {
         RaycastMulti(NoFilter{}, ray, distance, callback, withinViewport, filter);
     }
 
-    void RaycastSingleQueryByDesc(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                                  const QueryDescription& queryDesc, bool withinViewport = false,
-                                  const CollisionFilter& filter = {}) const
+    void RaycastSingleQueryByDesc(const Engine::Ray& ray, float distance,
+                                  const RaycastSingleCallback& callback,
+                                  const Engine::QueryDescription& queryDesc, bool withinViewport = false,
+                                  const Engine::CollisionFilter& filter = {}) const
     {
         RaycastSingle(DescFilter{queryDesc}, false, ray, distance, callback, withinViewport, filter);
     }
-    RaycastHit RaycastSingleQueryByDesc(const Ray& ray, float distance, const QueryDescription& queryDesc,
-                                        bool withinViewport = false, const CollisionFilter& filter = {}) const
+    Engine::RaycastHit RaycastSingleQueryByDesc(const Engine::Ray& ray, float distance,
+                                                const Engine::QueryDescription& queryDesc,
+                                                bool withinViewport = false,
+                                                const Engine::CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(DescFilter{queryDesc}, false, ray, distance, withinViewport, filter);
     }
-    void RaycastMultiQueryByDesc(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                                 const QueryDescription& queryDesc, bool withinViewport = false,
-                                 const CollisionFilter& filter = {}) const
+    void RaycastMultiQueryByDesc(const Engine::Ray& ray, float distance, const RaycastMultiCallback& callback,
+                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false,
+                                 const Engine::CollisionFilter& filter = {}) const
     {
         RaycastMulti(DescFilter{queryDesc}, ray, distance, callback, withinViewport, filter);
     }
 
     template <class T>
-    void RaycastSingleQueryAndExist(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                                    bool withinViewport = false, const CollisionFilter& filter = {}) const
+    void RaycastSingleQueryAndExist(const Engine::Ray& ray, float distance,
+                                    const RaycastSingleCallback& callback, bool withinViewport = false,
+                                    const Engine::CollisionFilter& filter = {}) const
     {
         RaycastSingle(ExistFilter<T>{}, false, ray, distance, callback, withinViewport, filter);
     }
     template <class T>
-    RaycastHit RaycastSingleQueryAndExist(const Ray& ray, float distance, bool withinViewport = false,
-                                          const CollisionFilter& filter = {}) const
+    Engine::RaycastHit RaycastSingleQueryAndExist(const Engine::Ray& ray, float distance,
+                                                  bool withinViewport = false,
+                                                  const Engine::CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(ExistFilter<T>{}, false, ray, distance, withinViewport, filter);
     }
     template <class T>
-    void RaycastMultiQueryAndExist(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                                   bool withinViewport = false, const CollisionFilter& filter = {}) const
+    void RaycastMultiQueryAndExist(const Engine::Ray& ray, float distance,
+                                   const RaycastMultiCallback& callback, bool withinViewport = false,
+                                   const Engine::CollisionFilter& filter = {}) const
     {
         RaycastMulti(ExistFilter<T>{}, ray, distance, callback, withinViewport, filter);
     }
 
     template <class T>
-    void RaycastSingleQueryNonexist(const Ray& ray, float distance, const RaycastSingleCallback& callback,
-                                    bool withinViewport = false, const CollisionFilter& filter = {}) const
+    void RaycastSingleQueryNonexist(const Engine::Ray& ray, float distance,
+                                    const RaycastSingleCallback& callback, bool withinViewport = false,
+                                    const Engine::CollisionFilter& filter = {}) const
     {
         RaycastSingle(NonexistFilter<T>{}, false, ray, distance, callback, withinViewport, filter);
     }
     template <class T>
-    RaycastHit RaycastSingleQueryNonexist(const Ray& ray, float distance, bool withinViewport = false,
-                                          const CollisionFilter& filter = {}) const
+    Engine::RaycastHit RaycastSingleQueryNonexist(const Engine::Ray& ray, float distance,
+                                                  bool withinViewport = false,
+                                                  const Engine::CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(NonexistFilter<T>{}, false, ray, distance, withinViewport, filter);
     }
     template <class T>
-    void RaycastMultiQueryNonexist(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                                   bool withinViewport = false, const CollisionFilter& filter = {}) const
+    void RaycastMultiQueryNonexist(const Engine::Ray& ray, float distance,
+                                   const RaycastMultiCallback& callback, bool withinViewport = false,
+                                   const Engine::CollisionFilter& filter = {}) const
     {
         RaycastMulti(NonexistFilter<T>{}, ray, distance, callback, withinViewport, filter);
     }
 
     template <class T, class No>
-    void RaycastSingleQueryExistNonexist(const Ray& ray, float distance,
+    void RaycastSingleQueryExistNonexist(const Engine::Ray& ray, float distance,
                                          const RaycastSingleCallback& callback, bool withinViewport = false,
-                                         const CollisionFilter& filter = {}) const
+                                         const Engine::CollisionFilter& filter = {}) const
     {
         RaycastSingle(ExistNonexistFilter<T, No>{}, true, ray, distance, callback, withinViewport, filter);
     }
     template <class T, class No>
-    RaycastHit RaycastSingleQueryExistNonexist(const Ray& ray, float distance, bool withinViewport = false,
-                                               const CollisionFilter& filter = {}) const
+    Engine::RaycastHit RaycastSingleQueryExistNonexist(const Engine::Ray& ray, float distance,
+                                                       bool withinViewport = false,
+                                                       const Engine::CollisionFilter& filter = {}) const
     {
         return RaycastSingleReturn(ExistNonexistFilter<T, No>{}, false, ray, distance, withinViewport,
                                    filter);
     }
     template <class T, class No>
-    void RaycastMultiQueryExistNonexist(const Ray& ray, float distance, const RaycastMultiCallback& callback,
-                                        bool withinViewport = false, const CollisionFilter& filter = {}) const
+    void RaycastMultiQueryExistNonexist(const Engine::Ray& ray, float distance,
+                                        const RaycastMultiCallback& callback, bool withinViewport = false,
+                                        const Engine::CollisionFilter& filter = {}) const
     {
         RaycastMulti(ExistNonexistFilter<T, No>{}, ray, distance, callback, withinViewport, filter);
     }
@@ -253,25 +270,27 @@ public:
     // A ray, and then a sphere: around the ray's end when the single form's ray hits nothing, and around the
     // first ray hit, or the ray's end, in the multi form, which reports that hit first.
 
-    void RaySphereSingleQuery(const Ray& ray, float rayDistance, float sphereRadius,
+    void RaySphereSingleQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                               const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereSingle(NoFilter{}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
-    void RaySphereMultiQuery(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
+    void RaySphereMultiQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
                              const MultiQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereMulti(NoFilter{}, ray, rayDistance, sphereRadius, queryNumber, callback, withinViewport);
     }
 
-    void RaySphereSingleQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius,
-                                    const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+    void RaySphereSingleQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
+                                    const SingleQueryCallback& callback,
+                                    const Engine::QueryDescription& queryDesc,
                                     bool withinViewport = false) const
     {
         RaySphereSingle(DescFilter{queryDesc}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
-    void RaySphereMultiQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                                   const MultiQueryCallback& callback, const QueryDescription& queryDesc,
+    void RaySphereMultiQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
+                                   int queryNumber, const MultiQueryCallback& callback,
+                                   const Engine::QueryDescription& queryDesc,
                                    bool withinViewport = false) const
     {
         RaySphereMulti(DescFilter{queryDesc}, ray, rayDistance, sphereRadius, queryNumber, callback,
@@ -279,35 +298,37 @@ public:
     }
 
     template <class T>
-    void RaySphereSingleQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius,
+    void RaySphereSingleQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                       const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereSingle(ExistFilter<T>{}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
     template <class T>
-    void RaySphereMultiQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                                     const MultiQueryCallback& callback, bool withinViewport = false) const
+    void RaySphereMultiQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
+                                     int queryNumber, const MultiQueryCallback& callback,
+                                     bool withinViewport = false) const
     {
         RaySphereMulti(ExistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
                        withinViewport);
     }
 
     template <class T>
-    void RaySphereSingleQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius,
+    void RaySphereSingleQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                       const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         RaySphereSingle(NonexistFilter<T>{}, ray, rayDistance, sphereRadius, callback, withinViewport);
     }
     template <class T>
-    void RaySphereMultiQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                                     const MultiQueryCallback& callback, bool withinViewport = false) const
+    void RaySphereMultiQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
+                                     int queryNumber, const MultiQueryCallback& callback,
+                                     bool withinViewport = false) const
     {
         RaySphereMulti(NonexistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
                        withinViewport);
     }
 
     template <class T, class No>
-    void RaySphereSingleQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius,
+    void RaySphereSingleQueryExistNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                            const SingleQueryCallback& callback,
                                            bool withinViewport = false) const
     {
@@ -315,7 +336,7 @@ public:
                         withinViewport);
     }
     template <class T, class No>
-    void RaySphereMultiQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius,
+    void RaySphereMultiQueryExistNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                           int queryNumber, const MultiQueryCallback& callback,
                                           bool withinViewport = false) const
     {
@@ -325,297 +346,336 @@ public:
 
     // A swept sphere, reporting the hit nearest to the middle of the sweep.
 
-    void ClosestQuery(const Vector3& queryStart, const Vector3& queryEnd, float radius,
+    void ClosestQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd, float radius,
                       const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ClosestCallback(NoFilter{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
-    Result ClosestQuery(const Vector3& queryStart, const Vector3& queryEnd, float radius,
+    Result ClosestQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd, float radius,
                         bool withinViewport = false) const
     {
         return ClosestReturn(NoFilter{}, queryStart, queryEnd, radius, withinViewport);
     }
 
-    void ClosestQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                            const SingleQueryCallback& callback, const QueryDescription& queryDesc,
+    void ClosestQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd, float radius,
+                            const SingleQueryCallback& callback, const Engine::QueryDescription& queryDesc,
                             bool withinViewport = false) const
     {
         ClosestCallback(DescFilter{queryDesc}, queryStart, queryEnd, radius, callback, withinViewport);
     }
-    Result ClosestQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                              const QueryDescription& queryDesc, bool withinViewport = false) const
+    Result ClosestQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                              float radius, const Engine::QueryDescription& queryDesc,
+                              bool withinViewport = false) const
     {
         return ClosestReturn(DescFilter{queryDesc}, queryStart, queryEnd, radius, withinViewport);
     }
 
     template <class T>
-    void ClosestQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                              const SingleQueryCallback& callback, bool withinViewport = false) const
+    void ClosestQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                              float radius, const SingleQueryCallback& callback,
+                              bool withinViewport = false) const
     {
         ClosestCallback(ExistFilter<T>{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
     template <class T>
-    Result ClosestQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                                bool withinViewport = false) const
+    Result ClosestQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                float radius, bool withinViewport = false) const
     {
         return ClosestReturn(ExistFilter<T>{}, queryStart, queryEnd, radius, withinViewport);
     }
 
     template <class T>
-    void ClosestQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                              const SingleQueryCallback& callback, bool withinViewport = false) const
+    void ClosestQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                              float radius, const SingleQueryCallback& callback,
+                              bool withinViewport = false) const
     {
         ClosestCallback(NonexistFilter<T>{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
     template <class T>
-    Result ClosestQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                                bool withinViewport = false) const
+    Result ClosestQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                float radius, bool withinViewport = false) const
     {
         return ClosestReturn(NonexistFilter<T>{}, queryStart, queryEnd, radius, withinViewport);
     }
 
     template <class T, class No>
-    void ClosestQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                                   const SingleQueryCallback& callback, bool withinViewport = false) const
+    void ClosestQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                   float radius, const SingleQueryCallback& callback,
+                                   bool withinViewport = false) const
     {
         ClosestCallback(ExistNonexistFilter<T, No>{}, queryStart, queryEnd, radius, callback, withinViewport);
     }
     template <class T, class No>
-    Result ClosestQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float radius,
-                                     bool withinViewport = false) const
+    Result ClosestQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                     float radius, bool withinViewport = false) const
     {
         return ClosestReturn(ExistNonexistFilter<T, No>{}, queryStart, queryEnd, radius, withinViewport);
     }
 
     // The caller's collider, swept without turning. The caller keeps it.
 
-    void ColliderCastSingleQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                                 const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+    void ColliderCastSingleQuery(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
+                                 const Engine::Vector3& queryEnd, const ColliderCastSingleCallback& callback,
                                  bool withinViewport = false) const
     {
-        ColliderCastSingle(NoFilter{}, Entity(), collider, queryStart, queryEnd, callback, withinViewport);
+        ColliderCastSingle(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd, callback,
+                           withinViewport);
     }
-    ColliderCastHit ColliderCastSingleQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                                            const Vector3& queryEnd, bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQuery(const Engine::ColliderBlob& collider,
+                                                    const Engine::Vector3& queryStart,
+                                                    const Engine::Vector3& queryEnd,
+                                                    bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NoFilter{}, Entity(), collider, queryStart, queryEnd, withinViewport);
+        return ColliderCastSingleReturn(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd,
+                                        withinViewport);
     }
 
-    void ColliderCastSingleQuery(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                                 const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+    void ColliderCastSingleQuery(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                 const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                 const ColliderCastSingleCallback& callback,
                                  bool withinViewport = false) const
     {
         ColliderCastSingle(NoFilter{}, self, collider, queryStart, queryEnd, callback, withinViewport);
     }
-    ColliderCastHit ColliderCastSingleQuery(Entity self, const ColliderBlob& collider,
-                                            const Vector3& queryStart, const Vector3& queryEnd,
-                                            bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQuery(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                                    const Engine::Vector3& queryStart,
+                                                    const Engine::Vector3& queryEnd,
+                                                    bool withinViewport = false) const
     {
         return ColliderCastSingleReturn(NoFilter{}, self, collider, queryStart, queryEnd, withinViewport);
     }
 
-    void ColliderCastMultiQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                                const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
+    void ColliderCastMultiQuery(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
+                                const Engine::Vector3& queryEnd, const ColliderCastMultiCallback& callback,
                                 bool withinViewport = false) const
     {
-        ColliderCastMulti(NoFilter{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback,
-                          withinViewport);
+        ColliderCastMulti(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd, std::nullopt,
+                          callback, withinViewport);
     }
-    void ColliderCastMultiQuery(const ColliderBlob& collider, const Vector3& queryStart,
-                                const Vector3& queryEnd, int queryNumber,
+    void ColliderCastMultiQuery(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
+                                const Engine::Vector3& queryEnd, int queryNumber,
                                 const ColliderCastMultiCallback& callback, bool withinViewport = false) const
     {
-        ColliderCastMulti(NoFilter{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback,
+        ColliderCastMulti(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd, queryNumber, callback,
                           withinViewport);
     }
 
-    void ColliderCastSingleQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                                       const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
-                                       const QueryDescription& queryDesc, bool withinViewport = false) const
+    void ColliderCastSingleQueryByDesc(const Engine::ColliderBlob& collider,
+                                       const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                       const ColliderCastSingleCallback& callback,
+                                       const Engine::QueryDescription& queryDesc,
+                                       bool withinViewport = false) const
     {
-        ColliderCastSingle(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, callback,
+        ColliderCastSingle(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart, queryEnd, callback,
                            withinViewport);
     }
-    ColliderCastHit ColliderCastSingleQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                                                  const Vector3& queryEnd, const QueryDescription& queryDesc,
-                                                  bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryByDesc(const Engine::ColliderBlob& collider,
+                                                          const Engine::Vector3& queryStart,
+                                                          const Engine::Vector3& queryEnd,
+                                                          const Engine::QueryDescription& queryDesc,
+                                                          bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd,
-                                        withinViewport);
+        return ColliderCastSingleReturn(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart,
+                                        queryEnd, withinViewport);
     }
 
-    void ColliderCastSingleQueryByDesc(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                                       const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
-                                       const QueryDescription& queryDesc, bool withinViewport = false) const
+    void ColliderCastSingleQueryByDesc(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                       const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                       const ColliderCastSingleCallback& callback,
+                                       const Engine::QueryDescription& queryDesc,
+                                       bool withinViewport = false) const
     {
         ColliderCastSingle(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, callback,
                            withinViewport);
     }
-    ColliderCastHit ColliderCastSingleQueryByDesc(Entity self, const ColliderBlob& collider,
-                                                  const Vector3& queryStart, const Vector3& queryEnd,
-                                                  const QueryDescription& queryDesc,
-                                                  bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryByDesc(Engine::Entity self,
+                                                          const Engine::ColliderBlob& collider,
+                                                          const Engine::Vector3& queryStart,
+                                                          const Engine::Vector3& queryEnd,
+                                                          const Engine::QueryDescription& queryDesc,
+                                                          bool withinViewport = false) const
     {
         return ColliderCastSingleReturn(DescFilter{queryDesc}, self, collider, queryStart, queryEnd,
                                         withinViewport);
     }
 
-    void ColliderCastMultiQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                                      const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
-                                      const QueryDescription& queryDesc, bool withinViewport = false) const
-    {
-        ColliderCastMulti(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, std::nullopt,
-                          callback, withinViewport);
-    }
-    void ColliderCastMultiQueryByDesc(const ColliderBlob& collider, const Vector3& queryStart,
-                                      const Vector3& queryEnd, int queryNumber,
+    void ColliderCastMultiQueryByDesc(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
+                                      const Engine::Vector3& queryEnd,
                                       const ColliderCastMultiCallback& callback,
-                                      const QueryDescription& queryDesc, bool withinViewport = false) const
+                                      const Engine::QueryDescription& queryDesc,
+                                      bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, Entity(), collider, queryStart, queryEnd, queryNumber,
-                          callback, withinViewport);
+        ColliderCastMulti(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart, queryEnd,
+                          std::nullopt, callback, withinViewport);
+    }
+    void ColliderCastMultiQueryByDesc(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
+                                      const Engine::Vector3& queryEnd, int queryNumber,
+                                      const ColliderCastMultiCallback& callback,
+                                      const Engine::QueryDescription& queryDesc,
+                                      bool withinViewport = false) const
+    {
+        ColliderCastMulti(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart, queryEnd,
+                          queryNumber, callback, withinViewport);
     }
 
-    void ColliderCastMultiQueryByDesc(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                                      const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
-                                      const QueryDescription& queryDesc, bool withinViewport = false) const
+    void ColliderCastMultiQueryByDesc(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                      const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                      const ColliderCastMultiCallback& callback,
+                                      const Engine::QueryDescription& queryDesc,
+                                      bool withinViewport = false) const
     {
         ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, std::nullopt, callback,
                           withinViewport);
     }
-    void ColliderCastMultiQueryByDesc(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                                      const Vector3& queryEnd, int queryNumber,
-                                      const ColliderCastMultiCallback& callback,
-                                      const QueryDescription& queryDesc, bool withinViewport = false) const
+    void ColliderCastMultiQueryByDesc(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                      const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                      int queryNumber, const ColliderCastMultiCallback& callback,
+                                      const Engine::QueryDescription& queryDesc,
+                                      bool withinViewport = false) const
     {
         ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, queryNumber, callback,
                           withinViewport);
     }
 
     template <class T>
-    void ColliderCastSingleQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+    void ColliderCastSingleQueryAndExist(const Engine::ColliderBlob& collider,
+                                         const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                         const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, callback,
+        ColliderCastSingle(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, callback,
                            withinViewport);
     }
     template <class T>
-    ColliderCastHit ColliderCastSingleQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                                                    const Vector3& queryEnd,
-                                                    bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryAndExist(const Engine::ColliderBlob& collider,
+                                                            const Engine::Vector3& queryStart,
+                                                            const Engine::Vector3& queryEnd,
+                                                            bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd,
+        return ColliderCastSingleReturn(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd,
                                         withinViewport);
     }
 
     template <class T>
-    void ColliderCastSingleQueryAndExist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+    void ColliderCastSingleQueryAndExist(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                         const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                         const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
         ColliderCastSingle(ExistFilter<T>{}, self, collider, queryStart, queryEnd, callback, withinViewport);
     }
     template <class T>
-    ColliderCastHit ColliderCastSingleQueryAndExist(Entity self, const ColliderBlob& collider,
-                                                    const Vector3& queryStart, const Vector3& queryEnd,
-                                                    bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryAndExist(Engine::Entity self,
+                                                            const Engine::ColliderBlob& collider,
+                                                            const Engine::Vector3& queryStart,
+                                                            const Engine::Vector3& queryEnd,
+                                                            bool withinViewport = false) const
     {
         return ColliderCastSingleReturn(ExistFilter<T>{}, self, collider, queryStart, queryEnd,
                                         withinViewport);
     }
 
     template <class T>
-    void ColliderCastMultiQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                                        const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
-                                        bool withinViewport = false) const
-    {
-        ColliderCastMulti(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, std::nullopt, callback,
-                          withinViewport);
-    }
-    template <class T>
-    void ColliderCastMultiQueryAndExist(const ColliderBlob& collider, const Vector3& queryStart,
-                                        const Vector3& queryEnd, int queryNumber,
+    void ColliderCastMultiQueryAndExist(const Engine::ColliderBlob& collider,
+                                        const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                         const ColliderCastMultiCallback& callback,
                                         bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistFilter<T>{}, Entity(), collider, queryStart, queryEnd, queryNumber, callback,
-                          withinViewport);
+        ColliderCastMulti(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, std::nullopt,
+                          callback, withinViewport);
+    }
+    template <class T>
+    void ColliderCastMultiQueryAndExist(const Engine::ColliderBlob& collider,
+                                        const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                        int queryNumber, const ColliderCastMultiCallback& callback,
+                                        bool withinViewport = false) const
+    {
+        ColliderCastMulti(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, queryNumber,
+                          callback, withinViewport);
     }
 
     template <class T>
-    void ColliderCastSingleQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+    void ColliderCastSingleQueryNonexist(const Engine::ColliderBlob& collider,
+                                         const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                         const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
-        ColliderCastSingle(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, callback,
+        ColliderCastSingle(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, callback,
                            withinViewport);
     }
     template <class T>
-    ColliderCastHit ColliderCastSingleQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                                                    const Vector3& queryEnd,
-                                                    bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryNonexist(const Engine::ColliderBlob& collider,
+                                                            const Engine::Vector3& queryStart,
+                                                            const Engine::Vector3& queryEnd,
+                                                            bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd,
+        return ColliderCastSingleReturn(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd,
                                         withinViewport);
     }
 
     template <class T>
-    void ColliderCastSingleQueryNonexist(Entity self, const ColliderBlob& collider, const Vector3& queryStart,
-                                         const Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+    void ColliderCastSingleQueryNonexist(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                         const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                         const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
         ColliderCastSingle(NonexistFilter<T>{}, self, collider, queryStart, queryEnd, callback,
                            withinViewport);
     }
     template <class T>
-    ColliderCastHit ColliderCastSingleQueryNonexist(Entity self, const ColliderBlob& collider,
-                                                    const Vector3& queryStart, const Vector3& queryEnd,
-                                                    bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryNonexist(Engine::Entity self,
+                                                            const Engine::ColliderBlob& collider,
+                                                            const Engine::Vector3& queryStart,
+                                                            const Engine::Vector3& queryEnd,
+                                                            bool withinViewport = false) const
     {
         return ColliderCastSingleReturn(NonexistFilter<T>{}, self, collider, queryStart, queryEnd,
                                         withinViewport);
     }
 
     template <class T>
-    void ColliderCastMultiQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                                        const Vector3& queryEnd, const ColliderCastMultiCallback& callback,
-                                        bool withinViewport = false) const
-    {
-        ColliderCastMulti(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, std::nullopt,
-                          callback, withinViewport);
-    }
-    template <class T>
-    void ColliderCastMultiQueryNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                                        const Vector3& queryEnd, int queryNumber,
+    void ColliderCastMultiQueryNonexist(const Engine::ColliderBlob& collider,
+                                        const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                         const ColliderCastMultiCallback& callback,
                                         bool withinViewport = false) const
     {
-        ColliderCastMulti(NonexistFilter<T>{}, Entity(), collider, queryStart, queryEnd, queryNumber,
+        ColliderCastMulti(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, std::nullopt,
+                          callback, withinViewport);
+    }
+    template <class T>
+    void ColliderCastMultiQueryNonexist(const Engine::ColliderBlob& collider,
+                                        const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                        int queryNumber, const ColliderCastMultiCallback& callback,
+                                        bool withinViewport = false) const
+    {
+        ColliderCastMulti(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, queryNumber,
                           callback, withinViewport);
     }
 
     template <class T, class No>
-    void ColliderCastSingleQueryExistNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                                              const Vector3& queryEnd,
+    void ColliderCastSingleQueryExistNonexist(const Engine::ColliderBlob& collider,
+                                              const Engine::Vector3& queryStart,
+                                              const Engine::Vector3& queryEnd,
                                               const ColliderCastSingleCallback& callback,
                                               bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        ColliderCastSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart, queryEnd,
+                           callback, withinViewport);
     }
     template <class T, class No>
-    ColliderCastHit ColliderCastSingleQueryExistNonexist(const ColliderBlob& collider,
-                                                         const Vector3& queryStart, const Vector3& queryEnd,
-                                                         bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryExistNonexist(const Engine::ColliderBlob& collider,
+                                                                 const Engine::Vector3& queryStart,
+                                                                 const Engine::Vector3& queryEnd,
+                                                                 bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart,
+        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart,
                                         queryEnd, withinViewport);
     }
 
     template <class T, class No>
-    void ColliderCastSingleQueryExistNonexist(Entity self, const ColliderBlob& collider,
-                                              const Vector3& queryStart, const Vector3& queryEnd,
+    void ColliderCastSingleQueryExistNonexist(Engine::Entity self, const Engine::ColliderBlob& collider,
+                                              const Engine::Vector3& queryStart,
+                                              const Engine::Vector3& queryEnd,
                                               const ColliderCastSingleCallback& callback,
                                               bool withinViewport = false) const
     {
@@ -623,293 +683,310 @@ public:
                            withinViewport);
     }
     template <class T, class No>
-    ColliderCastHit ColliderCastSingleQueryExistNonexist(Entity self, const ColliderBlob& collider,
-                                                         const Vector3& queryStart, const Vector3& queryEnd,
-                                                         bool withinViewport = false) const
+    Engine::ColliderCastHit ColliderCastSingleQueryExistNonexist(Engine::Entity self,
+                                                                 const Engine::ColliderBlob& collider,
+                                                                 const Engine::Vector3& queryStart,
+                                                                 const Engine::Vector3& queryEnd,
+                                                                 bool withinViewport = false) const
     {
         return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, self, collider, queryStart, queryEnd,
                                         withinViewport);
     }
 
     template <class T, class No>
-    void ColliderCastMultiQueryExistNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                                             const Vector3& queryEnd,
+    void ColliderCastMultiQueryExistNonexist(const Engine::ColliderBlob& collider,
+                                             const Engine::Vector3& queryStart,
+                                             const Engine::Vector3& queryEnd,
                                              const ColliderCastMultiCallback& callback,
                                              bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd,
+        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart, queryEnd,
                           std::nullopt, callback, withinViewport);
     }
     template <class T, class No>
-    void ColliderCastMultiQueryExistNonexist(const ColliderBlob& collider, const Vector3& queryStart,
-                                             const Vector3& queryEnd, int queryNumber,
+    void ColliderCastMultiQueryExistNonexist(const Engine::ColliderBlob& collider,
+                                             const Engine::Vector3& queryStart,
+                                             const Engine::Vector3& queryEnd, int queryNumber,
                                              const ColliderCastMultiCallback& callback,
                                              bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Entity(), collider, queryStart, queryEnd, queryNumber,
-                          callback, withinViewport);
+        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart, queryEnd,
+                          queryNumber, callback, withinViewport);
     }
 
     // A swept sphere. A single query reports one remaining hit at random; a multi query at most
     // `queryNumber`.
 
-    void SphereSingleQuery(const Ray& ray, float rayDistance, float sphereRadius,
+    void SphereSingleQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                            const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+        ShapeSingle(NoFilter{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
                     ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-    void SphereSingleQuery(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
+    void SphereSingleQuery(Engine::Entity self, const Engine::Ray& ray, float rayDistance, float sphereRadius,
                            const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
                     callback, withinViewport);
     }
 
-    void SphereSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                           const SingleQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeSingle(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
-                    withinViewport);
-    }
-    Result SphereSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                             bool withinViewport = false) const
-    {
-        return ShapeSingleReturn(NoFilter{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                                 withinViewport);
-    }
-
-    void SphereSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
+    void SphereSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                            float sphereRadius, const SingleQueryCallback& callback,
                            bool withinViewport = false) const
+    {
+        ShapeSingle(NoFilter{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                    callback, withinViewport);
+    }
+    Result SphereSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                             float sphereRadius, bool withinViewport = false) const
+    {
+        return ShapeSingleReturn(NoFilter{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
+                                 queryEnd, withinViewport);
+    }
+
+    void SphereSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
+                           const Engine::Vector3& queryEnd, float sphereRadius,
+                           const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
                     withinViewport);
     }
-    Result SphereSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                             float sphereRadius, bool withinViewport = false) const
+    Result SphereSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
+                             const Engine::Vector3& queryEnd, float sphereRadius,
+                             bool withinViewport = false) const
     {
         return ShapeSingleReturn(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
                                  withinViewport);
     }
 
-    void SphereMultiQuery(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
+    void SphereMultiQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
                           const MultiQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
-                   Entity(), queryNumber, callback, withinViewport);
+                   Engine::Entity(), queryNumber, callback, withinViewport);
     }
 
-    void SphereMultiQuery(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                          int queryNumber, const MultiQueryCallback& callback,
+    void SphereMultiQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                          float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
                           bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(), queryNumber,
-                   callback, withinViewport);
+        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Engine::Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
-    void SphereSingleQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius,
-                                 const SingleQueryCallback& callback, const QueryDescription& queryDesc,
-                                 bool withinViewport = false) const
+    void SphereSingleQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
+                                 const SingleQueryCallback& callback,
+                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+        ShapeSingle(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
                     ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-    void SphereSingleQueryByDesc(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                                 const SingleQueryCallback& callback, const QueryDescription& queryDesc,
-                                 bool withinViewport = false) const
+    void SphereSingleQueryByDesc(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
+                                 float sphereRadius, const SingleQueryCallback& callback,
+                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
         ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), ray.origin,
                     ray.PointAt(rayDistance), callback, withinViewport);
     }
 
-    void SphereSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                                 const SingleQueryCallback& callback, const QueryDescription& queryDesc,
-                                 bool withinViewport = false) const
+    void SphereSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                 float sphereRadius, const SingleQueryCallback& callback,
+                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                    callback, withinViewport);
+        ShapeSingle(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
+                    queryEnd, callback, withinViewport);
     }
-    Result SphereSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                                   const QueryDescription& queryDesc, bool withinViewport = false) const
+    Result SphereSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                   float sphereRadius, const Engine::QueryDescription& queryDesc,
+                                   bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, Entity(), SweptShape::Sphere(sphereRadius),
+        return ShapeSingleReturn(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
                                  queryStart, queryEnd, withinViewport);
     }
 
-    void SphereSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                 float sphereRadius, const SingleQueryCallback& callback,
-                                 const QueryDescription& queryDesc, bool withinViewport = false) const
+    void SphereSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
+                                 const Engine::Vector3& queryEnd, float sphereRadius,
+                                 const SingleQueryCallback& callback,
+                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
         ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
                     callback, withinViewport);
     }
-    Result SphereSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                   float sphereRadius, const QueryDescription& queryDesc,
+    Result SphereSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
+                                   const Engine::Vector3& queryEnd, float sphereRadius,
+                                   const Engine::QueryDescription& queryDesc,
                                    bool withinViewport = false) const
     {
         return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart,
                                  queryEnd, withinViewport);
     }
 
-    void SphereMultiQueryByDesc(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                                const MultiQueryCallback& callback, const QueryDescription& queryDesc,
-                                bool withinViewport = false) const
+    void SphereMultiQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
+                                int queryNumber, const MultiQueryCallback& callback,
+                                const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
         ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), ray.origin,
-                   ray.PointAt(rayDistance), Entity(), queryNumber, callback, withinViewport);
+                   ray.PointAt(rayDistance), Engine::Entity(), queryNumber, callback, withinViewport);
     }
 
-    void SphereMultiQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                                int queryNumber, const MultiQueryCallback& callback,
-                                const QueryDescription& queryDesc, bool withinViewport = false) const
+    void SphereMultiQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
+                                const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(),
-                   queryNumber, callback, withinViewport);
+        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                   Engine::Entity(), queryNumber, callback, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius,
+    void SphereSingleQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                    const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+        ShapeSingle(ExistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
                     ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryAndExist(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                                   const SingleQueryCallback& callback, bool withinViewport = false) const
+    void SphereSingleQueryAndExist(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
+                                   float sphereRadius, const SingleQueryCallback& callback,
+                                   bool withinViewport = false) const
     {
         ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
                     ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                                   const SingleQueryCallback& callback, bool withinViewport = false) const
+    void SphereSingleQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                   float sphereRadius, const SingleQueryCallback& callback,
+                                   bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                    callback, withinViewport);
+        ShapeSingle(ExistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
+                    queryEnd, callback, withinViewport);
     }
     template <class T>
-    Result SphereSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                                     bool withinViewport = false) const
+    Result SphereSingleQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                     float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart,
-                                 queryEnd, withinViewport);
+        return ShapeSingleReturn(ExistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
+                                 queryStart, queryEnd, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                   float sphereRadius, const SingleQueryCallback& callback,
-                                   bool withinViewport = false) const
+    void SphereSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                   const Engine::Vector3& queryEnd, float sphereRadius,
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
                     withinViewport);
     }
     template <class T>
-    Result SphereSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                     float sphereRadius, bool withinViewport = false) const
+    Result SphereSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                     const Engine::Vector3& queryEnd, float sphereRadius,
+                                     bool withinViewport = false) const
     {
         return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
                                  queryEnd, withinViewport);
     }
 
     template <class T>
-    void SphereMultiQueryAndExist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                                  const MultiQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
-                   Entity(), queryNumber, callback, withinViewport);
-    }
-
-    template <class T>
-    void SphereMultiQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+    void SphereMultiQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                   int queryNumber, const MultiQueryCallback& callback,
                                   bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(),
+        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
+                   Engine::Entity(), queryNumber, callback, withinViewport);
+    }
+
+    template <class T>
+    void SphereMultiQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                  float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
+                                  bool withinViewport = false) const
+    {
+        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Engine::Entity(),
                    queryNumber, callback, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius,
+    void SphereSingleQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                    const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
+        ShapeSingle(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
                     ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryNonexist(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                                   const SingleQueryCallback& callback, bool withinViewport = false) const
+    void SphereSingleQueryNonexist(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
+                                   float sphereRadius, const SingleQueryCallback& callback,
+                                   bool withinViewport = false) const
     {
         ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
                     ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                                   const SingleQueryCallback& callback, bool withinViewport = false) const
+    void SphereSingleQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                   float sphereRadius, const SingleQueryCallback& callback,
+                                   bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                    callback, withinViewport);
+        ShapeSingle(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
+                    queryEnd, callback, withinViewport);
     }
     template <class T>
-    Result SphereSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
-                                     bool withinViewport = false) const
+    Result SphereSingleQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                     float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart,
-                                 queryEnd, withinViewport);
+        return ShapeSingleReturn(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
+                                 queryStart, queryEnd, withinViewport);
     }
 
     template <class T>
-    void SphereSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                   float sphereRadius, const SingleQueryCallback& callback,
-                                   bool withinViewport = false) const
+    void SphereSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                   const Engine::Vector3& queryEnd, float sphereRadius,
+                                   const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
                     callback, withinViewport);
     }
     template <class T>
-    Result SphereSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                     float sphereRadius, bool withinViewport = false) const
+    Result SphereSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                     const Engine::Vector3& queryEnd, float sphereRadius,
+                                     bool withinViewport = false) const
     {
         return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
                                  queryEnd, withinViewport);
     }
 
     template <class T>
-    void SphereMultiQueryNonexist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                                  const MultiQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin,
-                   ray.PointAt(rayDistance), Entity(), queryNumber, callback, withinViewport);
-    }
-
-    template <class T>
-    void SphereMultiQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+    void SphereMultiQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                   int queryNumber, const MultiQueryCallback& callback,
                                   bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Entity(),
-                   queryNumber, callback, withinViewport);
+        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin,
+                   ray.PointAt(rayDistance), Engine::Entity(), queryNumber, callback, withinViewport);
+    }
+
+    template <class T>
+    void SphereMultiQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                  float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
+                                  bool withinViewport = false) const
+    {
+        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
+                   Engine::Entity(), queryNumber, callback, withinViewport);
     }
 
     template <class T, class No>
-    void SphereSingleQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius,
+    void SphereSingleQueryExistNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                         const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
+                    ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
     }
 
     template <class T, class No>
-    void SphereSingleQueryExistNonexist(Entity self, const Ray& ray, float rayDistance, float sphereRadius,
-                                        const SingleQueryCallback& callback,
+    void SphereSingleQueryExistNonexist(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
+                                        float sphereRadius, const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
         ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
@@ -917,247 +994,260 @@ public:
     }
 
     template <class T, class No>
-    void SphereSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+    void SphereSingleQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                         float sphereRadius, const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius), queryStart,
-                    queryEnd, callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
+                    queryStart, queryEnd, callback, withinViewport);
     }
     template <class T, class No>
-    Result SphereSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
+    Result SphereSingleQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                           float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Sphere(sphereRadius),
-                                 queryStart, queryEnd, withinViewport);
+        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Engine::Entity(),
+                                 SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
     }
 
     template <class T, class No>
-    void SphereSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                        float sphereRadius, const SingleQueryCallback& callback,
+    void SphereSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                        const Engine::Vector3& queryEnd, float sphereRadius,
+                                        const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
         ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
                     queryEnd, callback, withinViewport);
     }
     template <class T, class No>
-    Result SphereSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                          float sphereRadius, bool withinViewport = false) const
+    Result SphereSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                          const Engine::Vector3& queryEnd, float sphereRadius,
+                                          bool withinViewport = false) const
     {
         return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius),
                                  queryStart, queryEnd, withinViewport);
     }
 
     template <class T, class No>
-    void SphereMultiQueryExistNonexist(const Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
-                                       const MultiQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), ray.origin,
-                   ray.PointAt(rayDistance), Entity(), queryNumber, callback, withinViewport);
-    }
-
-    template <class T, class No>
-    void SphereMultiQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd, float sphereRadius,
+    void SphereMultiQueryExistNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                        int queryNumber, const MultiQueryCallback& callback,
                                        bool withinViewport = false) const
     {
+        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), ray.origin,
+                   ray.PointAt(rayDistance), Engine::Entity(), queryNumber, callback, withinViewport);
+    }
+
+    template <class T, class No>
+    void SphereMultiQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                       float sphereRadius, int queryNumber,
+                                       const MultiQueryCallback& callback, bool withinViewport = false) const
+    {
         ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                   Entity(), queryNumber, callback, withinViewport);
+                   Engine::Entity(), queryNumber, callback, withinViewport);
     }
 
     // A swept box with edges along the world's axes; `cubeSize` is the full edge lengths.
 
-    void CubeSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                         const SingleQueryCallback& callback, bool withinViewport = false) const
+    void CubeSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                         const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
+                         bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
+        ShapeSingle(NoFilter{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
                     withinViewport);
     }
-    Result CubeSingleQuery(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                           bool withinViewport = false) const
+    Result CubeSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                           const Engine::Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                                 withinViewport);
+        return ShapeSingleReturn(NoFilter{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart,
+                                 queryEnd, withinViewport);
     }
 
-    void CubeSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                         const Vector3& cubeSize, const SingleQueryCallback& callback,
-                         bool withinViewport = false) const
+    void CubeSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
+                         const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                         const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
                     withinViewport);
     }
-    Result CubeSingleQuery(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                           const Vector3& cubeSize, bool withinViewport = false) const
+    Result CubeSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
+                           const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                           bool withinViewport = false) const
     {
         return ShapeSingleReturn(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
                                  withinViewport);
     }
 
-    void CubeMultiQuery(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                        int queryNumber, const MultiQueryCallback& callback,
+    void CubeMultiQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                        const Engine::Vector3& cubeSize, int queryNumber, const MultiQueryCallback& callback,
                         bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber,
-                   callback, withinViewport);
+        ShapeMulti(NoFilter{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
-    void CubeSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                               const SingleQueryCallback& callback, const QueryDescription& queryDesc,
-                               bool withinViewport = false) const
+    void CubeSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                               const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
+                               const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
+        ShapeSingle(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
                     callback, withinViewport);
     }
-    Result CubeSingleQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                                 const QueryDescription& queryDesc, bool withinViewport = false) const
+    Result CubeSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                 const Engine::Vector3& cubeSize, const Engine::QueryDescription& queryDesc,
+                                 bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, Entity(), SweptShape::Cube(cubeSize), queryStart,
-                                 queryEnd, withinViewport);
+        return ShapeSingleReturn(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Cube(cubeSize),
+                                 queryStart, queryEnd, withinViewport);
     }
 
-    void CubeSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                               const Vector3& cubeSize, const SingleQueryCallback& callback,
-                               const QueryDescription& queryDesc, bool withinViewport = false) const
+    void CubeSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
+                               const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                               const SingleQueryCallback& callback, const Engine::QueryDescription& queryDesc,
+                               bool withinViewport = false) const
     {
         ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
                     withinViewport);
     }
-    Result CubeSingleQueryByDesc(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                 const Vector3& cubeSize, const QueryDescription& queryDesc,
-                                 bool withinViewport = false) const
+    Result CubeSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
+                                 const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
         return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart,
                                  queryEnd, withinViewport);
     }
 
-    void CubeMultiQueryByDesc(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                              int queryNumber, const MultiQueryCallback& callback,
-                              const QueryDescription& queryDesc, bool withinViewport = false) const
+    void CubeMultiQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                              const Engine::Vector3& cubeSize, int queryNumber,
+                              const MultiQueryCallback& callback, const Engine::QueryDescription& queryDesc,
+                              bool withinViewport = false) const
     {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(),
+        ShapeMulti(DescFilter{queryDesc}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
                    queryNumber, callback, withinViewport);
     }
 
     template <class T>
-    void CubeSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                                 const SingleQueryCallback& callback, bool withinViewport = false) const
+    void CubeSingleQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                 const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
+                                 bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
-                    withinViewport);
+        ShapeSingle(ExistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                    callback, withinViewport);
     }
     template <class T>
-    Result CubeSingleQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd,
-                                   const Vector3& cubeSize, bool withinViewport = false) const
+    Result CubeSingleQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                   const Engine::Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                                 withinViewport);
+        return ShapeSingleReturn(ExistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart,
+                                 queryEnd, withinViewport);
     }
 
     template <class T>
-    void CubeSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                 const Vector3& cubeSize, const SingleQueryCallback& callback,
-                                 bool withinViewport = false) const
+    void CubeSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                 const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                                 const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
                     withinViewport);
     }
     template <class T>
-    Result CubeSingleQueryAndExist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                   const Vector3& cubeSize, bool withinViewport = false) const
+    Result CubeSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                   const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                                   bool withinViewport = false) const
     {
         return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
                                  withinViewport);
     }
 
     template <class T>
-    void CubeMultiQueryAndExist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                                int queryNumber, const MultiQueryCallback& callback,
-                                bool withinViewport = false) const
+    void CubeMultiQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                const Engine::Vector3& cubeSize, int queryNumber,
+                                const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(), queryNumber,
-                   callback, withinViewport);
+        ShapeMulti(ExistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
+                   queryNumber, callback, withinViewport);
     }
 
     template <class T>
-    void CubeSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                                 const SingleQueryCallback& callback, bool withinViewport = false) const
-    {
-        ShapeSingle(NonexistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
-                    withinViewport);
-    }
-    template <class T>
-    Result CubeSingleQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd,
-                                   const Vector3& cubeSize, bool withinViewport = false) const
-    {
-        return ShapeSingleReturn(NonexistFilter<T>{}, Entity(), SweptShape::Cube(cubeSize), queryStart,
-                                 queryEnd, withinViewport);
-    }
-
-    template <class T>
-    void CubeSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                 const Vector3& cubeSize, const SingleQueryCallback& callback,
+    void CubeSingleQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                 const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
                                  bool withinViewport = false) const
+    {
+        ShapeSingle(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                    callback, withinViewport);
+    }
+    template <class T>
+    Result CubeSingleQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                   const Engine::Vector3& cubeSize, bool withinViewport = false) const
+    {
+        return ShapeSingleReturn(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize),
+                                 queryStart, queryEnd, withinViewport);
+    }
+
+    template <class T>
+    void CubeSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                 const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                                 const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
                     withinViewport);
     }
     template <class T>
-    Result CubeSingleQueryNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                   const Vector3& cubeSize, bool withinViewport = false) const
+    Result CubeSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                   const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                                   bool withinViewport = false) const
     {
         return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
                                  withinViewport);
     }
 
     template <class T>
-    void CubeMultiQueryNonexist(const Vector3& queryStart, const Vector3& queryEnd, const Vector3& cubeSize,
-                                int queryNumber, const MultiQueryCallback& callback,
-                                bool withinViewport = false) const
+    void CubeMultiQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                const Engine::Vector3& cubeSize, int queryNumber,
+                                const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(),
+        ShapeMulti(NonexistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
                    queryNumber, callback, withinViewport);
     }
 
     template <class T, class No>
-    void CubeSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
-                                      const Vector3& cubeSize, const SingleQueryCallback& callback,
+    void CubeSingleQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                      const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
                                       bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                    callback, withinViewport);
+        ShapeSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart,
+                    queryEnd, callback, withinViewport);
     }
     template <class T, class No>
-    Result CubeSingleQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
-                                        const Vector3& cubeSize, bool withinViewport = false) const
+    Result CubeSingleQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                        const Engine::Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Entity(), SweptShape::Cube(cubeSize),
+        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Cube(cubeSize),
                                  queryStart, queryEnd, withinViewport);
     }
 
     template <class T, class No>
-    void CubeSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                      const Vector3& cubeSize, const SingleQueryCallback& callback,
-                                      bool withinViewport = false) const
+    void CubeSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                      const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                                      const SingleQueryCallback& callback, bool withinViewport = false) const
     {
         ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
                     callback, withinViewport);
     }
     template <class T, class No>
-    Result CubeSingleQueryExistNonexist(Entity self, const Vector3& queryStart, const Vector3& queryEnd,
-                                        const Vector3& cubeSize, bool withinViewport = false) const
+    Result CubeSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
+                                        const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
+                                        bool withinViewport = false) const
     {
         return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart,
                                  queryEnd, withinViewport);
     }
 
     template <class T, class No>
-    void CubeMultiQueryExistNonexist(const Vector3& queryStart, const Vector3& queryEnd,
-                                     const Vector3& cubeSize, int queryNumber,
+    void CubeMultiQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                                     const Engine::Vector3& cubeSize, int queryNumber,
                                      const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Entity(),
-                   queryNumber, callback, withinViewport);
+        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd,
+                   Engine::Entity(), queryNumber, callback, withinViewport);
     }
 
 private:
@@ -1171,7 +1261,7 @@ private:
     };
     struct DescFilter
     {
-        const QueryDescription& desc;
+        const Engine::QueryDescription& desc;
 
         template <class Hit>
         void Apply(const CollisionCommonSystem& system, std::vector<Hit>& hits) const
@@ -1213,12 +1303,12 @@ private:
     {
         bool isBox = false;
         float radius = 0.0f;
-        Vector3 size{0.0f};
+        Engine::Vector3 size{0.0f};
 
-        static SweptShape Sphere(float radius) { return {false, radius, Vector3(0.0f)}; }
-        static SweptShape Cube(const Vector3& size) { return {true, 0.0f, size}; }
+        static SweptShape Sphere(float radius) { return {false, radius, Engine::Vector3(0.0f)}; }
+        static SweptShape Cube(const Engine::Vector3& size) { return {true, 0.0f, size}; }
 
-        ColliderBlob Create() const;
+        Engine::ColliderBlob Create() const;
         std::string_view SingleMessage() const
         {
             return isBox ? mc_CubeSingleMessage : mc_SphereSingleMessage;
@@ -1227,12 +1317,12 @@ private:
     };
 
     /// Throws `std::logic_error` when the world has no physics.
-    const PhysicsWorld& Physics() const;
+    const Engine::PhysicsWorld& Physics() const;
 
-    void Cast(std::vector<RaycastHit>& results, const Vector3& start, const Vector3& end, bool single,
-              const CollisionFilter& filter) const;
-    void Cast(std::vector<ColliderCastHit>& results, const ColliderBlob& collider, const Vector3& start,
-              const Vector3& end, bool single) const;
+    void Cast(std::vector<Engine::RaycastHit>& results, const Engine::Vector3& start,
+              const Engine::Vector3& end, bool single, const Engine::CollisionFilter& filter) const;
+    void Cast(std::vector<Engine::ColliderCastHit>& results, const Engine::ColliderBlob& collider,
+              const Engine::Vector3& start, const Engine::Vector3& end, bool single) const;
 
     /// Runs `work`, and logs what it throws after `message`.
     template <class Work>
@@ -1255,7 +1345,7 @@ private:
 
     /// Throws `std::invalid_argument` for a missing callback.
     template <class... Args, class... Values>
-    static void Invoke(const Action<Args...>& callback, Values&&... values)
+    static void Invoke(const Engine::Action<Args...>& callback, Values&&... values)
     {
         if (!callback)
             ThrowMissingCallback();
@@ -1263,12 +1353,12 @@ private:
     }
     [[noreturn]] static void ThrowMissingCallback();
 
-    static RaycastHit EndPointRaycastHit(const Vector3& end);
-    static ColliderCastHit EndPointColliderCastHit(const Vector3& end);
-    static Result ResultOf(const RaycastHit& hit) { return {hit.entity, hit.position, hit.normal}; }
+    static Engine::RaycastHit EndPointRaycastHit(const Engine::Vector3& end);
+    static Engine::ColliderCastHit EndPointColliderCastHit(const Engine::Vector3& end);
+    static Result ResultOf(const Engine::RaycastHit& hit) { return {hit.entity, hit.position, hit.normal}; }
 
     template <class Hit, class Filter>
-    bool Filtered(std::vector<Hit>& results, Entity self, bool withinViewport,
+    bool Filtered(std::vector<Hit>& results, Engine::Entity self, bool withinViewport,
                   const Filter& entityFilter) const
     {
         RemoveInvalid(results, self, withinViewport);
@@ -1279,18 +1369,19 @@ private:
     }
 
     template <class Filter>
-    bool RaycastQueryImpl(const Filter& entityFilter, std::vector<RaycastHit>& results, const Vector3& start,
-                          const Vector3& end, bool single, bool withinViewport,
-                          const CollisionFilter& filter) const
+    bool RaycastQueryImpl(const Filter& entityFilter, std::vector<Engine::RaycastHit>& results,
+                          const Engine::Vector3& start, const Engine::Vector3& end, bool single,
+                          bool withinViewport, const Engine::CollisionFilter& filter) const
     {
         Cast(results, start, end, single, filter);
-        return Filtered(results, Entity(), withinViewport, entityFilter);
+        return Filtered(results, Engine::Entity(), withinViewport, entityFilter);
     }
 
     template <class Filter>
-    bool ColliderCastQueryImpl(const Filter& entityFilter, std::vector<ColliderCastHit>& results, Entity self,
-                               const ColliderBlob& collider, const Vector3& queryStart,
-                               const Vector3& queryEnd, bool single, bool withinViewport) const
+    bool ColliderCastQueryImpl(const Filter& entityFilter, std::vector<Engine::ColliderCastHit>& results,
+                               Engine::Entity self, const Engine::ColliderBlob& collider,
+                               const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                               bool single, bool withinViewport) const
     {
         Cast(results, collider, queryStart, queryEnd, single);
         return Filtered(results, self, withinViewport, entityFilter);
@@ -1298,23 +1389,23 @@ private:
 
     /// The sphere or box lives only for the cast.
     template <class Filter>
-    bool ShapeQueryImpl(const Filter& entityFilter, std::vector<ColliderCastHit>& results, Entity self,
-                        const SweptShape& shape, const Vector3& queryStart, const Vector3& queryEnd,
-                        bool withinViewport) const
+    bool ShapeQueryImpl(const Filter& entityFilter, std::vector<Engine::ColliderCastHit>& results,
+                        Engine::Entity self, const SweptShape& shape, const Engine::Vector3& queryStart,
+                        const Engine::Vector3& queryEnd, bool withinViewport) const
     {
-        const ColliderBlob collider = shape.Create();
+        const Engine::ColliderBlob collider = shape.Create();
         return ColliderCastQueryImpl(entityFilter, results, self, collider, queryStart, queryEnd, false,
                                      withinViewport);
     }
 
     template <class Filter>
-    void RaycastSingle(const Filter& entityFilter, bool single, const Ray& ray, float distance,
+    void RaycastSingle(const Filter& entityFilter, bool single, const Engine::Ray& ray, float distance,
                        const RaycastSingleCallback& callback, bool withinViewport,
-                       const CollisionFilter& filter) const
+                       const Engine::CollisionFilter& filter) const
     {
-        const Vector3 end = ray.PointAt(distance);
+        const Engine::Vector3 end = ray.PointAt(distance);
         Guarded(mc_RaycastSingleMessage, [&] {
-            std::vector<RaycastHit> hits;
+            std::vector<Engine::RaycastHit> hits;
             if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, single, withinViewport, filter))
                 Invoke(callback, true, GetSingleRaycastHit(hits));
             else
@@ -1323,55 +1414,57 @@ private:
     }
 
     template <class Filter>
-    RaycastHit RaycastSingleReturn(const Filter& entityFilter, bool single, const Ray& ray, float distance,
-                                   bool withinViewport, const CollisionFilter& filter) const
+    Engine::RaycastHit RaycastSingleReturn(const Filter& entityFilter, bool single, const Engine::Ray& ray,
+                                           float distance, bool withinViewport,
+                                           const Engine::CollisionFilter& filter) const
     {
-        const Vector3 end = ray.PointAt(distance);
-        std::vector<RaycastHit> hits;
+        const Engine::Vector3 end = ray.PointAt(distance);
+        std::vector<Engine::RaycastHit> hits;
         if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, single, withinViewport, filter))
             return GetSingleRaycastHit(hits);
         return EndPointRaycastHit(end);
     }
 
     template <class Filter>
-    void RaycastMulti(const Filter& entityFilter, const Ray& ray, float distance,
+    void RaycastMulti(const Filter& entityFilter, const Engine::Ray& ray, float distance,
                       const RaycastMultiCallback& callback, bool withinViewport,
-                      const CollisionFilter& filter) const
+                      const Engine::CollisionFilter& filter) const
     {
-        const Vector3 end = ray.PointAt(distance);
+        const Engine::Vector3 end = ray.PointAt(distance);
         Guarded(mc_RaycastMultiMessage, [&] {
-            std::vector<RaycastHit> hits;
+            std::vector<Engine::RaycastHit> hits;
             if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, false, withinViewport, filter))
                 Invoke(callback, true, std::move(hits));
             else
-                Invoke(callback, false, std::vector<RaycastHit>{EndPointRaycastHit(end)});
+                Invoke(callback, false, std::vector<Engine::RaycastHit>{EndPointRaycastHit(end)});
         });
     }
 
     template <class Filter>
-    void RaySphereSingle(const Filter& entityFilter, const Ray& ray, float rayDistance, float sphereRadius,
-                         const SingleQueryCallback& callback, bool withinViewport) const
+    void RaySphereSingle(const Filter& entityFilter, const Engine::Ray& ray, float rayDistance,
+                         float sphereRadius, const SingleQueryCallback& callback, bool withinViewport) const
     {
-        const Vector3 end = ray.PointAt(rayDistance);
+        const Engine::Vector3 end = ray.PointAt(rayDistance);
         Guarded(mc_RaySphereSingleMessage, [&] {
-            std::vector<RaycastHit> hits;
+            std::vector<Engine::RaycastHit> hits;
             if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, false, withinViewport, {}))
                 Invoke(callback, true, ResultOf(hits.front()));
             else
-                ShapeSingle(entityFilter, Entity(), SweptShape::Sphere(sphereRadius), end, end, callback,
-                            withinViewport);
+                ShapeSingle(entityFilter, Engine::Entity(), SweptShape::Sphere(sphereRadius), end, end,
+                            callback, withinViewport);
         });
     }
 
     template <class Filter>
-    void RaySphereMulti(const Filter& entityFilter, const Ray& ray, float rayDistance, float sphereRadius,
-                        int queryNumber, const MultiQueryCallback& callback, bool withinViewport) const
+    void RaySphereMulti(const Filter& entityFilter, const Engine::Ray& ray, float rayDistance,
+                        float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
+                        bool withinViewport) const
     {
-        const Vector3 end = ray.PointAt(rayDistance);
+        const Engine::Vector3 end = ray.PointAt(rayDistance);
         Guarded(mc_RaySphereMultiMessage, [&] {
-            std::vector<RaycastHit> hits;
-            Vector3 center = end;
-            Entity first;
+            std::vector<Engine::RaycastHit> hits;
+            Engine::Vector3 center = end;
+            Engine::Entity first;
             if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, false, withinViewport, {}))
             {
                 center = hits.front().position;
@@ -1383,8 +1476,9 @@ private:
     }
 
     template <class Filter>
-    void ClosestCallback(const Filter& entityFilter, const Vector3& queryStart, const Vector3& queryEnd,
-                         float radius, const SingleQueryCallback& callback, bool withinViewport) const
+    void ClosestCallback(const Filter& entityFilter, const Engine::Vector3& queryStart,
+                         const Engine::Vector3& queryEnd, float radius, const SingleQueryCallback& callback,
+                         bool withinViewport) const
     {
         const MultiQueryCallback closest(
             [callback, queryStart, queryEnd, withinViewport](bool hit, const std::vector<Result>& results) {
@@ -1395,17 +1489,17 @@ private:
                 else
                     Invoke(callback, true, results.at(0));
             });
-        ShapeMulti(entityFilter, SweptShape::Sphere(radius), queryStart, queryEnd, Entity(), mc_AllHits,
-                   closest, withinViewport);
+        ShapeMulti(entityFilter, SweptShape::Sphere(radius), queryStart, queryEnd, Engine::Entity(),
+                   mc_AllHits, closest, withinViewport);
     }
 
     template <class Filter>
-    Result ClosestReturn(const Filter& entityFilter, const Vector3& queryStart, const Vector3& queryEnd,
-                         float radius, bool withinViewport) const
+    Result ClosestReturn(const Filter& entityFilter, const Engine::Vector3& queryStart,
+                         const Engine::Vector3& queryEnd, float radius, bool withinViewport) const
     {
-        std::vector<ColliderCastHit> hits;
-        if (!ShapeQueryImpl(entityFilter, hits, Entity(), SweptShape::Sphere(radius), queryStart, queryEnd,
-                            withinViewport))
+        std::vector<Engine::ColliderCastHit> hits;
+        if (!ShapeQueryImpl(entityFilter, hits, Engine::Entity(), SweptShape::Sphere(radius), queryStart,
+                            queryEnd, withinViewport))
             return DefaultData(queryStart, queryEnd);
         const std::vector<Result> results = GetMultiHitResult(mc_AllHits, hits);
         return results.size() < 2 ? results.at(0)
@@ -1413,12 +1507,13 @@ private:
     }
 
     template <class Filter>
-    void ColliderCastSingle(const Filter& entityFilter, Entity self, const ColliderBlob& collider,
-                            const Vector3& queryStart, const Vector3& queryEnd,
-                            const ColliderCastSingleCallback& callback, bool withinViewport) const
+    void ColliderCastSingle(const Filter& entityFilter, Engine::Entity self,
+                            const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
+                            const Engine::Vector3& queryEnd, const ColliderCastSingleCallback& callback,
+                            bool withinViewport) const
     {
         Guarded(mc_ColliderCastSingleMessage, [&] {
-            std::vector<ColliderCastHit> hits;
+            std::vector<Engine::ColliderCastHit> hits;
             if (ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false,
                                       withinViewport))
                 Invoke(callback, true, GetSingleColliderCastHit(hits));
@@ -1428,11 +1523,13 @@ private:
     }
 
     template <class Filter>
-    ColliderCastHit ColliderCastSingleReturn(const Filter& entityFilter, Entity self,
-                                             const ColliderBlob& collider, const Vector3& queryStart,
-                                             const Vector3& queryEnd, bool withinViewport) const
+    Engine::ColliderCastHit ColliderCastSingleReturn(const Filter& entityFilter, Engine::Entity self,
+                                                     const Engine::ColliderBlob& collider,
+                                                     const Engine::Vector3& queryStart,
+                                                     const Engine::Vector3& queryEnd,
+                                                     bool withinViewport) const
     {
-        std::vector<ColliderCastHit> hits;
+        std::vector<Engine::ColliderCastHit> hits;
         if (ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false,
                                   withinViewport))
             return GetSingleColliderCastHit(hits);
@@ -1441,15 +1538,17 @@ private:
 
     /// Without a `queryNumber`, every remaining hit in the world's order.
     template <class Filter>
-    void ColliderCastMulti(const Filter& entityFilter, Entity self, const ColliderBlob& collider,
-                           const Vector3& queryStart, const Vector3& queryEnd, std::optional<int> queryNumber,
+    void ColliderCastMulti(const Filter& entityFilter, Engine::Entity self,
+                           const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
+                           const Engine::Vector3& queryEnd, std::optional<int> queryNumber,
                            const ColliderCastMultiCallback& callback, bool withinViewport) const
     {
         Guarded(mc_ColliderCastMultiMessage, [&] {
-            std::vector<ColliderCastHit> hits;
+            std::vector<Engine::ColliderCastHit> hits;
             if (!ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false,
                                        withinViewport))
-                Invoke(callback, false, std::vector<ColliderCastHit>{EndPointColliderCastHit(queryEnd)});
+                Invoke(callback, false,
+                       std::vector<Engine::ColliderCastHit>{EndPointColliderCastHit(queryEnd)});
             else if (queryNumber)
                 Invoke(callback, true, GetMultiColliderHitResult(*queryNumber, hits));
             else
@@ -1458,12 +1557,12 @@ private:
     }
 
     template <class Filter>
-    void ShapeSingle(const Filter& entityFilter, Entity self, const SweptShape& shape,
-                     const Vector3& queryStart, const Vector3& queryEnd, const SingleQueryCallback& callback,
-                     bool withinViewport) const
+    void ShapeSingle(const Filter& entityFilter, Engine::Entity self, const SweptShape& shape,
+                     const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                     const SingleQueryCallback& callback, bool withinViewport) const
     {
         Guarded(shape.SingleMessage(), [&] {
-            std::vector<ColliderCastHit> hits;
+            std::vector<Engine::ColliderCastHit> hits;
             if (ShapeQueryImpl(entityFilter, hits, self, shape, queryStart, queryEnd, withinViewport))
                 Invoke(callback, true, GetSingleHitResult(hits));
             else
@@ -1472,10 +1571,11 @@ private:
     }
 
     template <class Filter>
-    Result ShapeSingleReturn(const Filter& entityFilter, Entity self, const SweptShape& shape,
-                             const Vector3& queryStart, const Vector3& queryEnd, bool withinViewport) const
+    Result ShapeSingleReturn(const Filter& entityFilter, Engine::Entity self, const SweptShape& shape,
+                             const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
+                             bool withinViewport) const
     {
-        std::vector<ColliderCastHit> hits;
+        std::vector<Engine::ColliderCastHit> hits;
         if (ShapeQueryImpl(entityFilter, hits, self, shape, queryStart, queryEnd, withinViewport))
             return GetSingleHitResult(hits);
         return DefaultData(queryStart, queryEnd);
@@ -1483,13 +1583,14 @@ private:
 
     /// With a `first` entity, it comes first at `queryStart`; the cast does not leave it out.
     template <class Filter>
-    void ShapeMulti(const Filter& entityFilter, const SweptShape& shape, const Vector3& queryStart,
-                    const Vector3& queryEnd, Entity first, int queryNumber,
+    void ShapeMulti(const Filter& entityFilter, const SweptShape& shape, const Engine::Vector3& queryStart,
+                    const Engine::Vector3& queryEnd, Engine::Entity first, int queryNumber,
                     const MultiQueryCallback& callback, bool withinViewport) const
     {
         Guarded(shape.MultiMessage(), [&] {
-            std::vector<ColliderCastHit> hits;
-            if (ShapeQueryImpl(entityFilter, hits, Entity(), shape, queryStart, queryEnd, withinViewport))
+            std::vector<Engine::ColliderCastHit> hits;
+            if (ShapeQueryImpl(entityFilter, hits, Engine::Entity(), shape, queryStart, queryEnd,
+                               withinViewport))
                 Invoke(callback, true, GetMultiHitResult(queryNumber, first, queryStart, hits));
             else
                 Invoke(callback, false, std::vector<Result>{DefaultData(queryStart, queryEnd)});
@@ -1498,14 +1599,15 @@ private:
 
     /// The draw indexes for a multi result, or an empty list when the first hits are taken.
     static std::vector<int> DrawIndexes(int count, int hitCount);
-    static bool WithinViewport(const Vector3& position);
+    static bool WithinViewport(const Engine::Vector3& position);
 
     static constexpr int mc_AllHits = std::numeric_limits<int>::max();
     static constexpr int mc_RandomCondition = 5;
 };
 
 template <class Hit>
-void CollisionCommonSystem::RemoveInvalid(std::vector<Hit>& hits, Entity self, bool withinViewport) const
+void CollisionCommonSystem::RemoveInvalid(std::vector<Hit>& hits, Engine::Entity self,
+                                          bool withinViewport) const
 {
     std::erase_if(hits, [&](const Hit& hit) {
         return !hit.entity || hit.entity == self || !Entities().Exists(hit.entity) ||
@@ -1524,12 +1626,12 @@ template <class Hit>
 std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(
     int number, const std::vector<Hit>& hits)
 {
-    return GetMultiHitResult(number, Entity(), Vector3(0.0f), hits);
+    return GetMultiHitResult(number, Engine::Entity(), Engine::Vector3(0.0f), hits);
 }
 
 template <class Hit>
 std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(
-    int number, Entity firstEntity, const Vector3& firstPos, const std::vector<Hit>& hits)
+    int number, Engine::Entity firstEntity, const Engine::Vector3& firstPos, const std::vector<Hit>& hits)
 {
     const int count = static_cast<int>(hits.size());
     const int n = std::min(number, count);
@@ -1542,7 +1644,7 @@ std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitRes
     results.reserve(static_cast<std::size_t>(n));
     const int last = firstEntity ? 1 : 0;
     if (firstEntity && n > 0)
-        results.push_back({firstEntity, firstPos, Vector3(0.0f)});
+        results.push_back({firstEntity, firstPos, Engine::Vector3(0.0f)});
     for (int i = n - 1; i >= last; --i)
         results.push_back(pick(i));
     return results;

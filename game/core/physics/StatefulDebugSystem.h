@@ -6,14 +6,13 @@
 #include "engine/physics/ColliderShape.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Draws the collider of every entity that is not being removed as blue lines, once a frame, for debugging.
 /// Spheres, capsules, boxes and cylinders are drawn as they are, triangles by their bounds, other kinds not.
-class StatefulDebugSystem final : public System
+class StatefulDebugSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DebugLogicGroup;
@@ -23,16 +22,17 @@ public:
     static constexpr int mc_CylinderSegments = 16;
 
     /// Places the collider at `position` with `rotation`, scaling it along its entity's axes by `scale`.
-    static void DrawCollider(const ColliderBlob& collider, const Vector3& position,
-                             const Quaternion& rotation, const Vector3& scale);
-    static void DrawColliderPtr(const ColliderShape* collider, const Vector3& position,
-                                const Quaternion& rotation, const Vector3& scale);
+    static void DrawCollider(const Engine::ColliderBlob& collider, const Engine::Vector3& position,
+                             const Engine::Quaternion& rotation, const Engine::Vector3& scale);
+    static void DrawColliderPtr(const Engine::ColliderShape* collider, const Engine::Vector3& position,
+                                const Engine::Quaternion& rotation, const Engine::Vector3& scale);
 
 private:
-    void OnCreate() override { Require<BodyCollider>(); }
+    void OnCreate() override { Require<Engine::BodyCollider>(); }
     void OnUpdate() override;
 
-    Query<const LocalToWorld, const BodyCollider, Without<RemoveTag>> m_Query{*this};
+    Engine::Query<const Engine::LocalToWorld, const Engine::BodyCollider, Engine::Without<RemoveTag>> m_Query{
+        *this};
 };
 
 } // namespace Orvane

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void StatefulCollisionEventBaker::Bake(const StatefulCollisionEventAuthoring& authoring)
 {
     const Entity entity = GetEntity(TransformUsage::Dynamic);

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void StatefulCollisionEventSystem::CollectCollisionEventsWithDetailsJob::Execute(
     const EntityManager& entities) const
 {

@@ -8,7 +8,6 @@
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <algorithm>
 #include <vector>
@@ -93,7 +92,7 @@ struct ConvertEventStreamToDynamicBufferJob
     std::vector<T>* currentEvents = nullptr;
     bool useExcludeComponent = false;
 
-    void Execute(EntityManager& entities) const
+    void Execute(Engine::EntityManager& entities) const
     {
         std::vector<T> statefulEvents;
         statefulEvents.reserve(currentEvents->size());
@@ -106,21 +105,21 @@ struct ConvertEventStreamToDynamicBufferJob
     }
 
 private:
-    void Deliver(EntityManager& entities, Entity entity, const T& event) const
+    void Deliver(Engine::EntityManager& entities, Engine::Entity entity, const T& event) const
     {
         if (useExcludeComponent && entities.Has<C>(entity))
             return;
-        if (Buffer<T>* const buffer = entities.Find<T>(entity))
+        if (Engine::Buffer<T>* const buffer = entities.Find<T>(entity))
             buffer->push_back(event);
     }
 };
 
 /// Turns each physics step's collisions into `StatefulCollisionEvent`s on the entities that have the buffer,
 /// with contact details for the pairs that ask for them.
-class StatefulCollisionEventSystem final : public System
+class StatefulCollisionEventSystem final : public Engine::System
 {
 public:
-    using UpdateInGroup = PhysicsSystemGroup;
+    using UpdateInGroup = Engine::PhysicsSystemGroup;
 
     /// Never carried: collisions have no exclusion.
     struct EmptyExcludeComponent
@@ -130,23 +129,23 @@ public:
     struct CollectCollisionEventsWithDetailsJob
     {
         std::vector<StatefulCollisionEvent>* collisionEvents = nullptr;
-        const PhysicsWorld* physicsWorld = nullptr;
+        const Engine::PhysicsWorld* physicsWorld = nullptr;
         bool forceCalculateDetails = false;
 
-        void Execute(const EntityManager& entities) const;
+        void Execute(const Engine::EntityManager& entities) const;
     };
 
     /// Empties an entity's collision events before the step's are delivered.
     struct ClearCollisionEventDynamicBufferJob
     {
-        void Execute(Buffer<StatefulCollisionEvent>& events) const { events.clear(); }
+        void Execute(Engine::Buffer<StatefulCollisionEvent>& events) const { events.clear(); }
     };
 
     struct CollectCollisionEventsJob
     {
         std::vector<StatefulCollisionEvent>* collisionEvents = nullptr;
 
-        void Execute(const PhysicsWorld& physicsWorld) const;
+        void Execute(const Engine::PhysicsWorld& physicsWorld) const;
     };
 
     StatefulCollisionEventSystem();
@@ -157,29 +156,29 @@ private:
     void OnDestroy() override { m_Events.Dispose(); }
 
     StatefulSimulationEventBuffers<StatefulCollisionEvent> m_Events;
-    Query<StatefulCollisionEvent> m_EventQuery{*this};
+    Engine::Query<StatefulCollisionEvent> m_EventQuery{*this};
 
-    ORVANE_TYPE(StatefulCollisionEventSystem, System)
+    ORVANE_TYPE(StatefulCollisionEventSystem, Engine::System)
 };
 
 /// Turns each physics step's trigger overlaps into `StatefulTriggerEvent`s on the entities that have the
 /// buffer and no `StatefulTriggerEventExclude`.
-class StatefulTriggerEventSystem final : public System
+class StatefulTriggerEventSystem final : public Engine::System
 {
 public:
-    using UpdateInGroup = PhysicsSystemGroup;
+    using UpdateInGroup = Engine::PhysicsSystemGroup;
 
     /// Empties an entity's trigger events before the step's are delivered.
     struct ClearTriggerEventDynamicBufferJob
     {
-        void Execute(Buffer<StatefulTriggerEvent>& events) const { events.clear(); }
+        void Execute(Engine::Buffer<StatefulTriggerEvent>& events) const { events.clear(); }
     };
 
     struct CollectTriggerEventsJob
     {
         std::vector<StatefulTriggerEvent>* triggerEvents = nullptr;
 
-        void Execute(const PhysicsWorld& physicsWorld) const;
+        void Execute(const Engine::PhysicsWorld& physicsWorld) const;
     };
 
     StatefulTriggerEventSystem();
@@ -189,33 +188,33 @@ private:
     void OnDestroy() override { m_Events.Dispose(); }
 
     StatefulSimulationEventBuffers<StatefulTriggerEvent> m_Events;
-    EntityQuery m_EventQuery;
+    Engine::EntityQuery m_EventQuery;
 
-    ORVANE_TYPE(StatefulTriggerEventSystem, System)
+    ORVANE_TYPE(StatefulTriggerEventSystem, Engine::System)
 };
 
 /// Lets code outside the systems cast into the physics world.
-class StatefulSystem final : public System
+class StatefulSystem final : public Engine::System
 {
 public:
-    using UpdateInGroup = PhysicsSystemGroup;
+    using UpdateInGroup = Engine::PhysicsSystemGroup;
 
     StatefulSystem();
 
     /// The closest hit; false, with an all-zero hit, when there is none or no physics.
-    bool CheckCollision(const Vector3& rayStart, const Vector3& rayEnd, const CollisionFilter& filter,
-                        RaycastHit& result) const;
-    bool CheckCollision(const ColliderBlob& collider, const Vector3& start, const Vector3& end,
-                        ColliderCastHit& result) const;
+    bool CheckCollision(const Engine::Vector3& rayStart, const Engine::Vector3& rayEnd,
+                        const Engine::CollisionFilter& filter, Engine::RaycastHit& result) const;
+    bool CheckCollision(const Engine::ColliderBlob& collider, const Engine::Vector3& start,
+                        const Engine::Vector3& end, Engine::ColliderCastHit& result) const;
 
 private:
     void OnCreate() override;
 
-    ORVANE_TYPE(StatefulSystem, System)
+    ORVANE_TYPE(StatefulSystem, Engine::System)
 };
 
 /// Ages the hit memory once a frame and forgets what has been remembered for its duration.
-class CollisionBufferClearSystem final : public System
+class CollisionBufferClearSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = LastSystemGroup;
@@ -224,13 +223,14 @@ public:
     {
         float deltaTime = 0.0f;
 
-        void Execute(Buffer<CollisionBufElement>& buffer) const;
+        void Execute(Engine::Buffer<CollisionBufElement>& buffer) const;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<CollisionBufElement, Without<RemoveTag, DieTag>> m_ClearQuery{*this, Required};
+    Engine::Query<CollisionBufElement, Engine::Without<RemoveTag, DieTag>> m_ClearQuery{*this,
+                                                                                        Engine::Required};
 };
 
 } // namespace Orvane

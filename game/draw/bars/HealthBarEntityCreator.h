@@ -6,7 +6,6 @@
 #include "engine/render/Mesh.h"
 #include "game/draw/render/Entity2DTypes.h"
 #include "game/ground/HealthBarComponents.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <map>
@@ -46,7 +45,7 @@ public:
         int materialID = 0;
         Entity2DKey key;
         /// Centred on the origin, half the key's size.
-        Bounds bound;
+        Engine::Bounds bound;
     };
 
     /// One bar.
@@ -54,7 +53,7 @@ public:
     {
         BarType barType = BarType::Player;
         /// From the owner, in its local space.
-        Vector3 position{0.0f};
+        Engine::Vector3 position{0.0f};
     };
 
     HealthBarEntityCreator() = delete;
@@ -68,17 +67,17 @@ public:
 
     /// A bar of the type, full and hidden until the health bar systems first write it. It stays empty when
     /// the type is not registered or its material is missing.
-    static Entity CreateHealthBarEntity(const Parameter& parameter);
+    static Engine::Entity CreateHealthBarEntity(const Parameter& parameter);
 
     /// The same as a child of `parent`, which is marked with `HealthUITag`, also when the bar stays empty.
-    static Entity AddHealthBarEntity(Entity parent, const Parameter& parameter);
+    static Engine::Entity AddHealthBarEntity(Engine::Entity parent, const Parameter& parameter);
 
     static const BarParameter* FindParameter(BarType barType);
-    static std::span<const Ref<Mesh>> Meshes();
+    static std::span<const Engine::Ref<Engine::Mesh>> Meshes();
 
 private:
     static void AddParameter(BarType barType, int materialID, const Entity2DKey& key);
-    static void AddData(Entity entity, const Parameter& parameter);
+    static void AddData(Engine::Entity entity, const Parameter& parameter);
 };
 
 ORVANE_ENUM(HealthBarEntityCreator::BarType, Player, General, Elite)

@@ -14,7 +14,7 @@ namespace Orvane
 
 /// Shows and fills each entity's instanced health bar from its health: shown below the effective limit, or
 /// full when the entity shows its bar at full health.
-class HealthBarSystem final : public System
+class HealthBarSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -33,15 +33,15 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const HealthComponent, const HealthCommonComponent, DrawHealthBarComponent,
-          Without<RemoveTag, GhostTag>>
-        m_Query{*this, Required};
+    Engine::Query<const HealthComponent, const HealthCommonComponent, DrawHealthBarComponent,
+                  Engine::Without<RemoveTag, GhostTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Shows and fills the mesh bars among each owner's children by the rule of `HealthBarSystem`. It runs before
 /// the frame's health changes, so the mesh bars show the health of the frame before. Only the game-logic
 /// module makes it.
-class HealthUISystem final : public System
+class HealthUISystem final : public Engine::System
 {
 public:
     using UpdateInGroup = SyncShaderGroup;
@@ -49,11 +49,11 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<HealthUITag, const HealthComponent, const HealthCommonComponent, const Buffer<Child>,
-          Without<RemoveTag, GhostTag>>
-        m_Query{*this, Required};
-    Lookup<HPropertyHealthComponent> m_Fills{Entities()};
-    Lookup<HPropertyShowComponent> m_Shows{Entities()};
+    Engine::Query<HealthUITag, const HealthComponent, const HealthCommonComponent,
+                  const Engine::Buffer<Engine::Child>, Engine::Without<RemoveTag, GhostTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Lookup<HPropertyHealthComponent> m_Fills{Entities()};
+    Engine::Lookup<HPropertyShowComponent> m_Shows{Entities()};
 };
 
 } // namespace Orvane

@@ -5,14 +5,13 @@
 #include "game/ground/CameraComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Copies the main camera into `CameraComponent` and, for an orthographic one, its pixel scale into
 /// `CameraOrthoComponent`, first of the drawing. Without a main camera both keep their values.
-class CameraMainSystem final : public System
+class CameraMainSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
@@ -28,7 +27,7 @@ private:
 };
 
 /// Has the scene camera follow the entities with `CameraFollowComponent`; with several, the last one counts.
-class CameraFollowSystem final : public System
+class CameraFollowSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PostTransformGroup;
@@ -36,11 +35,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<LocalToWorld, CameraFollowComponent, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<Engine::LocalToWorld, CameraFollowComponent, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 /// Outlines the screen on the plane z = 0, for debugging. Only the game-logic module makes it.
-class CameraDebugSystem final : public System
+class CameraDebugSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DebugLogicGroup;

@@ -9,16 +9,13 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 
 constexpr float mc_MovedBy = 0.01f;
 constexpr float mc_CheckPeriod = 0.1f;
-
-Vector4 Row(const Matrix4& matrix, int row)
-{
-    return {matrix[0][row], matrix[1][row], matrix[2][row], matrix[3][row]};
-}
 
 } // namespace
 
@@ -38,7 +35,7 @@ void DrawCheckSystem::OnUpdate()
     if (!ShouldUpdate(camera->viewProjMatrix))
         return;
 
-    const CheckJob job{ExtractFrustumPlanes(camera->viewProjMatrix)};
+    const CheckJob job{Frustum::FromMatrix(camera->viewProjMatrix)};
     m_Query.ForEachParallel(
         [&job](DrawCheckComponent& check, const LocalToWorld& world) { job.Execute(check, world); });
 }
@@ -69,42 +66,9 @@ void DrawCheckSystem::DisableDraw()
     m_ResetQuery.ForEach([](DrawCheckComponent& check) { check.draw = false; });
 }
 
-DrawCheckSystem::FrustumPlanes DrawCheckSystem::ExtractFrustumPlanes(const Matrix4& matrix)
-{
-    const Vector4 r0 = Row(matrix, 0);
-    const Vector4 r1 = Row(matrix, 1);
-    const Vector4 r2 = Row(matrix, 2);
-    const Vector4 r3 = Row(matrix, 3);
-    return {{NormalizePlane(r3 + r0), NormalizePlane(r3 - r0), NormalizePlane(r3 - r1),
-             NormalizePlane(r3 + r1), NormalizePlane(r3 - r2), NormalizePlane(r3 + r2)}};
-}
-
-Vector4 DrawCheckSystem::NormalizePlane(const Vector4& plane)
-{
-    return plane / glm::length(Vector3(plane));
-}
-
 void DrawCheckSystem::CheckJob::Execute(DrawCheckComponent& checkData, const LocalToWorld& world) const
 {
-    checkData.draw = TestFrustumAABB(frustum, {world.Position(), checkData.boundSize * 0.5f});
-}
-
-bool DrawCheckSystem::CheckJob::TestFrustumAABB(const FrustumPlanes& planes, const AABB& bounds)
-{
-    for (const Vector4& plane : planes.planes)
-    {
-        if (!TestPlane(plane, bounds.center, bounds.extents))
-            return false;
-    }
-    return true;
-}
-
-bool DrawCheckSystem::CheckJob::TestPlane(const Vector4& plane, const Vector3& center, const Vector3& extents)
-{
-    const Vector3 normal(plane);
-    const float distance = glm::dot(normal, center) + plane.w;
-    const float reach = glm::dot(extents, glm::abs(normal));
-    return distance > -reach;
+    checkData.draw = frustum.Intersects(Bounds{world.Position(), checkData.boundSize * 0.5f});
 }
 
 DrawCheckCameraSystem::DrawCheckCameraSystem()
@@ -118,7 +82,7 @@ void DrawCheckCameraSystem::OnUpdate()
     if (!camera)
         return;
 
-    const Frustum frustum(*camera);
+    const Frustum frustum = camera->GetFrustum();
     m_Query.ForEach([&frustum](DrawCheckComponent& check, const LocalToWorld& world) {
         check.draw = frustum.Intersects(Bounds{world.Position(), check.boundSize * 0.5f});
     });

@@ -2,68 +2,50 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+#include "engine/math/Frustum.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
-
-#include <array>
 
 namespace Orvane
 {
 
 /// Sets `DrawCheckComponent.draw` from the view of the camera singleton: when the camera has moved, and about
 /// ten times a second. An entity that moves while the camera rests keeps its flag until the next check.
-class DrawCheckSystem final : public System
+class DrawCheckSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
 
-    /// Left, right, top, bottom, far and near, each as (normal, distance) with the normal pointing inwards.
-    struct FrustumPlanes
-    {
-        std::array<Vector4, 6> planes;
-    };
-
-    struct AABB
-    {
-        Vector3 center{0.0f};
-        Vector3 extents{0.0f};
-    };
-
-    /// The test of one entity.
+    /// The test of one entity: its box, centred on its world position and along the world's axes, against the
+    /// planes of the camera's view.
     struct CheckJob
     {
-        FrustumPlanes frustum;
+        Engine::Frustum frustum;
 
-        void Execute(DrawCheckComponent& checkData, const LocalToWorld& world) const;
-        static bool TestFrustumAABB(const FrustumPlanes& planes, const AABB& bounds);
-
-        /// A box that only touches the plane from outside fails.
-        static bool TestPlane(const Vector4& plane, const Vector3& center, const Vector3& extents);
+        void Execute(DrawCheckComponent& checkData, const Engine::LocalToWorld& world) const;
     };
 
     DrawCheckSystem();
-
-    static FrustumPlanes ExtractFrustumPlanes(const Matrix4& matrix);
-    static Vector4 NormalizePlane(const Vector4& plane);
 
 private:
     void OnCreate() override { Require<CameraComponent>(); }
     void OnUpdate() override;
 
-    bool ShouldUpdate(const Matrix4& current);
+    bool ShouldUpdate(const Engine::Matrix4& current);
     void DisableDraw();
 
-    Query<LocalToWorld, DrawCheckComponent, Without<RemoveTag>> m_Query{*this, Required};
-    Query<DrawComponent, LocalToWorld, DrawCheckComponent, Without<RemoveTag>> m_ResetQuery{*this};
-    Matrix4 m_LastViewProjMatrix{0.0f};
+    Engine::Query<Engine::LocalToWorld, DrawCheckComponent, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
+    Engine::Query<DrawComponent, Engine::LocalToWorld, DrawCheckComponent, Engine::Without<RemoveTag>>
+        m_ResetQuery{*this};
+    Engine::Matrix4 m_LastViewProjMatrix{0.0f};
 };
 
 /// Tests the drawn entities against the main camera's own frustum, every frame on the main thread. Only the
 /// game-logic module makes it.
-class DrawCheckCameraSystem final : public System
+class DrawCheckCameraSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
@@ -73,7 +55,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DrawComponent, LocalToWorld, DrawCheckComponent, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<DrawComponent, Engine::LocalToWorld, DrawCheckComponent, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -24,8 +23,8 @@ public:
         std::int32_t drawID = 0;
         /// Below 1: no shadow.
         std::int32_t shadowDrawID = 0;
-        Vector3 shadowOffset{0.0f};
-        Vector3 boundSize{0.0f};
+        Engine::Vector3 shadowOffset{0.0f};
+        Engine::Vector3 boundSize{0.0f};
     };
 
     struct AnimParameter
@@ -37,13 +36,14 @@ public:
     DrawParamManager() = delete;
 
     /// The culling record, the draw id, the animation and, with a shadow id, the shadow.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// A culling box of `scale` on each side.
-    static void BornCheck(Engine::EntityWriterRef writer, Entity entity, float scale);
+    static void BornCheck(Engine::EntityWriterRef writer, Engine::Entity entity, float scale);
 
     /// The first animation, from the shader time `originTime`.
-    static void BornAnim(Engine::EntityWriterRef writer, Entity entity, const AnimParameter& parameter);
+    static void BornAnim(Engine::EntityWriterRef writer, Engine::Entity entity,
+                         const AnimParameter& parameter);
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/render/Texture.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,10 +19,10 @@ public:
     DrawTexturePool() = delete;
 
     /// The smallest power of two not below `requiredWidth` and 128, in width and height.
-    static Ref<Texture> Borrow(int requiredWidth);
+    static Engine::Ref<Engine::Texture> Borrow(int requiredWidth);
 
     /// A texture that is not square with a power-of-two width is destroyed instead.
-    static void Revert(Ref<Texture> texture);
+    static void Revert(Engine::Ref<Engine::Texture> texture);
 
     /// Destroys queued textures of the width until at most `keepCount` remain.
     static void Trim(int width, int keepCount);

@@ -11,7 +11,6 @@
 #include "game/ground/GhostTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -26,27 +25,27 @@ public:
         std::uint8_t moveAnimID = 0;
         float switchInterval = 0.0f;
         /// Where the entity is born.
-        Vector3 position{0.0f};
+        Engine::Vector3 position{0.0f};
     };
 
     AnimManager() = delete;
 
     /// An empty request buffer, for entities whose animation changes only on request.
-    static void BornAnim(Engine::EntityWriterRef writer, Entity entity);
+    static void BornAnim(Engine::EntityWriterRef writer, Engine::Entity entity);
 
     /// The request buffer, the idle and move switch, and `IgnoreAnimSwitchTag` switched off.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Switches the idle and move switch back on and drops the pending requests.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 
     /// Requests the animation; it is shown from the next simulation update on, unless the entity dies.
-    static void ChangeAnim(Entity entity, std::uint8_t animID);
+    static void ChangeAnim(Engine::Entity entity, std::uint8_t animID);
 };
 
 /// Requests the idle animation of an entity that stands and the move animation of one that moves, checked
 /// every `interval` seconds while it shows either of the two.
-class AnimStateAutoSwitchSystem final : public System
+class AnimStateAutoSwitchSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = SyncShaderGroup;
@@ -58,21 +57,21 @@ public:
         float deltaTime = 0.0f;
         float epsilon = 0.0f;
 
-        void Execute(const DrawAnimComponent& anim, const LocalToWorld& world,
-                     AnimAutoSwitchComponent& autoSwitch, Buffer<AnimBufElement>& requests) const;
+        void Execute(const DrawAnimComponent& anim, const Engine::LocalToWorld& world,
+                     AnimAutoSwitchComponent& autoSwitch, Engine::Buffer<AnimBufElement>& requests) const;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<DrawAnimComponent, LocalToWorld, AnimAutoSwitchComponent, AnimBufElement,
-          Without<RemoveTag, DieTag, GhostTag, IgnoreAnimSwitchTag>>
-        m_Query{*this, Required};
+    Engine::Query<DrawAnimComponent, Engine::LocalToWorld, AnimAutoSwitchComponent, AnimBufElement,
+                  Engine::Without<RemoveTag, DieTag, GhostTag, IgnoreAnimSwitchTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Applies each entity's last animation request, unless it shows its death animation, and empties the
 /// requests.
-class AnimBufferSystem final : public System
+class AnimBufferSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = SyncShaderGroup;
@@ -82,13 +81,14 @@ public:
         float originTime = 0.0f;
 
         void Execute(const Die2DComponent& die, DrawAnimComponent& anim,
-                     Buffer<AnimBufElement>& requests) const;
+                     Engine::Buffer<AnimBufElement>& requests) const;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<Die2DComponent, DrawAnimComponent, AnimBufElement, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<Die2DComponent, DrawAnimComponent, AnimBufElement, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

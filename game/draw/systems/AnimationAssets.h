@@ -5,7 +5,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "game/draw/systems/AnimUnitManager.h"
-#include "kernel/Kernel.h"
 
 #include <array>
 #include <string>
@@ -52,7 +51,7 @@ struct AnimationDataBlob
 };
 
 /// One animation as a data asset, named after the animation.
-class AnimationSO final : public Asset
+class AnimationSO final : public Engine::Asset
 {
 public:
     AnimationData data;
@@ -61,25 +60,25 @@ public:
     AnimationData GetData();
     void SetData(const AnimationData& other) { data = other; }
 
-    ORVANE_TYPE(AnimationSO, Asset, data)
+    ORVANE_TYPE(AnimationSO, Engine::Asset, data)
 };
 
 /// The animations that share one baked position map, and the materials that draw with it.
-class AnimationBookSO final : public Asset
+class AnimationBookSO final : public Engine::Asset
 {
 public:
-    Ref<TextureArray> positionMap;
-    std::vector<Ref<AnimationSO>> animations;
-    std::vector<Ref<Material>> materials;
+    Engine::Ref<Engine::TextureArray> positionMap;
+    std::vector<Engine::Ref<AnimationSO>> animations;
+    std::vector<Engine::Ref<Engine::Material>> materials;
 
     AnimationBookSO() = default;
-    explicit AnimationBookSO(Ref<TextureArray> map) : positionMap(map) {}
-    AnimationBookSO(Ref<TextureArray> map, const std::vector<Ref<AnimationSO>>& list);
+    explicit AnimationBookSO(Engine::Ref<Engine::TextureArray> map) : positionMap(map) {}
+    AnimationBookSO(Engine::Ref<Engine::TextureArray> map, const std::vector<Engine::Ref<AnimationSO>>& list);
 
     /// False for an animation that the book holds already.
-    bool TryAddAnimation(Ref<AnimationSO> animation, bool validate);
+    bool TryAddAnimation(Engine::Ref<AnimationSO> animation, bool validate);
     /// False for a material that the book holds or that lacks "_MaxFrames" or "_PositionMap".
-    bool TryAddMaterial(Ref<Material> material);
+    bool TryAddMaterial(Engine::Ref<Engine::Material> material);
 
     /// Takes the frame rows of the first animation, if there is one.
     void UpdateMaxFrames();
@@ -94,15 +93,15 @@ public:
 private:
     int m_MaxFrames = 0;
 
-    ORVANE_TYPE(AnimationBookSO, Asset, positionMap, animations, materials, m_MaxFrames)
+    ORVANE_TYPE(AnimationBookSO, Engine::Asset, positionMap, animations, materials, m_MaxFrames)
 };
 
 /// Every baked animation of the game, book by book.
-class AnimationLibrarySO final : public Asset
+class AnimationLibrarySO final : public Engine::Asset
 {
 public:
     std::vector<AnimationData> animationData;
-    std::vector<Ref<AnimationBookSO>> m_AnimBooks;
+    std::vector<Engine::Ref<AnimationBookSO>> m_AnimBooks;
 
     /// Readies the books' materials and numbers all animations book by book.
     void Initialize();
@@ -110,7 +109,7 @@ public:
     /// Logs each animation whose name an earlier one has.
     void Validate() const;
 
-    ORVANE_TYPE(AnimationLibrarySO, Asset, animationData, m_AnimBooks)
+    ORVANE_TYPE(AnimationLibrarySO, Engine::Asset, animationData, m_AnimBooks)
 };
 
 /// Finding baked animations, and making and addressing their textures.
@@ -126,28 +125,29 @@ public:
     static int GetColorMapIndex(const AnimationDataBlob& blob, int index);
 
     /// Four floats a pixel, linear, clamped and point-filtered, without mipmaps.
-    static Ref<Texture> CreateAnimTexture(int width, int height);
-    static Ref<TextureArray> CreateAnimTextureArray(int width, int height, int depth);
+    static Engine::Ref<Engine::Texture> CreateAnimTexture(int width, int height);
+    static Engine::Ref<Engine::TextureArray> CreateAnimTextureArray(int width, int height, int depth);
 
     /// The power-of-two texture that holds as many pixels; (0, 0) below 1.
-    static Vector2Int CalculateTextureSize(int totalPixels);
+    static Engine::Vector2Int CalculateTextureSize(int totalPixels);
     /// The corner of the pixel of a vertex in a frame, pixels running row by row; (0, 0) for a size below 1.
-    static Vector2 CalculateTexCoord(int frame, int vertexID, int vertexCount, int texWidth, int texHeight);
+    static Engine::Vector2 CalculateTexCoord(int frame, int vertexID, int vertexCount, int texWidth,
+                                             int texHeight);
 };
 
 /// The corners of a sprite quad: the first digit the x side (0 left), the second the y side (0 bottom).
 struct QuadVertices
 {
-    Vector2 v00{0.0f};
-    Vector2 v01{0.0f};
-    Vector2 v10{0.0f};
-    Vector2 v11{0.0f};
+    Engine::Vector2 v00{0.0f};
+    Engine::Vector2 v01{0.0f};
+    Engine::Vector2 v10{0.0f};
+    Engine::Vector2 v11{0.0f};
 };
 
 struct QuadUV
 {
-    Vector2 uv00{0.0f};
-    Vector2 uv11{0.0f};
+    Engine::Vector2 uv00{0.0f};
+    Engine::Vector2 uv11{0.0f};
 };
 
 struct Quad
@@ -186,10 +186,10 @@ public:
     void SetQuad(int index, const Quad& quad);
     /// Writes the shown quads, and collapses the rest to a point.
     void RefreshMesh();
-    Ref<Mesh> GetMesh() const { return m_Mesh; }
+    Engine::Ref<Engine::Mesh> GetMesh() const { return m_Mesh; }
 
 private:
-    Ref<Mesh> m_Mesh;
+    Engine::Ref<Engine::Mesh> m_Mesh;
     std::vector<Quad> m_Quads;
     int m_IgnoreIndex = 0;
     int m_VerticesLength = 0;

@@ -8,7 +8,6 @@
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,25 +19,25 @@ public:
     struct Parameter
     {
         float flipInterval = 0.0f;
-        Vector3 position{0.0f};
+        Engine::Vector3 position{0.0f};
     };
 
     DirectionManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity);
-    static void Born2D(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity);
+    static void Born2D(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
     /// The same as `Born2D` with `Direction3DComponent`, and a forced flip at the first update.
-    static void Born3D(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born3D(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
     /// A child's depth `zFix` from its parent, set from the parent's side at the next update.
-    static void BornOrigin(Engine::EntityWriterRef writer, Entity entity, float zFix);
+    static void BornOrigin(Engine::EntityWriterRef writer, Engine::Entity entity, float zFix);
 
     /// Stops following a target.
-    static void Reset(Entity entity);
+    static void Reset(Engine::Entity entity);
 };
 
 /// Has the entities with `ForceFlipTag` apply their side again at their next facing evaluation: the applied
 /// side becomes the opposite one and the timer stands at its full interval.
-class DirectionForceFlipSystem final : public System
+class DirectionForceFlipSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -47,9 +46,9 @@ public:
     template <class Facing>
     struct ForceJob
     {
-        ParallelCommands commands;
+        Engine::ParallelCommands commands;
 
-        void Execute(int entityIndexInQuery, Entity entity, Facing& facing) const;
+        void Execute(int entityIndexInQuery, Engine::Entity entity, Facing& facing) const;
     };
     using Force2DJob = ForceJob<Direction2DComponent>;
     using Force3DJob = ForceJob<Direction3DComponent>;
@@ -58,13 +57,13 @@ private:
     void OnCreate() override { Require<ForceFlipTag>(); }
     void OnUpdate() override;
 
-    Query<ForceFlipTag, Direction2DComponent, Without<RemoveTag, DieTag>> m_Query2D{*this};
-    Query<ForceFlipTag, Direction3DComponent, Without<RemoveTag, DieTag>> m_Query3D{*this};
+    Engine::Query<ForceFlipTag, Direction2DComponent, Engine::Without<RemoveTag, DieTag>> m_Query2D{*this};
+    Engine::Query<ForceFlipTag, Direction3DComponent, Engine::Without<RemoveTag, DieTag>> m_Query3D{*this};
 };
 
 /// Sets the depth of a child entity from the side its parent faces, once each time `DirectionOriginTag` is
 /// switched on. Runs after every other member of its group.
-class DirectionOriginSystem final : public System
+class DirectionOriginSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
@@ -77,9 +76,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DirectionOriginTag, DirectionOriginComponent, LocalTransform,
-          Without<RemoveTag, DieTag, IgnoreFlipTag>>
-        m_Query{*this, Required};
+    Engine::Query<DirectionOriginTag, DirectionOriginComponent, Engine::LocalTransform,
+                  Engine::Without<RemoveTag, DieTag, IgnoreFlipTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

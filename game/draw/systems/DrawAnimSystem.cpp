@@ -17,6 +17,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

@@ -13,6 +13,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void DrawColorSystem::RefreshColorJob::Execute(DrawPropertyColorComponent& property,
                                                Buffer<DrawColorBufElement>& colors) const
 {

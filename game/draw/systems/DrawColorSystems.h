@@ -6,7 +6,6 @@
 #include "game/ground/DrawComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -38,37 +37,38 @@ struct DrawSkeletalAnimComponent
 };
 
 /// Makes each entity's last queued tint its drawn one and empties the queue.
-class DrawColorSystem final : public System
+class DrawColorSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = SyncShaderGroup;
 
     struct RefreshColorJob
     {
-        void Execute(DrawPropertyColorComponent& property, Buffer<DrawColorBufElement>& colors) const;
+        void Execute(DrawPropertyColorComponent& property, Engine::Buffer<DrawColorBufElement>& colors) const;
     };
 
 private:
     void OnUpdate() override;
 
-    Query<DrawPropertyColorComponent, DrawColorBufElement, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<DrawPropertyColorComponent, DrawColorBufElement, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 /// Draws each baked skeletal entity in view with a mesh draw of its own, its animation in "_AnimData" as
 /// (start time, enable flag, index, speed) and its tint in "_Color". Only the game-logic module makes it.
-class DrawSkeletalSystem final : public System
+class DrawSkeletalSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
 
-    static Vector4 AnimData(const DrawSkeletalAnimComponent& anim);
+    static Engine::Vector4 AnimData(const DrawSkeletalAnimComponent& anim);
 
 private:
     void OnUpdate() override;
 
-    Query<DrawCheckComponent, DrawComponent, DrawPropertyColorComponent, DrawSkeletalAnimComponent,
-          LocalToWorld, Without<RemoveTag>>
-        m_Query{*this, Required};
+    Engine::Query<DrawCheckComponent, DrawComponent, DrawPropertyColorComponent, DrawSkeletalAnimComponent,
+                  Engine::LocalToWorld, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -13,6 +13,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 Matrix4 DrawHealthBarSystem::BarMatrix(const Matrix4& rotation, float scale, const LocalToWorld& world,
                                        const DrawHealthBarComponent& bar)
 {

@@ -7,7 +7,6 @@
 #include "game/ground/DrawComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -24,16 +23,16 @@ public:
     struct Parameter
     {
         std::int32_t drawID = 0;
-        Vector3 boundSize{0.0f};
+        Engine::Vector3 boundSize{0.0f};
     };
 
     DrawMeshManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 };
 
 /// Hands every plain mesh in view to the instanced renderer, and then has it draw all batches of matrices.
-class DrawMeshSystem final : public System
+class DrawMeshSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
@@ -41,8 +40,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DrawCheckComponent, DrawComponent, DrawMeshComponent, LocalToWorld, Without<RemoveTag>> m_Query{
-        *this, Required};
+    Engine::Query<DrawCheckComponent, DrawComponent, DrawMeshComponent, Engine::LocalToWorld,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

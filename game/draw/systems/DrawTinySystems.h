@@ -9,7 +9,6 @@
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -29,31 +28,32 @@ public:
     {
         std::int32_t redDrawID = 0;
         std::int32_t blueDrawID = 0;
-        Vector3 boundSize{0.0f};
+        Engine::Vector3 boundSize{0.0f};
     };
 
     DrawInfluenceManager() = delete;
 
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 };
 
 /// Draws a shadow under every entity in view that has one, at its world position plus the offset, without its
 /// rotation and scale.
-class DrawShadowSystem final : public System
+class DrawShadowSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
 
-    static Matrix4 ShadowMatrix(const LocalToWorld& world, const DrawShadowComponent& shadow);
+    static Engine::Matrix4 ShadowMatrix(const Engine::LocalToWorld& world, const DrawShadowComponent& shadow);
 
 private:
     void OnUpdate() override;
 
-    Query<DrawCheckComponent, DrawShadowComponent, LocalToWorld, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<DrawCheckComponent, DrawShadowComponent, Engine::LocalToWorld, Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Draws the team mark of every flag and trap in view with its world matrix.
-class DrawInfluenceSystem final : public System
+class DrawInfluenceSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
@@ -63,12 +63,13 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<DrawCheckComponent, DrawInfluenceComponent, InfluenceTag, LocalToWorld, Without<RemoveTag>> m_Query{
-        *this, Required};
+    Engine::Query<DrawCheckComponent, DrawInfluenceComponent, InfluenceTag, Engine::LocalToWorld,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 /// Draws every item in view by its draw row and world matrix.
-class DrawItemSystem final : public System
+class DrawItemSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = DrawRenderGroup;
@@ -76,8 +77,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<ItemTag, DrawCheckComponent, DrawComponent, LocalToWorld, Without<RemoveTag>> m_Query{*this,
-                                                                                                Required};
+    Engine::Query<ItemTag, DrawCheckComponent, DrawComponent, Engine::LocalToWorld,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/render/Material.h"
-#include "kernel/Kernel.h"
 
 #include <map>
 #include <memory>
@@ -19,10 +18,10 @@ public:
     class MaterialElement
     {
     public:
-        MaterialElement(int childEntityIndex, Ref<Material> shared);
+        MaterialElement(int childEntityIndex, Engine::Ref<Engine::Material> shared);
 
-        Ref<Material> PrivatizedMaterial() const { return m_Privatized; }
-        Ref<Material> SharedMaterial() const { return m_Shared; }
+        Engine::Ref<Engine::Material> PrivatizedMaterial() const { return m_Privatized; }
+        Engine::Ref<Engine::Material> SharedMaterial() const { return m_Shared; }
         int RefCount() const { return m_PrivatizedRefCount; }
 
         /// Returns the new count.
@@ -35,8 +34,8 @@ public:
     private:
         int m_ChildEntityIndex = -1;
         int m_PrivatizedRefCount = 0;
-        Ref<Material> m_Privatized;
-        Ref<Material> m_Shared;
+        Engine::Ref<Engine::Material> m_Privatized;
+        Engine::Ref<Engine::Material> m_Shared;
     };
 
     EntityMaterialManager() = delete;
@@ -44,21 +43,23 @@ public:
     static void Initialize() {}
     static void Exit() { Clear(); }
 
-    static void AddElement(int keyIndex, int childIndex, Ref<Material> sharedMaterial);
+    static void AddElement(int keyIndex, int childIndex, Engine::Ref<Engine::Material> sharedMaterial);
     static void RemoveElements(int keyIndex);
-    static Ref<Material> PrivatizedMaterial(int keyIndex, int childIndex);
-    static Ref<Material> SharedMaterial(int keyIndex, int childIndex);
+    static Engine::Ref<Engine::Material> PrivatizedMaterial(int keyIndex, int childIndex);
+    static Engine::Ref<Engine::Material> SharedMaterial(int keyIndex, int childIndex);
 
     /// The private material; `firstPrivatized` says that the entity is to switch to it now.
-    static Ref<Material> PrivatizationBegin(int keyIndex, int childIndex, bool& firstPrivatized);
+    static Engine::Ref<Engine::Material> PrivatizationBegin(int keyIndex, int childIndex,
+                                                            bool& firstPrivatized);
     /// The private material; `needSharedMaterial` says that the entity is to switch back now.
-    static Ref<Material> PrivatizationEnd(int keyIndex, int childIndex, bool& needSharedMaterial);
+    static Engine::Ref<Engine::Material> PrivatizationEnd(int keyIndex, int childIndex,
+                                                          bool& needSharedMaterial);
 
     /// The table owns what it registers.
-    static bool RegisterMaterial(int id, Ref<Material> material);
+    static bool RegisterMaterial(int id, Engine::Ref<Engine::Material> material);
     static void UnregisterMaterial(int id);
-    static bool FindMaterial(int id, Ref<Material>& material);
-    static Ref<Material> GetMaterial(int id);
+    static bool FindMaterial(int id, Engine::Ref<Engine::Material>& material);
+    static Engine::Ref<Engine::Material> GetMaterial(int id);
 
     /// Releases every record, and destroys every registered material at once.
     static void Clear();
@@ -73,10 +74,10 @@ public:
     static void Initialize() {}
     static void Exit() { Clear(); }
 
-    static void AddMaterial(int id, Ref<Material> material);
+    static void AddMaterial(int id, Engine::Ref<Engine::Material> material);
     static void RemoveMaterial(int id);
-    static bool ExistMaterial(int id, Ref<Material>& material);
-    static Ref<Material> GetMaterial(int id);
+    static bool ExistMaterial(int id, Engine::Ref<Engine::Material>& material);
+    static Engine::Ref<Engine::Material> GetMaterial(int id);
     static void Clear();
 };
 

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void LayerAutoYZSystem::RefreshZJob::Execute(int entityIndexInQuery, Entity entity,
                                              const LayerAutoYZComponent& layer,
                                              LocalTransform& transform) const

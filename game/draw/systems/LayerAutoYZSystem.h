@@ -8,7 +8,6 @@
 #include "game/ground/LayerComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -21,16 +20,16 @@ struct InterlayerTag
 };
 
 /// Gives the entity baked from its object `InterlayerTag`.
-class InterlayerAuthoring final : public Component
+class InterlayerAuthoring final : public Engine::Component
 {
-    ORVANE_TYPE(InterlayerAuthoring, Component)
+    ORVANE_TYPE(InterlayerAuthoring, Engine::Component)
 };
 
-class InterlayerBaker final : public Baker<InterlayerAuthoring>
+class InterlayerBaker final : public Engine::Baker<InterlayerAuthoring>
 {
     void Bake(const InterlayerAuthoring& authoring) override;
 
-    ORVANE_TYPE(InterlayerBaker, BakerBase)
+    ORVANE_TYPE(InterlayerBaker, Engine::BakerBase)
 };
 
 /// The depth constants with which creators fill `LayerAutoYZComponent`.
@@ -51,24 +50,25 @@ public:
 
 /// Sets the local z of the entities with `LayerAutoYZComponent`, before the transforms of the frame are
 /// computed, unless the world ignores layers. Only the game-logic module makes it.
-class LayerAutoYZSystem final : public System
+class LayerAutoYZSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
 
     struct RefreshZJob
     {
-        ParallelCommands commands;
+        Engine::ParallelCommands commands;
 
-        void Execute(int entityIndexInQuery, Entity entity, const LayerAutoYZComponent& layer,
-                     LocalTransform& transform) const;
+        void Execute(int entityIndexInQuery, Engine::Entity entity, const LayerAutoYZComponent& layer,
+                     Engine::LocalTransform& transform) const;
     };
 
 private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Query<LayerAutoYZComponent, LocalTransform, Without<RemoveTag>> m_Query{*this, Required};
+    Engine::Query<LayerAutoYZComponent, Engine::LocalTransform, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -7,7 +7,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <map>
 
@@ -16,7 +15,7 @@ namespace Orvane
 
 /// The scene's table of 2D materials by id. Each id names a shader; the first request for an id makes one
 /// instanced material of it, which every entity of that id shares. The newest assistor is the current one.
-class Material2DAssistor final : public Component
+class Material2DAssistor final : public Engine::Component
 {
 public:
     class Element
@@ -27,7 +26,7 @@ public:
         std::string description;
         std::string shaderName;
         /// Made on first use.
-        Ref<Material> material;
+        Engine::Ref<Engine::Material> material;
 
         ORVANE_TYPE(Element, void, id, description, shaderName)
     };
@@ -53,23 +52,25 @@ public:
         bool IsValid() const { return !mainTex.empty() && horizontal >= 1 && vertical >= 1; }
     };
 
-    using TextureHandle = AssetHandle<Texture>;
-    using Created = Action<Ref<Material>, TextureHandle>;
+    using TextureHandle = Engine::AssetHandle<Engine::Texture>;
+    using Created = Engine::Action<Engine::Ref<Engine::Material>, TextureHandle>;
 
-    static Ref<Material2DAssistor> Instance();
+    static Engine::Ref<Material2DAssistor> Instance();
 
     /// Forgets every material; the same assistor is not filled again.
     void Clear();
 
     /// The shared material of the id, which callers must not destroy; none for an unknown id.
-    static Ref<Material> GetMaterial(int id);
+    static Engine::Ref<Engine::Material> GetMaterial(int id);
 
     /// A copy of the shared material, which the caller owns.
-    static Ref<Material> CreateMaterial(int id);
+    static Engine::Ref<Engine::Material> CreateMaterial(int id);
 
     /// A copy with the texture loaded at once; the caller releases the handle when the material goes.
-    static Ref<Material> CreateMaterial(const StaticParameter& parameter, TextureHandle& handle);
-    static Ref<Material> CreateMaterial(const DynamicParameter& parameter, TextureHandle& handle);
+    static Engine::Ref<Engine::Material> CreateMaterial(const StaticParameter& parameter,
+                                                        TextureHandle& handle);
+    static Engine::Ref<Engine::Material> CreateMaterial(const DynamicParameter& parameter,
+                                                        TextureHandle& handle);
 
     /// The same once the texture has arrived; nothing is called back when none arrives.
     static void CreateMaterialAsync(const StaticParameter& parameter, Created callback);
@@ -84,7 +85,7 @@ private:
 
     std::map<int, Element> m_Elements;
 
-    ORVANE_TYPE(Material2DAssistor, Component, m_Materials)
+    ORVANE_TYPE(Material2DAssistor, Engine::Component, m_Materials)
 };
 
 /// Marks the entity of an authored object for the material initialisation of the game logic.
@@ -93,7 +94,7 @@ struct MaterialInitializeTag
 };
 
 /// Gives the baked entity `MaterialInitializeTag` while `init` is set.
-class MaterialInitializeAuthoring final : public Component
+class MaterialInitializeAuthoring final : public Engine::Component
 {
 public:
     bool init = true;
@@ -102,19 +103,19 @@ public:
     void InitOff() { init = false; }
 
 private:
-    ORVANE_TYPE(MaterialInitializeAuthoring, Component, init)
+    ORVANE_TYPE(MaterialInitializeAuthoring, Engine::Component, init)
 };
 
-class MaterialInitializeBaker final : public Baker<MaterialInitializeAuthoring>
+class MaterialInitializeBaker final : public Engine::Baker<MaterialInitializeAuthoring>
 {
     void Bake(const MaterialInitializeAuthoring& authoring) override;
 
-    ORVANE_TYPE(MaterialInitializeBaker, BakerBase)
+    ORVANE_TYPE(MaterialInitializeBaker, Engine::BakerBase)
 };
 
 /// The system that belongs to `MaterialInitializeTag`; only the game-logic module makes it, and it does no
 /// work of its own.
-class MaterialInitializeSystem final : public System
+class MaterialInitializeSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;

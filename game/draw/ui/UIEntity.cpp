@@ -10,6 +10,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UIEntity::Binding(std::uint32_t uniqueID)
 {
     if (uniqueID == 0)

@@ -29,13 +29,14 @@ public:
     /// Sets the id the view is bound to; 0 is refused. It does not register the view.
     void Binding(std::uint32_t uniqueID);
 
-    void SetOffset(const Vector3& offset) { m_Offset = offset; }
+    void SetOffset(const Engine::Vector3& offset) { m_Offset = offset; }
 
     void RefreshUI() override {}
 
     /// A refresh of the entity is due; `position` is its world position when it became due. The entity may
     /// have been destroyed since, which `entities` tells.
-    virtual void UIUpdate(EntityManager& entities, Entity entity, const Vector3& position) = 0;
+    virtual void UIUpdate(Engine::EntityManager& entities, Engine::Entity entity,
+                          const Engine::Vector3& position) = 0;
 
 protected:
     void InitUI(const IUIData* uiData) override;
@@ -44,13 +45,13 @@ protected:
     void OnLateUpdate() override;
 
     /// Places the view at `position` plus its offset.
-    void UIPos(const Vector3& position);
+    void UIPos(const Engine::Vector3& position);
 
     std::uint32_t m_UniqueID = 0;
     float m_Speed = 10.0f;
-    Vector3 m_Offset{0.0f};
-    Quaternion m_TargetRot{1.0f, 0.0f, 0.0f, 0.0f};
-    Ref<Transform> m_Transform;
+    Engine::Vector3 m_Offset{0.0f};
+    Engine::Quaternion m_TargetRot{1.0f, 0.0f, 0.0f, 0.0f};
+    Engine::Ref<Engine::Transform> m_Transform;
 
     ORVANE_TYPE(UIEntity, UIViewBase, m_Speed, m_Offset)
 };

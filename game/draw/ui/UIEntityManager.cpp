@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::unordered_map<std::uint32_t, Ref<UIEntity>>& UIEntityManager::UIs()
 {
     static std::unordered_map<std::uint32_t, Ref<UIEntity>> uis;

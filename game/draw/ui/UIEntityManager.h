@@ -28,7 +28,7 @@ public:
     static void Clear();
 
     /// Refused, with an error, for id 0, a missing view and an id that is taken: the first view stays.
-    static void AddUI(std::uint32_t uniqueID, Ref<UIEntity> ui);
+    static void AddUI(std::uint32_t uniqueID, Engine::Ref<UIEntity> ui);
 
     /// Removes the entry, and destroys the view's object when `destroy` is set.
     static void RemoveUI(std::uint32_t uniqueID, bool destroy);
@@ -36,16 +36,16 @@ public:
     /// Removes the entry only while it is `ui`, or dead.
     static void RemoveUI(std::uint32_t uniqueID, const UIEntity& ui);
 
-    static void UpdateUI(std::uint32_t uniqueID, EntityManager& entities, Entity entity,
-                         const Vector3& position);
+    static void UpdateUI(std::uint32_t uniqueID, Engine::EntityManager& entities, Engine::Entity entity,
+                         const Engine::Vector3& position);
 
-    static Ref<UIEntity> Find(std::uint32_t uniqueID);
+    static Engine::Ref<UIEntity> Find(std::uint32_t uniqueID);
 
     /// Gives the entity its refresh timer and the cleanup that removes its view once it is gone.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter);
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
 private:
-    static std::unordered_map<std::uint32_t, Ref<UIEntity>>& UIs();
+    static std::unordered_map<std::uint32_t, Engine::Ref<UIEntity>>& UIs();
 };
 
 } // namespace Orvane

@@ -7,14 +7,13 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Asks for a refresh of each entity's view every `interval` seconds, with the entity's world position, in
 /// the mailbox of the static entity. Nothing is asked in a step whose time step is not above 0.
-class UIEntitySystem final : public System
+class UIEntitySystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -30,13 +29,14 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const UniqueIDComponent, const LocalToWorld, UIEntityComponent, Without<RemoveTag>> m_Query{
-        *this, Required};
-    Query<UIEntityBufElement> m_MailboxQuery{*this, Required};
+    Engine::Query<const UniqueIDComponent, const Engine::LocalToWorld, UIEntityComponent,
+                  Engine::Without<RemoveTag>>
+        m_Query{*this, Engine::Required};
+    Engine::Query<UIEntityBufElement> m_MailboxQuery{*this, Engine::Required};
 };
 
 /// Hands the queued refreshes to the views, in order. Waits while the world is paused.
-class UIUpdateSystem final : public System
+class UIUpdateSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -46,12 +46,12 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<StaticParamComponent> m_ParamQuery{*this, Required};
-    Query<UIEntityBufElement> m_MailboxQuery{*this, Required};
+    Engine::Query<StaticParamComponent> m_ParamQuery{*this, Engine::Required};
+    Engine::Query<UIEntityBufElement> m_MailboxQuery{*this, Engine::Required};
 };
 
 /// Destroys the views whose removal is queued.
-class UIRemoveSystem final : public System
+class UIRemoveSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
@@ -59,11 +59,11 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<UIRemoveBufElement> m_MailboxQuery{*this, Required};
+    Engine::Query<UIRemoveBufElement> m_MailboxQuery{*this, Engine::Required};
 };
 
 /// Queues the removal of the views of entities that are gone, for the next frame, and lets their shells go.
-class UIEntityCleanupSystem final : public System
+class UIEntityCleanupSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CleanupSystemGroup;
@@ -71,8 +71,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<const UIEntityCleanupComponent, Absent<BaseTag, UIEntityComponent>> m_Query{*this, Required};
-    Query<UIRemoveBufElement> m_MailboxQuery{*this};
+    Engine::Query<const UIEntityCleanupComponent, Engine::Absent<BaseTag, UIEntityComponent>> m_Query{
+        *this, Engine::Required};
+    Engine::Query<UIRemoveBufElement> m_MailboxQuery{*this};
 };
 
 /// Makes and destroys plain test entities at once, while the world is initialised.
@@ -81,8 +82,8 @@ class TestManager
 public:
     /// A game entity at `position`, drawn with the mesh of `drawID` when that is above 0, and an obstacle
     /// for flocks. Null while the world is not initialised.
-    static Entity CreateEntity(const Vector3& position, std::int32_t drawID);
-    static void DestroyEntity(Entity entity);
+    static Engine::Entity CreateEntity(const Engine::Vector3& position, std::int32_t drawID);
+    static void DestroyEntity(Engine::Entity entity);
 };
 
 /// Keeps no state; its operations do nothing.

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 DebugComponent DebugManager::Make(const Parameter& parameter)
 {
     const Color32 src = ToColor32(InfluenceUtils::Color(parameter.influence));

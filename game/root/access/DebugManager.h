@@ -4,7 +4,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "engine/math/Color.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -15,8 +14,8 @@ namespace Orvane
 struct DebugComponent
 {
     std::uint32_t encoded = 0; ///< RGBA, red in the lowest byte.
-    Color32 src;
-    Color dest;
+    Engine::Color32 src;
+    Engine::Color dest;
 };
 
 /// Gives entities their team colour for the debug views.
@@ -30,7 +29,7 @@ public:
 
     DebugManager() = delete;
 
-    static void Debug(Engine::EntityWriterRef writer, Entity entity, const Parameter& parameter)
+    static void Debug(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter)
     {
         writer.Add(entity, Make(parameter));
     }

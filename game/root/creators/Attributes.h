@@ -7,7 +7,6 @@
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,9 +17,9 @@ namespace Orvane
 /// Stays on the blob's entity after its destruction, until the blob is freed.
 struct AttributeBlobCleanupComponent
 {
-    static constexpr auto Kind = ComponentKind::Cleanup;
+    static constexpr auto Kind = Engine::ComponentKind::Cleanup;
 
-    Blob<AttributeBlob> blob;
+    Engine::Blob<AttributeBlob> blob;
 
     void Dispose() { blob.reset(); }
 };
@@ -35,7 +34,7 @@ public:
     static void Perch();
 
     /// Nothing for 0.
-    static void Born(Engine::EntityWriterRef writer, Entity entity, std::uint8_t attributeID)
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, std::uint8_t attributeID)
     {
         if (attributeID != 0)
             writer.Add(entity, AttributeComponent{attributeID});
@@ -43,7 +42,7 @@ public:
 };
 
 /// Turns the attribute table into the world's blob when it is created, unless one exists; no work per frame.
-class AttributeSystem final : public System
+class AttributeSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -53,7 +52,7 @@ private:
 };
 
 /// Frees the blob of a destroyed blob entity at the next presentation phase.
-class AttributeCleanupSystem final : public System
+class AttributeCleanupSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CleanupSystemGroup;
@@ -61,8 +60,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Query<AttributeBlobCleanupComponent, Absent<BaseTag, AttributeBlobComponent>> m_Destroyed{*this,
-                                                                                              Required};
+    Engine::Query<AttributeBlobCleanupComponent, Engine::Absent<BaseTag, AttributeBlobComponent>> m_Destroyed{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

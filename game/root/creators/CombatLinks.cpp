@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 // Combat hands hits to statuses that the movement feature owns and cannot name from its own floor, so the
 // two places where it must name them live here: the recipe that gathers the receivers, and the order of the
 // damage application after the statuses that make hits or change speed in the same frame.

@@ -7,6 +7,8 @@
 namespace Orvane::CreatorPlacement
 {
 
+using namespace Engine;
+
 float XorShift::Next()
 {
     const float value = static_cast<float>(m_State >> 9) / 8388608.0f;

@@ -3,7 +3,6 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -23,14 +22,14 @@ public:
     TemporaryCommands(const TemporaryCommands&) = delete;
     ~TemporaryCommands() { m_Buffer.Release(); }
 
-    const CommandBuffer& Buffer() const { return m_Buffer; }
-    void Playback(EntityManager& entities, std::span<Entity> placeholders = {}) const
+    const Engine::CommandBuffer& Buffer() const { return m_Buffer; }
+    void Playback(Engine::EntityManager& entities, std::span<Engine::Entity> placeholders = {}) const
     {
         m_Buffer.Playback(entities, placeholders);
     }
 
 private:
-    CommandBuffer m_Buffer;
+    Engine::CommandBuffer m_Buffer;
 };
 
 /// Marsaglia's xorshift, seeded per entity so that parallel batches draw the same values.
@@ -43,7 +42,7 @@ public:
     float Next();
 
     /// A unit vector, or zero when the draw is too short to be turned into one.
-    Vector3 Direction();
+    Engine::Vector3 Direction();
 
 private:
     void Step();

@@ -18,6 +18,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

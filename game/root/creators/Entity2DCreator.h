@@ -8,7 +8,6 @@
 #include "game/draw/render/Entity2DTypes.h"
 #include "game/draw/systems/Material2DAssistor.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <span>
@@ -34,9 +33,9 @@ public:
     using Key = Entity2DKey;
     using StaticParameter = Material2DAssistor::StaticParameter;
     using DynamicParameter = Material2DAssistor::DynamicParameter;
-    using EntityCallback = Action<Entity>;
-    using EntityFunc = Action<const CommandBuffer&, Entity>;
-    using EntitiesFunc = Action<const CommandBuffer&, std::span<const Entity>>;
+    using EntityCallback = Engine::Action<Engine::Entity>;
+    using EntityFunc = Engine::Action<const Engine::CommandBuffer&, Engine::Entity>;
+    using EntitiesFunc = Engine::Action<const Engine::CommandBuffer&, std::span<const Engine::Entity>>;
 
     /// Carried for the caller.
     enum class DynamicMode : std::int32_t
@@ -51,7 +50,7 @@ public:
         bool addBar = false;
         HealthBarEntityCreator::BarType barType = HealthBarEntityCreator::BarType::Player;
         /// From the entity, in its local space.
-        Vector3 barPos{0.0f};
+        Engine::Vector3 barPos{0.0f};
     };
 
     struct Parameter
@@ -76,15 +75,15 @@ public:
 
     /// The mesh of the key, made on first use.
     static int GetIndex(const Key& key);
-    static std::span<const Ref<Mesh>> Meshes();
+    static std::span<const Engine::Ref<Engine::Mesh>> Meshes();
 
     /// Centred on the origin with half the key's size, whatever the anchor.
-    static Bounds CreateBounds(const Key& key, Vector2 anchor);
+    static Engine::Bounds CreateBounds(const Key& key, Engine::Vector2 anchor);
 
     /// The null entity for an invalid key or a material id without a material.
-    static Entity CreateEntity(const Key& key, int materialID, const Parameter& parameter);
-    static Entity CreateEntity(const Key& key, int materialID, const Parameter& parameter,
-                               EntityFunc callback);
+    static Engine::Entity CreateEntity(const Key& key, int materialID, const Parameter& parameter);
+    static Engine::Entity CreateEntity(const Key& key, int materialID, const Parameter& parameter,
+                                       EntityFunc callback);
 
     static void CreateEntityAsync(const Key& key, const StaticParameter& matParameter,
                                   const Parameter& parameter, EntityCallback callback);

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

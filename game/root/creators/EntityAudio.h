@@ -5,7 +5,6 @@
 #include "engine/ecs/System.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 
@@ -13,7 +12,7 @@ namespace Orvane
 {
 
 /// Plays the mailbox's requests at the start of each simulation step, in the order of asking, and empties it.
-class AudioSystem final : public System
+class AudioSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = FirstSystemGroup;
@@ -40,8 +39,8 @@ public:
     static void PlaySound(std::int32_t audioID);
 
     /// An entity needs nothing to ask for audio.
-    static void Born(const CommandBuffer&, Entity) {}
-    static void Born(EntityManager&, Entity) {}
+    static void Born(const Engine::CommandBuffer&, Engine::Entity) {}
+    static void Born(Engine::EntityManager&, Engine::Entity) {}
 };
 
 } // namespace Orvane

@@ -26,6 +26,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

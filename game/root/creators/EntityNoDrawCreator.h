@@ -7,7 +7,6 @@
 #include "game/core/physics/StatefulUtils.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/ground/InfluenceComponents.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,8 +26,8 @@ struct ScaleComponent
 struct MatrixParam
 {
     float scale = 1.0f;
-    Vector2 anchor{0.0f}; ///< Carried for the caller.
-    Vector3 position{0.0f};
+    Engine::Vector2 anchor{0.0f}; ///< Carried for the caller.
+    Engine::Vector3 position{0.0f};
 };
 
 /// Whether a made entity's depth follows its height.
@@ -48,8 +47,8 @@ struct LayerParam
 class EntityNoDrawCreator
 {
 public:
-    using EntityFunc = Action<const CommandBuffer&, Entity>;
-    using EntitiesFunc = Action<const CommandBuffer&, std::span<const Entity>>;
+    using EntityFunc = Engine::Action<const Engine::CommandBuffer&, Engine::Entity>;
+    using EntitiesFunc = Engine::Action<const Engine::CommandBuffer&, std::span<const Engine::Entity>>;
 
     struct SpawnCell
     {
@@ -57,8 +56,8 @@ public:
         std::int32_t drawID = 0;    ///< A row of the draw table; 0 or less for none.
         std::uint32_t uniqueID = 0;
         float scale = 1.0f;
-        Vector3 position{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Engine::Vector3 position{0.0f};
+        Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         EntityFunc cellFunc;
     };
 
@@ -70,8 +69,8 @@ public:
         std::int32_t drawID = 0;
         std::uint32_t uniqueID = 0;
         float scale = 1.0f;
-        Vector3 position{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Engine::Vector3 position{0.0f};
+        Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         EntityFunc cellFunc;
     };
 
@@ -118,7 +117,7 @@ public:
     /// Placed on the ring or in the disc of `radius` around `center`, batch by batch, as `mode` says: 0 and 1
     /// in the XZ plane, 10 and 11 in the XY plane, the odd ones evenly on the ring; any other mode in the
     /// ball.
-    static void AddRequest(int mode, float radius, const Vector3& center, SpawnCells cells,
+    static void AddRequest(int mode, float radius, const Engine::Vector3& center, SpawnCells cells,
                            EntitiesFunc callback);
 
     /// One solid body per cell, in the cell's team, unless the collider is `SCollider::Null`.
@@ -143,10 +142,11 @@ public:
     static void Exit() {}
 
     /// The id of the object's `UniqueIDSynchronizer`; 0 and false without one.
-    static bool QueryUniqueID(const Ref<SceneObject>& obj, std::uint32_t& uniqueID);
+    static bool QueryUniqueID(const Engine::Ref<Engine::SceneObject>& obj, std::uint32_t& uniqueID);
 
     /// One id per object, 0 for one without; true when some object had an id. Empty for no objects.
-    static bool QueryUniqueID(std::span<const Ref<SceneObject>> objs, std::vector<std::uint32_t>& uniqueIDs);
+    static bool QueryUniqueID(std::span<const Engine::Ref<Engine::SceneObject>> objs,
+                              std::vector<std::uint32_t>& uniqueIDs);
 };
 
 } // namespace Orvane

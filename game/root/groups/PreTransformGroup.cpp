@@ -18,6 +18,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

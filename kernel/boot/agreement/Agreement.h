@@ -6,7 +6,6 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 
@@ -15,7 +14,7 @@ namespace Orvane
 
 /// The privacy agreement as a plain panel with accept and reject. Accepting stores the preference and starts
 /// the driver's start-up if that has not run; rejecting quits.
-class AgreementInitializer final : public Component
+class AgreementInitializer final : public Engine::Component
 {
 public:
     static constexpr char mc_ObjectName[] = "AgreementInitializer";
@@ -34,17 +33,17 @@ public:
 private:
     void OnCreate() override;
 
-    Ref<Toggle> m_AcceptToggle;
-    Ref<Button> m_AcceptButton;
-    Ref<Button> m_RejectButton;
+    Engine::Ref<Engine::Toggle> m_AcceptToggle;
+    Engine::Ref<Engine::Button> m_AcceptButton;
+    Engine::Ref<Engine::Button> m_RejectButton;
 
-    ORVANE_TYPE(AgreementInitializer, Component, backCorePrefab, m_AcceptToggle, m_AcceptButton,
+    ORVANE_TYPE(AgreementInitializer, Engine::Component, backCorePrefab, m_AcceptToggle, m_AcceptButton,
                 m_RejectButton)
 };
 
 /// The privacy policy in an in-app web view, with a header and a back button away from the policy page, and
 /// accept and reject on it.
-class AgreementWebView final : public Component
+class AgreementWebView final : public Engine::Component
 {
 public:
     static constexpr float mc_ShowDuration = 0.4f;
@@ -72,7 +71,7 @@ public:
     bool HandleShouldClose();
 
     bool IsHomePage() const { return m_IsHomePage; }
-    WebView* GetWebView() const { return m_WebView.get(); }
+    Engine::WebView* GetWebView() const { return m_WebView.get(); }
 
     std::string privacyUrl;
     std::string privacyTitle = "隐私政策";
@@ -82,17 +81,17 @@ private:
     void OnDestroy() override;
 
     bool m_IsHomePage = true;
-    Color m_BgColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    Ref<SceneObject> m_HeaderNode;
-    Ref<TextLabel> m_HeaderTitle;
-    Ref<Button> m_BackButton;
-    Ref<Button> m_AcceptButton;
-    Ref<Button> m_RejectButton;
-    Ref<UiRect> m_WebViewRect;
-    std::unique_ptr<WebView> m_WebView;
+    Engine::Color m_BgColor = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Engine::Ref<Engine::SceneObject> m_HeaderNode;
+    Engine::Ref<Engine::TextLabel> m_HeaderTitle;
+    Engine::Ref<Engine::Button> m_BackButton;
+    Engine::Ref<Engine::Button> m_AcceptButton;
+    Engine::Ref<Engine::Button> m_RejectButton;
+    Engine::Ref<Engine::UiRect> m_WebViewRect;
+    std::unique_ptr<Engine::WebView> m_WebView;
 
-    ORVANE_TYPE(AgreementWebView, Component, privacyUrl, privacyTitle, m_IsHomePage, m_BgColor, m_HeaderNode,
-                m_HeaderTitle, m_BackButton, m_AcceptButton, m_RejectButton, m_WebViewRect)
+    ORVANE_TYPE(AgreementWebView, Engine::Component, privacyUrl, privacyTitle, m_IsHomePage, m_BgColor,
+                m_HeaderNode, m_HeaderTitle, m_BackButton, m_AcceptButton, m_RejectButton, m_WebViewRect)
     ORVANE_METHODS(SetUpWebView)
 };
 

@@ -23,7 +23,7 @@ public:
     SceneAddressLoader() : SceneLoaderBase("SceneAddressLoader") {}
 
     /// Null until the component is created, and again once it is destroyed.
-    static Ref<SceneAddressLoader> Instance();
+    static Engine::Ref<SceneAddressLoader> Instance();
     static State CurrentState();
 
     /// Puts the default progress callback in place: whole percentages to the scene-change bar.
@@ -42,11 +42,11 @@ private:
 
     bool Busy() const override { return IsLoading(); }
     void Load(const std::string& name, bool async) override;
-    Routine AsyncLoad(std::string name);
+    Engine::Routine AsyncLoad(std::string name);
     void Fail(std::string_view message);
 
-    void OnActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next) override;
-    void OnSceneLoaded(Ref<Scene> scene) override;
+    void OnActiveSceneChanged(Engine::Ref<Engine::Scene> previous, Engine::Ref<Engine::Scene> next) override;
+    void OnSceneLoaded(Engine::Ref<Engine::Scene> scene) override;
 
     ORVANE_TYPE(SceneAddressLoader, SceneLoaderBase)
 };

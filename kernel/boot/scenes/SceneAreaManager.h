@@ -2,7 +2,6 @@
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -18,7 +17,7 @@ struct SceneAreasSOData;
 class SceneAreaManager
 {
 public:
-    using LoadProgress = Action<float>;
+    using LoadProgress = Engine::Action<float>;
 
     static constexpr std::string_view mc_RootName = "SceneAreaRoot";
     static constexpr float mc_DefaultLoadDistanceSq = 100.0f;
@@ -33,23 +32,24 @@ public:
     static void Tick();
 
     /// Wants exactly the areas around the position.
-    static void Refresh(const Vector3& position);
+    static void Refresh(const Engine::Vector3& position);
 
     static void LoadArea(int areaID);
     static void UnloadArea(int areaID);
     static void LoadDefaultArea();
 
     /// The first row, in table order, whose box holds the position; its faces belong to it.
-    static const SceneAreasSOData* GetCurrentArea(const Vector3& position);
-    static bool InAreaRange(const Vector3& position, const Vector3& center, const Vector3& size);
-    static void FillDistanceAreas(const Vector3& position);
+    static const SceneAreasSOData* GetCurrentArea(const Engine::Vector3& position);
+    static bool InAreaRange(const Engine::Vector3& position, const Engine::Vector3& center,
+                            const Engine::Vector3& size);
+    static void FillDistanceAreas(const Engine::Vector3& position);
 
     /// Forgets every area and stops the running instantiations, releasing what they have loaded. The
     /// instances of loaded areas are left to their scene.
     static void Clear();
 
-    static void SetRootNode(Ref<Transform> root);
-    static Ref<Transform> RootNode();
+    static void SetRootNode(Engine::Ref<Engine::Transform> root);
+    static Engine::Ref<Engine::Transform> RootNode();
     static void GenerateRootNode();
 
     static void RegisterLoadProgress(LoadProgress progress);
@@ -60,27 +60,27 @@ public:
     static bool IsWanted(int areaID);
     static bool IsLoaded(int areaID);
     static bool IsLoading(int areaID);
-    static Ref<SceneObject> LoadedInstance(int areaID);
+    static Engine::Ref<Engine::SceneObject> LoadedInstance(int areaID);
 
 private:
     static void LoadAreas();
     static void UnloadAreas();
-    static Routine AsyncLoad(int areaID);
+    static Engine::Routine AsyncLoad(int areaID);
 };
 
 /// The parent of the area instances: it runs the manager from its creation to its destruction.
-class SceneAreaRootNode final : public Component
+class SceneAreaRootNode final : public Engine::Component
 {
 private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
-    ORVANE_TYPE(SceneAreaRootNode, Component)
+    ORVANE_TYPE(SceneAreaRootNode, Engine::Component)
 };
 
 /// Put on the followed object: refreshes the wanted areas whenever the object has moved.
-class SceneAreaSynchronizer final : public Component
+class SceneAreaSynchronizer final : public Engine::Component
 {
 public:
     /// Moves shorter than this do not count.
@@ -91,10 +91,10 @@ private:
     void OnStart() override;
     void OnUpdate() override;
 
-    Ref<Transform> m_Transform;
-    Vector3 m_LastPos{0.0f, 0.0f, 0.0f};
+    Engine::Ref<Engine::Transform> m_Transform;
+    Engine::Vector3 m_LastPos{0.0f, 0.0f, 0.0f};
 
-    ORVANE_TYPE(SceneAreaSynchronizer, Component)
+    ORVANE_TYPE(SceneAreaSynchronizer, Engine::Component)
 };
 
 } // namespace Orvane

@@ -20,6 +20,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

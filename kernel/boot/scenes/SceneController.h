@@ -17,7 +17,7 @@ public:
 
     int CurrentID() const { return m_CurrentID; }
     bool Loading() const { return m_Loading; }
-    Ref<SceneObject> CurrentScene() const { return m_Scene; }
+    Engine::Ref<Engine::SceneObject> CurrentScene() const { return m_Scene; }
 
     void Initialize() {}
     void AddListeners() {}
@@ -25,29 +25,30 @@ public:
     void Exit();
 
     /// The parent of scene instances.
-    void RegisterNode(Ref<Transform> node) { m_Node = node; }
+    void RegisterNode(Engine::Ref<Engine::Transform> node) { m_Node = node; }
 
     /// Shows scene `sceneID` and plays the music of scene state `sceneStateID`; `loaded` follows the delay.
-    void LoadScene(int sceneStateID, int sceneID, Action<> loaded);
+    void LoadScene(int sceneStateID, int sceneID, Engine::Action<> loaded);
     void DestroyScene();
 
-    void AddSceneNode(int sceneID, SceneNodeDatabase::Node node, Action<Ref<SceneObject>> loaded);
+    void AddSceneNode(int sceneID, SceneNodeDatabase::Node node,
+                      Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
     void RemoveSceneNode(int sceneID, SceneNodeDatabase::Node node);
 
     /// An inactive preview of a node, which the database does not learn of.
-    void AddRenovateNode(int sceneID, int nodeID, Action<Ref<SceneObject>> loaded);
-    Ref<SceneObject> FindSceneNode(int nodeID) const;
+    void AddRenovateNode(int sceneID, int nodeID, Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
+    Engine::Ref<Engine::SceneObject> FindSceneNode(int nodeID) const;
 
     /// Milliseconds of frame time between showing a scene and its load callback; 0 calls at once.
     static void SetDelayTime(std::uint32_t millisecond);
-    static void SetShowUI(Action<int> show);
-    static void SetHideUI(Action<int> hide);
+    static void SetShowUI(Engine::Action<int> show);
+    static void SetHideUI(Engine::Action<int> hide);
     static void ShowUI(int sceneID);
     static void HideUI(int sceneID);
 
 private:
-    void Instantiate(Ref<SceneObject> instance, int sceneStateID, int sceneID, const std::string& address,
-                     Action<> loaded);
+    void Instantiate(Engine::Ref<Engine::SceneObject> instance, int sceneStateID, int sceneID,
+                     const std::string& address, Engine::Action<> loaded);
     void SceneChanged();
     void FillSceneNodes();
     void PlayMusic(int sceneStateID);
@@ -57,20 +58,20 @@ private:
 
     /// Instantiates a node template under the current scene root. `arrived` gets only an instance that is
     /// still wanted: the controller and that root are alive.
-    void InstantiateNode(const std::string& prefab, Action<Ref<SceneObject>> arrived);
+    void InstantiateNode(const std::string& prefab, Engine::Action<Engine::Ref<Engine::SceneObject>> arrived);
 
     bool m_Loading = false;
     int m_CurrentID = -1;
-    Ref<Transform> m_Node;
-    Ref<Transform> m_SceneNode;
-    Ref<SceneObject> m_Scene;
+    Engine::Ref<Engine::Transform> m_Node;
+    Engine::Ref<Engine::Transform> m_SceneNode;
+    Engine::Ref<Engine::SceneObject> m_Scene;
     std::string m_TargetScene;
 
     ORVANE_TYPE(SceneController, SingletonBehaviour<SceneController>)
 };
 
 /// Marks an object as a scene node: the node's id, -1 until set, and its index.
-class SceneNodeAssistor final : public Component
+class SceneNodeAssistor final : public Engine::Component
 {
 public:
     void Set(int id, int index)
@@ -86,7 +87,7 @@ private:
     int m_ID = -1;
     int m_Index = 0;
 
-    ORVANE_TYPE(SceneNodeAssistor, Component, m_ID, m_Index)
+    ORVANE_TYPE(SceneNodeAssistor, Engine::Component, m_ID, m_Index)
 };
 
 } // namespace Orvane

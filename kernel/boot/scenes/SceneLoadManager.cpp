@@ -13,6 +13,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SceneLoadManager::Initialize()
 {
     if (const Ref<SceneAddressLoader> loader = SceneAddressLoader::Instance())

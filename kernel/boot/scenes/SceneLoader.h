@@ -20,7 +20,7 @@ public:
 
     SceneLoader() : SceneLoaderBase("SceneLoader") {}
 
-    static Ref<SceneLoader> Instance();
+    static Engine::Ref<SceneLoader> Instance();
     static State CurrentState();
     static bool IsLoading() { return CurrentState() == State::Loading; }
 
@@ -44,12 +44,12 @@ private:
 
     bool Busy() const override { return IsLoading(); }
     void Load(const std::string& name, bool async) override;
-    Routine AsyncLoad(std::string name);
+    Engine::Routine AsyncLoad(std::string name);
 
-    void OnActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next) override;
-    void OnSceneLoaded(Ref<Scene> scene) override;
+    void OnActiveSceneChanged(Engine::Ref<Engine::Scene> previous, Engine::Ref<Engine::Scene> next) override;
+    void OnSceneLoaded(Engine::Ref<Engine::Scene> scene) override;
 
-    std::shared_ptr<SceneRequest> m_AsyncOp;
+    std::shared_ptr<Engine::SceneRequest> m_AsyncOp;
 
     ORVANE_TYPE(SceneLoader, SceneLoaderBase)
 };

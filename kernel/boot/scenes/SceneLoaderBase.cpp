@@ -17,6 +17,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

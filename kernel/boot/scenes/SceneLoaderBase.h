@@ -2,7 +2,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
-#include "kernel/Kernel.h"
 
 #include <fmt/format.h>
 
@@ -12,12 +11,12 @@ namespace Orvane
 /// What the scene loaders share: the one-shot begin and end callbacks, the progress callback that is kept
 /// across loads, the name of the scene being loaded, and the clearing of scene-bound state when the active
 /// scene changes. A callback that throws is logged and stays registered. Main thread only.
-class SceneLoaderBase : public Component
+class SceneLoaderBase : public Engine::Component
 {
 public:
-    using LoadBegin = Action<>;
-    using LoadProgress = Action<float>;
-    using LoadEnd = Action<bool>;
+    using LoadBegin = Engine::Action<>;
+    using LoadProgress = Engine::Action<float>;
+    using LoadEnd = Engine::Action<bool>;
 
     static constexpr std::string_view mc_Logo = "Logo";
     static constexpr std::string_view mc_SceneExtension = ".scene";
@@ -49,8 +48,11 @@ protected:
 
     /// Loads the target scene, which is set.
     virtual void Load(const std::string& /*name*/, bool /*async*/) {}
-    virtual void OnActiveSceneChanged(Ref<Scene> /*previous*/, Ref<Scene> /*next*/) {}
-    virtual void OnSceneLoaded(Ref<Scene> /*scene*/) {}
+    virtual void OnActiveSceneChanged(Engine::Ref<Engine::Scene> /*previous*/,
+                                      Engine::Ref<Engine::Scene> /*next*/)
+    {
+    }
+    virtual void OnSceneLoaded(Engine::Ref<Engine::Scene> /*scene*/) {}
 
     /// Whole percentages to the scene-change bar.
     void UseDefaultProgress();
@@ -67,7 +69,8 @@ protected:
     /// Forgets the target, unless something called meanwhile has started a load of its own.
     void ForgetTarget(const std::string& target);
 
-    void LogSceneChanged(const Ref<Scene>& previous, const Ref<Scene>& next) const;
+    void LogSceneChanged(const Engine::Ref<Engine::Scene>& previous,
+                         const Engine::Ref<Engine::Scene>& next) const;
 
     /// The interface, effects, sounds and drawing of the old scene; an exception stops the list and is
     /// logged.
@@ -76,12 +79,15 @@ protected:
     static void LogError(std::string_view message, std::string_view detail);
 
 private:
-    void EventActiveSceneChanged(Ref<Scene> previous, Ref<Scene> next)
+    void EventActiveSceneChanged(Engine::Ref<Engine::Scene> previous, Engine::Ref<Engine::Scene> next)
     {
         OnActiveSceneChanged(previous, next);
     }
-    void EventSceneLoaded(Ref<Scene> scene, SceneLoadMode /*mode*/) { OnSceneLoaded(scene); }
-    void EventSceneUnloaded(Ref<Scene> scene);
+    void EventSceneLoaded(Engine::Ref<Engine::Scene> scene, Engine::SceneLoadMode /*mode*/)
+    {
+        OnSceneLoaded(scene);
+    }
+    void EventSceneUnloaded(Engine::Ref<Engine::Scene> scene);
 
 protected:
     /// One of the loader's messages: its name, then `text`, to which the detail follows.
@@ -93,7 +99,7 @@ protected:
     LoadEnd m_LoadEnd;
     std::string m_TargetScene;
 
-    ORVANE_TYPE(SceneLoaderBase, Component)
+    ORVANE_TYPE(SceneLoaderBase, Engine::Component)
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 #include "kernel/boot/StartupInitializer.h"
 #include "kernel/boot/StartupSteps.h"
 
@@ -12,25 +11,25 @@ namespace Orvane
 {
 
 /// The boot entry of the tool build's first scene; the tool build's counterpart of `Initializer`.
-class ToolInitializer final : public Component
+class ToolInitializer final : public Engine::Component
 {
     void OnCreate() override;
 
-    ORVANE_TYPE(ToolInitializer, Component)
+    ORVANE_TYPE(ToolInitializer, Engine::Component)
 };
 
 /// The tool build's driver. It starts the same services as `Driver` and ticks the same main loop, but is
 /// fixed to landscape and decides between a content update and a local start by the resource address in the
 /// tool's local archive.
-class ToolDriver final : public Component
+class ToolDriver final : public Engine::Component
 {
 public:
-    static Ref<ToolDriver> Instance();
+    static Engine::Ref<ToolDriver> Instance();
 
     void Initialize();
     void PostInitialize();
     void InitTool();
-    Routine UpgradeDelay();
+    Engine::Routine UpgradeDelay();
 
 private:
     void OnCreate() override;
@@ -40,12 +39,12 @@ private:
 
     bool m_Initialize = false;
 
-    ORVANE_TYPE(ToolDriver, Component)
+    ORVANE_TYPE(ToolDriver, Engine::Component)
 };
 
 /// The tool build's content update against the archive's resource address: initialise the address system,
 /// check the catalogs, download the preload label, each with a retry panel; then `ToolPreparer` takes over.
-class ToolUpgrader final : public Component
+class ToolUpgrader final : public Engine::Component
 {
 public:
     enum class Step
@@ -61,19 +60,19 @@ public:
     void SelfUpgradeBegin();
     void SelfUpgradeEnd();
     void ManagerProgress(std::int64_t current, std::int64_t total);
-    void RefreshTime() { m_StartTime = DateTime::UtcNow(); }
+    void RefreshTime() { m_StartTime = Engine::DateTime::UtcNow(); }
     void Exit();
 
 private:
     void OnStart() override;
     void OnDestroy() override;
 
-    DateTime m_StartTime;
-    RoutineHandle m_InitRoutine;
-    RoutineHandle m_CheckRoutine;
-    RoutineHandle m_PreloadRoutine;
+    Engine::DateTime m_StartTime;
+    Engine::RoutineHandle m_InitRoutine;
+    Engine::RoutineHandle m_CheckRoutine;
+    Engine::RoutineHandle m_PreloadRoutine;
 
-    ORVANE_TYPE(ToolUpgrader, Component)
+    ORVANE_TYPE(ToolUpgrader, Engine::Component)
 };
 ORVANE_ENUM(ToolUpgrader::Step, Init, Check, Preload)
 
@@ -85,7 +84,7 @@ public:
 
     ToolPreparer() : StartupInitializer("ToolPreparer") {}
 
-    Routine InitCoroutine() override;
+    Engine::Routine InitCoroutine() override;
     void InitToolManager();
     void PostInitialize();
 

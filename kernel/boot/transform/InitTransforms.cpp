@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void InitTransformComponent::OnCreate()
 {
     if (m_Awake)

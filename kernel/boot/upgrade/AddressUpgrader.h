@@ -3,7 +3,6 @@
 #include "engine/base/DateTime.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/TextLabel.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +13,7 @@ namespace Orvane
 /// The front end of the content update, on the driver's object: hands its callbacks to
 /// `UpgradeAddressManager`, then runs the content steps (initialise, check the catalogs, download the preload
 /// labels), each with a retry panel, and leaves once the loading bar has finished.
-class AddressUpgrader final : public Component
+class AddressUpgrader final : public Engine::Component
 {
 public:
     enum class Step
@@ -37,7 +36,7 @@ public:
     void ShowRetry(Step step);
     void ShowRetry();
     void SelfUpgradeEnd();
-    void RefreshTime() { m_StartTime = DateTime::UtcNow(); }
+    void RefreshTime() { m_StartTime = Engine::DateTime::UtcNow(); }
 
     /// Once the loading bar has finished: the game initialiser takes over and this component goes.
     void Exit();
@@ -48,21 +47,21 @@ private:
     void OnStart() override;
     void OnDestroy() override;
 
-    void ShowRetryPanel(Action<> confirm);
-    void StartPreload(Action<> retry);
+    void ShowRetryPanel(Engine::Action<> confirm);
+    void StartPreload(Engine::Action<> retry);
 
     bool m_Switch = false;
-    DateTime m_StartTime;
-    RoutineHandle m_InitRoutine;
-    RoutineHandle m_CheckRoutine;
-    RoutineHandle m_PreloadRoutine;
+    Engine::DateTime m_StartTime;
+    Engine::RoutineHandle m_InitRoutine;
+    Engine::RoutineHandle m_CheckRoutine;
+    Engine::RoutineHandle m_PreloadRoutine;
 
-    ORVANE_TYPE(AddressUpgrader, Component)
+    ORVANE_TYPE(AddressUpgrader, Engine::Component)
 };
 ORVANE_ENUM(AddressUpgrader::Step, Init, Check, Preload)
 
 /// Shows the figures of the running download on the loading screen, outside local mode.
-class UIUpgradeInfo final : public Component
+class UIUpgradeInfo final : public Engine::Component
 {
 public:
     void Info(std::int64_t current, std::int64_t total, const std::string& info);
@@ -71,15 +70,15 @@ private:
     void OnStart() override;
     void OnDestroy() override;
 
-    Ref<TextLabel> m_Current;
-    Ref<TextLabel> m_Total;
-    Ref<TextLabel> m_Info;
+    Engine::Ref<Engine::TextLabel> m_Current;
+    Engine::Ref<Engine::TextLabel> m_Total;
+    Engine::Ref<Engine::TextLabel> m_Info;
 
-    ORVANE_TYPE(UIUpgradeInfo, Component, m_Current, m_Total, m_Info)
+    ORVANE_TYPE(UIUpgradeInfo, Engine::Component, m_Current, m_Total, m_Info)
 };
 
 /// Shows the bytes and the speed of the running download.
-class UIUpgradeStatus final : public Component
+class UIUpgradeStatus final : public Engine::Component
 {
 public:
     void StatusInfo(std::int64_t current, std::int64_t total, const std::string& speed);
@@ -88,11 +87,11 @@ private:
     void OnStart() override;
     void OnDestroy() override;
 
-    Ref<TextLabel> m_Current;
-    Ref<TextLabel> m_Total;
-    Ref<TextLabel> m_Speed;
+    Engine::Ref<Engine::TextLabel> m_Current;
+    Engine::Ref<Engine::TextLabel> m_Total;
+    Engine::Ref<Engine::TextLabel> m_Speed;
 
-    ORVANE_TYPE(UIUpgradeStatus, Component, m_Current, m_Total, m_Speed)
+    ORVANE_TYPE(UIUpgradeStatus, Engine::Component, m_Current, m_Total, m_Speed)
 };
 
 } // namespace Orvane

@@ -3,6 +3,7 @@
 #include "kernel/boot/upgrade/VersionComparer.h"
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -21,6 +21,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

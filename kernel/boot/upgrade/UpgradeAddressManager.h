@@ -25,14 +25,14 @@ public:
         UpgradeConfigUtils::UpgradeFailure failureFunc;
         UpgradeConfigUtils::PackUrlShow packUrlFunc;
         UpgradeConfigUtils::PackSaved packSavedFunc;
-        Action<std::int64_t, std::int64_t> progressFunc;
+        Engine::Action<std::int64_t, std::int64_t> progressFunc;
     };
 
     static constexpr int mc_RedownloadLimit = 3;
     static constexpr std::uint32_t mc_RedownloadInterval = 3000;
 
     /// Begins an update on `owner`, which runs its routines.
-    static void Initialize(Ref<Component> owner, Parameter parameter);
+    static void Initialize(Engine::Ref<Engine::Component> owner, Parameter parameter);
     static void Exit();
 
     /// Forgets the owner and the callbacks; the catalog lists and the pack extension stay.
@@ -52,7 +52,7 @@ public:
     static void DownloadPackFile();
 
     /// Three re-downloads 3 s apart, then the limit; the count is shared and reset by every success.
-    static void RedownloadFile(Action<> downloadFunc);
+    static void RedownloadFile(Engine::Action<> downloadFunc);
 
     /// The re-downloads made in a row.
     static int RedownloadCount();
@@ -68,8 +68,8 @@ public:
 private:
     using VersionData = VersionAddressComparer::VersionData;
 
-    static Routine InitialRoutine(int run);
-    static Routine CompareRoutine(int run, VersionData data);
+    static Engine::Routine InitialRoutine(int run);
+    static Engine::Routine CompareRoutine(int run, VersionData data);
     static void ApplyUpgradePack(const VersionData& data);
     static void DetachDataToCacheFile(const VersionData& data);
     static void FailureInfo(const std::string& info);

@@ -15,6 +15,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -22,11 +22,11 @@ namespace Orvane
 class UpgradeConfigUtils
 {
 public:
-    using UpgradeSwitch = Action<bool>;
-    using UpgradeFinished = Action<>;
-    using UpgradeFailure = Action<const std::string&>;
-    using PackUrlShow = Action<const std::string&>;
-    using PackSaved = Action<const std::string&>;
+    using UpgradeSwitch = Engine::Action<bool>;
+    using UpgradeFinished = Engine::Action<>;
+    using UpgradeFailure = Engine::Action<const std::string&>;
+    using PackUrlShow = Engine::Action<const std::string&>;
+    using PackSaved = Engine::Action<const std::string&>;
 
     static constexpr char mc_Program[] = "program";
     static constexpr char mc_Test[] = "test";
@@ -120,7 +120,7 @@ public:
     static void DeleteConfigFiles(const std::vector<std::string>& names);
 
     /// An empty action unregisters.
-    static void RegisterUpgradeProgress(Action<std::int64_t, std::int64_t> progress);
+    static void RegisterUpgradeProgress(Engine::Action<std::int64_t, std::int64_t> progress);
 
 private:
     static std::string ParseKeyUrl(std::string_view content, std::string_view key, bool fixEnd);

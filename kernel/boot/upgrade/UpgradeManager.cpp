@@ -23,6 +23,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

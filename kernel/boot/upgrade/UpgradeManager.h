@@ -21,7 +21,7 @@ class UpgradeInitializer;
 class UpgradeManager
 {
 public:
-    using UpgradeFiles = Action<int, int>;
+    using UpgradeFiles = Engine::Action<int, int>;
 
     static constexpr bool mc_ShowLog = true;
     static constexpr int mc_RedownloadLimit = 3;
@@ -29,8 +29,9 @@ public:
     static constexpr std::uint32_t mc_RedownloadInterval = 2000;
 
     /// Ignored while an initializer is registered.
-    static void Initialize(Ref<UpgradeInitializer> initializer, UpgradeConfigUtils::UpgradeFinished finished,
-                           Action<std::int64_t, std::int64_t> progress, UpgradeFiles fileProgress,
+    static void Initialize(Engine::Ref<UpgradeInitializer> initializer,
+                           UpgradeConfigUtils::UpgradeFinished finished,
+                           Engine::Action<std::int64_t, std::int64_t> progress, UpgradeFiles fileProgress,
                            UpgradeConfigUtils::UpgradeFailure failure,
                            UpgradeConfigUtils::PackUrlShow showPackUrl,
                            UpgradeConfigUtils::PackSaved packFinished);
@@ -63,8 +64,8 @@ private:
     static void DownloadTextFile(std::string_view kind, const std::string& url, void (*retry)(),
                                  std::function<void(const std::string&, int)> use);
 
-    static Routine CompareLocalRoutine(int run);
-    static Routine CompareServerRoutine(int run, std::string cachedVersion);
+    static Engine::Routine CompareLocalRoutine(int run);
+    static Engine::Routine CompareServerRoutine(int run, std::string cachedVersion);
     static void ApplyUpgradePackData(const VersionData& data);
     static void ApplyVersionData(VersionData& data);
     static void DetachDataToCacheFile(const VersionData& data);
@@ -79,7 +80,7 @@ private:
 
 /// The front end of the file-list upgrade: starts the cache scan when it is made, runs `UpgradeManager`, and
 /// leaves once the upgrade has finished.
-class UpgradeInitializer final : public Component
+class UpgradeInitializer final : public Engine::Component
 {
 public:
     void SingleProgressMode() { m_SingleProgress = true; }
@@ -105,7 +106,7 @@ private:
 
     bool m_SingleProgress = true;
 
-    ORVANE_TYPE(UpgradeInitializer, Component, m_SingleProgress)
+    ORVANE_TYPE(UpgradeInitializer, Engine::Component, m_SingleProgress)
 };
 
 } // namespace Orvane

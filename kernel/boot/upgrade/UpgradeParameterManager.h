@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <string>
 
@@ -13,7 +12,7 @@ namespace Orvane
 class UpgradeParameterManager
 {
 public:
-    using FillParameterFinished = Action<>;
+    using FillParameterFinished = Engine::Action<>;
 
     static constexpr char mc_ParameterFilename[] = "SystemParameterUrl";
 

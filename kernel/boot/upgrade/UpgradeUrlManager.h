@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <string>
 #include <string_view>
@@ -49,8 +48,8 @@ public:
     static int GetUpgradeIndex();
     static void ResetIndex();
 
-    static void ForEachControlUrl(const Action<int, const std::string&>& func);
-    static void ForEachUpgradeUrl(const Action<int, const std::string&>& func);
+    static void ForEachControlUrl(const Engine::Action<int, const std::string&>& func);
+    static void ForEachUpgradeUrl(const Engine::Action<int, const std::string&>& func);
 };
 
 } // namespace Orvane

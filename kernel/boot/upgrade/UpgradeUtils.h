@@ -42,7 +42,7 @@ public:
     static inline std::atomic<bool> backProgress = false;
 
     /// Bytes so far, bytes in all, and a speed text (or, for the warm-up, `FIRST_INFO`).
-    static inline Event<std::int64_t, std::int64_t, const std::string&> onDownloadStatus;
+    static inline Engine::Event<std::int64_t, std::int64_t, const std::string&> onDownloadStatus;
 
     static bool NotUpdated() { return ms_NotUpdated; }
     static void SetNotUpdated(bool notUpdated) { ms_NotUpdated = notUpdated; }
@@ -51,42 +51,42 @@ public:
 
     /// Initialises the asset system and loads every remote catalog of the version file; `retry` when one
     /// fails to load.
-    static Routine InitAddress(Action<> retry, Action<> ended);
+    static Engine::Routine InitAddress(Engine::Action<> retry, Engine::Action<> ended);
 
     /// Updates the changed catalogs and downloads the label "Main", in at most three tries 3 s apart.
-    static Routine CheckCatalog(bool onlyMain, Action<> retry, Action<> ended);
+    static Engine::Routine CheckCatalog(bool onlyMain, Engine::Action<> retry, Engine::Action<> ended);
 
     /// Downloads the labels that `SetAssetLabels` chose, "Preload" unless it was called.
-    static Routine DownloadLabelsAsset(Action<> retry, Action<> ended);
-    static Routine DownloadPreload(bool foreground, Action<> retry, Action<> ended);
-    static Routine DownloadMainAsset(Action<> retry, Action<> ended);
+    static Engine::Routine DownloadLabelsAsset(Engine::Action<> retry, Engine::Action<> ended);
+    static Engine::Routine DownloadPreload(bool foreground, Engine::Action<> retry, Engine::Action<> ended);
+    static Engine::Routine DownloadMainAsset(Engine::Action<> retry, Engine::Action<> ended);
 
     /// An empty list is refused and changes nothing.
     static void SetAssetLabels(std::span<const std::string> labels);
     static const std::vector<std::string>& AssetLabels();
 
     /// Sets the loading bar when `total` is above 0, and raises `onDownloadStatus` with the speed text.
-    static void ProgressStatus(std::int64_t current, std::int64_t total, DateTime startTime);
+    static void ProgressStatus(std::int64_t current, std::int64_t total, Engine::DateTime startTime);
     static void ProgressStatus(int current, int total, const std::string& info);
 
     /// The built-in asset panel, which asks before the first download; null, with an error, when it cannot
     /// be made.
-    static Ref<UIAssetPanel> CreatePanelUI();
+    static Engine::Ref<UIAssetPanel> CreatePanelUI();
 
     /// The average rate since `startTime` through `StringConverter::FormatBytes`; "0 KB" within 0.1 s.
-    static std::string CalculateSpeed(std::int64_t downloadedBytes, DateTime startTime);
+    static std::string CalculateSpeed(std::int64_t downloadedBytes, Engine::DateTime startTime);
 
     // The first start after installation.
 
     /// Looks for the catalogs that ship with the app, unless that was done before. `ended(true)` when there
     /// are some, and the warm-up is to run.
-    static Routine FirstBundles(Action<bool> ended);
+    static Engine::Routine FirstBundles(Engine::Action<bool> ended);
 
     /// Copies, one bundle a frame, every shipped bundle that a remote catalog names into the bundle cache.
-    static Routine WarmupCache(Action<> ended);
+    static Engine::Routine WarmupCache(Engine::Action<> ended);
 
     /// Warms the cache through the asset system's own downloads instead.
-    static Routine WarmupDownload(Action<> ended);
+    static Engine::Routine WarmupDownload(Engine::Action<> ended);
 
     /// Remote bundle file name to bundle name and hash, from the catalogs in use.
     static void FillRemoteInfos();
@@ -99,8 +99,8 @@ public:
     // In the background, for the game-logic module.
 
     /// Does nothing without a live runner or while an update runs.
-    static void BackgroundOn(Ref<Component> runner, Action<bool> ended);
-    static void BackgroundOff(Ref<Component> runner);
+    static void BackgroundOn(Engine::Ref<Engine::Component> runner, Engine::Action<bool> ended);
+    static void BackgroundOff(Engine::Ref<Engine::Component> runner);
     static bool BackgroundRunning() { return ms_BackRoutine.IsRunning(); }
 
     /// Debug lines of every catalog in use, with its keys and, unless `onlyKey`, their locations.
@@ -118,39 +118,41 @@ private:
     static constexpr double mc_RetryDelay = 3.0;
     static constexpr std::size_t mc_CopyBuffer = 81920;
 
-    static Routine DownloadCatalogsMain(std::vector<std::string> catalogs, Action<> onSuccess,
-                                        Action<> onFailure);
-    static Routine DownloadLabelAsset(bool foreground, std::string label, Action<bool> ended);
-    static Routine DownloadLabel(bool foreground, std::string label, Action<> onSuccess, Action<> onFailure);
-    static Routine DownloadAssetLabels(Action<bool> ended);
-    static void ProgressDownload(const DownloadStatus& status, DateTime startTime);
+    static Engine::Routine DownloadCatalogsMain(std::vector<std::string> catalogs, Engine::Action<> onSuccess,
+                                                Engine::Action<> onFailure);
+    static Engine::Routine DownloadLabelAsset(bool foreground, std::string label, Engine::Action<bool> ended);
+    static Engine::Routine DownloadLabel(bool foreground, std::string label, Engine::Action<> onSuccess,
+                                         Engine::Action<> onFailure);
+    static Engine::Routine DownloadAssetLabels(Engine::Action<bool> ended);
+    static void ProgressDownload(const Engine::DownloadStatus& status, Engine::DateTime startTime);
 
     /// Reports the running download when more than `mc_Interval` has passed since the last report.
-    static void ThrottledProgress(const AnyHandle& download, DateTime startTime, DateTime& lastTime);
+    static void ThrottledProgress(const Engine::AnyHandle& download, Engine::DateTime startTime,
+                                  Engine::DateTime& lastTime);
 
-    static Routine LoadWarmupCatalogs(std::shared_ptr<bool> failed);
+    static Engine::Routine LoadWarmupCatalogs(std::shared_ptr<bool> failed);
     static bool CopyBundle(const std::string& path, const CatalogParser::BundleInfo& info,
                            std::uint64_t timestamp);
     static void FirstSave();
     static std::optional<std::string> ExtractBundleHash(const std::string& internalID);
 
-    static Routine BackgroundUpdate(Action<bool> ended);
-    static Routine BackgroundDownloadCatalogs(std::vector<std::string> catalogs, Action<> onSuccess,
-                                              Action<> onFailure);
-    static Routine ForegroundDownloadCatalogs(std::vector<std::string> catalogs, Action<> onSuccess,
-                                              Action<> onFailure);
-    static Routine DownloadCatalogs(bool foreground, std::vector<std::string> catalogs, Action<> onSuccess,
-                                    Action<> onFailure);
+    static Engine::Routine BackgroundUpdate(Engine::Action<bool> ended);
+    static Engine::Routine BackgroundDownloadCatalogs(std::vector<std::string> catalogs,
+                                                      Engine::Action<> onSuccess, Engine::Action<> onFailure);
+    static Engine::Routine ForegroundDownloadCatalogs(std::vector<std::string> catalogs,
+                                                      Engine::Action<> onSuccess, Engine::Action<> onFailure);
+    static Engine::Routine DownloadCatalogs(bool foreground, std::vector<std::string> catalogs,
+                                            Engine::Action<> onSuccess, Engine::Action<> onFailure);
 
     /// An action that sets the flag, which the awaiting routine reads.
-    static Action<> Flag(const std::shared_ptr<bool>& flag, bool value);
+    static Engine::Action<> Flag(const std::shared_ptr<bool>& flag, bool value);
 
     /// An ended action that takes a success flag and calls one of the two.
-    static Action<bool> Either(Action<> onSuccess, Action<> onFailure);
+    static Engine::Action<bool> Either(Engine::Action<> onSuccess, Engine::Action<> onFailure);
 
     /// Calls an action at the end of a routine; what it throws is swallowed.
     template <class... Args>
-    static void CallEnded(const Action<Args...>& action, Args... args)
+    static void CallEnded(const Engine::Action<Args...>& action, Args... args)
     {
         if (!action)
             return;
@@ -165,8 +167,8 @@ private:
     }
 
     static inline bool ms_NotUpdated = false;
-    static inline RoutineHandle ms_BackRoutine;
-    static inline Ref<Component> ms_BackRunner;
+    static inline Engine::RoutineHandle ms_BackRoutine;
+    static inline Engine::Ref<Engine::Component> ms_BackRunner;
     static inline std::vector<std::string> ms_Catalogs;
     static inline CatalogParser::InfoMap ms_InfoMap;
 };

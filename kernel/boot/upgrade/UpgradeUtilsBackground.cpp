@@ -12,6 +12,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UpgradeUtils::BackgroundOn(Ref<Component> runner, Action<bool> ended)
 {
     if (!runner || ms_BackRoutine.IsRunning())

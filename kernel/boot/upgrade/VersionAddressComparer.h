@@ -37,7 +37,7 @@ public:
         std::vector<std::string> catalogs;
         std::vector<std::string> serverIPs;
         std::vector<std::string> serverPorts;
-        OrderedMap<std::string, PackData> packMap;
+        Engine::OrderedMap<std::string, PackData> packMap;
 
         /// Fills `list` with the full catalog URLs; false, with an error, when a part is missing.
         bool ConcatCatalogs(std::vector<std::string>& list) const;
@@ -60,7 +60,7 @@ public:
     static std::optional<VersionData> CreateVersionData(std::string_view content);
 
     /// The value of a "-pack:" line goes into the map when it is exactly "identifier,url".
-    static void AddPackLine(std::string_view value, OrderedMap<std::string, PackData>& packMap);
+    static void AddPackLine(std::string_view value, Engine::OrderedMap<std::string, PackData>& packMap);
 
     /// `path` up to its last '_'.
     static std::string PlatformOf(const std::string& path);

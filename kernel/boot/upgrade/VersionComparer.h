@@ -42,8 +42,8 @@ public:
         std::vector<std::string> deleteList;
         std::vector<FileData> updateList;
         std::vector<FileData> fileList;
-        OrderedMap<std::string, FileData> fileMap;
-        OrderedMap<std::string, PackData> packMap;
+        Engine::OrderedMap<std::string, FileData> fileMap;
+        Engine::OrderedMap<std::string, PackData> packMap;
 
         /// root URL at `urlIndex` (the first when it is outside the list) + resource path + "/" + name.
         /// False, with an error, without a root URL or a name.

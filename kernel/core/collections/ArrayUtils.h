@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
-
 #include <fmt/format.h>
 #include <stdexcept>
 #include <vector>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <string>
 
@@ -21,9 +20,9 @@ struct BasicIntPair
     constexpr BasicIntPair() = default;
     constexpr BasicIntPair(int x, int y) : x(x), y(y) {}
     constexpr explicit BasicIntPair(int both) : x(both), y(both) {}
-    constexpr BasicIntPair(const Vector2Int& vector) : x(vector.x), y(vector.y) {}
+    constexpr BasicIntPair(const Engine::Vector2Int& vector) : x(vector.x), y(vector.y) {}
     constexpr BasicIntPair(const BasicIntPair<!IsOrdered>& other) : x(other.x), y(other.y) {}
-    operator Vector2Int() const { return {x, y}; }
+    operator Engine::Vector2Int() const { return {x, y}; }
 
     BasicIntPair Ascending() const { return {std::min(x, y), std::max(x, y)}; }
     BasicIntPair Descending() const { return {std::max(x, y), std::min(x, y)}; }
@@ -40,7 +39,7 @@ struct BasicIntPair
     {
         constexpr int Spread = 100000;
         const BasicIntPair pair = IsOrdered ? *this : Descending();
-        return WrappingAdd(WrappingMultiply(pair.x, Spread), pair.y);
+        return Engine::WrappingAdd(Engine::WrappingMultiply(pair.x, Spread), pair.y);
     }
 
     std::string ToString() const { return fmt::format("({0},{1})", x, y); }
@@ -48,7 +47,7 @@ struct BasicIntPair
     bool operator==(const BasicIntPair& other) const { return Equals(other); }
 
     template <class T>
-    static constexpr bool mc_IsPlainOperand = std::is_same_v<T, int> || std::is_same_v<T, Vector2Int>;
+    static constexpr bool mc_IsPlainOperand = std::is_same_v<T, int> || std::is_same_v<T, Engine::Vector2Int>;
 
     template <class T>
     static constexpr bool mc_IsOperand = mc_IsPlainOperand<T> || std::is_same_v<T, BasicIntPair<true>> ||
@@ -61,46 +60,61 @@ struct BasicIntPair
     template <class Left, class Right, class = std::enable_if_t<mc_Yields<Left, Right>>>
     friend BasicIntPair operator+(const Left& left, const Right& right)
     {
-        return Apply(WrappingAdd<int>, left, right);
+        return Apply(Engine::WrappingAdd<int>, left, right);
     }
 
     template <class Left, class Right, class = std::enable_if_t<mc_Yields<Left, Right>>>
     friend BasicIntPair operator-(const Left& left, const Right& right)
     {
-        return Apply(WrappingSubtract<int>, left, right);
+        return Apply(Engine::WrappingSubtract<int>, left, right);
     }
 
     template <class Left, class Right, class = std::enable_if_t<mc_Yields<Left, Right>>>
     friend BasicIntPair operator*(const Left& left, const Right& right)
     {
-        return Apply(WrappingMultiply<int>, left, right);
+        return Apply(Engine::WrappingMultiply<int>, left, right);
     }
 
     template <class Left, class Right, class = std::enable_if_t<mc_Yields<Left, Right>>>
     friend BasicIntPair operator/(const Left& left, const Right& right)
     {
-        return Apply([](int a, int b) { return b == 0 ? 0 : WrappingDivide(a, b); }, left, right);
+        return Apply([](int a, int b) { return b == 0 ? 0 : Engine::WrappingDivide(a, b); }, left, right);
     }
 
-    friend Vector2 operator*(const BasicIntPair& pair, float factor) { return pair.ToFloats() * factor; }
-    friend Vector2 operator*(float factor, const BasicIntPair& pair) { return pair * factor; }
-    friend Vector2 operator/(const BasicIntPair& pair, float divisor) { return pair.ToFloats() / divisor; }
-    friend Vector2 operator/(float dividend, const BasicIntPair& pair) { return dividend / pair.ToFloats(); }
-    friend Vector2 operator*(const BasicIntPair& pair, const Vector2& vector)
+    friend Engine::Vector2 operator*(const BasicIntPair& pair, float factor)
+    {
+        return pair.ToFloats() * factor;
+    }
+    friend Engine::Vector2 operator*(float factor, const BasicIntPair& pair) { return pair * factor; }
+    friend Engine::Vector2 operator/(const BasicIntPair& pair, float divisor)
+    {
+        return pair.ToFloats() / divisor;
+    }
+    friend Engine::Vector2 operator/(float dividend, const BasicIntPair& pair)
+    {
+        return dividend / pair.ToFloats();
+    }
+    friend Engine::Vector2 operator*(const BasicIntPair& pair, const Engine::Vector2& vector)
     {
         return pair.ToFloats() * vector;
     }
-    friend Vector2 operator*(const Vector2& vector, const BasicIntPair& pair) { return pair * vector; }
+    friend Engine::Vector2 operator*(const Engine::Vector2& vector, const BasicIntPair& pair)
+    {
+        return pair * vector;
+    }
 
     /// z passes unchanged.
-    friend Vector3 operator*(const BasicIntPair& pair, const Vector3& vector)
+    friend Engine::Vector3 operator*(const BasicIntPair& pair, const Engine::Vector3& vector)
     {
-        return {pair * Vector2(vector), vector.z};
+        return {pair * Engine::Vector2(vector), vector.z};
     }
-    friend Vector3 operator*(const Vector3& vector, const BasicIntPair& pair) { return pair * vector; }
+    friend Engine::Vector3 operator*(const Engine::Vector3& vector, const BasicIntPair& pair)
+    {
+        return pair * vector;
+    }
 
 private:
-    Vector2 ToFloats() const { return Vector2(x, y); }
+    Engine::Vector2 ToFloats() const { return Engine::Vector2(x, y); }
 
     static BasicIntPair Apply(int (*operation)(int, int), const auto& left, const auto& right)
     {

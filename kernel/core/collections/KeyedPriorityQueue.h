@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Event.h"
-#include "kernel/Kernel.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,7 +37,7 @@ class KeyedPriorityQueue
 {
 public:
     using Value = std::shared_ptr<V>;
-    using Subscriber = Action<KeyedPriorityQueue&, const KeyedPriorityQueueEventArgs<V>&>;
+    using Subscriber = Engine::Action<KeyedPriorityQueue&, const KeyedPriorityQueueEventArgs<V>&>;
 
     virtual ~KeyedPriorityQueue() = default;
 
@@ -114,7 +113,7 @@ protected:
     virtual bool IsHigher(const P& p1, const P& p2) const { return !(p2 < p1); }
 
 private:
-    using Subscribers = Event<KeyedPriorityQueue&, const KeyedPriorityQueueEventArgs<V>&>;
+    using Subscribers = Engine::Event<KeyedPriorityQueue&, const KeyedPriorityQueueEventArgs<V>&>;
 
     struct Node
     {

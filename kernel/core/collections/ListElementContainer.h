@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,7 +27,7 @@ public:
     virtual void Clear() = 0;
 
     /// Also visits the elements that `func` adds.
-    virtual void ForEach(const Action<Element>& func) const = 0;
+    virtual void ForEach(const Engine::Action<Element>& func) const = 0;
 
     /// Ids may repeat.
     virtual void AddElement(Element element) = 0;
@@ -45,7 +44,7 @@ class ListElementContainer : public IElementContainer<Element>
 public:
     void Clear() override { m_Elements.clear(); }
 
-    void ForEach(const Action<Element>& func) const override
+    void ForEach(const Engine::Action<Element>& func) const override
     {
         for (std::size_t index = 0; func && index < m_Elements.size(); ++index)
             func(m_Elements[index]);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <cmath>
 #include <functional>
@@ -42,7 +41,7 @@ public:
     void Clear() { m_Heap.clear(); }
 
     /// Visits the items in slot order, which is not the sorted order. `func` may change the heap.
-    void ForEach(const Action<T>& func) const
+    void ForEach(const Engine::Action<T>& func) const
     {
         for (std::size_t slot = 0; func && slot < m_Heap.size(); ++slot)
             func(m_Heap[slot]);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/math/Rect.h"
-#include "kernel/Kernel.h"
 
 #include <array>
 #include <memory>
@@ -25,7 +24,7 @@ class QuadNode : public std::enable_shared_from_this<QuadNode>
 public:
     using ChildArray = std::array<std::shared_ptr<QuadNode>, 4>;
 
-    explicit QuadNode(const Rect& rect) : m_Rect(rect) {}
+    explicit QuadNode(const Engine::Rect& rect) : m_Rect(rect) {}
     QuadNode(float x, float y, float width, float height) : m_Rect{x, y, width, height} {}
 
     /// The number of a cell, from 1; 0 for an inner node.
@@ -36,8 +35,8 @@ public:
     float X() const { return m_Rect.x + m_Rect.width * 0.5f; }
     float Y() const { return m_Rect.y + m_Rect.height * 0.5f; }
 
-    const Rect& GetRect() const { return m_Rect; }
-    void SetRect(const Rect& rect) { m_Rect = rect; }
+    const Engine::Rect& GetRect() const { return m_Rect; }
+    void SetRect(const Engine::Rect& rect) { m_Rect = rect; }
 
     /// Null for the root, and once the parent is gone.
     std::shared_ptr<QuadNode> Parent() const { return m_Parent.lock(); }
@@ -61,7 +60,7 @@ public:
 
 private:
     int m_ID = 0;
-    Rect m_Rect;
+    Engine::Rect m_Rect;
     std::weak_ptr<QuadNode> m_Parent;
     ChildArray m_Children;
 };

@@ -58,12 +58,12 @@ public:
     void TagQuadObject(int id, bool valid);
 
     /// The number of the cell under `position`, or 0.
-    int Query(const Vector3& position) const;
-    bool Contains(const Vector3& position) const { return Query(position) != 0; }
-    bool Contains(int id, const Vector3& position) const;
+    int Query(const Engine::Vector3& position) const;
+    bool Contains(const Engine::Vector3& position) const { return Query(position) != 0; }
+    bool Contains(int id, const Engine::Vector3& position) const;
 
-    Vector3 GetCenter(int id) const;
-    Vector3 GetRandomPos(int id) const;
+    Engine::Vector3 GetCenter(int id) const;
+    Engine::Vector3 GetRandomPos(int id) const;
 
     /// The cells in the order of their numbers.
     const std::vector<std::shared_ptr<QuadNode>>& LeafNodes() const { return m_SortNodes; }

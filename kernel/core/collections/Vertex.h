@@ -13,14 +13,14 @@ class IVertex
 public:
     virtual ~IVertex() = default;
 
-    virtual Vector3 GetPos() const = 0;
-    virtual void SetPos(const Vector3& pos) = 0;
-    virtual Vector2 GetXY() const = 0;
-    virtual Vector2 GetXZ() const = 0;
-    virtual Vector2 GetYZ() const = 0;
+    virtual Engine::Vector3 GetPos() const = 0;
+    virtual void SetPos(const Engine::Vector3& pos) = 0;
+    virtual Engine::Vector2 GetXY() const = 0;
+    virtual Engine::Vector2 GetXZ() const = 0;
+    virtual Engine::Vector2 GetYZ() const = 0;
 
     /// `XYZ` projects onto the ground plane, like `XZ`.
-    virtual Vector2 Pair(AxisPair pair) const = 0;
+    virtual Engine::Vector2 Pair(AxisPair pair) const = 0;
 };
 
 /// A pooled point.
@@ -28,26 +28,26 @@ class Vertex : public PoolElement, public IVertex
 {
 public:
     Vertex() = default;
-    explicit Vertex(const Vector3& pos) : m_Pos(pos) {}
+    explicit Vertex(const Engine::Vector3& pos) : m_Pos(pos) {}
     Vertex(float x, float y, float z) : m_Pos(x, y, z) {}
 
-    Vector3 GetPos() const override { return m_Pos; }
-    void SetPos(const Vector3& pos) override { m_Pos = pos; }
-    Vector2 GetXY() const override { return {m_Pos.x, m_Pos.y}; }
-    Vector2 GetXZ() const override { return {m_Pos.x, m_Pos.z}; }
-    Vector2 GetYZ() const override { return {m_Pos.y, m_Pos.z}; }
+    Engine::Vector3 GetPos() const override { return m_Pos; }
+    void SetPos(const Engine::Vector3& pos) override { m_Pos = pos; }
+    Engine::Vector2 GetXY() const override { return {m_Pos.x, m_Pos.y}; }
+    Engine::Vector2 GetXZ() const override { return {m_Pos.x, m_Pos.z}; }
+    Engine::Vector2 GetYZ() const override { return {m_Pos.y, m_Pos.z}; }
 
-    Vector2 Pair(AxisPair pair) const override
+    Engine::Vector2 Pair(AxisPair pair) const override
     {
         if (pair == AxisPair::XY)
             return GetXY();
         return pair == AxisPair::YZ ? GetYZ() : GetXZ();
     }
 
-    operator Vector3() const { return m_Pos; }
+    operator Engine::Vector3() const { return m_Pos; }
 
 protected:
-    Vector3 m_Pos;
+    Engine::Vector3 m_Pos;
 };
 
 } // namespace Orvane

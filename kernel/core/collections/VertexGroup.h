@@ -28,9 +28,9 @@ public:
 
     /// The nearest other than `v` itself, and the nearest to a point. The lowest index wins a tie.
     virtual int GetNearestVertexIndex(const IVertex* v) const = 0;
-    virtual int GetNearestVertexIndex(const Vector3& f) const = 0;
+    virtual int GetNearestVertexIndex(const Engine::Vector3& f) const = 0;
     virtual IVertex* GetNearestVertex(const IVertex* v) const = 0;
-    virtual IVertex* GetNearestVertex(const Vector3& f) const = 0;
+    virtual IVertex* GetNearestVertex(const Engine::Vector3& f) const = 0;
 };
 
 /// The same for vertices of class `T`. Such a group also reads as one of `Vertex` and of `IVertex`.
@@ -42,7 +42,7 @@ class IVertexGroup
 public:
     T* GetVertex(int index) const override = 0;
     T* GetNearestVertex(const IVertex* v) const override = 0;
-    T* GetNearestVertex(const Vector3& f) const override = 0;
+    T* GetNearestVertex(const Engine::Vector3& f) const override = 0;
 };
 
 template <class T>
@@ -65,11 +65,11 @@ public:
     /// The forms without a vertex borrow one from its pool. A vertex that is no `T` is refused, and one that
     /// is in the group already is not added again.
     virtual std::shared_ptr<T> Add() = 0;
-    virtual std::shared_ptr<T> Add(const Vector3& f) = 0;
+    virtual std::shared_ptr<T> Add(const Engine::Vector3& f) = 0;
     virtual std::shared_ptr<T> Add(const std::shared_ptr<IVertex>& v) = 0;
 
     /// The vertex ends up just before the one that stood at `index`, also if it has to move for that.
-    virtual std::shared_ptr<T> Insert(int index, const Vector3& f) = 0;
+    virtual std::shared_ptr<T> Insert(int index, const Engine::Vector3& f) = 0;
     virtual std::shared_ptr<T> Insert(int index, const std::shared_ptr<IVertex>& v) = 0;
 
     /// With `release` the vertex goes back to its pool, and must not be used any more.
@@ -82,7 +82,7 @@ public:
     virtual std::shared_ptr<T> Shift(bool release) = 0;
     virtual std::shared_ptr<T> Pop(bool release) = 0;
 
-    virtual void Offset(const Vector3& offset) = 0;
+    virtual void Offset(const Engine::Vector3& offset) = 0;
 };
 
 /// A pooled list of pooled points. A group that is released forgets its vertices without releasing them.
@@ -92,11 +92,11 @@ class VertexGroup : public PoolElement,
                     public IVertexGroup<T>,
                     public IClearableVertexGroup<T>,
                     public IEditableVertexGroup<T>,
-                    public Mortal
+                    public Engine::Mortal
 {
 public:
     std::shared_ptr<T> Add() override { return Add(Pool<>::Borrow<T>()); }
-    std::shared_ptr<T> Add(const Vector3& f) override { return Add(BorrowAt(f)); }
+    std::shared_ptr<T> Add(const Engine::Vector3& f) override { return Add(BorrowAt(f)); }
 
     std::shared_ptr<T> Add(const std::shared_ptr<IVertex>& v) override
     {
@@ -109,7 +109,7 @@ public:
         return vertex;
     }
 
-    std::shared_ptr<T> Insert(int index, const Vector3& f) override
+    std::shared_ptr<T> Insert(int index, const Engine::Vector3& f) override
     {
         CheckInsertion(index);
         std::shared_ptr<T> vertex = BorrowAt(f);
@@ -160,7 +160,7 @@ public:
         return m_Vertices.empty() ? nullptr : RemoveAt(GetCount() - 1, release);
     }
 
-    void Offset(const Vector3& offset) override
+    void Offset(const Engine::Vector3& offset) override
     {
         for (const auto& vertex : m_Vertices)
             vertex->SetPos(vertex->GetPos() + offset);
@@ -187,9 +187,12 @@ public:
     {
         return v ? FindNearest(v->GetPos(), v) : -1;
     }
-    int GetNearestVertexIndex(const Vector3& f) const override { return FindNearest(f, nullptr); }
+    int GetNearestVertexIndex(const Engine::Vector3& f) const override { return FindNearest(f, nullptr); }
     T* GetNearestVertex(const IVertex* v) const override { return VertexOrNull(GetNearestVertexIndex(v)); }
-    T* GetNearestVertex(const Vector3& f) const override { return VertexOrNull(GetNearestVertexIndex(f)); }
+    T* GetNearestVertex(const Engine::Vector3& f) const override
+    {
+        return VertexOrNull(GetNearestVertexIndex(f));
+    }
 
     std::vector<std::shared_ptr<T>>& GetVertices() { return m_Vertices; }
 
@@ -203,7 +206,7 @@ protected:
     const Pool<>::ElementReleased m_VertexReleased{this, &VertexGroup::OnVertexReleased};
 
 private:
-    static std::shared_ptr<T> BorrowAt(const Vector3& position)
+    static std::shared_ptr<T> BorrowAt(const Engine::Vector3& position)
     {
         std::shared_ptr<T> vertex = Pool<>::Borrow<T>();
         vertex->Vertex::SetPos(position);
@@ -218,14 +221,14 @@ private:
 
     T* VertexOrNull(int index) const { return index >= 0 ? GetVertex(index) : nullptr; }
 
-    int FindNearest(const Vector3& point, const IVertex* excluded) const
+    int FindNearest(const Engine::Vector3& point, const IVertex* excluded) const
     {
         int nearest = -1;
         float nearestDistance = std::numeric_limits<float>::max();
         for (int index = 0; index < std::ssize(m_Vertices); ++index)
         {
             const T* vertex = m_Vertices[static_cast<std::size_t>(index)].get();
-            const Vector3 way = vertex->GetPos() - point;
+            const Engine::Vector3 way = vertex->GetPos() - point;
             if (const float distance = glm::dot(way, way); vertex != excluded && distance < nearestDistance)
             {
                 nearest = index;

@@ -1,27 +1,26 @@
 #pragma once
 
 #include "engine/base/Type.h"
-#include "kernel/Kernel.h"
 
 /// Notes that tell an editor how to show a value. The app itself reads none of them.
 namespace Orvane::Inspector
 {
 
-struct ConfigBuildNameAttribute : Attribute
+struct ConfigBuildNameAttribute : Engine::Attribute
 {
     explicit ConfigBuildNameAttribute(std::string buildName) : BuildName(std::move(buildName)) {}
 
     std::string BuildName;
 };
 
-struct ConfigBuildVersionAttribute : Attribute
+struct ConfigBuildVersionAttribute : Engine::Attribute
 {
     explicit ConfigBuildVersionAttribute(std::string version) : Version(std::move(version)) {}
 
     std::string Version;
 };
 
-struct ConfigFilePathAttribute : Attribute
+struct ConfigFilePathAttribute : Engine::Attribute
 {
     bool AbsolutePath = false;
     bool RequireExistingPath = false;
@@ -30,7 +29,7 @@ struct ConfigFilePathAttribute : Attribute
     std::string ParentFolder;
 };
 
-struct ConfigReadOnlyAttribute : Attribute
+struct ConfigReadOnlyAttribute : Engine::Attribute
 {
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/base/Type.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -25,7 +24,7 @@ public:
     void SetResolutionWidth(int width) { m_ResolutionWidth = width; }
     int ResolutionHeight() const { return m_ResolutionHeight; }
     void SetResolutionHeight(int height) { m_ResolutionHeight = height; }
-    Vector2 Resolution() const { return Vector2(m_ResolutionWidth, m_ResolutionHeight); }
+    Engine::Vector2 Resolution() const { return Engine::Vector2(m_ResolutionWidth, m_ResolutionHeight); }
 
     float MusicVolume() const { return m_MusicVolume; }
     void SetMusicVolume(float volume) { m_MusicVolume = volume; }

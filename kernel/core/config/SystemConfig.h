@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
 #include "kernel/core/config/LocalSetting.h"
 
 #include <optional>

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::string ConvertUpgradeMode(UpgradeMode mode)
 {
     return ToLower(EnumName(EnumName(mode).empty() ? UpgradeMode::Test : mode));

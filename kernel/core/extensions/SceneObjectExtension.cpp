@@ -2,6 +2,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

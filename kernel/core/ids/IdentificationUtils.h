@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
-
 #include <cstdint>
 #include <string>
 

@@ -9,6 +9,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::string_view BinaryReader::ReadText(std::int64_t length)
 {
     if (length < 0 || length > std::ssize(m_Rest))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/OrderedMap.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 #include <span>
@@ -22,13 +21,13 @@ public:
     void AddDependency(std::string_view dep);
     void AddDependencies(std::span<const std::string> deps);
 
-    const OrderedMap<std::string, int>& GetDependencies() const { return m_Dependencies; }
+    const Engine::OrderedMap<std::string, int>& GetDependencies() const { return m_Dependencies; }
 
     /// Each name once, in the order of adding.
     std::vector<std::string> GetDependenciesList() const;
 
 private:
-    OrderedMap<std::string, int> m_Dependencies;
+    Engine::OrderedMap<std::string, int> m_Dependencies;
 };
 
 /// One bundle of the manifest.
@@ -70,7 +69,7 @@ public:
     void AppendDependency(std::string_view name, std::string_view dep);
     void AppendDependencies(std::string_view name, std::span<const std::string> deps);
 
-    const OrderedMap<std::string, BundleInfo>& GetBundles() const { return m_InfoList; }
+    const Engine::OrderedMap<std::string, BundleInfo>& GetBundles() const { return m_InfoList; }
 
     /// These two take the name exactly as it is stored.
     const BundleDependencies* GetDependencies(std::string_view name) const;
@@ -84,10 +83,10 @@ public:
     void Log() const;
 
 private:
-    OrderedMap<std::string, BundleInfo> m_InfoList;
-    OrderedMap<std::string, std::string> m_KeyToResource;
-    OrderedMap<std::string, std::string> m_KeyToBundle;
-    OrderedMap<std::string, std::string> m_ResourceToBundle;
+    Engine::OrderedMap<std::string, BundleInfo> m_InfoList;
+    Engine::OrderedMap<std::string, std::string> m_KeyToResource;
+    Engine::OrderedMap<std::string, std::string> m_KeyToBundle;
+    Engine::OrderedMap<std::string, std::string> m_ResourceToBundle;
 };
 
 } // namespace Orvane

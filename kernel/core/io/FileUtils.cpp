@@ -16,6 +16,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

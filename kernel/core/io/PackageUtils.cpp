@@ -15,6 +15,9 @@ extern "C"
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kernel/Kernel.h"
 #include "kernel/core/io/CodeUtils.h"
 
 namespace Orvane

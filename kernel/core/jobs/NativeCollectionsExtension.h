@@ -2,7 +2,6 @@
 
 #include "engine/ecs/Jobs.h"
 #include "engine/ecs/ParallelContainers.h"
-#include "kernel/Kernel.h"
 
 #include <stdexcept>
 
@@ -13,7 +12,7 @@ namespace Orvane
 template <class T>
 struct FloodArray
 {
-    SharedArray<T> array;
+    Engine::SharedArray<T> array;
     T value{};
 
     void Execute(int index) const { array[index] = value; }
@@ -35,17 +34,17 @@ public:
     }
 
     template <class T>
-    static bool MakeLength(SharedArray<T>& array, int length)
+    static bool MakeLength(Engine::SharedArray<T>& array, int length)
     {
         const bool isKept = array.IsCreated() && array.size() == Checked(length);
         if (!isKept)
-            array = SharedArray<T>(Checked(length));
+            array = Engine::SharedArray<T>(Checked(length));
         return isKept;
     }
 
     /// A map that is not kept is emptied, and gets room for `length` entries.
     template <class Key, class Value, class Hash>
-    static bool MakeLength(ParallelMap<Key, Value, Hash>& map, int length)
+    static bool MakeLength(Engine::ParallelMap<Key, Value, Hash>& map, int length)
     {
         const bool isKept = map.Entries().size() == Checked(length);
         if (!isKept)
@@ -58,11 +57,11 @@ public:
 
     /// True when the array is long enough and is kept; else it is replaced by a zeroed and padded one.
     template <class T>
-    static bool EnsureMinLength(SharedArray<T>& array, int length, int padding = 0)
+    static bool EnsureMinLength(Engine::SharedArray<T>& array, int length, int padding = 0)
     {
         const bool isKept = array.IsCreated() && std::ssize(array) >= length;
         if (!isKept)
-            array = SharedArray<T>(Checked(std::int64_t{length} + padding));
+            array = Engine::SharedArray<T>(Checked(std::int64_t{length} + padding));
         return isKept;
     }
 
@@ -76,20 +75,20 @@ public:
 
     /// True when `dest` was kept.
     template <class T>
-    static bool Copy(const std::vector<T>& src, SharedArray<T>& dest)
+    static bool Copy(const std::vector<T>& src, Engine::SharedArray<T>& dest)
     {
         return Overwrite(src, dest);
     }
 
     /// These two are true when `dest` was replaced.
     template <class T>
-    static bool Copy(const SharedArray<T>& src, std::vector<T>& dest)
+    static bool Copy(const Engine::SharedArray<T>& src, std::vector<T>& dest)
     {
         return !Overwrite(src, dest);
     }
 
     template <class T>
-    static bool Copy(const SharedArray<T>& src, SharedArray<T>& dest)
+    static bool Copy(const Engine::SharedArray<T>& src, Engine::SharedArray<T>& dest)
     {
         return !Overwrite(src, dest);
     }
@@ -141,7 +140,8 @@ public:
     }
 
     template <class Key, class Value, class Hash>
-    static bool Contains(const ParallelMultiMap<Key, Value, Hash>& map, const Key& key, const Value& value)
+    static bool Contains(const Engine::ParallelMultiMap<Key, Value, Hash>& map, const Key& key,
+                         const Value& value)
     {
         for (const Value& candidate : map.Values(key))
         {
@@ -153,13 +153,13 @@ public:
 
     /// Removes every such pair, and says whether there was one.
     template <class Key, class Value, class Hash>
-    static bool Remove(ParallelMultiMap<Key, Value, Hash>& map, const Key& key, const Value& value)
+    static bool Remove(Engine::ParallelMultiMap<Key, Value, Hash>& map, const Key& key, const Value& value)
     {
         return map.RemoveIf([pair = std::pair(key, value)](const auto& entry) { return entry == pair; }) > 0;
     }
 
     template <class Key, class Value, class Hash>
-    static std::vector<Value> GetValues(const ParallelMultiMap<Key, Value, Hash>& map, const Key& key,
+    static std::vector<Value> GetValues(const Engine::ParallelMultiMap<Key, Value, Hash>& map, const Key& key,
                                         int capacity = mc_UsualValueCount)
     {
         std::vector<Value> values;
@@ -170,7 +170,7 @@ public:
 
     /// Appends the values of `key`, and says how many.
     template <class Key, class Value, class Hash>
-    static int PushValues(const ParallelMultiMap<Key, Value, Hash>& map, const Key& key,
+    static int PushValues(const Engine::ParallelMultiMap<Key, Value, Hash>& map, const Key& key,
                           std::vector<Value>& list)
     {
         const std::size_t before = list.size();
@@ -180,14 +180,15 @@ public:
     }
 
     template <class Key, class Value, class Hash>
-    static ParallelMultiMap<Key, Value, Hash> Clone(const ParallelMultiMap<Key, Value, Hash>& map)
+    static Engine::ParallelMultiMap<Key, Value, Hash> Clone(
+        const Engine::ParallelMultiMap<Key, Value, Hash>& map)
     {
         return map;
     }
 
     /// At once, on the calling thread.
     template <class T>
-    static void FloodArray(const SharedArray<T>& array, const T& value)
+    static void FloodArray(const Engine::SharedArray<T>& array, const T& value)
     {
         const Orvane::FloodArray<T> job{array, value};
         for (int index = 0; index < std::ssize(array); ++index)
@@ -195,7 +196,7 @@ public:
     }
 
     /// Never waits. After true, the job's results may be used.
-    static bool TryComplete(const JobHandle& handle) { return handle.IsCompleted(); }
+    static bool TryComplete(const Engine::JobHandle& handle) { return handle.IsCompleted(); }
 
 private:
     static constexpr int mc_UsualValueCount = 5;

@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void AbstractProcessor::SetEnable(bool enable)
 {
     if (m_Locked)

@@ -2,7 +2,6 @@
 
 #include "engine/base/Lifetime.h"
 #include "engine/ecs/Jobs.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -21,7 +20,7 @@ public:
 
 /// Work that is prepared on the driving thread, runs as a job, and is applied on the driving thread again.
 /// Its lock is no mutex: it freezes the delta, the job and the enabled flag for the length of one schedule.
-class IProcessor : public ILockable, public Mortal
+class IProcessor : public ILockable, public Engine::Mortal
 {
 public:
     /// Only a compound reads this flag. Setting it while locked throws `std::logic_error`.
@@ -40,11 +39,11 @@ public:
     virtual bool IsScheduled() const = 0;
     virtual bool IsCompleted() const = 0;
     virtual IProcessor* GetCurrentDependency() const = 0;
-    virtual JobHandle GetCurrentHandle() const = 0;
+    virtual Engine::JobHandle GetCurrentHandle() const = 0;
 
     /// While it is scheduled already, this only saves `delta` for the next time.
-    virtual JobHandle Schedule(float delta, IProcessor* depends = nullptr) = 0;
-    virtual JobHandle Schedule(float delta, const JobHandle& depends) = 0;
+    virtual Engine::JobHandle Schedule(float delta, IProcessor* depends = nullptr) = 0;
+    virtual Engine::JobHandle Schedule(float delta, const Engine::JobHandle& depends) = 0;
 
     /// Completes what it depends on, waits for the job, applies it and unlocks.
     virtual void Complete() = 0;
@@ -118,10 +117,10 @@ public:
     bool IsScheduled() const final { return m_Scheduled; }
     bool IsCompleted() const final { return m_Scheduled && m_CurrentHandle.IsCompleted(); }
     IProcessor* GetCurrentDependency() const final;
-    JobHandle GetCurrentHandle() const final { return m_CurrentHandle; }
+    Engine::JobHandle GetCurrentHandle() const final { return m_CurrentHandle; }
 
-    JobHandle Schedule(float delta, IProcessor* depends = nullptr) final;
-    JobHandle Schedule(float delta, const JobHandle& depends) final;
+    Engine::JobHandle Schedule(float delta, IProcessor* depends = nullptr) final;
+    Engine::JobHandle Schedule(float delta, const Engine::JobHandle& depends) final;
     void Complete() final;
     bool TryComplete() final;
     void Run(float delta) final;
@@ -138,8 +137,8 @@ protected:
     virtual void InternalUnlock() {}
     virtual void InternalDispose() {}
     virtual void OnPrepare() = 0;
-    virtual JobHandle OnScheduled(IProcessor* depends) = 0;
-    virtual JobHandle OnScheduled(const JobHandle& depends) = 0;
+    virtual Engine::JobHandle OnScheduled(IProcessor* depends) = 0;
+    virtual Engine::JobHandle OnScheduled(const Engine::JobHandle& depends) = 0;
     virtual void OnCompleteBegin() = 0;
     virtual void OnCompleteEnd() = 0;
 
@@ -151,7 +150,7 @@ protected:
     }
     IProcessor* FindEarlier(IProcessorCompound::Test test, bool deep) const;
 
-    static JobHandle HandleOf(const IProcessor* processor);
+    static Engine::JobHandle HandleOf(const IProcessor* processor);
 
     float m_LockedDelta = 0.0f;
     float m_ScaledLockedDelta = 0.0f;
@@ -159,7 +158,7 @@ protected:
 
 private:
     /// False when it is scheduled already.
-    bool BeginSchedule(float delta, IProcessor* processor, const JobHandle& job);
+    bool BeginSchedule(float delta, IProcessor* processor, const Engine::JobHandle& job);
 
     bool m_Locked = false;
     bool m_Enabled = true;
@@ -168,9 +167,9 @@ private:
     float m_DeltaSum = 0.0f;
     IProcessorCompound* m_Compound = nullptr;
     IProcessor* m_ProcDependency = nullptr;
-    LifeToken m_ProcDependencyLife;
-    JobHandle m_JobDependency;
-    JobHandle m_CurrentHandle;
+    Engine::LifeToken m_ProcDependencyLife;
+    Engine::JobHandle m_JobDependency;
+    Engine::JobHandle m_CurrentHandle;
 };
 
 /// What the two processors of one job have in common. A copy of the job runs, so its results come back
@@ -192,7 +191,7 @@ protected:
 
     virtual void Apply(T& /*job*/) {}
 
-    JobHandle OnScheduled(IProcessor* depends) override { return OnScheduled(HandleOf(depends)); }
+    Engine::JobHandle OnScheduled(IProcessor* depends) override { return OnScheduled(HandleOf(depends)); }
     void OnCompleteBegin() final { GetCurrentHandle().Complete(); }
     void OnCompleteEnd() final { Apply(m_CurrentJob); }
 
@@ -209,7 +208,7 @@ protected:
     virtual void Prepare(T& job, float delta) = 0;
 
     void OnPrepare() override { Prepare(this->m_CurrentJob, this->m_ScaledLockedDelta); }
-    JobHandle OnScheduled(const JobHandle& depends) override
+    Engine::JobHandle OnScheduled(const Engine::JobHandle& depends) override
     {
         return ScheduleJob(this->m_CurrentJob, depends);
     }
@@ -230,13 +229,13 @@ protected:
     virtual int Prepare(T& job, float delta) = 0;
 
     void OnPrepare() override { m_JobLength = Prepare(this->m_CurrentJob, this->m_ScaledLockedDelta); }
-    JobHandle OnScheduled(const JobHandle& depends) override
+    Engine::JobHandle OnScheduled(const Engine::JobHandle& depends) override
     {
         return ScheduleParallelJob(this->m_CurrentJob, m_JobLength, m_ChunkSize, depends);
     }
 
 private:
-    int m_ChunkSize = Parallel::DefaultBatchSize;
+    int m_ChunkSize = Engine::Parallel::DefaultBatchSize;
     int m_JobLength = 0;
 };
 

@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 AbstractProcessorCompound::~AbstractProcessorCompound()
 {
     for (const auto& child : m_Children)

@@ -68,14 +68,20 @@ protected:
     void OnPrepare() override { Prepare(m_ScaledLockedDelta); }
     void OnCompleteBegin() final;
 
-    JobHandle ScheduleEmpty(const IProcessor* depends) const { return ScheduleEmpty(HandleOf(depends)); }
-    JobHandle ScheduleEmpty(const JobHandle& depends) const { return ScheduleJob(EmptyCompound{}, depends); }
+    Engine::JobHandle ScheduleEmpty(const IProcessor* depends) const
+    {
+        return ScheduleEmpty(HandleOf(depends));
+    }
+    Engine::JobHandle ScheduleEmpty(const Engine::JobHandle& depends) const
+    {
+        return ScheduleJob(EmptyCompound{}, depends);
+    }
 
     /// Whether the child is enabled and no empty compound.
     static bool HasWork(const IProcessor& child);
 
     /// `visit` may change the list, and the child that it is given outlives the call.
-    void ForEachChild(FunctionRef<void(IProcessor&)> visit) const;
+    void ForEachChild(Engine::FunctionRef<void(IProcessor&)> visit) const;
 
 private:
     void InsertChild(int index, const std::shared_ptr<IProcessor>& processor);
@@ -96,13 +102,13 @@ class IProcessorChain : public virtual IProcessorCompound
 class ProcessorChain : public AbstractProcessorCompound, public IProcessorChain
 {
 protected:
-    JobHandle OnScheduled(IProcessor* depends) override;
-    JobHandle OnScheduled(const JobHandle& depends) override;
+    Engine::JobHandle OnScheduled(IProcessor* depends) override;
+    Engine::JobHandle OnScheduled(const Engine::JobHandle& depends) override;
     void OnCompleteEnd() final {}
 
 private:
     template <class Dependency>
-    JobHandle ScheduleChildren(const Dependency& depends);
+    Engine::JobHandle ScheduleChildren(const Dependency& depends);
 };
 
 } // namespace Orvane

@@ -16,8 +16,8 @@ template <class Loader, class Record>
 class JsonDataLoader : public Singleton<Loader>
 {
 public:
-    using Loaded = Action<const Record&>;
-    using Visitor = Action<int, const Record&>;
+    using Loaded = Engine::Action<const Record&>;
+    using Visitor = Engine::Action<int, const Record&>;
 
     /// The id of the record with what concerns the whole table.
     static constexpr int mc_CommonID = 0;
@@ -86,23 +86,23 @@ protected:
     virtual std::string DataFilename() const { return {}; }
 
     /// Stores the record of one row in `m_Datas`. An exception is logged and skips the row.
-    virtual void AddData(int /*id*/, const Json& /*token*/) {}
+    virtual void AddData(int /*id*/, const Engine::Json& /*token*/) {}
 
-    OrderedMap<int, Record> m_Datas;
+    Engine::OrderedMap<int, Record> m_Datas;
 
 private:
     void FillDatasAsync()
     {
         const std::string name = DataFilename();
         JsonAddressParser::GetAsync(name, [this, name](const SharedJsonTable& table) {
-            table->ForEach([this](int id, const Json& token) { AddEntry(id, token); });
+            table->ForEach([this](int id, const Engine::Json& token) { AddEntry(id, token); });
             m_Filling = false;
             MainThreadInvoker::Invoke([name] { JsonAddressParser::Remove(name); });
             HandOut();
         });
     }
 
-    void AddEntry(int id, const Json& token)
+    void AddEntry(int id, const Engine::Json& token)
     {
         if (id < 0 || m_Datas.contains(id))
             return LogManager::FormatError("JsonDataLoader repeat to add the data( {0} ) or null data!", id);
@@ -154,7 +154,7 @@ private:
         try
         {
             // A copy, since `func` may call `Exit`.
-            for (const auto& [id, record] : OrderedMap<int, Record>(m_Datas))
+            for (const auto& [id, record] : Engine::OrderedMap<int, Record>(m_Datas))
                 func(id, record);
             return true;
         }
@@ -167,7 +167,7 @@ private:
 
     bool m_Filling = true;
     std::vector<Visitor> m_AwaitFE;
-    OrderedMap<int, Event<const Record&>> m_Awaits;
+    Engine::OrderedMap<int, Engine::Event<const Record&>> m_Awaits;
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/base/Json.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -13,9 +12,9 @@ class JsonConverter
 public:
     virtual ~JsonConverter() = default;
 
-    virtual void WriteJson(Json& target, TypedPointer value) const = 0;
-    virtual void ReadJson(const Json& token, TypedPointer target) const = 0;
-    virtual bool CanConvert(const Type& objectType) const = 0;
+    virtual void WriteJson(Engine::Json& target, Engine::TypedPointer value) const = 0;
+    virtual void ReadJson(const Engine::Json& token, Engine::TypedPointer target) const = 0;
+    virtual bool CanConvert(const Engine::Type& objectType) const = 0;
 };
 
 /// The lenient JSON mapper with a list of converters, of which the first that fits is used. It throws
@@ -38,10 +37,10 @@ public:
     }
 
     /// For `ReadJson` and `WriteJson`; valid while the serializer lives.
-    JsonOptions Options() const;
+    Engine::JsonOptions Options() const;
 
 private:
-    const JsonConverter* ConverterOf(const Type& type) const;
+    const JsonConverter* ConverterOf(const Engine::Type& type) const;
 
     std::vector<std::unique_ptr<JsonConverter>> m_Converters;
 };
@@ -57,16 +56,19 @@ public:
     class TextConverter final : public JsonConverter
     {
     public:
-        void WriteJson(Json& target, TypedPointer value) const override;
-        void ReadJson(const Json& token, TypedPointer target) const override;
-        bool CanConvert(const Type& objectType) const override { return objectType == TypeOf<T>(); }
+        void WriteJson(Engine::Json& target, Engine::TypedPointer value) const override;
+        void ReadJson(const Engine::Json& token, Engine::TypedPointer target) const override;
+        bool CanConvert(const Engine::Type& objectType) const override
+        {
+            return objectType == Engine::TypeOf<T>();
+        }
     };
 
-    using Vector2Converter = TextConverter<Vector2>;
-    using Vector2IntConverter = TextConverter<Vector2Int>;
-    using Vector3Converter = TextConverter<Vector3>;
-    using Vector3IntConverter = TextConverter<Vector3Int>;
-    using QuaternionConverter = TextConverter<Quaternion>;
+    using Vector2Converter = TextConverter<Engine::Vector2>;
+    using Vector2IntConverter = TextConverter<Engine::Vector2Int>;
+    using Vector3Converter = TextConverter<Engine::Vector3>;
+    using Vector3IntConverter = TextConverter<Engine::Vector3Int>;
+    using QuaternionConverter = TextConverter<Engine::Quaternion>;
 
     static JsonSerializer& Serializer();
 

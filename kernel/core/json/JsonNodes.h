@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Json.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,27 +13,27 @@ public:
     JsonNodes() = delete;
 
     template <class T>
-    static T To(const Json& node)
+    static T To(const Engine::Json& node)
     {
         auto value = T();
-        ReadJson(node, TypedPointer::To(value), Lenient());
+        ReadJson(node, Engine::TypedPointer::To(value), Lenient());
         return value;
     }
 
     /// A string without its quotes, "True" or "False", nothing for null, and anything else as compact JSON.
-    static std::string Text(const Json& node);
+    static std::string Text(const Engine::Json& node);
 
     /// Null when `node` is no object or lacks the member.
-    static const Json* Find(const Json& node, std::string_view member);
+    static const Engine::Json* Find(const Engine::Json& node, std::string_view member);
 
     /// Throws where `Find` gives null.
-    static const Json& Require(const Json& node, std::string_view member);
+    static const Engine::Json& Require(const Engine::Json& node, std::string_view member);
 
-    static std::string Compact(const Json& node);
-    static std::string Indented(const Json& node);
+    static std::string Compact(const Engine::Json& node);
+    static std::string Indented(const Engine::Json& node);
 
     /// The mapper's settings for the texts of peers and files, in which enumerations are numbers.
-    static const JsonOptions& Lenient();
+    static const Engine::JsonOptions& Lenient();
 };
 
 } // namespace Orvane

@@ -14,7 +14,7 @@ class JsonAddressParser
 public:
     JsonAddressParser() = delete;
 
-    using LoadFunc = Action<const SharedJsonTable&>;
+    using LoadFunc = Engine::Action<const SharedJsonTable&>;
 
     static void Initialize() {}
     static void Exit() { Clear(); }

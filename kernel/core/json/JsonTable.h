@@ -17,16 +17,16 @@ public:
     int Count() const { return static_cast<int>(m_Data.size()); }
 
     /// Null for a missing key.
-    const Json* Get(int key) const;
-    const Json* operator[](int key) const { return Get(key); }
-    bool TryGet(int key, const Json*& node) const;
+    const Engine::Json* Get(int key) const;
+    const Engine::Json* operator[](int key) const { return Get(key); }
+    bool TryGet(int key, const Engine::Json*& node) const;
     bool Exist(int key) const { return Get(key) != nullptr; }
 
     /// A member of an entry, as `JsonNodes::To` converts it; the default value when either is missing.
     template <class T>
     T GetValue(int key, std::string_view paramKey) const
     {
-        const Json* member = FindMember(key, paramKey);
+        const Engine::Json* member = FindMember(key, paramKey);
         return member ? JsonNodes::To<T>(*member) : T();
     }
 
@@ -38,7 +38,7 @@ public:
     }
 
     /// In the order of the text.
-    void ForEach(const Action<int, const Json&>& func) const;
+    void ForEach(const Engine::Action<int, const Engine::Json&>& func) const;
 
     /// The whole text, compact.
     std::string ToString() const { return JsonNodes::Compact(*m_Root); }
@@ -47,11 +47,11 @@ protected:
     KeyedJson(std::string name, std::string_view json);
 
     std::string m_Name;
-    std::shared_ptr<const Json> m_Root;
-    OrderedMap<int, const Json*> m_Data;
+    std::shared_ptr<const Engine::Json> m_Root;
+    Engine::OrderedMap<int, const Engine::Json*> m_Data;
 
 private:
-    const Json* FindMember(int key, std::string_view paramKey) const;
+    const Engine::Json* FindMember(int key, std::string_view paramKey) const;
 };
 
 /// Rows that are keyed by their first member. Of two rows with one key, the later is logged and skipped.
@@ -68,7 +68,8 @@ public:
     using KeyedJson::ForEach;
 
     /// Hands `type` on to every call.
-    void ForEach(const Type* type, const Action<const Type*, int, const Json&>& func) const;
+    void ForEach(const Engine::Type* type,
+                 const Engine::Action<const Engine::Type*, int, const Engine::Json&>& func) const;
 
 private:
     void CompareLimit(int key);
@@ -84,8 +85,8 @@ public:
     /// Throws `JsonError` for any other text.
     LineTable(std::string name, std::string_view json);
 
-    const Json& GetRoot() const { return *m_Root; }
-    const Json& GetFirst() const;
+    const Engine::Json& GetRoot() const { return *m_Root; }
+    const Engine::Json& GetFirst() const;
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Json.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -24,7 +23,7 @@ public:
     template <class T>
     static std::string Serialize(const T& data)
     {
-        return Write("serialize", TypedPointer::To(data)).value_or("");
+        return Write("serialize", Engine::TypedPointer::To(data)).value_or("");
     }
 
     /// The empty text is no error.
@@ -38,7 +37,7 @@ public:
     template <class T>
     static std::string Encode(const T& data)
     {
-        return EncodeCells(TypedPointer::To(data));
+        return EncodeCells(Engine::TypedPointer::To(data));
     }
 
     template <class T>
@@ -64,7 +63,7 @@ public:
     template <class T>
     static void SaveJson(std::string_view filename, const T& data)
     {
-        SaveIndented(filename, TypedPointer::To(data));
+        SaveIndented(filename, Engine::TypedPointer::To(data));
     }
 
     /// These two take a bare name, and store as `Encode` does. A missing file is no error, and data that
@@ -79,7 +78,7 @@ public:
     template <class T>
     static void SaveCache(std::string_view filename, const T& data)
     {
-        SaveCells(filename, TypedPointer::To(data));
+        SaveCells(filename, Engine::TypedPointer::To(data));
     }
 
     /// Indents a text; what is no JSON comes back as it is.
@@ -89,13 +88,13 @@ public:
     template <class T>
     static std::optional<std::string> PackJson(const T& data)
     {
-        return PackText(TypedPointer::To(data));
+        return PackText(Engine::TypedPointer::To(data));
     }
 
     template <class T>
     static std::optional<Bytes> PackJsonByte(const T& data)
     {
-        return PackBytes(TypedPointer::To(data));
+        return PackBytes(Engine::TypedPointer::To(data));
     }
 
 private:
@@ -103,19 +102,19 @@ private:
     static T Read(std::string_view operation, std::string_view json)
     {
         auto result = T();
-        return ReadInto(operation, json, TypedPointer::To(result)) ? std::move(result) : T();
+        return ReadInto(operation, json, Engine::TypedPointer::To(result)) ? std::move(result) : T();
     }
 
     static bool Accepts(bool valid, std::string_view complaint);
-    static bool ReadInto(std::string_view operation, std::string_view json, TypedPointer target);
-    static std::optional<std::string> Write(std::string_view operation, TypedPointer data);
-    static std::string EncodeCells(TypedPointer data);
+    static bool ReadInto(std::string_view operation, std::string_view json, Engine::TypedPointer target);
+    static std::optional<std::string> Write(std::string_view operation, Engine::TypedPointer data);
+    static std::string EncodeCells(Engine::TypedPointer data);
     static std::string FileText(std::string_view path);
     static std::string CachePath(std::string_view filename);
-    static void SaveIndented(std::string_view filename, TypedPointer data);
-    static void SaveCells(std::string_view filename, TypedPointer data);
-    static std::optional<std::string> PackText(TypedPointer data);
-    static std::optional<Bytes> PackBytes(TypedPointer data);
+    static void SaveIndented(std::string_view filename, Engine::TypedPointer data);
+    static void SaveCells(std::string_view filename, Engine::TypedPointer data);
+    static std::optional<std::string> PackText(Engine::TypedPointer data);
+    static std::optional<Bytes> PackBytes(Engine::TypedPointer data);
 };
 
 } // namespace Orvane

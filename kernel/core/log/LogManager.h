@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Console.h"
-#include "kernel/Kernel.h"
 #include "kernel/core/log/LogFormat.h"
 
 #include <exception>
@@ -163,7 +162,7 @@ public:
 
     /// Copies an error, warning or exception of the console into the file.
     static void ProcessExceptionCallback(const std::string& message, const std::string& stackTrace,
-                                         LogType type);
+                                         Engine::LogType type);
 
 private:
     static void LogWithStack(std::string_view tag, std::string_view message, bool showStack);

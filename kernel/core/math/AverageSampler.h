@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Numeric.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,9 +13,9 @@ public:
     {
         m_SampleSum += sample;
         m_LatestSample = sample;
-        m_SampleCount = WrappingAdd(m_SampleCount, 1);
+        m_SampleCount = Engine::WrappingAdd(m_SampleCount, 1);
         m_GlobalSampleIndex = ms_GlobalSampleIndexCounter;
-        ms_GlobalSampleIndexCounter = WrappingAdd(ms_GlobalSampleIndexCounter, 1);
+        ms_GlobalSampleIndexCounter = Engine::WrappingAdd(ms_GlobalSampleIndexCounter, 1);
     }
 
     void Reset()

@@ -2,13 +2,14 @@
 
 #include "engine/base/Enum.h"
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
+
+#include <cstdint>
 
 namespace Orvane
 {
 
 /// The plane in which things move; `XYZ` is none.
-enum class AxisPair
+enum class AxisPair : std::int32_t
 {
     XY = 0,
     XZ = 1,
@@ -22,32 +23,36 @@ class AxisPairUtils
 {
 public:
     /// Moves `position` into the plane through `standard`.
-    static Vector3 AxisPosition(const Vector3& position, const Vector3& standard, AxisPair axis)
+    static Engine::Vector3 AxisPosition(const Engine::Vector3& position, const Engine::Vector3& standard,
+                                        AxisPair axis)
     {
         return {axis == AxisPair::YZ ? standard.x : position.x,
                 axis == AxisPair::XZ ? standard.y : position.y,
                 axis == AxisPair::XY ? standard.z : position.z};
     }
 
-    static Vector3 AxisDirection(const Vector3& direction, AxisPair axis)
+    static Engine::Vector3 AxisDirection(const Engine::Vector3& direction, AxisPair axis)
     {
-        return NormalizeSafe(AxisPosition(direction, Vector3(), axis));
+        return Engine::NormalizeSafe(AxisPosition(direction, Engine::Vector3(), axis));
     }
 
     /// Only the sideways part of the direction: x, or z in the plane `YZ`.
-    static Vector3 AxisUnidirection(const Vector3& direction, AxisPair axis)
+    static Engine::Vector3 AxisUnidirection(const Engine::Vector3& direction, AxisPair axis)
     {
         if (axis == AxisPair::XY || axis == AxisPair::XZ)
-            return NormalizeSafe(Vector3(direction.x, 0.0f, 0.0f));
-        return NormalizeSafe(axis == AxisPair::YZ ? Vector3(0.0f, 0.0f, direction.z) : direction);
+            return Engine::NormalizeSafe(Engine::Vector3(direction.x, 0.0f, 0.0f));
+        return Engine::NormalizeSafe(axis == AxisPair::YZ ? Engine::Vector3(0.0f, 0.0f, direction.z)
+                                                          : direction);
     }
 
-    static Vector3 AxisNormal(AxisPair axis)
+    static Engine::Vector3 AxisNormal(AxisPair axis)
     {
-        return axis == AxisPair::XY ? Axis::Forward : axis == AxisPair::YZ ? Axis::Right : Axis::Up;
+        return axis == AxisPair::XY   ? Engine::Axis::Forward
+               : axis == AxisPair::YZ ? Engine::Axis::Right
+                                      : Engine::Axis::Up;
     }
 
-    static Vector3 AxisScatter(AxisPair) { return Axis::Right; }
+    static Engine::Vector3 AxisScatter(AxisPair) { return Engine::Axis::Right; }
     static bool Is3DAxis(AxisPair axis) { return axis == AxisPair::XZ || axis == AxisPair::XYZ; }
 };
 
@@ -55,12 +60,13 @@ public:
 class DirectionUtils
 {
 public:
-    static Vector3 Convert3D(const Vector3& origin, const Vector3& target)
+    static Engine::Vector3 Convert3D(const Engine::Vector3& origin, const Engine::Vector3& target)
     {
-        return NormalizeSafe(target - origin);
+        return Engine::NormalizeSafe(target - origin);
     }
 
-    static Vector3 Convert2D(const Vector3& origin, const Vector3& target, AxisPair axis = AxisPair::XY)
+    static Engine::Vector3 Convert2D(const Engine::Vector3& origin, const Engine::Vector3& target,
+                                     AxisPair axis = AxisPair::XY)
     {
         return AxisPairUtils::AxisDirection(target - origin, axis);
     }

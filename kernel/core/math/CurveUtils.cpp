@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <span>
 
@@ -22,20 +21,22 @@ public:
     /// `t` is clamped to 0 to 1.
     static float Bezier1(float t, float p0, float p1, float p2, float p3);
     static float BezierTangent1(float t, float p0, float p1, float p2, float p3);
-    static Vector3 Bezier3(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2,
-                           const Vector3& p3);
-    static Vector3 BezierTangent3(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2,
-                                  const Vector3& p3);
+    static Engine::Vector3 Bezier3(float t, const Engine::Vector3& p0, const Engine::Vector3& p1,
+                                   const Engine::Vector3& p2, const Engine::Vector3& p3);
+    static Engine::Vector3 BezierTangent3(float t, const Engine::Vector3& p0, const Engine::Vector3& p1,
+                                          const Engine::Vector3& p2, const Engine::Vector3& p3);
 
     /// The control points of a smooth curve through the knots: segment i runs from knot i over `ctrl1[i]` and
     /// `ctrl2[i]` to the next knot. Throws `std::invalid_argument` unless both have room for every segment; a
     /// lone knot counts as one.
-    static void CalculateSmoothControlPoints(std::span<const Vector4> knot, std::span<Vector4> ctrl1,
-                                             std::span<Vector4> ctrl2);
+    static void CalculateSmoothControlPoints(std::span<const Engine::Vector4> knot,
+                                             std::span<Engine::Vector4> ctrl1,
+                                             std::span<Engine::Vector4> ctrl2);
 
     /// With one more segment, from the last knot to the first.
-    static void CalculateSmoothControlPointsLooped(std::span<const Vector4> knot, std::span<Vector4> ctrl1,
-                                                   std::span<Vector4> ctrl2);
+    static void CalculateSmoothControlPointsLooped(std::span<const Engine::Vector4> knot,
+                                                   std::span<Engine::Vector4> ctrl1,
+                                                   std::span<Engine::Vector4> ctrl2);
 };
 
 } // namespace Orvane

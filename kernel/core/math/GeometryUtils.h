@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -22,13 +21,14 @@ public:
     static float CalculateFieldOfViewVtoH(float distance, float verticalFov, float aspect);
 
     /// 1 at or below the low end, -1 at or above the high end, and `direction` in between.
-    static int BoundaryBounce(int direction, float position, const Vector2& boundary);
+    static int BoundaryBounce(int direction, float position, const Engine::Vector2& boundary);
 
     /// The same for each component.
-    static void BounceDirection(Vector2& direction, const Vector3& position, const Vector2& boundaryX,
-                                const Vector2& boundaryY);
-    static void BounceDirection(Vector3& direction, const Vector3& position, const Vector2& boundaryX,
-                                const Vector2& boundaryY, const Vector2& boundaryZ);
+    static void BounceDirection(Engine::Vector2& direction, const Engine::Vector3& position,
+                                const Engine::Vector2& boundaryX, const Engine::Vector2& boundaryY);
+    static void BounceDirection(Engine::Vector3& direction, const Engine::Vector3& position,
+                                const Engine::Vector2& boundaryX, const Engine::Vector2& boundaryY,
+                                const Engine::Vector2& boundaryZ);
 };
 
 } // namespace Orvane

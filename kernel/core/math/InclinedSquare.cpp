@@ -3,6 +3,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void InclinedSquare::Refresh(const Vector2& worldPos, const Vector2& size)
 {
     const Vector2 right = Vector2(1.0f, -1.0f) * (size.x * 0.5f * mc_Sin45);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <array>
 
@@ -14,12 +13,12 @@ class InclinedSquare
 public:
     static constexpr float mc_Sin45 = 0.70721f;
 
-    InclinedSquare(const Vector2& worldPos, const Vector2& size) { Refresh(worldPos, size); }
+    InclinedSquare(const Engine::Vector2& worldPos, const Engine::Vector2& size) { Refresh(worldPos, size); }
 
-    void Refresh(const Vector2& worldPos, const Vector2& size);
+    void Refresh(const Engine::Vector2& worldPos, const Engine::Vector2& size);
 
     /// The turned top left, top right, bottom right and bottom left.
-    const std::array<Vector2, 4>& Corners() const { return m_WorldCorners; }
+    const std::array<Engine::Vector2, 4>& Corners() const { return m_WorldCorners; }
 
     /// Whether either holds a corner of the other; two that cross like a plus sign do not overlap.
     bool Overlaps(const InclinedSquare& square) const
@@ -33,11 +32,11 @@ public:
     bool Contains(const InclinedSquare& square) const;
 
 private:
-    bool HoldsLocal(const Vector2& point) const;
+    bool HoldsLocal(const Engine::Vector2& point) const;
 
-    std::array<Vector2, 4> m_WorldCorners;
+    std::array<Engine::Vector2, 4> m_WorldCorners;
     /// Turned 45 degrees further, about the origin, where the edges run along the axes.
-    std::array<Vector2, 4> m_LocalCorners;
+    std::array<Engine::Vector2, 4> m_LocalCorners;
 };
 
 } // namespace Orvane

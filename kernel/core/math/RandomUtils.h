@@ -3,7 +3,6 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/math/Color.h"
 #include "engine/math/Random.h"
-#include "kernel/Kernel.h"
 
 #include <random>
 #include <ranges>
@@ -34,7 +33,7 @@ public:
     static int GetRandomInt(bool positive = true);
     /// `max` unless `min` lies below it.
     static int GetRandomInt(int min, int max);
-    static int GetRandomInt(const Vector2Int& range) { return GetRandomInt(range.x, range.y); }
+    static int GetRandomInt(const Engine::Vector2Int& range) { return GetRandomInt(range.x, range.y); }
     static std::uint8_t GetRandomByte();
     static void GetRandomBytes(std::span<std::uint8_t> bytes);
 
@@ -42,38 +41,41 @@ public:
     static float GetRandomFloat(float max) { return GetRandomFloat() * max; }
     /// The limits may come in either order.
     static float GetRandomFloat(float min, float max);
-    static float GetRandomFloat(const Vector2& range) { return GetRandomFloat(range.x, range.y); }
+    static float GetRandomFloat(const Engine::Vector2& range) { return GetRandomFloat(range.x, range.y); }
     /// From -1 to 1.
     static float GetRandomFloatClamped() { return 2.0f * GetRandomFloat() - 1.0f; }
 
     /// The channels run from 0 to 255, not to 1.
-    static Color GetRandomColor();
-    static Color GetRandomColor(float alpha);
+    static Engine::Color GetRandomColor();
+    static Engine::Color GetRandomColor(float alpha);
 
-    static Vector2 GetRandomVector2();
-    static Vector2 GetRandomVector2(float xMax, float yMax = 0.0f);
-    static Vector2 GetRandomVector2(float xMin, float xMax, float yMin, float yMax);
-    static Vector3 GetRandomVector3();
-    static Vector3 GetRandomVector3(float xMax, float yMax = 0.0f, float zMax = 0.0f);
-    static Vector3 GetRandomVector3(float xMin, float xMax, float yMin, float yMax, float zMin, float zMax);
+    static Engine::Vector2 GetRandomVector2();
+    static Engine::Vector2 GetRandomVector2(float xMax, float yMax = 0.0f);
+    static Engine::Vector2 GetRandomVector2(float xMin, float xMax, float yMin, float yMax);
+    static Engine::Vector3 GetRandomVector3();
+    static Engine::Vector3 GetRandomVector3(float xMax, float yMax = 0.0f, float zMax = 0.0f);
+    static Engine::Vector3 GetRandomVector3(float xMin, float xMax, float yMin, float yMax, float zMin,
+                                            float zMax);
     /// In the square around the centre.
-    static Vector3 GetRandomYZeroVector3(const Vector3& center, float radius);
-    static Vector3 GetRandomNormalVector3();
+    static Engine::Vector3 GetRandomYZeroVector3(const Engine::Vector3& center, float radius);
+    static Engine::Vector3 GetRandomNormalVector3();
 
     /// Points at the height `y`, with angles in degrees from +z towards +x. The radius is drawn evenly, so
     /// points gather towards the centre.
-    static Vector3 GetRandomVector3InCircumference(float range, float y = 0.0f);
-    static Vector3 GetRandomVector3InRangeCircle(float range, float y = 0.0f);
-    static Vector3 GetRandomVector3InAnnularFanShaped(float inner, float outer, float angleMin,
-                                                      float angleMax, float y = 0.0f);
+    static Engine::Vector3 GetRandomVector3InCircumference(float range, float y = 0.0f);
+    static Engine::Vector3 GetRandomVector3InRangeCircle(float range, float y = 0.0f);
+    static Engine::Vector3 GetRandomVector3InAnnularFanShaped(float inner, float outer, float angleMin,
+                                                              float angleMax, float y = 0.0f);
 
     /// A unit vector scaled by `offset`; for a rotation, those are Euler angles. A zero offset draws nothing.
-    static Vector3 GetRandomVector3(const Vector3& offset);
-    static Vector3 GetRandomFloat3(const Vector3& offset) { return GetRandomVector3(offset); }
-    static Vector3 GetRandomPositionOffset(const Vector3& offset, bool ignoreZ = true);
-    static Vector3 GetRandomPositionOffset(Xorshift& random, const Vector3& offset, bool ignoreZ = true);
-    static Quaternion GetRandomRotationOffset(const Vector3& offset);
-    static Quaternion GetRandomRotationOffset(Xorshift& random, const Vector3& offset);
+    static Engine::Vector3 GetRandomVector3(const Engine::Vector3& offset);
+    static Engine::Vector3 GetRandomFloat3(const Engine::Vector3& offset) { return GetRandomVector3(offset); }
+    static Engine::Vector3 GetRandomPositionOffset(const Engine::Vector3& offset, bool ignoreZ = true);
+    static Engine::Vector3 GetRandomPositionOffset(Engine::Xorshift& random, const Engine::Vector3& offset,
+                                                   bool ignoreZ = true);
+    static Engine::Quaternion GetRandomRotationOffset(const Engine::Vector3& offset);
+    static Engine::Quaternion GetRandomRotationOffset(Engine::Xorshift& random,
+                                                      const Engine::Vector3& offset);
 
     /// A default value for an empty list.
     template <std::ranges::random_access_range List>
@@ -92,7 +94,7 @@ public:
     static bool GetRandomIndexes(int number, int limit, std::vector<int>& result, int condition = 5);
 
     /// A key, by its weight. A lone key always wins; 0 when nothing does.
-    static int GetProbabilityInt(const OrderedMap<int, int>& probability);
+    static int GetProbabilityInt(const Engine::OrderedMap<int, int>& probability);
 
     /// An index, by its weight; 0 when the weights add up to nothing.
     static int GetRandomWeightIndex(std::span<const int> weights);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "kernel/Kernel.h"
 
 #include <string>
 #include <string_view>
@@ -18,38 +17,51 @@ public:
     static constexpr float mc_DefaultMultiple = 1000.0f;
 
     /// A direction as two angles of 0 to 15, and those as the nibbles of one byte scaled to 0 to 1.
-    static Vector2 EncodeFloat2(const Vector3& f3);
-    static float EncodeFloat(const Vector2& f2);
-    static float EncodeFloat(const Vector3& f3) { return EncodeFloat(EncodeFloat2(f3)); }
-    static Vector2 DecodeFloat2(float f1);
-    static Vector3 DecodeFloat3(const Vector2& f2);
-    static Vector3 DecodeFloat3(float f1) { return DecodeFloat3(DecodeFloat2(f1)); }
+    static Engine::Vector2 EncodeFloat2(const Engine::Vector3& f3);
+    static float EncodeFloat(const Engine::Vector2& f2);
+    static float EncodeFloat(const Engine::Vector3& f3) { return EncodeFloat(EncodeFloat2(f3)); }
+    static Engine::Vector2 DecodeFloat2(float f1);
+    static Engine::Vector3 DecodeFloat3(const Engine::Vector2& f2);
+    static Engine::Vector3 DecodeFloat3(float f1) { return DecodeFloat3(DecodeFloat2(f1)); }
 
     /// A unit normal as ten bits scaled to 0 to 1.
-    static float EncodeNormalFloat(const Vector3& f3);
-    static Vector2 DecodeNormalFloat2(float f1);
-    static Vector3 DecodeNormalFloat3(const Vector2& f2);
-    static Vector3 DecodeNormalFloat3(float f1) { return DecodeNormalFloat3(DecodeNormalFloat2(f1)); }
+    static float EncodeNormalFloat(const Engine::Vector3& f3);
+    static Engine::Vector2 DecodeNormalFloat2(float f1);
+    static Engine::Vector3 DecodeNormalFloat3(const Engine::Vector2& f2);
+    static Engine::Vector3 DecodeNormalFloat3(float f1) { return DecodeNormalFloat3(DecodeNormalFloat2(f1)); }
 
-    static float Determinant(const Vector2& f1, const Vector2& f2) { return f1.x * f2.y - f1.y * f2.x; }
-    static float Length(const Vector2& f2) { return Engine::Length(f2); }
-    static float LengthSq(const Vector2& f2) { return LengthSquared(f2); }
+    static float Determinant(const Engine::Vector2& f1, const Engine::Vector2& f2)
+    {
+        return f1.x * f2.y - f1.y * f2.x;
+    }
+    static float Length(const Engine::Vector2& f2) { return Engine::Length(f2); }
+    static float LengthSq(const Engine::Vector2& f2) { return Engine::LengthSquared(f2); }
 
     /// "1250,-500". A multiple of 0 counts as 1.
-    static std::string ConvertString(const Vector2& val) { return ConvertStringByMultiple(val, 1.0f); }
-    static std::string ConvertString(const Vector3& val) { return ConvertStringByMultiple(val, 1.0f); }
-    static std::string ConvertString(const Vector2Int& val);
-    static std::string ConvertString(const Vector3Int& val);
-    static std::string ConvertStringByMultiple(const Vector2& val, float multiple = mc_DefaultMultiple);
-    static std::string ConvertStringByMultiple(const Vector3& val, float multiple = mc_DefaultMultiple);
+    static std::string ConvertString(const Engine::Vector2& val)
+    {
+        return ConvertStringByMultiple(val, 1.0f);
+    }
+    static std::string ConvertString(const Engine::Vector3& val)
+    {
+        return ConvertStringByMultiple(val, 1.0f);
+    }
+    static std::string ConvertString(const Engine::Vector2Int& val);
+    static std::string ConvertString(const Engine::Vector3Int& val);
+    static std::string ConvertStringByMultiple(const Engine::Vector2& val,
+                                               float multiple = mc_DefaultMultiple);
+    static std::string ConvertStringByMultiple(const Engine::Vector3& val,
+                                               float multiple = mc_DefaultMultiple);
 
     /// Further parts are ignored; a missing or unreadable one throws `std::invalid_argument`.
-    static Vector2 ConvertVector2(std::string_view val);
-    static Vector3 ConvertVector3(std::string_view val);
-    static Vector2Int ConvertVector2Int(std::string_view val);
-    static Vector3Int ConvertVector3Int(std::string_view val);
-    static Vector2 ConvertVector2ByMultiple(std::string_view val, float multiple = mc_DefaultMultiple);
-    static Vector3 ConvertVector3ByMultiple(std::string_view val, float multiple = mc_DefaultMultiple);
+    static Engine::Vector2 ConvertVector2(std::string_view val);
+    static Engine::Vector3 ConvertVector3(std::string_view val);
+    static Engine::Vector2Int ConvertVector2Int(std::string_view val);
+    static Engine::Vector3Int ConvertVector3Int(std::string_view val);
+    static Engine::Vector2 ConvertVector2ByMultiple(std::string_view val,
+                                                    float multiple = mc_DefaultMultiple);
+    static Engine::Vector3 ConvertVector3ByMultiple(std::string_view val,
+                                                    float multiple = mc_DefaultMultiple);
 };
 
 } // namespace Orvane

@@ -9,6 +9,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ApplicationPackBase::Initialize(const std::string& goName)
 {
     LogManager::FormatInfo("ApplicationPackBase initialize: {0}", goName);

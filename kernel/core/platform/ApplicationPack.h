@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/device/Java.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -17,7 +16,7 @@ public:
     virtual void Exit();
     virtual void HideLogo();
     virtual void InitSDK();
-    virtual void CallFunction(const std::string& funcName, const JavaArguments& args);
+    virtual void CallFunction(const std::string& funcName, const Engine::JavaArguments& args);
     virtual void InstallApplicationPack(const std::string& packPath);
     virtual void RestartApplication(float delaySecond);
 };
@@ -33,14 +32,14 @@ public:
     void Exit() override;
     void HideLogo() override;
     void InitSDK() override;
-    void CallFunction(const std::string& funcName, const JavaArguments& args) override;
+    void CallFunction(const std::string& funcName, const Engine::JavaArguments& args) override;
     void InstallApplicationPack(const std::string& packPath) override;
     void RestartApplication(float delaySecond) override;
 
 private:
-    void CallActivity(std::string_view method, JavaArguments arguments = {}) const;
+    void CallActivity(std::string_view method, Engine::JavaArguments arguments = {}) const;
 
-    JavaHandle m_Activity;
+    Engine::JavaHandle m_Activity;
 };
 
 class WindowsPack final : public ApplicationPackBase

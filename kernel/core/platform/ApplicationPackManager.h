@@ -2,7 +2,6 @@
 
 #include "engine/device/Java.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -15,19 +14,19 @@ class ApplicationPackManager
 {
 public:
     /// Chooses `AndroidPack` on a phone and `OtherPack` elsewhere. `go` receives the platform's messages.
-    static void Initialize(Ref<SceneObject> go);
+    static void Initialize(Engine::Ref<Engine::SceneObject> go);
     static void Exit();
     static void HideLogo();
     static void InitSDK();
     static void RestartApplication(float delaySecond);
 
     /// An empty name or path does nothing.
-    static void CallFunction(const std::string& funcName, const JavaArguments& args = {});
+    static void CallFunction(const std::string& funcName, const Engine::JavaArguments& args = {});
     static void InstallApplicationPack(const std::string& packPath);
 
     /// The activity that calls into the Java side pass along; absent until an `AndroidPack` has been made.
-    static std::optional<JavaHandle> CurrentActivity();
-    static void SetCurrentActivity(std::optional<JavaHandle> activity);
+    static std::optional<Engine::JavaHandle> CurrentActivity();
+    static void SetCurrentActivity(std::optional<Engine::JavaHandle> activity);
 };
 
 } // namespace Orvane

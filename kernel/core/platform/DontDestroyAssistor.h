@@ -1,17 +1,16 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Keeps its scene object alive across scene loads.
-class DontDestroyAssistor : public Component
+class DontDestroyAssistor : public Engine::Component
 {
-    void OnCreate() override { SceneManager::KeepAcrossScenes(Owner()); }
+    void OnCreate() override { Engine::SceneManager::KeepAcrossScenes(Owner()); }
 
-    ORVANE_TYPE(DontDestroyAssistor, Component)
+    ORVANE_TYPE(DontDestroyAssistor, Engine::Component)
 };
 
 /// The same, for an object that is none of the user's business. The engine neither lists nor saves live

@@ -2,14 +2,13 @@
 
 #include "engine/base/Json.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Receives the JSON messages of the Java side's utility class, on a scene object named `mc_ObjectName`, and
 /// raises each as `BridgeEvent::HandleData`. Failures are logged.
-class JavaBridge final : public Component
+class JavaBridge final : public Engine::Component
 {
 public:
     static constexpr char mc_ObjectName[] = "JavaBridge";
@@ -28,13 +27,13 @@ public:
 
     /// An object with the key "error" is logged and not raised.
     void OnDataReceive(const std::string& data);
-    void OnError(const Json& data);
-    void OnData(const Json& data);
+    void OnError(const Engine::Json& data);
+    void OnData(const Engine::Json& data);
 
 private:
     void OnDestroy() override { Exit(); }
 
-    ORVANE_TYPE(JavaBridge, Component)
+    ORVANE_TYPE(JavaBridge, Engine::Component)
     ORVANE_METHODS(OnDataReceive)
 };
 

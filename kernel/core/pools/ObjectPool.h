@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +18,7 @@ template <class T>
 class ObjectPool
 {
 public:
-    using Callback = Action<T&>;
+    using Callback = Engine::Action<T&>;
 
     /// The callbacks see every object that is handed out, taken back, and dropped by `Clear`.
     explicit ObjectPool(Callback borrow = {}, Callback revert = {}, Callback clear = {})

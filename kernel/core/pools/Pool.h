@@ -74,7 +74,7 @@ template <>
 class Pool<>
 {
 public:
-    using ElementReleased = Action<IPoolElement&>;
+    using ElementReleased = Engine::Action<IPoolElement&>;
 
     /// The pool that is filed under `type`, made if there is none. Null if it holds another class than `T`.
     template <class T>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 #include <vector>
@@ -45,7 +44,7 @@ public:
 class PoolElement : public IPoolNode, public std::enable_shared_from_this<PoolElement>
 {
 public:
-    using ReleaseFuncs = std::vector<Action<IPoolElement&>>;
+    using ReleaseFuncs = std::vector<Engine::Action<IPoolElement&>>;
 
     PoolElement(const PoolElement&) = delete;
     PoolElement& operator=(const PoolElement&) = delete;

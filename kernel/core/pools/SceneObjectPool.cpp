@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 SceneObjectPool::SceneObjectPool(std::string name, Ref<Transform> parent)
     : m_Name(std::move(name)), m_Parent(parent)
 {

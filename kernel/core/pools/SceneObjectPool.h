@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <deque>
 #include <mutex>
@@ -14,25 +13,25 @@ namespace Orvane
 ///
 /// A new copy is inactive and under the pool's parent. A reverted one comes back exactly as it was given.
 /// Any thread may count and revert; whatever makes or destroys copies belongs on the main thread.
-class SceneObjectPool : public Mortal
+class SceneObjectPool : public Engine::Mortal
 {
 public:
     /// Starts to load the template, and makes one copy when that has arrived.
-    SceneObjectPool(std::string name, Ref<Transform> parent);
+    SceneObjectPool(std::string name, Engine::Ref<Engine::Transform> parent);
     ~SceneObjectPool() override;
 
     /// The idle copies.
     int Count() const;
 
     /// If a new copy is needed and there is no template yet, it is loaded on the spot. Empty if that fails.
-    Ref<SceneObject> Borrow();
+    Engine::Ref<Engine::SceneObject> Borrow();
 
     /// Throws `std::invalid_argument` for a negative count.
-    std::vector<Ref<SceneObject>> Borrow(int count);
+    std::vector<Engine::Ref<Engine::SceneObject>> Borrow(int count);
 
     /// What is empty or destroyed is ignored.
-    void Revert(Ref<SceneObject> object);
-    void Revert(std::span<const Ref<SceneObject>> objects);
+    void Revert(Engine::Ref<Engine::SceneObject> object);
+    void Revert(std::span<const Engine::Ref<Engine::SceneObject>> objects);
 
     /// Makes `count` more idle copies, now or when the template has arrived.
     void Cache(int count);
@@ -43,20 +42,20 @@ public:
 
 private:
     void LoadTemplateAsync();
-    void TemplateLoaded(Ref<SceneObject> loaded);
+    void TemplateLoaded(Engine::Ref<Engine::SceneObject> loaded);
     void LoadTemplateSync();
-    void HoldTemplate(Ref<SceneObject> loaded);
+    void HoldTemplate(Engine::Ref<Engine::SceneObject> loaded);
     void ReleaseTemplate();
-    Ref<SceneObject> TakeIdle();
-    Ref<SceneObject> MakeCopy();
+    Engine::Ref<Engine::SceneObject> TakeIdle();
+    Engine::Ref<Engine::SceneObject> MakeCopy();
 
     bool m_Async = false;
     int m_InitCache = 1;
     std::string m_Name;
-    Ref<Transform> m_Parent;
-    Ref<SceneObject> m_Object;
+    Engine::Ref<Engine::Transform> m_Parent;
+    Engine::Ref<Engine::SceneObject> m_Object;
     mutable std::mutex m_Locker;
-    std::deque<Ref<SceneObject>> m_Pool;
+    std::deque<Engine::Ref<Engine::SceneObject>> m_Pool;
 };
 
 } // namespace Orvane

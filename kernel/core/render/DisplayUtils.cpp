@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 const Quaternion DisplayUtils::ms_Rotation = FromEuler(90.0f, 0.0f, 0.0f);
 
 Ref<SceneObject> DisplayUtils::CreateWorldSprite(Ref<Transform> parent, std::string name, Ref<Sprite> sprite,

@@ -14,6 +14,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

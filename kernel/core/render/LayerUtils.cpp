@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void LayerUtils::ChangeLayer(Ref<Transform> parent, int layer)
 {
     if (!parent)

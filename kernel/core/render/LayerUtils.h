@@ -2,7 +2,6 @@
 
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -45,30 +44,30 @@ public:
     static int FloorMask() { return MaskOf(FloorLayer()); }
 
     /// Sets the layer of `parent` and of everything below it, active or not.
-    static void ChangeLayer(Ref<Transform> parent, int layer);
+    static void ChangeLayer(Engine::Ref<Engine::Transform> parent, int layer);
 
 private:
     struct LayerIndices
     {
-        int standard = Layers::IndexOf("Default");
-        int fx = Layers::IndexOf("TransparentFX");
-        int ignoreRaycast = Layers::IndexOf("Ignore Raycast");
-        int water = Layers::IndexOf("Water");
-        int ui = Layers::IndexOf("UI");
-        int player = Layers::IndexOf("Player");
-        int subPlayer = Layers::IndexOf("SubPlayer");
-        int movingPlatform = Layers::IndexOf("MovingPlatform");
-        int background = Layers::IndexOf("Background");
-        int invisibility = Layers::IndexOf("Invisibility");
-        int road = Layers::IndexOf("Road");
-        int renderObject = Layers::IndexOf("RenderObject");
-        int minimap = Layers::IndexOf("Minimap");
-        int click = Layers::IndexOf("Click");
-        int floor = Layers::IndexOf("Floor");
+        int standard = Engine::Layers::IndexOf("Default");
+        int fx = Engine::Layers::IndexOf("TransparentFX");
+        int ignoreRaycast = Engine::Layers::IndexOf("Ignore Raycast");
+        int water = Engine::Layers::IndexOf("Water");
+        int ui = Engine::Layers::IndexOf("UI");
+        int player = Engine::Layers::IndexOf("Player");
+        int subPlayer = Engine::Layers::IndexOf("SubPlayer");
+        int movingPlatform = Engine::Layers::IndexOf("MovingPlatform");
+        int background = Engine::Layers::IndexOf("Background");
+        int invisibility = Engine::Layers::IndexOf("Invisibility");
+        int road = Engine::Layers::IndexOf("Road");
+        int renderObject = Engine::Layers::IndexOf("RenderObject");
+        int minimap = Engine::Layers::IndexOf("Minimap");
+        int click = Engine::Layers::IndexOf("Click");
+        int floor = Engine::Layers::IndexOf("Floor");
     };
 
     static const LayerIndices& Indices();
-    static int MaskOf(int layer) { return static_cast<int>(1u << (layer & (Layers::mc_Count - 1))); }
+    static int MaskOf(int layer) { return static_cast<int>(1u << (layer & (Engine::Layers::mc_Count - 1))); }
 };
 
 } // namespace Orvane

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 bool MaterialUtils::IsValidShader(const Material& material)
 {
     const Shader& shader = material.GetShader();

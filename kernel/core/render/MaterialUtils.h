@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/render/Material.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -12,20 +11,23 @@ class MaterialUtils
 public:
     static constexpr const char* mc_AnimNormalKeyword = "USE_ANIMNORMAL_ON";
     static constexpr const char* mc_InterpolationKeyword = "USE_INTERPOLATION_ON";
-    static constexpr std::string_view mc_InternalErrorShader = Shader::mc_Error;
+    static constexpr std::string_view mc_InternalErrorShader = Engine::Shader::mc_Error;
 
     /// False when the material is drawn with the error shader, because its own is missing or broken.
-    static bool IsValidShader(const Material& material);
+    static bool IsValidShader(const Engine::Material& material);
 
-    static Ref<Material> CreateMaterial(const std::string& name, Ref<Shader> shader);
-    static Ref<Material> CreateMaterial(const std::string& name, Ref<Shader> shader,
-                                        Ref<TextureArray> positionMap, bool useAnimNormal,
-                                        bool useInterpolation, int maxFrames);
+    static Engine::Ref<Engine::Material> CreateMaterial(const std::string& name,
+                                                        Engine::Ref<Engine::Shader> shader);
+    static Engine::Ref<Engine::Material> CreateMaterial(const std::string& name,
+                                                        Engine::Ref<Engine::Shader> shader,
+                                                        Engine::Ref<Engine::TextureArray> positionMap,
+                                                        bool useAnimNormal, bool useInterpolation,
+                                                        int maxFrames);
 
     /// `positionMap` holds the baked vertex positions.
-    static void SetAnimData(Material& material, const std::string& name, Ref<Shader> shader,
-                            Ref<TextureArray> positionMap, bool useAnimNormal, bool useInterpolation,
-                            int maxFrames);
+    static void SetAnimData(Engine::Material& material, const std::string& name,
+                            Engine::Ref<Engine::Shader> shader, Engine::Ref<Engine::TextureArray> positionMap,
+                            bool useAnimNormal, bool useInterpolation, int maxFrames);
 };
 
 } // namespace Orvane

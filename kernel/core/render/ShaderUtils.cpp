@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 const PropertyID ShaderUtils::Time("_Time");
 const PropertyID ShaderUtils::TimeOffset("_TimeOffset");
 const PropertyID ShaderUtils::TimeTotal("_TimeTotal");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/render/PropertyBlock.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -27,25 +26,26 @@ public:
         int paramID = 0;
         int dataInt = 0;
         float dataFloat = 0.0f;
-        Vector4 dataVector;
+        Engine::Vector4 dataVector;
         Engine::Color dataColor;
 
         ORVANE_TYPE(Parameter, void, paramType, paramID, dataInt, dataFloat, dataVector, dataColor)
     };
 
-    static const PropertyID Time, TimeOffset, TimeTotal, TimeTotals, TimeOrigin, TimeManual, Color, TintColor,
-        UniqueID, Horizontal, Vertical, MaxFrames, VertexCount, Frame, Frames, Speed, Row, Health, Show,
-        GridCell, OffsetRange, MeshData, AnimData, AnimEnable, AnimIndex, AnimSpeed, AnimMultiple, AnimLoop,
-        AnimState, AnimLength, FresnelParam, FresnelColor, EmissionMap, EmissionColor, HighlightColor,
-        HighlightCenter, HighlightCube, SkinColor, SkinDiffuseColor, SelectedMask, SelectedMaskIntensity,
-        InstanceTex, InstanceTexelSize, MainTex, AnimTex, AnimTexArray, BaseMap, PositionMap, MainTexUV,
-        AnimTexUV, DrawDatas, Durations, TimeOrigins, AnimEnables, AnimIndexes, AnimSpeeds;
+    static const Engine::PropertyID Time, TimeOffset, TimeTotal, TimeTotals, TimeOrigin, TimeManual, Color,
+        TintColor, UniqueID, Horizontal, Vertical, MaxFrames, VertexCount, Frame, Frames, Speed, Row, Health,
+        Show, GridCell, OffsetRange, MeshData, AnimData, AnimEnable, AnimIndex, AnimSpeed, AnimMultiple,
+        AnimLoop, AnimState, AnimLength, FresnelParam, FresnelColor, EmissionMap, EmissionColor,
+        HighlightColor, HighlightCenter, HighlightCube, SkinColor, SkinDiffuseColor, SelectedMask,
+        SelectedMaskIntensity, InstanceTex, InstanceTexelSize, MainTex, AnimTex, AnimTexArray, BaseMap,
+        PositionMap, MainTexUV, AnimTexUV, DrawDatas, Durations, TimeOrigins, AnimEnables, AnimIndexes,
+        AnimSpeeds;
 
     /// The seconds that shaders see in "_Time".y.
     static float CurrentTime();
 
     /// Arrays are refused with a warning. Does nothing without a block.
-    static void SetParameter(PropertyBlock* block, const Parameter& parameter);
+    static void SetParameter(Engine::PropertyBlock* block, const Parameter& parameter);
 };
 ORVANE_ENUM(ShaderUtils::ParamType, Integer, Float, Vector, Color, FloatArray, VectorArray)
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/render/Texture.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,14 +13,14 @@ public:
     static bool IsValidCopyTexturePlatform();
 
     /// There is at least one, and all are present, readable and like the first in size and format.
-    static bool IsValidTextures(std::span<const Ref<Texture>> textures);
+    static bool IsValidTextures(std::span<const Engine::Ref<Engine::Texture>> textures);
 
     /// Layer i is the full-size level of texture i. Empty when one of the checks fails.
-    static Ref<TextureArray> CreateTextureArray(std::span<const Ref<Texture>> textures, bool useMipChain,
-                                                bool isLinear, WrapMode wrapMode = WrapMode::Repeat,
-                                                FilterMode filterMode = FilterMode::Bilinear,
-                                                int anisoLevel = 1, std::string name = {},
-                                                bool makeNoLongerReadable = true);
+    static Engine::Ref<Engine::TextureArray> CreateTextureArray(
+        std::span<const Engine::Ref<Engine::Texture>> textures, bool useMipChain, bool isLinear,
+        Engine::WrapMode wrapMode = Engine::WrapMode::Repeat,
+        Engine::FilterMode filterMode = Engine::FilterMode::Bilinear, int anisoLevel = 1,
+        std::string name = {}, bool makeNoLongerReadable = true);
 };
 
 } // namespace Orvane

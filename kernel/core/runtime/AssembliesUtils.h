@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Type.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -17,20 +16,20 @@ public:
 
     /// Every class that is not abstract and has a base named like `T`, whatever its namespace or arguments.
     template <class T>
-    static std::vector<const Type*> GetSubclassTypes()
+    static std::vector<const Engine::Type*> GetSubclassTypes()
     {
-        return GetSubclassTypes(TypeOf<T>().name);
+        return GetSubclassTypes(Engine::TypeOf<T>().name);
     }
 
     /// Every table class. As only names are compared, the row class `T` does not narrow the result.
     template <class T>
-    static std::vector<const Type*> GetSOClassTypes()
+    static std::vector<const Engine::Type*> GetSOClassTypes()
     {
         return GetSubclassTypes("DataSOConfigBase");
     }
 
 private:
-    static std::vector<const Type*> GetSubclassTypes(std::string_view baseName);
+    static std::vector<const Engine::Type*> GetSubclassTypes(std::string_view baseName);
 };
 
 } // namespace Orvane

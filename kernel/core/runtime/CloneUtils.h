@@ -2,7 +2,6 @@
 
 #include "engine/base/Clone.h"
 #include "engine/base/Json.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -17,14 +16,14 @@ public:
     template <class T>
     static T DeepByReflect(const T& obj)
     {
-        return Clone(obj, Cloner(&LogFailure));
+        return Clone(obj, Engine::Cloner(&LogFailure));
     }
 
     /// The same, except that a field that cannot be copied throws `ConversionError`.
     template <class T>
     static T DeepByBinary(const T& obj)
     {
-        return Clone(obj);
+        return Engine::Clone(obj);
     }
 
     /// Goes through a document, which is a tree: an object that is met twice is copied twice, and a cycle, or
@@ -32,7 +31,7 @@ public:
     template <class T>
     static T DeepByXml(const T& obj)
     {
-        return FromJson<T>(ToJson(obj));
+        return Engine::FromJson<T>(Engine::ToJson(obj));
     }
 
 private:

@@ -1,12 +1,13 @@
 #include "kernel/core/runtime/Decimal.h"
 
 #include "engine/base/Text.h"
-#include "kernel/Kernel.h"
 
 #include <algorithm>
 
 namespace Orvane
 {
+
+using namespace Engine;
 
 namespace
 {

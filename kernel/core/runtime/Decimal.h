@@ -26,7 +26,7 @@ private:
 template <>
 struct Engine::TypeDescription<Decimal>
 {
-    static void Describe(Type& type);
+    static void Describe(Engine::Type& type);
 };
 
 } // namespace Orvane

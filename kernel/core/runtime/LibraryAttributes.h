@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Type.h"
-#include "kernel/Kernel.h"
 
 // A library declares its pluggable classes with subclasses of these, through `ORVANE_LIBRARY_ATTRIBUTE`.
 
@@ -9,37 +8,40 @@ namespace Orvane::Inspector
 {
 
 /// Declares a module class with its priority.
-class ModuleAttribute : public Attribute
+class ModuleAttribute : public Engine::Attribute
 {
 public:
-    ModuleAttribute(const Type* moduleType, int priority) : m_ModuleType(moduleType), m_Priority(priority) {}
+    ModuleAttribute(const Engine::Type* moduleType, int priority)
+        : m_ModuleType(moduleType), m_Priority(priority)
+    {
+    }
 
-    const Type* ModuleType() const { return m_ModuleType; }
+    const Engine::Type* ModuleType() const { return m_ModuleType; }
     int Priority() const { return m_Priority; }
 
 private:
-    const Type* m_ModuleType;
+    const Engine::Type* m_ModuleType;
     int m_Priority;
 };
 
 /// Declares a table class with the class of its rows.
-class DataSOAttribute : public Attribute
+class DataSOAttribute : public Engine::Attribute
 {
 public:
-    DataSOAttribute(const Type* configType, const Type* dataType)
+    DataSOAttribute(const Engine::Type* configType, const Engine::Type* dataType)
         : m_ConfigType(configType), m_DataType(dataType)
     {
     }
 
-    const Type* ConfigType() const { return m_ConfigType; }
-    void SetConfigType(const Type* configType) { m_ConfigType = configType; }
+    const Engine::Type* ConfigType() const { return m_ConfigType; }
+    void SetConfigType(const Engine::Type* configType) { m_ConfigType = configType; }
 
-    const Type* DataType() const { return m_DataType; }
-    void SetDataType(const Type* dataType) { m_DataType = dataType; }
+    const Engine::Type* DataType() const { return m_DataType; }
+    void SetDataType(const Engine::Type* dataType) { m_DataType = dataType; }
 
 private:
-    const Type* m_ConfigType;
-    const Type* m_DataType;
+    const Engine::Type* m_ConfigType;
+    const Engine::Type* m_DataType;
 };
 
 } // namespace Orvane::Inspector

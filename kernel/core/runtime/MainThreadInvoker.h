@@ -11,7 +11,7 @@ class MainThreadInvoker
 public:
     /// From any thread: runs `action` in the next `TimerManager::Tick` that advances the clock. Actions that
     /// are posted between two ticks run in no particular order.
-    static void Invoke(Action<> action) { TimerManager::AddTimer(0, std::move(action)); }
+    static void Invoke(Engine::Action<> action) { TimerManager::AddTimer(0, std::move(action)); }
 };
 
 } // namespace Orvane

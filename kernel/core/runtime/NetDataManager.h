@@ -55,7 +55,7 @@ public:
 
     /// Visits the records in the order of adding. If `func` throws, adds or clears, that is logged and ends
     /// it.
-    void ForEach(const Action<int, Data>& func) const
+    void ForEach(const Engine::Action<int, Data>& func) const
     {
         try
         {
@@ -69,12 +69,13 @@ public:
         }
         catch (...)
         {
-            LogManager::Error("NetDataManager for each data exception: " + DescribeCurrentException());
+            LogManager::Error("NetDataManager for each data exception: " +
+                              Engine::DescribeCurrentException());
         }
     }
 
 protected:
-    OrderedMap<int, Data> m_Datas;
+    Engine::OrderedMap<int, Data> m_Datas;
 
 private:
     unsigned m_Version = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -11,14 +10,14 @@ class RoutineHost
 {
 public:
     /// The driver's assistant names itself when it is created. Its routines end with it.
-    static void SetHost(Ref<Component> host);
+    static void SetHost(Engine::Ref<Engine::Component> host);
     static bool HasHost();
 
     /// The first step runs inside the call. Without a host it logs an error, and nothing runs.
-    static RoutineHandle CoroutineOn(Routine routine);
+    static Engine::RoutineHandle CoroutineOn(Engine::Routine routine);
 
     /// Ignores a routine that is not running.
-    static void CoroutineOff(const RoutineHandle& routine) { routine.Stop(); }
+    static void CoroutineOff(const Engine::RoutineHandle& routine) { routine.Stop(); }
 };
 
 } // namespace Orvane

@@ -19,19 +19,19 @@ namespace Orvane
 ///
 /// A second copy destroys its own scene object. Whoever overrides `OnCreate` or `OnDestroy` calls the base.
 template <class T>
-class SingletonBehaviour : public Component
+class SingletonBehaviour : public Engine::Component
 {
 public:
     /// The component of the loaded scenes, or else one on a new object. Empty once it is destroyed, until the
     /// main loop has shut down: a new run makes it again.
-    static Ref<T> Instance()
+    static Engine::Ref<T> Instance()
     {
         Slot& slot = ProcessWide<Slot>();
         if (slot.quitting)
         {
             LogManager::FormatDebug("[Singleton] Instance '{0}' already destroyed on application quit. "
                                     "Won't create again - returning null.",
-                                    TypeOf<T>().name);
+                                    Engine::TypeOf<T>().name);
             return nullptr;
         }
         if (!slot.instance)
@@ -52,7 +52,7 @@ protected:
     {
         if (Instance().Get() != this)
             return Destroy(Owner());
-        SceneManager::KeepAcrossScenes(Owner());
+        Engine::SceneManager::KeepAcrossScenes(Owner());
         InitInstance();
     }
 
@@ -66,9 +66,9 @@ protected:
 private:
     struct Slot
     {
-        Slot() { MainLoop::On(Phase::Shutdown).Add(&SingletonBehaviour::Restart); }
+        Slot() { Engine::MainLoop::On(Engine::Phase::Shutdown).Add(&SingletonBehaviour::Restart); }
 
-        Ref<T> instance;
+        Engine::Ref<T> instance;
         bool quitting = false;
     };
 
@@ -79,9 +79,9 @@ private:
         slot.quitting = false;
     }
 
-    static Ref<T> Find()
+    static Engine::Ref<T> Find()
     {
-        const std::vector<Ref<T>> found = SceneObject::FindComponents<T>();
+        const std::vector<Engine::Ref<T>> found = Engine::SceneObject::FindComponents<T>();
         if (found.size() > 1)
         {
             LogManager::Error("[Singleton] Something went really wrong - there should never be more than 1 "
@@ -90,12 +90,12 @@ private:
         return found.empty() ? nullptr : found.front();
     }
 
-    static Ref<T> Create()
+    static Engine::Ref<T> Create()
     {
-        const std::string& name = TypeOf<T>().name;
-        const Ref<SceneObject> object = SceneObject::Create("Singleton_" + name);
+        const std::string& name = Engine::TypeOf<T>().name;
+        const Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::Create("Singleton_" + name);
         const std::string description = object->ToString();
-        const Ref<T> created = object->AddComponent<T>();
+        const Engine::Ref<T> created = object->AddComponent<T>();
         LogManager::FormatDebug(
             "[Singleton] An instance of {0} is needed in the scene, so '{1}' was created, "
             "to be kept across scene loads.",
@@ -103,7 +103,7 @@ private:
         return created;
     }
 
-    ORVANE_TYPE(SingletonBehaviour, Component)
+    ORVANE_TYPE(SingletonBehaviour, Engine::Component)
 };
 
 } // namespace Orvane

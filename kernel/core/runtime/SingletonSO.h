@@ -12,13 +12,13 @@ namespace Orvane
 /// Gives a data-asset class one instance: the built-in resource that is named after the class. For the main
 /// thread. The class declares its fields with `ORVANE_TYPE(T, SingletonSO<T>, ...)`.
 template <class T>
-class SingletonSO : public Asset
+class SingletonSO : public Engine::Asset
 {
 public:
     /// Without such a resource it is an empty asset. A destroyed instance is replaced.
-    static Ref<T> Instance()
+    static Engine::Ref<T> Instance()
     {
-        Ref<T>& instance = ProcessWide<Slot>().instance;
+        Engine::Ref<T>& instance = ProcessWide<Slot>().instance;
         if (!instance)
         {
             instance = LoadOrCreate();
@@ -37,20 +37,21 @@ protected:
 private:
     struct Slot
     {
-        Ref<T> instance;
+        Engine::Ref<T> instance;
     };
 
-    static Ref<T> LoadOrCreate()
+    static Engine::Ref<T> LoadOrCreate()
     {
-        const std::string& name = TypeOf<T>().name;
-        if (const Ref<T> stored = Resources::Load<T>(std::string(SystemConfig::RESOURCES_SO_FOLDER) + name))
+        const std::string& name = Engine::TypeOf<T>().name;
+        if (const Engine::Ref<T> stored =
+                Engine::Resources::Load<T>(std::string(SystemConfig::RESOURCES_SO_FOLDER) + name))
             return stored;
         LogManager::FormatDebug(
             "[SingletonSO] Instance '{0}' can't find the asset file, create instance in the memory.", name);
-        return Asset::Create<T>();
+        return Engine::Asset::Create<T>();
     }
 
-    ORVANE_TYPE(SingletonSO, Asset)
+    ORVANE_TYPE(SingletonSO, Engine::Asset)
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
-#include "kernel/Kernel.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -31,14 +30,14 @@ private:
 /// every 100 ms, and keeps its thread until it ends; further tasks wait for a free one.
 ///
 /// All tasks end when a scene is unloaded, when the controller is destroyed and when the application quits.
-class ThreadController final : public Component
+class ThreadController final : public Engine::Component
 {
 public:
     /// One task. It does not start again once it is stopped.
     class ThreadElement
     {
     public:
-        explicit ThreadElement(Action<> func) : m_Func(std::move(func)) {}
+        explicit ThreadElement(Engine::Action<> func) : m_Func(std::move(func)) {}
 
         bool IsRunning() const { return m_Running; }
 
@@ -53,14 +52,14 @@ public:
 
     private:
         std::atomic<bool> m_Running = true;
-        Action<> m_Func;
+        Engine::Action<> m_Func;
     };
 
     /// Starts the pool's threads ahead of the first task.
     void Initialize();
 
     /// Both may come from any thread. Without a live controller they log an error and do nothing.
-    static std::shared_ptr<ThreadElement> DoTask(Action<> taskFunc);
+    static std::shared_ptr<ThreadElement> DoTask(Engine::Action<> taskFunc);
     static void EndTask(const std::shared_ptr<ThreadElement>& element);
 
     /// Ends every task.
@@ -72,11 +71,11 @@ private:
     void OnUpdate() override;
     void OnQuit() override { Reset(); }
     void OnDestroy() override;
-    void EventSceneUnloaded(Ref<Scene>) { Reset(); }
+    void EventSceneUnloaded(Engine::Ref<Engine::Scene>) { Reset(); }
 
     std::vector<std::shared_ptr<ThreadElement>> m_Elements;
 
-    ORVANE_TYPE(ThreadController, Component)
+    ORVANE_TYPE(ThreadController, Engine::Component)
 };
 
 } // namespace Orvane

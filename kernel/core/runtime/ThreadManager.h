@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <any>
 #include <atomic>
@@ -14,7 +13,7 @@ namespace Orvane
 {
 
 /// One-shot work for `ThreadManager`: (the number of the worker, the item's parameter).
-using ThreadFunc = Action<int, const std::any&>;
+using ThreadFunc = Engine::Action<int, const std::any&>;
 
 /// A fixed set of workers that take items from a lock-free ring, which one thread fills.
 ///

@@ -10,6 +10,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

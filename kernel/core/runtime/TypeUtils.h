@@ -8,14 +8,14 @@ namespace Orvane
 
 struct ModuleInfo
 {
-    const Type* moduleType = nullptr;
+    const Engine::Type* moduleType = nullptr;
     int priority = 0;
 };
 
 struct DataSOInfo
 {
-    const Type* configType = nullptr;
-    const Type* dataType = nullptr;
+    const Engine::Type* configType = nullptr;
+    const Engine::Type* dataType = nullptr;
 };
 
 /// A class template without its arguments: `GenericType::Of<Pool>()`.
@@ -56,7 +56,7 @@ public:
     template <class T, std::derived_from<Inspector::ModuleAttribute> A>
     static std::vector<ModuleInfo> FindModules()
     {
-        return FindModules(&IsA<A>, {.type = &TypeOf<T>()});
+        return FindModules(&IsA<A>, {.type = &Engine::TypeOf<T>()});
     }
 
     template <template <class...> class T, std::derived_from<Inspector::ModuleAttribute> A>
@@ -69,7 +69,7 @@ public:
     template <class T, std::derived_from<Inspector::DataSOAttribute> A>
     static std::vector<DataSOInfo> FindSOs()
     {
-        return FindSOs(&IsA<A>, {.type = &TypeOf<T>()});
+        return FindSOs(&IsA<A>, {.type = &Engine::TypeOf<T>()});
     }
 
     template <template <class...> class T, std::derived_from<Inspector::DataSOAttribute> A>
@@ -86,67 +86,67 @@ public:
 
     /// Every declared class below `T` that is not abstract; by full name within each library.
     template <class T>
-    static std::vector<const Type*> FindSubtypes()
+    static std::vector<const Engine::Type*> FindSubtypes()
     {
-        return FindSubtypes(TypeOf<T>());
+        return FindSubtypes(Engine::TypeOf<T>());
     }
 
-    static std::vector<const Type*> FindSubtypes(const Type& base);
+    static std::vector<const Engine::Type*> FindSubtypes(const Engine::Type& base);
 
     /// The type of that full name in the game-logic module, or null. It does not load the module.
-    static const Type* FindHotType(std::string_view name);
+    static const Engine::Type* FindHotType(std::string_view name);
 
     /// Whether a base of `type`, not counting `type` itself, is made from the template.
-    static bool InheritsFromGenericType(const Type* type, const GenericType& genericType);
+    static bool InheritsFromGenericType(const Engine::Type* type, const GenericType& genericType);
 
     /// Reads a keyword such as "int" or "vector3", or the full name of a declared type, in any letter case.
     /// Null for an empty text, and with an error for an unknown one.
-    static const Type* ParseType(std::string_view type);
+    static const Engine::Type* ParseType(std::string_view type);
 
     /// Converts to a bool, number, character, text or date, or throws `ConversionError`. An enumeration gives
     /// its underlying integer, a list or map goes through `ConvertObject`, and any other type leaves `obj`.
-    static Value ConvertType(const Value& obj, const Type* type);
+    static Engine::Value ConvertType(const Engine::Value& obj, const Engine::Type* type);
 
     /// Converts as `Value::To` does; logs a failure and gives no value.
-    static Value ConvertObject(const Value& obj, const Type& type);
+    static Engine::Value ConvertObject(const Engine::Value& obj, const Engine::Type& type);
 
     /// The `T` that `obj` holds or shares, or null.
     template <class T>
-    static std::shared_ptr<T> ConvertClass(const Value& obj)
+    static std::shared_ptr<T> ConvertClass(const Engine::Value& obj)
     {
-        return std::static_pointer_cast<T>(ShareAs(obj, TypeOf<T>()));
+        return std::static_pointer_cast<T>(ShareAs(obj, Engine::TypeOf<T>()));
     }
 
     /// Converts as `Value::To` does; logs a failure and gives the zero value.
     template <class T>
-    static T ConvertStruct(const Value& obj)
+    static T ConvertStruct(const Engine::Value& obj)
     {
-        const Value converted = ConvertStruct(obj, TypeOf<T>());
+        const Engine::Value converted = ConvertStruct(obj, Engine::TypeOf<T>());
         return converted.HasValue() ? *converted.TryGet<T>() : T();
     }
 
 private:
-    using AttributeTest = bool (*)(const Attribute&);
+    using AttributeTest = bool (*)(const Engine::Attribute&);
 
     /// What a discovered class must derive from: one of the two.
     struct RequiredBase
     {
-        const Type* type = nullptr;
+        const Engine::Type* type = nullptr;
         std::optional<GenericType> generic;
 
-        bool Admits(const Type* candidate) const;
+        bool Admits(const Engine::Type* candidate) const;
     };
 
     template <class A>
-    static bool IsA(const Attribute& attribute)
+    static bool IsA(const Engine::Attribute& attribute)
     {
         return dynamic_cast<const A*>(&attribute) != nullptr;
     }
 
     static std::vector<ModuleInfo> FindModules(AttributeTest isWanted, const RequiredBase& base);
     static std::vector<DataSOInfo> FindSOs(AttributeTest isWanted, const RequiredBase& base);
-    static std::shared_ptr<void> ShareAs(const Value& obj, const Type& type);
-    static Value ConvertStruct(const Value& obj, const Type& type);
+    static std::shared_ptr<void> ShareAs(const Engine::Value& obj, const Engine::Type& type);
+    static Engine::Value ConvertStruct(const Engine::Value& obj, const Engine::Type& type);
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +14,7 @@ namespace Orvane
 class LanguageUtils
 {
 public:
-    using Callback = Action<const std::string&>;
+    using Callback = Engine::Action<const std::string&>;
 
     /// The way to the language table, which is loaded by a higher layer. A missing row is the empty text.
     class Table

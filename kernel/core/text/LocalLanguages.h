@@ -9,7 +9,7 @@ namespace Orvane
 
 /// The texts that a scene carries for the time before the language table is there. The component that was
 /// created last answers; without a live one nothing is found.
-class LocalLanguages final : public Component
+class LocalLanguages final : public Engine::Component
 {
 public:
     struct Data
@@ -24,7 +24,7 @@ public:
         ORVANE_TYPE(Data, void, id, cn, en)
     };
 
-    static Ref<LocalLanguages> Instance();
+    static Engine::Ref<LocalLanguages> Instance();
 
     /// Null without such a row; valid while the component lives.
     static const Data* GetData(int id);
@@ -38,9 +38,9 @@ private:
     void OnDestroy() override { m_Datas.clear(); }
 
     std::vector<Data> m_Language;
-    OrderedMap<int, Data> m_Datas;
+    Engine::OrderedMap<int, Data> m_Datas;
 
-    ORVANE_TYPE(LocalLanguages, Component, m_Language)
+    ORVANE_TYPE(LocalLanguages, Engine::Component, m_Language)
 };
 
 } // namespace Orvane

@@ -5,7 +5,6 @@
 #include "engine/base/Text.h"
 #include "engine/base/Value.h"
 #include "engine/math/Color.h"
-#include "kernel/Kernel.h"
 
 #include <ranges>
 
@@ -27,44 +26,44 @@ public:
     /// colour, or a list or map of such. An enumeration is read as its integer, and for any other type the
     /// text comes back. What does not read throws `ConversionError`, except that vectors and colours log and
     /// give what was read.
-    static Value ParseValue(std::string_view value, const Type& type);
+    static Engine::Value ParseValue(std::string_view value, const Engine::Type& type);
 
     /// Logs an error and gives no value when an argument is missing.
-    static Value ParseValue(std::optional<std::string_view> value, const Type* type);
+    static Engine::Value ParseValue(std::optional<std::string_view> value, const Engine::Type* type);
 
     template <class T>
     static T ParseValue(std::string_view value)
     {
-        return ParseValue(value, TypeOf<T>()).template To<T>();
+        return ParseValue(value, Engine::TypeOf<T>()).template To<T>();
     }
 
     /// The first parser of a type stays; another logs an error.
     template <class T>
     static void RegisterParser(Parse<T> parser)
     {
-        AddParser(TypeOf<T>(),
-                  [parser = std::move(parser)](std::string_view val) { return Value(parser(val)); });
+        AddParser(Engine::TypeOf<T>(),
+                  [parser = std::move(parser)](std::string_view val) { return Engine::Value(parser(val)); });
     }
 
     /// The parentheses are optional. A wrong count of components fails silently, and one that does not read
     /// with an error; `result` then holds the components before it, and zero for the rest.
-    static bool ParseVector2(std::string_view val, Vector2& result);
-    static bool ParseVector3(std::string_view val, Vector3& result);
-    static bool ParseVector2Int(std::string_view val, Vector2Int& result);
-    static bool ParseVector3Int(std::string_view val, Vector3Int& result);
-    static bool ParseQuaternion(std::string_view val, Quaternion& result);
+    static bool ParseVector2(std::string_view val, Engine::Vector2& result);
+    static bool ParseVector3(std::string_view val, Engine::Vector3& result);
+    static bool ParseVector2Int(std::string_view val, Engine::Vector2Int& result);
+    static bool ParseVector3Int(std::string_view val, Engine::Vector3Int& result);
+    static bool ParseQuaternion(std::string_view val, Engine::Quaternion& result);
     /// Four channels of 0 to 255; all zero on failure.
-    static bool ParseColor(std::string_view val, Color& result);
+    static bool ParseColor(std::string_view val, Engine::Color& result);
 
     /// Throws `ConversionError`.
-    static DateTime ParseTime(std::string_view time);
+    static Engine::DateTime ParseTime(std::string_view time);
 
     /// By exact name only; anything else gives zero.
     template <class T>
     static T ParseEnum(std::string_view val)
     {
         if constexpr (std::is_enum_v<T>)
-            return static_cast<T>(NumberOfName(Enumerators<T>(), val));
+            return static_cast<T>(NumberOfName(Engine::Enumerators<T>(), val));
         else
         {
             if (!val.empty())
@@ -74,25 +73,28 @@ public:
     }
 
     /// Nothing is trimmed. A malformed, unreadable or repeated entry is skipped with a warning.
-    static OrderedMap<std::string, std::string> ParseMap(std::string_view val, char keyValueSeparator = ':',
-                                                         char mapSeparator = ';');
-    static OrderedMap<int, int> ParseMapIntInt(std::string_view val, char keyValueSeparator = ':',
-                                               char mapSeparator = ';');
-    static OrderedMap<int, float> ParseMapIntFloat(std::string_view val, char keyValueSeparator = ':',
-                                                   char mapSeparator = ';');
-    static OrderedMap<int, std::string> ParseMapIntString(std::string_view val, char keyValueSeparator = ':',
-                                                          char mapSeparator = ';');
-    static OrderedMap<std::string, int> ParseMapStringInt(std::string_view val, char keyValueSeparator = ':',
-                                                          char mapSeparator = ';');
-    static OrderedMap<std::string, float> ParseMapStringFloat(std::string_view val,
-                                                              char keyValueSeparator = ':',
-                                                              char mapSeparator = ';');
+    static Engine::OrderedMap<std::string, std::string> ParseMap(std::string_view val,
+                                                                 char keyValueSeparator = ':',
+                                                                 char mapSeparator = ';');
+    static Engine::OrderedMap<int, int> ParseMapIntInt(std::string_view val, char keyValueSeparator = ':',
+                                                       char mapSeparator = ';');
+    static Engine::OrderedMap<int, float> ParseMapIntFloat(std::string_view val, char keyValueSeparator = ':',
+                                                           char mapSeparator = ';');
+    static Engine::OrderedMap<int, std::string> ParseMapIntString(std::string_view val,
+                                                                  char keyValueSeparator = ':',
+                                                                  char mapSeparator = ';');
+    static Engine::OrderedMap<std::string, int> ParseMapStringInt(std::string_view val,
+                                                                  char keyValueSeparator = ':',
+                                                                  char mapSeparator = ';');
+    static Engine::OrderedMap<std::string, float> ParseMapStringFloat(std::string_view val,
+                                                                      char keyValueSeparator = ':',
+                                                                      char mapSeparator = ';');
 
     template <class T, class U>
-    static OrderedMap<T, U> ParseMapAny(std::string_view val, char keyValueSeparator = ':',
-                                        char mapSeparator = ';')
+    static Engine::OrderedMap<T, U> ParseMapAny(std::string_view val, char keyValueSeparator = ':',
+                                                char mapSeparator = ';')
     {
-        OrderedMap<T, U> map;
+        Engine::OrderedMap<T, U> map;
         AddEntries(ParseMap(val, keyValueSeparator, mapSeparator),
                    [&](std::string_view key, std::string_view value) {
                        return map.try_emplace(ParseValue<T>(key), ParseValue<U>(value)).second;
@@ -163,7 +165,7 @@ public:
     static std::string PackList(const std::vector<T>& val, const std::type_identity_t<Pack<T>>& func,
                                 char separator = ';')
     {
-        return Join(val | std::views::transform(func), {&separator, 1});
+        return Engine::Join(val | std::views::transform(func), {&separator, 1});
     }
 
     /// A text separator follows the last element too.
@@ -171,7 +173,8 @@ public:
     static std::string PackList(const std::vector<T>& val, const std::type_identity_t<Pack<T>>& func,
                                 std::string_view separator)
     {
-        return val.empty() ? "" : Join(val | std::views::transform(func), separator).append(separator);
+        return val.empty() ? ""
+                           : Engine::Join(val | std::views::transform(func), separator).append(separator);
     }
 
     /// Takes the arguments of any `PackList`.
@@ -185,17 +188,17 @@ public:
     static std::string PackMap(const Pairs& val, char keyValueSeparator = ':', char mapSeparator = ';')
     {
         const auto packEntry = [&](const auto& pair) {
-            return ToText(pair.first) + keyValueSeparator + ToText(pair.second);
+            return Engine::ToText(pair.first) + keyValueSeparator + Engine::ToText(pair.second);
         };
-        return Join(val | std::views::transform(packEntry), {&mapSeparator, 1});
+        return Engine::Join(val | std::views::transform(packEntry), {&mapSeparator, 1});
     }
 
     /// "yyyy-MM-dd HH:mm:ss"
-    static std::string PackTime(const DateTime& datetime) { return datetime.ToString(); }
+    static std::string PackTime(const Engine::DateTime& datetime) { return datetime.ToString(); }
     /// Ticks in the low 62 bits. With the top bit set they are UTC, and are shown as local time.
     static std::string PackTime(std::int64_t datetime);
-    static std::string PackListTime(std::span<const DateTime> val, char listSeparator = ';');
-    static std::string PackArrayTime(std::span<const DateTime> val, char listSeparator = ';');
+    static std::string PackListTime(std::span<const Engine::DateTime> val, char listSeparator = ';');
+    static std::string PackArrayTime(std::span<const Engine::DateTime> val, char listSeparator = ';');
 
     /// Count-downs, held at zero and at "99:00", "99" and "9".
     static std::string PackTimeByMinute(float secondTime);
@@ -211,10 +214,10 @@ public:
 
     /// Four decimals. A colour is written from 0 to 1, so `ParseColor` does not read it back.
     static std::string Format(float f);
-    static std::string Format(const Vector2& vector);
-    static std::string Format(const Vector3& vector);
-    static std::string Format(const Quaternion& rotation);
-    static std::string Format(const Color& color);
+    static std::string Format(const Engine::Vector2& vector);
+    static std::string Format(const Engine::Vector3& vector);
+    static std::string Format(const Engine::Quaternion& rotation);
+    static std::string Format(const Engine::Color& color);
 
     /// In units of 1024, rounded: "1.5 KB".
     static std::string FormatBytes(std::int64_t bytes);
@@ -232,13 +235,13 @@ public:
     /// Keeps empty parts, but the empty text has no parts at all.
     static std::vector<std::string> Split(std::string_view val, std::string_view separator);
     /// Removes line ends and other white space at both ends.
-    static std::string ClearEndRN(std::string_view s) { return std::string(Trim(s)); }
+    static std::string ClearEndRN(std::string_view s) { return std::string(Engine::Trim(s)); }
 
     /// Steps `index` over `c` if that is the byte there. Throws for an index beyond the end.
     static bool IsChar(std::string_view val, char c, int& index);
     static bool IsChar(std::span<const std::uint8_t> val, char c, int& index)
     {
-        return IsChar(AsText(val), c, index);
+        return IsChar(Engine::AsText(val), c, index);
     }
 
     template <class T>
@@ -251,13 +254,13 @@ public:
     static void ArrayPushByIndex(int index, std::vector<std::string>& array, std::string_view val);
 
 private:
-    static void AddParser(const Type& type, Parse<Value> parser);
-    static std::int64_t NumberOfName(std::span<const Enumerator> enumerators, std::string_view name);
+    static void AddParser(const Engine::Type& type, Parse<Engine::Value> parser);
+    static std::int64_t NumberOfName(std::span<const Engine::Enumerator> enumerators, std::string_view name);
     static void ReportNoEnumeration();
     static std::vector<std::string> TerminatedParts(std::string_view val, std::string_view separator);
 
     /// Warns of each entry for which `add` throws or answers false.
-    static void AddEntries(const OrderedMap<std::string, std::string>& entries,
+    static void AddEntries(const Engine::OrderedMap<std::string, std::string>& entries,
                            const std::function<bool(std::string_view key, std::string_view value)>& add);
 
     template <class Container, class T>

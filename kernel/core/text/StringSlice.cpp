@@ -11,6 +11,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void StringSlice::Hold(std::string_view text)
 {
     m_Data = std::make_shared<std::u16string>(ToUtf16(text));

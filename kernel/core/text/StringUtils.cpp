@@ -9,6 +9,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 namespace
 {
 

@@ -3,6 +3,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 const Stopwatch& GlobalTime::Watch()
 {
     static const Stopwatch watch = Stopwatch::StartNew();

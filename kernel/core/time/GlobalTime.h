@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Clock.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -10,7 +9,7 @@ namespace Orvane
 class GlobalTime
 {
 public:
-    static const Stopwatch& Watch();
+    static const Engine::Stopwatch& Watch();
 
     /// In milliseconds.
     static std::int64_t Time() { return Watch().ElapsedMilliseconds(); }

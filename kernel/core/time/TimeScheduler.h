@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -13,8 +12,8 @@ public:
     static float CurrentTime();
 
     /// A time that has passed is due at the next `Tick`. An empty action is ignored.
-    static void Register(float delaySeconds, Action<> action);
-    static void RegisterAbsolute(float absoluteTime, Action<> action);
+    static void Register(float delaySeconds, Engine::Action<> action);
+    static void RegisterAbsolute(float absoluteTime, Engine::Action<> action);
 
     /// Runs what has come due, earliest first, and logs what a task throws. What a task registers waits for
     /// the next tick.

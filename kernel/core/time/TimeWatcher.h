@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Clock.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 #include <string_view>
@@ -15,7 +14,7 @@ class TimeWatcher
 public:
     TimeWatcher();
 
-    const std::optional<Stopwatch>& Watch() const { return m_Watch; }
+    const std::optional<Engine::Stopwatch>& Watch() const { return m_Watch; }
 
     /// The times of several pairs add up. `End` gives the milliseconds so far, or -1 when it does nothing.
     void Begin();
@@ -28,7 +27,7 @@ public:
 private:
     bool IsOn() const;
 
-    std::optional<Stopwatch> m_Watch;
+    std::optional<Engine::Stopwatch> m_Watch;
 };
 
 } // namespace Orvane

@@ -18,8 +18,8 @@ class TimerControllerBase
 public:
     virtual ~TimerControllerBase() = default;
 
-    std::uint32_t AddTimer(std::uint32_t start, Action<> handler, int interval = 0, int repeatCount = 0,
-                           bool loop = false);
+    std::uint32_t AddTimer(std::uint32_t start, Engine::Action<> handler, int interval = 0,
+                           int repeatCount = 0, bool loop = false);
     void RemoveTimer(std::uint32_t timerID);
     void RemoveAndDoTimer(std::uint32_t timerID);
 
@@ -58,7 +58,7 @@ class TimerCommonController final : public TimerControllerBase
 {
     std::uint32_t TickElapsed() override;
 
-    Stopwatch m_Stopwatch;
+    Engine::Stopwatch m_Stopwatch;
     std::int64_t m_CountedMilliseconds = 0;
 };
 

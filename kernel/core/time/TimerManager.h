@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -19,22 +18,24 @@ public:
     /// Calls `handler` after `start`, at the earliest in the next tick that advances the clock. With an
     /// `interval` of 1 or more it makes `repeatCount` calls in all, or with `loop` repeats until it is
     /// removed; a late tick makes up every missed call. Gives 0 for an empty handler.
-    static std::uint32_t AddTimer(std::uint32_t start, Action<> handler, int interval = 0,
+    static std::uint32_t AddTimer(std::uint32_t start, Engine::Action<> handler, int interval = 0,
                                   int repeatCount = 0, bool loop = false);
-    static std::uint32_t AddFrameTimer(std::uint32_t start, Action<> handler, int interval = 0,
+    static std::uint32_t AddFrameTimer(std::uint32_t start, Engine::Action<> handler, int interval = 0,
                                        int repeatCount = 0, bool loop = false);
 
     /// The same for a handler with arguments. They follow it, ahead of `interval`, and are stored by value:
     ///
     ///     TimerManager::AddTimer(500, Action(this, &Turret::Fire), targetID, 100, 3);
     template <class First, class... Others, class... Rest>
-    static std::uint32_t AddTimer(std::uint32_t start, Action<First, Others...> handler, Rest&&... rest)
+    static std::uint32_t AddTimer(std::uint32_t start, Engine::Action<First, Others...> handler,
+                                  Rest&&... rest)
     {
         return WithArguments<First, Others...>::Add(&AddTimer, start, handler, std::forward<Rest>(rest)...);
     }
 
     template <class First, class... Others, class... Rest>
-    static std::uint32_t AddFrameTimer(std::uint32_t start, Action<First, Others...> handler, Rest&&... rest)
+    static std::uint32_t AddFrameTimer(std::uint32_t start, Engine::Action<First, Others...> handler,
+                                       Rest&&... rest)
     {
         return WithArguments<First, Others...>::Add(&AddFrameTimer, start, handler,
                                                     std::forward<Rest>(rest)...);
@@ -61,13 +62,13 @@ public:
     static void Clear();
 
 private:
-    using AddFunction = std::uint32_t (*)(std::uint32_t, Action<>, int, int, bool);
+    using AddFunction = std::uint32_t (*)(std::uint32_t, Engine::Action<>, int, int, bool);
 
     /// A class, because parameters can only follow a pack that is already fixed.
     template <class... Args>
     struct WithArguments
     {
-        static std::uint32_t Add(AddFunction add, std::uint32_t start, const Action<Args...>& handler,
+        static std::uint32_t Add(AddFunction add, std::uint32_t start, const Engine::Action<Args...>& handler,
                                  std::decay_t<Args>... args, int interval = 0, int repeatCount = 0,
                                  bool loop = false)
         {

@@ -23,20 +23,20 @@ public:
     template <std::derived_from<IDatabase> Database>
     static void Register(std::shared_ptr<Database> database)
     {
-        Add(TypeOf<Database>(), std::move(database));
+        Add(Engine::TypeOf<Database>(), std::move(database));
     }
 
     template <std::derived_from<IDatabase> Database>
     static void Unregister()
     {
-        Remove(TypeOf<Database>());
+        Remove(Engine::TypeOf<Database>());
     }
 
     template <std::derived_from<IDatabase> Database>
     static Database& Get()
     {
         const auto create = []() -> std::shared_ptr<IDatabase> { return std::make_shared<Database>(); };
-        return static_cast<Database&>(GetDatabase(TypeOf<Database>(), create));
+        return static_cast<Database&>(GetDatabase(Engine::TypeOf<Database>(), create));
     }
 
     template <class Database>
@@ -76,9 +76,9 @@ public:
     }
 
 private:
-    static IDatabase& GetDatabase(const Type& type, std::shared_ptr<IDatabase> (*create)());
-    static void Add(const Type& type, std::shared_ptr<IDatabase> database);
-    static void Remove(const Type& type);
+    static IDatabase& GetDatabase(const Engine::Type& type, std::shared_ptr<IDatabase> (*create)());
+    static void Add(const Engine::Type& type, std::shared_ptr<IDatabase> database);
+    static void Remove(const Engine::Type& type);
 };
 
 } // namespace Orvane

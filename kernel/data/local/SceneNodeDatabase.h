@@ -30,7 +30,7 @@ inline constexpr PlacedNode PlacedNode::Null{};
 class PlacedNodes
 {
 public:
-    using Set = OrderedSet<PlacedNode, PlacedNode::Hash>;
+    using Set = Engine::OrderedSet<PlacedNode, PlacedNode::Hash>;
 
     void Clear();
 
@@ -42,14 +42,14 @@ public:
     bool TryGetNodes(int sceneID, const Set*& nodes) const;
 
     /// Every scene that has nodes, in the order in which they were first touched.
-    void ForEach(const Action<int, const Set&>& func) const;
-    void ForEach(int sceneID, const Action<PlacedNode>& func) const;
+    void ForEach(const Engine::Action<int, const Set&>& func) const;
+    void ForEach(int sceneID, const Engine::Action<PlacedNode>& func) const;
 
     /// Whether a node has been removed since the last `Clear`.
     bool HasRemovals() const { return m_HasRemovals; }
 
 private:
-    OrderedMap<int, Set> m_Nodes;
+    Engine::OrderedMap<int, Set> m_Nodes;
     bool m_HasRemovals = false;
 };
 
@@ -69,7 +69,7 @@ public:
 
     void AddNode(int sceneID, Node node) { m_Data.AddNode(sceneID, node); }
     void RemoveNode(int sceneID, Node node) { m_Data.RemoveNode(sceneID, node); }
-    void ForEach(int sceneID, const Action<Node>& func) const { m_Data.ForEach(sceneID, func); }
+    void ForEach(int sceneID, const Engine::Action<Node>& func) const { m_Data.ForEach(sceneID, func); }
 
     std::string DataFilename() const override { return "SceneNodeArchive.txt"; }
     void ParseData(std::string_view content) override;

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ToolSettings::Clear()
 {
     *this = {};

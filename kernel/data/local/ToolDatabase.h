@@ -27,7 +27,7 @@ struct ToolSettings
     void Clear();
 
     /// The catalogs that are not empty.
-    void ForEach(const Action<const std::string&>& func) const;
+    void ForEach(const Engine::Action<const std::string&>& func) const;
 };
 
 /// Keeps the map editor's settings between runs. Every setter saves at once.
@@ -48,7 +48,7 @@ public:
 
     std::vector<std::string>& GetCatalogs() { return m_Data.catalogs; }
     void AddCatalog(std::string catalog);
-    void ForEachCatalogs(const Action<const std::string&>& func) const { m_Data.ForEach(func); }
+    void ForEachCatalogs(const Engine::Action<const std::string&>& func) const { m_Data.ForEach(func); }
 
     std::string DataFilename() const override { return "ToolArchive.txt"; }
     void ParseData(std::string_view content) override;

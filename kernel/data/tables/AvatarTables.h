@@ -13,10 +13,10 @@ struct CharacterSOData : DataSOBase
 {
     float syncPeriod = 0.02f;
     float findTagY = -99.0f;
-    Vector3 bornOffset{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 bornOffset{0.0f, 0.0f, 0.0f};
     std::string bornNode = "Born";
-    Vector3 weaponLocalPos{0.0f, 0.0f, 0.0f};
-    Vector3 weaponEulerAngle{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 weaponLocalPos{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 weaponEulerAngle{0.0f, 0.0f, 0.0f};
     std::string weaponLeftBone = "LeftHand";
     std::string weaponRightBone = "RightHand";
 
@@ -76,7 +76,7 @@ struct dress_tbdressSOData : DataSOBase
     int uilogo = 0;
     std::string SkuName;
     DressUseType dressType = DressUseType::Universal;
-    OrderedMap<std::string, std::string> description;
+    Engine::OrderedMap<std::string, std::string> description;
 
     std::string_view JsonFilename() const override { return "dress_tbdress"; }
 

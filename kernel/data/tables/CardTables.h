@@ -28,7 +28,7 @@ struct CardGroupSOData : DataSOBase
     std::string info;
     std::string image;
     std::vector<int> cards;
-    OrderedMap<int, int> rewards;
+    Engine::OrderedMap<int, int> rewards;
 
     std::string_view JsonFilename() const override { return "CardGroup"; }
 
@@ -44,7 +44,7 @@ struct CardSeasonSOData : DataSOBase
     std::string info;
     std::string image;
     std::vector<int> cardGroups;
-    OrderedMap<int, int> rewards;
+    Engine::OrderedMap<int, int> rewards;
 
     std::string_view JsonFilename() const override { return "CardSeason"; }
 

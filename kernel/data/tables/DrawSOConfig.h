@@ -12,10 +12,10 @@ struct DrawSOData : DataSOBase
 {
     bool multiMats = false; ///< `matIDs` has a material for each sub-mesh.
     bool receiveShadows = false;
-    ShadowCasting castShadows = ShadowCasting::Off;
+    Engine::ShadowCasting castShadows = Engine::ShadowCasting::Off;
     int matID = -1;
     int meshID = -1;
-    Vector3 boundSize{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 boundSize{1.0f, 1.0f, 1.0f};
     std::vector<int> matIDs;
 
     std::string_view JsonFilename() const override { return "Draws"; }

@@ -24,11 +24,11 @@ struct GlobalSOData : DataSOBase
     std::string ossDownloadURL;
     std::string uploadLogFolder = "UserLogs";
     int uploadMaxSize = 50; ///< In MiB.
-    Vector2 soundDurationLimit{1.0f, 20.0f};
-    Vector2 videoDurationLimit{2.0f, 20.0f};
-    Vector2Int recordDurationLimit{2, 20};
+    Engine::Vector2 soundDurationLimit{1.0f, 20.0f};
+    Engine::Vector2 videoDurationLimit{2.0f, 20.0f};
+    Engine::Vector2Int recordDurationLimit{2, 20};
     int pictureFileMaxSize = 20; ///< In MiB.
-    Vector2Int pictureSizeLimit{256, 1024};
+    Engine::Vector2Int pictureSizeLimit{256, 1024};
     std::string objectCacheFolder;
     std::string objectCachePrefix;
     std::string addressCachePrefix;

@@ -13,8 +13,8 @@ struct GridSOData : DataSOBase
     int width = 10;  ///< In cells.
     int height = 10; ///< In cells.
     float cellSize = 10.0f;
-    Vector3 origin{0.0f, 0.0f, 0.0f};
-    Vector2Int buildPos{0, 0};
+    Engine::Vector3 origin{0.0f, 0.0f, 0.0f};
+    Engine::Vector2Int buildPos{0, 0};
 
     std::string_view JsonFilename() const override { return "Grids"; }
 

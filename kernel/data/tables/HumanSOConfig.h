@@ -11,7 +11,7 @@ namespace Orvane::inline Data
 struct HumanSOData : DataSOBase
 {
     float height = 0.0f;
-    OrderedMap<CharacterPartType, int> parts; ///< The default part of each slot.
+    Engine::OrderedMap<CharacterPartType, int> parts; ///< The default part of each slot.
 
     std::string_view JsonFilename() const override { return "Humans"; }
 

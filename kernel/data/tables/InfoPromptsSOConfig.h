@@ -9,7 +9,7 @@ namespace Orvane::inline Data
 /// The prompts that a loading screen may show.
 struct InfoPromptsSOData : DataSOBase
 {
-    OrderedMap<int, int> contents; ///< Language ids with their weights.
+    Engine::OrderedMap<int, int> contents; ///< Language ids with their weights.
 
     std::string_view JsonFilename() const override { return "InfoPrompts"; }
 

@@ -11,10 +11,10 @@ namespace Orvane::inline Data
 struct MapSOData : DataSOBase
 {
     MapMode mode = MapMode::Infinite;
-    Vector3 center{0.0f, 0.0f, 0.0f};
-    Vector3 size{0.0f, 0.0f, 0.0f}; ///< Full extents.
-    Vector2 screen{1.0f, 1.0f};     ///< Margins off the view's width and height in `Screen` mode.
-    float delay = 1.0f;             ///< Seconds.
+    Engine::Vector3 center{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 size{0.0f, 0.0f, 0.0f}; ///< Full extents.
+    Engine::Vector2 screen{1.0f, 1.0f};     ///< Margins off the view's width and height in `Screen` mode.
+    float delay = 1.0f;                     ///< Seconds.
 
     ORVANE_TYPE(MapSOData, DataSOBase, mode, center, size, screen, delay)
 };

@@ -31,7 +31,7 @@ struct NpcChatSOConfig : DataSOConfigBase<NpcChatSOData>
 /// A portal to another scene.
 struct PortalSceneSOData : DataSOBase
 {
-    Vector3 position{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 position{0.0f, 0.0f, 0.0f};
     int angleY = 0;
     std::string prefabName;
     int sceneid = 0;

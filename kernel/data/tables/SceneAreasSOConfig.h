@@ -9,8 +9,8 @@ namespace Orvane::inline Data
 /// A box of a large scene that is streamed in as a whole.
 struct SceneAreasSOData : DataSOBase
 {
-    Vector3 center{0.0f, 0.0f, 0.0f};
-    Vector3 size{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 center{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 size{1.0f, 1.0f, 1.0f};
     std::string prefab;
     std::vector<int> adjacentIDs; ///< The areas that are kept loaded with it.
 

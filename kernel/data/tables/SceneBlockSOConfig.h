@@ -13,18 +13,18 @@ struct SceneBlockSOData : DataSOBase
     bool compound = false; ///< The three lists give the colliders, index by index.
     std::string prefab;
     float positionY = 0.0f;
-    Vector3 totalSize{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 totalSize{1.0f, 1.0f, 1.0f};
     std::string blockIcon;
     std::string blockName;
     std::string blockDescription;
     CollisionMode colliderMode = CollisionMode::None;
-    Vector3 center{0.0f, 0.0f, 0.0f};
-    Vector3 eulerAngles{0.0f, 0.0f, 0.0f};
-    Vector3 boxSize{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 center{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 eulerAngles{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 boxSize{1.0f, 1.0f, 1.0f};
     float sphereRadius = 1.0f;
-    std::vector<Vector3> colliderCenters;
-    std::vector<Vector3> colliderSizes;
-    std::vector<Vector3> colliderEulers;
+    std::vector<Engine::Vector3> colliderCenters;
+    std::vector<Engine::Vector3> colliderSizes;
+    std::vector<Engine::Vector3> colliderEulers;
 
     /// Whether the block has a solid shape, or a complete list of them.
     bool ExistCollider() const;

@@ -12,7 +12,7 @@ struct SceneLogoSOData : DataSOBase
     std::uint32_t logoTime = 1;
     int targetFirst = 3;
     int targetGeneral = 2;
-    OrderedMap<int, int> musics; ///< Music ids with their weights.
+    Engine::OrderedMap<int, int> musics; ///< Music ids with their weights.
 
     /// Drawn by weight; -1 without any.
     int GetMusic() const;

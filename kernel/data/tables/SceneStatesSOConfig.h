@@ -25,9 +25,9 @@ struct SceneStatesSOData : DataSOBase
     float asymBegin = 20.0f;
     float asymEnd = 10.0f;
     SceneMusicMode musicMode = SceneMusicMode::State;
-    OrderedMap<int, int> musics; ///< Music ids with their weights.
+    Engine::OrderedMap<int, int> musics; ///< Music ids with their weights.
     std::vector<int> preloadDrawIDs;
-    OrderedMap<std::string, int> loadUIs; ///< Template names with their panel ids.
+    Engine::OrderedMap<std::string, int> loadUIs; ///< Template names with their panel ids.
 
     /// Drawn from its own musics or, in mode `Data`, from those of `sceneID`; -1 without any.
     int GetMusic(int sceneID) const;

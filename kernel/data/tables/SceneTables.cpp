@@ -15,7 +15,7 @@ namespace
 
 constexpr int mc_NoMusic = -1;
 
-int DrawMusic(const OrderedMap<int, int>& musics)
+int DrawMusic(const Engine::OrderedMap<int, int>& musics)
 {
     return musics.empty() ? mc_NoMusic : RandomUtils::GetProbabilityInt(musics);
 }

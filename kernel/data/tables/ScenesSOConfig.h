@@ -13,8 +13,8 @@ struct ScenesSOData : DataSOBase
     std::string assetIcon;
     std::string assetScene;
     std::string prefabModeAddressKey;
-    OrderedMap<int, int> nodes;  ///< The default nodes, each with its renovation id.
-    OrderedMap<int, int> musics; ///< Music ids with their weights.
+    Engine::OrderedMap<int, int> nodes;  ///< The default nodes, each with its renovation id.
+    Engine::OrderedMap<int, int> musics; ///< Music ids with their weights.
 
     /// Drawn by weight; -1 without any.
     int GetMusic() const;

@@ -18,9 +18,9 @@ struct UIGlobalSOData : DataSOBase
     float healthBarScale = 1.0f;
     int supplementCache = 5;
     float slideInterval = 0.5f; ///< A drag this quick always turns the page.
-    Vector2 slideRangeSpace{1.0f, 1.0f};
-    Vector2 slideRangeScale{0.3f, 0.3f};  ///< The share of a page that a slower drag must cover.
-    Vector2 slideEndMoveTime{0.5f, 0.5f}; ///< In seconds, for each axis.
+    Engine::Vector2 slideRangeSpace{1.0f, 1.0f};
+    Engine::Vector2 slideRangeScale{0.3f, 0.3f};  ///< The share of a page that a slower drag must cover.
+    Engine::Vector2 slideEndMoveTime{0.5f, 0.5f}; ///< In seconds, for each axis.
     std::vector<CharacterPartType> uiCharacterParts;
 
     std::string_view JsonFilename() const override { return "UIGlobal"; }

@@ -2,7 +2,6 @@
 
 #include "engine/base/Enum.h"
 #include "engine/base/OrderedMap.h"
-#include "kernel/Kernel.h"
 
 #include <vector>
 
@@ -38,7 +37,7 @@ struct BehaviorParseNode
 {
     BehaviorTagType Tag = BehaviorTagType::Root;
     std::optional<std::string> ActionData; ///< Only for the three kinds of action and for `Wait`.
-    OrderedMap<std::string, std::string> Parameters;
+    Engine::OrderedMap<std::string, std::string> Parameters;
     std::vector<BehaviorParseNode> Children;
 
     bool IsEmptyOfParameters() const { return Parameters.empty(); }

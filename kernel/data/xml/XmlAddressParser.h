@@ -35,7 +35,7 @@ public:
     template <class T>
     static void LoadXml(std::string_view content, T& obj)
     {
-        FillObject(content, TypedPointer::To(obj));
+        FillObject(content, Engine::TypedPointer::To(obj));
     }
 
     /// Nothing when the text is missing or empty.
@@ -59,7 +59,7 @@ public:
         if (content.empty())
             return;
         list.clear();
-        FillList(content, [&] { return TypedPointer::To(list.emplace_back()); });
+        FillList(content, [&] { return Engine::TypedPointer::To(list.emplace_back()); });
     }
 
     template <class T>
@@ -78,7 +78,7 @@ public:
     template <class T>
     static bool SaveXml(std::string_view filename, const T& obj, std::string_view rootName)
     {
-        return FileUtils::SaveText(filename, ToElement(TypedPointer::To(obj), rootName).ToString());
+        return FileUtils::SaveText(filename, ToElement(Engine::TypedPointer::To(obj), rootName).ToString());
     }
 
     /// The same with a row `attrName` for each item. An empty list is not written.
@@ -88,7 +88,7 @@ public:
     {
         XmlElement root = XmlElement::Create(rootName);
         for (const T& item : list)
-            root.children.push_back(ToElement(TypedPointer::To(item), attrName));
+            root.children.push_back(ToElement(Engine::TypedPointer::To(item), attrName));
         return !list.empty() && FileUtils::SaveText(filename, root.ToString());
     }
 
@@ -98,7 +98,7 @@ private:
     {
         map.clear();
         XmlRowReader{.table = xml, .repeatsAreErrors = true}.Read(map, [](const XmlElement& key) {
-            return XmlValues::Read(key.RequiredText(), TypeOf<Key>()).template To<Key>();
+            return XmlValues::Read(key.RequiredText(), Engine::TypeOf<Key>()).template To<Key>();
         });
     }
 
@@ -113,9 +113,9 @@ private:
 
     static bool ReadTable(std::string_view content, std::string_view complaint, std::string_view name,
                           const std::function<void(const XmlElement&)>& fill);
-    static void FillObject(std::string_view content, TypedPointer object);
-    static void FillList(std::string_view content, const std::function<TypedPointer()>& append);
-    static XmlElement ToElement(TypedPointer object, std::string_view tag);
+    static void FillObject(std::string_view content, Engine::TypedPointer object);
+    static void FillList(std::string_view content, const std::function<Engine::TypedPointer()>& append);
+    static XmlElement ToElement(Engine::TypedPointer object, std::string_view tag);
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/OrderedMap.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 #include <stdexcept>
@@ -23,7 +22,7 @@ struct XmlElement
 {
     std::string tag;
     std::optional<std::string> text; ///< Decoded and untrimmed; white space between children does not count.
-    OrderedMap<std::string, std::string> attributes;
+    Engine::OrderedMap<std::string, std::string> attributes;
     std::vector<XmlElement> children;
 
     /// The root of a document. Throws `XmlError` for one that is malformed, is nested too deeply, declares a

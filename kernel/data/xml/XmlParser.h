@@ -15,7 +15,7 @@ namespace Orvane
 class XmlParser
 {
 public:
-    using BehaviorMap = OrderedMap<int, BehaviorParseNode>;
+    using BehaviorMap = Engine::OrderedMap<int, BehaviorParseNode>;
 
     static std::optional<XmlElement> LoadXmlBySecurity(std::string_view xml);
 
@@ -40,18 +40,18 @@ public:
     /// Adds a `T` for each row of a plain file whose key is not in the map yet. The declared fields take the
     /// columns of their names, and one named "key" takes the row's key.
     template <class T>
-    static bool LoadFileMap(std::string_view filename, OrderedMap<std::string, T>& map)
+    static bool LoadFileMap(std::string_view filename, Engine::OrderedMap<std::string, T>& map)
     {
         return LoadRecords(filename, [&](const std::string& key) {
             const auto [entry, isNew] = map.try_emplace(key);
-            return isNew ? TypedPointer::To(entry->second) : TypedPointer();
+            return isNew ? Engine::TypedPointer::To(entry->second) : Engine::TypedPointer();
         });
     }
 
 private:
     /// `add` gives the new record for a key, or null when the key is taken.
     static bool LoadRecords(std::string_view filename,
-                            const std::function<TypedPointer(const std::string&)>& add);
+                            const std::function<Engine::TypedPointer(const std::string&)>& add);
 };
 
 } // namespace Orvane

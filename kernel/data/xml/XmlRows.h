@@ -7,10 +7,10 @@ namespace Orvane
 {
 
 /// The trimmed texts of one row, by column name.
-using XmlColumns = OrderedMap<std::string, std::string>;
+using XmlColumns = Engine::OrderedMap<std::string, std::string>;
 
 template <class Key>
-using XmlRows = OrderedMap<Key, XmlColumns>;
+using XmlRows = Engine::OrderedMap<Key, XmlColumns>;
 
 /// Reads a table: every child of the root is a row, whose first child holds its key and whose others are its
 /// columns. Of repeated keys and columns the first stays, and the repeat is logged.
@@ -34,7 +34,7 @@ struct XmlRowReader
             if (!key)
                 continue;
             if (rows.contains(*key))
-                ReportRepeatedKey(ToText(*key));
+                ReportRepeatedKey(Engine::ToText(*key));
             else
                 rows[*key] = ReadColumns(row);
         }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -11,10 +10,10 @@ class XmlValues
 {
 public:
     /// Throws when the text does not convert. An absent text is logged and gives the type's default.
-    static Value Read(const std::optional<std::string>& text, const Type& type);
+    static Engine::Value Read(const std::optional<std::string>& text, const Engine::Type& type);
 
     /// Enumerations are numbers, items and entries stand between ";", and what is absent has no text.
-    static std::string Write(TypedPointer value);
+    static std::string Write(Engine::TypedPointer value);
 };
 
 } // namespace Orvane

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/base/Text.h"
-#include "kernel/Kernel.h"
 #include "kernel/core/runtime/Singleton.h"
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 // What the three registries of behaviours by id have in common. Each has one factory for every list of
 // types, exactly as spelt, and none takes a lock or catches an exception.
@@ -75,7 +75,7 @@ void RunBehavior(std::string_view manager, std::string_view verb, Operation oper
     if (const auto behavior = Factory::Instance().GetBehavior(id))
         (*behavior.*operation)(std::forward<Args>(args)...);
     else
-        ReportUnregisteredBehavior(manager, sizeof...(Args), verb, ToText(id));
+        ReportUnregisteredBehavior(manager, sizeof...(Args), verb, Engine::ToText(id));
 }
 
 } // namespace Orvane

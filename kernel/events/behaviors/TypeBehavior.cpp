@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void TypeBehaviorTable::Add(const Type* key, std::shared_ptr<TypeBehaviorBase> behavior)
 {
     if (!key || !behavior)

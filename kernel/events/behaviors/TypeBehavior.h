@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Type.h"
-#include "kernel/Kernel.h"
 #include "kernel/core/runtime/Singleton.h"
 
 #include <unordered_map>
@@ -34,17 +33,17 @@ class TypeBehaviorTable
 {
 public:
     /// Does nothing for a null or unknown key.
-    void Unregister(const Type* key);
+    void Unregister(const Engine::Type* key);
 
     void Clear();
 
 protected:
-    void Add(const Type* key, std::shared_ptr<TypeBehaviorBase> behavior);
-    std::shared_ptr<TypeBehaviorBase> Find(const Type& key) const;
-    static void ReportInvalid(std::string_view verb, const Type& key);
+    void Add(const Engine::Type* key, std::shared_ptr<TypeBehaviorBase> behavior);
+    std::shared_ptr<TypeBehaviorBase> Find(const Engine::Type& key) const;
+    static void ReportInvalid(std::string_view verb, const Engine::Type& key);
 
 private:
-    std::unordered_map<const Type*, std::shared_ptr<TypeBehaviorBase>> m_Behaviors;
+    std::unordered_map<const Engine::Type*, std::shared_ptr<TypeBehaviorBase>> m_Behaviors;
 };
 
 /// Holds at most one behaviour for each type. It takes no lock and catches no exception.
@@ -53,12 +52,12 @@ class TypeBehaviorFactory : public Singleton<TypeBehaviorFactory<B>>, public Typ
 {
 public:
     /// A key that is taken logs an error and keeps its behaviour. A null key or behaviour is ignored.
-    void Register(const Type* key, std::shared_ptr<B> behavior) { Add(key, std::move(behavior)); }
+    void Register(const Engine::Type* key, std::shared_ptr<B> behavior) { Add(key, std::move(behavior)); }
 
     template <std::derived_from<B> T>
     void Register(std::shared_ptr<B> behavior)
     {
-        Add(&TypeOf<T>(), std::move(behavior));
+        Add(&Engine::TypeOf<T>(), std::move(behavior));
     }
 
     using TypeBehaviorTable::Unregister;
@@ -66,16 +65,16 @@ public:
     template <class T>
     void Unregister()
     {
-        Unregister(&TypeOf<T>());
+        Unregister(&Engine::TypeOf<T>());
     }
 
     /// Logs an error and gives null unless a `T` is stored under `T`.
     template <class T>
     std::shared_ptr<T> Get() const
     {
-        auto behavior = std::dynamic_pointer_cast<T>(Find(TypeOf<T>()));
+        auto behavior = std::dynamic_pointer_cast<T>(Find(Engine::TypeOf<T>()));
         if (!behavior)
-            ReportInvalid("get", TypeOf<T>());
+            ReportInvalid("get", Engine::TypeOf<T>());
         return behavior;
     }
 
@@ -83,9 +82,9 @@ public:
     template <class T>
     bool TryGet(std::shared_ptr<T>& behavior) const
     {
-        const std::shared_ptr<TypeBehaviorBase> stored = Find(TypeOf<T>());
+        const std::shared_ptr<TypeBehaviorBase> stored = Find(Engine::TypeOf<T>());
         if (!stored)
-            ReportInvalid("try get", TypeOf<T>());
+            ReportInvalid("try get", Engine::TypeOf<T>());
         behavior = std::dynamic_pointer_cast<T>(stored);
         return behavior != nullptr;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -24,7 +23,7 @@ struct MessageBody
     std::uint32_t sendID = 0;
     std::uint32_t receiveID = 0;
     MessageID msg = MessageID::Unkown;
-    Value extra;
+    Engine::Value extra;
 
     /// Has no effect: the system defines no receivers.
     void HandleMessage() const {}

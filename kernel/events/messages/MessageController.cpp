@@ -9,6 +9,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::uint32_t MessageController::AddMessage(std::uint32_t start, std::shared_ptr<MessageBody> body)
 {
     const std::lock_guard guard(m_QueueLocker);

@@ -19,7 +19,7 @@ public:
 
     /// Queues a new message, or with no delay only logs it.
     void DispatchMessage(std::uint32_t delay, std::uint32_t sendID, std::uint32_t receiveID, MessageID msg,
-                         Value extra);
+                         Engine::Value extra);
 
     /// Advances the clock by the whole milliseconds of this frame and releases what is due, earliest first.
     void Tick();

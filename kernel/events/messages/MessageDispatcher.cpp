@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::uint32_t MessageDispatcher::AddMessage(std::uint32_t start, std::shared_ptr<MessageBody> body)
 {
     return Immortal<MessageController>().AddMessage(start, std::move(body));

@@ -14,7 +14,7 @@ public:
     static std::uint32_t AddMessage(std::uint32_t start, std::shared_ptr<MessageBody> body);
     static void RemoveMessage(std::uint32_t id);
     static void DispatchMessage(std::uint32_t delay, std::uint32_t sendID, std::uint32_t receiveID,
-                                MessageID msg, Value extra);
+                                MessageID msg, Engine::Value extra);
     static void Tick();
     static void Reset();
     static void Clear();

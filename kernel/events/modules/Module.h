@@ -59,7 +59,7 @@ public:
 class RegisterModuleGroupAttribute : public Inspector::ModuleAttribute
 {
 public:
-    explicit RegisterModuleGroupAttribute(const Type* moduleType) : ModuleAttribute(moduleType, 0) {}
+    explicit RegisterModuleGroupAttribute(const Engine::Type* moduleType) : ModuleAttribute(moduleType, 0) {}
 };
 
 } // namespace Orvane

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ModuleGroupManager::Initialize()
 {
     ModuleUtils::FillModuleGroups(m_Groups);

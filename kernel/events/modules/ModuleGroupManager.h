@@ -8,7 +8,7 @@ namespace Orvane
 
 /// The module that creates every declared group and module, drives those modules, and then the current group.
 /// "ModuleEvent.ChangeGroup", raised with `&TypeOf<Group>()`, changes the group like `ChangeGroup`.
-class ModuleGroupManager : public ModuleBase, public Mortal
+class ModuleGroupManager : public ModuleBase, public Engine::Mortal
 {
 public:
     int Priority() const override { return mc_Priority; }
@@ -24,7 +24,7 @@ public:
     template <class T>
     void ChangeGroup()
     {
-        ChangeGroup(&TypeOf<T>());
+        ChangeGroup(&Engine::TypeOf<T>());
     }
 
     std::shared_ptr<ModuleGroupBase> GetCurrentGroup() const { return m_CurrentGroup; }
@@ -34,8 +34,8 @@ public:
 private:
     static constexpr int mc_Priority = 10;
 
-    void ChangeGroup(const Type* groupType);
-    void OnChangeGroup(const Type* groupType) { ChangeGroup(groupType); }
+    void ChangeGroup(const Engine::Type* groupType);
+    void OnChangeGroup(const Engine::Type* groupType) { ChangeGroup(groupType); }
 
     std::shared_ptr<ModuleGroupBase> m_CurrentGroup;
     std::vector<std::shared_ptr<ModuleGroupBase>> m_Groups;

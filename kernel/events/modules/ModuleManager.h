@@ -16,7 +16,7 @@ public:
     template <std::derived_from<ModuleBase> T>
     static std::shared_ptr<T> Get()
     {
-        return std::static_pointer_cast<T>(Get(TypeOf<T>()));
+        return std::static_pointer_cast<T>(Get(Engine::TypeOf<T>()));
     }
 
     template <std::derived_from<ModuleBase> T>
@@ -34,7 +34,7 @@ public:
     static void Exit();
 
 private:
-    static std::shared_ptr<ModuleBase> Get(const Type& type);
+    static std::shared_ptr<ModuleBase> Get(const Engine::Type& type);
 };
 
 } // namespace Orvane

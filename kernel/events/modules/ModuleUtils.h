@@ -31,7 +31,7 @@ public:
     template <class T, class Base>
     static std::shared_ptr<T> GetModule(const std::vector<std::shared_ptr<Base>>& modules)
     {
-        return std::static_pointer_cast<T>(FindExact(modules, TypeOf<T>()));
+        return std::static_pointer_cast<T>(FindExact(modules, Engine::TypeOf<T>()));
     }
 
     template <class T, class Base>
@@ -43,10 +43,10 @@ public:
 
     template <class Base>
     static std::shared_ptr<Base> FindExact(const std::vector<std::shared_ptr<Base>>& objects,
-                                           const Type& type)
+                                           const Engine::Type& type)
     {
         const auto found = std::ranges::find_if(objects, [&](const auto& object) {
-            return object && TypeRegistry::Find(typeid(*object)) == &type;
+            return object && Engine::TypeRegistry::Find(typeid(*object)) == &type;
         });
         return found != objects.end() ? *found : nullptr;
     }

@@ -13,6 +13,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Handle.h"
-#include "kernel/Kernel.h"
 
 #include "engine/base/OrderedMap.h"
 
@@ -23,7 +22,7 @@ public:
     class Element
     {
     public:
-        using Loaded = std::function<void(int audioID, Ref<AudioClip> clip)>;
+        using Loaded = std::function<void(int audioID, Engine::Ref<Engine::AudioClip> clip)>;
 
         explicit Element(int id);
 
@@ -38,7 +37,7 @@ public:
         int ID() const { return m_ID; }
         const std::string& Name() const { return m_Name; }
         bool IsLoading() const { return m_Loading; }
-        Ref<AudioClip> Clip() const { return m_Clip; }
+        Engine::Ref<Engine::AudioClip> Clip() const { return m_Clip; }
 
     private:
         friend class AudioManager;
@@ -46,8 +45,8 @@ public:
         bool m_Loading = false;
         int m_ID = -1;
         std::string m_Name;
-        AssetHandle<AudioClip> m_Handle;
-        Ref<AudioClip> m_Clip;
+        Engine::AssetHandle<Engine::AudioClip> m_Handle;
+        Engine::Ref<Engine::AudioClip> m_Clip;
         std::weak_ptr<Element> m_Self;
     };
 
@@ -60,7 +59,7 @@ public:
 
     static void MusicPlay(int audioID);
     /// A weighted random id of the map.
-    static void MusicPlay(const OrderedMap<int, int>& weight);
+    static void MusicPlay(const Engine::OrderedMap<int, int>& weight);
     static void MusicStop();
     static void MusicPause();
     static void MusicResume();
@@ -83,12 +82,12 @@ public:
     static float SoundVolume();
     static void SetSoundVolume(float volume);
 
-    static Ref<AudioSource> MusicSource();
-    static Ref<AudioSource> SoundSource();
-    static Ref<AudioSource> AvatarSource();
+    static Engine::Ref<Engine::AudioSource> MusicSource();
+    static Engine::Ref<Engine::AudioSource> SoundSource();
+    static Engine::Ref<Engine::AudioSource> AvatarSource();
 
-    static void RegisterSoundAS(Ref<AudioSource> soundAS);
-    static void UnregisterSoundAS(Ref<AudioSource> soundAS);
+    static void RegisterSoundAS(Engine::Ref<Engine::AudioSource> soundAS);
+    static void UnregisterSoundAS(Engine::Ref<Engine::AudioSource> soundAS);
     /// Ignored unless above 0.
     static void RegisterSoundLimit(int limit);
 
@@ -97,10 +96,10 @@ public:
 
 private:
     static std::shared_ptr<Element> GetElement(int id);
-    static void PlayMusic(int audioID, Ref<AudioClip> clip);
-    static void PlaySound(int audioID, Ref<AudioClip> clip);
+    static void PlayMusic(int audioID, Engine::Ref<Engine::AudioClip> clip);
+    static void PlaySound(int audioID, Engine::Ref<Engine::AudioClip> clip);
     static bool CheckSound(int audioID);
-    static bool FindSoundAS(Ref<AudioSource>& soundAS);
+    static bool FindSoundAS(Engine::Ref<Engine::AudioSource>& soundAS);
     static void SoundAccumulation(int audioID);
     static void SoundDecrease(int audioID, std::uint64_t clearing);
     static void AddSoundBuffer(const std::shared_ptr<Element>& element);
@@ -108,12 +107,12 @@ private:
     static void AddUnloadBuffer(const std::shared_ptr<Element>& element);
     static void TakeFromUnloadBuffer(const std::shared_ptr<Element>& element);
     static void UnloadCurrentMusic();
-    static void SetVolume(const Ref<AudioSource>& source, float volume);
+    static void SetVolume(const Engine::Ref<Engine::AudioSource>& source, float volume);
     static void Listen(bool on);
 };
 
 /// Gives the audio manager extra sound sources when it starts: children "SoundAS0", "SoundAS1" and so on.
-class SoundAudioSourceRegister final : public Component
+class SoundAudioSourceRegister final : public Engine::Component
 {
 public:
     int m_SameLimit = 5;
@@ -122,11 +121,11 @@ public:
 private:
     void OnStart() override;
 
-    ORVANE_TYPE(SoundAudioSourceRegister, Component, m_SameLimit, m_Number)
+    ORVANE_TYPE(SoundAudioSourceRegister, Engine::Component, m_SameLimit, m_Number)
 };
 
 /// Mutes the audio of a pooled effect copy unless it was signed with tag 0 and without the clone flag.
-class EffectAudioController final : public Component
+class EffectAudioController final : public Engine::Component
 {
 public:
     void Signature(int tag, bool clone);
@@ -140,9 +139,9 @@ public:
 private:
     void OnCreate() override;
 
-    Ref<AudioSource> m_Src;
+    Engine::Ref<Engine::AudioSource> m_Src;
 
-    ORVANE_TYPE(EffectAudioController, Component, m_Clone, m_Tag)
+    ORVANE_TYPE(EffectAudioController, Engine::Component, m_Clone, m_Tag)
 };
 
 /// Mutes the audio sources at and below an object, switched-off ones included.
@@ -152,11 +151,11 @@ public:
     AudioUtils() = delete;
 
     /// With `single`, only the first source.
-    static void MuteOn(Ref<Transform> transform, bool single);
-    static void MuteOff(Ref<Transform> transform, bool single);
+    static void MuteOn(Engine::Ref<Engine::Transform> transform, bool single);
+    static void MuteOff(Engine::Ref<Engine::Transform> transform, bool single);
 
 private:
-    static void SetMuted(Ref<Transform> transform, bool single, bool muted);
+    static void SetMuted(Engine::Ref<Engine::Transform> transform, bool single, bool muted);
 };
 
 } // namespace Orvane

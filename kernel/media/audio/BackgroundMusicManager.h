@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/AssetReference.h"
 #include "engine/content/Handle.h"
-#include "kernel/Kernel.h"
 
 #include <map>
 
@@ -16,7 +15,7 @@ namespace Orvane
 
 /// Plays the background tracks of its list on its own source, with a stack of priority tracks and a fallback
 /// to the scene's track. It holds at most one loaded clip. The one created last is the instance.
-class BackgroundMusicManager final : public Component
+class BackgroundMusicManager final : public Engine::Component
 {
 public:
     struct MusicElement
@@ -24,14 +23,14 @@ public:
         bool loop = false;
         int id = 0;
         std::string name;
-        AssetReference audio;
+        Engine::AssetReference audio;
 
         ORVANE_TYPE(MusicElement, void, loop, id, name, audio)
     };
 
-    static Ref<BackgroundMusicManager> Instance();
+    static Engine::Ref<BackgroundMusicManager> Instance();
     static void ClearPriority();
-    static Ref<AudioSource> GetAudioSource();
+    static Engine::Ref<Engine::AudioSource> GetAudioSource();
 
     /// Nothing for the current track, even after it has ended.
     void PlayMusic(int id);
@@ -44,7 +43,7 @@ public:
 
     std::vector<MusicElement> elements;
     int m_SceneID = 0;
-    Ref<AudioSource> m_Source;
+    Engine::Ref<Engine::AudioSource> m_Source;
 
 private:
     void OnCreate() override;
@@ -54,46 +53,46 @@ private:
     void StopMusic();
 
     int m_CurrentID = 0;
-    AnyHandle m_MusicHandle;
+    Engine::AnyHandle m_MusicHandle;
     std::vector<int> m_Priority;
     std::map<int, MusicElement> m_Elements;
     /// Counts the tracks started, so that a clip that arrives for an earlier one is let go.
     std::uint64_t m_Started = 0;
 
-    ORVANE_TYPE(BackgroundMusicManager, Component, elements, m_SceneID, m_Source)
+    ORVANE_TYPE(BackgroundMusicManager, Engine::Component, elements, m_SceneID, m_Source)
 };
 
 /// Plays the one-shot sounds of its list on its own source. The one created last is the instance.
-class SimpleSoundManager final : public Component
+class SimpleSoundManager final : public Engine::Component
 {
 public:
     struct SoundElement
     {
         int id = 0;
         std::string name;
-        Ref<AudioClip> audio;
+        Engine::Ref<Engine::AudioClip> audio;
 
         ORVANE_TYPE(SoundElement, void, id, name, audio)
     };
 
-    static Ref<SimpleSoundManager> Instance();
-    static Ref<AudioSource> GetAudioSource();
+    static Engine::Ref<SimpleSoundManager> Instance();
+    static Engine::Ref<Engine::AudioSource> GetAudioSource();
 
     void PlaySound(int id);
 
     std::vector<SoundElement> elements;
-    Ref<AudioSource> m_Source;
+    Engine::Ref<Engine::AudioSource> m_Source;
 
 private:
     void OnCreate() override;
 
     std::map<int, SoundElement> m_Elements;
 
-    ORVANE_TYPE(SimpleSoundManager, Component, elements, m_Source)
+    ORVANE_TYPE(SimpleSoundManager, Engine::Component, elements, m_Source)
 };
 
 /// Starts a music of the audio manager when its scene starts.
-class BackgroundMusicTrigger final : public Component
+class BackgroundMusicTrigger final : public Engine::Component
 {
 public:
     int m_MusicID = -1;
@@ -101,7 +100,7 @@ public:
 private:
     void OnStart() override;
 
-    ORVANE_TYPE(BackgroundMusicTrigger, Component, m_MusicID)
+    ORVANE_TYPE(BackgroundMusicTrigger, Engine::Component, m_MusicID)
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -27,8 +26,8 @@ public:
 
     static bool ExistCache(int id);
     /// A new copy of the template, or null.
-    static Ref<SceneObject> GetCache(int id);
-    static Ref<SceneObject> GetOriginCache(int id);
+    static Engine::Ref<Engine::SceneObject> GetCache(int id);
+    static Engine::Ref<Engine::SceneObject> GetOriginCache(int id);
     static void RemoveCache(int id);
     static void Clear();
 
@@ -39,7 +38,7 @@ public:
     static bool LoadFile(std::string_view name);
 
 private:
-    static Ref<SceneObject> GetGameObjectImpl(int id);
+    static Engine::Ref<Engine::SceneObject> GetGameObjectImpl(int id);
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/base/Action.h"
 #include "engine/render/Sprite.h"
-#include "kernel/Kernel.h"
 
 #include <map>
 
@@ -14,12 +13,12 @@ namespace Orvane
 /// brings nothing, or brings no picture caches nothing and calls the request's `failure`; the actions that
 /// wait on the address stay waiting for a later success. Main thread only.
 template <class T>
-requires std::same_as<T, Texture> || std::same_as<T, Sprite>
+requires std::same_as<T, Engine::Texture> || std::same_as<T, Engine::Sprite>
 class UrlImageCache
 {
 public:
-    using Finished = Action<Ref<T>>;
-    using Failure = Action<std::string>;
+    using Finished = Engine::Action<Engine::Ref<T>>;
+    using Failure = Engine::Action<std::string>;
 
     /// The actions that wait on one address, in request order.
     class CallbackElement
@@ -27,7 +26,7 @@ public:
     public:
         void AddCallback(Finished callback);
         /// Calls every action with a present image, then forgets them.
-        void ForEach(const Ref<T>& image);
+        void ForEach(const Engine::Ref<T>& image);
         std::size_t Count() const { return m_Callback.size(); }
 
     private:
@@ -46,19 +45,19 @@ public:
     /// Drops the waiting actions uncalled, then releases every image.
     static void Exit();
 
-    static Ref<T> Find(const std::string& url);
+    static Engine::Ref<T> Find(const std::string& url);
     static std::size_t WaitingCount(const std::string& url);
 
 private:
     static CallbackElement& GetElement(const std::string& url);
-    static void FindElement(const std::string& url, const Ref<T>& image);
+    static void FindElement(const std::string& url, const Engine::Ref<T>& image);
     static void Download(const std::string& url, bool cached, Failure failure);
     static void Arrive(const std::string& url, bool cached, const std::string& body, const Failure& failure);
-    static Ref<T> Decode(const std::string& body);
-    static void DestroyImage(const Ref<T>& image);
+    static Engine::Ref<T> Decode(const std::string& body);
+    static void DestroyImage(const Engine::Ref<T>& image);
 };
 
-extern template class UrlImageCache<Texture>;
-extern template class UrlImageCache<Sprite>;
+extern template class UrlImageCache<Engine::Texture>;
+extern template class UrlImageCache<Engine::Sprite>;
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
-#include "kernel/Kernel.h"
 
 #include <optional>
 
@@ -13,7 +12,7 @@ namespace Orvane
 /// half, a random exit beyond an edge, the world rectangle that the screen covers at a depth, and the screen
 /// centre in the world. One locator at a time; the screen size is read when it is created. Every operation
 /// has a defined answer while there is no locator or it has no camera, mostly the position it was given.
-class CameraCenterLocator final : public Component
+class CameraCenterLocator final : public Engine::Component
 {
 public:
     enum class SymmetryMode
@@ -47,55 +46,57 @@ public:
     /// The margin beyond the screen's edge, in pixels.
     float m_Outside = 10.0f;
     /// The main camera when none is set.
-    Ref<Camera> m_Camera;
+    Engine::Ref<Engine::Camera> m_Camera;
 
-    static Ref<CameraCenterLocator> Instance();
+    static Engine::Ref<CameraCenterLocator> Instance();
 
-    static Vector3 LocatorForward();
-    static Vector3 LocatorPosition();
-    static Vector3 LocatorPosition(float zOffset);
+    static Engine::Vector3 LocatorForward();
+    static Engine::Vector3 LocatorPosition();
+    static Engine::Vector3 LocatorPosition(float zOffset);
     /// Empty for a count below 1; a radius of 0 or less counts as 1.
-    static std::optional<std::vector<Vector3>> LocateRandomPositions(int count, float radius = 1.0f);
+    static std::optional<std::vector<Engine::Vector3>> LocateRandomPositions(int count, float radius = 1.0f);
     /// The mirror of the point in the other half of the screen, at the same depth.
-    static Vector3 LocateSymmetry(const Vector3& position, SymmetryMode mode = SymmetryMode::Horizontal);
+    static Engine::Vector3 LocateSymmetry(const Engine::Vector3& position,
+                                          SymmetryMode mode = SymmetryMode::Horizontal);
     /// The point pushed just off the screen, away from the centre or in the mode's direction. A point behind
     /// the camera plane or already off the screen is returned as it is.
-    static Vector3 LocatePosition(const Vector3& position,
-                                  OutsideLocateMode mode = OutsideLocateMode::ReverseCenter);
-    static Vector3 LocatePosition(const Vector3& position, float outside,
-                                  OutsideLocateMode mode = OutsideLocateMode::ReverseCenter);
+    static Engine::Vector3 LocatePosition(const Engine::Vector3& position,
+                                          OutsideLocateMode mode = OutsideLocateMode::ReverseCenter);
+    static Engine::Vector3 LocatePosition(const Engine::Vector3& position, float outside,
+                                          OutsideLocateMode mode = OutsideLocateMode::ReverseCenter);
     /// A random exit point beyond that edge, kept `distance` pixels away from the start along it.
-    static Vector3 RandomOffscreen(const Vector3& position, float offset,
-                                   OffscreenDirection direction = OffscreenDirection::Up,
-                                   float distance = 0.0f);
+    static Engine::Vector3 RandomOffscreen(const Engine::Vector3& position, float offset,
+                                           OffscreenDirection direction = OffscreenDirection::Up,
+                                           float distance = 0.0f);
     /// The world y (up and down) or x (left and right) of the exit beyond that edge.
-    static float LocateOffscreen(const Vector3& position, float offset,
+    static float LocateOffscreen(const Engine::Vector3& position, float offset,
                                  OffscreenDirection direction = OffscreenDirection::Up);
     /// (minimum x, maximum x, minimum y, maximum y) of the screen at the point's depth, inset by the shares.
-    static Vector4 LocateBoundary(const Vector3& position, float wPercent = 0.0f, float hPercent = 0.0f);
-    static Vector4 LocateBoundary(float z, float wPercent = 0.0f, float hPercent = 0.0f);
-    static Vector3 LocateCenter(float z = DEFAULT_CENTER_Z);
-    static float ConvertZ(const Vector3& worldPos);
-    static Vector3 ConvertWorld(const Vector3& screenPos, float z);
+    static Engine::Vector4 LocateBoundary(const Engine::Vector3& position, float wPercent = 0.0f,
+                                          float hPercent = 0.0f);
+    static Engine::Vector4 LocateBoundary(float z, float wPercent = 0.0f, float hPercent = 0.0f);
+    static Engine::Vector3 LocateCenter(float z = DEFAULT_CENTER_Z);
+    static float ConvertZ(const Engine::Vector3& worldPos);
+    static Engine::Vector3 ConvertWorld(const Engine::Vector3& screenPos, float z);
     /// True without a camera, or when the point's viewport x or y lies outside 0 to 1.
-    static bool WithoutViewport(const Vector3& position);
-    static Vector3 RandomPoint();
-    static Vector3 CheckSlant(float distance, OffscreenDirection direction, const Vector3& srcPoint,
-                              Vector3 destPoint);
+    static bool WithoutViewport(const Engine::Vector3& position);
+    static Engine::Vector3 RandomPoint();
+    static Engine::Vector3 CheckSlant(float distance, OffscreenDirection direction,
+                                      const Engine::Vector3& srcPoint, Engine::Vector3 destPoint);
 
     static float HalfWidth();
     static float HalfHeight();
     static float Distance();
-    static Vector3 Center();
+    static Engine::Vector3 Center();
 
 private:
     void OnCreate() override;
 
     /// The locator's camera, when there are both.
-    static Ref<Camera> LocatorCamera();
-    static bool Guard(const Vector3& position);
+    static Engine::Ref<Engine::Camera> LocatorCamera();
+    static bool Guard(const Engine::Vector3& position);
 
-    ORVANE_TYPE(CameraCenterLocator, Component, m_Outside, m_Camera)
+    ORVANE_TYPE(CameraCenterLocator, Engine::Component, m_Outside, m_Camera)
 };
 ORVANE_ENUM(CameraCenterLocator::SymmetryMode, Horizontal, Vertical)
 ORVANE_ENUM(CameraCenterLocator::OffscreenDirection, Up, Down, Left, Right)

@@ -3,7 +3,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/Tween.h"
-#include "kernel/Kernel.h"
 
 // The components on the scene's camera objects that bind them to the rest of the system.
 
@@ -12,7 +11,7 @@ namespace Orvane
 
 /// Makes its camera the main one, clearing with the sky and with post-processing on, and runs the timed zooms
 /// and shakes that the camera events ask for.
-class CameraMain final : public Component
+class CameraMain final : public Engine::Component
 {
 public:
     static constexpr float mc_DefaultBlend = 1.5f;
@@ -21,52 +20,52 @@ public:
 
     /// Stops the drag movers, moves the zoom from `begin` to `end` over `time` unscaled seconds, and then
     /// lets them move again if `movable`. `ended` runs at the end, or at once without a camera.
-    void Asymptotic(float begin, float end, float time, bool movable, Action<> ended);
+    void Asymptotic(float begin, float end, float time, bool movable, Engine::Action<> ended);
     /// Shakes the camera about its place, less and less, for `time` unscaled seconds, then calls `ended`.
-    void Shake(float time, Action<> ended);
+    void Shake(float time, Engine::Action<> ended);
 
 private:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
-    Ref<Camera> m_Camera;
-    Tween m_Shaking;
-    Vector3 m_ShakeOrigin{0.0f};
+    Engine::Ref<Engine::Camera> m_Camera;
+    Engine::Tween m_Shaking;
+    Engine::Vector3 m_ShakeOrigin{0.0f};
 
-    ORVANE_TYPE(CameraMain, Component)
+    ORVANE_TYPE(CameraMain, Engine::Component)
 };
 
 /// Rides with the main camera from its first frame on.
-class CameraMainAttacher final : public Component
+class CameraMainAttacher final : public Engine::Component
 {
     void OnStart() override;
 
-    ORVANE_TYPE(CameraMainAttacher, Component)
+    ORVANE_TYPE(CameraMainAttacher, Engine::Component)
 };
 
 /// Registers the camera that draws the interface.
-class CameraUI final : public Component
+class CameraUI final : public Engine::Component
 {
     void OnCreate() override;
 
-    ORVANE_TYPE(CameraUI, Component)
+    ORVANE_TYPE(CameraUI, Engine::Component)
 };
 
 /// Stacks its camera over the main camera's picture.
-class CameraUIAddMainStack final : public Component
+class CameraUIAddMainStack final : public Engine::Component
 {
     void OnStart() override;
 
-    ORVANE_TYPE(CameraUIAddMainStack, Component)
+    ORVANE_TYPE(CameraUIAddMainStack, Engine::Component)
 };
 
 /// The minimap's camera: off until "MinimapEvent.CameraOn", zoomed in steps within the range of the UI's
 /// global row.
-class CameraMinimap final : public Component
+class CameraMinimap final : public Engine::Component
 {
 public:
-    static Ref<CameraMinimap> Instance();
+    static Engine::Ref<CameraMinimap> Instance();
     /// Takes the zoom step and range from the UI's global row once it has arrived.
     static void Initialize();
     static void Exit() {}
@@ -87,21 +86,21 @@ private:
     void CameraOn();
     void CameraOff();
 
-    Ref<Camera> m_Camera;
+    Engine::Ref<Engine::Camera> m_Camera;
     float m_Zoom = 0.0f;
 
-    ORVANE_TYPE(CameraMinimap, Component)
+    ORVANE_TYPE(CameraMinimap, Engine::Component)
 };
 
 /// Folds the corrections of a virtual camera's last stage into its raw pose, so that whatever reads the
 /// state sees them applied.
-class VirtualCameraCorrection final : public VirtualCameraExtension
+class VirtualCameraCorrection final : public Engine::VirtualCameraExtension
 {
 public:
-    void PostPipelineStageCallback(VirtualCamera& camera, CameraStage stage, CameraState& state,
-                                   float deltaTime) override;
+    void PostPipelineStageCallback(Engine::VirtualCamera& camera, Engine::CameraStage stage,
+                                   Engine::CameraState& state, float deltaTime) override;
 
-    ORVANE_TYPE(VirtualCameraCorrection, VirtualCameraExtension)
+    ORVANE_TYPE(VirtualCameraCorrection, Engine::VirtualCameraExtension)
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "kernel/Kernel.h"
 #include "kernel/core/runtime/SingletonBehaviour.h"
 
 namespace Orvane
@@ -11,7 +10,7 @@ namespace Orvane
 /// Keeps the main camera on a target while following is on: a scene object, or an entity whose position the
 /// entity side pushes in with `Synchronize` every frame. It also pinch-zooms, and swings the camera around a
 /// scene-object target with one finger. It listens to the camera events from its first frame on.
-class CameraFollow final : public Component
+class CameraFollow final : public Engine::Component
 {
 public:
     enum class TargetType
@@ -21,30 +20,30 @@ public:
     };
 
     /// Null while there is none.
-    static Ref<CameraFollow> Instance();
+    static Engine::Ref<CameraFollow> Instance();
     static void On();
     static void Off();
     static void SetType(TargetType followType);
-    static void SetLimit(Vector2 limit);
-    static void Flush(const Vector3& position);
-    static void Synchronize(const Vector3& position);
+    static void SetLimit(Engine::Vector2 limit);
+    static void Flush(const Engine::Vector3& position);
+    static void Synchronize(const Engine::Vector3& position);
 
     void FollowOn();
     /// Also forgets the target, and makes the camera's place the wanted one.
     void FollowOff();
     void Reset();
     /// The camera moves there over the next frames.
-    void FollowGo(Ref<Transform> target);
+    void FollowGo(Engine::Ref<Engine::Transform> target);
     void SetTargetType(TargetType followType) { m_FollowType = followType; }
-    void SetZoomLimit(Vector2 limit) { m_ZoomLimit = limit; }
-    void SetOffset(const Vector3& offset) { m_Offset = offset; }
-    void SetPosition(const Vector3& position);
+    void SetZoomLimit(Engine::Vector2 limit) { m_ZoomLimit = limit; }
+    void SetOffset(const Engine::Vector3& offset) { m_Offset = offset; }
+    void SetPosition(const Engine::Vector3& position);
     /// Takes over a target position that moved by 0.001 or more.
-    void SyncPosition(const Vector3& position);
+    void SyncPosition(const Engine::Vector3& position);
 
     bool IsFollowing() const { return m_Follow; }
-    Ref<Transform> Target() const { return m_TargetGo; }
-    const Vector3& FollowPosition() const { return m_FollowPos; }
+    Engine::Ref<Engine::Transform> Target() const { return m_TargetGo; }
+    const Engine::Vector3& FollowPosition() const { return m_FollowPos; }
     float ZoomDelta() const { return m_ZoomDelta; }
 
     bool m_Zoom = true;
@@ -54,10 +53,10 @@ public:
     float m_SmoothSpeed = 1.0f;
     float m_ZoomSpeed = 10.0f;
     float m_ZoomDamping = 0.5f;
-    Vector2 m_ZoomLimit{20.0f, 80.0f};
+    Engine::Vector2 m_ZoomLimit{20.0f, 80.0f};
     float m_RotateSpeed = 2.0f;
-    Vector3 m_LookOffset{0.0f};
-    Vector3 m_Offset{0.0f};
+    Engine::Vector3 m_LookOffset{0.0f};
+    Engine::Vector3 m_Offset{0.0f};
 
 private:
     void OnCreate() override;
@@ -80,40 +79,40 @@ private:
     bool m_Follow = false;
     TargetType m_FollowType = TargetType::GameObject;
     float m_ZoomDelta = 0.0f;
-    Ref<Transform> m_TargetGo;
-    Ref<Transform> m_Transform;
-    Ref<Camera> m_Camera;
-    Vector3 m_LastPos{0.0f};
-    Vector3 m_FollowPos{0.0f};
+    Engine::Ref<Engine::Transform> m_TargetGo;
+    Engine::Ref<Engine::Transform> m_Transform;
+    Engine::Ref<Engine::Camera> m_Camera;
+    Engine::Vector3 m_LastPos{0.0f};
+    Engine::Vector3 m_FollowPos{0.0f};
     float m_HorizontalAngle = 0.0f;
     float m_VerticalAngle = 0.0f;
 
-    ORVANE_TYPE(CameraFollow, Component, m_Zoom, m_RotateArd, m_Look, m_Smooth, m_SmoothSpeed, m_ZoomSpeed,
-                m_ZoomDamping, m_ZoomLimit, m_RotateSpeed, m_LookOffset, m_Offset)
+    ORVANE_TYPE(CameraFollow, Engine::Component, m_Zoom, m_RotateArd, m_Look, m_Smooth, m_SmoothSpeed,
+                m_ZoomSpeed, m_ZoomDamping, m_ZoomLimit, m_RotateSpeed, m_LookOffset, m_Offset)
 };
 ORVANE_ENUM(CameraFollow::TargetType, GameObject, Entity)
 
 /// Gives the follow camera the offset of its scene, on its first frame.
-class CameraFollowShifter final : public Component
+class CameraFollowShifter final : public Engine::Component
 {
 public:
-    Vector3 m_Offset{0.0f};
+    Engine::Vector3 m_Offset{0.0f};
 
 private:
     void OnStart() override;
 
-    ORVANE_TYPE(CameraFollowShifter, Component, m_Offset)
+    ORVANE_TYPE(CameraFollowShifter, Engine::Component, m_Offset)
 };
 
 /// Shows other code the scene's camera and virtual camera.
 class CameraController final : public SingletonBehaviour<CameraController>
 {
 public:
-    Ref<Camera> GetCamera() const { return m_Camera; }
-    Ref<VirtualCamera> GetVirtualCamera() const { return m_VirtualCamera; }
+    Engine::Ref<Engine::Camera> GetCamera() const { return m_Camera; }
+    Engine::Ref<Engine::VirtualCamera> GetVirtualCamera() const { return m_VirtualCamera; }
 
-    Ref<Camera> m_Camera;
-    Ref<VirtualCamera> m_VirtualCamera;
+    Engine::Ref<Engine::Camera> m_Camera;
+    Engine::Ref<Engine::VirtualCamera> m_VirtualCamera;
 
     ORVANE_TYPE(CameraController, SingletonBehaviour<CameraController>, m_Camera, m_VirtualCamera)
 };

@@ -2,7 +2,6 @@
 
 #include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -30,36 +29,36 @@ public:
     static void Exit() { UnsetMainCamera(); }
 
     /// Looks the scene's main camera up when the stored one is gone.
-    static Ref<Camera> MainCamera();
+    static Engine::Ref<Engine::Camera> MainCamera();
     static bool ExistMainCamera();
     static void RefreshMainCamera();
-    static void SetMainCamera(Ref<Camera> camera);
+    static void SetMainCamera(Engine::Ref<Engine::Camera> camera);
     static void UnsetMainCamera();
-    static void SetUICamera(Ref<Camera> camera);
-    static Ref<Camera> UICamera();
+    static void SetUICamera(Engine::Ref<Engine::Camera> camera);
+    static Engine::Ref<Engine::Camera> UICamera();
 
     /// The local Euler angles of the main camera.
-    static Vector3 MainEulerAngles();
+    static Engine::Vector3 MainEulerAngles();
 
     /// Gives the main camera a `CameraFollow` when it has none.
     static void AddFollow();
 
     /// Inclusive bounds on the viewport, and in front of the camera.
-    static bool WithinViewport(const Vector3& worldPosition);
+    static bool WithinViewport(const Engine::Vector3& worldPosition);
 
-    static Vector3 LocateCenter(float z = CENTER_Z);
-    static Ray CenterRay();
+    static Engine::Vector3 LocateCenter(float z = CENTER_Z);
+    static Engine::Ray CenterRay();
     /// Where the centre ray meets the floor, or else the screen centre at its default depth.
-    static Vector3 FloorCenter();
+    static Engine::Vector3 FloorCenter();
 
     /// The camera's ray through the point, with its origin moved forward by `originOffset`.
-    static Ray ClickRay(float originOffset, Vector2 clickPosition);
-    static Ray ClickRay(float originOffset);
-    static Ray ClickRay(Vector2 clickPosition);
-    static Ray ClickRay();
+    static Engine::Ray ClickRay(float originOffset, Engine::Vector2 clickPosition);
+    static Engine::Ray ClickRay(float originOffset);
+    static Engine::Ray ClickRay(Engine::Vector2 clickPosition);
+    static Engine::Ray ClickRay();
 
     /// Hangs the attacher on the main camera, keeping its world pose.
-    static void Attach(Ref<CameraMainAttacher> attacher);
+    static void Attach(Engine::Ref<CameraMainAttacher> attacher);
     /// Destroys the objects of the attachers that are still there.
     static void ClearAttacher();
 

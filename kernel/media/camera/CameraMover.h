@@ -2,7 +2,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "kernel/Kernel.h"
 
 // The components that let the player move a view by touch outside of following: drag with inertia and soft
 // bounds, pinch zoom within a range, and a swing to a top-down view. The camera events switch them.
@@ -14,7 +13,7 @@ namespace Orvane
 {
 
 /// What the two drag movers share: the fields, the soft bounds and the easing of the zoom.
-class CameraMoverBase : public Component
+class CameraMoverBase : public Engine::Component
 {
 public:
     void ClearMove();
@@ -27,33 +26,33 @@ public:
     bool IsMoving() const { return m_Moving; }
     bool IsZooming() const { return m_Zooming; }
     bool IsEnabled() const { return m_Enable; }
-    const Vector3& Velocity() const { return m_Velocity; }
+    const Engine::Vector3& Velocity() const { return m_Velocity; }
 
     bool m_Enable = false;
     float m_ZoomSpeed = 1.0f;
     float m_ZoomDamping = 0.5f;
     float m_InertiaDamping = 0.9f;
     float m_BoundaryDamping = 0.5f;
-    Vector2 m_ZoomLimit{1.0f, 1.0f};
-    Vector4 m_MoveLimit{1.0f, 1.0f, 1.0f, 1.0f};
+    Engine::Vector2 m_ZoomLimit{1.0f, 1.0f};
+    Engine::Vector4 m_MoveLimit{1.0f, 1.0f, 1.0f, 1.0f};
 
 protected:
     void StopMove();
     void ReturnOrigin();
-    void Resize(const Vector4& limit) { m_MoveLimit = limit; }
+    void Resize(const Engine::Vector4& limit) { m_MoveLimit = limit; }
     /// Moves by the velocity and lets it decay, while it is above 0.01.
     void Glide(bool local);
 
     bool m_Zooming = false;
     bool m_Moving = false;
     float m_ZoomDelta = 0.0f;
-    Vector3 m_InitialPos{0.0f};
-    Vector3 m_LastPos{0.0f};
-    Vector3 m_Velocity{0.0f};
-    Ref<Camera> m_Camera;
-    Ref<Transform> m_Transform;
+    Engine::Vector3 m_InitialPos{0.0f};
+    Engine::Vector3 m_LastPos{0.0f};
+    Engine::Vector3 m_Velocity{0.0f};
+    Engine::Ref<Engine::Camera> m_Camera;
+    Engine::Ref<Engine::Transform> m_Transform;
 
-    ORVANE_TYPE(CameraMoverBase, Component, m_Enable, m_ZoomSpeed, m_ZoomDamping, m_InertiaDamping,
+    ORVANE_TYPE(CameraMoverBase, Engine::Component, m_Enable, m_ZoomSpeed, m_ZoomDamping, m_InertiaDamping,
                 m_BoundaryDamping, m_ZoomLimit, m_MoveLimit)
 };
 
@@ -101,7 +100,7 @@ public:
     void ClampZoom();
     void ApplyZoomSmoothness();
 
-    Ref<VirtualCamera> m_VirtualCamera;
+    Engine::Ref<Engine::VirtualCamera> m_VirtualCamera;
 
 private:
     void OnCreate() override;
@@ -119,24 +118,24 @@ private:
 };
 
 /// Swings its camera to a top-down view above a point, and back.
-class CameraOverlook final : public Component
+class CameraOverlook final : public Engine::Component
 {
 public:
-    void On(const Vector3& position);
+    void On(const Engine::Vector3& position);
     void Off();
 
     bool m_Enabled = false;
     float m_Height = 50.0f;
-    Quaternion m_Down = MakeDown();
+    Engine::Quaternion m_Down = MakeDown();
 
 private:
-    static Quaternion MakeDown();
+    static Engine::Quaternion MakeDown();
 
     void OnStart() override;
     void OnDestroy() override;
     void OnUpdate() override;
 
-    ORVANE_TYPE(CameraOverlook, Component, m_Enabled, m_Height, m_Down)
+    ORVANE_TYPE(CameraOverlook, Engine::Component, m_Enabled, m_Height, m_Down)
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,31 +19,35 @@ public:
 
     /// Screen pixels for an orthographic camera; for a perspective one the floor point under the pointer, or
     /// a point 10 units along its ray.
-    static Vector3 MousePos(const Ref<Camera>& camera);
+    static Engine::Vector3 MousePos(const Engine::Ref<Engine::Camera>& camera);
     /// The world displacement that takes `currentPos` back to `lastPos`, both as `MousePos` gives them.
-    static Vector3 CalculateVelocity(const Ref<Camera>& camera, const Vector3& lastPos,
-                                     const Vector3& currentPos);
+    static Engine::Vector3 CalculateVelocity(const Engine::Ref<Engine::Camera>& camera,
+                                             const Engine::Vector3& lastPos,
+                                             const Engine::Vector3& currentPos);
 
-    static bool TryGetZoom(const Ref<Camera>& camera, float& zoom);
-    static bool TryGetZoom(const Ref<VirtualCamera>& camera, float& zoom);
-    static void SetZoom(const Ref<Camera>& camera, float zoom);
-    static void SetZoom(const Ref<VirtualCamera>& camera, float zoom);
+    static bool TryGetZoom(const Engine::Ref<Engine::Camera>& camera, float& zoom);
+    static bool TryGetZoom(const Engine::Ref<Engine::VirtualCamera>& camera, float& zoom);
+    static void SetZoom(const Engine::Ref<Engine::Camera>& camera, float zoom);
+    static void SetZoom(const Engine::Ref<Engine::VirtualCamera>& camera, float zoom);
     /// Adds the delta without clamping.
-    static void Zooming(const Ref<Camera>& camera, float delta);
-    static void Zooming(const Ref<VirtualCamera>& camera, float delta);
-    static void ClampZoom(const Ref<Camera>& camera, float delta, Vector2 limit);
-    static void ClampZoom(const Ref<VirtualCamera>& camera, float delta, Vector2 limit);
+    static void Zooming(const Engine::Ref<Engine::Camera>& camera, float delta);
+    static void Zooming(const Engine::Ref<Engine::VirtualCamera>& camera, float delta);
+    static void ClampZoom(const Engine::Ref<Engine::Camera>& camera, float delta, Engine::Vector2 limit);
+    static void ClampZoom(const Engine::Ref<Engine::VirtualCamera>& camera, float delta,
+                          Engine::Vector2 limit);
     /// Bounces `delta` off a bound, scaled by `damping`, and eases an outside zoom 10% of the way back.
-    static void SmoothZoom(const Ref<Camera>& camera, float& delta, float damping, Vector2 limit);
-    static void SmoothZoom(const Ref<VirtualCamera>& camera, float& delta, float damping, Vector2 limit);
+    static void SmoothZoom(const Engine::Ref<Engine::Camera>& camera, float& delta, float damping,
+                           Engine::Vector2 limit);
+    static void SmoothZoom(const Engine::Ref<Engine::VirtualCamera>& camera, float& delta, float damping,
+                           Engine::Vector2 limit);
 
     /// With two touches: true, and +0.1 when they closed by more than 5 and less than 100 pixels this frame,
     /// -0.1 when they parted so, else 0.
     static bool CheckZoom(float& zoomDelta);
     /// The movement of a single moving touch in fiftieths of the screen; always true.
-    static bool CheckRotate(Vector2& deltaPos);
+    static bool CheckRotate(Engine::Vector2& deltaPos);
 
-    static bool IsLimitSet(Vector2 limit);
+    static bool IsLimitSet(Engine::Vector2 limit);
 };
 
 } // namespace Orvane

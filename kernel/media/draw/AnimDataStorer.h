@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <map>
 
@@ -15,7 +14,7 @@ namespace Orvane
 
 /// Maps the game's animation ids to animator parameters, remembers the id played last and keeps the
 /// animator's speed at creation.
-class AnimDataStorer final : public Component
+class AnimDataStorer final : public Engine::Component
 {
 public:
     enum class ParameterMode
@@ -57,13 +56,13 @@ public:
     void DirectInteger(std::string_view name, int value);
     void DirectFloat(std::string_view name, float value);
     void DirectTrigger(std::string_view name);
-    Ref<Animator> GetAnimator() const { return m_Animator; }
+    Engine::Ref<Engine::Animator> GetAnimator() const { return m_Animator; }
 
     int CurrentID() const { return m_CurrentID; }
     float OriginalSpeed() const { return m_AnimSpeed; }
     std::size_t Count() const { return m_Anims.size(); }
 
-    Ref<Animator> m_Animator;
+    Engine::Ref<Engine::Animator> m_Animator;
     std::string m_Reset;
     std::vector<AnimData> m_AnimDatas;
 
@@ -80,12 +79,12 @@ private:
     float m_AnimSpeed = 1.0f;
     std::map<int, AnimData> m_Anims;
 
-    ORVANE_TYPE(AnimDataStorer, Component, m_Animator, m_Reset, m_AnimDatas)
+    ORVANE_TYPE(AnimDataStorer, Engine::Component, m_Animator, m_Reset, m_AnimDatas)
 };
 ORVANE_ENUM(AnimDataStorer::ParameterMode, Trigger, Bool, Integer, Float)
 
 /// Forwards play, reset and speed calls to the store on its object.
-class AnimBaseAssistor final : public Component
+class AnimBaseAssistor final : public Engine::Component
 {
 public:
     void AnimSpeedReset();
@@ -97,13 +96,13 @@ public:
     void AnimPlay(int animID, int value);
     void AnimPlay(int animID, float value);
 
-    Ref<AnimDataStorer> m_Storer;
+    Engine::Ref<AnimDataStorer> m_Storer;
 
-    ORVANE_TYPE(AnimBaseAssistor, Component, m_Storer)
+    ORVANE_TYPE(AnimBaseAssistor, Engine::Component, m_Storer)
 };
 
 /// Fires hashed triggers on an animator and resets the previous trigger when another is fired.
-class AnimTriggerAssistor final : public Component
+class AnimTriggerAssistor final : public Engine::Component
 {
 public:
     void AnimTrigger(int id);
@@ -114,11 +113,11 @@ public:
     void ResetSpeed();
     void AnimSpeedChange(float speed);
     void AnimSpeedZoom(float multiplier);
-    Ref<Animator> GetAnimator() const { return m_Animator; }
+    Engine::Ref<Engine::Animator> GetAnimator() const { return m_Animator; }
 
     int LastID() const { return m_LastID; }
 
-    Ref<Animator> m_Animator;
+    Engine::Ref<Engine::Animator> m_Animator;
 
 private:
     void OnCreate() override;
@@ -126,7 +125,7 @@ private:
     int m_LastID = -1;
     float m_AnimSpeed = 1.0f;
 
-    ORVANE_TYPE(AnimTriggerAssistor, Component, m_Animator)
+    ORVANE_TYPE(AnimTriggerAssistor, Engine::Component, m_Animator)
 };
 
 /// What a component of the game-logic module implements to hear the events of an animation.
@@ -138,20 +137,20 @@ public:
 };
 
 /// Relays the animation events of its object to the handler on another object.
-class AnimEventAdapter final : public Component
+class AnimEventAdapter final : public Engine::Component
 {
 public:
     void EventFunction();
 
-    Ref<SceneObject> m_Go;
+    Engine::Ref<Engine::SceneObject> m_Go;
 
 private:
     void OnCreate() override;
     void OnDestroy() override;
 
-    Ref<IAnimEvent> m_Event;
+    Engine::Ref<IAnimEvent> m_Event;
 
-    ORVANE_TYPE(AnimEventAdapter, Component, m_Go)
+    ORVANE_TYPE(AnimEventAdapter, Engine::Component, m_Go)
     ORVANE_METHODS(EventFunction)
 };
 
@@ -160,20 +159,20 @@ struct AnimParameters
 {
     static constexpr int JumpAniID = -99;
 
-    static inline const int Reset = Animator::Hash("Reset");
-    static inline const int Idle = Animator::Hash("Idle");
-    static inline const int Listen = Animator::Hash("Listen");
-    static inline const int Walk = Animator::Hash("Walk");
-    static inline const int Run = Animator::Hash("Run");
-    static inline const int Welcome = Animator::Hash("Welcome");
-    static inline const int AngleX = Animator::Hash("AngleX");
-    static inline const int AngleY = Animator::Hash("AngleY");
-    static inline const int Stand = Animator::Hash("Stand");
-    static inline const int Speed = Animator::Hash("Speed");
-    static inline const int Jump = Animator::Hash("Jump");
-    static inline const int Act = Animator::Hash("Act");
-    static inline const int Exit = Animator::Hash("Exit");
-    static inline const int Mode = Animator::Hash("LocomotionState");
+    static inline const int Reset = Engine::Animator::Hash("Reset");
+    static inline const int Idle = Engine::Animator::Hash("Idle");
+    static inline const int Listen = Engine::Animator::Hash("Listen");
+    static inline const int Walk = Engine::Animator::Hash("Walk");
+    static inline const int Run = Engine::Animator::Hash("Run");
+    static inline const int Welcome = Engine::Animator::Hash("Welcome");
+    static inline const int AngleX = Engine::Animator::Hash("AngleX");
+    static inline const int AngleY = Engine::Animator::Hash("AngleY");
+    static inline const int Stand = Engine::Animator::Hash("Stand");
+    static inline const int Speed = Engine::Animator::Hash("Speed");
+    static inline const int Jump = Engine::Animator::Hash("Jump");
+    static inline const int Act = Engine::Animator::Hash("Act");
+    static inline const int Exit = Engine::Animator::Hash("Exit");
+    static inline const int Mode = Engine::Animator::Hash("LocomotionState");
 };
 
 } // namespace Orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Numeric.h"
-#include "kernel/Kernel.h"
 
 #include <bit>
 #include <cstdint>
@@ -48,7 +47,7 @@ public:
     /// The nearest whole number, halves to the even one, cut to its low 8 bits.
     static std::uint8_t FloatToByte(float value)
     {
-        return static_cast<std::uint8_t>(RoundToInt<std::int32_t>(static_cast<double>(value)) & 0xFF);
+        return static_cast<std::uint8_t>(Engine::RoundToInt<std::int32_t>(static_cast<double>(value)) & 0xFF);
     }
 
     static constexpr std::uint8_t UIntToByte(std::uint32_t value)

@@ -5,7 +5,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderState.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane::inline Data
 {
@@ -31,15 +30,15 @@ public:
     struct Element
     {
         int drawID = 0;
-        Vector4 drawData;
-        Matrix4 matrix{1.0f};
+        Engine::Vector4 drawData;
+        Engine::Matrix4 matrix{1.0f};
     };
 
     /// An instance that is only a matrix.
     struct TinyElement
     {
         int drawID = 0;
-        Matrix4 matrix{1.0f};
+        Engine::Matrix4 matrix{1.0f};
     };
 
     /// A batch of instances with shader data.
@@ -48,7 +47,7 @@ public:
     public:
         explicit Buffer(int drawID);
 
-        const PropertyBlock& Property() const { return m_Property; }
+        const Engine::PropertyBlock& Property() const { return m_Property; }
         int Count() const { return static_cast<int>(m_Matrices.size()); }
         bool Disposed() const { return m_Disposed; }
 
@@ -67,9 +66,9 @@ public:
 
         bool m_Disposed = false;
         int m_DrawID;
-        PropertyBlock m_Property;
-        std::vector<Vector4> m_DrawDatas;
-        std::vector<Matrix4> m_Matrices;
+        Engine::PropertyBlock m_Property;
+        std::vector<Engine::Vector4> m_DrawDatas;
+        std::vector<Engine::Matrix4> m_Matrices;
     };
 
     /// A batch of matrices only.
@@ -88,8 +87,8 @@ public:
         void DrawWith(const DrawSOData& row);
 
         int m_DrawID;
-        PropertyBlock m_Property;
-        std::vector<Matrix4> m_Matrices;
+        Engine::PropertyBlock m_Property;
+        std::vector<Engine::Matrix4> m_Matrices;
     };
 
     using Buffers = std::vector<std::shared_ptr<Buffer>>;
@@ -119,17 +118,17 @@ public:
     static void DrawTinyBuffers();
 
     /// Draws the matrices once, with the unique id's property block and the row's own material.
-    static void Draw(int drawID, int uniqueID, std::span<const Matrix4> matrices);
+    static void Draw(int drawID, int uniqueID, std::span<const Engine::Matrix4> matrices);
 
     /// Draws one mesh once, without shadows.
-    static void DrawMesh(Ref<Mesh> mesh, Ref<Material> material, const Matrix4& matrix,
-                         const PropertyBlock* property);
+    static void DrawMesh(Engine::Ref<Engine::Mesh> mesh, Engine::Ref<Engine::Material> material,
+                         const Engine::Matrix4& matrix, const Engine::PropertyBlock* property);
 
     /// A command buffer of the draw manager's own, made once by `InitCmdBuffer`; none before or after
     /// `ReleaseCmdBuffer`.
     static void InitCmdBuffer();
     static void ReleaseCmdBuffer();
-    static DrawCommandBuffer* CmdBuffer();
+    static Engine::DrawCommandBuffer* CmdBuffer();
 
     /// The batches of a draw id, made empty on first use.
     static Buffers& GetBuffer(int drawID);

@@ -2,7 +2,6 @@
 
 #include "engine/base/Action.h"
 #include "engine/render/Material.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -12,15 +11,16 @@ namespace Orvane
 class DrawPropertyBlockManager
 {
 public:
-    using Found = Action<Ref<Material>, PropertyBlock*>;
+    using Found = Engine::Action<Engine::Ref<Engine::Material>, Engine::PropertyBlock*>;
 
     DrawPropertyBlockManager() = delete;
 
     /// The shared material and the unique id's block, made on first use, once the material is loaded.
-    static bool Get(int uniqueID, int materialID, Ref<Material>& material, PropertyBlock*& property);
+    static bool Get(int uniqueID, int materialID, Engine::Ref<Engine::Material>& material,
+                    Engine::PropertyBlock*& property);
 
     /// The unique id's block, if it has one.
-    static bool GetProperty(int uniqueID, PropertyBlock*& property);
+    static bool GetProperty(int uniqueID, Engine::PropertyBlock*& property);
 
     /// Calls back at once when the material is loaded; otherwise does nothing.
     static void AsyncGet(int uniqueID, int materialID, const Found& callback);

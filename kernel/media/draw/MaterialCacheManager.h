@@ -13,10 +13,10 @@ public:
     MaterialCacheManager() = delete;
 
     /// The unique id's copy, made on the first call that finds the shared material loaded.
-    static bool Get(int uniqueID, int materialID, Ref<Material>& material);
+    static bool Get(int uniqueID, int materialID, Engine::Ref<Engine::Material>& material);
 
     /// The unique id's copy, if it has one.
-    static bool GetCache(int uniqueID, Ref<Material>& material);
+    static bool GetCache(int uniqueID, Engine::Ref<Engine::Material>& material);
 
     /// Calls back with the unique id's copy, made when the shared material arrives. A request made while an
     /// earlier one for the same id waits gets the copy that the earlier one stores.

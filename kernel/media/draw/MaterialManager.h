@@ -2,7 +2,6 @@
 
 #include "engine/content/Handle.h"
 #include "engine/render/Material.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -16,8 +15,8 @@ namespace Orvane
 class MaterialManager
 {
 public:
-    using Loaded = Action<Ref<Material>>;
-    using LoadedAll = Action<const std::vector<Ref<Material>>&>;
+    using Loaded = Engine::Action<Engine::Ref<Engine::Material>>;
+    using LoadedAll = Engine::Action<const std::vector<Engine::Ref<Engine::Material>>&>;
 
     /// Holds the load of one material.
     class Element : public std::enable_shared_from_this<Element>
@@ -29,7 +28,7 @@ public:
         Element(const Element&) = delete;
         Element& operator=(const Element&) = delete;
 
-        Ref<Material> GetMaterial() const { return m_Material; }
+        Engine::Ref<Engine::Material> GetMaterial() const { return m_Material; }
         bool Loading() const { return m_Loading; }
 
         /// Calls `loaded` at once when the material is there, after its arrival while it loads, and never
@@ -41,13 +40,14 @@ public:
         void Dispose() { Unload(); }
 
     private:
-        void OnLoaded(Ref<Material> material, const AssetHandle<Material>& handle);
+        void OnLoaded(Engine::Ref<Engine::Material> material,
+                      const Engine::AssetHandle<Engine::Material>& handle);
 
         bool m_Loading = false;
         bool m_Failed = false;
         std::string m_AssetKey;
-        Ref<Material> m_Material;
-        AssetHandle<Material> m_Handle;
+        Engine::Ref<Engine::Material> m_Material;
+        Engine::AssetHandle<Engine::Material> m_Handle;
         std::vector<Loaded> m_Waiting;
     };
 
@@ -57,7 +57,7 @@ public:
     static void Exit() { UnloadAllMaterials(); }
 
     /// The shared material when it is loaded; otherwise starts its load.
-    static bool Get(int materialID, Ref<Material>& material);
+    static bool Get(int materialID, Engine::Ref<Engine::Material>& material);
 
     static void AsyncGet(int materialID, const Loaded& callback);
 
@@ -65,7 +65,7 @@ public:
     static void AsyncGet(std::span<const int> materialIDs, const LoadedAll& callback);
 
     /// A new copy of the shared material, which belongs to the caller.
-    static bool Create(int materialID, Ref<Material>& material);
+    static bool Create(int materialID, Engine::Ref<Engine::Material>& material);
     static void AsyncCreate(int materialID, const Loaded& callback);
     static void AsyncCreate(std::span<const int> materialIDs, const LoadedAll& callback);
 

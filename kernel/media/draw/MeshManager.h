@@ -2,7 +2,6 @@
 
 #include "engine/content/Handle.h"
 #include "engine/render/Mesh.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -15,18 +14,18 @@ namespace Orvane
 class MeshManager
 {
 public:
-    using Loaded = Action<Ref<Mesh>>;
+    using Loaded = Engine::Action<Engine::Ref<Engine::Mesh>>;
 
     /// The load of one mesh.
     struct Element
     {
         bool loading = true;
         bool failed = false; ///< Still `loading`, so that it is not tried again.
-        Ref<Mesh> mesh;
-        AssetHandle<Mesh> handle;
+        Engine::Ref<Engine::Mesh> mesh;
+        Engine::AssetHandle<Engine::Mesh> handle;
         std::vector<Loaded> waiting;
 
-        void SetMesh(Ref<Mesh> loaded)
+        void SetMesh(Engine::Ref<Engine::Mesh> loaded)
         {
             mesh = loaded;
             loading = false;
@@ -42,7 +41,7 @@ public:
     static void Exit() { UnloadAllMesh(); }
 
     /// The mesh when it is loaded; otherwise starts its load, unless one is under way or has failed.
-    static bool Get(int meshID, Ref<Mesh>& mesh);
+    static bool Get(int meshID, Engine::Ref<Engine::Mesh>& mesh);
     static void AsyncGet(int meshID, const Loaded& callback);
     static void Preload(int meshID);
 

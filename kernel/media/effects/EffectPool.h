@@ -2,8 +2,9 @@
 
 #include "engine/content/Handle.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 #include "kernel/media/effects/EffectCacheMode.h"
+
+#include <map>
 
 namespace Orvane
 {
@@ -23,12 +24,12 @@ struct EffectPoolElement
 };
 
 /// Marks a copy with the id of the effect that made it.
-class EffectIdentify final : public Component
+class EffectIdentify final : public Engine::Component
 {
 public:
     int id = -1;
 
-    ORVANE_TYPE(EffectIdentify, Component, id)
+    ORVANE_TYPE(EffectIdentify, Engine::Component, id)
 };
 
 /// A named pool of short-lived effect copies, one template for each effect id. Copies are lent out and given
@@ -36,11 +37,11 @@ public:
 /// "OnRevert" before it is taken back; the copy arrives through `preActivated` while it is still inactive, so
 /// that the borrower may place it. The effects of the pool's elements and of every row of the effect-pool
 /// table become templates. Main thread only.
-class EffectPool final : public Component
+class EffectPool final : public Engine::Component
 {
 public:
-    using Lent = Action<Ref<Transform>>;
-    using LentMany = Action<std::vector<Ref<Transform>>>;
+    using Lent = Engine::Action<Engine::Ref<Engine::Transform>>;
+    using LentMany = Engine::Action<std::vector<Engine::Ref<Engine::Transform>>>;
 
     struct LoadParameter
     {
@@ -55,7 +56,8 @@ public:
         using Request = std::function<void()>;
 
         /// Logs and stays unusable with an empty name.
-        Template(Ref<Transform> pool, int id, int cacheBase, EffectCacheMode mode, std::string name);
+        Template(Engine::Ref<Engine::Transform> pool, int id, int cacheBase, EffectCacheMode mode,
+                 std::string name);
 
         void Initialize();
         void Exit();
@@ -71,7 +73,7 @@ public:
         void Instantiate(Lent func);
         void Instantiates(int count, LentMany func);
         /// Takes back a copy of this effect; destroys anything else.
-        void Revert(Ref<Transform> effect);
+        void Revert(Engine::Ref<Engine::Transform> effect);
 
         /// The free copies.
         int Count() const { return static_cast<int>(m_List.size()); }
@@ -80,28 +82,28 @@ public:
         EffectCacheMode Mode() const { return m_Mode; }
         const std::string& Name() const { return m_Name; }
         bool IsInitialized() const { return m_Init; }
-        Ref<SceneObject> Effect() const { return m_Obj; }
-        Ref<SceneObject> Mount() const { return m_Mount; }
+        Engine::Ref<Engine::SceneObject> Effect() const { return m_Obj; }
+        Engine::Ref<Engine::SceneObject> Mount() const { return m_Mount; }
 
     private:
-        void Arrive(Ref<SceneObject> effect, const AnyHandle& handle);
-        Ref<Transform> NewCopy() const;
-        Ref<Transform> TakeFree();
+        void Arrive(Engine::Ref<Engine::SceneObject> effect, const Engine::AnyHandle& handle);
+        Engine::Ref<Engine::Transform> NewCopy() const;
+        Engine::Ref<Engine::Transform> TakeFree();
         /// Runs at once with the effect asset held, else once it has arrived.
         void WhenLoaded(Request request);
-        void DestroyAll(std::vector<Ref<Transform>>& copies);
+        void DestroyAll(std::vector<Engine::Ref<Engine::Transform>>& copies);
 
         bool m_Init = false;
         int m_ID = -1;
         int m_Base = 0;
         EffectCacheMode m_Mode = EffectCacheMode::ByLoad;
-        Ref<SceneObject> m_Obj;
-        AnyHandle m_Handle;
-        Ref<SceneObject> m_Mount;
+        Engine::Ref<Engine::SceneObject> m_Obj;
+        Engine::AnyHandle m_Handle;
+        Engine::Ref<Engine::SceneObject> m_Mount;
         std::vector<Request> m_Await;
         std::string m_Name;
-        std::vector<Ref<Transform>> m_List;
-        std::vector<Ref<Transform>> m_Occupied;
+        std::vector<Engine::Ref<Engine::Transform>> m_List;
+        std::vector<Engine::Ref<Engine::Transform>> m_Occupied;
         std::weak_ptr<Template> m_Self;
         bool m_Loading = false;
         int m_PendingCount = 0;
@@ -125,17 +127,17 @@ public:
     const std::string& PoolName() const { return m_PoolName; }
     void DetectionCache() { m_NoCache = false; }
 
-    void Borrow(int identify, Action<> reverted, Lent preActivated);
-    void Borrow(std::string_view name, Action<> reverted, Lent preActivated);
+    void Borrow(int identify, Engine::Action<> reverted, Lent preActivated);
+    void Borrow(std::string_view name, Engine::Action<> reverted, Lent preActivated);
     void Borrow(int identify, Lent preActivated);
     void Borrow(std::string_view name, Lent preActivated);
-    void Borrows(int identify, int count, Action<> reverted, LentMany preActivated);
-    void Borrows(std::string_view name, int count, Action<> reverted, LentMany preActivated);
+    void Borrows(int identify, int count, Engine::Action<> reverted, LentMany preActivated);
+    void Borrows(std::string_view name, int count, Engine::Action<> reverted, LentMany preActivated);
     void Borrows(int identify, int count, LentMany preActivated);
     void Borrows(std::string_view name, int count, LentMany preActivated);
 
     /// Takes a copy back; one that no template of this pool made is destroyed.
-    void Revert(Ref<Transform> effect);
+    void Revert(Engine::Ref<Engine::Transform> effect);
 
     /// Preload and release `ByLoad` effects.
     void LoadEffect(const LoadParameter& parameter);
@@ -154,14 +156,15 @@ private:
     void FillTemplates();
     void AddTemplate(int id, int cacheBase, EffectCacheMode mode, std::string_view prefab);
     void InitializeTemplate(int id);
-    Routine InstallStepByStep();
+    Engine::Routine InstallStepByStep();
     void InstallAtOnce();
-    void Lend(int identify, std::optional<Action<>> reverted, Lent preActivated);
-    void LendByName(std::string_view name, std::optional<Action<>> reverted, Lent preActivated);
-    void LendMany(int identify, int count, std::optional<Action<>> reverted, LentMany preActivated);
-    void LendManyByName(std::string_view name, int count, std::optional<Action<>> reverted,
+    void Lend(int identify, std::optional<Engine::Action<>> reverted, Lent preActivated);
+    void LendByName(std::string_view name, std::optional<Engine::Action<>> reverted, Lent preActivated);
+    void LendMany(int identify, int count, std::optional<Engine::Action<>> reverted, LentMany preActivated);
+    void LendManyByName(std::string_view name, int count, std::optional<Engine::Action<>> reverted,
                         LentMany preActivated);
-    static void Activate(Ref<Transform> copy, const std::optional<Action<>>& reverted);
+    static void Activate(Engine::Ref<Engine::Transform> copy,
+                         const std::optional<Engine::Action<>>& reverted);
 
     bool m_Delay = true;
     bool m_NoCache = false;
@@ -169,11 +172,11 @@ private:
     std::vector<EffectPoolElement> m_Elements;
     std::map<int, std::shared_ptr<Template>> m_Templates;
     std::map<std::string, int, std::less<>> m_Indexes;
-    RoutineHandle m_Install;
+    Engine::RoutineHandle m_Install;
     /// Grows at each fill and exit, so that a table which arrives for an earlier install adds nothing.
     std::uint64_t m_Installs = 0;
 
-    ORVANE_TYPE(EffectPool, Component, m_Delay, m_PoolName, m_Elements)
+    ORVANE_TYPE(EffectPool, Engine::Component, m_Delay, m_PoolName, m_Elements)
 };
 
 } // namespace Orvane

@@ -30,12 +30,12 @@ struct EffectPoolManagerSO
 /// Builds the effect pools from its data asset when `Initialize` is called, as children of its own object,
 /// and registers them by name. Nearly all callers use `DefaultPool`. The component created last is the
 /// instance.
-class EffectPoolManager final : public Component
+class EffectPoolManager final : public Engine::Component
 {
 public:
     static constexpr std::string_view CachePath = "Assets/AddressData/Data/SO/";
 
-    static Ref<EffectPoolManager> Instance();
+    static Engine::Ref<EffectPoolManager> Instance();
     /// Forgets the pools, then builds them from the asset at `databaseName` + ".asset".
     static void Initialize();
     /// Forgets the pools; their objects stay until the manager's object goes.
@@ -44,11 +44,11 @@ public:
     static void Clear();
 
     /// Null while no pool has the default name.
-    static Ref<EffectPool> DefaultPool();
+    static Engine::Ref<EffectPool> DefaultPool();
     static void SetDefaultPoolName(std::string_view poolName);
-    static const OrderedMap<std::string, Ref<EffectPool>>& Pools();
+    static const Engine::OrderedMap<std::string, Engine::Ref<EffectPool>>& Pools();
 
-    Ref<EffectPool> GetPool(std::string_view name) const;
+    Engine::Ref<EffectPool> GetPool(std::string_view name) const;
     int GetPoolsCount() const { return static_cast<int>(m_CurrentPools.size()); }
 
     /// The address of the manager's asset without ".asset".
@@ -64,9 +64,9 @@ private:
     void Build(const EffectPoolManagerSO& asset);
     void Forget();
 
-    std::vector<Ref<EffectPool>> m_CurrentPools;
+    std::vector<Engine::Ref<EffectPool>> m_CurrentPools;
 
-    ORVANE_TYPE(EffectPoolManager, Component, databaseName, selectedIndex, showArray)
+    ORVANE_TYPE(EffectPoolManager, Engine::Component, databaseName, selectedIndex, showArray)
 };
 
 } // namespace Orvane

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void RevertToDefaultPool(Ref<Transform> effect)
 {
     if (!effect)

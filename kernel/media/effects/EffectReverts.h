@@ -3,7 +3,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 // The components on effect assets that give a pooled copy back by themselves. Each is armed by "OnBorrow"
 // and disarmed by "OnRevert", whoever returns the copy, and returns it to the default pool; where no default
@@ -14,12 +13,12 @@ namespace Orvane
 {
 
 /// Gives its copy back after a delay of frame time, then calls the borrower's callback once.
-class EffectRevert final : public Component
+class EffectRevert final : public Engine::Component
 {
 public:
     /// In milliseconds of frame time; 0 is ignored.
     void SetRevertDelay(std::uint32_t delay);
-    void SetRevertedFunc(Action<> reverted) { m_Reverted = std::move(reverted); }
+    void SetRevertedFunc(Engine::Action<> reverted) { m_Reverted = std::move(reverted); }
     void Revert();
 
     void OnBorrow();
@@ -35,15 +34,15 @@ private:
     void RemoveTimer();
 
     std::uint32_t m_TimerID = 0;
-    Action<> m_Reverted;
+    Engine::Action<> m_Reverted;
 
-    ORVANE_TYPE(EffectRevert, Component, m_RevertDelay)
+    ORVANE_TYPE(EffectRevert, Engine::Component, m_RevertDelay)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 
 /// Gives its copy back when the primary button is released (tag 0), or when "EffectEvent.MouseUpRevert"
 /// names its player tag (above 0). Below 0 it never does.
-class EffectMouseUpRevert final : public Component
+class EffectMouseUpRevert final : public Engine::Component
 {
 public:
     void Signature(int playerTag) { m_Tag = playerTag; }
@@ -62,13 +61,13 @@ private:
 
     bool m_Listening = false;
 
-    ORVANE_TYPE(EffectMouseUpRevert, Component, m_Tag)
+    ORVANE_TYPE(EffectMouseUpRevert, Engine::Component, m_Tag)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 
 /// Shows the visible part of an effect while it is lent and hides it when it comes back, and starts its
 /// particles and trails afresh for each use.
-class EffectParticleAssistor final : public Component
+class EffectParticleAssistor final : public Engine::Component
 {
 public:
     void RenderNodeOn();
@@ -81,19 +80,19 @@ public:
     void OnBorrow();
     void OnRevert();
 
-    Ref<Transform> m_RenderNode;
+    Engine::Ref<Engine::Transform> m_RenderNode;
     /// Every particle system at or below the object, inactive ones too, as they were when it was created.
-    std::vector<Ref<ParticleSystem>> m_Particles;
-    std::vector<Ref<TrailRenderer>> m_Trails;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> m_Particles;
+    std::vector<Engine::Ref<Engine::TrailRenderer>> m_Trails;
 
 private:
     void OnCreate() override;
 
-    ORVANE_TYPE(EffectParticleAssistor, Component, m_RenderNode, m_Trails)
+    ORVANE_TYPE(EffectParticleAssistor, Engine::Component, m_RenderNode, m_Trails)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 
 /// Gives a copy back to the default pool, or destroys it where there is none.
-void RevertToDefaultPool(Ref<Transform> effect);
+void RevertToDefaultPool(Engine::Ref<Engine::Transform> effect);
 
 } // namespace Orvane

@@ -7,7 +7,7 @@ namespace Orvane
 
 /// The base of the policies that give a copy back at a moment of the server clock, checked once a frame
 /// while the copy is lent.
-class EffectServerSyncBase : public Component
+class EffectServerSyncBase : public Engine::Component
 {
 public:
     /// Seconds on the server clock; set it before the copy hears "OnBorrow".
@@ -31,7 +31,7 @@ protected:
 private:
     void OnUpdate() override;
 
-    ORVANE_TYPE(EffectServerSyncBase, Component, m_ServerTime)
+    ORVANE_TYPE(EffectServerSyncBase, Engine::Component, m_ServerTime)
     ORVANE_METHODS(OnBorrow, OnRevert)
 };
 
@@ -57,7 +57,7 @@ public:
     float m_BorrowAnimDelay = 0.0f;
     /// Seconds before the end; 0 or less plays no revert animation.
     float m_RevertAnimTime = 0.0f;
-    Ref<AnimDataStorer> m_AnimStorer;
+    Engine::Ref<AnimDataStorer> m_AnimStorer;
 
 private:
     void UpdateImpl() override;

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SimpleEffectManager::UIValidClickSound()
 {
     AudioManager::SoundPlay(VALID_CLICK_SOUND);

@@ -2,7 +2,6 @@
 
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,8 +19,8 @@ public:
     static constexpr int INVALID_CLICK_SOUND = 1002;
     /// Seconds of a pulse.
     static constexpr float PULSE_TIME = 0.5f;
-    static constexpr Vector3 ms_Shrink{0.9f, 0.9f, 1.0f};
-    static constexpr Vector3 ms_Expand{1.5f, 1.5f, 1.0f};
+    static constexpr Engine::Vector3 ms_Shrink{0.9f, 0.9f, 1.0f};
+    static constexpr Engine::Vector3 ms_Expand{1.5f, 1.5f, 1.0f};
 
     static void Initialize() {}
     static void Exit() {}
@@ -30,36 +29,38 @@ public:
     static void UIInvalidClickSound();
 
     /// Jumps to the start scale and recovers to (1, 1, 1) with a slight overshoot at both ends.
-    static void ClickShrinkRecover(Ref<SceneObject> go, Action<> ended = {});
-    static void ClickExpandRecover(Ref<SceneObject> go, Action<> ended = {});
+    static void ClickShrinkRecover(Engine::Ref<Engine::SceneObject> go, Engine::Action<> ended = {});
+    static void ClickExpandRecover(Engine::Ref<Engine::SceneObject> go, Engine::Action<> ended = {});
 
     /// Sets the orthographic size, or else the field of view, to `start` and moves it linearly to `finish`.
-    static void ViewTween(Ref<Camera> camera, float start, float finish, float time, Action<> ended = {});
+    static void ViewTween(Engine::Ref<Engine::Camera> camera, float start, float finish, float time,
+                          Engine::Action<> ended = {});
 
 private:
-    static void PulseRecover(Ref<SceneObject> go, const Vector3& from, Action<> ended);
+    static void PulseRecover(Engine::Ref<Engine::SceneObject> go, const Engine::Vector3& from,
+                             Engine::Action<> ended);
 };
 
 /// A zone that tells the game when the player enters it, with its note id.
-class GameTrigger : public Component, public ContactListener
+class GameTrigger : public Engine::Component, public Engine::ContactListener
 {
 public:
     int noteID = 0;
     /// (note id, entered, the entering object)
-    Action<int, bool, Ref<SceneObject>> triggerFunction;
+    Engine::Action<int, bool, Engine::Ref<Engine::SceneObject>> triggerFunction;
     std::string collisionFunction;
     bool useClick = false;
 
 protected:
-    virtual void TriggerEnterImpl(Collider& /*other*/) {}
-    virtual void TriggerExitImpl(Collider& /*other*/) {}
-    virtual void CollisionEnterImpl(const Collision& /*collision*/) {}
-    virtual void CollisionExitImpl(const Collision& /*collision*/) {}
+    virtual void TriggerEnterImpl(Engine::Collider& /*other*/) {}
+    virtual void TriggerExitImpl(Engine::Collider& /*other*/) {}
+    virtual void CollisionEnterImpl(const Engine::Collision& /*collision*/) {}
+    virtual void CollisionExitImpl(const Engine::Collision& /*collision*/) {}
 
 private:
-    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerEnter(Engine::Collider& other) override;
 
-    ORVANE_TYPE(GameTrigger, Component, noteID, collisionFunction, useClick)
+    ORVANE_TYPE(GameTrigger, Engine::Component, noteID, collisionFunction, useClick)
 };
 
 } // namespace Orvane

@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void NetCacheSendManager::Element::SendData()
 {
     if (m_Datas.empty())

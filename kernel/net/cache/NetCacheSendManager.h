@@ -11,7 +11,7 @@ namespace Orvane
 /// Collects JSON messages for each message id and sends each id's collection as one batch once a period:
 /// {"Cache":[...],"ID":id}, through the connector that owns the id. Messages that reach an offline connector
 /// are dropped there. Main thread only.
-class NetCacheSendManager final : public Component
+class NetCacheSendManager final : public Engine::Component
 {
 public:
     static constexpr char Key[] = "Cache";
@@ -38,7 +38,7 @@ public:
         std::vector<NetSendData> m_Datas;
     };
 
-    static Ref<NetCacheSendManager> Instance() { return ms_Instance; }
+    static Engine::Ref<NetCacheSendManager> Instance() { return ms_Instance; }
 
     /// Collects `data` into the batch of `netID` in the group that the flags choose.
     static void CacheSend(const std::string& label, int netID, const NetSendData* data, bool inform,
@@ -65,7 +65,7 @@ public:
     void Clear(bool send);
 
 private:
-    using Group = OrderedMap<int, Element>;
+    using Group = Engine::OrderedMap<int, Element>;
 
     static bool HasInstance();
     Group& GroupOf(bool inform, bool first);
@@ -75,7 +75,7 @@ private:
     void OnUpdate() override;
     void OnDestroy() override { Clear(false); }
 
-    static inline Ref<NetCacheSendManager> ms_Instance;
+    static inline Engine::Ref<NetCacheSendManager> ms_Instance;
 
     bool m_Pause = false;
     float m_Period = 1.0f;
@@ -84,7 +84,7 @@ private:
     Group m_SendSecond;
     Group m_SendInform;
 
-    ORVANE_TYPE(NetCacheSendManager, Component, m_Period)
+    ORVANE_TYPE(NetCacheSendManager, Engine::Component, m_Period)
 };
 
 } // namespace Orvane

@@ -44,12 +44,12 @@ struct DownloadTask
     /// 32 lower-case hexadecimal digits.
     std::string MD5;
 
-    Action<int, std::int64_t, std::int64_t> TotalProgress;
-    Action<int> Progress;
-    Action<std::int64_t> TotalBytesToReceive;
-    Action<std::int64_t> BytesReceived;
-    Action<> Finished;
-    Action<const DownloadError&> Error;
+    Engine::Action<int, std::int64_t, std::int64_t> TotalProgress;
+    Engine::Action<int> Progress;
+    Engine::Action<std::int64_t> TotalBytesToReceive;
+    Engine::Action<std::int64_t> BytesReceived;
+    Engine::Action<> Finished;
+    Engine::Action<const DownloadError&> Error;
 
     bool IsPending() const { return !isFinished || isDownloadAgain; }
 
@@ -87,11 +87,11 @@ public:
     std::shared_ptr<DownloadTaskList> tasks = std::make_shared<DownloadTaskList>();
 
     /// The number of tasks, how many are finished, and the file name of the task that progresses.
-    Action<int, int, const std::string&> TaskProgress;
+    Engine::Action<int, int, const std::string&> TaskProgress;
     /// Runs once when every task is finished, and is then cleared.
-    Action<> AllDownloadFinished;
+    Engine::Action<> AllDownloadFinished;
     /// True before a verified task's `Finished`, false after it.
-    Action<bool> FileDecompress;
+    Engine::Action<bool> FileDecompress;
 
     /// Chosen before the manager is first used.
     static bool Breakpoint;
@@ -111,7 +111,8 @@ public:
     std::string DownLoadText(const std::string& url);
 
     /// On a worker thread; the result, or the error for an empty one, arrives on the main thread.
-    void AsynDownLoadText(const std::string& url, Action<const std::string&> asynResult, Action<> onError);
+    void AsynDownLoadText(const std::string& url, Engine::Action<const std::string&> asynResult,
+                          Engine::Action<> onError);
 
     /// Stops the transfers and joins the threads.
     void Dispose();

@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 bool HttpDownloader::HasInstance(bool report)
 {
     if (ms_Instance)

@@ -2,7 +2,6 @@
 
 #include "engine/net/Http.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 #include <deque>
 #include <mutex>
@@ -14,16 +13,16 @@ namespace Orvane
 /// Fetches whole resources over HTTP into memory, for the content update and the caches. One component on
 /// the driver's object; its operations are static and act on it. Callbacks run on the main thread, at most
 /// one of `finished` and `failure` and each at most once; nothing is retried here.
-class HttpDownloader final : public Component
+class HttpDownloader final : public Engine::Component
 {
 public:
     /// The finished request; the caller reads and keeps what it needs of its response.
-    using DownloadFinished = Action<const Engine::HttpResult&>;
-    using DownloadFailure = Action<const std::string&>;
+    using DownloadFinished = Engine::Action<const Engine::HttpResult&>;
+    using DownloadFailure = Engine::Action<const std::string&>;
     /// Bytes so far and the whole length, of whichever request progresses.
-    using DownloadProgress = Action<std::int64_t, std::int64_t>;
+    using DownloadProgress = Engine::Action<std::int64_t, std::int64_t>;
 
-    static Ref<HttpDownloader> Instance() { return ms_Instance; }
+    static Engine::Ref<HttpDownloader> Instance() { return ms_Instance; }
 
     /// Starts at once. For the main thread. A body longer than `bodyLimit` bytes, 0 for the HTTP client's
     /// limit for texts (`Engine::Http::BodyLimit`), fails.
@@ -82,7 +81,7 @@ private:
     void OnUpdate() override;
     void OnDestroy() override { ClearAll(); }
 
-    static inline Ref<HttpDownloader> ms_Instance;
+    static inline Engine::Ref<HttpDownloader> ms_Instance;
 
     bool m_DisableCache = false;
     int m_DownloadStep = 3;
@@ -94,7 +93,7 @@ private:
     std::vector<std::shared_ptr<HttpElement>> m_Elements;
     std::vector<int> m_Release;
 
-    ORVANE_TYPE(HttpDownloader, Component, m_DownloadStep, m_ConnectTimeout, m_WaitTimeout)
+    ORVANE_TYPE(HttpDownloader, Engine::Component, m_DownloadStep, m_ConnectTimeout, m_WaitTimeout)
 };
 
 } // namespace Orvane

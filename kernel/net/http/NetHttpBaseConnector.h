@@ -54,8 +54,8 @@ private:
 
     std::string m_UrlInt;
     std::string m_UrlStr;
-    OrderedMap<std::string, std::string> m_IntHeaders;
-    OrderedMap<std::string, std::string> m_StrHeaders;
+    Engine::OrderedMap<std::string, std::string> m_IntHeaders;
+    Engine::OrderedMap<std::string, std::string> m_StrHeaders;
 
     /// Cleared by `Exit` and by the destructor, so that a late reply finds nothing to call.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);

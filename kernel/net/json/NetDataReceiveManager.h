@@ -14,10 +14,10 @@ namespace Orvane
 /// Queues received JSON text messages, and byte messages, from any thread, and offers them once a frame on
 /// the main thread to the receivers in the order they were added, until one takes them. Messages with the
 /// heartbeat id are dropped. A handler may pause the manager, add, remove or clear while it runs.
-class NetDataReceiveManager final : public Component
+class NetDataReceiveManager final : public Engine::Component
 {
 public:
-    static Ref<NetDataReceiveManager> Instance() { return ms_Instance; }
+    static Engine::Ref<NetDataReceiveManager> Instance() { return ms_Instance; }
 
     /// A JSON object, or an array of them, each one message with an integer "ID". Any thread. Text that is
     /// not JSON, or an element without an id, throws `JsonError`; the elements before it stay queued.
@@ -54,11 +54,11 @@ private:
     void HandleNetDatas();
     void HandleNetBytes();
 
-    void OnCreate() override { ms_Instance = Ref<NetDataReceiveManager>(this); }
+    void OnCreate() override { ms_Instance = Engine::Ref<NetDataReceiveManager>(this); }
     void OnUpdate() override;
     void OnDestroy() override { Exit(); }
 
-    static inline Ref<NetDataReceiveManager> ms_Instance;
+    static inline Engine::Ref<NetDataReceiveManager> ms_Instance;
 
     bool m_Pause = false;
     std::recursive_mutex m_DatasLocker;
@@ -67,7 +67,7 @@ private:
     std::deque<NetBytes> m_NetBytes;
     NetReceiverSet<INetDataReceiver> m_Receivers;
 
-    ORVANE_TYPE(NetDataReceiveManager, Component)
+    ORVANE_TYPE(NetDataReceiveManager, Engine::Component)
 };
 
 } // namespace Orvane

@@ -47,9 +47,9 @@ protected:
     virtual void RegisterCallback() = 0;
 
 private:
-    OrderedMap<int, std::string> m_Names;
-    OrderedMap<int, ResponseNetReceiveData> m_JsonFuncs;
-    OrderedMap<int, ResponseNetBytes> m_ByteFuncs;
+    Engine::OrderedMap<int, std::string> m_Names;
+    Engine::OrderedMap<int, ResponseNetReceiveData> m_JsonFuncs;
+    Engine::OrderedMap<int, ResponseNetBytes> m_ByteFuncs;
 };
 
 /// Swallows heartbeats.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Json.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 #include <optional>

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 NetSendData::NetSendData() : m_Jo(std::make_unique<Engine::Json>(Engine::Json::object())) {}
 
 NetSendData::NetSendData(const NetSendData& other) : m_Jo(std::make_unique<Engine::Json>(*other.m_Jo)) {}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Action.h"
-#include "kernel/Kernel.h"
 
 #include <string>
 #include <string_view>
@@ -17,8 +16,8 @@ class SimpleHttpSender
 public:
     static constexpr char mc_Verify[] = "Authorization";
 
-    using Finished = Action<const std::string&>;
-    using Failure = Action<int, const std::string&>;
+    using Finished = Engine::Action<const std::string&>;
+    using Failure = Engine::Action<int, const std::string&>;
 
     static void Initialize() {}
     static void Exit() {}

@@ -16,10 +16,10 @@ namespace Orvane
 /// Queues the simple frames that `SimpleSocketSender` receives, from any thread, and offers them once a
 /// frame on the main thread to the receivers in the order they were added, until one takes them. A handler
 /// may pause the manager, add, remove or clear while it runs.
-class SimpleReceiveManager final : public Component
+class SimpleReceiveManager final : public Engine::Component
 {
 public:
-    static Ref<SimpleReceiveManager> Instance() { return ms_Instance; }
+    static Engine::Ref<SimpleReceiveManager> Instance() { return ms_Instance; }
 
     /// One whole simple frame. Any thread. Heartbeats are dropped.
     static void AddNetBytes(const NetBytes& netBytes);
@@ -49,18 +49,18 @@ public:
 
 private:
     static bool HasInstance();
-    void OnCreate() override { ms_Instance = Ref<SimpleReceiveManager>(this); }
+    void OnCreate() override { ms_Instance = Engine::Ref<SimpleReceiveManager>(this); }
     void OnUpdate() override;
     void OnDestroy() override { Exit(); }
 
-    static inline Ref<SimpleReceiveManager> ms_Instance;
+    static inline Engine::Ref<SimpleReceiveManager> ms_Instance;
 
     bool m_Pause = false;
     std::recursive_mutex m_Locker;
     std::deque<NetBytes> m_NetBytes;
     NetReceiverSet<INetBytesReceiver> m_Receivers;
 
-    ORVANE_TYPE(SimpleReceiveManager, Component)
+    ORVANE_TYPE(SimpleReceiveManager, Engine::Component)
 };
 
 } // namespace Orvane

@@ -29,8 +29,8 @@ public:
     virtual ~INetClient() = default;
 
     virtual bool IsConnected() const = 0;
-    virtual bool Connect(const std::string& ip, int port, bool thread, Action<> connectSucceed,
-                         Action<> connectFailure) = 0;
+    virtual bool Connect(const std::string& ip, int port, bool thread, Engine::Action<> connectSucceed,
+                         Engine::Action<> connectFailure) = 0;
     virtual void Disconnect() = 0;
     virtual void Send(const SendCmdPack& pack) = 0;
     virtual void Send(const NetCmdBase& cmd) = 0;
@@ -45,7 +45,7 @@ class SimpleNetClient final : public INetClient
 {
 public:
     bool IsConnected() const override { return false; }
-    bool Connect(const std::string&, int, bool, Action<>, Action<>) override { return false; }
+    bool Connect(const std::string&, int, bool, Engine::Action<>, Engine::Action<>) override { return false; }
     void Disconnect() override {}
     void Send(const SendCmdPack&) override {}
     void Send(const NetCmdBase&) override {}
@@ -72,7 +72,7 @@ struct NetCmdListener
     std::uint16_t subID = 0;
     int eventID = 0;
     const void* target = nullptr;
-    Action<const void*, const NetCmdPack&> callBack;
+    Engine::Action<const void*, const NetCmdPack&> callBack;
 };
 
 /// Sends commands through its client and dispatches the packs that the client hands back, once a frame on
@@ -82,15 +82,16 @@ struct NetCmdListener
 class SimpleSocketManager final : public SingletonBehaviour<SimpleSocketManager>
 {
 public:
-    using ProtocolFunc = Action<const NetCmdPack*>;
+    using ProtocolFunc = Engine::Action<const NetCmdPack*>;
 
     static constexpr std::uint32_t mc_DataFlag = 0x80000000u;
     static constexpr std::uint32_t mc_MaxSpan = 1000;
 
-    Action<NetState, int> onStateChanged;
+    Engine::Action<NetState, int> onStateChanged;
 
     /// Replaces the client with a new one and answers its `Connect`.
-    bool Connect(const std::string& ip, int port, Action<> connectSucceed = {}, Action<> connectFailure = {});
+    bool Connect(const std::string& ip, int port, Engine::Action<> connectSucceed = {},
+                 Engine::Action<> connectFailure = {});
     void Disconnect();
     bool IsConnected() const { return m_NetClient && m_NetClient->IsConnected(); }
     bool IsValid() const { return !m_Closed && IsConnected(); }
@@ -110,7 +111,7 @@ public:
     void RegisterHandler(const std::shared_ptr<INetCmdHandler>& handler);
     void UnregisterHandler(const std::shared_ptr<INetCmdHandler>& handler);
 
-    bool AddListener(const void* target, Action<const void*, const NetCmdPack&> callBack,
+    bool AddListener(const void* target, Engine::Action<const void*, const NetCmdPack&> callBack,
                      std::uint16_t mainID, std::uint16_t subID);
     bool RemoveListener(const void* target, std::uint16_t mainID, std::uint16_t subID);
     bool RemoveListenerByTarget(const void* target);

@@ -3,6 +3,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void NetSignal::Set()
 {
     {

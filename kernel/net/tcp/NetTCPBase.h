@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/net/Tcp.h"
-#include "kernel/Kernel.h"
 
 #include <functional>
 

@@ -18,10 +18,10 @@ public:
     int sendQueueLimit = 10000;
     int receiveQueueLimit = 10000;
 
-    Action<> onConnected;
-    Action<> onDisconnected;
+    Engine::Action<> onConnected;
+    Engine::Action<> onDisconnected;
     /// The bytes are valid during the call only.
-    Action<std::span<const std::uint8_t>> onData;
+    Engine::Action<std::span<const std::uint8_t>> onData;
 
     explicit NetTCPClient(int maxMessageSize);
     ~NetTCPClient();

@@ -19,10 +19,10 @@ public:
     int sendQueueLimit = 10000;
     int receiveQueueLimit = 10000;
 
-    Action<int, const std::string&> onConnected;
+    Engine::Action<int, const std::string&> onConnected;
     /// The bytes are valid during the call only.
-    Action<int, std::span<const std::uint8_t>> onData;
-    Action<int> onDisconnected;
+    Engine::Action<int, std::span<const std::uint8_t>> onData;
+    Engine::Action<int> onDisconnected;
 
     explicit NetTCPServer(int maxMessageSize);
     ~NetTCPServer();

@@ -2,7 +2,6 @@
 
 #include "engine/base/Action.h"
 #include "engine/net/Tcp.h"
-#include "kernel/Kernel.h"
 
 #include <array>
 #include <atomic>
@@ -43,7 +42,7 @@ public:
     /// The oldest received body, if any.
     std::optional<std::vector<std::uint8_t>> Receive();
 
-    void RegisterNetworkDisconnected(Action<> callback);
+    void RegisterNetworkDisconnected(Engine::Action<> callback);
 
     /// Clearing ends the send thread after its current pass, for the rest of the worker's life.
     void ThreadSendOn() { m_AsyncSend = true; }
@@ -76,7 +75,7 @@ private:
     std::mutex m_ReceiveLocker;
     std::mutex m_CheckLocker;
     std::mutex m_CallbackLocker;
-    Action<> m_NetworkDisconnected;
+    Engine::Action<> m_NetworkDisconnected;
 };
 
 } // namespace Orvane

@@ -80,7 +80,7 @@ private:
     void CheckHeartbeat();
 
     /// Runs `action` after `milliseconds` on the main thread, unless the connector has gone.
-    void After(std::uint32_t milliseconds, Action<> action);
+    void After(std::uint32_t milliseconds, Engine::Action<> action);
 
     bool m_OpenHeartbeat = false;
     bool m_Connectable = false;
@@ -94,7 +94,7 @@ private:
     std::string m_Url;
     std::unique_ptr<Engine::WebSocket> m_WebSocket;
     Engine::RoutineHandle m_HeartbeatCoroutine;
-    Action<> m_ForceReconnectListener;
+    Engine::Action<> m_ForceReconnectListener;
 };
 
 /// Carries net frames as binary messages, and sends the heartbeat frame as its keep-alive.

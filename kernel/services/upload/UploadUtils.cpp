@@ -19,6 +19,7 @@
 namespace Orvane
 {
 using namespace Engine;
+
 namespace fs = std::filesystem;
 
 namespace

@@ -42,9 +42,9 @@ private:
 
     bool m_Auto = true;
     int m_GroupID = -1;
-    Ref<Transform> m_NodeMask;
-    Ref<Transform> m_NodeAssistor;
-    Ref<Image> m_ImageProgress;
+    Engine::Ref<Engine::Transform> m_NodeMask;
+    Engine::Ref<Engine::Transform> m_NodeAssistor;
+    Engine::Ref<Engine::Image> m_ImageProgress;
 
     ORVANE_TYPE(UIAssetGroupAssistor, UIViewBase, m_Auto, m_NodeMask)
 };
@@ -58,8 +58,8 @@ public:
     struct UIData : IUIData
     {
         int groupID = 0;
-        Action<int> downloadFunc;
-        Action<int> featureFunc;
+        Engine::Action<int> downloadFunc;
+        Engine::Action<int> featureFunc;
 
         int ID() const override { return groupID; }
     };
@@ -82,17 +82,17 @@ private:
     bool IsValid() const { return m_GroupID > 0; }
 
     int m_GroupID = -1;
-    Ref<Transform> m_NodeDownload;
-    Ref<Transform> m_NodeFeature;
-    Ref<Image> m_ImageProgress;
-    Ref<Image> m_ImageIcon;
-    Ref<TextLabel> m_TextName;
-    Ref<TextLabel> m_TextDescription;
-    Ref<TextLabel> m_TextStatus;
-    Ref<Button> m_ButtonDownload;
-    Ref<Button> m_ButtonFeature;
-    Action<int> m_DownloadFunc;
-    Action<int> m_FeatureFunc;
+    Engine::Ref<Engine::Transform> m_NodeDownload;
+    Engine::Ref<Engine::Transform> m_NodeFeature;
+    Engine::Ref<Engine::Image> m_ImageProgress;
+    Engine::Ref<Engine::Image> m_ImageIcon;
+    Engine::Ref<Engine::TextLabel> m_TextName;
+    Engine::Ref<Engine::TextLabel> m_TextDescription;
+    Engine::Ref<Engine::TextLabel> m_TextStatus;
+    Engine::Ref<Engine::Button> m_ButtonDownload;
+    Engine::Ref<Engine::Button> m_ButtonFeature;
+    Engine::Action<int> m_DownloadFunc;
+    Engine::Action<int> m_FeatureFunc;
 
     ORVANE_TYPE(UIAssetGroupSetting, UIViewBase)
 };

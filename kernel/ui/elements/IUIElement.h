@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Transform.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -14,7 +13,7 @@ public:
 
     virtual int UIID() const = 0;
     virtual int LayerID() const = 0;
-    virtual void Initialize(Ref<Transform> root) = 0;
+    virtual void Initialize(Engine::Ref<Engine::Transform> root) = 0;
     virtual void UIEnter() = 0;
     virtual void UIExit() = 0;
     virtual void UIPause() = 0;

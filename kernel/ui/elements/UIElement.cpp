@@ -16,6 +16,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UIElement::Initialize(Ref<Transform> root)
 {
     if (!root)

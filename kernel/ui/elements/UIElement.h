@@ -16,7 +16,7 @@ namespace Orvane
 /// root. Every node operation does nothing for an id that the table did not give, and logs an error when the
 /// node lacks the component that it needs. Pausing an element that has a canvas group shields it from the
 /// pointer.
-class UIElement : public Component, public IUIElement
+class UIElement : public Engine::Component, public IUIElement
 {
 public:
     int UIID() const final { return m_UIID; }
@@ -24,7 +24,7 @@ public:
 
     /// Tells `InformNode` about every object at and below `root`, and lets its buttons report to
     /// `InformClick`.
-    void Initialize(Ref<Transform> root) final;
+    void Initialize(Engine::Ref<Engine::Transform> root) final;
     void Signature(int uiID, int layerID);
 
     void UIShow() { Owner().SetActive(true); }
@@ -37,8 +37,8 @@ public:
 
 protected:
     /// Parents before their children, inactive ones included.
-    virtual void InformNode(const std::string& name, Ref<SceneObject> node);
-    virtual void InformClick(const std::string& name, Ref<SceneObject> go);
+    virtual void InformNode(const std::string& name, Engine::Ref<Engine::SceneObject> node);
+    virtual void InformClick(const std::string& name, Engine::Ref<Engine::SceneObject> go);
     /// The name of the node table; empty for none.
     virtual std::string NodeFilename() const { return {}; }
 
@@ -46,13 +46,14 @@ protected:
     void OnDestroy() override;
 
     template <std::derived_from<UIElement> T>
-    static Ref<T> BindingElement(Ref<SceneObject> ui)
+    static Engine::Ref<T> BindingElement(Engine::Ref<Engine::SceneObject> ui)
     {
         return UIElementManager::AddUIElement<T>(ui);
     }
 
     template <std::derived_from<UIElement> T>
-    static Ref<T> AddElement(Ref<SceneObject> ui, Ref<Transform> parent)
+    static Engine::Ref<T> AddElement(Engine::Ref<Engine::SceneObject> ui,
+                                     Engine::Ref<Engine::Transform> parent)
     {
         return UIElementManager::InstantiateUI<T>(ui, parent);
     }
@@ -61,77 +62,80 @@ protected:
 
     void ShowNode(int id);
     void HideNode(int id);
-    bool FindNode(int id, Ref<SceneObject>& node) const;
-    Ref<SceneObject> GetNode(int id) const;
-    void DoNode(int id, const Action<Ref<SceneObject>>& callback) const;
+    bool FindNode(int id, Engine::Ref<Engine::SceneObject>& node) const;
+    Engine::Ref<Engine::SceneObject> GetNode(int id) const;
+    void DoNode(int id, const Engine::Action<Engine::Ref<Engine::SceneObject>>& callback) const;
 
     template <class T>
-    bool FindComponent(int id, Ref<T>& component) const
+    bool FindComponent(int id, Engine::Ref<T>& component) const
     {
-        const Ref<SceneObject> node = GetNode(id);
+        const Engine::Ref<Engine::SceneObject> node = GetNode(id);
         component = node ? node->GetComponent<T>() : nullptr;
         return bool(component);
     }
 
     template <class T>
-    bool FindComponentsInChildren(int id, std::vector<Ref<T>>& components) const
+    bool FindComponentsInChildren(int id, std::vector<Engine::Ref<T>>& components) const
     {
-        const Ref<SceneObject> node = GetNode(id);
-        components = node ? node->GetComponentsInChildren<T>(Inactive::Include) : std::vector<Ref<T>>();
+        const Engine::Ref<Engine::SceneObject> node = GetNode(id);
+        components = node ? node->GetComponentsInChildren<T>(Engine::Inactive::Include)
+                          : std::vector<Engine::Ref<T>>();
         return !components.empty();
     }
 
     template <class T>
-    void DoCallback(int id, const Action<Ref<T>>& callback) const
+    void DoCallback(int id, const Engine::Action<Engine::Ref<T>>& callback) const
     {
-        Ref<T> component;
+        Engine::Ref<T> component;
         if (callback && FindComponent(id, component))
             callback(component);
     }
 
-    void AddButtonCallback(int id, Action<> callback);
-    void AddButtonCallback(int id, Action<Ref<SceneObject>> callback);
-    void AddButtonCallback(int id, Action<Ref<Button>, Ref<SceneObject>> callback);
-    void AddDownCallback(int id, Action<> callback);
-    void AddDownCallback(int id, Action<Ref<SceneObject>> callback);
-    void AddUpCallback(int id, Action<> callback);
-    void AddUpCallback(int id, Action<Ref<SceneObject>> callback);
-    void AddDownUpCallback(int id, Action<> down, Action<> up);
-    void AddDownUpCallback(int id, Action<Ref<SceneObject>> down, Action<Ref<SceneObject>> up);
-    void AddToggleCallback(int id, Action<bool> callback);
+    void AddButtonCallback(int id, Engine::Action<> callback);
+    void AddButtonCallback(int id, Engine::Action<Engine::Ref<Engine::SceneObject>> callback);
+    void AddButtonCallback(
+        int id, Engine::Action<Engine::Ref<Engine::Button>, Engine::Ref<Engine::SceneObject>> callback);
+    void AddDownCallback(int id, Engine::Action<> callback);
+    void AddDownCallback(int id, Engine::Action<Engine::Ref<Engine::SceneObject>> callback);
+    void AddUpCallback(int id, Engine::Action<> callback);
+    void AddUpCallback(int id, Engine::Action<Engine::Ref<Engine::SceneObject>> callback);
+    void AddDownUpCallback(int id, Engine::Action<> down, Engine::Action<> up);
+    void AddDownUpCallback(int id, Engine::Action<Engine::Ref<Engine::SceneObject>> down,
+                           Engine::Action<Engine::Ref<Engine::SceneObject>> up);
+    void AddToggleCallback(int id, Engine::Action<bool> callback);
 
     void SetTextContent(int id, std::string_view content);
     /// `temp` sets the override sprite and leaves the image's own.
-    void SetImageSprite(int id, Ref<Sprite> sprite, bool temp = false);
-    void SetRawImageTexture(int id, Ref<Texture> texture);
+    void SetImageSprite(int id, Engine::Ref<Engine::Sprite> sprite, bool temp = false);
+    void SetRawImageTexture(int id, Engine::Ref<Engine::Texture> texture);
     /// Loads at once; the asset is released with the element's object.
     void SetImageResource(int id, const std::string& resName, bool temp = false);
     void SetRawImageResource(int id, const std::string& resName);
     void SetImageFillAmount(int id, float fillAmount);
-    void SetRawImageUVRect(int id, const Rect& rect);
+    void SetRawImageUVRect(int id, const Engine::Rect& rect);
     void ButtonEnabled(int id);
     void ButtonDisabled(int id);
 
     int m_UIID = -1;
     int m_LayerID = 0;
-    Ref<CanvasGroup> m_CanvasGroup;
-    Ref<Transform> m_Transform;
-    OrderedMap<int, Ref<SceneObject>> m_IntNodes;
+    Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;
+    Engine::Ref<Engine::Transform> m_Transform;
+    Engine::OrderedMap<int, Engine::Ref<Engine::SceneObject>> m_IntNodes;
 
 private:
     friend class UIElementManager;
 
     void FillNodes();
-    void AddNodeImpl(int nodeID, const Json* row);
-    void InformChildren(const Transform& node);
-    void BindButtonClicks(Ref<Transform> root);
+    void AddNodeImpl(int nodeID, const Engine::Json* row);
+    void InformChildren(const Engine::Transform& node);
+    void BindButtonClicks(Engine::Ref<Engine::Transform> root);
 
     /// The node's `T`, or an error that names `typeName`.
     template <class T>
-    Ref<T> Require(int id, std::string_view typeName) const;
+    Engine::Ref<T> Require(int id, std::string_view typeName) const;
     void LackOf(int id, std::string_view typeName) const;
 
-    ORVANE_TYPE(UIElement, Component, m_CanvasGroup)
+    ORVANE_TYPE(UIElement, Engine::Component, m_CanvasGroup)
 };
 
 } // namespace Orvane

@@ -36,7 +36,7 @@ public:
     /// Only when the top has that id.
     static void PopUI(int uiID);
     static void PopUI();
-    static Ref<IUIElement> TopPeek();
+    static Engine::Ref<IUIElement> TopPeek();
     static void TopPause();
     static void TopResume();
 
@@ -48,21 +48,22 @@ public:
 
     /// Adds an element that stays out of the registry to `ui`, and initialises it with `ui`'s transform.
     template <std::derived_from<UIElement> T>
-    static Ref<T> AddUIElement(Ref<SceneObject> ui)
+    static Engine::Ref<T> AddUIElement(Engine::Ref<Engine::SceneObject> ui)
     {
         if (!ui)
         {
             LogManager::Error("UIElementManager add ui element: the scene object is null!");
             return nullptr;
         }
-        const Ref<T> element = ui->AddComponent<T>();
+        const Engine::Ref<T> element = ui->AddComponent<T>();
         element->Initialize(ui->GetTransform());
         return element;
     }
 
     /// The same on an active copy of `ui` at the origin of `parent`, upright in the world and unscaled.
     template <std::derived_from<UIElement> T>
-    static Ref<T> InstantiateUI(Ref<SceneObject> ui, Ref<Transform> parent)
+    static Engine::Ref<T> InstantiateUI(Engine::Ref<Engine::SceneObject> ui,
+                                        Engine::Ref<Engine::Transform> parent)
     {
         if (!ui)
         {
@@ -73,18 +74,20 @@ public:
     }
 
 private:
-    static Ref<SceneObject> PlaceCopy(Ref<SceneObject> ui, Ref<Transform> parent);
+    static Engine::Ref<Engine::SceneObject> PlaceCopy(Engine::Ref<Engine::SceneObject> ui,
+                                                      Engine::Ref<Engine::Transform> parent);
 
-    static Ref<IUIElement> GetUIElement(int uiID);
-    static void LoadUIElement(int uiID, Action<Ref<IUIElement>> loaded);
-    static Ref<IUIElement> Adopt(int uiID, const std::string& key, int layer, Ref<SceneObject> instance);
+    static Engine::Ref<IUIElement> GetUIElement(int uiID);
+    static void LoadUIElement(int uiID, Engine::Action<Engine::Ref<IUIElement>> loaded);
+    static Engine::Ref<IUIElement> Adopt(int uiID, const std::string& key, int layer,
+                                         Engine::Ref<Engine::SceneObject> instance);
 
-    static void ElementPush(Ref<IUIElement> element);
+    static void ElementPush(Engine::Ref<IUIElement> element);
     static void ElementPop();
-    static void ElementEnter(Ref<IUIElement> element);
-    static void ElementExit(Ref<IUIElement> element);
-    static void ElementPause(Ref<IUIElement> element);
-    static void ElementResume(Ref<IUIElement> element);
+    static void ElementEnter(Engine::Ref<IUIElement> element);
+    static void ElementExit(Engine::Ref<IUIElement> element);
+    static void ElementPause(Engine::Ref<IUIElement> element);
+    static void ElementResume(Engine::Ref<IUIElement> element);
     static void ClearStack();
 };
 

@@ -18,28 +18,28 @@ namespace Orvane
 /// background, mask, target effect, dialog, role, finger and error hint), waits for the step's completion,
 /// sends the step's messages, starts the next step and reports progress. Every part may be missing; what
 /// needs it is then skipped.
-class GuideElement : public Component
+class GuideElement : public Engine::Component
 {
 public:
     static constexpr int mc_DelayFrame = 3;
     static constexpr float mc_SizeOffset = 0.7f;
 
-    Ref<SceneObject> foregroundGo;
-    Ref<SceneObject> backgroundGo;
-    Ref<SceneObject> targetEffectGo;
-    Ref<SceneObject> dialogGo;
-    Ref<SceneObject> roleGo;
-    Ref<SceneObject> fingerGo;
-    Ref<SceneObject> maskGo;
-    Ref<SceneObject> errorGo;
-    Ref<GuideCircleMaskController> circleMask;
-    Ref<GuideRectMaskController> rectMask;
-    Ref<GuidePermeatePointer> foregroundEvent;
-    Ref<Button> backgroundEvent;
-    Ref<TextLabel> dialogText;
-    Ref<TextLabel> tipsText;
-    Ref<TextLabel> errorText;
-    Ref<Image> roleImage;
+    Engine::Ref<Engine::SceneObject> foregroundGo;
+    Engine::Ref<Engine::SceneObject> backgroundGo;
+    Engine::Ref<Engine::SceneObject> targetEffectGo;
+    Engine::Ref<Engine::SceneObject> dialogGo;
+    Engine::Ref<Engine::SceneObject> roleGo;
+    Engine::Ref<Engine::SceneObject> fingerGo;
+    Engine::Ref<Engine::SceneObject> maskGo;
+    Engine::Ref<Engine::SceneObject> errorGo;
+    Engine::Ref<GuideCircleMaskController> circleMask;
+    Engine::Ref<GuideRectMaskController> rectMask;
+    Engine::Ref<GuidePermeatePointer> foregroundEvent;
+    Engine::Ref<Engine::Button> backgroundEvent;
+    Engine::Ref<Engine::TextLabel> dialogText;
+    Engine::Ref<Engine::TextLabel> tipsText;
+    Engine::Ref<Engine::TextLabel> errorText;
+    Engine::Ref<Engine::Image> roleImage;
 
     void FillInfo(const GuideInfo& info) { m_Info = info; }
     const std::optional<GuideInfo>& Info() const { return m_Info; }
@@ -76,13 +76,14 @@ protected:
     virtual void PostStartFunc() {}
     void OnDestroy() override;
 
-    void SyncBackgroundSize(UiRect& back, UiRect& dest) const;
-    void ConvertTransform(UiRect& src, UiRect& dest, bool convertSize) const;
+    void SyncBackgroundSize(Engine::UiRect& back, Engine::UiRect& dest) const;
+    void ConvertTransform(Engine::UiRect& src, Engine::UiRect& dest, bool convertSize) const;
 
     /// Plays the named state on the object's animator, when both exist.
-    static void PlayAnimation(Ref<SceneObject> go, const std::string& state);
+    static void PlayAnimation(Engine::Ref<Engine::SceneObject> go, const std::string& state);
     /// Binds a picture to `owner`, which then releases it; or releases it at once when `owner` is gone.
-    static void BindPicture(Ref<SceneObject> owner, AssetHandle<Sprite> handle, Ref<Sprite> sprite);
+    static void BindPicture(Engine::Ref<Engine::SceneObject> owner,
+                            Engine::AssetHandle<Engine::Sprite> handle, Engine::Ref<Engine::Sprite> sprite);
 
     bool m_Force = false;
     /// Not 0 while a step waits: the auto timer's id, or `mc_Armed`, which is no timer.
@@ -97,7 +98,7 @@ private:
 
     bool SetUp();
     void WireCompletion();
-    void SetUpMask(Ref<UiRect> target);
+    void SetUpMask(Engine::Ref<Engine::UiRect> target);
     void LoadRole();
     void Complete(bool sendClick);
     void Disarm();
@@ -107,13 +108,13 @@ private:
     void SendFuncs(const std::string& funcs, std::string_view kind) const;
     std::string Label() const;
 
-    void OnClicked(PointerEvent&) { TriggerClick(); }
-    void OnDown(PointerEvent&);
-    void OnUp(PointerEvent&);
-    void OnPress(PointerEvent&);
+    void OnClicked(Engine::PointerEvent&) { TriggerClick(); }
+    void OnDown(Engine::PointerEvent&);
+    void OnUp(Engine::PointerEvent&);
+    void OnPress(Engine::PointerEvent&);
     void OnAutoTimer() { TriggerClick(); }
 
-    ORVANE_TYPE(GuideElement, Component, foregroundGo, backgroundGo, targetEffectGo, dialogGo, roleGo,
+    ORVANE_TYPE(GuideElement, Engine::Component, foregroundGo, backgroundGo, targetEffectGo, dialogGo, roleGo,
                 fingerGo, maskGo, errorGo, circleMask, rectMask, foregroundEvent, backgroundEvent, dialogText,
                 tipsText, errorText, roleImage)
     ORVANE_METHODS(ShowBackground, HideBackground, ShowMask, HideMask, ShowTargetEffect, HideTargetEffect,
@@ -130,10 +131,10 @@ class CommonGuideElement final : public GuideElement
 class CaptionGuideElement final : public GuideElement
 {
 public:
-    Ref<SceneObject> captionGo;
-    Ref<SceneObject> nativeCaptionGo;
-    Ref<Image> captionImage;
-    Ref<Image> nativeCaptionImage;
+    Engine::Ref<Engine::SceneObject> captionGo;
+    Engine::Ref<Engine::SceneObject> nativeCaptionGo;
+    Engine::Ref<Engine::Image> captionImage;
+    Engine::Ref<Engine::Image> nativeCaptionImage;
 
     void ShowCaption();
     void HideCaption();
@@ -148,8 +149,8 @@ protected:
 private:
     struct Caption
     {
-        Ref<SceneObject> CaptionGuideElement::*go;
-        Ref<Image> CaptionGuideElement::*image;
+        Engine::Ref<Engine::SceneObject> CaptionGuideElement::*go;
+        Engine::Ref<Engine::Image> CaptionGuideElement::*image;
         std::string GuideInfo::*picture;
         std::string GuideInfo::*animation;
         bool CaptionGuideElement::*shown;

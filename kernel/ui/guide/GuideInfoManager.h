@@ -60,7 +60,7 @@ private:
     static void TriggerEnded();
     static void ResetCurrentGuideID();
     static void AddGuided(int guideID);
-    static void AddGuideInfoImpl(int guideID, const Json* record);
+    static void AddGuideInfoImpl(int guideID, const Engine::Json* record);
     static void AddGuideInfo(int guideID);
     static void ForceGuide(int guideID);
     static void ContinueGuide(int affiliationID);

@@ -2,7 +2,6 @@
 
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
-#include "kernel/Kernel.h"
 
 #include <array>
 
@@ -12,21 +11,21 @@ namespace Orvane
 /// Base of the guide's masks: they drive the hole in the material of their object's image, which opens to
 /// the whole canvas when a target is set and then closes smoothly onto it. The shader reads "_Center" (the
 /// hole's centre in the canvas's local space) and the extents that each mask names.
-class GuideMaskController : public Component
+class GuideMaskController : public Engine::Component
 {
 public:
-    void SetTarget(Ref<UiRect> target);
-    Ref<UiRect> Target() const { return m_Target; }
+    void SetTarget(Engine::Ref<Engine::UiRect> target);
+    Engine::Ref<Engine::UiRect> Target() const { return m_Target; }
 
     /// Measures the target anew and reopens the hole.
     virtual void RefreshMask() = 0;
 
 protected:
     /// A world position's x and y, taken as a screen point, in the canvas's local space.
-    Vector2 CanvasPoint(Vector3 position) const;
+    Engine::Vector2 CanvasPoint(Engine::Vector3 position) const;
     /// The distances from `center` to the canvas's four corners; empty when the canvas has no rectangle.
-    std::optional<std::array<float, 4>> CornerDistances(Vector2 center) const;
-    void SetCenter(Vector2 center);
+    std::optional<std::array<float, 4>> CornerDistances(Engine::Vector2 center) const;
+    void SetCenter(Engine::Vector2 center);
     void Write(std::string_view parameter, float value);
 
     /// One step of critically damped smoothing; false when the value did not noticeably change.
@@ -34,13 +33,13 @@ protected:
 
     void OnStart() override;
 
-    Ref<Canvas> m_Canvas;
-    Ref<UiRect> m_Target;
-    Ref<Material> m_Material;
+    Engine::Ref<Engine::Canvas> m_Canvas;
+    Engine::Ref<Engine::UiRect> m_Target;
+    Engine::Ref<Engine::Material> m_Material;
     float m_ShrinkTime = 0.5f;
-    Vector4 m_Center{};
+    Engine::Vector4 m_Center{};
 
-    ORVANE_TYPE(GuideMaskController, Component, m_Canvas, m_Target, m_ShrinkTime)
+    ORVANE_TYPE(GuideMaskController, Engine::Component, m_Canvas, m_Target, m_ShrinkTime)
 };
 
 /// A round hole, of radius "_Slider".
@@ -69,8 +68,8 @@ class GuideRectMaskController final : public GuideMaskController
 public:
     void RefreshMask() override;
 
-    Vector2 TargetOffset() const { return {m_TargetOffsetX, m_TargetOffsetY}; }
-    Vector2 CurrentOffset() const { return {m_CurrentOffsetX, m_CurrentOffsetY}; }
+    Engine::Vector2 TargetOffset() const { return {m_TargetOffsetX, m_TargetOffsetY}; }
+    Engine::Vector2 CurrentOffset() const { return {m_CurrentOffsetX, m_CurrentOffsetY}; }
 
 private:
     void OnCreate() override;
@@ -87,7 +86,7 @@ private:
 };
 
 /// Puts its canvas in overlay mode while a guide runs, and gives it its own mode back afterwards.
-class GuideCanvasRenderModeSwitcher final : public Component
+class GuideCanvasRenderModeSwitcher final : public Engine::Component
 {
 private:
     void OnCreate() override;
@@ -96,10 +95,10 @@ private:
     void OnGuideBegin();
     void OnGuideEnded();
 
-    Ref<Canvas> m_Canvas;
-    CanvasMode m_RenderMode = CanvasMode::Overlay;
+    Engine::Ref<Engine::Canvas> m_Canvas;
+    Engine::CanvasMode m_RenderMode = Engine::CanvasMode::Overlay;
 
-    ORVANE_TYPE(GuideCanvasRenderModeSwitcher, Component)
+    ORVANE_TYPE(GuideCanvasRenderModeSwitcher, Engine::Component)
 };
 
 } // namespace Orvane

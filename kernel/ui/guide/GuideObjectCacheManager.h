@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -17,13 +16,13 @@ public:
     static void Exit() { Clear(); }
 
     /// Hands `show` the overlay of `prefab`, which is made when there is none.
-    static void Guide(const std::string& prefab, Action<Ref<SceneObject>> show);
+    static void Guide(const std::string& prefab, Engine::Action<Engine::Ref<Engine::SceneObject>> show);
 
     /// Destroys the overlays and ends the guide run; an empty cache does nothing.
     static void Clear();
 
     /// The cached overlay of `prefab`, or none.
-    static Ref<SceneObject> Find(const std::string& prefab);
+    static Engine::Ref<Engine::SceneObject> Find(const std::string& prefab);
 };
 
 } // namespace Orvane

@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void GuidePermeatePointer::Clear()
 {
     m_Pressing = false;

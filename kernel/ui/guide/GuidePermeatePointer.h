@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ui/UiEvents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -9,16 +8,19 @@ namespace Orvane
 /// Sits on the guide's highlight frame: reports the frame's pointer events to the step, detects a long
 /// press, and passes each event on to the target when the target itself lies under the pointer, so that
 /// the target reacts as if touched directly.
-class GuidePermeatePointer : public Component, public PressHandler, public ClickHandler, public HoverHandler
+class GuidePermeatePointer : public Engine::Component,
+                             public Engine::PressHandler,
+                             public Engine::ClickHandler,
+                             public Engine::HoverHandler
 {
 public:
-    using PointerFunc = Action<PointerEvent&>;
+    using PointerFunc = Engine::Action<Engine::PointerEvent&>;
 
     /// Ends the press and drops the callbacks; the target stays.
     void Clear();
 
-    void SetTarget(Ref<SceneObject> target) { m_Target = target; }
-    Ref<SceneObject> Target() const { return m_Target; }
+    void SetTarget(Engine::Ref<Engine::SceneObject> target) { m_Target = target; }
+    Engine::Ref<Engine::SceneObject> Target() const { return m_Target; }
 
     void SetPointerClick(PointerFunc func) { m_PointerClick = std::move(func); }
     void SetPointerDown(PointerFunc func) { m_PointerDown = std::move(func); }
@@ -28,11 +30,11 @@ public:
     /// Comes once a press has lasted longer than the press interval.
     void SetPointerPress(PointerFunc func) { m_PointerPress = std::move(func); }
 
-    void OnPointerClick(PointerEvent& eventData) override;
-    void OnPointerDown(PointerEvent& eventData) override;
-    void OnPointerUp(PointerEvent& eventData) override;
-    void OnPointerEnter(PointerEvent& eventData) override;
-    void OnPointerExit(PointerEvent& eventData) override;
+    void OnPointerClick(Engine::PointerEvent& eventData) override;
+    void OnPointerDown(Engine::PointerEvent& eventData) override;
+    void OnPointerUp(Engine::PointerEvent& eventData) override;
+    void OnPointerEnter(Engine::PointerEvent& eventData) override;
+    void OnPointerExit(Engine::PointerEvent& eventData) override;
 
 protected:
     void OnUpdate() override;
@@ -40,7 +42,7 @@ protected:
 private:
     /// Hands the event to the target when one of the hits at its position is the target itself.
     template <class Handler>
-    bool PassPointer(PointerEvent& eventData, void (Handler::*method)(PointerEvent&));
+    bool PassPointer(Engine::PointerEvent& eventData, void (Handler::*method)(Engine::PointerEvent&));
 
     void EndPress();
 
@@ -54,10 +56,10 @@ private:
     PointerFunc m_PointerEnter;
     PointerFunc m_PointerExit;
     PointerFunc m_PointerPress;
-    PointerEvent m_EventData;
-    Ref<SceneObject> m_Target;
+    Engine::PointerEvent m_EventData;
+    Engine::Ref<Engine::SceneObject> m_Target;
 
-    ORVANE_TYPE(GuidePermeatePointer, Component, m_PressInterval, m_Target)
+    ORVANE_TYPE(GuidePermeatePointer, Engine::Component, m_PressInterval, m_Target)
 };
 
 } // namespace Orvane

@@ -2,7 +2,6 @@
 
 #include "engine/scene/Asset.h"
 #include "engine/ui/Control.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -26,8 +25,8 @@ struct GuideStep
     std::string stepName;
     std::string targetPath;
     GuideActionType actionType = GuideActionType::Click;
-    std::vector<MessageCall> enterStep;
-    std::vector<MessageCall> exitStep;
+    std::vector<Engine::MessageCall> enterStep;
+    std::vector<Engine::MessageCall> exitStep;
     // 可选参数
     bool autoNextOnComplete = true;
 
@@ -35,7 +34,7 @@ struct GuideStep
 };
 
 /// A named group of steps, made in the editor as "Guide/Step Group" ("GuideStepGroup").
-class GuideStepGroupSO final : public Asset
+class GuideStepGroupSO final : public Engine::Asset
 {
 public:
     // 引导组名称
@@ -43,7 +42,7 @@ public:
     // 包含的步骤
     std::vector<GuideStep> steps;
 
-    ORVANE_TYPE(GuideStepGroupSO, Asset, groupName, steps)
+    ORVANE_TYPE(GuideStepGroupSO, Engine::Asset, groupName, steps)
 };
 
 } // namespace Orvane

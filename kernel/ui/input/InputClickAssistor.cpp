@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void InputClickAssistor::ClickedFunc(Vector3, Ref<SceneObject>) {}
 
 void InputClickAssistor::OnCreate()

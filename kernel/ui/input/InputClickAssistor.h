@@ -1,26 +1,25 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Reacts to "InputEvent.Clicked" when the click names its own object. Subclasses override `ClickedFunc`.
-class InputClickAssistor : public Component
+class InputClickAssistor : public Engine::Component
 {
 protected:
-    virtual void ClickedFunc(Vector3 worldPos, Ref<SceneObject> go);
+    virtual void ClickedFunc(Engine::Vector3 worldPos, Engine::Ref<Engine::SceneObject> go);
 
     void OnCreate() override;
     void OnDestroy() override;
 
-    Ref<SceneObject> m_Go;
+    Engine::Ref<Engine::SceneObject> m_Go;
 
 private:
-    void OnClicked(Vector3 worldPos, Ref<SceneObject> go);
+    void OnClicked(Engine::Vector3 worldPos, Engine::Ref<Engine::SceneObject> go);
 
-    ORVANE_TYPE(InputClickAssistor, Component)
+    ORVANE_TYPE(InputClickAssistor, Engine::Component)
 };
 
 } // namespace Orvane

@@ -7,7 +7,7 @@ namespace Orvane
 {
 
 /// The range of a camera's zoom: field of view or orthographic size.
-class CameraParameters final : public Component
+class CameraParameters final : public Engine::Component
 {
 public:
     /// How far beyond the range, in lens units, a zoom step fades to nothing.
@@ -15,7 +15,7 @@ public:
     float minSize = 1.0f;
     float maxSize = 10.0f;
 
-    ORVANE_TYPE(CameraParameters, Component, damping, minSize, maxSize)
+    ORVANE_TYPE(CameraParameters, Engine::Component, damping, minSize, maxSize)
 };
 
 /// Moves a virtual camera over the world: one finger drags the view and lets it glide on, two fingers pinch
@@ -39,20 +39,20 @@ private:
     /// The pinch's step of this frame: 0.1, -0.1 or 0.
     float PinchStep();
     /// The world movement for a pointer delta in pixels, against the pointer.
-    Vector3 DragDirection(Vector2 delta) const;
+    Engine::Vector3 DragDirection(Engine::Vector2 delta) const;
 
     bool m_Enable = false;
     bool m_Perspective = false;
-    Ref<VirtualCamera> m_VirtualCamera;
-    Ref<CameraParameters> m_Parameters;
+    Engine::Ref<Engine::VirtualCamera> m_VirtualCamera;
+    Engine::Ref<CameraParameters> m_Parameters;
     float m_ZoomSpeed = 1.0f;
     float m_DragSpeed = 1.0f;
     float m_LastDistance = 0.0f;
     float m_ZoomValue = 0.0f;
-    Vector3 m_MoveDir{0.0f};
-    Vector3 m_Origin{0.0f};
+    Engine::Vector3 m_MoveDir{0.0f};
+    Engine::Vector3 m_Origin{0.0f};
 
-    static inline Vector2 ms_LastPos{0.0f};
+    static inline Engine::Vector2 ms_LastPos{0.0f};
 
     ORVANE_TYPE(InputController, SingletonBehaviour<InputController>, m_Enable, m_Perspective,
                 m_VirtualCamera, m_Parameters, m_ZoomSpeed, m_DragSpeed)

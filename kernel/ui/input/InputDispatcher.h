@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {

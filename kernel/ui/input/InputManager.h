@@ -30,7 +30,7 @@ public:
     static void SetEntityFiltMask(int layer);
     static int EntityFiltMask();
     /// No camera filters entities.
-    static bool CheckEntityFilt(const Ref<Camera>& camera);
+    static bool CheckEntityFilt(const Engine::Ref<Engine::Camera>& camera);
 
     /// How often `DetectionClickPosition` may detect a click, normalised as `TouchRegulator::SetPeriod`.
     static void SetDetectionPeriod(float period);
@@ -38,38 +38,40 @@ public:
     // The owner of a drag
 
     /// Takes the drag for `obj` unless somebody drags already.
-    static void DragOn(Ref<Object> obj);
+    static void DragOn(Engine::Ref<Engine::Object> obj);
     /// Ends the drag, then runs and forgets the registered callback.
     static void DragOff();
     /// Ends the drag without the callback.
     static void UnsetDrag();
     static bool IsDragging();
     /// Whether somebody other than `obj` drags.
-    static bool IsDragging(const Ref<Object>& obj);
+    static bool IsDragging(const Engine::Ref<Engine::Object>& obj);
     /// The one callback for the end of the next drag; a new one replaces it.
-    static void RegisterDragOffed(Action<> callback);
+    static void RegisterDragOffed(Engine::Action<> callback);
 
     // Where in the world
 
     /// A single tap or a release of the primary button in this frame, rate-limited, by a ray into the scene.
-    static bool DetectionClickPosition(const Ref<Camera>& camera, Vector3& worldPos);
+    static bool DetectionClickPosition(const Engine::Ref<Engine::Camera>& camera, Engine::Vector3& worldPos);
     /// The same without the limit, at depth `z` in front of the camera.
-    static bool DetectionClickWorldPosition(const Ref<Camera>& camera, float z, Vector3& worldPos);
-    static bool DetectionClickWorldPosition(float z, Vector3& worldPos);
+    static bool DetectionClickWorldPosition(const Engine::Ref<Engine::Camera>& camera, float z,
+                                            Engine::Vector3& worldPos);
+    static bool DetectionClickWorldPosition(float z, Engine::Vector3& worldPos);
     /// A single touch that has not ended, or the primary button pressed or held, at depth `z`.
-    static bool AlwaysClickWorldPosition(const Ref<Camera>& camera, float z, Vector3& worldPos);
-    static bool AlwaysClickWorldPosition(float z, Vector3& worldPos);
+    static bool AlwaysClickWorldPosition(const Engine::Ref<Engine::Camera>& camera, float z,
+                                         Engine::Vector3& worldPos);
+    static bool AlwaysClickWorldPosition(float z, Engine::Vector3& worldPos);
     /// The first touch, or on the desktop the pointer, by a ray into the scene.
-    static bool TryConvertPosition(const Ref<Camera>& camera, Vector3& worldPos);
+    static bool TryConvertPosition(const Engine::Ref<Engine::Camera>& camera, Engine::Vector3& worldPos);
     /// The middle of the screen, by a ray into the scene.
-    static bool ScreenCenterPosition(const Ref<Camera>& camera, Vector3& worldPos);
+    static bool ScreenCenterPosition(const Engine::Ref<Engine::Camera>& camera, Engine::Vector3& worldPos);
 
     // The same through the main camera, as a position or zero.
 
-    static Vector3 GetClickWorldPosition();
-    static Vector3 GetClickWorldPositionYZero();
-    static Vector3 GetScreenCenterWorldPosition();
-    static Vector3 GetScreenCenterWorldPositionYZero();
+    static Engine::Vector3 GetClickWorldPosition();
+    static Engine::Vector3 GetClickWorldPositionYZero();
+    static Engine::Vector3 GetScreenCenterWorldPosition();
+    static Engine::Vector3 GetScreenCenterWorldPositionYZero();
 
 private:
     static void TickOn();

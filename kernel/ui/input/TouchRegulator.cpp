@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 TouchRegulator::TouchRegulator(float period)
 {
     SetPeriod(period);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ui/UiEvents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -9,7 +8,7 @@ namespace Orvane
 /// Records whether the pointer presses on its object and whether it is over it, in two phases that all
 /// instances share: 0 none, 1 began in this frame, 2 goes on, 3 ended in this frame. A 1 or a 3 lasts for the
 /// rest of the frame in which it was set. Creating or destroying any instance resets both. Main thread only.
-class UIToucher final : public Component, public PressHandler, public HoverHandler
+class UIToucher final : public Engine::Component, public Engine::PressHandler, public Engine::HoverHandler
 {
 public:
     static constexpr int mc_None = 0;
@@ -23,12 +22,12 @@ public:
     static bool Enter() { return ms_EnterStep == mc_Began; }
     static bool Within() { return ms_EnterStep == mc_Began || ms_EnterStep == mc_Continuing; }
     static bool Exit() { return ms_EnterStep == mc_Ended; }
-    static Vector3 MousePosition();
+    static Engine::Vector3 MousePosition();
 
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent& event) override;
-    void OnPointerEnter(PointerEvent& event) override;
-    void OnPointerExit(PointerEvent& event) override;
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent& event) override;
+    void OnPointerEnter(Engine::PointerEvent& event) override;
+    void OnPointerExit(Engine::PointerEvent& event) override;
 
 private:
     void OnCreate() override { Reset(); }
@@ -41,7 +40,7 @@ private:
     static inline int ms_ClickStep = mc_None;
     static inline int ms_EnterStep = mc_None;
 
-    ORVANE_TYPE(UIToucher, Component)
+    ORVANE_TYPE(UIToucher, Engine::Component)
 };
 
 /// What game code reads of `UIToucher`'s press phase.
@@ -53,7 +52,7 @@ public:
     static bool Down() { return UIToucher::Down(); }
     static bool Press() { return UIToucher::Press(); }
     static bool Up() { return UIToucher::Up(); }
-    static Vector3 MousePosition() { return UIToucher::MousePosition(); }
+    static Engine::Vector3 MousePosition() { return UIToucher::MousePosition(); }
 };
 
 } // namespace Orvane

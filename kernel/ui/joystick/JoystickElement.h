@@ -11,7 +11,7 @@ namespace Orvane
 /// offset from the background's centre in background radii, with a dead zone, the rim as its limit, an
 /// optional axis lock and optional snapping of each axis to -1, 0 or 1. Without a canvas or a background it
 /// does nothing.
-class JoystickElement : public Component, public PressHandler, public DragHandler
+class JoystickElement : public Engine::Component, public Engine::PressHandler, public Engine::DragHandler
 {
 public:
     enum class Axis
@@ -23,20 +23,21 @@ public:
 
     float Horizontal() const;
     float Vertical() const;
-    Vector2 Direction() const { return {Horizontal(), Vertical()}; }
+    Engine::Vector2 Direction() const { return {Horizontal(), Vertical()}; }
 
     float HandleRange() const { return m_HandleRange; }
     void SetHandleRange(float range) { m_HandleRange = std::abs(range); }
     float Deadzone() const { return m_Deadzone; }
     void SetDeadzone(float deadzone) { m_Deadzone = std::abs(deadzone); }
 
-    void OnDrag(PointerEvent& event) override;
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent& event) override;
+    void OnDrag(Engine::PointerEvent& event) override;
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent& event) override;
 
 protected:
     /// Turns the raw input into the final one; the base applies the dead zone and the rim.
-    virtual void HandleInput(float magnitude, Vector2 normalized, Vector2 radius, Ref<Camera> camera);
+    virtual void HandleInput(float magnitude, Engine::Vector2 normalized, Engine::Vector2 radius,
+                             Engine::Ref<Engine::Camera> camera);
     void OnCreate() override;
 
     void BackgroundShow() { SetShown(m_Background, true); }
@@ -45,31 +46,31 @@ protected:
     void HandleHide() { SetShown(m_Handle, false); }
 
     /// The anchored position that puts the background's centre under a screen point; zero when that fails.
-    Vector2 ScreenToAnchored(Vector2 screenPoint);
-    void SetBackgroundAnchored(Vector2 position);
-    Vector2 GetBackgroundAnchored() const;
-    void AccumulationBackgroundAnchored(Vector2 difference);
+    Engine::Vector2 ScreenToAnchored(Engine::Vector2 screenPoint);
+    void SetBackgroundAnchored(Engine::Vector2 position);
+    Engine::Vector2 GetBackgroundAnchored() const;
+    void AccumulationBackgroundAnchored(Engine::Vector2 difference);
     /// Pulls the background along behind a finger that is more than `threshold` radii out.
-    void FollowFinger(float magnitude, Vector2 normalized, Vector2 radius, float threshold);
+    void FollowFinger(float magnitude, Engine::Vector2 normalized, Engine::Vector2 radius, float threshold);
 
     bool m_FastH = false;
     bool m_FastV = false;
     Axis m_Axis = Axis::Both;
     float m_HandleRange = 1.0f;
     float m_Deadzone = 0.0f;
-    Ref<UiRect> m_Background;
-    Ref<UiRect> m_Handle;
-    Ref<UiRect> m_Rect;
-    Ref<Canvas> m_Canvas;
-    Ref<Camera> m_Camera;
-    Vector2 m_Input{0.0f};
+    Engine::Ref<Engine::UiRect> m_Background;
+    Engine::Ref<Engine::UiRect> m_Handle;
+    Engine::Ref<Engine::UiRect> m_Rect;
+    Engine::Ref<Engine::Canvas> m_Canvas;
+    Engine::Ref<Engine::Camera> m_Camera;
+    Engine::Vector2 m_Input{0.0f};
 
 private:
-    static void SetShown(const Ref<UiRect>& rect, bool shown);
+    static void SetShown(const Engine::Ref<Engine::UiRect>& rect, bool shown);
     float Snap(float value, bool horizontal) const;
 
-    ORVANE_TYPE(JoystickElement, Component, m_FastH, m_FastV, m_Axis, m_HandleRange, m_Deadzone, m_Background,
-                m_Handle, m_Canvas)
+    ORVANE_TYPE(JoystickElement, Engine::Component, m_FastH, m_FastV, m_Axis, m_HandleRange, m_Deadzone,
+                m_Background, m_Handle, m_Canvas)
 };
 ORVANE_ENUM(JoystickElement::Axis, Both, Horizontal, Vertical)
 
@@ -86,11 +87,12 @@ public:
     float MoveThreshold() const { return m_MoveThreshold; }
     void SetMoveThreshold(float threshold) { m_MoveThreshold = std::abs(threshold); }
 
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent& event) override;
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent& event) override;
 
 protected:
-    void HandleInput(float magnitude, Vector2 normalized, Vector2 radius, Ref<Camera> camera) override;
+    void HandleInput(float magnitude, Engine::Vector2 normalized, Engine::Vector2 radius,
+                     Engine::Ref<Engine::Camera> camera) override;
 
 private:
     void OnStart() override;

@@ -6,7 +6,7 @@ namespace Orvane
 {
 
 /// The prompt's turn about z for a direction, in degrees: left 0, down 90, right 180, up 270.
-float JoystickPromptAngle(Vector2 direction);
+float JoystickPromptAngle(Engine::Vector2 direction);
 
 /// A joystick that raises "JoystickEvent.Movement" in every frame of a press, with the direction in the plane
 /// `m_Plane`, or "JoystickEvent.Stop" while the direction is zero and once at the release. It turns the
@@ -14,8 +14,8 @@ float JoystickPromptAngle(Vector2 direction);
 class UIEventJoystick final : public JoystickElement
 {
 public:
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent& event) override;
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent& event) override;
 
 private:
     void OnCreate() override;
@@ -25,8 +25,8 @@ private:
 
     bool m_Update = false;
     AxisPair m_Plane = AxisPair::XY;
-    Vector2 m_Limit{1.0f};
-    Ref<Transform> m_Prompt;
+    Engine::Vector2 m_Limit{1.0f};
+    Engine::Ref<Engine::Transform> m_Prompt;
 
     ORVANE_TYPE(UIEventJoystick, JoystickElement, m_Plane, m_Prompt)
 };
@@ -48,11 +48,12 @@ public:
     /// `Fixed` puts the background back where it was on the first frame and shows it; the others hide it.
     void SetMode(Mode mode);
 
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent& event) override;
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent& event) override;
 
 protected:
-    void HandleInput(float magnitude, Vector2 normalized, Vector2 radius, Ref<Camera> camera) override;
+    void HandleInput(float magnitude, Engine::Vector2 normalized, Engine::Vector2 radius,
+                     Engine::Ref<Engine::Camera> camera) override;
 
 private:
     void OnCreate() override;
@@ -65,9 +66,9 @@ private:
     AxisPair m_Plane = AxisPair::XY;
     Mode m_Mode = Mode::Fixed;
     float m_MoveThreshold = 1.0f;
-    Vector2 m_FixedPosition{0.0f};
-    Vector2 m_Limit{1.0f};
-    Ref<Transform> m_Prompt;
+    Engine::Vector2 m_FixedPosition{0.0f};
+    Engine::Vector2 m_Limit{1.0f};
+    Engine::Ref<Engine::Transform> m_Prompt;
     bool m_Listening = false;
 
     ORVANE_TYPE(UIEventVariableJoystick, JoystickElement, m_Plane, m_Mode, m_MoveThreshold, m_Prompt)

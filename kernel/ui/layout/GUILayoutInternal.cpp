@@ -9,6 +9,8 @@
 namespace Orvane::InternalGUI
 {
 
+using namespace Engine;
+
 using Engine::GuiEvent;
 using Engine::GuiEventType;
 using Engine::Rect;

@@ -7,6 +7,9 @@
 
 namespace Orvane::InternalGUI
 {
+
+using namespace Engine;
+
 namespace
 {
 

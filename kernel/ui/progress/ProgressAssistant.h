@@ -1,18 +1,17 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// The bar of start-up and of content updates. Callers set a target, and while an assistant is enabled the
 /// shown value creeps up to it and goes to the one registered indicator. Main thread only.
-class ProgressAssistant final : public Component
+class ProgressAssistant final : public Engine::Component
 {
 public:
-    using ProgressFunc = Action<float>;
-    using ProgressHide = Action<>;
+    using ProgressFunc = Engine::Action<float>;
+    using ProgressHide = Engine::Action<>;
 
     /// The creep of one frame.
     static constexpr float mc_Step = 0.01f;
@@ -25,7 +24,7 @@ public:
 
     /// Starts again from 0, which also wipes a target that is set before that tick.
     static void ProgressRollback();
-    static void ProgressFinished(Action<> finished = {});
+    static void ProgressFinished(Engine::Action<> finished = {});
     static void ImmediateHide() { ProgressFinished(); }
 
     /// These switch the assistant's own object. `Show` starts from 0.
@@ -54,7 +53,7 @@ private:
     void OnUpdate() override { UpdateProgress(); }
     void OnDestroy() override;
 
-    ORVANE_TYPE(ProgressAssistant, Component)
+    ORVANE_TYPE(ProgressAssistant, Engine::Component)
 };
 
 } // namespace Orvane

@@ -20,7 +20,7 @@ public:
 };
 
 /// Base of what shows the bar of `ProgressAssistant`. The one that was created last does.
-class ProgressIndicator : public Component, public IProgressIndicator
+class ProgressIndicator : public Engine::Component, public IProgressIndicator
 {
 public:
     void Show();
@@ -33,9 +33,9 @@ protected:
     void OnDestroy() override;
 
     /// What is shown and hidden: its own object unless it is set.
-    Ref<SceneObject> m_Node;
+    Engine::Ref<Engine::SceneObject> m_Node;
 
-    ORVANE_TYPE(ProgressIndicator, Component, m_Node)
+    ORVANE_TYPE(ProgressIndicator, Engine::Component, m_Node)
 };
 
 /// Shows the bar on a slider.
@@ -47,7 +47,7 @@ public:
 private:
     void OnStart() override;
 
-    Ref<Slider> m_Slider;
+    Engine::Ref<Engine::Slider> m_Slider;
 
     ORVANE_TYPE(LoadingProgress, ProgressIndicator, m_Slider)
 };
@@ -63,20 +63,20 @@ private:
     void ProgressReset() { Draw(0.0f); }
     void Draw(float fraction);
 
-    Ref<Image> m_Slider;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::Image> m_Slider;
+    Engine::Ref<Engine::TextLabel> m_Text;
 
     ORVANE_TYPE(UIInitialProgressLoader, ProgressIndicator, m_Slider, m_Text)
 };
 
 /// Fills an indicator at a fixed speed. Once it is full, it hides that and calls the finish action in every
 /// frame until it is reset or removed.
-class UIAutoProgressLoader final : public Component
+class UIAutoProgressLoader final : public Engine::Component
 {
 public:
     void Reset() { m_Progress = 0.0f; }
-    void SetIndicator(Ref<IProgressIndicator> indicator) { m_Indicator = indicator; }
-    void SetFinish(Action<> finish) { m_Finish = std::move(finish); }
+    void SetIndicator(Engine::Ref<IProgressIndicator> indicator) { m_Indicator = indicator; }
+    void SetFinish(Engine::Action<> finish) { m_Finish = std::move(finish); }
 
 private:
     void OnUpdate() override;
@@ -84,26 +84,26 @@ private:
     /// Bars a second.
     float m_Speed = 0.3f;
     float m_Progress = 0.0f;
-    Ref<IProgressIndicator> m_Indicator;
-    Action<> m_Finish;
+    Engine::Ref<IProgressIndicator> m_Indicator;
+    Engine::Action<> m_Finish;
 
-    ORVANE_TYPE(UIAutoProgressLoader, Component, m_Speed)
+    ORVANE_TYPE(UIAutoProgressLoader, Engine::Component, m_Speed)
 };
 
 /// Writes a slider's value as a percentage.
-class ProgressBarPercent final : public Component
+class ProgressBarPercent final : public Engine::Component
 {
     void OnCreate() override;
     void OnUpdate() override;
 
-    Ref<TextLabel> m_PercentText;
-    Ref<Slider> m_Slider;
+    Engine::Ref<Engine::TextLabel> m_PercentText;
+    Engine::Ref<Engine::Slider> m_Slider;
 
-    ORVANE_TYPE(ProgressBarPercent, Component, m_PercentText, m_Slider)
+    ORVANE_TYPE(ProgressBarPercent, Engine::Component, m_PercentText, m_Slider)
 };
 
 /// Shows the raw progress of a scene's load on a slider.
-class SceneProgress final : public Component
+class SceneProgress final : public Engine::Component
 {
 public:
     void ShowProgress(float progress);
@@ -111,13 +111,13 @@ public:
 private:
     void OnCreate() override;
 
-    Ref<Slider> m_Slider;
+    Engine::Ref<Engine::Slider> m_Slider;
 
-    ORVANE_TYPE(SceneProgress, Component, m_Slider)
+    ORVANE_TYPE(SceneProgress, Engine::Component, m_Slider)
 };
 
 /// Shows one text after another, drawn by weight from a row of `InfoPromptsSOConfig`.
-class ProgressPrompt final : public Component
+class ProgressPrompt final : public Engine::Component
 {
     void OnCreate() override { m_Regulator = TimeRegulator(true, m_Period); }
     void OnUpdate() override;
@@ -126,19 +126,19 @@ class ProgressPrompt final : public Component
     int m_ID = -1;
     /// In real seconds.
     float m_Period = 5.0f;
-    Ref<TextLabel> m_Text;
-    Ref<RichTextLabel> m_RichText;
+    Engine::Ref<Engine::TextLabel> m_Text;
+    Engine::Ref<Engine::RichTextLabel> m_RichText;
     TimeRegulator m_Regulator;
 
-    ORVANE_TYPE(ProgressPrompt, Component, m_ID, m_Period, m_Text, m_RichText)
+    ORVANE_TYPE(ProgressPrompt, Engine::Component, m_ID, m_Period, m_Text, m_RichText)
 };
 
 /// Shows the bar of `ProgressManager`, creeping up to its target, before one of several backgrounds.
-class UIProgressLoader final : public Component
+class UIProgressLoader final : public Engine::Component
 {
 public:
     /// The one that was created last.
-    static Ref<UIProgressLoader> Instance();
+    static Engine::Ref<UIProgressLoader> Instance();
 
     /// The creep of one frame. One that is not positive is ignored.
     static void ChangeStep(float step);
@@ -158,7 +158,7 @@ public:
     void CurrentProgress();
 
     /// These set the target. A total below 1 ends the progress.
-    void UpdateProgress(float progress) { m_RealProgress = Clamp01(progress); }
+    void UpdateProgress(float progress) { m_RealProgress = Engine::Clamp01(progress); }
     void UpdateProgress(int current, int total);
 
     void ResetProgress() { JumpTo(0.0f); }
@@ -173,12 +173,12 @@ private:
     bool m_StartHide = true;
     float m_Current = 0.0f;
     float m_RealProgress = 0.0f;
-    Ref<Slider> m_Slider;
-    Ref<Image> m_Image;
-    Ref<TextLabel> m_Text;
-    std::vector<Ref<SceneObject>> m_Backgrounds;
+    Engine::Ref<Engine::Slider> m_Slider;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Ref<Engine::TextLabel> m_Text;
+    std::vector<Engine::Ref<Engine::SceneObject>> m_Backgrounds;
 
-    ORVANE_TYPE(UIProgressLoader, Component, m_StartHide, m_Slider, m_Image, m_Text, m_Backgrounds)
+    ORVANE_TYPE(UIProgressLoader, Engine::Component, m_StartHide, m_Slider, m_Image, m_Text, m_Backgrounds)
 };
 
 } // namespace Orvane

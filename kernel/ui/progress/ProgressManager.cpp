@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ProgressManager::ProgressUpdate(int current, int total, Source src)
 {
     const Ref<UIProgressLoader> loader = UIProgressLoader::Instance();

@@ -37,9 +37,9 @@ class ProgressController final : public SingletonBehaviour<ProgressController>
 {
 public:
     /// Gets its own number, from 1, and the number of steps.
-    using ProgressFunc = Action<int, int>;
+    using ProgressFunc = Engine::Action<int, int>;
     /// Gets the number of steps.
-    using ProgressFinish = Action<int>;
+    using ProgressFinish = Engine::Action<int>;
 
     int StepCount() const { return static_cast<int>(m_FuncList.size()); }
 
@@ -78,7 +78,7 @@ private:
 };
 
 /// Hides an object when the steps are done, by taking over the controller's finish callback.
-class ProgressFinishHider final : public Component
+class ProgressFinishHider final : public Engine::Component
 {
 public:
     void Hide(int total);
@@ -88,10 +88,10 @@ private:
     void OnDestroy() override;
 
     /// Its own object unless it is set.
-    Ref<SceneObject> m_Hider;
-    Ref<ProgressController> m_Controller;
+    Engine::Ref<Engine::SceneObject> m_Hider;
+    Engine::Ref<ProgressController> m_Controller;
 
-    ORVANE_TYPE(ProgressFinishHider, Component, m_Hider)
+    ORVANE_TYPE(ProgressFinishHider, Engine::Component, m_Hider)
 };
 
 } // namespace Orvane

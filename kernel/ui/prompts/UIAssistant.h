@@ -26,7 +26,7 @@ public:
     };
 
     template <class U>
-    using Loaded = std::type_identity_t<Action<Ref<U>>>;
+    using Loaded = std::type_identity_t<Engine::Action<Engine::Ref<U>>>;
 
     UIAssistant() = delete;
 
@@ -38,12 +38,12 @@ public:
     static void ClearCache();
 
     template <class T>
-    static bool Load(UIType type, Ref<SceneObject>& go)
+    static bool Load(UIType type, Engine::Ref<Engine::SceneObject>& go)
     {
         return Obtain(RequestFor<T>(type), Source::Address, go);
     }
 
-    template <class T, class U = SceneObject>
+    template <class T, class U = Engine::SceneObject>
     static bool Load(UIType type, Loaded<U> loaded)
     {
         return Obtain(RequestFor<T, U>(type), Source::Address, Erase(loaded));
@@ -56,7 +56,7 @@ public:
     }
 
     /// A stored instance is delivered inside the call.
-    template <class T, class U = SceneObject>
+    template <class T, class U = Engine::SceneObject>
     static void AsyncLoad(UIType type, Loaded<U> loaded)
     {
         ObtainAsync(RequestFor<T, U>(type), Erase(loaded));
@@ -69,12 +69,12 @@ public:
     }
 
     template <class T>
-    static bool ResourcesLoad(UIType type, Ref<SceneObject>& go)
+    static bool ResourcesLoad(UIType type, Engine::Ref<Engine::SceneObject>& go)
     {
         return Obtain(RequestFor<T>(type), Source::Resources, go);
     }
 
-    template <class T, class U = SceneObject>
+    template <class T, class U = Engine::SceneObject>
     static bool ResourcesLoad(UIType type, Loaded<U> loaded)
     {
         return Obtain(RequestFor<T, U>(type), Source::Resources, Erase(loaded));
@@ -88,7 +88,7 @@ public:
 
     // The same with `UIType::None`.
 
-    template <class T, class U = SceneObject>
+    template <class T, class U = Engine::SceneObject>
     static void ManualLoad(Loaded<U> loaded = {})
     {
         ObtainManually(RequestFor<T, U>(UIType::None), Source::Address, Erase(loaded));
@@ -100,7 +100,7 @@ public:
         ManualLoad<T, T>(std::move(loaded));
     }
 
-    template <class T, class U = SceneObject>
+    template <class T, class U = Engine::SceneObject>
     static void ManualResourcesLoad(Loaded<U> loaded = {})
     {
         ObtainManually(RequestFor<T, U>(UIType::None), Source::Resources, Erase(loaded));
@@ -129,7 +129,7 @@ public:
     static void HideBackWaiting();
 
 private:
-    using Delivery = Action<Ref<Object>>;
+    using Delivery = Engine::Action<Engine::Ref<Engine::Object>>;
 
     enum class Source
     {
@@ -139,36 +139,37 @@ private:
 
     struct Request
     {
-        const Type* view;
+        const Engine::Type* view;
         /// Null when the object itself is wanted.
-        const Type* component;
+        const Engine::Type* component;
         UIType type;
     };
 
-    template <class T, class U = SceneObject>
+    template <class T, class U = Engine::SceneObject>
     static Request RequestFor(UIType type)
     {
-        return {&TypeOf<T>(), std::is_same_v<U, SceneObject> ? nullptr : &TypeOf<U>(), type};
+        return {&Engine::TypeOf<T>(), std::is_same_v<U, Engine::SceneObject> ? nullptr : &Engine::TypeOf<U>(),
+                type};
     }
 
     template <class U>
-    static Delivery Erase(const Action<Ref<U>>& loaded)
+    static Delivery Erase(const Engine::Action<Engine::Ref<U>>& loaded)
     {
         if (!loaded)
             return {};
-        return [loaded](Ref<Object> delivered) { loaded(delivered.As<U>()); };
+        return [loaded](Engine::Ref<Engine::Object> delivered) { loaded(delivered.As<U>()); };
     }
 
     static bool Obtain(const Request& request, Source source, const Delivery& loaded);
-    static bool Obtain(const Request& request, Source source, Ref<SceneObject>& go);
+    static bool Obtain(const Request& request, Source source, Engine::Ref<Engine::SceneObject>& go);
     static void ObtainManually(const Request& request, Source source, const Delivery& loaded);
     static void ObtainAsync(const Request& request, const Delivery& loaded);
     static void Unload(const Request& request);
 
-    static Ref<SceneObject> FindUI(const Request& request);
-    static bool AddUI(const Request& request, Ref<SceneObject> instance);
-    static Ref<Object> PartOf(const Request& request, SceneObject& go);
-    static bool Present(const Request& request, Ref<SceneObject> go, const Delivery& loaded);
+    static Engine::Ref<Engine::SceneObject> FindUI(const Request& request);
+    static bool AddUI(const Request& request, Engine::Ref<Engine::SceneObject> instance);
+    static Engine::Ref<Engine::Object> PartOf(const Request& request, Engine::SceneObject& go);
+    static bool Present(const Request& request, Engine::Ref<Engine::SceneObject> go, const Delivery& loaded);
 };
 ORVANE_ENUM(UIAssistant::UIType, None, Cache, Node)
 

@@ -29,9 +29,9 @@ public:
         Two = 2,
     };
 
-    void SetCloseCallback(Action<> callback) { m_Close = std::move(callback); }
-    void SetConfirmCallback(Action<> callback) { m_Confirm = std::move(callback); }
-    void SetCancelCallback(Action<> callback) { m_Cancel = std::move(callback); }
+    void SetCloseCallback(Engine::Action<> callback) { m_Close = std::move(callback); }
+    void SetConfirmCallback(Engine::Action<> callback) { m_Confirm = std::move(callback); }
+    void SetCancelCallback(Engine::Action<> callback) { m_Cancel = std::move(callback); }
 
     /// `buttonTextKeys` are the labels of confirm and cancel; one that is missing or negative stays.
     void Show(ShowMode mode, int messageKey, int titleKey = -1, const std::vector<int>& buttonTextKeys = {},
@@ -50,21 +50,21 @@ private:
     void HandleClose() { Answer(m_Close); }
     void HandleConfirm() { Answer(m_Confirm); }
     void HandleCancel() { Answer(m_Cancel); }
-    void Answer(const Action<>& callback);
+    void Answer(const Engine::Action<>& callback);
     void PanelClose();
 
-    Action<> m_Close;
-    Action<> m_Confirm;
-    Action<> m_Cancel;
-    Ref<Button> m_CloseButton;
-    Ref<Button> m_ConfirmButton;
-    Ref<Button> m_CancelButton;
-    Ref<TextLabel> m_ConfirmText;
-    Ref<TextLabel> m_CancelText;
-    Ref<TextLabel> m_TitleText;
-    Ref<TextLabel> m_MessageText;
-    Ref<RichTextLabel> m_TitleRichText;
-    Ref<RichTextLabel> m_MessageRichText;
+    Engine::Action<> m_Close;
+    Engine::Action<> m_Confirm;
+    Engine::Action<> m_Cancel;
+    Engine::Ref<Engine::Button> m_CloseButton;
+    Engine::Ref<Engine::Button> m_ConfirmButton;
+    Engine::Ref<Engine::Button> m_CancelButton;
+    Engine::Ref<Engine::TextLabel> m_ConfirmText;
+    Engine::Ref<Engine::TextLabel> m_CancelText;
+    Engine::Ref<Engine::TextLabel> m_TitleText;
+    Engine::Ref<Engine::TextLabel> m_MessageText;
+    Engine::Ref<Engine::RichTextLabel> m_TitleRichText;
+    Engine::Ref<Engine::RichTextLabel> m_MessageRichText;
 
     ORVANE_TYPE(UILocalMessagePanel, UIAssistantElement, m_CloseButton, m_ConfirmButton, m_CancelButton,
                 m_ConfirmText, m_CancelText, m_TitleText, m_MessageText, m_TitleRichText, m_MessageRichText)
@@ -87,8 +87,8 @@ private:
     void InitUI(const IUIData* /*uiData*/) override {}
     void Off();
 
-    Ref<RichTextLabel> m_RichText;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::RichTextLabel> m_RichText;
+    Engine::Ref<Engine::TextLabel> m_Text;
 
     ORVANE_TYPE(UILocalMessageTips, UIAssistantElement, m_RichText, m_Text)
 };

@@ -3,6 +3,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void ClampedContentSizeFitter::SetMaxWdith(float width)
 {
     m_MaxWidth = width;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "engine/ui/Layout.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Sizes its rectangle to its content like a size fitter, but never wider than `maxWdith` or taller than
 /// `maxHeight`. A negative limit means none.
-class ClampedContentSizeFitter final : public SizeFitter
+class ClampedContentSizeFitter final : public Engine::SizeFitter
 {
 public:
     float maxWdith() const { return m_MaxWidth; }
@@ -16,18 +15,18 @@ public:
     float maxHeight() const { return m_MaxHeight; }
     void SetMaxHeight(float height);
 
-    void SetLayoutHorizontal() { Arrange(UiAxis::Horizontal); }
-    void SetLayoutVertical() { Arrange(UiAxis::Vertical); }
+    void SetLayoutHorizontal() { Arrange(Engine::UiAxis::Horizontal); }
+    void SetLayoutVertical() { Arrange(Engine::UiAxis::Vertical); }
 
 protected:
-    float FittedSize(UiAxis axis) override;
+    float FittedSize(Engine::UiAxis axis) override;
     void OnDisable() override;
 
 private:
     float m_MaxWidth = -1.0f;
     float m_MaxHeight = -1.0f;
 
-    ORVANE_TYPE(ClampedContentSizeFitter, SizeFitter, m_MaxWidth, m_MaxHeight)
+    ORVANE_TYPE(ClampedContentSizeFitter, Engine::SizeFitter, m_MaxWidth, m_MaxHeight)
 };
 
 } // namespace Orvane

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void NewsScriptData::LoadData()
 {
     // The loader logs a table that cannot be loaded, and then does not call back.

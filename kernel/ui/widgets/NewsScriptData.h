@@ -17,8 +17,8 @@ struct ColumnData
     std::string color;
     std::string name;
     int dir = 0;
-    Ref<Sprite> icon;
-    Ref<Sprite> bg;
+    Engine::Ref<Engine::Sprite> icon;
+    Engine::Ref<Engine::Sprite> bg;
     /// The id of the row that made the entry, which later refreshes match its pictures by; not stored.
     std::optional<int> rowID;
 
@@ -27,7 +27,7 @@ struct ColumnData
 
 /// The columns of the news screen: names, colours and directions from the column table, pictures from the
 /// designers, which survive each refresh.
-class NewsScriptData final : public Asset
+class NewsScriptData final : public Engine::Asset
 {
 public:
     std::vector<ColumnData> ColumnSprites;
@@ -38,7 +38,7 @@ public:
 private:
     void ApplyData(const tbtxttagSOConfig& config);
 
-    ORVANE_TYPE(NewsScriptData, Asset, ColumnSprites)
+    ORVANE_TYPE(NewsScriptData, Engine::Asset, ColumnSprites)
 };
 
 } // namespace Orvane

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UIButtonGroup::OnCreate()
 {
     if (!m_Toggle)

@@ -2,17 +2,16 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Makes a toggle one button of a radio group: once selected it is on and cannot be clicked again.
-class UIButtonGroup final : public Component
+class UIButtonGroup final : public Engine::Component
 {
 public:
     /// `changed` hears the node id whenever the toggle turns on. Each call adds one more listener.
-    void Initialize(int nodeID, Action<int> changed);
+    void Initialize(int nodeID, Engine::Action<int> changed);
 
     /// Shows the scene node's icon, when the node table knows one.
     void LoadNodeIcon(int nodeID);
@@ -25,16 +24,16 @@ public:
     bool CheckToggleState();
 
     int NodeID() const { return m_NodeID; }
-    Ref<Toggle> GetToggle() const { return m_Toggle; }
+    Engine::Ref<Engine::Toggle> GetToggle() const { return m_Toggle; }
 
 private:
     void OnCreate() override;
 
     int m_NodeID = -1;
-    Ref<Toggle> m_Toggle;
-    Ref<Image> m_Image;
+    Engine::Ref<Engine::Toggle> m_Toggle;
+    Engine::Ref<Engine::Image> m_Image;
 
-    ORVANE_TYPE(UIButtonGroup, Component, m_NodeID, m_Toggle, m_Image)
+    ORVANE_TYPE(UIButtonGroup, Engine::Component, m_NodeID, m_Toggle, m_Image)
 };
 
 class UIButtonGroupExtension
@@ -43,7 +42,8 @@ public:
     UIButtonGroupExtension() = delete;
 
     /// Selects the button at `index` silently and frees all others; an index outside selects none.
-    static void DisableAllButtonsButThis(const std::vector<Ref<UIButtonGroup>>& buttonGroup, int index);
+    static void DisableAllButtonsButThis(const std::vector<Engine::Ref<UIButtonGroup>>& buttonGroup,
+                                         int index);
 };
 
 } // namespace Orvane

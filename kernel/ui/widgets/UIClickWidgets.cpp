@@ -14,6 +14,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UIClickAssistor::OnPointerClick(PointerEvent& event)
 {
     if (!m_WorldPos)

@@ -10,47 +10,49 @@ namespace Orvane
 {
 
 /// Reports a click as a screen position, or as a point in the world seen by the main camera.
-class UIClickAssistor final : public Component, public ClickHandler
+class UIClickAssistor final : public Engine::Component, public Engine::ClickHandler
 {
 public:
-    Event<float, float> onClick;
-    Event<float, float, float> onClickWorld;
+    Engine::Event<float, float> onClick;
+    Engine::Event<float, float, float> onClickWorld;
 
-    void OnPointerClick(PointerEvent& event) override;
+    void OnPointerClick(Engine::PointerEvent& event) override;
 
 private:
     bool m_WorldPos = false;
 
-    ORVANE_TYPE(UIClickAssistor, Component, m_WorldPos)
+    ORVANE_TYPE(UIClickAssistor, Engine::Component, m_WorldPos)
 };
 
 /// A one-shot overlay that hands the world point of a click to its function and then releases itself.
-class UIChooseClickPoint final : public Component
+class UIChooseClickPoint final : public Engine::Component
 {
 public:
-    void SetClickFunc(Action<Vector3> func) { m_Func = std::move(func); }
+    void SetClickFunc(Engine::Action<Engine::Vector3> func) { m_Func = std::move(func); }
 
 private:
     void OnCreate() override;
     void OnDestroy() override;
     void OnWorldClick(float x, float y, float z);
 
-    Ref<UIClickAssistor> m_Assistor;
-    Action<Vector3> m_Func;
+    Engine::Ref<UIClickAssistor> m_Assistor;
+    Engine::Action<Engine::Vector3> m_Func;
 
-    ORVANE_TYPE(UIChooseClickPoint, Component, m_Assistor)
+    ORVANE_TYPE(UIChooseClickPoint, Engine::Component, m_Assistor)
 };
 
 /// Shrinks a node while it is pressed, optionally around another pivot, and restores it a moment after.
-class UIClickEffector final : public Component, public PressHandler, public HoverHandler
+class UIClickEffector final : public Engine::Component,
+                              public Engine::PressHandler,
+                              public Engine::HoverHandler
 {
 public:
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent&) override { Release(); }
-    void OnPointerExit(PointerEvent&) override { Release(); }
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent&) override { Release(); }
+    void OnPointerExit(Engine::PointerEvent&) override { Release(); }
 
     /// Per axis: -0.5 for a pivot at 0, 0.5 for one at 1, else 0.
-    static Vector2 ConvertAnchorOffset(Vector2 pivot);
+    static Engine::Vector2 ConvertAnchorOffset(Engine::Vector2 pivot);
 
 private:
     void OnCreate() override;
@@ -62,47 +64,49 @@ private:
     bool m_AutoAnchor = true;
     float m_ScaleTime = 0.1f;
     float m_ScaleFactor = 0.9f;
-    Ref<Transform> m_ScaleNode;
-    Vector2 m_ScalePivot{0.5f, 0.5f};
+    Engine::Ref<Engine::Transform> m_ScaleNode;
+    Engine::Vector2 m_ScalePivot{0.5f, 0.5f};
 
     bool m_Begin = false;
     float m_Time = 0.0f;
-    Ref<UiRect> m_RectTransform;
-    Vector2 m_OrignPivot{};
-    Vector2 m_OrignAnchoredPos{};
-    Vector2 m_ScaleAnchoredPos{};
-    Vector3 m_OrignScale{1.0f};
-    Vector3 m_ChangeScale{1.0f};
+    Engine::Ref<Engine::UiRect> m_RectTransform;
+    Engine::Vector2 m_OrignPivot{};
+    Engine::Vector2 m_OrignAnchoredPos{};
+    Engine::Vector2 m_ScaleAnchoredPos{};
+    Engine::Vector3 m_OrignScale{1.0f};
+    Engine::Vector3 m_ChangeScale{1.0f};
 
-    ORVANE_TYPE(UIClickEffector, Component, m_AutoAnchor, m_ScaleTime, m_ScaleFactor, m_ScaleNode,
+    ORVANE_TYPE(UIClickEffector, Engine::Component, m_AutoAnchor, m_ScaleTime, m_ScaleFactor, m_ScaleNode,
                 m_ScalePivot)
     ORVANE_METHODS(Recover)
 };
 
 /// Scales a button down while it is pressed, in unscaled time.
-class UIButtonEffector final : public Component, public PressHandler, public HoverHandler
+class UIButtonEffector final : public Engine::Component,
+                               public Engine::PressHandler,
+                               public Engine::HoverHandler
 {
 public:
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent&) override { Release(); }
-    void OnPointerExit(PointerEvent&) override { Release(); }
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent&) override { Release(); }
+    void OnPointerExit(Engine::PointerEvent&) override { Release(); }
 
 private:
     void OnCreate() override;
     void OnDisable() override;
     void Release();
-    void ScaleTo(Vector3 target);
-    Routine Scale(Vector3 target);
+    void ScaleTo(Engine::Vector3 target);
+    Engine::Routine Scale(Engine::Vector3 target);
 
     float m_ScaleMultiplier = 0.9f;
     float m_ScaleDuration = 0.1f;
 
     bool m_IsDown = false;
-    Ref<Button> m_Button;
-    Ref<UiRect> m_RectTransform;
-    Vector3 m_OrignScale{1.0f};
+    Engine::Ref<Engine::Button> m_Button;
+    Engine::Ref<Engine::UiRect> m_RectTransform;
+    Engine::Vector3 m_OrignScale{1.0f};
 
-    ORVANE_TYPE(UIButtonEffector, Component, m_ScaleMultiplier, m_ScaleDuration)
+    ORVANE_TYPE(UIButtonEffector, Engine::Component, m_ScaleMultiplier, m_ScaleDuration)
 };
 
 /// A view whose button asks for a change of scene state through "SceneEvent.ChangeSceneState".
@@ -127,9 +131,9 @@ private:
     void InitUI(const IUIData* uiData) override;
     void OnButtonChangeEvent();
 
-    Ref<TextLabel> m_TextName;
-    Ref<Image> m_ImageIcon;
-    Ref<Button> m_ButtonChange;
+    Engine::Ref<Engine::TextLabel> m_TextName;
+    Engine::Ref<Engine::Image> m_ImageIcon;
+    Engine::Ref<Engine::Button> m_ButtonChange;
     int m_SceneState = -1;
     int m_SceneID = -1;
 
@@ -137,7 +141,7 @@ private:
 };
 
 /// Plays the valid or the invalid click sound when its button is clicked.
-class UIClickSoundAssistor final : public Component
+class UIClickSoundAssistor final : public Engine::Component
 {
 public:
     void Valid() { m_Valid = true; }
@@ -149,11 +153,13 @@ private:
 
     bool m_Valid = true;
 
-    ORVANE_TYPE(UIClickSoundAssistor, Component, m_Valid)
+    ORVANE_TYPE(UIClickSoundAssistor, Engine::Component, m_Valid)
 };
 
 /// A long press that asks for the renovation panel of a scene node through "RenovateEvent.ShowPanel".
-class UIRenovateAssistor final : public Component, public PressHandler, public HoverHandler
+class UIRenovateAssistor final : public Engine::Component,
+                                 public Engine::PressHandler,
+                                 public Engine::HoverHandler
 {
 public:
     void Set(int nodeID, int renovateID)
@@ -162,9 +168,9 @@ public:
         m_RenovateID = renovateID;
     }
 
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerUp(PointerEvent&) override { EndPress(); }
-    void OnPointerExit(PointerEvent&) override { EndPress(); }
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerUp(Engine::PointerEvent&) override { EndPress(); }
+    void OnPointerExit(Engine::PointerEvent&) override { EndPress(); }
 
 private:
     void OnUpdate() override;
@@ -176,7 +182,7 @@ private:
     bool m_PressBegin = false;
     float m_PressTime = 0.0f;
 
-    ORVANE_TYPE(UIRenovateAssistor, Component, m_PressInterval, m_NodeID, m_RenovateID)
+    ORVANE_TYPE(UIRenovateAssistor, Engine::Component, m_PressInterval, m_NodeID, m_RenovateID)
 };
 
 } // namespace Orvane

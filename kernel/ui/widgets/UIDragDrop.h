@@ -2,24 +2,29 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiEvents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Lets the pointer drag its rectangle; the canvas group above it fades while it is dragged.
-class UIDragAssistor final : public Component, public DragHandler, public PressHandler, public ClickHandler
+class UIDragAssistor final : public Engine::Component,
+                             public Engine::DragHandler,
+                             public Engine::PressHandler,
+                             public Engine::ClickHandler
 {
 public:
-    Event<> onDragBegin;
-    Event<> onDragEnd;
-    Event<float, float> onClick;
+    Engine::Event<> onDragBegin;
+    Engine::Event<> onDragEnd;
+    Engine::Event<float, float> onClick;
 
-    void OnDragBegin(PointerEvent& event) override;
-    void OnDrag(PointerEvent& event) override;
-    void OnDragEnd(PointerEvent& event) override;
-    void OnPointerDown(PointerEvent& event) override;
-    void OnPointerClick(PointerEvent& event) override { onClick.Raise(event.position.x, event.position.y); }
+    void OnDragBegin(Engine::PointerEvent& event) override;
+    void OnDrag(Engine::PointerEvent& event) override;
+    void OnDragEnd(Engine::PointerEvent& event) override;
+    void OnPointerDown(Engine::PointerEvent& event) override;
+    void OnPointerClick(Engine::PointerEvent& event) override
+    {
+        onClick.Raise(event.position.x, event.position.y);
+    }
 
 private:
     static constexpr float mc_DragAlpha = 0.8f;
@@ -27,28 +32,28 @@ private:
     void OnCreate() override;
     void OnStart() override;
 
-    Ref<UiRect> m_RectTransform;
-    Ref<CanvasGroup> m_CanvasGroup;
-    Ref<Canvas> m_Canvas;
+    Engine::Ref<Engine::UiRect> m_RectTransform;
+    Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;
+    Engine::Ref<Engine::Canvas> m_Canvas;
 
-    ORVANE_TYPE(UIDragAssistor, Component, m_RectTransform, m_CanvasGroup, m_Canvas)
+    ORVANE_TYPE(UIDragAssistor, Engine::Component, m_RectTransform, m_CanvasGroup, m_Canvas)
 };
 
 /// A drop target that snaps what is dropped on it onto itself.
-class UIDropAssistor final : public Component, public DropHandler
+class UIDropAssistor final : public Engine::Component, public Engine::DropHandler
 {
 public:
-    Event<Ref<SceneObject>> onDropped;
+    Engine::Event<Engine::Ref<Engine::SceneObject>> onDropped;
 
-    void OnDrop(PointerEvent& event) override;
+    void OnDrop(Engine::PointerEvent& event) override;
 
 private:
     void OnCreate() override;
 
     bool m_AddChild = false;
-    Ref<UiRect> m_RectTransform;
+    Engine::Ref<Engine::UiRect> m_RectTransform;
 
-    ORVANE_TYPE(UIDropAssistor, Component, m_AddChild, m_RectTransform)
+    ORVANE_TYPE(UIDropAssistor, Engine::Component, m_AddChild, m_RectTransform)
 };
 
 } // namespace Orvane

@@ -12,6 +12,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void UIHealthBar::OnCreate()
 {
     if (!(m_ScrollTime > 0.0f))

@@ -5,14 +5,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// A bar over an entity in the world interface: current health against the limit. It can roll its number
 /// towards a new value and glide to a new place.
-class UIHealthBar final : public Component
+class UIHealthBar final : public Engine::Component
 {
 public:
     struct Parameter
@@ -20,7 +19,7 @@ public:
         int current = 0;
         int limit = 0;
         /// In world coordinates.
-        Vector3 position{};
+        Engine::Vector3 position{};
     };
 
     /// The caller activates the object.
@@ -30,7 +29,7 @@ public:
 
     /// A limit above 0 replaces the limit. With rolling a negative current is ignored.
     void SyncNumber(int current, int limit);
-    void SyncPosition(Vector3 position);
+    void SyncPosition(Engine::Vector3 position);
     void Synchronize(const Parameter& parameter);
 
     void SetNumber(int number);
@@ -55,17 +54,17 @@ private:
     bool m_Smooth = false;
     float m_ScrollTime = 1.0f;
     float m_SmoothSpeed = 10.0f;
-    Ref<Image> m_Background;
-    Ref<Image> m_Image;
-    Ref<Slider> m_Slider;
+    Engine::Ref<Engine::Image> m_Background;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Ref<Engine::Slider> m_Slider;
     int m_Current = 1;
     int m_Real = 1;
     int m_Limit = 1;
     float m_Cumulative = 0.0f;
-    Ref<Transform> m_Transform;
-    Vector3 m_TargetPos{};
+    Engine::Ref<Engine::Transform> m_Transform;
+    Engine::Vector3 m_TargetPos{};
 
-    ORVANE_TYPE(UIHealthBar, Component, m_Scroll, m_Smooth, m_ScrollTime, m_SmoothSpeed, m_Background,
+    ORVANE_TYPE(UIHealthBar, Engine::Component, m_Scroll, m_Smooth, m_ScrollTime, m_SmoothSpeed, m_Background,
                 m_Image, m_Slider, m_Transform)
 };
 
@@ -80,22 +79,22 @@ ORVANE_ENUM(HealthAdjustType, Damage, CritDamage, Heal, CritHeal)
 
 /// A number that pops up at an entity when its health changes, rises, grows and fades. Its template has one
 /// child with a text for each adjust type, named after it.
-class UIHealthFigure final : public Component
+class UIHealthFigure final : public Engine::Component
 {
 public:
     class Node
     {
     public:
-        Node(HealthAdjustType type, Ref<Transform> node);
+        Node(HealthAdjustType type, Engine::Ref<Engine::Transform> node);
 
         HealthAdjustType m_Type;
-        Ref<Transform> m_Node;
-        Ref<TextLabel> m_Text;
+        Engine::Ref<Engine::Transform> m_Node;
+        Engine::Ref<Engine::TextLabel> m_Text;
     };
 
     /// Starts the figure at a world position. Another adjust type, or a template without its child, shows
     /// nothing.
-    void SyncData(Vector3 position, HealthAdjustType adjustType, int figure);
+    void SyncData(Engine::Vector3 position, HealthAdjustType adjustType, int figure);
 
     float Age() const { return m_Time; }
     const Node* NodeOf(HealthAdjustType type) const { return m_Nodes.TryGet(type); }
@@ -105,28 +104,28 @@ private:
 
     void OnCreate() override;
     void OnUpdate() override;
-    Color ColorOf(HealthAdjustType type) const;
+    Engine::Color ColorOf(HealthAdjustType type) const;
 
     float m_Duration = mc_DefaultDuration;
     float m_FadeTime = 0.0f;
     float m_Speed = 1.0f;
     float m_Height = 1.5f;
     float m_OffsetX = 2.5f;
-    Color m_ColorDamage{255.0f / 255.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-    Color m_ColorCritDamage{1.0f, 0.0f, 0.0f, 1.0f};
-    Color m_ColorHeal{0.0f, 1.0f, 0.0f, 1.0f};
-    Color m_ColorCritHeal{0.0f, 1.0f, 0.0f, 1.0f};
-    Vector3 m_SrcScale{0.1f, 0.1f, 1.0f};
-    Vector3 m_DestScale{1.0f, 1.0f, 1.0f};
-    Ref<Transform> m_Transform;
+    Engine::Color m_ColorDamage{255.0f / 255.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    Engine::Color m_ColorCritDamage{1.0f, 0.0f, 0.0f, 1.0f};
+    Engine::Color m_ColorHeal{0.0f, 1.0f, 0.0f, 1.0f};
+    Engine::Color m_ColorCritHeal{0.0f, 1.0f, 0.0f, 1.0f};
+    Engine::Vector3 m_SrcScale{0.1f, 0.1f, 1.0f};
+    Engine::Vector3 m_DestScale{1.0f, 1.0f, 1.0f};
+    Engine::Ref<Engine::Transform> m_Transform;
     HealthAdjustType m_AdjustType = HealthAdjustType::Damage;
     int m_Figure = 0;
     float m_Time = 0.0f;
-    Vector3 m_SrcPos{};
-    Vector3 m_DestPos{};
-    OrderedMap<HealthAdjustType, Node> m_Nodes;
+    Engine::Vector3 m_SrcPos{};
+    Engine::Vector3 m_DestPos{};
+    Engine::OrderedMap<HealthAdjustType, Node> m_Nodes;
 
-    ORVANE_TYPE(UIHealthFigure, Component, m_Duration, m_Speed, m_Height, m_OffsetX, m_ColorDamage,
+    ORVANE_TYPE(UIHealthFigure, Engine::Component, m_Duration, m_Speed, m_Height, m_OffsetX, m_ColorDamage,
                 m_ColorCritDamage, m_ColorHeal, m_ColorCritHeal, m_SrcScale, m_DestScale, m_Transform)
 };
 

@@ -18,7 +18,7 @@ public:
         std::string name;
         std::string info;
         std::string distance;
-        Action<int, const std::string&> click;
+        Engine::Action<int, const std::string&> click;
 
         int ID() const override { return id; }
     };
@@ -31,12 +31,12 @@ private:
     void InitUI(const IUIData* uiData) override;
     void OnButtonClickEvent();
 
-    Ref<Button> m_ButtonClick;
-    Ref<TextLabel> m_TextName;
-    Ref<TextLabel> m_TextInfo;
-    Ref<TextLabel> m_TextDistance;
+    Engine::Ref<Engine::Button> m_ButtonClick;
+    Engine::Ref<Engine::TextLabel> m_TextName;
+    Engine::Ref<Engine::TextLabel> m_TextInfo;
+    Engine::Ref<Engine::TextLabel> m_TextDistance;
     std::string m_ShowName;
-    Action<int, const std::string&> m_ClickCallback;
+    Engine::Action<int, const std::string&> m_ClickCallback;
 
     ORVANE_TYPE(UILocationAssistor, UIViewBase)
 };
@@ -59,14 +59,14 @@ private:
     void OnCreate() override;
     void InitUI(const IUIData* uiData) override;
 
-    Ref<RawImage> m_RawImageIcon;
+    Engine::Ref<Engine::RawImage> m_RawImageIcon;
 
     ORVANE_TYPE(UIRawImageAssistor, UIViewBase)
 };
 
 /// Shows the picture at a web address through the shared image cache, as a sprite, a texture or both. The
 /// cache owns the textures; the sprites made here are this widget's own.
-class UIUrlImage final : public Component
+class UIUrlImage final : public Engine::Component
 {
 public:
     /// An empty address does nothing.
@@ -74,14 +74,14 @@ public:
 
 private:
     void OnDestroy() override;
-    void SetImage(Ref<Texture> texture);
+    void SetImage(Engine::Ref<Engine::Texture> texture);
     void ReleaseSprite();
 
-    Ref<Image> m_Image;
-    Ref<RawImage> m_RawImage;
-    Ref<Sprite> m_MadeSprite;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Ref<Engine::RawImage> m_RawImage;
+    Engine::Ref<Engine::Sprite> m_MadeSprite;
 
-    ORVANE_TYPE(UIUrlImage, Component, m_Image, m_RawImage)
+    ORVANE_TYPE(UIUrlImage, Engine::Component, m_Image, m_RawImage)
 };
 
 /// One item with a picture from a URL, three texts and a button. Without a click callback the button hides.
@@ -95,7 +95,7 @@ public:
         std::string name;
         std::string info;
         std::string total;
-        Action<int> click;
+        Engine::Action<int> click;
 
         int ID() const override { return id; }
     };
@@ -107,12 +107,12 @@ private:
     void InitUI(const IUIData* uiData) override;
     void OnButtonClickEvent();
 
-    Ref<RawImage> m_RawImageIcon;
-    Ref<TextLabel> m_TextName;
-    Ref<TextLabel> m_TextInfo;
-    Ref<TextLabel> m_TextTotal;
-    Ref<Button> m_ButtonClick;
-    Action<int> m_ClickCallback;
+    Engine::Ref<Engine::RawImage> m_RawImageIcon;
+    Engine::Ref<Engine::TextLabel> m_TextName;
+    Engine::Ref<Engine::TextLabel> m_TextInfo;
+    Engine::Ref<Engine::TextLabel> m_TextTotal;
+    Engine::Ref<Engine::Button> m_ButtonClick;
+    Engine::Action<int> m_ClickCallback;
 
     ORVANE_TYPE(UIRawImageInfoAssistor, UIViewBase, m_RawImageIcon, m_TextName, m_TextInfo, m_TextTotal,
                 m_ButtonClick)
@@ -125,8 +125,8 @@ public:
     struct UIData : IUIData
     {
         int id = 0;
-        Ref<Texture> texture;
-        Action<> remove;
+        Engine::Ref<Engine::Texture> texture;
+        Engine::Action<> remove;
 
         int ID() const override { return id; }
     };
@@ -139,50 +139,50 @@ private:
     void InitUI(const IUIData* uiData) override;
     void OnButtonRemoveEvent();
 
-    Ref<RawImage> m_RawImagePreview;
-    Ref<Button> m_ButtonRemove;
-    Action<> m_RemoveCallback;
+    Engine::Ref<Engine::RawImage> m_RawImagePreview;
+    Engine::Ref<Engine::Button> m_ButtonRemove;
+    Engine::Action<> m_RemoveCallback;
 
     ORVANE_TYPE(UIImageEntryAssistor, UIViewBase)
 };
 
 /// Fills a text with the text asset at an address.
-class UILoadTextContent final : public Component
+class UILoadTextContent final : public Engine::Component
 {
 private:
     void OnCreate() override;
 
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::TextLabel> m_Text;
     std::string m_Filename;
 
-    ORVANE_TYPE(UILoadTextContent, Component, m_Text, m_Filename)
+    ORVANE_TYPE(UILoadTextContent, Engine::Component, m_Text, m_Filename)
 };
 
 /// A button that shows another object and hides its own.
-class UIHideSelfShowOther final : public Component
+class UIHideSelfShowOther final : public Engine::Component
 {
 private:
     void OnCreate() override;
     void OnClick();
 
-    Ref<SceneObject> m_OtherGo;
-    Ref<Button> m_SelfButton;
+    Engine::Ref<Engine::SceneObject> m_OtherGo;
+    Engine::Ref<Engine::Button> m_SelfButton;
 
-    ORVANE_TYPE(UIHideSelfShowOther, Component, m_OtherGo, m_SelfButton)
+    ORVANE_TYPE(UIHideSelfShowOther, Engine::Component, m_OtherGo, m_SelfButton)
 };
 
 /// A button that shows one object and hides another.
-class UIHideShowOther final : public Component
+class UIHideShowOther final : public Engine::Component
 {
 private:
     void OnCreate() override;
     void OnClick();
 
-    Ref<SceneObject> m_ShowGo;
-    Ref<SceneObject> m_HideGo;
-    Ref<Button> m_SelfButton;
+    Engine::Ref<Engine::SceneObject> m_ShowGo;
+    Engine::Ref<Engine::SceneObject> m_HideGo;
+    Engine::Ref<Engine::Button> m_SelfButton;
 
-    ORVANE_TYPE(UIHideShowOther, Component, m_ShowGo, m_HideGo, m_SelfButton)
+    ORVANE_TYPE(UIHideShowOther, Engine::Component, m_ShowGo, m_HideGo, m_SelfButton)
 };
 
 } // namespace Orvane

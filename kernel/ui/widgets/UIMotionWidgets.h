@@ -3,13 +3,12 @@
 #include "engine/base/Enum.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/TextLabel.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// Spins a UI element about one of its local axes at a constant speed.
-class UIRotateAssistor final : public Component
+class UIRotateAssistor final : public Engine::Component
 {
 public:
     enum class Axis
@@ -40,17 +39,17 @@ private:
     bool m_Clockwise = false;
     Axis m_Axis = Axis::Z;
     float m_Speed = 200.0f;
-    Ref<UiRect> m_RectTransform;
+    Engine::Ref<Engine::UiRect> m_RectTransform;
     float m_CurrentAngle = 0.0f;
-    Vector3 m_RotationVector{0.0f};
+    Engine::Vector3 m_RotationVector{0.0f};
 
-    ORVANE_TYPE(UIRotateAssistor, Component, m_Clockwise, m_Axis, m_Speed, m_RectTransform)
+    ORVANE_TYPE(UIRotateAssistor, Engine::Component, m_Clockwise, m_Axis, m_Speed, m_RectTransform)
 };
 ORVANE_ENUM(UIRotateAssistor::Axis, X, Y, Z)
 
 /// A prize wheel: pending spin tickets, and a turn onto the sector that a result of
 /// "UIEvent.TurntableTurning" names, reported when the wheel stops.
-class UITurntableAssistor final : public Component
+class UITurntableAssistor final : public Engine::Component
 {
 public:
     struct Result
@@ -62,7 +61,7 @@ public:
 
     /// Tickets below 1 are ignored.
     void Add(int clickID);
-    void Register(Action<const Result&> turned) { m_Turned = std::move(turned); }
+    void Register(Engine::Action<const Result&> turned) { m_Turned = std::move(turned); }
     /// The newest pending ticket; -1 and false without one.
     bool FindLastClickID(int& clickID) const;
     int PendingCount() const { return int(m_ClickIDs.size()); }
@@ -80,16 +79,16 @@ private:
 
     float m_Time = 5.0f;
     float m_AssistAngle = -3600.0f;
-    Ref<SceneObject> m_Node;
-    Ref<Button> m_Button;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::SceneObject> m_Node;
+    Engine::Ref<Engine::Button> m_Button;
+    Engine::Ref<Engine::TextLabel> m_Text;
     std::vector<int> m_Indexes{0, 2, 4, 3, 5, 1};
     std::vector<float> m_Angles{0.0f, 60.0f, 120.0f, 180.0f, 240.0f, 300.0f};
     std::vector<int> m_ClickIDs;
-    Action<const Result&> m_Turned;
+    Engine::Action<const Result&> m_Turned;
 
-    ORVANE_TYPE(UITurntableAssistor, Component, m_Time, m_AssistAngle, m_Node, m_Button, m_Text, m_Indexes,
-                m_Angles)
+    ORVANE_TYPE(UITurntableAssistor, Engine::Component, m_Time, m_AssistAngle, m_Node, m_Button, m_Text,
+                m_Indexes, m_Angles)
 };
 
 } // namespace Orvane

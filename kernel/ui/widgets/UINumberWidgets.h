@@ -9,7 +9,7 @@ namespace Orvane
 {
 
 /// Base of the numbers that roll towards a new value over their roll time.
-class UIRollingNumber : public Component
+class UIRollingNumber : public Engine::Component
 {
 public:
     void SetImage(const std::string& name);
@@ -31,10 +31,10 @@ protected:
     int m_Real = 0;
     float m_Cumulative = 0.0f;
     float m_Time = 1.0f;
-    Ref<Image> m_Image;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Ref<Engine::TextLabel> m_Text;
 
-    ORVANE_TYPE(UIRollingNumber, Component, m_Time, m_Image, m_Text)
+    ORVANE_TYPE(UIRollingNumber, Engine::Component, m_Time, m_Image, m_Text)
 };
 
 /// A rolling number; its image and text are those of its own object unless the template names others.
@@ -58,13 +58,13 @@ private:
     void Refresh() override;
 
     int m_Limit = 1;
-    Ref<Image> m_Slider;
+    Engine::Ref<Engine::Image> m_Slider;
 
     ORVANE_TYPE(UINumberScrollBar, UIRollingNumber, m_Limit, m_Slider)
 };
 
 /// A plain number and an icon.
-class UINumberAssistor final : public Component
+class UINumberAssistor final : public Engine::Component
 {
 public:
     void SetImage(const std::string& name);
@@ -74,10 +74,10 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
 
-    Ref<Image> m_Image;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Ref<Engine::TextLabel> m_Text;
 
-    ORVANE_TYPE(UINumberAssistor, Component, m_Image, m_Text)
+    ORVANE_TYPE(UINumberAssistor, Engine::Component, m_Image, m_Text)
 };
 
 /// One item with a name, a progress fill, the current amount and an optional button. It follows
@@ -91,7 +91,7 @@ public:
         std::uint64_t current = 0;
         std::uint64_t total = 0;
         std::string name;
-        Action<int> click;
+        Engine::Action<int> click;
 
         int ID() const override { return id; }
     };
@@ -106,22 +106,22 @@ private:
     void OnButtonClickEvent();
     void ShowProgress(std::string_view label, std::uint64_t current, std::uint64_t total);
 
-    Ref<TextLabel> m_TextName;
-    Ref<Image> m_ImageProgress;
-    Ref<TextLabel> m_TextCurrent;
-    Ref<Button> m_ButtonClick;
-    Action<int> m_ClickCallback;
+    Engine::Ref<Engine::TextLabel> m_TextName;
+    Engine::Ref<Engine::Image> m_ImageProgress;
+    Engine::Ref<Engine::TextLabel> m_TextCurrent;
+    Engine::Ref<Engine::Button> m_ButtonClick;
+    Engine::Action<int> m_ClickCallback;
 
     ORVANE_TYPE(UIImageProgressAssistor, UIViewBase)
 };
 
 /// A cool-down: a fill of the elapsed share, the remaining seconds, and events on progress and at the end.
 /// Times are on the real-time clock since start-up.
-class UICDAssistor final : public Component
+class UICDAssistor final : public Engine::Component
 {
 public:
-    Event<> onEnded;
-    Event<float> onProgress;
+    Engine::Event<> onEnded;
+    Engine::Event<float> onProgress;
 
     /// A time of 0 or less gives 0.01 s.
     void SetTime(float time);
@@ -137,14 +137,14 @@ private:
 
     bool m_Control = false;
     float m_CDTime = 1.0f;
-    Ref<Image> m_Image;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Ref<Engine::TextLabel> m_Text;
     /// Running; a new one runs with begin and end 0, so it ends in its first frame unless started.
     bool m_Enabled = true;
     float m_BeginTime = 0.0f;
     float m_EndTime = 0.0f;
 
-    ORVANE_TYPE(UICDAssistor, Component, m_Control, m_CDTime, m_Image, m_Text)
+    ORVANE_TYPE(UICDAssistor, Engine::Component, m_Control, m_CDTime, m_Image, m_Text)
 };
 
 } // namespace Orvane

@@ -4,13 +4,12 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiEvents.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
 
 /// A speech bubble that follows a world object on the screen. The story timeline sets its text and scale.
-class UIBubbleDialog final : public Component
+class UIBubbleDialog final : public Engine::Component
 {
 public:
     /// Shows the language text of `key`, or the key itself when it has none.
@@ -22,18 +21,18 @@ public:
 private:
     void OnCreate() override;
 
-    Vector3 m_Offest{-0.3f, 1.8f, 0.0f};
-    Ref<TextLabel> m_Text;
-    Ref<Transform> m_Owner;
-    Ref<Transform> m_Self;
-    Ref<UiRect> m_Rect;
-    Ref<UiRect> m_TextRect;
+    Engine::Vector3 m_Offest{-0.3f, 1.8f, 0.0f};
+    Engine::Ref<Engine::TextLabel> m_Text;
+    Engine::Ref<Engine::Transform> m_Owner;
+    Engine::Ref<Engine::Transform> m_Self;
+    Engine::Ref<Engine::UiRect> m_Rect;
+    Engine::Ref<Engine::UiRect> m_TextRect;
 
-    ORVANE_TYPE(UIBubbleDialog, Component, m_Offest, m_Text, m_Owner, m_Rect)
+    ORVANE_TYPE(UIBubbleDialog, Engine::Component, m_Offest, m_Text, m_Owner, m_Rect)
 };
 
 /// Gives its canvas the camera of the object with a tag, also each time the effect pool lends it out.
-class UICameraFinder final : public Component
+class UICameraFinder final : public Engine::Component
 {
 public:
     /// An empty tag is ignored.
@@ -45,17 +44,17 @@ private:
     void Search();
 
     std::string m_CameraTag = "UICamera";
-    Ref<Canvas> m_Canvas;
+    Engine::Ref<Engine::Canvas> m_Canvas;
 
-    ORVANE_TYPE(UICameraFinder, Component, m_CameraTag, m_Canvas)
+    ORVANE_TYPE(UICameraFinder, Engine::Component, m_CameraTag, m_Canvas)
     ORVANE_METHODS(OnBorrow)
 };
 
 /// Opens a dropdown's list upwards when there is too little room below it.
-class UIDropdownAssistor final : public Component, public ClickHandler
+class UIDropdownAssistor final : public Engine::Component, public Engine::ClickHandler
 {
 public:
-    void OnPointerClick(PointerEvent& event) override;
+    void OnPointerClick(Engine::PointerEvent& event) override;
 
     bool IsExpanded() const { return m_IsExpanded; }
 
@@ -64,20 +63,20 @@ private:
     void AdjustDirection();
 
     bool m_IsExpanded = false;
-    Ref<Dropdown> m_Dropdown;
-    Ref<UiRect> m_DropdownRect;
-    Ref<UiRect> m_TemplateRect;
+    Engine::Ref<Engine::Dropdown> m_Dropdown;
+    Engine::Ref<Engine::UiRect> m_DropdownRect;
+    Engine::Ref<Engine::UiRect> m_TemplateRect;
 
-    ORVANE_TYPE(UIDropdownAssistor, Component, m_Dropdown)
+    ORVANE_TYPE(UIDropdownAssistor, Engine::Component, m_Dropdown)
 };
 
 /// Leaves the application when the back key comes twice within the tip time, or a swipe from an edge
 /// zone does; the first shows a tip.
-class UILeftSlideExit final : public Component
+class UILeftSlideExit final : public Engine::Component
 {
 public:
-    void Begin(Vector2 point);
-    void End(Vector2 point);
+    void Begin(Engine::Vector2 point);
+    void End(Engine::Vector2 point);
 
     bool IsPrepared() const { return m_Prepare; }
 
@@ -94,18 +93,18 @@ private:
     std::string m_TipContent = "再次滑动退出!";
     bool m_Valid = false;
     bool m_Prepare = false;
-    Vector2 m_Origin{};
+    Engine::Vector2 m_Origin{};
 
-    ORVANE_TYPE(UILeftSlideExit, Component, m_Right, m_Threshold, m_Edge, m_TipTime, m_TipContent)
+    ORVANE_TYPE(UILeftSlideExit, Engine::Component, m_Right, m_Threshold, m_Edge, m_TipTime, m_TipContent)
     ORVANE_METHODS(PrepareOff)
 };
 
 /// A full-screen catcher: "UIEvent.InvisibilityOn" shows it, and a click hides it and raises
 /// "UIEvent.InvisibilityOff".
-class UIInvisibilityBackground final : public Component, public ClickHandler
+class UIInvisibilityBackground final : public Engine::Component, public Engine::ClickHandler
 {
 public:
-    void OnPointerClick(PointerEvent& event) override;
+    void OnPointerClick(Engine::PointerEvent& event) override;
 
 private:
     void OnCreate() override;
@@ -113,15 +112,15 @@ private:
     void OnDestroy() override;
     void Show();
 
-    Ref<SceneObject> m_Self;
+    Engine::Ref<Engine::SceneObject> m_Self;
 
-    ORVANE_TYPE(UIInvisibilityBackground, Component)
+    ORVANE_TYPE(UIInvisibilityBackground, Engine::Component)
 };
 
 /// Marks an object that an editor hides; it has no behaviour.
-class UIEditorHide final : public Component
+class UIEditorHide final : public Engine::Component
 {
-    ORVANE_TYPE(UIEditorHide, Component)
+    ORVANE_TYPE(UIEditorHide, Engine::Component)
 };
 
 } // namespace Orvane

@@ -57,26 +57,27 @@ private:
 
     void BuildPages();
     bool IsProhibit(float offset) const;
-    Vector2 PointerOffset() const;
+    Engine::Vector2 PointerOffset() const;
 
-    void OnDragBegin(Ref<SceneObject> go, PointerEvent& eventData);
-    void OnDragging(Ref<SceneObject> go, PointerEvent& eventData);
-    void OnDragEnd(Ref<SceneObject> go, PointerEvent& eventData);
+    void OnDragBegin(Engine::Ref<Engine::SceneObject> go, Engine::PointerEvent& eventData);
+    void OnDragging(Engine::Ref<Engine::SceneObject> go, Engine::PointerEvent& eventData);
+    void OnDragEnd(Engine::Ref<Engine::SceneObject> go, Engine::PointerEvent& eventData);
 
     void NotifyChangedX(float offset);
     void NotifyChangedY(float offset);
     void NotifyRootX(float offset);
     void NotifyRootY(float offset);
     /// Animates a rectangle's anchored position, then allows drags again and runs `completed`.
-    void MoveTo(Ref<UiRect> rect, Vector2 target, float duration, Action<> completed = {});
+    void MoveTo(Engine::Ref<Engine::UiRect> rect, Engine::Vector2 target, float duration,
+                Engine::Action<> completed = {});
     void TurnPage(int step);
 
     bool m_OtherDirection = false;
-    Ref<UiRect> m_NodeRoot;
-    Ref<Transform> m_NodeBackground;
-    Ref<UiRect> m_NodeContainer;
-    Ref<Transform> m_NodeTabs;
-    Ref<Transform> m_NodeTabElement;
+    Engine::Ref<Engine::UiRect> m_NodeRoot;
+    Engine::Ref<Engine::Transform> m_NodeBackground;
+    Engine::Ref<Engine::UiRect> m_NodeContainer;
+    Engine::Ref<Engine::Transform> m_NodeTabs;
+    Engine::Ref<Engine::Transform> m_NodeTabElement;
 
     bool m_AllowDrag = true;
     bool m_Dragging = false;
@@ -85,14 +86,14 @@ private:
     int m_CurrentIndex = 0;
     float m_DragInterval = 0.5f;
     float m_InitTime = 0.0f;
-    Vector2 m_DragRange{};
-    Vector2 m_DragScale{1.0f, 1.0f};
-    Vector2 m_DragEndMoveTime{1.0f, 1.0f};
-    Vector3 m_InitRootPos{};
-    Vector3 m_InitContainerPos{};
-    Vector3 m_InitMousePos{};
+    Engine::Vector2 m_DragRange{};
+    Engine::Vector2 m_DragScale{1.0f, 1.0f};
+    Engine::Vector2 m_DragEndMoveTime{1.0f, 1.0f};
+    Engine::Vector3 m_InitRootPos{};
+    Engine::Vector3 m_InitContainerPos{};
+    Engine::Vector3 m_InitMousePos{};
     UITabGroup m_SlideTabs;
-    std::vector<Ref<UISlideElement>> m_SlideNodes;
+    std::vector<Engine::Ref<UISlideElement>> m_SlideNodes;
 
     ORVANE_TYPE(UISlideGroup, UIViewBase, direction, m_OtherDirection, m_NodeRoot, m_NodeBackground,
                 m_NodeContainer, m_NodeTabs, m_NodeTabElement)
@@ -104,7 +105,7 @@ ORVANE_ENUM(UISlideGroup::DragDirection, None, Horizontal, Vertical)
 class UISlideElement final : public UIViewBase
 {
 public:
-    Ref<Transform> Node() const { return m_NodeElement; }
+    Engine::Ref<Engine::Transform> Node() const { return m_NodeElement; }
 
     void RefreshUI() override {}
 
@@ -116,14 +117,14 @@ private:
     void OnCreate() override;
     void InitUI(const IUIData* /*uiData*/) override {}
 
-    Ref<Transform> m_NodeElement;
+    Engine::Ref<Engine::Transform> m_NodeElement;
 
     ORVANE_TYPE(UISlideElement, UIViewBase, m_NodeElement)
 };
 
 /// A drawer that slides between a hidden and an open place when its handle is clicked. While open it shows
 /// its content root.
-class UISlidePanel final : public Component
+class UISlidePanel final : public Engine::Component
 {
 public:
     enum class SlideDirection
@@ -146,26 +147,26 @@ private:
     void OnCreate() override;
     void OnStart() override;
 
-    Routine Start();
+    Engine::Routine Start();
     void CalculatePositions();
-    void StartSlide(Vector2 target, bool hideContent);
-    Routine Slide(Vector2 target, bool hideContent);
+    void StartSlide(Engine::Vector2 target, bool hideContent);
+    Engine::Routine Slide(Engine::Vector2 target, bool hideContent);
 
     bool m_Hidden = true;
     float m_Duration = 0.2f;
     SlideDirection m_Direction = SlideDirection::Left;
-    Curve m_SlideCurve = Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-    Ref<UiRect> m_HandleRect;
-    Ref<SceneObject> m_ContentRoot;
+    Engine::Curve m_SlideCurve = Engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    Engine::Ref<Engine::UiRect> m_HandleRect;
+    Engine::Ref<Engine::SceneObject> m_ContentRoot;
 
     bool m_IsVisible = false;
-    Vector2 m_VisiblePos{200.0f, 0.0f};
-    Vector2 m_HiddenPos{};
-    Ref<UiRect> m_RectTransform;
-    RoutineHandle m_SlideCoroutine;
+    Engine::Vector2 m_VisiblePos{200.0f, 0.0f};
+    Engine::Vector2 m_HiddenPos{};
+    Engine::Ref<Engine::UiRect> m_RectTransform;
+    Engine::RoutineHandle m_SlideCoroutine;
 
-    ORVANE_TYPE(UISlidePanel, Component, m_Hidden, m_Duration, m_Direction, m_SlideCurve, m_HandleRect,
-                m_ContentRoot)
+    ORVANE_TYPE(UISlidePanel, Engine::Component, m_Hidden, m_Duration, m_Direction, m_SlideCurve,
+                m_HandleRect, m_ContentRoot)
 };
 ORVANE_ENUM(UISlidePanel::SlideDirection, Left, Right, Top, Bottom)
 

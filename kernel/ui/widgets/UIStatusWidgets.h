@@ -4,7 +4,6 @@
 #include "engine/render/ProfilerRecorder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "kernel/Kernel.h"
 
 #include <memory>
 
@@ -13,15 +12,15 @@ namespace Orvane
 
 /// Shows the battery level in percent, read at an interval, and hands each reading (0 to 1) to the one
 /// registered listener. The last one made is the instance.
-class UIBatteryAssistor final : public Component
+class UIBatteryAssistor final : public Engine::Component
 {
 public:
     static constexpr std::string_view mc_Percent = "%";
 
-    static Ref<UIBatteryAssistor> Instance() { return ms_Instance; }
+    static Engine::Ref<UIBatteryAssistor> Instance() { return ms_Instance; }
     /// Restarts the readings of the instance; the next comes a second later.
     static void ChangeInterval(float interval);
-    static void Register(Action<float> callback) { ms_Callback = std::move(callback); }
+    static void Register(Engine::Action<float> callback) { ms_Callback = std::move(callback); }
 
     void On();
     void Off();
@@ -35,26 +34,26 @@ private:
     void HandleData();
 
     float m_Interval = 30.0f;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::TextLabel> m_Text;
 
-    static inline Ref<UIBatteryAssistor> ms_Instance;
-    static inline Action<float> ms_Callback;
+    static inline Engine::Ref<UIBatteryAssistor> ms_Instance;
+    static inline Engine::Action<float> ms_Callback;
 
-    ORVANE_TYPE(UIBatteryAssistor, Component, m_Interval, m_Text)
+    ORVANE_TYPE(UIBatteryAssistor, Engine::Component, m_Interval, m_Text)
     ORVANE_METHODS(HandleData)
 };
 
 /// Shows the round trip of an ICMP ping, repeated after a pause, and hands each time in milliseconds to the
 /// one registered listener; a failed ping gives -1. The last one made is the instance.
-class UIPingAssistor final : public Component
+class UIPingAssistor final : public Engine::Component
 {
 public:
     static constexpr std::string_view mc_Millisecond = "ms";
 
-    static Ref<UIPingAssistor> Instance() { return ms_Instance; }
+    static Engine::Ref<UIPingAssistor> Instance() { return ms_Instance; }
     static void ChangeInterval(float interval);
     static void ChangeIP(std::string ip);
-    static void Register(Action<int> callback) { ms_Callback = std::move(callback); }
+    static void Register(Engine::Action<int> callback) { ms_Callback = std::move(callback); }
 
     /// Starts a ping at once, in place of any that is scheduled or under way.
     void On();
@@ -71,19 +70,19 @@ private:
 
     bool m_Enable = false;
     float m_Interval = 5.0f;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::TextLabel> m_Text;
     std::string m_IP = "127.0.0.1";
-    std::unique_ptr<Ping> m_Ping;
+    std::unique_ptr<Engine::Ping> m_Ping;
 
-    static inline Ref<UIPingAssistor> ms_Instance;
-    static inline Action<int> ms_Callback;
+    static inline Engine::Ref<UIPingAssistor> ms_Instance;
+    static inline Engine::Action<int> ms_Callback;
 
-    ORVANE_TYPE(UIPingAssistor, Component, m_Enable, m_Interval, m_Text, m_IP)
+    ORVANE_TYPE(UIPingAssistor, Engine::Component, m_Enable, m_Interval, m_Text, m_IP)
     ORVANE_METHODS(SendPing)
 };
 
 /// Shows the client's version, and again at each "SystemEvent.RefreshVersion".
-class UIClientVersion final : public Component
+class UIClientVersion final : public Engine::Component
 {
 private:
     void OnStart() override;
@@ -91,14 +90,14 @@ private:
     void Refresh();
 
     bool m_Refresh = false;
-    Ref<TextLabel> m_Text;
-    Ref<RichTextLabel> m_RichText;
+    Engine::Ref<Engine::TextLabel> m_Text;
+    Engine::Ref<Engine::RichTextLabel> m_RichText;
 
-    ORVANE_TYPE(UIClientVersion, Component, m_Refresh, m_Text, m_RichText)
+    ORVANE_TYPE(UIClientVersion, Engine::Component, m_Refresh, m_Text, m_RichText)
 };
 
 /// Shows its node only while a system parameter is true; nothing in local mode.
-class UISystemParameter : public Component
+class UISystemParameter : public Engine::Component
 {
 protected:
     void OnCreate() override;
@@ -110,12 +109,12 @@ protected:
     virtual bool Acts() const { return m_SystemKey > mc_LowestKey; }
 
     int m_SystemKey = -1;
-    Ref<SceneObject> m_UINode;
+    Engine::Ref<Engine::SceneObject> m_UINode;
 
 private:
     static constexpr int mc_LowestKey = 2;
 
-    ORVANE_TYPE(UISystemParameter, Component, m_SystemKey, m_UINode)
+    ORVANE_TYPE(UISystemParameter, Engine::Component, m_SystemKey, m_UINode)
 };
 
 /// Shows its node only while system parameter 4, the audit switch, is true.
@@ -132,7 +131,7 @@ private:
 };
 
 /// Frame rate, frame time, used memory and draw calls, refreshed at an interval.
-class UIProfilerDisplay final : public Component
+class UIProfilerDisplay final : public Engine::Component
 {
 public:
     const std::string& Report() const;
@@ -145,38 +144,38 @@ private:
     void Rebuild();
 
     float m_Interval = 1.0f;
-    Ref<TextLabel> m_Text;
+    Engine::Ref<Engine::TextLabel> m_Text;
     float m_Time = 0.0f;
     int m_FrameCount = 0;
     float m_FPSTime = 0.0f;
     float m_CurrentFPS = 0.0f;
     float m_FrameTime = 0.0f;
-    ProfilerRecorder m_PRMemory;
-    ProfilerRecorder m_PRDrawCall;
+    Engine::ProfilerRecorder m_PRMemory;
+    Engine::ProfilerRecorder m_PRDrawCall;
 
-    ORVANE_TYPE(UIProfilerDisplay, Component, m_Interval, m_Text)
+    ORVANE_TYPE(UIProfilerDisplay, Engine::Component, m_Interval, m_Text)
 };
 
 /// A connection light (green, yellow, red by ping time) and a battery gauge, fed by the ping and battery
 /// widgets. A failed ping shows red.
-class UISignal final : public Component
+class UISignal final : public Engine::Component
 {
 private:
     void OnStart() override;
     void OnDestroy() override;
     void HandleSignal(int millisecond);
     void HandleBattery(float level);
-    static void Show(const Ref<SceneObject>& node);
-    static void Hide(const Ref<SceneObject>& node);
+    static void Show(const Engine::Ref<Engine::SceneObject>& node);
+    static void Hide(const Engine::Ref<Engine::SceneObject>& node);
 
     int m_GreenLimit = 100;
     int m_YellowLimit = 200;
-    Ref<SceneObject> m_Green;
-    Ref<SceneObject> m_Yellow;
-    Ref<SceneObject> m_Red;
-    Ref<Image> m_Battery;
+    Engine::Ref<Engine::SceneObject> m_Green;
+    Engine::Ref<Engine::SceneObject> m_Yellow;
+    Engine::Ref<Engine::SceneObject> m_Red;
+    Engine::Ref<Engine::Image> m_Battery;
 
-    ORVANE_TYPE(UISignal, Component, m_GreenLimit, m_YellowLimit, m_Green, m_Yellow, m_Red, m_Battery)
+    ORVANE_TYPE(UISignal, Engine::Component, m_GreenLimit, m_YellowLimit, m_Green, m_Yellow, m_Red, m_Battery)
     ORVANE_METHODS(HandleSignal, HandleBattery)
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Transform.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -11,13 +10,13 @@ namespace Orvane
 class UITabElement
 {
 public:
-    UITabElement(Ref<Transform> showNode, Ref<Transform> hideNode)
+    UITabElement(Engine::Ref<Engine::Transform> showNode, Engine::Ref<Engine::Transform> hideNode)
         : m_ShowNode(std::move(showNode)), m_HideNode(std::move(hideNode))
     {
     }
 
-    Ref<Transform> ShowNode() const { return m_ShowNode; }
-    Ref<Transform> HideNode() const { return m_HideNode; }
+    Engine::Ref<Engine::Transform> ShowNode() const { return m_ShowNode; }
+    Engine::Ref<Engine::Transform> HideNode() const { return m_HideNode; }
 
     void Show() const { Switch(true); }
     void Hide() const { Switch(false); }
@@ -25,8 +24,8 @@ public:
 private:
     void Switch(bool selected) const;
 
-    Ref<Transform> m_ShowNode;
-    Ref<Transform> m_HideNode;
+    Engine::Ref<Engine::Transform> m_ShowNode;
+    Engine::Ref<Engine::Transform> m_HideNode;
 };
 
 /// Tabs by id, of which `Show` selects exactly one.
@@ -44,7 +43,7 @@ public:
     void Show(int tabID) const;
 
 private:
-    OrderedMap<int, std::shared_ptr<UITabElement>> m_Tabs;
+    Engine::OrderedMap<int, std::shared_ptr<UITabElement>> m_Tabs;
 };
 
 } // namespace Orvane

@@ -9,6 +9,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

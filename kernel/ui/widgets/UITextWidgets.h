@@ -43,18 +43,18 @@ public:
     struct UIData : IUIData
     {
         int id = 0;
-        Action<> scrollTop;
-        Action<> scrollBottom;
-        Action<> scrollLeft;
-        Action<> scrollRight;
+        Engine::Action<> scrollTop;
+        Engine::Action<> scrollBottom;
+        Engine::Action<> scrollLeft;
+        Engine::Action<> scrollRight;
 
         int ID() const override { return id; }
     };
 
-    Action<> onScrollTop;
-    Action<> onScrollBottom;
-    Action<> onScrollLeft;
-    Action<> onScrollRight;
+    Engine::Action<> onScrollTop;
+    Engine::Action<> onScrollBottom;
+    Engine::Action<> onScrollLeft;
+    Engine::Action<> onScrollRight;
 
     void RefreshUI() override;
     void ResetCooldowns();
@@ -65,16 +65,16 @@ private:
     void InitUI(const IUIData* uiData) override;
     void CheckContentSize();
     void CheckBoundary(Boundary& boundary, float position, float boundaryPosition);
-    void OnScrollRectNodeEvent(Vector2 normalizedPos);
-    Routine TriggerBoundaryEvent(Boundary& boundary);
+    void OnScrollRectNodeEvent(Engine::Vector2 normalizedPos);
+    Engine::Routine TriggerBoundaryEvent(Boundary& boundary);
 
-    Ref<ScrollView> m_ScrollRectNode;
-    Ref<UiRect> m_Content;
+    Engine::Ref<Engine::ScrollView> m_ScrollRectNode;
+    Engine::Ref<Engine::UiRect> m_Content;
     Boundary m_Top{Direction::Top};
     Boundary m_Bottom{Direction::Bottom};
     Boundary m_Left{Direction::Left};
     Boundary m_Right{Direction::Right};
-    Ref<UiRect> m_Viewport;
+    Engine::Ref<Engine::UiRect> m_Viewport;
     bool m_IsIgnore = false;
 
     ORVANE_TYPE(UIScrollRectAssistor, UIViewBase, m_ScrollRectNode, m_Content, m_Top, m_Bottom, m_Left,
@@ -90,7 +90,7 @@ public:
     {
         int id = 0;
         std::string name;
-        Action<int, const std::string&> click;
+        Engine::Action<int, const std::string&> click;
 
         int ID() const override { return id; }
     };
@@ -104,15 +104,15 @@ private:
     void OnButtonClickEvent();
 
     std::string m_ShowName;
-    Ref<TextLabel> m_TextClick;
-    Ref<Button> m_ButtonClick;
-    Action<int, const std::string&> m_ClickCallback;
+    Engine::Ref<Engine::TextLabel> m_TextClick;
+    Engine::Ref<Engine::Button> m_ButtonClick;
+    Engine::Action<int, const std::string&> m_ClickCallback;
 
     ORVANE_TYPE(UITextClickAssistor, UIViewBase)
 };
 
 /// A rich text in which every hashtag topic becomes a coloured link; a tap on one reports the topic.
-class UIRichTextClickAssistor final : public UIViewBase, public ClickHandler
+class UIRichTextClickAssistor final : public UIViewBase, public Engine::ClickHandler
 {
 public:
     static constexpr std::string_view mc_LinkFormat = "<link=\"{0}\"><color=#{1}>{0}</color></link>";
@@ -121,7 +121,7 @@ public:
     {
         int id = 0;
         std::string content;
-        Action<const std::string&> click;
+        Engine::Action<const std::string&> click;
 
         int ID() const override { return id; }
     };
@@ -133,15 +133,15 @@ public:
     std::string PackContent(const std::string& content);
 
     void RefreshUI() override {}
-    void OnPointerClick(PointerEvent& event) override;
+    void OnPointerClick(Engine::PointerEvent& event) override;
 
 private:
     void InitUI(const IUIData* uiData) override;
 
-    Color m_LinkColor{0.0f, 0.0f, 1.0f, 1.0f};
-    Ref<RichTextLabel> m_LinkComponent;
-    Ref<RichTextLabel> m_RichTextContent;
-    Action<const std::string&> m_LinkClickFunc;
+    Engine::Color m_LinkColor{0.0f, 0.0f, 1.0f, 1.0f};
+    Engine::Ref<Engine::RichTextLabel> m_LinkComponent;
+    Engine::Ref<Engine::RichTextLabel> m_RichTextContent;
+    Engine::Action<const std::string&> m_LinkClickFunc;
 
     ORVANE_TYPE(UIRichTextClickAssistor, UIViewBase, m_LinkColor, m_LinkComponent, m_RichTextContent)
 };
@@ -171,16 +171,16 @@ public:
 private:
     void InitUI(const IUIData* uiData) override;
 
-    Ref<Transform> m_NodeUndone;
-    Ref<Transform> m_NodePrepare;
-    Ref<Transform> m_NodeDone;
+    Engine::Ref<Engine::Transform> m_NodeUndone;
+    Engine::Ref<Engine::Transform> m_NodePrepare;
+    Engine::Ref<Engine::Transform> m_NodeDone;
 
     ORVANE_TYPE(UIStateAssistor, UIViewBase, m_NodeUndone, m_NodePrepare, m_NodeDone)
 };
 ORVANE_ENUM(UIStateAssistor::State, Undone, Prepare, Done)
 
 /// A button that asks for a change of scene state, optionally showing the loading bar.
-class UISceneChangeAssistor final : public Component
+class UISceneChangeAssistor final : public Engine::Component
 {
 public:
     void SetSceneID(int sceneID) { m_SceneID = sceneID; }
@@ -191,25 +191,25 @@ private:
 
     bool m_ShowLoad = true;
     int m_SceneID = 5;
-    Ref<Button> m_Button;
+    Engine::Ref<Engine::Button> m_Button;
 
-    ORVANE_TYPE(UISceneChangeAssistor, Component, m_ShowLoad, m_SceneID, m_Button)
+    ORVANE_TYPE(UISceneChangeAssistor, Engine::Component, m_ShowLoad, m_SceneID, m_Button)
 };
 
 /// Sets an animation trigger when its toggle turns on or off.
-class UIToggleAnimAssistor final : public Component
+class UIToggleAnimAssistor final : public Engine::Component
 {
 private:
     void OnCreate() override;
     void OnEnable() override;
     void AnimTrigger(bool isOn);
 
-    Ref<Toggle> m_Toggle;
-    Ref<Animator> m_Animator;
+    Engine::Ref<Engine::Toggle> m_Toggle;
+    Engine::Ref<Engine::Animator> m_Animator;
     std::string m_On = "On";
     std::string m_Off = "Off";
 
-    ORVANE_TYPE(UIToggleAnimAssistor, Component, m_On, m_Off)
+    ORVANE_TYPE(UIToggleAnimAssistor, Engine::Component, m_On, m_Off)
 };
 
 } // namespace Orvane

@@ -19,14 +19,14 @@ public:
         std::int64_t id = 0;
         std::string name;
         std::string urlIcon;
-        Action<bool, std::int64_t> click;
+        Engine::Action<bool, std::int64_t> click;
 
         int ID() const override { return static_cast<int>(static_cast<std::uint32_t>(id)); }
     };
 
     void RefreshUI() override {}
     /// A bool sets the toggle, with notification.
-    void PassData(const Value& data) override;
+    void PassData(const Engine::Value& data) override;
 
 private:
     void OnCreate() override;
@@ -34,13 +34,13 @@ private:
     void InitUI(const IUIData* uiData) override;
     void OnToggleClickEvent(bool isOn);
 
-    Ref<Toggle> m_ToggleClick;
-    Ref<TextLabel> m_TextNameA;
-    Ref<Transform> m_NodeSelected;
-    Ref<TextLabel> m_TextNameB;
-    Ref<RawImage> m_RawImageIcon;
+    Engine::Ref<Engine::Toggle> m_ToggleClick;
+    Engine::Ref<Engine::TextLabel> m_TextNameA;
+    Engine::Ref<Engine::Transform> m_NodeSelected;
+    Engine::Ref<Engine::TextLabel> m_TextNameB;
+    Engine::Ref<Engine::RawImage> m_RawImageIcon;
     std::int64_t m_UniqueID = -1;
-    Action<bool, std::int64_t> m_ClickCallback;
+    Engine::Action<bool, std::int64_t> m_ClickCallback;
 
     ORVANE_TYPE(UIToggleClickAssistor, UIViewBase)
 };
@@ -56,13 +56,13 @@ public:
         int option = 0;
         std::string name;
         std::string iconAsset;
-        Action<bool, int> click;
+        Engine::Action<bool, int> click;
 
         int ID() const override { return id; }
     };
 
     void RefreshUI() override {}
-    void PassData(const Value& data) override;
+    void PassData(const Engine::Value& data) override;
 
 private:
     void OnCreate() override;
@@ -70,13 +70,13 @@ private:
     void InitUI(const IUIData* uiData) override;
     void OnToggleClickEvent(bool isOn);
 
-    Ref<Toggle> m_ToggleClick;
-    Ref<RawImage> m_RawImageIcon;
-    Ref<TextLabel> m_TextName;
-    Ref<TextLabel> m_TextPrice;
-    Ref<TextLabel> m_TextOption;
-    Ref<Transform> m_NodeSelected;
-    Action<bool, int> m_ClickCallback;
+    Engine::Ref<Engine::Toggle> m_ToggleClick;
+    Engine::Ref<Engine::RawImage> m_RawImageIcon;
+    Engine::Ref<Engine::TextLabel> m_TextName;
+    Engine::Ref<Engine::TextLabel> m_TextPrice;
+    Engine::Ref<Engine::TextLabel> m_TextOption;
+    Engine::Ref<Engine::Transform> m_NodeSelected;
+    Engine::Action<bool, int> m_ClickCallback;
 
     ORVANE_TYPE(UIToggleDiamondAssistor, UIViewBase, m_NodeSelected)
 };

@@ -6,6 +6,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 bool UIVideoAssistor::IsRotated(float rotation)
 {
     return Utils::IsEqualByEpsilon(rotation, 90.0f, mc_RotationEpsilon) ||

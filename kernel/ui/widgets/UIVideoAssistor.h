@@ -21,7 +21,7 @@ public:
         /// Degrees.
         float rotation = 0.0f;
         std::string url;
-        Action<bool> click;
+        Engine::Action<bool> click;
 
         int ID() const override { return id; }
     };
@@ -39,17 +39,17 @@ private:
     void InitUI(const IUIData* uiData) override;
     void OnButtonClickEvent();
     void ReleaseRenderTexture();
-    Routine Prepare();
+    Engine::Routine Prepare();
 
     float m_Rotation = 0.0f;
-    Ref<RawImage> m_RawImageVP;
-    Ref<VideoPlayer> m_VideoPlayerVP;
-    Ref<Button> m_ButtonVP;
-    Ref<Transform> m_NodePlaystate;
-    Ref<Transform> m_NodeLayout;
-    Ref<UiRect> m_SelfRect;
-    Ref<RenderTarget> m_RenderVP;
-    Action<bool> m_ClickCallback;
+    Engine::Ref<Engine::RawImage> m_RawImageVP;
+    Engine::Ref<Engine::VideoPlayer> m_VideoPlayerVP;
+    Engine::Ref<Engine::Button> m_ButtonVP;
+    Engine::Ref<Engine::Transform> m_NodePlaystate;
+    Engine::Ref<Engine::Transform> m_NodeLayout;
+    Engine::Ref<Engine::UiRect> m_SelfRect;
+    Engine::Ref<Engine::RenderTarget> m_RenderVP;
+    Engine::Action<bool> m_ClickCallback;
 
     ORVANE_TYPE(UIVideoAssistor, UIViewBase, m_RawImageVP, m_VideoPlayerVP, m_ButtonVP, m_NodePlaystate,
                 m_NodeLayout, m_SelfRect)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ecs/World.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {
@@ -20,23 +19,23 @@ public:
     static void Exit();
     static bool Initialized();
 
-    static World& GetWorld();
-    static EntityManager& GetEntityManager() { return GetWorld().Entities(); }
+    static Engine::World& GetWorld();
+    static Engine::EntityManager& GetEntityManager() { return GetWorld().Entities(); }
 
     /// The simulation root group.
-    static SystemGroup& CSGroup();
+    static Engine::SystemGroup& CSGroup();
 
-    static Entity CreateEntity() { return GetEntityManager().Create(); }
+    static Engine::Entity CreateEntity() { return GetEntityManager().Create(); }
 
     /// Null while not initialised, and for a system that does not exist. Not to be kept beyond the frame.
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     static T* TryGetSystem()
     {
-        const World* const world = InitializedWorld();
+        const Engine::World* const world = InitializedWorld();
         return world ? world->FindSystem<T>() : nullptr;
     }
 
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     static T* TryGetSystemManaged()
     {
         return TryGetSystem<T>();
@@ -44,13 +43,13 @@ public:
 
     /// Read-only for a `const T`. It is valid until `Exit`.
     template <class T>
-    static Lookup<T> GetComponentLookup()
+    static Engine::Lookup<T> GetComponentLookup()
     {
         return GetEntityManager();
     }
 
 private:
-    static World* InitializedWorld();
+    static Engine::World* InitializedWorld();
 };
 
 } // namespace Orvane

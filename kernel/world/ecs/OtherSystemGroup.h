@@ -9,7 +9,7 @@ namespace Orvane
 class OtherSystemGroup final : public ManualSystemGroup
 {
 public:
-    using UpdateInGroup = SimulationSystemGroup;
+    using UpdateInGroup = Engine::SimulationSystemGroup;
 
     ORVANE_TYPE(OtherSystemGroup, ManualSystemGroup)
 };

@@ -7,6 +7,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 void SystemGroupBase::ReportForeignMember(const System& system) const
 {
     const SystemGroup* const home = system.Group();

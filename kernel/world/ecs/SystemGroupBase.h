@@ -19,14 +19,14 @@ public:
 };
 
 /// The member list of a group, in the order of creation.
-template <std::derived_from<System>... Systems>
+template <std::derived_from<Engine::System>... Systems>
 struct SystemList
 {
 };
 
 /// The base of the game's groups, which create and destroy their own members. A concrete group has an
 /// `ORVANE_TYPE`, so that the world makes it, and states its place in its constructor.
-class SystemGroupBase : public SystemGroup, public ISystemGroupLoader
+class SystemGroupBase : public Engine::SystemGroup, public ISystemGroupLoader
 {
 public:
     void AddSystem() override {}
@@ -34,7 +34,7 @@ public:
 
     /// Creates the system unless it exists; it joins the group that its class names. A member list names only
     /// systems of its own group, so one that names another is logged as an error, and stays in its own.
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     T& Add()
     {
         T& system = GetWorld().GetOrCreateSystem<T>();
@@ -44,7 +44,7 @@ public:
     }
 
     /// Destroys the system if it exists, but only while the world manager is initialised.
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     void Remove()
     {
         if (T* const system = EntityWorldManager::TryGetSystem<T>())
@@ -65,13 +65,13 @@ public:
         (Remove<Systems>(), ...);
     }
 
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     T& AddManaged()
     {
         return Add<T>();
     }
 
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     void RemoveManaged()
     {
         Remove<T>();
@@ -80,10 +80,10 @@ public:
 protected:
     SystemGroupBase() = default;
 
-    ORVANE_TYPE(SystemGroupBase, System)
+    ORVANE_TYPE(SystemGroupBase, Engine::System)
 
 private:
-    void ReportForeignMember(const System& system) const;
+    void ReportForeignMember(const Engine::System& system) const;
 };
 
 /// Fills itself as soon as it is created.
@@ -124,13 +124,13 @@ protected:
 class SystemGroupExtensions
 {
 public:
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     static T& Add(SystemGroupBase& group)
     {
         return group.AddManaged<T>();
     }
 
-    template <std::derived_from<System> T>
+    template <std::derived_from<Engine::System> T>
     static void Remove(SystemGroupBase& group)
     {
         group.RemoveManaged<T>();

@@ -8,7 +8,7 @@ namespace Orvane
 
 /// A scene component that fills a manual group when it starts and empties it when it is destroyed.
 template <std::derived_from<ManualSystemGroup> Group>
-class SystemGroupController : public Component
+class SystemGroupController : public Engine::Component
 {
 protected:
     SystemGroupController() = default;
@@ -29,9 +29,9 @@ protected:
     }
 
 private:
-    std::weak_ptr<World> m_World;
+    std::weak_ptr<Engine::World> m_World;
 
-    ORVANE_TYPE(SystemGroupController, Component)
+    ORVANE_TYPE(SystemGroupController, Engine::Component)
 };
 
 } // namespace Orvane

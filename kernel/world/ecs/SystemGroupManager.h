@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Enum.h"
-#include "kernel/Kernel.h"
 
 namespace Orvane
 {

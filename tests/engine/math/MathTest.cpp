@@ -1,6 +1,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Curve.h"
+#include "engine/math/Frustum.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Random.h"
@@ -76,6 +77,48 @@ TEST(ShapeTest, EdgesAndMisses)
     EXPECT_EQ(Plane().Raycast({{0, -3, 0}, Axis::Right}), std::nullopt);
     EXPECT_FALSE((Rect{0, 0, 1, 1}.Contains({1, 0})));
     EXPECT_TRUE(Bounds::FromSize({}, Vector3(2)).Contains({1, 0, 0}));
+}
+
+TEST(FrustumTest, ABoxThatOnlyTouchesAPlaneAndAPointOnItAreOutside)
+{
+    const Plane plane{Axis::Right, 0.0f};
+    const struct
+    {
+        Vector3 center;
+        Vector3 extents;
+        bool inside;
+    } cases[] = {
+        {{-0.4f, 0, 0}, Vector3(0.5f), true},   // reaches across
+        {{-0.5f, 0, 0}, Vector3(0.5f), false},  // touches from outside
+        {{-0.6f, 0, 0}, Vector3(0.5f), false},  // clear of it
+        {{0, 0, 0}, Vector3(0.0f), false},      // a point on the plane
+        {{1e-3f, 0, 0}, Vector3(0.0f), true},   // a point just inside
+        {{-1e-3f, 5, 5}, Vector3(0.0f), false}, // a point just outside
+    };
+    for (const auto& [center, extents, inside] : cases)
+        EXPECT_EQ(Frustum::Inside(plane, {center, extents}), inside) << fmt::format("{} {}", center, extents);
+}
+
+TEST(FrustumTest, HoldsThePlanesOfAProjectionWithTheSameEdgeRule)
+{
+    // Looks along -z from the origin: x and y within the depth, the near plane at 1 and the far one at 10.
+    const Frustum frustum = Frustum::FromMatrix(Perspective(90.0f, 1.0f, 1.0f, 10.0f));
+    const struct
+    {
+        Bounds box;
+        bool inside;
+    } cases[] = {
+        {{{0, 0, -5}, Vector3(0.5f)}, true},
+        {{{0, 0, -0.5f}, Vector3(0.5f)}, false},  // touches the near plane from the camera's side
+        {{{0, 0, -0.6f}, Vector3(0.5f)}, true},   // reaches across the near plane
+        {{{0, 0, -11.0f}, Vector3(0.5f)}, false}, // beyond the far plane
+        {{{-7, 0, -5}, Vector3(1.0f)}, false},    // clear of the left plane
+        {{{-5.5f, 0, -5}, Vector3(1.0f)}, true},  // reaches across the left plane
+        {{{0, 0, -20}, Vector3(100.0f)}, true},   // holds the whole view
+    };
+    for (const auto& [box, inside] : cases)
+        EXPECT_EQ(frustum.Intersects(box), inside) << fmt::format("{}", box.center);
+    EXPECT_EQ(frustum.Intersects({{0, 0, -1}, Vector3(0.0f)}), false) << "a point on the near plane";
 }
 
 TEST(CurveTest, FollowsItsTangentsAndHoldsItsEnds)

@@ -10,6 +10,8 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
 namespace
 {
 

@@ -6,6 +6,8 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
 namespace
 {
 

@@ -15,6 +15,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 
@@ -163,16 +166,6 @@ TEST_F(CameraCullingTest, PerspectiveProjectionsRoundTrip)
         EntityCameraManager::LocatePosition(camera, centre, 1.0f, OutsideLocateMode::Horizontal);
     EXPECT_EQ(side, EntityCameraManager::LocatePosition(camera, centre, 1.0f, OutsideLocateMode::Horizontal));
     EXPECT_GT(std::abs(side.x), 0.0f);
-}
-
-TEST_F(CameraCullingTest, PlaneTestFailsABoxThatOnlyTouches)
-{
-    const Vector4 plane(1.0f, 0.0f, 0.0f, 0.0f);
-    const Vector3 half(0.5f);
-    EXPECT_TRUE(DrawCheckSystem::CheckJob::TestPlane(plane, {-0.4f, 0, 0}, half));
-    EXPECT_FALSE(DrawCheckSystem::CheckJob::TestPlane(plane, {-0.5f, 0, 0}, half));
-    EXPECT_FALSE(DrawCheckSystem::CheckJob::TestPlane(plane, {0, 0, 0}, Vector3(0.0f)));
-    EXPECT_TRUE(DrawCheckSystem::CheckJob::TestPlane(plane, {1e-3f, 0, 0}, Vector3(0.0f)));
 }
 
 TEST_F(CameraCullingTest, RestingCameraChecksAboutTenTimesASecond)

@@ -51,12 +51,12 @@ protected:
             .Add("Bar.mat", R"({"shader": "Shaders/DrawHealthBar.glsl"})")
             .Add("Shadow.mat", R"({"shader": "Shaders/DrawShadow.glsl"})")
             .Add("Bits.mat", R"({"shader": "Shaders/DrawDataBits.glsl"})")
-            .Add("Shaders/DrawAnimUnlit.glsl", Files::Read(SHADER_FOLDER "/DrawAnimUnlit.glsl"))
-            .Add("Shaders/DrawHealthBar.glsl", Files::Read(SHADER_FOLDER "/DrawHealthBar.glsl"))
-            .Add("Shaders/DrawShadow.glsl", Files::Read(SHADER_FOLDER "/DrawShadow.glsl"))
+            .Add("Shaders/DrawAnimUnlit.glsl", Engine::Files::Read(SHADER_FOLDER "/DrawAnimUnlit.glsl"))
+            .Add("Shaders/DrawHealthBar.glsl", Engine::Files::Read(SHADER_FOLDER "/DrawHealthBar.glsl"))
+            .Add("Shaders/DrawShadow.glsl", Engine::Files::Read(SHADER_FOLDER "/DrawShadow.glsl"))
             .Add("Shaders/DrawDataBits.glsl", std::string(mc_BitsShader))
-            .Add("Cube.gltf", Files::Read(MESH_FOLDER "/Cube.gltf"))
-            .Add("Quad.gltf", Files::Read(MESH_FOLDER "/Quad.gltf"));
+            .Add("Cube.gltf", Engine::Files::Read(MESH_FOLDER "/Cube.gltf"))
+            .Add("Quad.gltf", Engine::Files::Read(MESH_FOLDER "/Quad.gltf"));
         AddContent(content);
         content.Install(m_Content.Path());
         SystemConfig::Initialize();
@@ -75,14 +75,15 @@ protected:
     }
 
     /// An orthographic main camera `size` units high, at `position` and turned by `euler`.
-    static Ref<Camera> MainCamera(const Vector3& position, float size, const Vector3& euler = Vector3(0.0f),
-                                  const Color& background = Color::Black)
+    static Engine::Ref<Engine::Camera> MainCamera(const Engine::Vector3& position, float size,
+                                                  const Engine::Vector3& euler = Engine::Vector3(0.0f),
+                                                  const Engine::Color& background = Engine::Color::Black)
     {
-        const Ref<SceneObject> object = SceneObject::Create("Camera");
-        object->SetTag(std::string(Camera::mc_MainTag));
+        const Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::Create("Camera");
+        object->SetTag(std::string(Engine::Camera::mc_MainTag));
         object->GetTransform().SetPosition(position);
         object->GetTransform().SetEulerAngles(euler);
-        const Ref<Camera> camera = object->AddComponent<Camera>();
+        const Engine::Ref<Engine::Camera> camera = object->AddComponent<Engine::Camera>();
         camera->orthographic = true;
         camera->orthographicSize = size;
         camera->backgroundColor = background;
@@ -107,23 +108,23 @@ protected:
         PumpUntil([] {
             for (const int id : {1, 2, 3, 4})
             {
-                Ref<Material> material;
+                Engine::Ref<Engine::Material> material;
                 if (!MaterialManager::Get(id, material))
                     return false;
             }
-            Ref<Mesh> cube;
-            Ref<Mesh> quad;
+            Engine::Ref<Engine::Mesh> cube;
+            Engine::Ref<Engine::Mesh> quad;
             return MeshManager::Get(1, cube) && MeshManager::Get(2, quad);
         });
     }
 
     /// The draws of the last frame whose material is that of the row.
-    static std::vector<DrawCall> DrawsOf(int materialID)
+    static std::vector<Engine::DrawCall> DrawsOf(int materialID)
     {
-        Ref<Material> material;
+        Engine::Ref<Engine::Material> material;
         MaterialManager::Get(materialID, material);
-        std::vector<DrawCall> draws;
-        for (const DrawCall& draw : Graphics::LastDraws())
+        std::vector<Engine::DrawCall> draws;
+        for (const Engine::DrawCall& draw : Engine::Graphics::LastDraws())
         {
             if (draw.material == material)
                 draws.push_back(draw);
@@ -134,7 +135,7 @@ protected:
     /// The 32 bits of a pixel of the last frame, red in the lowest byte.
     static std::uint32_t PixelBits(int x, int y)
     {
-        const Picture picture = Screen::Target().ReadPicture();
+        const Engine::Picture picture = Engine::Screen::Target().ReadPicture();
         std::uint32_t bits = 0;
         std::memcpy(&bits, picture.pixels.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4, 4);
         return bits;
@@ -161,7 +162,7 @@ void main()
 #endif
 )";
 
-    Window m_Window;
+    Engine::Window m_Window;
 };
 
 } // namespace Orvane::Tests

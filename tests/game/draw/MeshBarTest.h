@@ -24,21 +24,21 @@ protected:
     void SetUp() override
     {
         DrawEntityTest::SetUp();
-        m_BarShader =
-            Asset::Create<Shader>("HealthBarMesh", Files::Read(SHADER_FOLDER "/HealthBarMesh.glsl"));
-        const Ref<SceneObject> object = SceneObject::Create("Materials");
+        m_BarShader = Engine::Asset::Create<Engine::Shader>(
+            "HealthBarMesh", Engine::Files::Read(SHADER_FOLDER "/HealthBarMesh.glsl"));
+        const Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::Create("Materials");
         object->SetActive(false);
-        const Ref<Material2DAssistor> assistor = object->AddComponent<Material2DAssistor>();
-        assistor->m_Materials = {{.id = 1, .shaderName = std::string(Shader::mc_Sprite)},
+        const Engine::Ref<Material2DAssistor> assistor = object->AddComponent<Material2DAssistor>();
+        assistor->m_Materials = {{.id = 1, .shaderName = std::string(Engine::Shader::mc_Sprite)},
                                  {.id = 5, .shaderName = "Orvane/HealthBarMesh"},
                                  {.id = 6, .shaderName = "Orvane/HealthBarMesh"}};
         object->SetActive(true);
-        m_UnitLook->SetColor(Material::mc_MainColor, Color(0.2f, 0.3f, 0.9f));
+        m_UnitLook->SetColor(Engine::Material::mc_MainColor, Engine::Color(0.2f, 0.3f, 0.9f));
     }
 
     void AddContent(TestTables& content) const override
     {
-        const Picture picture{
+        const Engine::Picture picture{
             .width = 2,
             .height = 2,
             .pixels = {240, 150, 40, 255, 240, 150, 40, 255, 240, 150, 40, 255, 240, 150, 40, 255}};
@@ -64,18 +64,19 @@ protected:
     }
 
     /// A unit square at `position` with full health of `limit`.
-    Entity Unit(const Vector3& position, std::uint32_t uniqueID = 0, std::int32_t limit = 200)
+    Engine::Entity Unit(const Engine::Vector3& position, std::uint32_t uniqueID = 0, std::int32_t limit = 200)
     {
-        EntityManager& entities = Entities();
-        const Entity entity = entities.Create(UniqueIDComponent{uniqueID});
+        Engine::EntityManager& entities = Entities();
+        const Engine::Entity entity = entities.Create(UniqueIDComponent{uniqueID});
         BaseManager::Born(entities, entity);
-        BaseManager::BornTransform(entities, entity, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
-        entities.Add(entity, EntityMesh{.mesh = &Mesh::Quad(), .material = m_UnitLook});
+        BaseManager::BornTransform(entities, entity, position, Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                                   1.0f);
+        entities.Add(entity, Engine::EntityMesh{.mesh = &Engine::Mesh::Quad(), .material = m_UnitLook});
         HealthManager::Born(entities, entity, {.limit = limit, .barID = mc_BarRow, .barColor = 0xFF30C0FFu});
         return entity;
     }
 
-    static void SetHealth(Entity entity, std::int32_t current, std::int32_t limit = 200)
+    static void SetHealth(Engine::Entity entity, std::int32_t current, std::int32_t limit = 200)
     {
         HealthComponent health = Entities().Get<HealthComponent>(entity);
         health.current = current;
@@ -83,18 +84,18 @@ protected:
         Entities().Set(entity, health);
     }
 
-    static std::pair<float, float> BarValues(Entity bar)
+    static std::pair<float, float> BarValues(Engine::Entity bar)
     {
         return {Entities().Get<HPropertyHealthComponent>(bar).Value,
                 Entities().Get<HPropertyShowComponent>(bar).Value};
     }
 
     /// The draws of the last frame in the material of a 2D material id.
-    static std::vector<DrawCall> BarDraws(int materialID)
+    static std::vector<Engine::DrawCall> BarDraws(int materialID)
     {
-        const Ref<Material> material = Material2DAssistor::GetMaterial(materialID);
-        std::vector<DrawCall> draws;
-        for (const DrawCall& draw : Graphics::LastDraws())
+        const Engine::Ref<Engine::Material> material = Material2DAssistor::GetMaterial(materialID);
+        std::vector<Engine::DrawCall> draws;
+        for (const Engine::DrawCall& draw : Engine::Graphics::LastDraws())
         {
             if (draw.material == material)
                 draws.push_back(draw);
@@ -102,8 +103,9 @@ protected:
         return draws;
     }
 
-    Ref<Shader> m_BarShader;
-    Ref<Material> m_UnitLook = Asset::Create<Material>(Shader::Find(Shader::mc_Unlit));
+    Engine::Ref<Engine::Shader> m_BarShader;
+    Engine::Ref<Engine::Material> m_UnitLook =
+        Engine::Asset::Create<Engine::Material>(Engine::Shader::Find(Engine::Shader::mc_Unlit));
 };
 
 } // namespace Orvane::Tests

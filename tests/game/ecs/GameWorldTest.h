@@ -29,16 +29,16 @@ protected:
     }
 
     /// The world, initialised, with the core systems.
-    static World& CoreWorld()
+    static Engine::World& CoreWorld()
     {
         EntityWorldManager::Initialize();
         SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
         return EntityWorldManager::GetWorld();
     }
 
-    static EntityManager& Entities() { return EntityWorldManager::GetEntityManager(); }
+    static Engine::EntityManager& Entities() { return EntityWorldManager::GetEntityManager(); }
 
-    static void Frame(double seconds = 1.0 / 60.0) { MainLoop::Step(seconds); }
+    static void Frame(double seconds = 1.0 / 60.0) { Engine::MainLoop::Step(seconds); }
 };
 
 } // namespace Orvane::Tests

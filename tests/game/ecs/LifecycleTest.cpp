@@ -9,6 +9,7 @@
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/core/lifecycle/SceneRefreshSystem.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/core/lifecycle/TagEmendationSystem.h"
@@ -23,6 +24,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -11,6 +11,8 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
 namespace
 {
 

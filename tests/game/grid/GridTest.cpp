@@ -18,6 +18,8 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
 namespace
 {
 

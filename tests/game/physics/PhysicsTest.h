@@ -20,25 +20,26 @@ protected:
     /// One physics step of the default length, with the systems that read its events.
     void PhysicsStep()
     {
-        const WorldTime frameTime = m_World.Time();
-        m_Stepped += FixedStepSystemGroup::DefaultTimeStep;
-        m_World.SetTime({.elapsedTime = m_Stepped, .deltaTime = FixedStepSystemGroup::DefaultTimeStep});
-        m_World.GetOrCreateSystem<PhysicsSystemGroup>().Update();
+        const Engine::WorldTime frameTime = m_World.Time();
+        m_Stepped += Engine::FixedStepSystemGroup::DefaultTimeStep;
+        m_World.SetTime(
+            {.elapsedTime = m_Stepped, .deltaTime = Engine::FixedStepSystemGroup::DefaultTimeStep});
+        m_World.GetOrCreateSystem<Engine::PhysicsSystemGroup>().Update();
         m_World.SetTime(frameTime);
     }
 
-    static Entity StaticBody(const Vector3& position, ColliderGeometry geometry)
+    static Engine::Entity StaticBody(const Engine::Vector3& position, Engine::ColliderGeometry geometry)
     {
-        return Entities().Create(LocalTransform{.position = position}, LocalToWorld{},
-                                 BodyCollider{ColliderShape::Create(std::move(geometry))});
+        return Entities().Create(Engine::LocalTransform{.position = position}, Engine::LocalToWorld{},
+                                 Engine::BodyCollider{Engine::ColliderShape::Create(std::move(geometry))});
     }
 
-    static Entity Sphere(const Vector3& position, float radius = 1.0f)
+    static Engine::Entity Sphere(const Engine::Vector3& position, float radius = 1.0f)
     {
-        return StaticBody(position, SphereGeometry{.radius = radius});
+        return StaticBody(position, Engine::SphereGeometry{.radius = radius});
     }
 
-    World& m_World;
+    Engine::World& m_World;
     CollisionCommonSystem& m_Queries;
     double m_Stepped = 0.0;
 };

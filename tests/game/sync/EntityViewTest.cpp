@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/ui/UIEntityManager.h"
 #include "game/draw/ui/UIEntitySystems.h"
@@ -15,6 +16,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

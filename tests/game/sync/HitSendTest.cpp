@@ -3,6 +3,7 @@
 #include "game/combat/HitManager.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/sync/EntitySendSystem.h"
 #include "kernel/core/runtime/PauseState.h"
@@ -13,6 +14,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

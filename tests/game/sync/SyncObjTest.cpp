@@ -2,6 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/sync/SyncObjManager.h"
 #include "game/sync/SyncObjSystems.h"
@@ -9,6 +10,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

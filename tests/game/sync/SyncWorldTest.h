@@ -41,7 +41,7 @@ protected:
         SystemGroupManager::Exit();
     }
 
-    static EntityManager& Entities() { return EntityWorldManager::GetEntityManager(); }
+    static Engine::EntityManager& Entities() { return EntityWorldManager::GetEntityManager(); }
 
     void Connect()
     {

@@ -3,6 +3,7 @@
 #include "engine/scene/Transform.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
+#include "game/core/lifecycle/ReleaseManager.h"
 #include "game/core/lifecycle/SceneRefreshSystem.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/root/scene/SceneRefreshManager.h"
@@ -15,6 +16,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

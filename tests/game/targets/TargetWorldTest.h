@@ -17,9 +17,9 @@ namespace Orvane::Tests
 class TargetWorldTest : public GameWorldTest
 {
 protected:
-    static World& BattleWorld(AxisPair axis = AxisPair::XY)
+    static Engine::World& BattleWorld(AxisPair axis = AxisPair::XY)
     {
-        World& world = CoreWorld();
+        Engine::World& world = CoreWorld();
         SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
         Entities().Singleton<StaticParamComponent>()->axis = axis;
         return world;
@@ -27,25 +27,26 @@ protected:
 
     /// At `position`, with its world matrix valid at once and its removal and death tags off.
     template <class... Ts>
-    static Entity Place(const Vector3& position, Ts... more)
+    static Engine::Entity Place(const Engine::Vector3& position, Ts... more)
     {
-        const Entity entity =
-            Entities().Create(LocalTransform{.position = position},
-                              LocalToWorld{TRS(position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))},
-                              RemoveTag{}, DieTag{}, std::move(more)...);
+        const Engine::Entity entity = Entities().Create(
+            Engine::LocalTransform{.position = position},
+            Engine::LocalToWorld{
+                Engine::TRS(position, Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f))},
+            RemoveTag{}, DieTag{}, std::move(more)...);
         Entities().SetEnabled<RemoveTag>(entity, false);
         Entities().SetEnabled<DieTag>(entity, false);
         return entity;
     }
 
-    static void MoveTo(Entity entity, const Vector3& position)
+    static void MoveTo(Engine::Entity entity, const Engine::Vector3& position)
     {
-        Entities().Get<LocalTransform>(entity).position = position;
-        Entities().Get<LocalToWorld>(entity).value =
-            TRS(position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f));
+        Entities().Get<Engine::LocalTransform>(entity).position = position;
+        Entities().Get<Engine::LocalToWorld>(entity).value =
+            Engine::TRS(position, Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f));
     }
 
-    static TargetComponent& Target(Entity entity) { return Entities().Get<TargetComponent>(entity); }
+    static TargetComponent& Target(Engine::Entity entity) { return Entities().Get<TargetComponent>(entity); }
 };
 
 } // namespace Orvane::Tests

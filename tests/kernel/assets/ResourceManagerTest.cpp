@@ -20,6 +20,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -9,6 +9,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 namespace
 {
 

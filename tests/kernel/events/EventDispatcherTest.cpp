@@ -11,6 +11,9 @@ extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -25,7 +25,7 @@ protected:
 
     /// A listener that notes its calls.
     template <class... Args>
-    static Action<Args...> Noting(const std::string& name)
+    static Engine::Action<Args...> Noting(const std::string& name)
     {
         return [name](Args... args) { Note(name, args...); };
     }

@@ -7,6 +7,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -6,6 +6,9 @@
 
 namespace Orvane::Tests::Modules
 {
+
+using namespace Engine;
+
 namespace
 {
 

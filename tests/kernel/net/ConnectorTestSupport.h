@@ -55,10 +55,10 @@ class ConnectorTest : public KernelTest
 protected:
     ConnectorTest()
     {
-        Clock::Freeze();
+        Engine::Clock::Freeze();
         TimerManager::Tick();
         EventDispatcher::Initialize();
-        const Ref<SceneObject> driver = SceneObject::Create("~Driver");
+        const Engine::Ref<Engine::SceneObject> driver = Engine::SceneObject::Create("~Driver");
         driver->AddComponent<NetDataReceiveManager>();
         driver->AddComponent<NetBytesReceiveManager>();
         NetDataReceiveManager::AddReceiver<NoteReceiver>();
@@ -81,7 +81,7 @@ protected:
     /// Lets real time pass for the timers, then runs a frame.
     void PassTime(double seconds)
     {
-        Clock::Advance(seconds);
+        Engine::Clock::Advance(seconds);
         TimerManager::Tick();
         StepFrames(1);
     }

@@ -3,6 +3,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

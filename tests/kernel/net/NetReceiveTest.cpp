@@ -10,11 +10,15 @@
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include <sstream>
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 
@@ -189,6 +193,59 @@ TEST_F(NetReceiveTest, HandlersMayPauseInjectClearAndRemoveTheirOwnReceiver)
     StepFrames();
     EXPECT_EQ(Recorder::taken.size(), 2u);
     EXPECT_EQ(m_Console.Count("NetUnknown <<= Bytes( 101 <=> 6 )"), 1);
+}
+
+TEST_F(NetReceiveTest, FramesQueuedByAnotherThreadWhileAHandlerWaitsForItAreHandledInOrder)
+{
+    constexpr int fedFrames = 40;
+    NetBytesReceiveManager::AddReceiver<Recorder>();
+    Recorder::actions[100] = [] {
+        // The feeder queues on the connector whose frame is being handled; the handler waits for it.
+        std::thread feeder([] {
+            for (int i = 0; i < fedFrames; ++i)
+                NetBytesReceiveManager::AddNetBytes(1, Frame(i % 2 == 0 ? 101 : 102));
+        });
+        feeder.join();
+        NetBytesReceiveManager::AddNetBytes(1, Frame(100));
+    };
+    NetBytesReceiveManager::AddNetBytes(1, Frame(100));
+    NetBytesReceiveManager::AddNetBytes(1, Frame(102));
+    StepFrames();
+
+    std::vector<int> expected{100, 102};
+    for (int i = 0; i < fedFrames; ++i)
+        expected.push_back(i % 2 == 0 ? 101 : 102);
+    expected.push_back(100);
+    EXPECT_EQ(Recorder::taken, expected);
+    EXPECT_EQ(NetBytesReceiveManager::Instance()->GetReceiver(1)->Count(), 0u);
+}
+
+TEST_F(NetReceiveTest, AThrowingHandlerLeavesTheFramesAfterItsOwnQueuedInOrder)
+{
+    // A receiver of its own, not the base one, whose handlers' exceptions stay inside it.
+    struct Jammer : INetBytesReceiver
+    {
+        void Initialize() override {}
+        void Exit() override {}
+        bool TryResponse(const NetBytes& netBytes) override
+        {
+            if (netBytes->at(4) == 102)
+                throw std::runtime_error("jammed");
+            return false;
+        }
+    };
+    NetBytesReceiveManager::AddReceiver<Jammer>();
+    NetBytesReceiveManager::AddReceiver<Recorder>();
+    for (const std::uint16_t netID : {100, 102, 101, 100})
+        NetBytesReceiveManager::AddNetBytes(1, Frame(netID));
+    StepFrames();
+    EXPECT_EQ(Recorder::taken, (std::vector<int>{100}));
+    EXPECT_EQ(m_Console.Count("jammed"), 1);
+    NetBytesReceiveManager::AddNetBytes(1, Frame(102));
+    EXPECT_EQ(NetBytesReceiveManager::Instance()->GetReceiver(1)->Count(), 3u);
+    StepFrames();
+    EXPECT_EQ(Recorder::taken, (std::vector<int>{100, 101, 100}));
+    EXPECT_EQ(m_Console.Count("jammed"), 2);
 }
 
 TEST_F(NetReceiveTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn)

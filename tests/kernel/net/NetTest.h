@@ -22,8 +22,8 @@ protected:
     NetTest()
     {
         EventDispatcher::Initialize();
-        MainLoop::On(Phase::Initialization).Add(&TimerManager::Tick);
-        m_Driver = SceneObject::Create("~Driver");
+        Engine::MainLoop::On(Engine::Phase::Initialization).Add(&TimerManager::Tick);
+        m_Driver = Engine::SceneObject::Create("~Driver");
         m_Manager = m_Driver->AddComponent<NetBytesReceiveManager>();
         RoutineHost::SetHost(m_Manager);
         StepFrames();
@@ -33,13 +33,13 @@ protected:
     {
         NetConnectorManager::Exit();
         KernelTest::TearDown();
-        MainLoop::On(Phase::Initialization).Remove(&TimerManager::Tick);
+        Engine::MainLoop::On(Engine::Phase::Initialization).Remove(&TimerManager::Tick);
     }
 
     /// Runs frames of `step` seconds until game time has reached `seconds`.
     static void StepTo(double seconds, double step = 0.1)
     {
-        while (!FrameTime::HasReached(seconds))
+        while (!Engine::FrameTime::HasReached(seconds))
             StepFrames(1, step);
     }
 
@@ -60,8 +60,8 @@ protected:
         return {bytes.begin(), bytes.end()};
     }
 
-    Ref<SceneObject> m_Driver;
-    Ref<NetBytesReceiveManager> m_Manager;
+    Engine::Ref<Engine::SceneObject> m_Driver;
+    Engine::Ref<NetBytesReceiveManager> m_Manager;
 };
 
 } // namespace Orvane::Tests

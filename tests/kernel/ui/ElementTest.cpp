@@ -16,6 +16,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 /// Writes down what the stack tells it, and what its buttons report.
 class JournalElement final : public UIElement
 {

@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 /// Writes down every number it is asked to show.
 class RollingNumber final : public UIScrollView
 {

@@ -18,6 +18,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 /// Counts the world clicks on its own object.
 class ClickCounter final : public InputClickAssistor
 {

@@ -17,6 +17,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 std::vector<std::string>& ViewJournal()
 {
     static std::vector<std::string> journal;

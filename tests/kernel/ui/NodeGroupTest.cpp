@@ -5,6 +5,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 /// A node that names its parent by id.
 class TreeItem final : public Component, public ITreeNode
 {

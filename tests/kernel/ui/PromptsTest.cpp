@@ -8,6 +8,8 @@
 namespace Orvane
 {
 
+using namespace Engine;
+
 /// A system prompt that closes itself through the assistant.
 class PromptView final : public UIAssistantElement
 {

@@ -5,6 +5,8 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
 namespace
 {
 

@@ -13,10 +13,14 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 
 using namespace Engine;
+
 using namespace Sample;
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;

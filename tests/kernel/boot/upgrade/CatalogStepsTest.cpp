@@ -17,6 +17,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -25,6 +25,9 @@
 
 namespace Orvane::Tests
 {
+
+using namespace Engine;
+
 namespace
 {
 

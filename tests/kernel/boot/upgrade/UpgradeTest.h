@@ -20,14 +20,14 @@ protected:
 
     UpgradeTest()
     {
-        Device::SetApplicationVersion("2.4.17");
+        Engine::Device::SetApplicationVersion("2.4.17");
         BuildIn("SystemSwitch", "ReleaseMode:true\nLocalMode:false\nUpgradeMode:middle");
     }
 
     void SetUp() override
     {
         SystemConfig::Initialize();
-        m_Driver = SceneObject::Create("Driver");
+        m_Driver = Engine::SceneObject::Create("Driver");
         m_Driver->AddComponent<HttpDownloader>()->Initialize();
     }
 
@@ -65,7 +65,7 @@ protected:
     }
 
     Sample::LoopbackHttpServer m_Server;
-    Ref<SceneObject> m_Driver;
+    Engine::Ref<Engine::SceneObject> m_Driver;
 };
 
 } // namespace Orvane::Tests

@@ -12,6 +12,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 

@@ -13,6 +13,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using namespace std::string_view_literals;
 using testing::ElementsAre;
 using testing::StartsWith;

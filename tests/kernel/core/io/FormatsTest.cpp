@@ -16,6 +16,8 @@ extern "C"
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using namespace std::string_view_literals;
 using testing::ElementsAre;
 using testing::StartsWith;

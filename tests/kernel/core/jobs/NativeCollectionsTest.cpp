@@ -4,6 +4,9 @@
 
 namespace Orvane
 {
+
+using namespace Engine;
+
 namespace
 {
 

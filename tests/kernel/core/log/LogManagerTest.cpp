@@ -27,6 +27,8 @@ struct fmt::formatter<Counted> : fmt::formatter<int>
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;

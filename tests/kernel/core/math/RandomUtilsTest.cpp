@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 using namespace Orvane;
+using namespace Orvane::Engine;
 using testing::ElementsAre;
 
 namespace

@@ -4,6 +4,7 @@
 #include "tests/support/Near.h"
 
 using namespace Orvane;
+using namespace Orvane::Engine;
 using Tests::Near;
 
 TEST(CurveUtilsTest, ControlPointsMakeASmoothCurve)

@@ -15,6 +15,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using testing::ElementsAre;
 using testing::StartsWith;
 

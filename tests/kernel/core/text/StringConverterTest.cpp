@@ -3,6 +3,7 @@
 #include "tests/support/SceneTest.h"
 
 using namespace Orvane;
+using namespace Orvane::Engine;
 using testing::ElementsAre;
 using testing::Pair;
 using Converter = StringConverter;

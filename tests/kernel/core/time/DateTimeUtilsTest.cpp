@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace Orvane;
+using namespace Orvane::Engine;
 
 TEST(DateTimeUtilsTest, TimestampsCountWholeUtcSeconds)
 {

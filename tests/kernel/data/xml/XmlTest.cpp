@@ -7,6 +7,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Key;

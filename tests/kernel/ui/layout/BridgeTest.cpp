@@ -4,6 +4,9 @@
 
 namespace Orvane::InternalGUI
 {
+
+using namespace Engine;
+
 namespace
 {
 

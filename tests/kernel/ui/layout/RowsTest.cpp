@@ -5,6 +5,9 @@
 
 namespace Orvane::InternalGUI
 {
+
+using namespace Engine;
+
 namespace
 {
 

@@ -13,25 +13,25 @@ class WidgetTest : public KernelTest
 {
 protected:
     /// Puts a copy of the template on the canvas, and runs a frame.
-    Ref<SceneObject> Show(std::string_view json)
+    Engine::Ref<Engine::SceneObject> Show(std::string_view json)
     {
-        const Ref<SceneObject> original = Template(json);
-        const Ref<SceneObject> copy = Instantiate(original, m_Canvas->GetTransform());
+        const Engine::Ref<Engine::SceneObject> original = Template(json);
+        const Engine::Ref<Engine::SceneObject> copy = Instantiate(original, m_Canvas->GetTransform());
         copy->SetName(original->Name());
         StepFrames();
         return copy;
     }
 
     template <class T>
-    static Ref<T> Find(std::string_view name)
+    static Engine::Ref<T> Find(std::string_view name)
     {
-        const Ref<SceneObject> go = SceneObject::Find(name);
+        const Engine::Ref<Engine::SceneObject> go = Engine::SceneObject::Find(name);
         return go ? go->GetComponent<T>() : nullptr;
     }
 
-    static bool IsShown(std::string_view name) { return bool(SceneObject::Find(name)); }
+    static bool IsShown(std::string_view name) { return bool(Engine::SceneObject::Find(name)); }
 
-    Ref<SceneObject> m_Canvas = CreateTestCanvas();
+    Engine::Ref<Engine::SceneObject> m_Canvas = CreateTestCanvas();
 };
 
 } // namespace Orvane::Tests

@@ -5,6 +5,8 @@
 namespace Orvane::Tests
 {
 
+using namespace Engine;
+
 using Classify = SystemGroupManager::Classify;
 
 std::string trace;
