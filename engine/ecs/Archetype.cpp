@@ -89,7 +89,7 @@ void Column::MoveIn(std::size_t firstRow, std::byte* first, std::size_t stride, 
         for (std::size_t i = 0; i < count; ++i)
             moveConstruct(At(firstRow + i), first + i * stride);
     }
-    else if (m_Size > 0 && stride == m_Size)
+    else if (m_Size > 0 && stride == m_Size && count > 0)
     {
         std::memcpy(At(firstRow), first, count * m_Size);
     }

@@ -226,7 +226,8 @@ public:
         m_CreatedCount = static_cast<std::size_t>(m_PlaceholderCount);
         if (m_Created.size() < m_CreatedCount)
             m_Created.resize(m_CreatedCount);
-        std::memset(static_cast<void*>(m_Created.data()), 0, m_CreatedCount * sizeof(Entity));
+        if (m_CreatedCount > 0)
+            std::memset(static_cast<void*>(m_Created.data()), 0, m_CreatedCount * sizeof(Entity));
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
             const std::vector<Command>& commands = lane->commands;
