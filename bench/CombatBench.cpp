@@ -21,6 +21,8 @@ namespace Orvane
 namespace
 {
 
+using namespace Engine;
+
 constexpr int TargetCount = 10'000;
 constexpr int Frames = 100;
 constexpr float Step = 1.0f / 60.0f;

@@ -190,8 +190,7 @@ void HealthSystem::OnUpdate()
         {
             const std::int32_t effectiveLimit = Points(common.EffectiveLimit(health.limit));
             if (event.adjustValue > 0)
-                commands.Append(queryIndex, figures,
-                                HealthFigureBufElement{event.adjustType, event.adjustValue, figurePosition});
+                m_Figures.Add({event.adjustType, event.adjustValue, figurePosition});
             const Outcome outcome = Apply(health.current, event, effectiveLimit, healBonus);
             health.current = outcome.current;
             if (outcome.zero)
@@ -202,6 +201,15 @@ void HealthSystem::OnUpdate()
         }
         events.clear();
     });
+    // Nothing reads the floating numbers before the next frame, so they go into the mailbox here, in the
+    // order that the playback would give them, rather than one command each.
+    std::vector<HealthFigureBufElement>& shown = m_Figures.Items();
+    if (!shown.empty())
+    {
+        Buffer<HealthFigureBufElement>& mailbox = Entities().Get<HealthFigureBufElement>(figures);
+        mailbox.insert(mailbox.end(), shown.begin(), shown.end());
+        m_Figures.Clear();
+    }
 }
 
 HealthZeroSystem::HealthZeroSystem()

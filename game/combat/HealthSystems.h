@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ecs/ParallelContainers.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthComponents.h"
@@ -87,6 +88,8 @@ private:
                   Engine::Absent<HealthSendTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<HealthFigureBufElement> m_FigureQuery{*this};
+    /// The frame's floating numbers, in the order of the selection and then of the events.
+    Engine::ParallelList<HealthFigureBufElement> m_Figures;
 };
 
 /// Hands every entity at zero health to the death or removal of its kind, in every frame until it dies or

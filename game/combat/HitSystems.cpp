@@ -40,7 +40,9 @@ void HitSystem::OnUpdate()
                     damages.push_back({hit.data});
                     harmful = harmful || IsHarmful(hit.data.options);
                 }
-                if (harmful && hitLookup.Has(entity))
+                // A switch that is on already stays on until the playback: nothing switches it off before
+                // this buffer plays, so the command would change nothing.
+                if (harmful && hitLookup.Has(entity) && !hitLookup.IsEnabled(entity))
                     commands.SetEnabled<HitTag>(queryIndex, entity, true);
             }
             hits.clear();
@@ -53,13 +55,20 @@ void HittedSystem::OnUpdate()
         return;
 
     const float hitTime = ShaderUtils::CurrentTime();
-    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    // One buffer for each switch: a buffer records a run of one kind of switch far faster than two kinds in
+    // turn. The two switches are of different tags, so the order of their playback does not matter.
+    const ParallelCommands hittedCommands = EndOfSimulationCommands().Parallel();
+    const ParallelCommands hitCommands = EndOfSimulationCommands().Parallel();
+    const Engine::Lookup<const HittedTag> hittedLookup{Entities()};
     m_Query.ForEachParallel([&](Entity entity, int queryIndex, HitComponent& hit) {
         hit.hitted = true;
         hit.hitTime = hitTime;
         hit.time = 0.0f;
-        commands.SetEnabled<HittedTag>(queryIndex, entity, true);
-        commands.SetEnabled<HitTag>(queryIndex, entity, false);
+        // An entity hit again while it flashes has the switch on already; only the later flash timer
+        // switches it off, and its buffer plays after this one.
+        if (!hittedLookup.IsEnabled(entity))
+            hittedCommands.SetEnabled<HittedTag>(queryIndex, entity, true);
+        hitCommands.SetEnabled<HitTag>(queryIndex, entity, false);
     });
 }
 

@@ -26,6 +26,19 @@ private:
     Engine::Query<EffectSimpleBufElement> m_Query{*this, Engine::Required};
 };
 
+/// Spawns the skill effects requested in the effect mailbox, at the start of the next step with time; each
+/// spawned effect is given the request's tags.
+class EffectSkillBorrowSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<EffectSkillBufElement> m_Query{*this, Engine::Required};
+};
+
 /// Borrows the effects requested in its mailbox, at the start of the next step with time; with a component
 /// type, every borrowed entity is also given the request's value of it.
 template <class... Ts>

@@ -11,6 +11,7 @@ namespace
 const SharedEntityPart<EffectBufElement<>> effectMailbox{SharedEntity::EffectMailbox};
 const SharedEntityPart<EffectPoolBufElement> effectPoolMailbox{SharedEntity::EffectMailbox};
 const SharedEntityPart<EffectSimpleBufElement> effectSimpleMailbox{SharedEntity::EffectMailbox};
+const SharedEntityPart<EffectSkillBufElement> effectSkillMailbox{SharedEntity::EffectMailbox};
 
 } // namespace
 

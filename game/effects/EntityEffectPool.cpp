@@ -1,7 +1,9 @@
 #include "game/effects/EntityEffectPool.h"
 
+#include "engine/base/DateTime.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
@@ -9,6 +11,7 @@
 #include "game/core/physics/StatefulUtils.h"
 #include "game/effects/EffectComponents.h"
 #include "game/effects/EffectManager.h"
+#include "game/ground/AttributeComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/EffectTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -19,6 +22,7 @@
 #include "game/movement/SpeedComponent.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/math/RandomUtils.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
@@ -28,7 +32,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <string_view>
+#include <type_traits>
 
 namespace Orvane
 {
@@ -579,6 +586,383 @@ void EntityEffectPool::BorrowMoveEffects(int count, const BorrowParameter& param
         AddPhysicsData(clones, parameter.effectID, parameter.delay,
                        StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
     CallMulti(entities, clones, func);
+}
+
+namespace
+{
+
+const Quaternion Identity(1.0f, 0.0f, 0.0f, 0.0f);
+
+/// The or of the listed options among `allowed`; any other value is ignored.
+DamageOptions OptionsOf(const std::vector<DamageOptions>& list, std::int32_t allowed)
+{
+    std::int32_t options = 0;
+    for (const DamageOptions option : list)
+    {
+        const auto bit = static_cast<std::int32_t>(option);
+        if (bit > 0 && (bit & (bit - 1)) == 0 && (bit & allowed) == bit)
+            options |= bit;
+    }
+    return static_cast<DamageOptions>(options);
+}
+
+template <class Request>
+DamageResult OriginResult(const Request& p)
+{
+    DamageResult result;
+    result.ownerID = p.ownerID;
+    result.uniqueID = p.origin.uniqueID;
+    result.configID = p.origin.configID;
+    result.classifyID = p.origin.classifyID;
+    result.originType = p.origin.originType;
+    result.originEntity = p.entity;
+    result.position = p.position;
+    return result;
+}
+
+template <class Request>
+DamageResult BulletResult(const Request& p, const BulletSOData& bullet)
+{
+    DamageResult result = OriginResult(p);
+    result.paramData = {bullet.atk, bullet.increase, bullet.crit, bullet.critDamage};
+    result.options = DamageOptions::Damage | OptionsOf(bullet.damageOptions, 0xFE);
+    return result;
+}
+
+/// The in-plane turn about z towards the plane part of `direction`.
+Quaternion PlaneTurn(const Vector3& direction)
+{
+    const Vector2 planar(direction.x, direction.y);
+    const float planarLength = planar.x * planar.x + planar.y * planar.y;
+    const Vector2 v = planarLength <= SmallestNormal ? Vector2(0.0f) : planar / std::sqrt(planarLength);
+    return AngleAxis(EntityEffectPool::TurnAngle(v), Vector3(0.0f, 0.0f, 1.0f));
+}
+
+/// The seed of the placement generator of skill effects: the low 32 bits of the local time in ticks.
+std::uint32_t PlacementSeed()
+{
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(DateTime::Now().Ticks()) & 0xFFFFFFFFu);
+}
+
+/// What a skill request computes once, before its clones are placed.
+struct SkillPlan
+{
+    const SkillSOData* skill = nullptr;
+    const EffectSOData* row = nullptr;
+    bool axisXY = true;
+    bool parented = false;
+    float scale = 0.0f;
+    Vector3 offset{0.0f};
+    Vector3 parentedPosition{0.0f};
+    Quaternion rotation = Identity;
+    DrawAnimComponent anim;
+    EffectParamComponent param;
+    SkillEffectModule module;
+};
+
+void SkillComponents(EntityManager& entities, Entity clone, const EffectSkillBorrow& p, const SkillPlan& plan,
+                     const Vector3& position, const Quaternion& rotation)
+{
+    const SkillSOData& skill = *plan.skill;
+    const LocalTransform local{position, rotation, plan.scale};
+    entities.Add(clone, local);
+    BornLive(entities, clone, skill.effectDuration);
+    entities.Add(clone, plan.anim);
+    entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+    if (p.influence != 0)
+        entities.Add(clone, plan.param);
+    if (plan.parented)
+    {
+        entities.Add(clone, Parent{p.parent});
+        if (plan.axisXY)
+        {
+            entities.Add(clone, DirectionOriginComponent{plan.row->layerFix});
+            entities.Add<DirectionOriginTag>(clone);
+            entities.SetEnabled<DirectionOriginTag>(clone, true);
+        }
+        return;
+    }
+    if (plan.axisXY)
+        entities.Add(clone, LayerOf(plan.row->layerFix));
+    // Its own world matrix from the start, not the parked template's: the distance limit measures from it
+    // before the transforms have run.
+    entities.Add(clone, LocalToWorld{local.ToMatrix()});
+    if (skill.moveSpeed > 0.0f)
+        entities.Add(clone, SpeedComponent::Birth(skill.moveSpeed, skill.turnSpeed));
+    EffectManager::BornDist(entities, clone, skill.moveDistance, position);
+    skill.AddEffectComponents(entities, clone, plan.module);
+}
+
+void SpawnSkill(EntityManager& entities, const EffectSkillBorrow& p, const SkillSOData& skill,
+                std::int32_t effectID, std::int32_t count, bool axisXY, AxisPair axis,
+                const EffectSOData& row, const EntityEffectPool::SingleFunc& singleFunc,
+                const EntityEffectPool::MultiFunc& multiFunc)
+{
+    SkillPlan plan;
+    plan.skill = &skill;
+    plan.row = &row;
+    plan.axisXY = axisXY;
+    EntityEffectPool::Template& effectTemplate = EntityEffectPool::GetTemplate(effectID);
+    plan.parented = p.parent != Entity{};
+    plan.scale = plan.parented ? row.scaleFactor : p.scale * row.scaleFactor;
+    plan.offset = skill.offsetPos;
+    if (axisXY && p.isLeft)
+        plan.offset.x = -plan.offset.x;
+    plan.parentedPosition = skill.offsetPos;
+    if (axisXY && plan.parented)
+        plan.parentedPosition.z = row.layerFix;
+    if (!axisXY)
+        plan.rotation = LookRotation(p.direction, Axis::Up);
+    if (skill.turn2D && axisXY)
+        plan.rotation = PlaneTurn(p.direction);
+    const bool guided = skill.skillOptions == SkillOptions::Guided;
+    if (guided)
+        plan.rotation = FromEuler(NormalizeSafe(skill.guidedDirection));
+    plan.anim = AnimOf(row);
+    plan.param = {p.influence, skill.effectPierce, EntityEffectPool::GenerateDamageResult(p, skill)};
+    plan.module = {axis, p.direction, skill.offsetPos, plan.rotation, p.entity};
+
+    const CollisionFilter filter = StatefulUtils::ConvertTeamEffectFilter(p.influence);
+    if (count >= 2)
+    {
+        std::vector<Entity> clones(static_cast<std::size_t>(count));
+        if (!effectTemplate.Clone(entities, clones))
+            return;
+        Xorshift random(PlacementSeed());
+        Quaternion rotation = plan.rotation;
+        for (const Entity clone : clones)
+        {
+            if (plan.parented)
+            {
+                SkillComponents(entities, clone, p, plan, plan.parentedPosition, plan.rotation);
+                continue;
+            }
+            const Vector3 position =
+                p.position + RandomUtils::GetRandomPositionOffset(random, plan.offset, true);
+            // The turns add up from one clone to the next.
+            if (!guided)
+                rotation = rotation * RandomUtils::GetRandomRotationOffset(random, skill.offsetRot);
+            SkillComponents(entities, clone, p, plan, position, rotation);
+        }
+        if (p.influence != 0)
+            EntityEffectPool::AddPhysicsData(clones, effectID, skill.collisionDelay, filter);
+        CallMulti(entities, clones, multiFunc);
+        return;
+    }
+    Entity clone;
+    if (!effectTemplate.Clone(entities, clone))
+        return;
+    SkillComponents(entities, clone, p, plan,
+                    plan.parented ? plan.parentedPosition : p.position + plan.offset, plan.rotation);
+    if (p.influence != 0)
+        EntityEffectPool::AddPhysicsData(std::span<const Entity>(&clone, 1), effectID, skill.collisionDelay,
+                                         filter);
+    CallSingle(entities, clone, singleFunc);
+}
+
+/// The behaviour and the shoot requests differ only in a few steps.
+template <class Request>
+constexpr bool IsShoot = std::is_same_v<Request, EffectShootBorrow>;
+
+template <class Request>
+void SpawnBullet(EntityManager& entities, const Request& p, const BulletSOData& bullet, std::int32_t effectID,
+                 bool axisXY, AxisPair axis, const EffectSOData& row,
+                 const EntityEffectPool::SingleFunc& singleFunc, const EntityEffectPool::MultiFunc& multiFunc)
+{
+    EntityEffectPool::Template& effectTemplate = EntityEffectPool::GetTemplate(effectID);
+    const bool parented = p.parent != Entity{};
+    const float scale = parented ? row.scaleFactor : p.scale * row.scaleFactor;
+    Vector3 position = p.position;
+    if (axisXY && parented)
+        position.z = row.layerFix;
+    Quaternion rotation = p.rotation;
+    if constexpr (IsShoot<Request>)
+    {
+        if (axisXY)
+            rotation = Identity;
+    }
+    const LocalTransform local{position, rotation, scale};
+    const LocalToWorld world{local.ToMatrix()};
+    const DrawAnimComponent anim = AnimOf(row);
+    const EffectParamComponent param{p.influence, bullet.pierce,
+                                     EntityEffectPool::GenerateDamageResult(p, bullet)};
+    BulletParamModule module{.axis = axis, .entity = p.entity, .position = position, .rotation = rotation};
+    if constexpr (IsShoot<Request>)
+        module.direction = p.direction;
+    else
+        module.direction = rotation * Vector3(1.0f, 0.0f, 0.0f);
+
+    const auto give = [&](Entity clone) {
+        entities.Add(clone, local);
+        BornLive(entities, clone, p.duration);
+        entities.Add(clone, anim);
+        entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+        entities.Add(clone, VerifyIDComponent{p.verifyID});
+        if (bullet.attributeID != 0)
+            entities.Add(clone, AttributeComponent{bullet.attributeID});
+        entities.Add(clone, param);
+        if (parented)
+        {
+            entities.Add(clone, Parent{p.parent});
+            return;
+        }
+        // As for skills, never the parked template's world matrix.
+        entities.Add(clone, world);
+        if (bullet.moveSpeed > 0.0f)
+            entities.Add(clone, SpeedComponent::Birth(bullet.moveSpeed, bullet.turnSpeed));
+        if constexpr (IsShoot<Request>)
+            EffectManager::BornDist(entities, clone, p.distance, position);
+        bullet.AddComponents(entities, clone, module);
+    };
+
+    const CollisionFilter filter = StatefulUtils::ConvertTeamEffectFilter(p.influence);
+    if (p.bulletCount >= 2)
+    {
+        std::vector<Entity> clones(static_cast<std::size_t>(p.bulletCount));
+        if (!effectTemplate.Clone(entities, clones))
+            return;
+        for (const Entity clone : clones)
+            give(clone);
+        EntityEffectPool::AddPhysicsData(entities, clones, row, filter);
+        CallMulti(entities, clones, multiFunc);
+        return;
+    }
+    Entity clone;
+    if (!effectTemplate.Clone(entities, clone))
+        return;
+    give(clone);
+    EntityEffectPool::AddPhysicsData(entities, std::span<const Entity>(&clone, 1), row, filter);
+    CallSingle(entities, clone, singleFunc);
+}
+
+/// Asks for the bullet row, then the effect row, and spawns in the world of the request.
+template <class Request>
+void BorrowBulletEffects(const Request& p, const EntityEffectPool::SingleFunc& singleFunc,
+                         const EntityEffectPool::MultiFunc& multiFunc, std::string_view kind)
+{
+    if (p.bulletID < 1 || p.bulletCount < 1 || !(p.scale > 0.0f) || p.influence == 0)
+    {
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrow {} effects parameter is invalid: {}", kind, p.bulletID),
+            true);
+        return;
+    }
+    try
+    {
+        AxisPair axis = AxisPair::XZ;
+        const bool axisXY = EntityEffectPool::IsAxisXY(axis);
+        const World* const askedIn = &EntityWorldManager::GetWorld();
+        DataSOManager::AsyncGet<BulletSOConfig>([=](const BulletSOConfig& bullets) {
+            const BulletSOData* bullet = nullptr;
+            if (!LiveEntities(askedIn) || !bullets.TryGet(p.bulletID, bullet))
+                return;
+            const std::int32_t effectID = bullet->bulletEffect;
+            if (effectID <= 0)
+                return;
+            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
+                EntityManager* const entities = LiveEntities(askedIn);
+                const EffectSOData* row = nullptr;
+                if (!entities || !effects.TryGet(effectID, row))
+                    return;
+                // The bullet table stays loaded for as long as the effect table can answer.
+                SpawnBullet(*entities, p, *bullet, effectID, axisXY, axis, *row, singleFunc, multiFunc);
+            });
+        });
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrow {} effects exception: {}", kind, error.what()));
+    }
+}
+
+} // namespace
+
+DamageResult EntityEffectPool::GenerateDamageResult(const EffectSkillBorrow& p, const SkillSOData& s)
+{
+    DamageResult result = OriginResult(p);
+    result.paramData = p.damageParam;
+    result.options = OptionsOf(s.damageOptions, 0xFF);
+    if (HasOption(result.options, DamageOptions::ChangeSpeed))
+        result.changeSpeedData = {
+            .mode = s.speedMode, .valid = s.speedValid, .rate = s.speedRate, .duration = s.speedDuration};
+    if (HasOption(result.options, DamageOptions::Dizziness))
+        result.dizzinessData.duration = s.dizzinessDuration;
+    if (HasOption(result.options, DamageOptions::Knockback))
+        result.knockData = {.dynamic = s.knockDynamic,
+                            .duration = s.knockDuration,
+                            .force = s.knockForce,
+                            .position = p.position};
+    if (HasOption(result.options, DamageOptions::Silence))
+        result.silenceData.duration = s.silenceDuration;
+    if (HasOption(result.options, DamageOptions::Sustained))
+        result.sustainedData = {.damageAtk = s.sustainedDamage,
+                                .interval = s.sustainedInterval,
+                                .duration = s.sustainedDuration,
+                                .originType = DamageOrigin::Unknown};
+    if (HasOption(result.options, DamageOptions::Turned))
+        result.turnedData.duration = s.turnedDuration;
+    return result;
+}
+
+DamageResult EntityEffectPool::GenerateDamageResult(const EffectBehaviorBorrow& p, const BulletSOData& bullet)
+{
+    return BulletResult(p, bullet);
+}
+
+DamageResult EntityEffectPool::GenerateDamageResult(const EffectShootBorrow& p, const BulletSOData& bullet)
+{
+    return BulletResult(p, bullet);
+}
+
+void EntityEffectPool::BorrowSkillEffects(const EffectSkillBorrow& p, const SingleFunc& singleFunc,
+                                          const MultiFunc& multiFunc)
+{
+    if (p.skillID < 1 || !(p.scale > 0.0f))
+    {
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrow skill effects parameter is invalid: skillID={}", p.skillID),
+            true);
+        return;
+    }
+    try
+    {
+        AxisPair axis = AxisPair::XZ;
+        const bool axisXY = IsAxisXY(axis);
+        const World* const askedIn = &EntityWorldManager::GetWorld();
+        DataSOManager::AsyncGet<SkillSOConfig>([=](const SkillSOConfig& skills) {
+            const SkillSOData* skill = nullptr;
+            if (!LiveEntities(askedIn) || !skills.TryGet(p.skillID, skill))
+                return;
+            const std::int32_t effectID = p.effectID >= 1 ? p.effectID : skill->effectID;
+            const std::int32_t count = skill->effectCount;
+            if (effectID <= 0 || count <= 0)
+                return;
+            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
+                EntityManager* const entities = LiveEntities(askedIn);
+                const EffectSOData* row = nullptr;
+                if (!entities || !effects.TryGet(effectID, row))
+                    return;
+                SpawnSkill(*entities, p, *skill, effectID, count, axisXY, axis, *row, singleFunc, multiFunc);
+            });
+        });
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error(std::string("EntityEffectPool borrow skill effects exception: ") + error.what());
+    }
+}
+
+void EntityEffectPool::BorrowBehaviorEffects(const EffectBehaviorBorrow& p, const SingleFunc& singleFunc,
+                                             const MultiFunc& multiFunc)
+{
+    BorrowBulletEffects(p, singleFunc, multiFunc, "behavior");
+}
+
+void EntityEffectPool::BorrowShootEffects(const EffectShootBorrow& p, const SingleFunc& singleFunc,
+                                          const MultiFunc& multiFunc)
+{
+    BorrowBulletEffects(p, singleFunc, multiFunc, "shoot");
 }
 
 } // namespace Orvane

@@ -5,7 +5,10 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/CollisionFilter.h"
 #include "game/combat/DamageComponents.h"
+#include "game/data/BulletSOConfig.h"
 #include "game/data/EffectSOConfig.h"
+#include "game/data/SkillSOConfig.h"
+#include "game/effects/EffectBufElements.h"
 #include "game/ground/StaticComponents.h"
 
 #include <cstdint>
@@ -127,6 +130,23 @@ public:
     static void BorrowMoveEffects(int count, const BorrowParameter& parameter, const MoveParameter& move);
     static void BorrowMoveEffects(int count, const BorrowParameter& parameter, const MoveParameter& move,
                                   const MultiFunc& func);
+
+    /// The effects of a skill row, a behaviour volley or a shot, placed and set moving as their rows say; at
+    /// once when the tables are loaded, else when they arrive. `singleFunc` is called when one effect was
+    /// spawned, `multiFunc` when more were, each on a command buffer that is played back as it returns.
+    static void BorrowSkillEffects(const EffectSkillBorrow& parameter, const SingleFunc& singleFunc = {},
+                                   const MultiFunc& multiFunc = {});
+    static void BorrowBehaviorEffects(const EffectBehaviorBorrow& parameter,
+                                      const SingleFunc& singleFunc = {}, const MultiFunc& multiFunc = {});
+    static void BorrowShootEffects(const EffectShootBorrow& parameter, const SingleFunc& singleFunc = {},
+                                   const MultiFunc& multiFunc = {});
+
+    /// The hit payload of a skill effect: the request's attack, the row's status payloads.
+    static DamageResult GenerateDamageResult(const EffectSkillBorrow& parameter, const SkillSOData& skill);
+    /// The hit payload of a behaviour or shoot effect: the bullet row's attack, always a damage.
+    static DamageResult GenerateDamageResult(const EffectBehaviorBorrow& parameter,
+                                             const BulletSOData& bullet);
+    static DamageResult GenerateDamageResult(const EffectShootBorrow& parameter, const BulletSOData& bullet);
 
     /// The set-up of clones: at once when the effect table is loaded, else when it arrives. A clone whose id
     /// has no row is destroyed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ecs/Entity.h"
+
 namespace Orvane
 {
 
@@ -18,6 +20,12 @@ struct HPropertyShowComponent
 /// Marks an owner whose children include mesh bars.
 struct HealthUITag
 {
+};
+
+/// The entity's health is shown by an interface element above it while this is on.
+struct HealthUISyncTag
+{
+    static constexpr auto Kind = Engine::ComponentKind::Enableable;
 };
 
 } // namespace Orvane

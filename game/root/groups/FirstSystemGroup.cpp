@@ -25,12 +25,13 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-                              EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
-                              GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem,
-                              AttributeSystem, EffectPoolSystem, EffectSimpleBorrowSystem, HitEffectSystem,
-                              SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem,
-                              MouseClickSystem, MousePickSystem, HealthManageSystem, InfluenceManageSystem>;
+using MemberList =
+    SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
+               EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+               GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem, AttributeSystem,
+               EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, HitEffectSystem,
+               SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
+               MousePickSystem, HealthManageSystem, InfluenceManageSystem>;
 
 } // namespace
 

@@ -104,7 +104,7 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
         {SharedEntity::EffectMailbox,
          {"BaseTag", "AudioBufElement", "EffectPoolBufElement", "EffectSimpleBufElement",
           "EffectSkillBufElement", "EffectBufElement<>", "HitEffectBufElement"},
-         {"EffectSkillBufElement"}},
+         {}},
         {SharedEntity::BulletMailbox,
          {"BaseTag", "BulletBufElement", "BulletUnitAdjustBufElement", "BulletUnitSyncBufElement",
           "BulletUnitSendBufElement"},
