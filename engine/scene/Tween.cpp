@@ -86,6 +86,8 @@ float ApplyEase(Ease ease, float t)
     {
     case Ease::OutQuad:
         return t * (2.0f - t);
+    case Ease::OutCubic:
+        return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
     case Ease::InOutSine:
         return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * t);
     case Ease::OutBack:
@@ -144,6 +146,17 @@ bool Tween::IsRunning() const
 void Tween::Stop() const
 {
     Set(m_State, &State::over, true);
+}
+
+void Tween::Complete() const
+{
+    const auto state = m_State.lock();
+    if (!state || !state->IsRunning())
+        return;
+    state->over = true;
+    state->apply(1.0f);
+    if (state->target)
+        state->completed();
 }
 
 } // namespace Orvane::Engine

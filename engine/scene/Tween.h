@@ -10,6 +10,7 @@ enum class Ease
 {
     Linear,
     OutQuad,
+    OutCubic,
     InOutSine,
     OutBack, ///< Overshoots the end a little.
     InOutBack,
@@ -51,6 +52,8 @@ public:
     bool IsRunning() const;
     bool IsDone() const { return !IsRunning(); }
     void Stop() const;
+    /// Jumps to the end and runs the completion, as if the time had run out; nothing once it is over.
+    void Complete() const;
 
     struct State;
 

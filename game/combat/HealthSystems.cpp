@@ -3,9 +3,11 @@
 #include "engine/base/Numeric.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/combat/DieManager.h"
 #include "game/combat/HealthSendBufElement.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
+#include "game/ground/PlayerTag.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPool.h"
@@ -222,12 +224,19 @@ void HealthZeroSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f))
         return;
 
-    // The kinds that die or leave in their own way (players, buildings, wandering monsters, minecarts) take
-    // their turn here before the fallback below.
+    // The kinds that die or leave in their own way (buildings, wandering monsters, minecarts) take their turn
+    // here before the fallback below.
     for (const Entity entity : m_Query.ToEntities())
     {
         const std::uint32_t uniqueID = Entities().Get<UniqueIDComponent>(entity).identify;
         const std::int32_t classifyID = Entities().Get<ClassifyComponent>(entity).classifyID;
+        if (Entities().Has<PlayerTag>(entity))
+        {
+            // A player plays its death, as the player's manager hands it on, without a callback.
+            EntityDieManager::Die(std::make_shared<EntityDieManager::DeadElement>(
+                IdentifyManager::Identify{uniqueID, classifyID, entity}));
+            continue;
+        }
         LogManager::Error(fmt::format("The unknown type of entity is zero health: id={} classify={}",
                                       uniqueID, classifyID));
         EntityRemoveManager::Remove(entity);

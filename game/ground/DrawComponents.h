@@ -21,6 +21,11 @@ struct DrawComponent
     std::int32_t drawID = 0;
 };
 
+/// Marks an entity that is drawn as a plain mesh, by its world matrix alone.
+struct DrawMeshComponent
+{
+};
+
 /// The entity's shadow: its row of the draw table, and where it sits from the entity.
 struct DrawShadowComponent
 {

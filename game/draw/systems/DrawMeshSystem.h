@@ -11,11 +11,6 @@
 namespace Orvane
 {
 
-/// Marks an entity that is drawn as a plain mesh, by its world matrix alone.
-struct DrawMeshComponent
-{
-};
-
 /// Makes an entity a plain mesh of a draw row.
 class DrawMeshManager
 {

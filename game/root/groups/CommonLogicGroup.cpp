@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletAutoUnitSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
 #include "game/combat/FlickerSystems.h"
@@ -14,6 +15,7 @@
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
+#include "game/root/creators/PlayerManager.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
 
@@ -24,14 +26,14 @@ namespace
 {
 
 using MemberList =
-    SystemList<EntityLiveSystem, EffectDistanceSystem, HealthServerSystem, HealthDeclineSystem,
+    SystemList<PlayerSystem, EntityLiveSystem, EffectDistanceSystem, HealthServerSystem, HealthDeclineSystem,
                RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, GridFindSystem,
                GridObstacleSystem, GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem,
                PathRandomSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem,
                SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
                DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
-               BulletUnitDispatchSystem, BulletUnitSyncSystem, InfluenceSystem, UIEntitySystem,
-               UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
+               BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem, BulletAutoUnitSyncSystem,
+               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletBorrowSystem.h"
 #include "game/combat/HealthSystems.h"
 #include "game/combat/HitSystems.h"
 #include "game/core/access/EntityCommonSystem.h"
@@ -31,7 +32,7 @@ using MemberList =
                GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem, AttributeSystem,
                EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, HitEffectSystem,
                SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
-               MousePickSystem, HealthManageSystem, InfluenceManageSystem>;
+               MousePickSystem, HealthManageSystem, InfluenceManageSystem, BulletBorrowSystem>;
 
 } // namespace
 

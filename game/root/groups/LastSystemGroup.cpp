@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/bullets/BulletCollisionSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
 #include "game/combat/HealthSystems.h"
@@ -19,10 +20,10 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
-               BulletUnitSendSystem, SpeedBufferClearSystem, CollisionBufferClearSystem,
-               DamageBufferClearSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
+using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
+                              BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
+                              CollisionBufferClearSystem, DamageBufferClearSystem, StateControlSystem,
+                              EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 

@@ -122,5 +122,114 @@ TEST_F(TimelineTest, AnEventThatStopsThePlayerEndsItsStep)
     EXPECT_EQ(m_Player->Time(), 0.0);
 }
 
+/// Notes what its clip's behaviour hears, with the clip's local time.
+struct Journal
+{
+    std::vector<std::string> lines;
+};
+
+class JournalBehaviour final : public ClipBehaviour
+{
+public:
+    explicit JournalBehaviour(std::shared_ptr<Journal> journal, std::string name)
+        : m_Journal(std::move(journal)), m_Name(std::move(name))
+    {
+    }
+
+    void OnGraphStart(const ClipPlayable&) override { Note("start"); }
+    void OnGraphStop(const ClipPlayable&) override { Note("stop"); }
+    void OnBehaviourPlay(const ClipPlayable& playable) override
+    {
+        Note(fmt::format("play@{}", playable.localTime));
+    }
+    void OnBehaviourPause(const ClipPlayable& playable) override
+    {
+        Note(fmt::format("{}@{}", playable.ended ? "end" : "pause", playable.localTime));
+    }
+    void ProcessFrame(const ClipPlayable& playable, Ref<Object> binding) override
+    {
+        Note(fmt::format("frame@{} on {}", playable.localTime, binding ? binding->Name() : "nothing"));
+    }
+
+private:
+    void Note(std::string line) { m_Journal->lines.push_back(m_Name + " " + line); }
+
+    std::shared_ptr<Journal> m_Journal;
+    std::string m_Name;
+};
+
+class JournalClip final : public ClipAsset
+{
+public:
+    std::string name;
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+
+    std::shared_ptr<ClipBehaviour> CreateBehaviour() const override
+    {
+        return std::make_shared<JournalBehaviour>(journal, name);
+    }
+
+    ORVANE_TYPE(JournalClip, ClipAsset, name)
+};
+
+class Bell final : public TimelineMarker
+{
+    ORVANE_TYPE(Bell, TimelineMarker)
+};
+
+class BellReceiver final : public Component, public NotificationReceiver
+{
+public:
+    void OnNotify(TimelinePlayer& origin, const TimelineMarker& marker) override
+    {
+        if (dynamic_cast<const Bell*>(&marker))
+            rung.push_back(origin.Time());
+    }
+
+    std::vector<double> rung;
+
+    ORVANE_TYPE(BellReceiver, Component)
+};
+
+TEST_F(TimelineTest, ClipsArePlayedProcessedPausedAndEndedAndMarkersReachTheReceivers)
+{
+    auto clip = std::make_shared<JournalClip>();
+    clip->name = "A";
+    const std::shared_ptr<Journal> journal = clip->journal;
+    auto late = std::make_shared<JournalClip>();
+    late->name = "B";
+    late->journal = journal;
+    m_Timeline->clipTracks.push_back(
+        {"Track",
+         {TimelineClip{.start = 0.5, .duration = 0.75, .timeScale = 2.0, .asset = clip},
+          TimelineClip{.start = 0.5, .duration = 0.5, .asset = late}}});
+    const auto bell = std::make_shared<Bell>();
+    bell->time = 0.75;
+    m_Timeline->markers.push_back(bell);
+    const Ref<BellReceiver> receiver = m_Door->AddComponent<BellReceiver>();
+    m_Player->SetGenericBinding(0, m_Door);
+    int stopped = 0;
+    m_Player->Stopped().Add([&] { ++stopped; });
+
+    m_Player->Play();
+    StepFrames(3, 0.25);
+    m_Player->Pause();
+    m_Player->Play();
+    StepFrames(4, 0.25);
+    EXPECT_EQ(journal->lines,
+              (std::vector<std::string>{"A start", "B start", "A play@0", "A frame@0 on Door", "B play@0",
+                                        "B frame@0 on Door", "A frame@0.5 on Door", "B frame@0.25 on Door",
+                                        "A pause@0.5", "B pause@0.25", "A play@1", "A frame@1 on Door",
+                                        "B end@0.5", "A end@1.5", "A stop", "B stop"}));
+    EXPECT_EQ(receiver->rung, std::vector<double>{0.75});
+    EXPECT_EQ(stopped, 1);
+
+    m_Player->Play();
+    m_Player->Stop();
+    EXPECT_EQ(stopped, 2) << "a stop ends the playing that began";
+    m_Player->Stop();
+    EXPECT_EQ(stopped, 2);
+}
+
 } // namespace
 } // namespace Orvane::Engine

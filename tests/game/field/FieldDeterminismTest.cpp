@@ -2,6 +2,7 @@
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthComponent.h"
+#include "game/ground/BulletTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/game/field/ExpectedFieldHash.h"
@@ -67,7 +68,7 @@ protected:
     static std::vector<Engine::Vector3> Positions()
     {
         std::vector<Engine::Vector3> positions(FieldScene::mc_Units);
-        Engine::Query<UniqueIDComponent, Engine::LocalTransform>(Entities())
+        Engine::Query<UniqueIDComponent, Engine::LocalTransform, Engine::Absent<BulletTag>>(Entities())
             .ForEach([&](const UniqueIDComponent& id, const Engine::LocalTransform& local) {
                 positions.at(id.identify - 1) = local.position;
             });

@@ -1,17 +1,24 @@
 #include "tests/game/field/FieldScene.h"
 
+#include "engine/device/Device.h"
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletComponents.h"
+#include "game/bullets/BulletIdentifyManager.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/HealthManager.h"
 #include "game/combat/HitManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/core/physics/StatefulUtils.h"
+#include "game/data/AttributeSOConfig.h"
+#include "game/data/BulletSOConfig.h"
 #include "game/effects/EffectManager.h"
 #include "game/ground/AttributeComponents.h"
+#include "game/ground/BulletTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InfluenceComponents.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerComponents.h"
 #include "game/movement/SteerManager.h"
@@ -20,6 +27,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
+#include "tests/support/TestTables.h"
 
 #include <array>
 #include <string_view>
@@ -57,13 +65,14 @@ Quaternion TurnOnField(Xorshift& random)
     return AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back);
 }
 
-/// The units whose components are `T`, with their ids.
+/// The units whose components are `T`, with their ids; bullets are no units.
 template <class T>
 std::vector<std::pair<Entity, std::uint32_t>> UnitsWith(EntityManager& entities)
 {
     std::vector<std::pair<Entity, std::uint32_t>> units;
     EntityQuery(entities,
-                QueryDescription{.all = {ComponentType::Of<T>(), ComponentType::Of<UniqueIDComponent>()}})
+                QueryDescription{.all = {ComponentType::Of<T>(), ComponentType::Of<UniqueIDComponent>()},
+                                 .absent = {ComponentType::Of<BulletTag>()}})
         .ForEach(
             [&](Entity entity, const UniqueIDComponent& id) { units.emplace_back(entity, id.identify); });
     return units;
@@ -150,6 +159,7 @@ void FeedHealth(EntityManager&, int frame, Xorshift& random)
 
 /// Every so many units one is a turret that fires at another unit, drawn anew now and then.
 constexpr std::uint32_t mc_TurretEvery = 16;
+constexpr float mc_BulletLife = 1.5f;
 constexpr int mc_AimFrames = 90;
 
 void BornTurret(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
@@ -160,9 +170,10 @@ void BornTurret(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xo
                      .unitID = 1,
                      .delay = random.NextFloat(0.1f, 0.5f),
                      .total = random.NextFloat(0.5f, 1.0f),
+                     .duration = mc_BulletLife,
                      .angle = 15.0f};
     unit0.bullets.Add({1, 3, 0});
-    BulletUnit unit1{.moment = true, .unitID = 2, .delay = 0.2f, .total = 0.4f};
+    BulletUnit unit1{.moment = true, .unitID = 2, .delay = 0.2f, .total = 0.4f, .duration = mc_BulletLife};
     unit1.bullets.Add({2, 1, 1});
     entities.Add(unit, DamageIdentifyComponent{DamageOrigin::Building, 1, 1});
     entities.Add(unit, BulletUnitComponent{
@@ -227,6 +238,55 @@ void BornDistance(EntityManager& entities, Entity unit, std::uint32_t uniqueID, 
                             entities.Get<LocalTransform>(unit).position);
 }
 
+/// The turrets' volleys fly as pool bullets and strike the units of the other side: the turrets, and every
+/// sixteenth unit firing automatic volleys of its own, are of team 1, all others of team 2, each with a solid
+/// body. The field's content carries the bullet rows.
+constexpr std::uint32_t mc_AutoTurret = 11;
+
+bool IsTeamOne(std::uint32_t uniqueID)
+{
+    return uniqueID % mc_TurretEvery == 3 || uniqueID % mc_TurretEvery == mc_AutoTurret;
+}
+
+void PrepareBullets(EntityManager&)
+{
+    // A grant as the server gives one, so that no request for the next one falls due.
+    BulletIdentifyManager::SetIDRange(0, 1'000'000);
+    const std::string kind = TypeOf<BulletNoneData>().fullName;
+    TestTables()
+        .Table<AttributeSOConfig>("[]")
+        .Table<BulletSOConfig>(fmt::format(
+            R"([{{"$type": "{0}", "id": 1, "colliderMode": "Sphere", "sphereRadius": 0.2, "moveSpeed": 12,
+                  "atk": 1, "increase": 0, "crit": 0, "pierce": 1, "hitEffect": 0}},
+                {{"$type": "{0}", "id": 2, "colliderMode": "Sphere", "sphereRadius": 0.3, "moveSpeed": 8,
+                  "atk": 2, "increase": 0, "crit": 0, "pierce": 2, "collisionBufDuration": 0.5, "hitEffect": 0}}])",
+            kind))
+        .Install(Device::ContentFolder());
+}
+
+void BornBullets(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    const std::uint8_t team = IsTeamOne(uniqueID) ? 1 : 2;
+    entities.Add(unit, InfluenceTag{team});
+    StatefulUtils::CollisionDest(
+        entities, unit,
+        {.mode = CollisionMode::Sphere, .radius = 0.5f, .filter = StatefulUtils::ConvertTeamFilter(team)}, 0);
+    if (uniqueID % mc_TurretEvery != mc_AutoTurret)
+        return;
+    BulletAutoUnit volley{.loop = true,
+                          .rotMode = BulletRotMode::FixedScatter,
+                          .unitID = 1,
+                          .delay = random.NextFloat(0.1f, 0.6f),
+                          .total = 1.0f,
+                          .duration = mc_BulletLife,
+                          .angle = 20.0f};
+    volley.bullets.Add({2, 2, 0});
+    entities.Add<BulletAutoUnitBufElement, BulletSocketBufElement>(unit);
+    entities.Append(unit, BulletAutoUnitBufElement{volley});
+    entities.Append(unit, BulletSocketBufElement{Vector3(0.0f), Quaternion()});
+    entities.Add(unit, BulletAutoComponent{.influence = 1, .unitSpeed = 1.0f});
+}
+
 void Nothing(EntityManager&) {}
 void NoInput(EntityManager&, int, Xorshift&) {}
 
@@ -239,6 +299,7 @@ constexpr std::array mc_Parts{
     FieldScene::Part{"turrets", Nothing, BornTurret, FeedTurrets},
     FieldScene::Part{"combat", PrepareCombat, BornCombat, FeedCombat},
     FieldScene::Part{"distance", Nothing, BornDistance, NoInput},
+    FieldScene::Part{"bullets", PrepareBullets, BornBullets, NoInput},
 };
 
 /// A part's draws depend on its name only, so that adding a part leaves those of the others alone.

@@ -3,12 +3,15 @@
 #include "engine/render/Picture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "kernel/data/tables/FaceExpressionSOConfig.h"
 #include "kernel/media/avatar/CharacterHairAdaptor.h"
 #include "kernel/media/avatar/CharacterModifier.h"
+#include "kernel/media/avatar/PlayerExpression.h"
 #include "kernel/net/download/HttpDownloader.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestContent.h"
+#include "tests/support/TestTables.h"
 
 #include <filesystem>
 #include <zip.h>
@@ -194,6 +197,39 @@ TEST_F(FaceTest, HairFollowsTheHeadsShape)
         EXPECT_NEAR(glm::distance(strands->sharedMesh->Data().positions[index], lifted), 0.0f, 1e-4f);
     }
     EXPECT_EQ(shared->Data().positions, data.positions);
+}
+
+TEST_F(FaceTest, ExpressionClipsOfValidRowsAreHeldUntilExit)
+{
+    TestTables()
+        .Table<FaceExpressionSOConfig>(R"([{"id": 1, "valid": true, "assetKey": "Face/Smile.asset"},
+            {"id": 2, "valid": false, "assetKey": "Face/Frown.asset"}, {"id": 3, "valid": true, "assetKey": ""},
+            {"id": 4, "valid": true, "assetKey": "Face/Missing.asset"}, {"id": 5, "valid": true,
+            "assetKey": "Face/Wink.asset"}])")
+        .Add("Face/Smile.asset", R"({"$type": "AnimationClip", "length": 1})")
+        .Add("Face/Frown.asset", R"({"$type": "AnimationClip", "length": 2})")
+        .Add("Face/Wink.asset", R"({"$type": "AnimationClip", "length": 3})")
+        .Install(m_Content.Path());
+    SystemConfig::Initialize();
+    AddressManager::Initialize();
+    ASSERT_TRUE(DataSOManager::Get<FaceExpressionSOConfig>());
+
+    PlayerExpression::Initialize();
+    PlayerExpression::Exit();
+    StepFrames(5);
+    EXPECT_FALSE(PlayerExpression::GetClip(1)) << "a clip that arrives after the exit is not kept";
+
+    PlayerExpression::Initialize();
+    ASSERT_TRUE(StepUntil([] { return PlayerExpression::GetClip(1) && PlayerExpression::GetClip(5); }));
+    StepFrames(5);
+    EXPECT_EQ(PlayerExpression::GetClip(5)->Duration(), 3.0f);
+    for (const int id : {2, 3, 4, 99})
+        EXPECT_FALSE(PlayerExpression::GetClip(id)) << id;
+    const Ref<Engine::AnimationClip> smile = PlayerExpression::GetClip(1);
+    PlayerExpression::Exit();
+    EXPECT_FALSE(PlayerExpression::GetClip(1));
+    StepFrames(1);
+    EXPECT_FALSE(smile) << "the clip was given back";
 }
 
 } // namespace

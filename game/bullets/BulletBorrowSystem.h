@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "game/bullets/BulletComponents.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
+
+namespace Orvane
+{
+
+/// Turns the bullet requests of the bullet mailbox into bullets once a frame: each request shows its muzzle
+/// effect, draws one bullet id when it asks for verification, and lays its bullets out around the muzzle as
+/// a fixed fan or with random offsets, one pool borrow per bullet. While the world is paused the requests
+/// wait.
+class BulletBorrowSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    Engine::Query<BulletBufElement> m_Query{*this, Engine::Required};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this};
+};
+
+} // namespace Orvane

@@ -1,0 +1,885 @@
+#include "game/weapons/WeaponBehaviour.h"
+
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/SceneObject.h"
+#include "game/bullets/BulletIdentifyManager.h"
+#include "game/bullets/EntityBulletPool.h"
+#include "game/core/access/EntityCommonSystem.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/input/InputComponents.h"
+#include "game/targets/TargetFindManager.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/math/RandomUtils.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/SceneStatesSOConfig.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+#include "kernel/media/audio/AudioManager.h"
+#include "kernel/media/effects/EffectPool.h"
+#include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/MovePredictor.h"
+
+#include <bit>
+#include <fmt/format.h>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+std::uint32_t HashOf(float value)
+{
+    return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value);
+}
+
+std::uint32_t HashOf(const Vector3& vector)
+{
+    return HashOf(vector.x) ^ (HashOf(vector.y) << 2) ^
+           static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(HashOf(vector.z)) >> 2);
+}
+
+const Quaternion mc_Identity{1.0f, 0.0f, 0.0f, 0.0f};
+
+} // namespace
+
+const WeaponBehaviour::SyncTarget WeaponBehaviour::SyncTarget::Null{};
+
+std::int32_t WeaponBehaviour::SyncTarget::Hash() const
+{
+    constexpr std::uint32_t factor = 23;
+    std::uint32_t hash = 17;
+    hash = hash * factor + static_cast<std::uint32_t>(unitID);
+    hash = hash * factor + uniqueID;
+    hash = hash * factor + static_cast<std::uint32_t>(entity.index);
+    hash = hash * factor + HashOf(position);
+    return static_cast<std::int32_t>(hash);
+}
+
+// Life.
+
+void WeaponBehaviour::OnCreate()
+{
+    m_Transform = &GetTransform();
+}
+
+void WeaponBehaviour::OnStart()
+{
+    RefreshData();
+    if (m_Owner)
+        m_Owner->AutoTurnOn();
+    AddListeners();
+}
+
+void WeaponBehaviour::OnDestroy()
+{
+    RemoveListeners();
+    ClearSyncQueue();
+    ClearUnits();
+    ClearAttachBullets();
+    m_Transform = nullptr;
+}
+
+void WeaponBehaviour::AddListeners()
+{
+    if (m_Listening)
+        return;
+    m_Listening = true;
+    EventDispatcher::AddEventListener(
+        Events::WeaponEvent::ChangeWeapon,
+        Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
+    EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponFire,
+                                      Action<std::uint32_t>{this, &WeaponBehaviour::Fire});
+    EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponStop,
+                                      Action<std::uint32_t>{this, &WeaponBehaviour::Stop});
+    EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponSync,
+                                      Action<std::uint32_t, SyncTarget>{this, &WeaponBehaviour::AddSyncData});
+}
+
+void WeaponBehaviour::RemoveListeners()
+{
+    if (!m_Listening)
+        return;
+    m_Listening = false;
+    EventDispatcher::RemoveEventListener(
+        Events::WeaponEvent::ChangeWeapon,
+        Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
+    EventDispatcher::RemoveEventListener(Events::WeaponEvent::WeaponFire,
+                                         Action<std::uint32_t>{this, &WeaponBehaviour::Fire});
+    EventDispatcher::RemoveEventListener(Events::WeaponEvent::WeaponStop,
+                                         Action<std::uint32_t>{this, &WeaponBehaviour::Stop});
+    EventDispatcher::RemoveEventListener(
+        Events::WeaponEvent::WeaponSync,
+        Action<std::uint32_t, SyncTarget>{this, &WeaponBehaviour::AddSyncData});
+}
+
+// Configuration.
+
+void WeaponBehaviour::Signature(std::uint32_t userID)
+{
+    m_UserID = userID;
+    m_Self = userID != 0 && userID == PlayerSelfDatabase::UserID();
+}
+
+void WeaponBehaviour::RefreshData()
+{
+    if (m_WeaponID <= 0)
+        return;
+    const std::int32_t weaponID = m_WeaponID;
+    DataSOManager::AsyncGet<WeaponSOConfig>(
+        DataFunc<WeaponSOConfig>(this, [this, weaponID](const WeaponSOConfig& config) {
+            // A later change of weapon has asked for its own row.
+            if (weaponID != m_WeaponID)
+                return;
+            if (const WeaponSOData* row = config.Get(weaponID))
+                ApplyRow(*row);
+        }));
+}
+
+void WeaponBehaviour::ApplyRow(const WeaponSOData& row)
+{
+    ClearUnits();
+    m_CurrentIndex = 0;
+    m_PrepareOff = false;
+    m_Enabled = false;
+    m_Once = true;
+    m_Delaying = true;
+    m_Time = 0.0f;
+    ResetTargetCache();
+    ClearAttachBullets();
+    m_Units = row.units;
+    m_Unify = row.unify;
+    m_EndAnimID = row.endAnimID;
+    m_EndAnimTime = row.endAnimTime;
+    m_CheckSyncEnd = row.checkSyncEnd;
+    m_CheckSyncTime = row.checkSyncTime;
+    m_Speed = row.speed;
+    for (const WeaponUnitModule& unit : m_Units)
+        m_UnitMap.emplace(unit.unitID, unit);
+}
+
+void WeaponBehaviour::SceneWeapon(int sceneID)
+{
+    DataSOManager::AsyncGet<SceneStatesSOConfig>(
+        DataFunc<SceneStatesSOConfig>(this, [this, sceneID](const SceneStatesSOConfig& config) {
+            const SceneStatesSOData* row = config.Get(sceneID);
+            if (!row || row->weaponID < 1)
+                return;
+            m_WeaponID = row->weaponID;
+            RefreshData();
+        }));
+}
+
+void WeaponBehaviour::ChangeWeapon(std::uint32_t userID, std::int32_t weaponID)
+{
+    if (userID != m_UserID || weaponID == m_WeaponID)
+        return;
+    m_WeaponID = weaponID;
+    RefreshData();
+    SendChangeWeapon(weaponID);
+}
+
+// Commands.
+
+void WeaponBehaviour::Fire(std::uint32_t userID)
+{
+    if (userID == m_UserID)
+        On();
+}
+
+void WeaponBehaviour::On()
+{
+    m_PrepareOff = false;
+    if (m_Enabled)
+        return;
+    m_Time = 0.0f;
+    m_Delaying = true;
+    m_Enabled = true;
+    m_Once = true;
+}
+
+void WeaponBehaviour::Stop(std::uint32_t userID)
+{
+    if (userID == m_UserID)
+        m_PrepareOff = true;
+}
+
+void WeaponBehaviour::Off(bool immediate)
+{
+    if (!immediate)
+    {
+        m_PrepareOff = true;
+        return;
+    }
+    ClearSyncQueue();
+    OffImmediate();
+}
+
+bool WeaponBehaviour::OffPrepare()
+{
+    if (!m_PrepareOff)
+        return false;
+    OffImmediate();
+    return true;
+}
+
+void WeaponBehaviour::OffImmediate()
+{
+    EndStep();
+    OffSend();
+    m_PrepareOff = false;
+    m_Enabled = false;
+}
+
+void WeaponBehaviour::EndStep()
+{
+    ClearAttachBullets();
+    AnimPlay(m_EndAnimID);
+    m_Time = 0.0f;
+    m_Once = true;
+    m_Delaying = true;
+}
+
+void WeaponBehaviour::Next()
+{
+    m_Time = 0.0f;
+    m_Once = true;
+    m_Delaying = true;
+}
+
+void WeaponBehaviour::ResetData()
+{
+    m_CurrentIndex = 0;
+    m_PrepareOff = false;
+    m_Enabled = false;
+    m_Once = true;
+    m_Delaying = true;
+    m_Time = 0.0f;
+    ResetTargetCache();
+    ClearAttachBullets();
+}
+
+void WeaponBehaviour::DirectUnitPlay(std::int32_t unitID, const ClickData& targetData)
+{
+    const auto found = m_UnitMap.find(unitID);
+    if (found == m_UnitMap.end())
+        return;
+    const WeaponUnitModule unit = found->second;
+    RotationSocket(targetData.position, unit.moment);
+    AnimPlay(unit.animID);
+    m_TargetCache = targetData;
+    for (const WeaponBulletModule& module : unit.bullets)
+        Shoot(unit, module, 0);
+}
+
+bool WeaponBehaviour::InAttackRange(const Vector3& position)
+{
+    int index = 0;
+    WeaponUnitModule unit;
+    if (!m_Transform || !GetCurrentUnit(index, unit))
+        return false;
+    const Vector3 offset = position - m_Transform->Position();
+    return dot(offset, offset) < unit.distance * unit.distance;
+}
+
+bool WeaponBehaviour::FindSocketPos(int index, Vector3& position) const
+{
+    position = m_Transform ? m_Transform->Position() : Vector3(0.0f);
+    if (index < 0 || m_Sockets.empty())
+        return true;
+    const Ref<Transform>& socket = index < static_cast<int>(m_Sockets.size())
+                                       ? m_Sockets[static_cast<std::size_t>(index)]
+                                       : m_Sockets.front();
+    if (socket)
+        position = socket->Position();
+    return true;
+}
+
+// Units.
+
+bool WeaponBehaviour::GetCurrentUnit(int& index, WeaponUnitModule& unit) const
+{
+    if (m_Units.empty())
+    {
+        index = -1;
+        unit = WeaponUnitModule{};
+        return false;
+    }
+    index = m_Units.size() == 1 ? 0 : std::clamp(m_CurrentIndex, 0, static_cast<int>(m_Units.size()) - 1);
+    unit = m_Units[static_cast<std::size_t>(index)];
+    return true;
+}
+
+bool WeaponBehaviour::GetCurrentUnits(int& index, std::vector<WeaponUnitModule>& list) const
+{
+    list.clear();
+    if (m_Units.empty())
+    {
+        index = -1;
+        return false;
+    }
+    if (m_Units.size() == 1)
+    {
+        index = 0;
+        list.push_back(m_Units.front());
+        return true;
+    }
+    const int count = static_cast<int>(m_Units.size());
+    index = std::clamp(m_CurrentIndex, 0, count - 1);
+    for (int at = index; at < count; ++at)
+    {
+        list.push_back(m_Units[static_cast<std::size_t>(at)]);
+        index = at;
+        if (m_Units[static_cast<std::size_t>(at)].total > 0.0f)
+            break;
+    }
+    return !list.empty();
+}
+
+bool WeaponBehaviour::GetMapUnit(std::int32_t unitID, WeaponUnitModule& unit) const
+{
+    const auto found = m_UnitMap.find(unitID);
+    unit = found == m_UnitMap.end() ? WeaponUnitModule{} : found->second;
+    return found != m_UnitMap.end();
+}
+
+bool WeaponBehaviour::IsLastUnit(int index) const
+{
+    return m_Units.size() < 2 || index >= static_cast<int>(m_Units.size()) - 1;
+}
+
+void WeaponBehaviour::ChangeCurrentIndex()
+{
+    m_CurrentIndex = m_CurrentIndex + 1 >= static_cast<int>(m_Units.size()) ? 0 : m_CurrentIndex + 1;
+}
+
+void WeaponBehaviour::ClearUnits()
+{
+    m_UnitMap.clear();
+    m_Units.clear();
+}
+
+void WeaponBehaviour::ClearAttachBullets()
+{
+    // Taken out first: a bullet's return may end up here again.
+    const std::map<std::int32_t, Ref<WeaponBulletBase>> attached = std::move(m_AttachBullets);
+    m_AttachBullets.clear();
+    for (const auto& [bulletID, bullet] : attached)
+        if (bullet && bullet->IsLent())
+            bullet->RevertImpl();
+}
+
+std::vector<Ref<WeaponBulletBase>> WeaponBehaviour::AttachBullets() const
+{
+    std::vector<Ref<WeaponBulletBase>> bullets;
+    for (const auto& [bulletID, bullet] : m_AttachBullets)
+        if (bullet && bullet->IsLent())
+            bullets.push_back(bullet);
+    return bullets;
+}
+
+// Reports.
+
+void WeaponBehaviour::Send(std::int32_t unitID, std::uint32_t uniqueID, const Vector3& position) const
+{
+    if (!m_Self)
+        return;
+    msg::SyncWeaponUnit_C2S message;
+    message.set_userid(PlayerSelfDatabase::UserID());
+    message.set_unitid(unitID);
+    message.set_uniqueid(uniqueID);
+    message.set_posx(position.x);
+    message.set_posy(position.y);
+    message.set_posz(position.z);
+    NetworkConnectors::Send(msg::ID_SyncWeaponUnit_C2S, message);
+}
+
+void WeaponBehaviour::OffSend()
+{
+    if (!m_Sending)
+        return;
+    Send(mc_EndUnitID, 0, Vector3(0.0f));
+    m_Sending = false;
+}
+
+void WeaponBehaviour::SendChangeWeapon(std::int32_t weaponID) const
+{
+    if (!m_Self)
+        return;
+    msg::SyncChangeWeapon_C2S message;
+    message.set_userid(PlayerSelfDatabase::UserID());
+    message.set_weaponid(weaponID);
+    NetworkConnectors::Send(msg::ID_SyncChangeWeapon_C2S, message);
+}
+
+// The frame.
+
+void WeaponBehaviour::OnUpdate()
+{
+    const float deltaTime = FrameTime::Delta();
+    if (!(deltaTime > 0.0f))
+        return;
+    if (!m_Self)
+    {
+        HandleSyncQueue();
+        CheckSyncTime(deltaTime);
+    }
+    else if (PlayerSelfDatabase::AutoAttack())
+    {
+        AutoAttack(deltaTime);
+    }
+    else if (m_Enabled)
+    {
+        ClickAttack(deltaTime);
+    }
+}
+
+void WeaponBehaviour::FireUnits(const std::vector<WeaponUnitModule>& units, int lastIndex)
+{
+    // The chained units have fired with the first; from now on the group is timed by its last.
+    m_CurrentIndex = lastIndex;
+    m_Sending = m_Self;
+    for (const WeaponUnitModule& unit : units)
+    {
+        if (unit.bullets.empty())
+            continue;
+        for (const WeaponBulletModule& module : unit.bullets)
+            Shoot(unit, module, BulletIdentifyManager::GenerateBulletID());
+        if (unit.soundID > 0)
+            AudioManager::SoundPlay(unit.soundID);
+        Send(unit.unitID, m_TargetCache.uniqueID, m_TargetCache.position);
+    }
+}
+
+bool WeaponBehaviour::AutoFindTarget(float distance)
+{
+    TargetElement target;
+    if (!m_Transform || !TargetFindManager::FindValidTarget(m_Transform->Position(), distance, target))
+        return false;
+    m_TargetCache = {.uniqueID = target.uniqueID, .entity = target.entity, .position = target.position};
+    MovePredictor::Register(target.uniqueID, FrameTime::Now(), target.position);
+    return true;
+}
+
+bool WeaponBehaviour::FollowTarget()
+{
+    Vector3 position(0.0f);
+    if (!EntityCommonSystem::QueryPosition(m_TargetCache.entity, position))
+        return false;
+    m_TargetCache.position = position;
+    MovePredictor::Register(m_TargetCache.uniqueID, FrameTime::Now(), position);
+    return true;
+}
+
+void WeaponBehaviour::AutoAttack(float deltaTime)
+{
+    int lastIndex = 0;
+    std::vector<WeaponUnitModule> units;
+    if (!GetCurrentUnits(lastIndex, units))
+        return;
+    m_Time += m_Speed * deltaTime;
+    const WeaponUnitModule& unit = units.front();
+    bool confirmed = true;
+    if (m_Once)
+    {
+        m_Once = false;
+        if (AutoFindTarget(unit.distance) && !TurretPredictRotation(m_TargetCache.uniqueID, unit))
+            RotationSocket(m_TargetCache.position, unit.moment);
+        confirmed = unit.bullets.empty() || EntityCommonSystem::ExistEntity(m_TargetCache.entity);
+        if (confirmed)
+            AnimPlay(unit.animID);
+    }
+    if (m_Delaying)
+    {
+        if (m_Time >= unit.delay)
+        {
+            m_Delaying = false;
+            const bool shot =
+                unit.delay > 0.0f ? EntityCommonSystem::ExistEntity(m_TargetCache.entity) : confirmed;
+            if (shot)
+            {
+                FireUnits(units, lastIndex);
+            }
+            else
+            {
+                EndStep();
+                OffSend();
+            }
+        }
+        else if (FollowTarget())
+        {
+            TurretPredictRotation(m_TargetCache.uniqueID, unit);
+        }
+        return;
+    }
+    if (m_Time >= unit.total)
+    {
+        if (!unit.loop)
+            ChangeCurrentIndex();
+        Next();
+    }
+    else if (FollowTarget() && !unit.bullets.empty() && unit.bullets.front().attach)
+    {
+        RotationSocket(m_TargetCache.position, unit.moment);
+    }
+}
+
+void WeaponBehaviour::ClickAttack(float deltaTime)
+{
+    int lastIndex = 0;
+    std::vector<WeaponUnitModule> units;
+    if (!GetCurrentUnits(lastIndex, units))
+        return;
+    m_Time += m_Speed * deltaTime;
+    const WeaponUnitModule& unit = units.front();
+    if (m_Once)
+    {
+        m_Once = false;
+        TurretClickRotation(unit.moment);
+        AnimPlay(unit.animID);
+    }
+    if (m_Delaying && m_Time >= unit.delay)
+    {
+        m_Delaying = false;
+        FireUnits(units, lastIndex);
+        return;
+    }
+    if (!m_Delaying && m_Time >= unit.total)
+    {
+        if (!unit.loop)
+            ChangeCurrentIndex();
+        if ((m_Unify && !IsLastUnit(lastIndex)) || !m_PrepareOff)
+            Next();
+        else
+            OffImmediate();
+        return;
+    }
+    if (!unit.bullets.empty() && unit.bullets.front().attach)
+        TurretClickRotation(unit.moment);
+}
+
+// Aiming.
+
+void WeaponBehaviour::RotationSocket(const Vector3& target, bool moment)
+{
+    if (!m_Owner)
+        return;
+    m_Owner->SetTarget(target);
+    if (moment)
+        m_Owner->TurnWeapon(false);
+}
+
+bool WeaponBehaviour::TurretPredictRotation(std::uint32_t uniqueID, const WeaponUnitModule& unit)
+{
+    if (uniqueID == 0 || unit.bullets.empty() || unit.bullets.front().attach)
+        return false;
+    const WeaponBulletModule& module = unit.bullets.front();
+    Ref<Transform> socket;
+    if (!FindSocket(module.muzzleIndex, socket))
+        return false;
+    const BulletSOConfig* config = DataSOManager::Get<BulletSOConfig>();
+    const BulletSOData* row = config ? config->Get(module.bulletID) : nullptr;
+    if (!row)
+        return false;
+    Vector3 aim(0.0f);
+    if (!MovePredictor::PredictPosition(uniqueID, socket->Position() + socket->Forward(), row->moveSpeed,
+                                        unit.predictOffset, aim))
+        return false;
+    RotationSocket(aim, unit.moment);
+    return true;
+}
+
+bool WeaponBehaviour::TurretClickRotation(bool moment)
+{
+    ClickData data;
+    if (!MouseClickManager::GetClickData<ClickTag>(data))
+        return false;
+    m_TargetCache = data;
+    RotationSocket(data.position, moment);
+    return true;
+}
+
+bool WeaponBehaviour::FindSocket(int index, Ref<Transform>& socket) const
+{
+    if (index >= 0 && !m_Sockets.empty())
+    {
+        socket = index < static_cast<int>(m_Sockets.size()) ? m_Sockets[static_cast<std::size_t>(index)]
+                                                            : m_Sockets.front();
+        if (socket)
+            return true;
+    }
+    socket = nullptr;
+    LogManager::Error(fmt::format("Weapon {} can't find socket: {}", Owner().Name(), index));
+    return false;
+}
+
+void WeaponBehaviour::AnimPlay(std::uint8_t animID)
+{
+    if (m_AnimStorer)
+        m_AnimStorer->AutoTrigger(animID);
+}
+
+// Shots.
+
+void WeaponBehaviour::Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module,
+                            std::uint32_t verifyID)
+{
+    Ref<Transform> socket;
+    if (module.bulletID < 1 || !FindSocket(module.muzzleIndex, socket))
+        return;
+    EffectParameter parameter{.entity = module.entity,
+                              .attach = module.attach,
+                              .verifyID = verifyID,
+                              .unitID = unit.unitID,
+                              .bulletID = module.bulletID,
+                              .bulletCount = module.bulletCount,
+                              .duration = unit.duration,
+                              .distance = unit.distance,
+                              .offsetPos = unit.offsetPos,
+                              .offsetRot = unit.offsetRot};
+    DataSOManager::AsyncGet<BulletSOConfig>(
+        DataFunc<BulletSOConfig>(this, [this, socket, parameter](const BulletSOConfig& config) mutable {
+            const BulletSOData* row = config.Get(parameter.bulletID);
+            if (!row || !socket)
+                return;
+            if (row->muzzleEffect > 0)
+                if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
+                    pool->Borrow(row->muzzleEffect, EffectPool::Lent([socket](Ref<Transform> effect) {
+                                     if (!effect)
+                                         return;
+                                     if (!socket)
+                                     {
+                                         if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
+                                             owner->Revert(effect);
+                                         return;
+                                     }
+                                     effect->SetParent(socket);
+                                     effect->SetLocalPosition(Vector3(0.0f));
+                                     effect->SetLocalRotation(mc_Identity);
+                                 }));
+            parameter.clickData = m_TargetCache;
+            BulletEffect(row->bulletEffect, socket, parameter);
+        }));
+}
+
+void WeaponBehaviour::ConfigureBullet(WeaponBulletBase& bullet, const EffectParameter& parameter) const
+{
+    bullet.Signature(parameter.bulletID, parameter.unitID, parameter.verifyID);
+    bullet.SetFilter(StatefulUtils::ConvertTeamEffectFilter(PlayerSelfDatabase::Influence()));
+    bullet.SetDistance(parameter.distance);
+    bullet.SetTargetData({.uniqueID = parameter.clickData.uniqueID,
+                          .entity = parameter.clickData.entity,
+                          .position = parameter.clickData.position});
+    bullet.RefreshConfig();
+}
+
+void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
+                                   const EffectParameter& parameter)
+{
+    if (parameter.entity)
+    {
+        for (int index = 0; index < parameter.bulletCount; ++index)
+        {
+            EffectOrigin origin;
+            origin.originType = DamageOrigin::Player;
+            EntityBulletPool::BorrowBullets(
+                {.influence = PlayerSelfDatabase::Influence(),
+                 .bulletCount = 1,
+                 .bulletID = parameter.bulletID,
+                 .unitID = parameter.unitID,
+                 .verifyID = parameter.verifyID,
+                 .ownerID = m_UserID,
+                 .entity = Entity(),
+                 .origin = origin,
+                 .duration = parameter.duration,
+                 .distance = 0.0f,
+                 .scale = 1.0f,
+                 .position =
+                     socket->Position() + RandomUtils::GetRandomPositionOffset(parameter.offsetPos, true),
+                 .rotation = socket->Rotation() * RandomUtils::GetRandomRotationOffset(parameter.offsetRot)});
+        }
+        return;
+    }
+    const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
+    if (effectID <= 0 || !pool)
+        return;
+    const Ref<WeaponBehaviour> self = this;
+    if (parameter.attach)
+    {
+        const auto attached = m_AttachBullets.find(parameter.bulletID);
+        if (attached != m_AttachBullets.end() && attached->second && attached->second->IsLent())
+        {
+            WeaponBulletBase& bullet = *attached->second;
+            bullet.SetVerifyID(parameter.verifyID);
+            bullet.SetTargetData({.uniqueID = parameter.clickData.uniqueID,
+                                  .entity = parameter.clickData.entity,
+                                  .position = parameter.clickData.position});
+            bullet.ResetPierce();
+            return;
+        }
+        // One that went back to the pool by itself is no longer attached.
+        if (attached != m_AttachBullets.end())
+            m_AttachBullets.erase(attached);
+        pool->Borrow(effectID, EffectPool::Lent([self, socket, effectID, parameter](Ref<Transform> effect) {
+                         if (!effect)
+                             return;
+                         if (!self || !socket)
+                         {
+                             if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
+                                 owner->Revert(effect);
+                             return;
+                         }
+                         effect->SetParent(socket);
+                         effect->SetLocalPosition(Vector3(0.0f));
+                         effect->SetLocalRotation(mc_Identity);
+                         self->AttachArrived(effect, effectID, parameter);
+                     }));
+        return;
+    }
+    for (int index = 0; index < parameter.bulletCount; ++index)
+    {
+        const Vector3 position = socket->Position() + socket->Forward() +
+                                 RandomUtils::GetRandomPositionOffset(parameter.offsetPos, true);
+        const Quaternion rotation =
+            socket->Rotation() * RandomUtils::GetRandomRotationOffset(parameter.offsetRot);
+        pool->Borrow(
+            effectID,
+            EffectPool::Lent([self, effectID, parameter, position, rotation](Ref<Transform> effect) {
+                if (!effect)
+                    return;
+                if (!self)
+                {
+                    if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
+                        owner->Revert(effect);
+                    return;
+                }
+                effect->SetParent(nullptr);
+                effect->SetPosition(position);
+                effect->SetRotation(rotation);
+                const Ref<WeaponBulletBase> bullet = effect->Owner().GetComponent<WeaponBulletBase>();
+                if (!bullet)
+                {
+                    LogManager::Error(fmt::format(
+                        "Weapon bullet effect( {} ): lack of components<WeaponBulletBase>!", effectID));
+                    return;
+                }
+                self->ConfigureBullet(*bullet, parameter);
+            }));
+    }
+}
+
+void WeaponBehaviour::AttachArrived(const Ref<Transform>& effect, int effectID,
+                                    const EffectParameter& parameter)
+{
+    const Ref<WeaponBulletBase> bullet = effect->Owner().GetComponent<WeaponBulletBase>();
+    if (!bullet)
+    {
+        LogManager::Error(
+            fmt::format("Weapon bullet effect( {} ): lack of components<WeaponBulletBase>!", effectID));
+        return;
+    }
+    const auto attached = m_AttachBullets.find(parameter.bulletID);
+    if (attached != m_AttachBullets.end() && attached->second && attached->second->IsLent())
+    {
+        // Two shots asked for the same beam before the first arrived; one is enough.
+        if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
+            pool->Revert(effect);
+        return;
+    }
+    m_AttachBullets[parameter.bulletID] = bullet;
+    ConfigureBullet(*bullet, parameter);
+}
+
+// Replay.
+
+void WeaponBehaviour::AddSyncData(std::uint32_t userID, const SyncTarget& target)
+{
+    if (userID != m_UserID || target == SyncTarget::Null)
+        return;
+    Enqueue(target);
+}
+
+void WeaponBehaviour::Enqueue(const SyncTarget& target)
+{
+    const std::lock_guard lock(m_SyncLocker);
+    m_SyncQueue.push_back(target);
+}
+
+WeaponBehaviour::SyncTarget WeaponBehaviour::Dequeue()
+{
+    const std::lock_guard lock(m_SyncLocker);
+    if (m_SyncQueue.empty())
+        return SyncTarget::Null;
+    const SyncTarget target = m_SyncQueue.front();
+    m_SyncQueue.pop_front();
+    return target;
+}
+
+void WeaponBehaviour::ClearSyncQueue()
+{
+    const std::lock_guard lock(m_SyncLocker);
+    m_SyncQueue.clear();
+}
+
+std::size_t WeaponBehaviour::SyncQueueCount() const
+{
+    const std::lock_guard lock(m_SyncLocker);
+    return m_SyncQueue.size();
+}
+
+void WeaponBehaviour::HandleSyncQueue()
+{
+    if (!m_Switcher.IsReady())
+        return;
+    const SyncTarget entry = Dequeue();
+    if (entry == SyncTarget::Null)
+        return;
+    // The copy keeps the pace of the local weapon, whose time runs at `m_Speed`.
+    const auto paced = [this](float seconds) { return m_Speed > 0.0f ? seconds / m_Speed : 0.0f; };
+    if (entry.unitID == mc_EndUnitID)
+    {
+        EndStep();
+        m_Switcher.Delay(paced(m_EndAnimTime));
+        m_Syncing = false;
+        return;
+    }
+    const auto found = m_UnitMap.find(entry.unitID);
+    if (found == m_UnitMap.end())
+        return;
+    const WeaponUnitModule unit = found->second;
+    m_Syncing = true;
+    Entity entity = entry.entity;
+    Vector3 position = entry.position;
+    Entity current;
+    Vector3 currentPos(0.0f);
+    if (entry.uniqueID != 0 && EntityCommonSystem::QueryEntity(entry.uniqueID, current, currentPos))
+    {
+        entity = current;
+        position = currentPos;
+    }
+    RotationSocket(position, unit.moment);
+    AnimPlay(unit.animID);
+    m_TargetCache = {.uniqueID = entry.uniqueID, .entity = entity, .position = position};
+    for (const WeaponBulletModule& module : unit.bullets)
+        Shoot(unit, module, 0);
+    m_Switcher.Delay(paced(unit.total));
+}
+
+void WeaponBehaviour::CheckSyncTime(float deltaTime)
+{
+    if (!m_CheckSyncEnd || !m_Syncing)
+        return;
+    if (m_SyncTime >= m_CheckSyncTime)
+    {
+        m_SyncTime = 0.0f;
+        Enqueue({.unitID = mc_EndUnitID, .uniqueID = 0, .entity = Entity(), .position = Vector3(0.0f)});
+        return;
+    }
+    m_SyncTime += deltaTime;
+}
+
+} // namespace Orvane

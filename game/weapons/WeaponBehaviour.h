@@ -1,0 +1,194 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+#include "game/data/BulletSOConfig.h"
+#include "game/input/MouseClickManager.h"
+#include "game/weapons/WeaponBulletBase.h"
+#include "game/weapons/WeaponOwner.h"
+#include "kernel/core/time/TimeGates.h"
+#include "kernel/media/draw/AnimDataStorer.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace Orvane
+{
+
+/// The weapon of a player's avatar or of a scene: it plays the units of one weapon row, each a shot delay,
+/// a duration, an animation, a sound and bullet modules. A module fires bullet entities, pooled scene-object
+/// bullets, or one attached bullet (a beam) that stays on its socket until the attack ends.
+///
+/// The local user's weapon fires by itself at targets in range while automatic attack is on, else while a
+/// fire command holds (a stop ends it at the end of the running unit, or of the unit sequence of a unified
+/// weapon). It reports each unit and the end of an attack, draws one server-granted verify id per bullet
+/// module and reports weapon changes. A weapon of another user fires nothing on its own: it replays the units
+/// that reach it through "WeaponEvent.WeaponSync". Main thread only, but for the replay queue, which any
+/// thread may fill.
+class WeaponBehaviour final : public Engine::Component
+{
+public:
+    using ClickData = MouseClickManager::ClickData;
+
+    /// One reported unit; unit id -100 ends the attack.
+    struct SyncTarget
+    {
+        std::int32_t unitID = -1;
+        std::uint32_t uniqueID = 0;
+        Engine::Entity entity;
+        Engine::Vector3 position{0.0f};
+
+        static const SyncTarget Null;
+
+        bool operator==(const SyncTarget&) const = default;
+        std::int32_t Hash() const;
+    };
+
+    /// What a shot hands the bullet spawner.
+    struct EffectParameter
+    {
+        bool entity = false;
+        bool attach = false;
+        std::uint32_t verifyID = 0;
+        std::int32_t unitID = 0;
+        std::int32_t bulletID = 0;
+        std::int16_t bulletCount = 0;
+        float duration = 0.0f;
+        float distance = 0.0f;
+        Engine::Vector3 offsetPos{0.0f};
+        Engine::Vector3 offsetRot{0.0f};
+        ClickData clickData;
+    };
+
+    static constexpr std::int32_t mc_EndUnitID = -100;
+
+    /// Names the owning user; the weapon is the local one when that is the local user.
+    void Signature(std::uint32_t userID);
+    /// Loads the weapon row, unless no weapon is named.
+    void RefreshData();
+    /// Takes the weapon of the scene's row, when it names one.
+    void SceneWeapon(int sceneID);
+    void ChangeWeapon(std::uint32_t userID, std::int32_t weaponID);
+    void Fire(std::uint32_t userID);
+    void On();
+    void Stop(std::uint32_t userID);
+    void Off(bool immediate);
+    bool OffPrepare();
+    void OffImmediate();
+    void EndImpl() { EndStep(); }
+    void DirectUnitEnd() { EndStep(); }
+    void Next();
+    void ResetData();
+    void DirectUnitPlay(std::int32_t unitID, const ClickData& targetData);
+    void AddSyncData(std::uint32_t userID, const SyncTarget& target);
+    bool InAttackRange(const Engine::Vector3& position);
+    /// The socket's position; the weapon's own with no socket or a negative index, socket 0 past the end.
+    bool FindSocketPos(int index, Engine::Vector3& position) const;
+    bool IsAutoValid() const { return true; }
+    bool CheckExpend() const { return true; }
+
+    bool GetCurrentUnit(int& index, WeaponUnitModule& unit) const;
+    /// The units that fire together from the current one: those of total 0 chain with the next. `index` is
+    /// the last of them; the current index stays on the first until the volley fires.
+    bool GetCurrentUnits(int& index, std::vector<WeaponUnitModule>& list) const;
+    bool GetMapUnit(std::int32_t unitID, WeaponUnitModule& unit) const;
+    bool IsLastUnit(int index) const;
+    void ChangeCurrentIndex();
+    void ResetCurrentIndex() { m_CurrentIndex = 0; }
+    void ResetTime() { m_Time = 0.0f; }
+    void ResetTargetCache() { m_TargetCache = ClickData::Null; }
+    bool NeedCacheTarget() const { return m_TargetCache == ClickData::Null; }
+    void ClearUnits();
+    void ClearAttachBullets();
+    void ClearSyncQueue();
+
+    void Send(std::int32_t unitID, std::uint32_t uniqueID, const Engine::Vector3& position) const;
+    void OffSend();
+    void SendChangeWeapon(std::int32_t weaponID) const;
+
+    bool IsSelf() const { return m_Self; }
+    bool IsEnabled() const { return m_Enabled; }
+    bool IsSyncing() const { return m_Syncing; }
+    int CurrentIndex() const { return m_CurrentIndex; }
+    std::int32_t WeaponID() const { return m_WeaponID; }
+    float WeaponTime() const { return m_Time; }
+    const std::vector<WeaponUnitModule>& Units() const { return m_Units; }
+    const ClickData& TargetCache() const { return m_TargetCache; }
+    /// The attached bullets that are still out of the pool.
+    std::vector<Engine::Ref<WeaponBulletBase>> AttachBullets() const;
+    std::size_t SyncQueueCount() const;
+
+    std::int32_t m_WeaponID = -1;
+    Engine::Ref<AnimDataStorer> m_AnimStorer;
+    Engine::Ref<WeaponOwner> m_Owner;
+    std::vector<Engine::Ref<Engine::Transform>> m_Sockets;
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void OnUpdate() override;
+
+    void AddListeners();
+    void RemoveListeners();
+    void ApplyRow(const WeaponSOData& row);
+    void EndStep();
+    void AutoAttack(float deltaTime);
+    void ClickAttack(float deltaTime);
+    /// Fires every gathered unit with bullet modules, each module with a verify id of its own.
+    void FireUnits(const std::vector<WeaponUnitModule>& units, int lastIndex);
+    bool AutoFindTarget(float distance);
+    /// Takes the cached target's position afresh; false once it has none.
+    bool FollowTarget();
+    void RotationSocket(const Engine::Vector3& target, bool moment);
+    bool TurretPredictRotation(std::uint32_t uniqueID, const WeaponUnitModule& unit);
+    bool TurretClickRotation(bool moment);
+    bool FindSocket(int index, Engine::Ref<Engine::Transform>& socket) const;
+    void AnimPlay(std::uint8_t animID);
+    void Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module, std::uint32_t verifyID);
+    void BulletEffect(int effectID, const Engine::Ref<Engine::Transform>& socket,
+                      const EffectParameter& parameter);
+    /// Gives a spawned bullet its ids, team filter, range and target, then its row.
+    void ConfigureBullet(WeaponBulletBase& bullet, const EffectParameter& parameter) const;
+    void AttachArrived(const Engine::Ref<Engine::Transform>& effect, int effectID,
+                       const EffectParameter& parameter);
+    void HandleSyncQueue();
+    void CheckSyncTime(float deltaTime);
+    SyncTarget Dequeue();
+    void Enqueue(const SyncTarget& target);
+
+    bool m_Self = false;
+    bool m_Unify = false;
+    bool m_Syncing = false;
+    bool m_CheckSyncEnd = false;
+    bool m_PrepareOff = false;
+    bool m_Enabled = false;
+    bool m_Once = true;
+    bool m_Delaying = true;
+    bool m_Sending = false;
+    int m_CurrentIndex = 0;
+    std::uint8_t m_EndAnimID = 0;
+    float m_EndAnimTime = 0.1f;
+    float m_CheckSyncTime = 2.0f;
+    float m_SyncTime = 0.0f;
+    float m_Time = 0.0f;
+    float m_Speed = 1.0f;
+    std::uint32_t m_UserID = 0;
+    Engine::Ref<Engine::Transform> m_Transform;
+    ClickData m_TargetCache = ClickData::Null;
+    std::vector<WeaponUnitModule> m_Units;
+    std::unordered_map<std::int32_t, WeaponUnitModule> m_UnitMap;
+    mutable std::mutex m_SyncLocker;
+    TimeSwitcher m_Switcher{false};
+    std::deque<SyncTarget> m_SyncQueue;
+    std::map<std::int32_t, Engine::Ref<WeaponBulletBase>> m_AttachBullets;
+    bool m_Listening = false;
+
+    ORVANE_TYPE(WeaponBehaviour, Engine::Component, m_WeaponID, m_AnimStorer, m_Owner, m_Sockets)
+};
+
+} // namespace Orvane
