@@ -89,6 +89,10 @@ void Column::MoveIn(std::size_t firstRow, std::byte* first, std::size_t stride, 
         for (std::size_t i = 0; i < count; ++i)
             moveConstruct(At(firstRow + i), first + i * stride);
     }
+    else if (m_Size > 0 && stride == m_Size && count > 0)
+    {
+        std::memcpy(At(firstRow), first, count * m_Size);
+    }
     else if (m_Size > 0)
     {
         WithSize(m_Size, [&](auto size) {
@@ -249,6 +253,16 @@ std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentType
     std::size_t row = first;
     for (const ValueBlocks& run : blocks)
     {
+        if (run.columnRows > 0)
+        {
+            for (std::size_t i = 0; i < allTypes.size(); ++i)
+            {
+                Column& column = *Find(allTypes[i]);
+                column.MoveIn(row, run.first + offsets[i] * run.columnRows, column.m_Size, run.count);
+            }
+            row += run.count;
+            continue;
+        }
         for (std::size_t done = 0; done < run.count; done += Stretch)
         {
             const std::size_t count = std::min(Stretch, run.count - done);

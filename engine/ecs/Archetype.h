@@ -16,12 +16,14 @@ constexpr std::size_t GrownCapacity(std::size_t needed)
 }
 
 /// The values of new rows, one block for each row at `first + i * stride`, each type at its own offset in the
-/// block.
+/// block. Or, where `columnRows` is set, the values of each type together, from `first + offset * columnRows`
+/// on, room for that many rows.
 struct ValueBlocks
 {
     std::byte* first;
     std::size_t stride;
     std::size_t count;
+    std::size_t columnRows = 0;
 };
 
 /// A value that moves from a row past the new end of an archetype into a gap that a removal left.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
@@ -135,38 +136,62 @@ public:
     {
         const Parallel::Position position = ParallelPosition::Current();
         Lane& lane = LaneAt(position);
-        const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
+        const Entity placeholder{~NextPlaceholders(lane, 1), static_cast<std::int32_t>(Generation())};
         lane.Add(position.order, sortKey, Operation::Create, placeholder, types, values);
         return placeholder;
     }
 
     /// The two commands that come by the thousand take the short way, and leave their run open for the
-    /// inline one.
-    Entity AddCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block)
+    /// inline one. Values that move as bytes go into a chunk that keeps those of each type together, twice
+    /// as large as the one that it follows in a run, and the run stays open while the chunk has room.
+    Entity AddCreateInPlace(int sortKey, ComponentTypeSpan types, std::uintptr_t key, std::byte*& block,
+                            std::size_t& scale)
     {
         const Parallel::Position position = ParallelPosition::Current();
         Lane& lane = LaneAt(position);
-        const Entity placeholder{~NextPlaceholder(lane), static_cast<std::int32_t>(Generation())};
         const TypeList* const list = lane.Keep(types, true);
-        block = lane.AddCreation(position.order, sortKey, placeholder, list, nullptr);
-        if (!list->holdsEntities && !list->destroys)
+        const auto generation = static_cast<std::int32_t>(Generation());
+        if (!list->byColumns)
         {
-            OpenRun& run = OpenFor(position, sortKey, OpenRun::Creations);
-            run.types = types.data();
-            run.stride = static_cast<std::uint32_t>(list->stride);
-            run.placeholder = lane.nextPlaceholder;
-            run.placeholdersLeft = lane.nextPlaceholder % PlaceholderRun == 0
-                                       ? 0
-                                       : PlaceholderRun - lane.nextPlaceholder % PlaceholderRun;
+            scale = 1;
+            const Entity placeholder{~NextPlaceholders(lane, 1), generation};
+            block = lane.AddCreation(position.order, sortKey, placeholder, list, nullptr);
+            return placeholder;
         }
-        return placeholder;
+
+        const Command* const before = lane.RunToContinue(position.order, sortKey, Operation::Create);
+        const bool follows = before && before->typeList == list && before->columnRows > 0 &&
+                             before->count == before->columnRows;
+        const std::uint32_t rows = follows ? std::min(2 * before->columnRows, list->chunkRows) : 1;
+        const std::int32_t first = NextPlaceholders(lane, rows);
+        block = static_cast<std::byte*>(lane.arena.Allocate(list->BlockSize() * rows, list->alignment));
+        Command& command = lane.NewCommand(position.order, sortKey, Operation::Create, {~first, generation});
+        command.typeCount = static_cast<std::uint16_t>(lane.lastCount);
+        command.typeList = list;
+        command.values = block;
+        command.columnRows = rows;
+
+        OpenRun& run = OpenFor(position, sortKey, key);
+        run.values = block;
+        run.count = 1;
+        run.capacity = rows;
+        run.placeholder = first;
+        scale = rows;
+        return {~first, generation};
     }
 
     void AddDestroy(int sortKey, Entity entity)
     {
         const Parallel::Position position = ParallelPosition::Current();
-        LaneAt(position).AddDestruction(position.order, sortKey, entity);
-        OpenFor(position, sortKey, OpenRun::Destructions);
+        Lane& lane = LaneAt(position);
+        lane.AddDestruction(position.order, sortKey, entity);
+        const Command& command = lane.commands.back();
+        OpenRun& run = OpenFor(position, sortKey, OpenRun::Destructions);
+        run.values = reinterpret_cast<std::byte*>(command.destroyed);
+        run.count = command.count;
+        const auto room = static_cast<std::size_t>(lane.arena.End() - lane.arena.Free()) / sizeof(Entity);
+        run.capacity = static_cast<std::uint32_t>(
+            std::min<std::size_t>(command.count + room, std::numeric_limits<std::uint32_t>::max()));
     }
 
     /// For a creation whose values were constructed in the block that it gave.
@@ -197,7 +222,12 @@ public:
     {
         for (std::size_t lane = 0; lane < m_Lanes.size(); ++lane)
             Close(lane);
-        m_Created.assign(m_PlaceholderCount, Entity{});
+        // Null until made. Entities are plain bytes, which a fill of zeros clears far faster than a loop.
+        m_CreatedCount = static_cast<std::size_t>(m_PlaceholderCount);
+        if (m_Created.size() < m_CreatedCount)
+            m_Created.resize(m_CreatedCount);
+        if (m_CreatedCount > 0)
+            std::memset(static_cast<void*>(m_Created.data()), 0, m_CreatedCount * sizeof(Entity));
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
             const std::vector<Command>& commands = lane->commands;
@@ -235,6 +265,8 @@ private:
         std::size_t stride = 1; ///< From one block of a run of creations to the next.
         bool holdsEntities = false;
         bool destroys = false;                  ///< Whether a value of one of the types needs destroying.
+        bool byColumns = false;                 ///< Whether creations keep the values of each type together.
+        std::uint32_t chunkRows = 1;            ///< The most rows of a chunk of such creations.
         const ComponentType* lasting = nullptr; ///< The set it was made for, where that lasts.
 
         ComponentTypeSpan Types(std::size_t count) const { return {types, count}; }
@@ -254,6 +286,7 @@ private:
         bool holdsEntities = false;
         std::uint16_t typeCount = 0;
         std::uint32_t count = 1;
+        std::uint32_t columnRows = 0; ///< For creations whose values of each type lie together: rows in each.
         const TypeList* typeList = nullptr;
         union
         {
@@ -268,9 +301,13 @@ private:
             return typeList ? typeList->Types(typeCount) : ComponentTypeSpan{};
         }
         ComponentType Type(std::size_t index) const { return typeList->types[index]; }
-        void* Value(std::size_t index) const { return values + typeList->offsets[index]; }
+        /// The value of the type at `index`, of the first creation in a run.
+        void* Value(std::size_t index) const
+        {
+            return values + typeList->offsets[index] * std::max<std::size_t>(columnRows, 1);
+        }
 
-        /// The values of the creation at `index` in a run.
+        /// The values of the creation at `index` in a run whose values lie by rows.
         std::byte* Block(std::size_t index) const { return values + index * typeList->stride; }
     };
 
@@ -288,6 +325,7 @@ private:
         std::size_t lastCount = 0;
         Arena arena;
         std::int32_t nextPlaceholder = 0;
+        std::int32_t placeholderEnd = 0; ///< Of the numbers that the lane has taken.
         bool isOrdered = true;
 
         /// The values are moved from `values`.
@@ -342,7 +380,7 @@ private:
             auto* const block = static_cast<std::byte*>(arena.Allocate(list->BlockSize(), list->alignment));
             const Command* const run = RunToContinue(order, sortKey, Operation::Create);
             Command* command = nullptr;
-            if (run && run->typeList == list && run->values && !list->holdsEntities &&
+            if (run && run->typeList == list && run->values && !list->holdsEntities && run->columnRows == 0 &&
                 run->Block(run->count) == block &&
                 run->entity.index - static_cast<int>(run->count) == placeholder.index) [[likely]]
             {
@@ -394,7 +432,7 @@ private:
             if (doomed.empty())
                 return;
             Entity* const place = arena.AllocateArray<Entity>(doomed.size());
-            std::uninitialized_copy(doomed.begin(), doomed.end(), place);
+            std::memcpy(static_cast<void*>(place), doomed.data(), doomed.size_bytes());
             const Command* const run = RunToContinue(order, sortKey, Operation::Destroy);
             Command& command = run && run->destroyed + run->count == place
                                    ? commands.back()
@@ -428,9 +466,11 @@ private:
             std::uninitialized_copy(types.begin(), types.end(), copy);
             auto* const offsets = arena.AllocateArray<std::uint32_t>(types.size());
             TypeList list{.types = copy, .offsets = offsets, .lasting = lasts ? types.data() : nullptr};
+            bool movesAsBytes = true;
             for (std::size_t i = 0; i < types.size(); ++i)
             {
                 const ValueOperations& value = types[i].Info().value;
+                movesAsBytes &= value.moveConstruct == nullptr;
                 offsets[i] = static_cast<std::uint32_t>(
                     CommandRecorder::PlaceNext(list.size, value.size, value.alignment));
                 list.alignment = std::max(list.alignment, value.alignment);
@@ -438,6 +478,9 @@ private:
                 list.destroys |= value.destroy != nullptr;
             }
             list.stride = (list.BlockSize() + list.alignment - 1) / list.alignment * list.alignment;
+            list.byColumns = movesAsBytes && !list.holdsEntities && !list.destroys;
+            list.chunkRows =
+                static_cast<std::uint32_t>(std::max<std::size_t>(ChunkSize / list.BlockSize(), 1));
             lastCount = types.size();
             return lastList = new (arena.AllocateArray<TypeList>(1)) TypeList(list);
         }
@@ -470,48 +513,67 @@ private:
         }
     };
 
-    /// A lane takes its numbers in runs, so that threads seldom meet at the shared counter.
+    /// A lane takes its numbers in runs, so that threads seldom meet at the shared counter, and extends its
+    /// run where no other lane has taken numbers since, so that its creations keep following each other.
     static constexpr std::int32_t PlaceholderRun = 64;
 
-    std::int32_t NextPlaceholder(Lane& lane)
+    /// The most bytes of values in a chunk of creations.
+    static constexpr std::size_t ChunkSize = 32 * 1024;
+
+    /// The first of `count` numbers that follow each other.
+    std::int32_t NextPlaceholders(Lane& lane, std::uint32_t count)
     {
-        if (lane.nextPlaceholder % PlaceholderRun == 0)
-            lane.nextPlaceholder = m_PlaceholderCount.fetch_add(PlaceholderRun, std::memory_order_relaxed);
-        return lane.nextPlaceholder++;
+        const auto wanted = static_cast<std::int32_t>(count);
+        if (lane.placeholderEnd - lane.nextPlaceholder < wanted)
+        {
+            const std::int32_t claim = std::max(wanted, PlaceholderRun);
+            std::int32_t end = lane.placeholderEnd;
+            if (m_PlaceholderCount.compare_exchange_strong(end, end + claim, std::memory_order_relaxed))
+            {
+                lane.placeholderEnd = end + claim;
+            }
+            else
+            {
+                lane.nextPlaceholder = m_PlaceholderCount.fetch_add(claim, std::memory_order_relaxed);
+                lane.placeholderEnd = lane.nextPlaceholder + claim;
+            }
+        }
+        const std::int32_t first = lane.nextPlaceholder;
+        lane.nextPlaceholder += wanted;
+        return first;
     }
 
-    /// The lane of that position, with its open run closed: what the run took of the arena and of the
-    /// placeholders is the lane's again.
+    /// The lane of that position, with its open run closed.
     Lane& LaneAt(Parallel::Position position)
     {
         Close(static_cast<std::size_t>(position.lane));
         return m_Lanes[position.lane];
     }
 
+    /// The run's command takes its count. What a run of destructions did not take of the arena is the
+    /// lane's again, and so are the numbers that a chunk of creations did not use, if the lane has taken
+    /// none since.
     void Close(std::size_t index)
     {
         OpenRun& run = m_OpenRuns[index];
-        if (run.kind == OpenRun::Closed)
+        if (run.key == OpenRun::Closed)
             return;
         Lane& lane = m_Lanes[index];
-        lane.commands.back().count += run.added;
-        lane.arena.SetFree(run.next);
-        if (run.kind == OpenRun::Creations)
-            lane.nextPlaceholder = run.placeholder;
+        lane.commands.back().count = run.count;
+        if (run.key == OpenRun::Destructions)
+            lane.arena.SetFree(run.values + std::size_t{run.count} * sizeof(Entity));
+        else if (run.placeholder + static_cast<std::int32_t>(run.capacity) == lane.nextPlaceholder)
+            lane.nextPlaceholder = run.placeholder + static_cast<std::int32_t>(run.count);
         run = OpenRun{};
     }
 
     /// Opens the lane's last command, a run that was just recorded, for the inline way of the recorders.
-    OpenRun& OpenFor(Parallel::Position position, int sortKey, OpenRun::Kind kind)
+    OpenRun& OpenFor(Parallel::Position position, int sortKey, std::uintptr_t key)
     {
-        Lane& lane = m_Lanes[position.lane];
         OpenRun& run = m_OpenRuns[position.lane];
-        run.kind = kind;
-        run.generation = Generation();
-        run.sortKey = sortKey;
+        run.key = key;
+        run.stamp = std::uint64_t{Generation()} << 32 | static_cast<std::uint32_t>(sortKey);
         run.order = position.order;
-        run.next = lane.arena.Free();
-        run.end = lane.arena.End();
         return run;
     }
 
@@ -577,14 +639,12 @@ private:
         {
             const Command& run = commandAt(i);
             isSequence &= static_cast<std::size_t>(~run.entity.index) == firstSlot + made;
-            m_RunBlocks.push_back({run.values, run.typeList->stride, run.count});
+            m_RunBlocks.push_back({run.values, run.typeList->stride, run.count, run.columnRows});
             made += run.count;
         }
 
-        m_RunEntities.resize(isSequence ? 0 : made);
         entities.CreateFromValues(command.Types(), command.typeList->offsets, m_RunBlocks,
-                                  isSequence ? std::span(m_Created).subspan(firstSlot, made)
-                                             : std::span(m_RunEntities));
+                                  isSequence ? std::span(m_Created).subspan(firstSlot, made) : Scratch(made));
         if (isSequence)
             return;
         const Entity* next = m_RunEntities.data();
@@ -604,15 +664,22 @@ private:
         {
             const Command& run = commandAt(first);
             const std::span doomed(run.destroyed, run.count);
-            std::ranges::transform(doomed, doomed.begin(), [this](Entity entity) { return Resolve(entity); });
+            std::int32_t indices = 0;
+            for (const Entity entity : doomed)
+                indices |= entity.index;
+            if (indices < 0)
+            {
+                for (Entity& entity : doomed)
+                    entity = Resolve(entity);
+            }
             return entities.Destroy(doomed);
         }
 
         std::size_t count = 0;
         for (std::size_t i = first; i < end; ++i)
             count += commandAt(i).count;
-        m_RunEntities.resize(count);
-        Entity* next = m_RunEntities.data();
+        const std::span<Entity> doomed = Scratch(count);
+        Entity* next = doomed.data();
         for (std::size_t i = first; i < end; ++i)
         {
             const Command& run = commandAt(i);
@@ -620,7 +687,15 @@ private:
                        return Resolve(entity);
                    }).out;
         }
-        entities.Destroy(m_RunEntities);
+        entities.Destroy(doomed);
+    }
+
+    /// Room for that many entities, which keeps its size so that it is not cleared each time.
+    std::span<Entity> Scratch(std::size_t count)
+    {
+        if (m_RunEntities.size() < count)
+            m_RunEntities.resize(count);
+        return {m_RunEntities.data(), count};
     }
 
     /// Whether `next` plays together with the run that `first` begins. A creation joins only if its values
@@ -699,7 +774,7 @@ private:
             return entity;
         const auto slot = static_cast<std::size_t>(~entity.index);
         const bool isOurs =
-            entity.version == static_cast<std::int32_t>(Generation()) && slot < m_Created.size();
+            entity.version == static_cast<std::int32_t>(Generation()) && slot < m_CreatedCount;
         return isOurs ? m_Created[slot] : Entity{};
     }
 
@@ -716,6 +791,7 @@ private:
             lane.lastCount = 0;
             lane.arena.Reset();
             lane.nextPlaceholder = 0;
+            lane.placeholderEnd = 0;
             lane.isOrdered = true;
         }
         m_PlaceholderCount = 0;
@@ -725,7 +801,8 @@ private:
     std::array<OpenRun, Parallel::MaxThreads> m_OpenRuns;
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
-    std::vector<Entity> m_Created;
+    std::vector<Entity> m_Created; ///< By placeholder; the first `m_CreatedCount` are this playback's.
+    std::size_t m_CreatedCount = 0;
     std::vector<ValueBlocks> m_RunBlocks;
     std::vector<void*> m_Addresses;
     std::vector<Entity> m_RunEntities;
@@ -734,7 +811,7 @@ private:
 
 CommandRecorder::CommandRecorder()
     : m_Recording(Recording::Acquire()), m_OpenRuns(m_Recording->OpenRuns()),
-      m_Generation(m_Recording->Generation())
+      m_Generation(m_Recording->Generation()), m_Stamp(std::uint64_t{m_Generation} << 32)
 {
 }
 
@@ -755,9 +832,10 @@ Entity CommandRecorder::RecordCreate(int sortKey, ComponentTypeSpan types, void*
     return Open().AddCreate(sortKey, types, values);
 }
 
-Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block) const
+Entity CommandRecorder::RecordCreateInPlace(int sortKey, ComponentTypeSpan types, std::uintptr_t key,
+                                            std::byte*& block, std::size_t& scale) const
 {
-    return Open().AddCreateInPlace(sortKey, types, block);
+    return Open().AddCreateInPlace(sortKey, types, key, block, scale);
 }
 
 void CommandRecorder::RecordDestroyAnew(int sortKey, Entity entity) const

@@ -4,7 +4,6 @@
 #include "engine/ecs/ParallelPosition.h"
 
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace Orvane::Engine
@@ -50,41 +49,53 @@ protected:
     {
         const Parallel::Position position = ParallelPosition::Current();
         OpenRun& run = m_OpenRuns[position.lane];
-        if (run.Continues(OpenRun::Destructions, m_Generation, position.order, sortKey, sizeof(Entity)))
-            [[likely]]
+        const std::uint32_t count = run.count;
+        if (run.key == OpenRun::Destructions && run.stamp == Stamp(sortKey) && run.order == position.order &&
+            count < run.capacity) [[likely]]
         {
-            new (run.next) Entity(entity);
-            run.next += sizeof(Entity);
-            ++run.added;
+            run.count = count + 1;
+            new (run.values + count * sizeof(Entity)) Entity(entity);
             return;
         }
         RecordDestroyAnew(sortKey, entity);
     }
 
     /// Moves the values straight into the buffer, where the types are known. A creation that continues the
-    /// open run of its thread takes the inline way, if its values move as bytes.
+    /// open run of its thread takes the inline way, if its values move as bytes: a run keeps the values of
+    /// each type together, so that playback copies them in one go.
     template <class... Ts>
     [[gnu::always_inline]] Entity RecordCreateWith(int sortKey, Ts&... values) const
     {
         if constexpr ((MovesAsBytes<Ts> && ...))
         {
-            static const ComponentType* const Types = TypesOf<Ts...>().data();
             const Parallel::Position position = ParallelPosition::Current();
             OpenRun& run = m_OpenRuns[position.lane];
-            if (run.types == Types && run.placeholdersLeft > 0 &&
-                run.Continues(OpenRun::Creations, m_Generation, position.order, sortKey, run.stride))
-                [[likely]]
+            const std::uint32_t row = run.count;
+            if (run.key == TypeSetKey<Ts...>() && run.stamp == Stamp(sortKey) &&
+                run.order == position.order && row < run.capacity) [[likely]]
             {
-                std::byte* const block = run.next;
-                run.next += run.stride;
-                ++run.added;
-                --run.placeholdersLeft;
+                run.count = row + 1;
+                std::byte* const columns = run.values;
+                const std::size_t rows = run.capacity;
                 constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
                 std::size_t index = 0;
-                ((CopyBytesInto(block + Offsets[index++], values)), ...);
-                return {~run.placeholder++, static_cast<std::int32_t>(m_Generation)};
+                ((MoveInto(columns + Offsets[index++] * rows + row * sizeof(Ts), values)), ...);
+                return {~(run.placeholder + static_cast<std::int32_t>(row)),
+                        static_cast<std::int32_t>(m_Generation)};
             }
+            // Copies, so that the values themselves never need an address and the inline way may write them
+            // from registers.
+            return RecordCopiesAnew(sortKey, values...);
         }
+        else
+        {
+            return RecordCreateAnew(sortKey, values...);
+        }
+    }
+
+    template <class... Ts>
+    [[gnu::noinline]] Entity RecordCopiesAnew(int sortKey, Ts... values) const
+    {
         return RecordCreateAnew(sortKey, values...);
     }
 
@@ -93,16 +104,18 @@ protected:
     {
         [[maybe_unused]] static constexpr std::array<std::size_t, sizeof...(Ts)> Offsets = OffsetsIn<Ts...>();
         std::byte* block = nullptr;
-        const Entity placeholder = RecordCreateInPlace(sortKey, TypesOf<Ts...>(), block);
+        std::size_t scale = 1;
+        const Entity placeholder =
+            RecordCreateInPlace(sortKey, TypesOf<Ts...>(), TypeSetKey<Ts...>(), block, scale);
         std::size_t made = 0;
         try
         {
-            ((MoveInto(block + Offsets[made], values), ++made), ...);
+            ((MoveInto(block + Offsets[made] * scale, values), ++made), ...);
         }
         catch (...)
         {
             std::size_t index = 0;
-            ((index < made ? DestroyAt<Ts>(block + Offsets[index]) : void(), ++index), ...);
+            ((index < made ? DestroyAt<Ts>(block + Offsets[index] * scale) : void(), ++index), ...);
             DropLastCreate();
             throw;
         }
@@ -113,10 +126,12 @@ protected:
 
     static Operation Switch(bool enabled) { return enabled ? Operation::Enable : Operation::Disable; }
 
-    /// Records a creation and gives the block of its values, where the caller then constructs them as
-    /// `OffsetsIn` places them. Then it hands over their destructors, or drops the creation if a value
-    /// failed. `types` lasts as long as the process, as those of `TypesOf` do.
-    Entity RecordCreateInPlace(int sortKey, ComponentTypeSpan types, std::byte*& block) const;
+    /// Records a creation and gives the block of its values, where the caller then constructs each at
+    /// `block + offset * scale`, with the offsets of `OffsetsIn`. Then it hands over their destructors, or
+    /// drops the creation if a value failed. `types` lasts as long as the process, as those of `TypesOf` do,
+    /// and `key` stands for them in the open run.
+    Entity RecordCreateInPlace(int sortKey, ComponentTypeSpan types, std::uintptr_t key, std::byte*& block,
+                               std::size_t& scale) const;
     void KeepDestructorsOfLastCreate() const;
     void DropLastCreate() const;
 
@@ -144,13 +159,6 @@ protected:
     }
 
     template <class T>
-    static void CopyBytesInto(void* place, const T& value)
-    {
-        if constexpr (!std::is_empty_v<T>)
-            std::memcpy(place, &value, sizeof(T));
-    }
-
-    template <class T>
     static void DestroyAt(void* place)
     {
         if constexpr (!std::is_empty_v<T>)
@@ -159,36 +167,32 @@ protected:
 
     Recording& Open() const;
 
-    /// The end of a thread's last command, where that is a run of creations of one lasting set of types, or
-    /// a run of destructions, and there is room after it. Recording continues it inline; anything else that
-    /// the thread records closes it first, and so does the end of the recording.
+    /// Stands for a set of component types in an open run: the address of a variable of its own.
+    template <class... Ts>
+    static std::uintptr_t TypeSetKey()
+    {
+        static constexpr char Key = 0;
+        return reinterpret_cast<std::uintptr_t>(&Key);
+    }
+
+    /// What a run of this buffer with that sort key is stamped with.
+    std::uint64_t Stamp(int sortKey) const { return m_Stamp | static_cast<std::uint32_t>(sortKey); }
+
+    /// A thread's last command, where that is a run of creations of one set of types whose values move as
+    /// bytes, or a run of destructions, and there is room in it. Recording continues it inline; anything
+    /// else that the thread records closes it first, and so does the end of the recording.
     struct alignas(64) OpenRun
     {
-        enum Kind : std::uint8_t
-        {
-            Closed,
-            Creations,
-            Destructions,
-        };
+        static constexpr std::uintptr_t Closed = 0;
+        static constexpr std::uintptr_t Destructions = 1;
 
-        bool Continues(Kind asked, std::uint32_t generation, std::uint64_t atOrder, int atSortKey,
-                       std::size_t size) const
-        {
-            return kind == asked && this->generation == generation && order == atOrder &&
-                   sortKey == atSortKey && size <= static_cast<std::size_t>(end - next);
-        }
-
-        Kind kind = Closed;
-        std::uint32_t generation = 0;
-        int sortKey = 0;
-        std::uint32_t stride = 0;
-        std::int32_t placeholder = 0; ///< The index that the next creation's placeholder complements.
-        std::int32_t placeholdersLeft = 0;
-        std::uint32_t added = 0; ///< To the run's command, which counts them once the run is closed.
+        std::uintptr_t key = Closed; ///< Or the key of the types of its creations.
+        std::uint64_t stamp = 0;     ///< The generation of the recording and the sort key.
         std::uint64_t order = 0;
-        std::byte* next = nullptr; ///< Where the next value block, or entity, goes.
-        std::byte* end = nullptr;  ///< Of the room.
-        const ComponentType* types = nullptr;
+        std::byte* values = nullptr;  ///< The first column of the values, or the first entity to destroy.
+        std::uint32_t count = 0;      ///< Of the run's command, which takes it once the run is closed.
+        std::uint32_t capacity = 0;   ///< Rows in each column, or room for entities.
+        std::int32_t placeholder = 0; ///< The index that the first creation's placeholder complements.
     };
 
     void RecordDestroyAnew(int sortKey, Entity entity) const;
@@ -196,6 +200,7 @@ protected:
     std::shared_ptr<Recording> m_Recording;
     OpenRun* m_OpenRuns; ///< One for each lane, in the recording.
     std::uint32_t m_Generation;
+    std::uint64_t m_Stamp; ///< The generation in the high half, as in `Stamp`.
 };
 
 /// Records into a command buffer from a parallel loop. Each operation is that of `CommandBuffer` with a sort

@@ -56,7 +56,7 @@ struct EntityManager::Catalog
     }
 };
 
-// Slot 0 is never handed out, so it ends the list of free slots.
+// Slot 0 is never handed out, so that no entity of a world is the null entity.
 EntityManager::EntityManager() : m_Records(1), m_Catalog(std::make_unique<Catalog>()) {}
 
 EntityManager::~EntityManager() = default;
@@ -91,12 +91,45 @@ void EntityManager::CreateFromValues(ComponentTypeSpan types, const std::uint32_
         throw std::invalid_argument("An entity cannot be created with two values of one component.");
 
     archetype.Reserve(archetype.Size() + created.size());
-    for (std::size_t i = 0; i < created.size(); ++i)
-    {
-        created[i] = Allocate(archetype);
-        m_Records[created[i].index].row = static_cast<std::uint32_t>(archetype.Size() + i);
-    }
+    AllocateRows(archetype.Index(), static_cast<std::uint32_t>(archetype.Size()), created);
     archetype.AddRows(created, types, offsets, blocks);
+}
+
+/// Hands out the slots as `Allocate` would one after another: free ones first, the latest freed first, then
+/// new ones.
+void EntityManager::AllocateRows(std::uint32_t archetype, std::uint32_t firstRow, std::span<Entity> created)
+{
+    const std::size_t count = created.size();
+    const std::size_t reused = std::min(count, m_FreeCount);
+    const std::uint32_t* const top = m_FreeSlots.data() + m_FreeCount;
+    Record* const records = m_Records.data();
+    std::size_t i = 0;
+    for (; i < reused; ++i)
+    {
+        const std::uint32_t slot = top[-1 - static_cast<std::ptrdiff_t>(i)];
+        Record& record = records[slot];
+        const std::int32_t version = 1 - record.version;
+        record = {
+            .version = version, .archetype = archetype, .row = firstRow + static_cast<std::uint32_t>(i)};
+        created[i] = {static_cast<std::int32_t>(slot), version};
+    }
+    m_FreeCount -= reused;
+
+    if (i < count)
+    {
+        const std::size_t first = m_Records.size();
+        const std::size_t size = first + count - i;
+        if (size > m_Records.capacity())
+            m_Records.reserve(GrownCapacity(size));
+        m_Records.resize(size);
+        for (std::size_t slot = first; i < count; ++i, ++slot)
+        {
+            m_Records[slot] = {
+                .version = 1, .archetype = archetype, .row = firstRow + static_cast<std::uint32_t>(i)};
+            created[i] = {static_cast<std::int32_t>(slot), 1};
+        }
+    }
+    m_Count += static_cast<int>(count);
 }
 
 std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)
@@ -109,7 +142,7 @@ std::vector<Entity> EntityManager::Create(ComponentTypeSpan types, int count)
     RequireNoLoop();
     Archetype& archetype = ArchetypeWith(types);
     archetype.Reserve(archetype.Size() + entities.size());
-    const std::size_t freeSlots = m_Records.size() - 1 - static_cast<std::size_t>(m_Count);
+    const std::size_t freeSlots = m_FreeCount;
     if (entities.size() > freeSlots && m_Records.size() + entities.size() - freeSlots > m_Records.capacity())
         m_Records.reserve(GrownCapacity(m_Records.size() + entities.size() - freeSlots));
 
@@ -170,12 +203,13 @@ void EntityManager::Destroy(std::span<const Entity> entities)
             continue;
         }
 
-        const std::size_t rows = RowsThatFollow(*source, entities.subspan(next));
-        if (rows > 1)
+        if (next + 1 < entities.size() && FollowsIn(*source, entities[next], entities[next + 1]))
         {
-            DestroyRows(*source, entities.subspan(next, rows));
-            next += rows;
-            continue;
+            if (const std::size_t destroyed = DestroyRows(*source, entities.subspan(next)); destroyed > 0)
+            {
+                next += destroyed;
+                continue;
+            }
         }
 
         // Neighbours in one archetype leave together, stale entities among them being skipped as ever.
@@ -234,36 +268,55 @@ void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> enti
     archetype.RemoveDetachedValues(rows, moves);
 }
 
-/// How many of the entities, which begin with one of the archetype, fill its rows one after another, in
-/// order, as a query or a run of creations leaves them.
-std::size_t EntityManager::RowsThatFollow(const Archetype& archetype, std::span<const Entity> entities) const
+/// Whether `second` lies in the row after that of `first`, in the archetype.
+bool EntityManager::FollowsIn(const Archetype& archetype, Entity first, Entity second) const
 {
-    const std::uint32_t firstRow = RecordOf(entities.front())->row;
-    std::size_t count = 1;
-    for (; count < entities.size(); ++count)
-    {
-        const Record* const record = RecordOf(entities[count]);
-        if (!record || record->archetype != archetype.Index() || record->row != firstRow + count)
-            break;
-    }
-    return count;
+    const Record* const record = RecordOf(second);
+    return record && record->archetype == archetype.Index() && record->row == m_Records[first.index].row + 1;
 }
 
-/// For such entities, only the rows past them that fill their gap move, and the others are not looked at.
-void EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
+/// Destroys the entities from the first on while they fill rows of the archetype one after another, in order,
+/// as a query or a run of creations leaves them, and returns how many. Only the rows past them that fill
+/// their gap move, and the others are not looked at. An entity whose slot is to retire ends the stretch too.
+std::size_t EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
 {
     const std::uint32_t firstRow = m_Records[entities.front().index].row;
-    for (const Entity entity : entities)
-        Release(entity);
+    const std::uint32_t archetypeIndex = archetype.Index();
+    Record* const records = m_Records.data();
+    const std::size_t slots = m_Records.size();
+    std::uint32_t* const freeSlots = RoomForFreeSlots(entities.size());
+    const Entity* const doomed = entities.data();
+    std::size_t count = 0;
+    for (; count < entities.size(); ++count)
+    {
+        // As `RecordOf`, then `Release`. An entity named twice no longer exists the second time. Versions
+        // from 1 to the last but one.
+        const Entity entity = doomed[count];
+        const auto index = static_cast<std::uint32_t>(entity.index);
+        if (index >= slots ||
+            static_cast<std::uint32_t>(entity.version) - 1 >= std::numeric_limits<std::int32_t>::max() - 1)
+            break;
+        Record& record = records[index];
+        if (record.version != entity.version || record.archetype != archetypeIndex ||
+            record.row != firstRow + count)
+            break;
+        record.version = -entity.version;
+        freeSlots[count] = index;
+    }
+    m_FreeCount += count;
+    m_Count -= static_cast<int>(count);
+    if (count == 0)
+        return 0;
+
     const std::size_t size = archetype.Size();
-    const std::size_t moved = archetype.DetachRows(firstRow, entities.size());
+    const std::size_t moved = archetype.DetachRows(firstRow, count);
     std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
     std::vector<RowMove>& moves = m_Catalog->removalMoves;
     rows.clear();
     moves.clear();
     if (archetype.HasDestructors())
     {
-        for (std::size_t i = 0; i < entities.size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
             rows.push_back(static_cast<std::uint32_t>(firstRow + i));
     }
     for (std::size_t i = 0; i < moved; ++i)
@@ -273,6 +326,7 @@ void EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> en
         m_Records[archetype.Entities()[row].index].row = row;
     }
     archetype.RemoveDetachedValues(rows, moves);
+    return count;
 }
 
 void EntityManager::Destroy(const EntityQuery& query)
@@ -435,17 +489,20 @@ Archetype* EntityManager::ArchetypeOf(Entity entity) const
 
 inline Entity EntityManager::Allocate(const Archetype& archetype)
 {
-    if (m_FirstFree == 0)
+    std::uint32_t index = 0;
+    if (m_FreeCount == 0)
     {
         if (m_Records.size() == m_Records.capacity())
             m_Records.reserve(GrownCapacity(m_Records.size()));
-        m_FirstFree = static_cast<std::uint32_t>(m_Records.size());
+        index = static_cast<std::uint32_t>(m_Records.size());
         m_Records.emplace_back();
     }
+    else
+    {
+        index = m_FreeSlots[--m_FreeCount];
+    }
 
-    const std::uint32_t index = m_FirstFree;
     Record& record = m_Records[index];
-    m_FirstFree = record.row;
     record = {.version = 1 - record.version, .archetype = archetype.Index()};
     ++m_Count;
     return {static_cast<std::int32_t>(index), record.version};
@@ -465,7 +522,17 @@ inline void EntityManager::Release(Entity entity)
 
     // A slot that has run out of versions is retired, so that an old handle never comes back to life.
     if (entity.version < std::numeric_limits<std::int32_t>::max())
-        record.row = std::exchange(m_FirstFree, static_cast<std::uint32_t>(entity.index));
+    {
+        *RoomForFreeSlots(1) = static_cast<std::uint32_t>(entity.index);
+        ++m_FreeCount;
+    }
+}
+
+std::uint32_t* EntityManager::RoomForFreeSlots(std::size_t count)
+{
+    if (m_FreeCount + count > m_FreeSlots.size())
+        m_FreeSlots.resize(GrownCapacity(m_FreeCount + count));
+    return m_FreeSlots.data() + m_FreeCount;
 }
 
 void EntityManager::Move(Entity entity, Archetype& target)

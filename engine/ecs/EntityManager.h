@@ -170,7 +170,7 @@ private:
     template <class T>
     friend class Lookup;
 
-    /// A free slot has the version that its last entity had, negated, and the next free slot as its row.
+    /// A free slot has the version that its last entity had, negated.
     struct Record
     {
         std::int32_t version = 0;
@@ -208,9 +208,11 @@ private:
     [[gnu::always_inline]] inline Entity Allocate(const Archetype& archetype);
     void Free(Entity entity);
     inline void Release(Entity entity);
+    std::uint32_t* RoomForFreeSlots(std::size_t count);
     void DestroyIn(Archetype& archetype, std::span<const Entity> entities);
-    std::size_t RowsThatFollow(const Archetype& archetype, std::span<const Entity> entities) const;
-    void DestroyRows(Archetype& archetype, std::span<const Entity> entities);
+    void AllocateRows(std::uint32_t archetype, std::uint32_t firstRow, std::span<Entity> created);
+    bool FollowsIn(const Archetype& archetype, Entity first, Entity second) const;
+    std::size_t DestroyRows(Archetype& archetype, std::span<const Entity> entities);
     void Move(Entity entity, Archetype& target);
     void Vacate(const Record& record);
 
@@ -224,7 +226,8 @@ private:
     ColumnBases m_ColumnBases;
     std::vector<std::unique_ptr<Archetype>> m_Archetypes;
     std::unique_ptr<Catalog> m_Catalog;
-    std::uint32_t m_FirstFree = 0;
+    std::vector<std::uint32_t> m_FreeSlots; ///< The first `m_FreeCount` are free, the latest freed last.
+    std::size_t m_FreeCount = 0;
     int m_Count = 0;
     std::atomic<int> m_RunningLoops = 0;
 };

@@ -18,10 +18,11 @@ extern constinit std::atomic<std::uint64_t> serialOrder;
 
 inline Parallel::Position Current()
 {
-    Parallel::Position here = current;
-    if (!here.inBatch)
-        here.order = serialOrder.load(std::memory_order_relaxed);
-    return here;
+    const Parallel::Position& here = current;
+    const bool inBatch = here.inBatch;
+    return {.lane = here.lane,
+            .order = inBatch ? here.order : serialOrder.load(std::memory_order_relaxed),
+            .inBatch = inBatch};
 }
 
 } // namespace Orvane::Engine::ParallelPosition

@@ -129,6 +129,43 @@ TEST_F(CommandBufferTest, RunsOfCreationsAndDestructionsPlayAsEachCommandWouldAl
     EXPECT_FALSE(entities.Exists(made[2]));
 }
 
+TEST_F(CommandBufferTest, LongRunsOfPlainCreationsKeepEachValueAndPlaceholder)
+{
+    EntityManager direct;
+    const auto script = [&](auto& world) {
+        std::vector<Entity> made;
+        for (int i = 0; i < 3000; ++i)
+        {
+            made.push_back(world.Create(Health{i}, Stunned{i % 5}));
+            if (i % 1000 == 999)
+                world.template SetEnabled<Stunned>(made[i / 2], false);
+            if (i == 2500)
+                made.push_back(world.Create(Health{-1}, Label{"between"}));
+        }
+        for (std::size_t i = 0; i < made.size(); i += 7)
+            world.Destroy(made[i]);
+        for (std::size_t i = 1200; i < 1300; ++i)
+            world.Destroy(made[i]);
+        world.Destroy(made[1250]);
+        return made;
+    };
+    const std::vector<Entity> expected = script(direct);
+    std::vector<Entity> made = script(commands);
+    commands.Playback(entities, made);
+
+    const auto turns = [](EntityManager& world) {
+        std::vector<int> all;
+        Query<Present<Stunned>>(world).ForEach([&](const Stunned& stunned) { all.push_back(stunned.turns); });
+        return all;
+    };
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(Observe(entities), Observe(direct));
+    EXPECT_EQ(turns(entities), turns(direct));
+    EXPECT_EQ(entities.Count(), direct.Count());
+    const std::vector<Entity> later = {entities.Create(Health{}), entities.Create(Health{})};
+    EXPECT_EQ(later, (std::vector{direct.Create(Health{}), direct.Create(Health{})}));
+}
+
 /// A value whose move fails for one text.
 struct Fragile
 {
