@@ -23,7 +23,7 @@ enum class EntityEventState : std::uint8_t
 /// A pair record: a plain value with a state and a total order over its key fields only (never the state or
 /// the payload). Zero from `CompareTo` means the same pair.
 template <class T>
-concept EntityEvent = std::copyable<T> && requires(T record, const T& other)
+concept IEntityEvent = std::copyable<T> && requires(T record, const T& other)
 {
     {
         record.state
@@ -93,7 +93,7 @@ struct EntityFlagEvent
 /// two sorted lists into one enter, stay or exit event per pair. The owner holds it by value, allocates it
 /// when it is made and disposes of it when it goes; once per computed frame it swaps, collects into
 /// `current` and merges.
-template <EntityEvent T>
+template <IEntityEvent T>
 struct EntityEventBuffers
 {
     std::vector<T> previous; ///< ascending by key

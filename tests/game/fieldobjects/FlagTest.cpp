@@ -1,4 +1,5 @@
 #include "engine/ecs/Transforms.h"
+#include "engine/render/Graphics.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/field/FlagComponents.h"
 #include "game/field/FlagManager.h"
@@ -255,6 +256,38 @@ TEST_F(FlagTest, EventsWaitWhileTheWorldIsPausedAndRequestsWhileNoFlagExists)
     EXPECT_THAT(Steps(), IsEmpty());
     PauseState::SetApplicationPause(false);
     EXPECT_THAT(Step(), ElementsAre(Raised{true, 8, 5}));
+}
+
+TEST_F(FlagTest, AListenerThatClearsTheFlagsStopsNothingElse)
+{
+    AddFlag(7, 1, Vector3(0.0f));
+    AddFlag(8, 1, Vector3(0.0f));
+    Player(5, Vector3(0.0f));
+    EventDispatcher::AddEventListener(
+        Events::FlagEvent::ShowOccupy,
+        Action<std::uint32_t, std::uint32_t>([](std::uint32_t, std::uint32_t) { FlagManager::Clear(); }));
+    Step();
+    EXPECT_THAT(Step(), ElementsAre(Raised{true, 7, 5}, Raised{true, 8, 5}));
+    EXPECT_FALSE(FlagOf(7));
+    EXPECT_THAT(Steps(), IsEmpty()) << "cleared flags leave without an event";
+}
+
+TEST_F(FlagTest, TheDebugViewDrawsOnlyOpenFlags)
+{
+    EntityWorldManager::GetWorld().GetOrCreateSystem<FlagDebugSystem>();
+    AddFlag(7, 1, Vector3(0.0f));
+    Step();
+    const std::size_t one = Graphics::LastDebugLines().size();
+    ASSERT_GT(one, 0u);
+    AddFlag(8, 1, Vector3(5.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_EQ(Graphics::LastDebugLines().size(), 2 * one);
+    FlagManager::ChangeFlag(8, 1);
+    Steps(2);
+    EXPECT_EQ(Graphics::LastDebugLines().size(), one);
+    FlagManager::ChangeFlag(8, 0);
+    Steps(2);
+    EXPECT_EQ(Graphics::LastDebugLines().size(), 2 * one);
 }
 
 TEST_F(FlagWithoutWorldTest, RequestsWithoutAWorldAreDroppedSilently)
