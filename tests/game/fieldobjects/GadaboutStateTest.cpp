@@ -125,6 +125,26 @@ TEST_F(GadaboutStateTest, WandersChasesStandsAndGivesUpByItsDistances)
     EXPECT_EQ(StateOf(other), State::Unknown) << "one that follows the server never changes";
 }
 
+TEST_F(GadaboutStateTest, ACommandTakesItOverAndGivesItBack)
+{
+    const Entity monster = Monster();
+    Frame();
+    Frame();
+    ASSERT_EQ(StateOf(monster), State::Wander);
+    Entities().SetEnabled<StateCommandChangeTag>(monster, true);
+    Frame();
+    EXPECT_EQ(StateOf(monster), State::EntityCommand) << "applied in the frame of the command";
+    EXPECT_FALSE(Movable(monster));
+    EXPECT_TRUE(Entities().IsEnabled<IgnoreAnimSwitchTag>(monster));
+    EXPECT_FALSE(Entities().IsEnabled<TargetRangeFindTag>(monster)) << "the wander's switches go off";
+    Frame();
+    Entities().SetEnabled<StateCommandRevertTag>(monster, true);
+    Frame();
+    EXPECT_EQ(StateOf(monster), State::Wander);
+    EXPECT_TRUE(Movable(monster));
+    EXPECT_FALSE(Entities().IsEnabled<IgnoreAnimSwitchTag>(monster));
+}
+
 TEST_F(GadaboutStateTest, TheBoundsOfEachDistance)
 {
     const struct
