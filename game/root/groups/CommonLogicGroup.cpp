@@ -10,6 +10,9 @@
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/effects/EffectSystems.h"
+#include "game/field/FlagSystems.h"
+#include "game/field/ItemSystems.h"
+#include "game/field/MinimapSystems.h"
 #include "game/grid/GridSystems.h"
 #include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
@@ -33,7 +36,8 @@ using MemberList =
                SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
                DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
                BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem, BulletAutoUnitSyncSystem,
-               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
+               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem, FlagSystem,
+               FlagEventSystem, FlagStateSystem, ItemFlickerSystem, MinimapSystem>;
 
 } // namespace
 

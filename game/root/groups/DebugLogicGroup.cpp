@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/core/physics/StatefulDebugSystem.h"
+#include "game/field/FlagSystems.h"
 #include "game/grid/GridDebugSystems.h"
 
 namespace Orvane
@@ -10,8 +11,8 @@ namespace Orvane
 namespace
 {
 
-// The building, trap and flag views join this list as their systems land.
-using MemberList = SystemList<StatefulDebugSystem, GridDebugSystem>;
+// The building and trap views join this list as their systems land.
+using MemberList = SystemList<StatefulDebugSystem, GridDebugSystem, FlagDebugSystem>;
 
 } // namespace
 

@@ -10,6 +10,8 @@
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/effects/EffectBorrowSystems.h"
 #include "game/effects/EffectPoolSystem.h"
+#include "game/field/ItemSystems.h"
+#include "game/field/MinimapSystems.h"
 #include "game/grid/GridSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "game/input/InputSystems.h"
@@ -32,7 +34,8 @@ using MemberList =
                GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem, AttributeSystem,
                EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, HitEffectSystem,
                SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
-               MousePickSystem, HealthManageSystem, InfluenceManageSystem, BulletBorrowSystem>;
+               MousePickSystem, HealthManageSystem, InfluenceManageSystem, BulletBorrowSystem,
+               ItemManageSystem, MinimapAddSystem>;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "game/combat/HealthSendBufElement.h"
 #include "game/combat/HealthSystems.h"
 #include "game/draw/bars/HealthBarSystems.h"
+#include "game/field/GadaboutComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "kernel/events/EventDispatcher.h"
@@ -310,6 +311,22 @@ TEST_F(HealthTest, SteadyLossRunsToZeroAndTheEntityIsHandedOn)
     Frame(0.5);
     EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health"), 1);
     EXPECT_TRUE(!Entities().Exists(entity) || Entities().IsEnabled<RemoveTag>(entity));
+}
+
+TEST_F(HealthTest, AWanderingMonsterAtZeroSimplyLeaves)
+{
+    HealthWorld();
+    const Entity entity = Fighter(4, 5);
+    Entities().Add(entity, ClassifyComponent{2});
+    Entities().Add(entity, LocalToWorld{});
+    Entities().Add<RemoveTag>(entity);
+    Entities().SetEnabled<RemoveTag>(entity, false);
+    Entities().Add(entity, GadaboutStateComponent{});
+    HealthManager::BornDecline(Entities(), entity, {.decline = 10, .interval = 1.0f});
+    for (int frame = 0; frame < 5; ++frame)
+        Frame(0.5);
+    EXPECT_TRUE(!Entities().Exists(entity) || Entities().IsEnabled<RemoveTag>(entity));
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health"), 0);
 }
 
 TEST_F(HealthTest, AdjustmentsBecomeEventsOfLocallyOwnedEntities)

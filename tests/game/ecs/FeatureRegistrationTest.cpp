@@ -64,6 +64,10 @@ const std::vector<std::string> fieldParts{
     "FlagRemoveBufElement",     "FlagStateBufElement",      "MineAdjustBufElement",
     "MinecartAdjustBufElement", "MinecartRemoveBufElement", "GadaboutRemoveBufElement"};
 
+// The mines, the minecarts and the removal of wandering monsters register theirs as they land.
+const std::vector<std::string> fieldPartsToCome{"MineAdjustBufElement", "MinecartAdjustBufElement",
+                                                "MinecartRemoveBufElement", "GadaboutRemoveBufElement"};
+
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists)
 {
     std::vector<std::string> joined;
@@ -100,7 +104,7 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                           buildingParts,
                                                           fieldParts});
     const Layout layouts[] = {
-        {SharedEntity::Static, staticEntity, Joined({buildingParts, fieldParts})},
+        {SharedEntity::Static, staticEntity, Joined({buildingParts, fieldPartsToCome})},
         {SharedEntity::EffectMailbox,
          {"BaseTag", "AudioBufElement", "EffectPoolBufElement", "EffectSimpleBufElement",
           "EffectSkillBufElement", "EffectBufElement<>", "HitEffectBufElement"},

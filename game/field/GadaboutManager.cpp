@@ -1,0 +1,124 @@
+#include "game/field/GadaboutManager.h"
+
+#include "engine/ecs/Query.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/data/MapObjectTables.h"
+#include "game/field/GadaboutComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <limits>
+#include <vector>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+GadaboutManager::Creator& GadaboutCreator()
+{
+    static GadaboutManager::Creator creator;
+    return creator;
+}
+
+/// Unique ids travel as signed 32-bit values elsewhere on the wire; one beyond that range is a fault.
+constexpr std::uint32_t mc_MaxUniqueID = std::numeric_limits<std::int32_t>::max();
+
+} // namespace
+
+void GadaboutManager::SetCreator(Creator creator)
+{
+    GadaboutCreator() = std::move(creator);
+}
+
+const QueryDescription& GadaboutManager::Description()
+{
+    return Query<Any<const GadaboutStateComponent>, Without<RemoveTag>>::Description();
+}
+
+void GadaboutManager::Clear()
+{
+    if (!EntityWorldManager::Initialized())
+        return;
+    EntityRemoveManager::Release(Description());
+}
+
+void GadaboutManager::Perch()
+{
+    DataSOManager::Perch<GadaboutSOConfig>();
+    DataSOManager::Perch<GadaboutLevelSOConfig>();
+}
+
+void GadaboutManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
+{
+    writer.Add(entity, GadaboutStateComponent{.ignoreDistSq = parameter.ignoreDist * parameter.ignoreDist,
+                                              .chaseDistSq = parameter.chaseDist * parameter.chaseDist,
+                                              .attackDistSq = parameter.attackDist * parameter.attackDist});
+}
+
+void GadaboutManager::AddGadabouts(const msg::CreateGadabouts_S2C* message)
+{
+    if (!message || message->gadabouts_size() == 0)
+    {
+        LogManager::Error("Add gadabouts parameter is invalid!", true);
+        return;
+    }
+    std::vector<Gadabout> gadabouts;
+    gadabouts.reserve(static_cast<std::size_t>(message->gadabouts_size()));
+    for (const msg::NetMsgGadabout& record : message->gadabouts())
+    {
+        const bool duplicate = std::ranges::any_of(
+            gadabouts, [&](const Gadabout& taken) { return taken.uniqueID == record.uniqueid(); });
+        if (record.uniqueid() == 0 || record.uniqueid() > mc_MaxUniqueID || record.configid() <= 0 ||
+            record.level() <= 0 || !record.has_position() || duplicate)
+        {
+            LogManager::Error(fmt::format("Add gadabouts parameter is invalid: {}", record.uniqueid()), true);
+            continue;
+        }
+        gadabouts.push_back(Gadabout{
+            .influence = static_cast<std::uint8_t>(record.influence() & 0xFFu),
+            .ownerID = record.ownerid(),
+            .uniqueID = record.uniqueid(),
+            .configID = record.configid(),
+            .level = record.level(),
+            .position = Vector3(record.position().x(), record.position().y(), record.position().z())});
+    }
+    if (!gadabouts.empty() && GadaboutCreator())
+        GadaboutCreator()(gadabouts);
+}
+
+void GadaboutManager::RemoveGadabouts(const msg::DestroyGadabouts_S2C* message)
+{
+    if (!message || message->gadabouts_size() == 0)
+    {
+        LogManager::Error("Remove gadabouts parameter is invalid!", true);
+        return;
+    }
+    for (const std::uint32_t uniqueID : message->gadabouts())
+        RemoveGadabout(uniqueID);
+}
+
+void GadaboutManager::RemoveGadabout(std::uint32_t uniqueID)
+{
+    if (uniqueID == 0 || !EntityWorldManager::Initialized())
+        return;
+    if (Buffer<GadaboutRemoveBufElement>* const mailbox =
+            EntityWorldManager::GetEntityManager().Singleton<GadaboutRemoveBufElement>())
+        mailbox->push_back(GadaboutRemoveBufElement{uniqueID});
+}
+
+void GadaboutManager::RemoveGadabout(const IdentifyManager::Identify& identify)
+{
+    if (identify.entity)
+        EntityRemoveManager::Remove(identify.entity);
+}
+
+} // namespace Orvane

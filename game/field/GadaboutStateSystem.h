@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/core/elements/StateControl.h"
+#include "game/field/GadaboutComponents.h"
+#include "game/grid/GridComponents.h"
+#include "game/grid/PathComponents.h"
+#include "game/ground/AnimComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
+#include "game/movement/MoveComponents.h"
+#include "game/sync/TransformComponents.h"
+#include "game/targets/TargetComponent.h"
+#include "kernel/core/math/AxisPair.h"
+
+namespace Orvane
+{
+
+/// The states of a wandering monster's mind.
+enum class GadaboutStateID : std::int32_t
+{
+    Unknown = -1,
+    Idle = 0,          ///< stands, and goes on wandering at once
+    EntityCommand = 1, ///< taken over by a command; stands still
+    Wander = 2,        ///< walks to a random cell and looks for targets
+    Chase = 3,         ///< follows its target and fires at it
+    Attack = 4,        ///< no behaviour of its own
+};
+
+/// The mind of the wandering monsters: idles, wanders, chases an opponent that comes within the chase
+/// distance with its weapon on it, stands while the opponent is within the attack distance, and gives up
+/// when the opponent dies, goes or gets to the ignore distance. It moves nothing itself: it switches what
+/// the movement, path, target, weapon and animation systems act on. Monsters that follow the server's
+/// transforms are left out.
+class GadaboutStateSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = AISystemGroup;
+
+    /// Whether two positions lie in one cell of `grid`.
+    static bool SameCell(const Engine::Vector3& first, const Engine::Vector3& second,
+                         const GridComponent& grid);
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const GadaboutStateComponent, const Engine::LocalToWorld, const AnimBufElement,
+                  StateControlComponent, MovableComponent, PathRequestComponent, PathMoveComponent,
+                  TargetComponent, Engine::Without<RemoveTag, DieTag, TransformAgentTag>>
+        m_ChangeQuery{*this};
+    Engine::Query<const GadaboutStateComponent, const Engine::LocalToWorld, const TargetComponent,
+                  StateControlComponent, MovableComponent, PathRequestComponent, PathMoveComponent,
+                  Engine::Without<RemoveTag, DieTag, TransformAgentTag>>
+        m_UpdateQuery{*this};
+    Engine::Query<const GadaboutStateComponent> m_Required{*this, Engine::Required};
+};
+
+} // namespace Orvane

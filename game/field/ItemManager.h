@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/ecs/EntityWriter.h"
+#include "engine/ecs/QueryDescription.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace msg
+{
+class CreateItems_S2C;
+} // namespace msg
+
+namespace Orvane
+{
+
+/// Timed items: server messages wait in the born heap until their time on the item clock and are then
+/// created, while the number of items counted as present is below the item limit. Removal and flicker
+/// requests for single items go into the mailboxes of the static entity.
+class ItemManager
+{
+public:
+    ItemManager() = delete;
+
+    /// A message and the time on the item clock at which it is due.
+    struct BornElement
+    {
+        float bornTime = 0.0f;
+        std::shared_ptr<const msg::CreateItems_S2C> bornParam;
+    };
+
+    /// Makes the items of a message; the summoning of map objects installs it.
+    using Creator = std::function<void(const msg::CreateItems_S2C&)>;
+    static void SetCreator(Creator creator);
+
+    static constexpr int mc_DefaultLimit = 10000;
+
+    static void Initialize() {}
+    static void Exit() { Clear(); }
+
+    /// Empties the born heap, destroys every item at once and sets the count and the clock to 0; the limit
+    /// stays.
+    static void Clear();
+
+    /// Advances the item clock by the frame's time and creates the messages that are due, in order of their
+    /// time; over the limit a due message is dropped.
+    static void Tick();
+
+    /// Queues a copy of the message, due `bornTime` seconds from now on the item clock. Any thread.
+    static void AddQueue(float bornTime, const msg::CreateItems_S2C* message);
+
+    /// Creates the message's items at once, whatever the limit, and counts its records.
+    static void AddItems(const msg::CreateItems_S2C* message);
+
+    static bool IsLimit() { return ItemCount() >= ItemLimit(); }
+    /// A limit of 0 or less is ignored.
+    static void SetItemLimit(int limit);
+    static int ItemLimit();
+    static int ItemCount();
+    /// A negative count is refused with an error; the count never falls below 0.
+    static void Increase(int count);
+    static void Decrease(int count);
+
+    /// Queued for the end of the frame; the count drops by 1. Id 0, or no item system, does nothing.
+    static void RemoveItem(std::uint32_t uniqueID);
+    static void FlickerItem(std::uint32_t uniqueID);
+
+    /// Items get nothing of their own here.
+    static void Born(Engine::EntityWriterRef /*writer*/, Engine::Entity /*entity*/) {}
+
+    /// Every item not already being removed.
+    static const Engine::QueryDescription& Description();
+
+    /// The item clock, in seconds.
+    static float Time();
+
+private:
+    static void ClearHeap();
+    static void HandleQueue(float deltaTime);
+    static void HandleBornHeap();
+};
+
+/// The item manager of the maze mode, which keeps nothing.
+class MazeItemManager
+{
+public:
+    MazeItemManager() = delete;
+
+    static void Initialize() {}
+    static void Exit() {}
+    static void Clear() {}
+};
+
+} // namespace Orvane
