@@ -16,6 +16,7 @@
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
 #include "game/root/creators/PlayerManager.h"
+#include "game/scene/ProduceBehaviors.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
 
@@ -33,7 +34,8 @@ using MemberList =
                SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
                DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
                BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem, BulletAutoUnitSyncSystem,
-               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
+               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem,
+               ProduceBehaviorSystem>;
 
 } // namespace
 

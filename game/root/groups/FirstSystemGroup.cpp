@@ -16,6 +16,7 @@
 #include "game/input/MouseSystems.h"
 #include "game/root/creators/Attributes.h"
 #include "game/root/creators/EntityAudio.h"
+#include "game/scene/SceneBlockCleanupSystems.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/targets/TargetManager.h"
 #include "game/targets/TargetVerifySystem.h"
@@ -32,7 +33,8 @@ using MemberList =
                GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem, AttributeSystem,
                EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, HitEffectSystem,
                SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
-               MousePickSystem, HealthManageSystem, InfluenceManageSystem, BulletBorrowSystem>;
+               MousePickSystem, HealthManageSystem, InfluenceManageSystem, BulletBorrowSystem,
+               SceneBlockAddCleanupSystem>;
 
 } // namespace
 
