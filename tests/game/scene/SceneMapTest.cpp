@@ -78,6 +78,7 @@ protected:
         ShotMapManager::Instance().SetProgress({});
         SceneBlockMapManager::Clear();
         SceneMapFactory::Exit();
+        PhysicsTest::TearDown();
     }
 
     static std::map<std::uint32_t, Entity> Clones()
@@ -251,6 +252,21 @@ TEST_F(SceneMapTest, TheFactoryRefusesBadRowsAndKeepsOneRecordPerName)
     Frame();
     Frame();
     EXPECT_FALSE(Entities().Exists(template1));
+    EXPECT_FALSE(SceneMapFactory::IsValidBlock(1));
+}
+
+TEST_F(SceneMapTest, ATemplateThatArrivesAfterAClearIsDestroyed)
+{
+    Install("[]");
+    SceneMapFactory::Initialize();
+    PumpUntil([] { return SceneMapFactory::Initialized(); }, [] { Frame(); });
+    ASSERT_FALSE(SceneMapFactory::IsValidBlock(1));
+    SceneMapFactory::Clear();
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    const Ref<SceneObject> root = SceneObject::Find("Blocks");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetTransform().ChildCount(), 0);
     EXPECT_FALSE(SceneMapFactory::IsValidBlock(1));
 }
 
