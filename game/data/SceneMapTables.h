@@ -54,32 +54,107 @@ struct SceneMapBoundaryDataBase : DataSOBase
     ORVANE_TYPE(SceneMapBoundaryDataBase, DataSOBase, center, size)
 };
 
-#define ORVANE_SCENE_MAP_TABLE(ID, NAME)                                                                     \
-    struct SM##ID##SOData : SceneMapBlockDataBase                                                            \
-    {                                                                                                        \
-        std::string_view JsonFilename() const override { return "SM" #ID; }                                  \
-                                                                                                             \
-        ORVANE_TYPE(SM##ID##SOData, SceneMapBlockDataBase)                                                   \
-    };                                                                                                       \
-                                                                                                             \
-    struct SM##ID##SOConfig : SceneMapBlockConfigBase<SM##ID##SOData>                                        \
-    {                                                                                                        \
-        /** The id under which the map is filled. */                                                         \
-        int mapID = ID;                                                                                      \
-                                                                                                             \
-        std::string_view InspectorName() const override { return NAME; }                                     \
-                                                                                                             \
-        ORVANE_TYPE(SM##ID##SOConfig, SceneMapBlockConfigBase<SM##ID##SOData>, mapID)                        \
-    };
+struct SM1001SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1001"; }
 
-ORVANE_SCENE_MAP_TABLE(1001, "射击地图")
-ORVANE_SCENE_MAP_TABLE(1002, "石头地图")
-ORVANE_SCENE_MAP_TABLE(1003, "间谍地图")
-ORVANE_SCENE_MAP_TABLE(1004, "雪人地图")
-ORVANE_SCENE_MAP_TABLE(1005, "积分地图")
-ORVANE_SCENE_MAP_TABLE(1006, "矿区地图")
+    ORVANE_TYPE(SM1001SOData, SceneMapBlockDataBase)
+};
 
-#undef ORVANE_SCENE_MAP_TABLE
+struct SM1001SOConfig : SceneMapBlockConfigBase<SM1001SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1001;
+
+    std::string_view InspectorName() const override { return "射击地图"; }
+
+    ORVANE_TYPE(SM1001SOConfig, SceneMapBlockConfigBase<SM1001SOData>, mapID)
+};
+
+struct SM1002SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1002"; }
+
+    ORVANE_TYPE(SM1002SOData, SceneMapBlockDataBase)
+};
+
+struct SM1002SOConfig : SceneMapBlockConfigBase<SM1002SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1002;
+
+    std::string_view InspectorName() const override { return "石头地图"; }
+
+    ORVANE_TYPE(SM1002SOConfig, SceneMapBlockConfigBase<SM1002SOData>, mapID)
+};
+
+struct SM1003SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1003"; }
+
+    ORVANE_TYPE(SM1003SOData, SceneMapBlockDataBase)
+};
+
+struct SM1003SOConfig : SceneMapBlockConfigBase<SM1003SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1003;
+
+    std::string_view InspectorName() const override { return "间谍地图"; }
+
+    ORVANE_TYPE(SM1003SOConfig, SceneMapBlockConfigBase<SM1003SOData>, mapID)
+};
+
+struct SM1004SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1004"; }
+
+    ORVANE_TYPE(SM1004SOData, SceneMapBlockDataBase)
+};
+
+struct SM1004SOConfig : SceneMapBlockConfigBase<SM1004SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1004;
+
+    std::string_view InspectorName() const override { return "雪人地图"; }
+
+    ORVANE_TYPE(SM1004SOConfig, SceneMapBlockConfigBase<SM1004SOData>, mapID)
+};
+
+struct SM1005SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1005"; }
+
+    ORVANE_TYPE(SM1005SOData, SceneMapBlockDataBase)
+};
+
+struct SM1005SOConfig : SceneMapBlockConfigBase<SM1005SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1005;
+
+    std::string_view InspectorName() const override { return "积分地图"; }
+
+    ORVANE_TYPE(SM1005SOConfig, SceneMapBlockConfigBase<SM1005SOData>, mapID)
+};
+
+struct SM1006SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1006"; }
+
+    ORVANE_TYPE(SM1006SOData, SceneMapBlockDataBase)
+};
+
+struct SM1006SOConfig : SceneMapBlockConfigBase<SM1006SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1006;
+
+    std::string_view InspectorName() const override { return "矿区地图"; }
+
+    ORVANE_TYPE(SM1006SOConfig, SceneMapBlockConfigBase<SM1006SOData>, mapID)
+};
 
 struct MapBoundarySOData : SceneMapBoundaryDataBase
 {

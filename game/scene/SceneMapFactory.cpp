@@ -137,7 +137,7 @@ void SceneMapFactory::Block::Load()
         entities.Add<BaseTag>(entity);
         entities.Add<NeutralityTag>(entity);
         entities.Add<AimTag>(entity);
-        entities.Add(entity, LocalToWorld{LocalTransform{SceneMapOriginPos, Identity, 0.0f}.ToMatrix()});
+        entities.Add(entity, LocalToWorld{LocalTransform{OriginPos, Identity, 0.0f}.ToMatrix()});
         AddCollider(entities, entity, *row);
         block.m_BlockEntity = entity;
     });
@@ -155,7 +155,7 @@ void SceneMapFactory::Block::Loaded(Ref<SceneObject> go, const std::string& pref
     m_BlockGO = go;
     go->SetName(fmt::format("Block{}", m_BlockID));
     Transform& transform = go->GetTransform();
-    transform.SetPosition(SceneMapOriginPos);
+    transform.SetPosition(OriginPos);
     transform.SetRotation(rotation);
     transform.SetLocalScale(Vector3(0.0f));
     go->SetActive(false);

@@ -6,12 +6,16 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "game/data/SceneMapTables.h"
+#include "game/ground/SceneMapOrigin.h"
+#include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orvane
@@ -62,6 +66,9 @@ public:
         Engine::Ref<Engine::SceneObject> m_BlockGO;
         Engine::Entity m_BlockEntity;
     };
+
+    /// Where templates wait, out of sight.
+    static inline const Engine::Vector3 OriginPos = SceneMapOriginPos;
 
     SceneMapFactory() = delete;
 
@@ -122,8 +129,15 @@ public:
     template <class Config>
     static void RegisterMap()
     {
-        const Config table;
-        Register(table.mapID, &FillMap<Config>);
+        try
+        {
+            const Config table;
+            Register(table.mapID, &FillMap<Config>);
+        }
+        catch (const std::exception& error)
+        {
+            LogManager::Error(std::string("Register map config exception: ") + error.what());
+        }
     }
 
     template <class Config>

@@ -43,9 +43,13 @@ private:
     SceneMapProgress m_Progress;
 };
 
-/// The scene map of one mode: the blocks of `BlockConfig` on their cells and the walls of
-/// `BoundaryConfig`. Main thread only.
-template <class Manager, class BlockConfig, class BoundaryConfig>
+/// The scene map of one mode: the blocks of `BlockConfig`, rows of `BlockData`, on their cells and the walls
+/// of `BoundaryConfig`, rows of `BoundaryData`. Main thread only.
+template <class Manager, class BlockConfig, class BlockData, class BoundaryConfig, class BoundaryData>
+requires std::derived_from<BlockConfig, SceneMapBlockConfigBase<BlockData>> &&
+    std::derived_from<BlockData, SceneMapBlockDataBase> &&
+    std::derived_from<BoundaryConfig, SceneMapBoundaryConfigBase<BoundaryData>> &&
+    std::derived_from<BoundaryData, SceneMapBoundaryDataBase>
 class SceneMapManager : public Singleton<Manager>, public SceneMapManagerBase
 {
 protected:
@@ -69,7 +73,8 @@ protected:
 };
 
 #define ORVANE_SCENE_MAP_MANAGER(NAME, BLOCKS, BOUNDARIES)                                                   \
-    class NAME final : public SceneMapManager<NAME, BLOCKS, BOUNDARIES>                                      \
+    class NAME final                                                                                         \
+        : public SceneMapManager<NAME, BLOCKS##Config, BLOCKS##Data, BOUNDARIES##Config, BOUNDARIES##Data>   \
     {                                                                                                        \
         friend Singleton<NAME>;                                                                              \
         NAME() = default;                                                                                    \
@@ -80,15 +85,15 @@ protected:
         ORVANE_TYPE(NAME, void)                                                                              \
     };
 
-ORVANE_SCENE_MAP_MANAGER(ShotMapManager, SM1001SOConfig, MapBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(StoneMapManager, SM1002SOConfig, MapBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(TrapMapManager, SM1003SOConfig, MapBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(SnowmanMapManager, SM1004SOConfig, MapBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(PointsMapManager, SM1005SOConfig, MapBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(AtkAndDefMapManager, SM1006SOConfig, MineBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(OresMapManager, SM1006SOConfig, MineBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(TurretMapManager, SM1006SOConfig, MineBoundarySOConfig)
-ORVANE_SCENE_MAP_MANAGER(WarfareMapManager, SM1006SOConfig, MineBoundarySOConfig)
+ORVANE_SCENE_MAP_MANAGER(ShotMapManager, SM1001SO, MapBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(StoneMapManager, SM1002SO, MapBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(TrapMapManager, SM1003SO, MapBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(SnowmanMapManager, SM1004SO, MapBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(PointsMapManager, SM1005SO, MapBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(AtkAndDefMapManager, SM1006SO, MineBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(OresMapManager, SM1006SO, MineBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(TurretMapManager, SM1006SO, MineBoundarySO)
+ORVANE_SCENE_MAP_MANAGER(WarfareMapManager, SM1006SO, MineBoundarySO)
 
 #undef ORVANE_SCENE_MAP_MANAGER
 
