@@ -5,6 +5,7 @@
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
 #include "game/ground/AimTag.h"
+#include "game/input/InputComponents.h"
 #include "game/movement/OscillationComponents.h"
 #include "game/root/access/EntityCommonManager.h"
 #include "game/scene/SceneBlockComponents.h"
@@ -272,8 +273,10 @@ TEST_F(SceneMapTest, ATemplateThatArrivesAfterAClearIsDestroyed)
 
 TEST_F(SceneMapTest, MapsAreRegisteredOnceByIdAndFilledTwentyBlocksAFrame)
 {
-    std::vector<std::string> rows;
-    for (int index = 0; index < 50; ++index)
+    std::vector<std::string> rows{Row(1, 0, 1, R"("oscillatingSpeed": 2, "oscillatingRadius": 1,
+                                                  "oscillatingDirection": {"x": 1, "y": 0, "z": 0})"),
+                                  Row(1, 1, 2, R"("prepareTime": 1, "backTime": 1, "recoverTime": 2)")};
+    for (int index = 2; index < 50; ++index)
         rows.push_back(Row(1, index % 10));
     Install(Rows(rows));
     StartFactory();
@@ -301,6 +304,56 @@ TEST_F(SceneMapTest, MapsAreRegisteredOnceByIdAndFilledTwentyBlocksAFrame)
     // The records are by name: 50 names, made 20, 20 and 10 a frame.
     EXPECT_THAT(counts, ElementsAre(20u, 40u, 50u, 50u));
     EXPECT_EQ(CellState(3, 2), 5);
+    const std::map<std::uint32_t, Entity> clones = Clones();
+    EXPECT_TRUE(Entities().Has<OscillationComponent>(clones.at(1)));
+    EXPECT_TRUE(Entities().Has<FlickerComponent>(clones.at(2)));
+    EXPECT_FALSE(Entities().Has<FlickerComponent>(clones.at(3)));
+}
+
+TEST_F(SceneMapTest, AFillStopsWhenItsWorldEnds)
+{
+    std::vector<std::string> rows;
+    for (int index = 0; index < 50; ++index)
+        rows.push_back(Row(1, index % 10));
+    Install(Rows(rows));
+    StartFactory();
+    SceneBlockMapManager::Initialize();
+    DataSOManager::Get<SM1001SOConfig>();
+    SceneBlockMapManager::CallMap(1001);
+    EXPECT_EQ(SceneMapFactory::CloneCount(), 20u);
+    EntityWorldManager::Exit();
+    Frame();
+    Frame();
+    EXPECT_EQ(SceneMapFactory::CloneCount(), 20u);
+}
+
+TEST_F(SceneMapTest, ToolBlocksAreNamedByTheirUniqueIDAndCanBeClickedRemovedAndLinked)
+{
+    Install("[]");
+    StartFactory();
+    const ConsoleCapture console;
+    bool refused = true;
+    SceneMapFactory::GenerateToolBlock(
+        1, 0, Entities(), Vector2Int(1, 1), 0.0f,
+        [&](bool made, Ref<SceneObject>, Entity, const Vector3&) { refused = !made; });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(console.Count("Scene block invalid: 0 <=> 1"), 1);
+    SceneMapFactory::GenerateToolBlock(99, 5, Entities(), Vector2Int(1, 1), 0.0f, {});
+    EXPECT_EQ(console.Count("Scene block clone invalid: 5 <=> 99"), 1);
+
+    Entity made;
+    SceneMapFactory::GenerateToolBlock(
+        1, 31, Entities(), Vector2Int(1, 1), 0.0f,
+        [&](bool, Ref<SceneObject>, Entity entity, const Vector3&) { made = entity; });
+    ASSERT_NE(made, Entity{});
+    EXPECT_TRUE(Entities().Has<RemoveTag>(made));
+    EXPECT_FALSE(Entities().IsEnabled<RemoveTag>(made));
+    EXPECT_TRUE(Entities().Has<ClickTag>(made));
+    EXPECT_EQ(Entities().Get<SyncObjComponent>(made).uniqueID, 31u);
+    EXPECT_TRUE(SyncObjManager::Find(31));
+    Ref<SceneObject> go;
+    ASSERT_TRUE(SceneMapFactory::TryGetCloneObj(31, go));
+    EXPECT_EQ(go->Name(), "31");
 }
 
 TEST_F(SceneMapTest, DestroyedBlocksLeaveTheFactoryRecordButTheirSceneObjectsStay)
