@@ -327,6 +327,33 @@ TEST_F(SceneMapTest, AFillStopsWhenItsWorldEnds)
     EXPECT_EQ(SceneMapFactory::CloneCount(), 20u);
 }
 
+TEST_F(SceneMapTest, LeavingTheModeDuringItsSetUpStopsIt)
+{
+    std::vector<std::string> rows;
+    for (int index = 0; index < 50; ++index)
+        rows.push_back(Row(1, index % 10));
+    Install(Rows(rows));
+    StartFactory();
+    ShotMapManager& map = ShotMapManager::Instance();
+    map.Initialize();
+    Frame();
+    Frame();
+    const std::size_t made = SceneMapFactory::CloneCount();
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, 50u);
+    map.Exit();
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_EQ(SceneMapFactory::CloneCount(), made);
+    EXPECT_FALSE(map.Initialized());
+    // A new start after the exit runs again from the first row.
+    map.Initialize();
+    for (int frame = 0; frame < 10 && !map.Initialized(); ++frame)
+        Frame();
+    EXPECT_TRUE(map.Initialized());
+    EXPECT_EQ(SceneMapFactory::CloneCount(), 50u);
+}
+
 TEST_F(SceneMapTest, ToolBlocksAreNamedByTheirUniqueIDAndCanBeClickedRemovedAndLinked)
 {
     Install("[]");
