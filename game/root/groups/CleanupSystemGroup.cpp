@@ -5,6 +5,7 @@
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/grid/GridSystems.h"
 #include "game/root/creators/Attributes.h"
+#include "game/scene/SceneBlockCleanupSystems.h"
 #include "game/sync/SyncObjSystems.h"
 
 namespace Orvane
@@ -14,7 +15,7 @@ namespace
 {
 
 using MemberList = SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem,
-                              UIEntityCleanupSystem, GridOccupationCleanupSystem>;
+                              UIEntityCleanupSystem, GridOccupationCleanupSystem, SceneBlockCleanupSystem>;
 
 } // namespace
 

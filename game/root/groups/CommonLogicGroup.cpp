@@ -19,6 +19,7 @@
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
 #include "game/root/creators/PlayerManager.h"
+#include "game/scene/ProduceBehaviors.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
 
@@ -29,15 +30,16 @@ namespace
 {
 
 using MemberList =
-    SystemList<PlayerSystem, EntityLiveSystem, EffectDistanceSystem, HealthServerSystem, HealthDeclineSystem,
-               RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem, GridFindSystem,
-               GridObstacleSystem, GridOccupationSystem, GridUnoccupationSystem, PathSystem, PathFindSystem,
-               PathRandomSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem, SpeedRangeSystem,
-               SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
-               DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
-               BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem, BulletAutoUnitSyncSystem,
-               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem, FlagSystem,
-               FlagEventSystem, FlagStateSystem, ItemFlickerSystem, MinimapSystem>;
+    SystemList<PlayerSystem, EntityLiveSystem, EffectDistanceSystem, MinimapSystem, HealthServerSystem,
+               HealthDeclineSystem, RandomDestinationSystem, TargetRangeFindSystem, TargetFindSystem,
+               GridFindSystem, GridObstacleSystem, GridOccupationSystem, GridUnoccupationSystem, PathSystem,
+               PathFindSystem, PathRandomSystem, HitSystem, HittedSystem, HitTimeSystem, HitSendSystem,
+               SpeedRangeSystem, SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem,
+               DamageBufferSystem, DamageCalculateSystem, DamageSystem, BulletUnitResetSystem,
+               BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem,
+               BulletAutoUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
+               FlagSystem, FlagEventSystem, FlagStateSystem, FlickerHitSystem, ItemFlickerSystem,
+               ProduceBehaviorSystem>;
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "game/input/MouseSystems.h"
 #include "game/root/creators/Attributes.h"
 #include "game/root/creators/EntityAudio.h"
+#include "game/scene/SceneBlockCleanupSystems.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/targets/TargetManager.h"
 #include "game/targets/TargetVerifySystem.h"
@@ -30,12 +31,12 @@ namespace
 
 using MemberList =
     SystemList<StaticManageSystem, StaticParamSystem, IdentifySystem, EntityCommonSystem,
-               EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem,
+               EntityAddCleanupSystem, AudioSystem, TargetManageSystem, TargetVerifySystem, MinimapAddSystem,
                GridInitializeSystem, GridResetSystem, GridSystem, GridAddCleanupSystem, AttributeSystem,
-               EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, HitEffectSystem,
-               SyncObjAddCleanupSystem, InputManageSystem, InputCollectSystem, MouseClickSystem,
-               MousePickSystem, HealthManageSystem, InfluenceManageSystem, BulletBorrowSystem,
-               ItemManageSystem, MinimapAddSystem>;
+               EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, BulletBorrowSystem,
+               HitEffectSystem, SyncObjAddCleanupSystem, SceneBlockAddCleanupSystem, InputManageSystem,
+               InputCollectSystem, MouseClickSystem, MousePickSystem, HealthManageSystem,
+               InfluenceManageSystem, ItemManageSystem>;
 
 } // namespace
 

@@ -55,10 +55,11 @@ const std::vector<std::string> gridParts{"GridComponent",
                                          "GridDirectionBufElement",
                                          "GridCellChangedBufElement",
                                          "PathFindBufElement"};
-const std::vector<std::string> buildingParts{
-    "BuildingEventBufElement",    "BuildingOwnerBufElement", "BuildingRemoveBufElement",
-    "BuildingSendBufElement",     "TrapEventBufElement",     "TrapRemoveBufElement",
-    "TrapTargetStatusBufElement", "TrapSendBufElement",      "ProduceBehaviorBufElement"};
+const std::vector<std::string> buildingParts{"BuildingEventBufElement",    "BuildingOwnerBufElement",
+                                             "BuildingRemoveBufElement",   "BuildingSendBufElement",
+                                             "TrapEventBufElement",        "TrapRemoveBufElement",
+                                             "TrapTargetStatusBufElement", "TrapSendBufElement"};
+const std::vector<std::string> produceParts{"ProduceBehaviorBufElement"};
 const std::vector<std::string> fieldParts{
     "ItemRemoveBufElement",     "ItemFlickerBufElement",    "FlagEventBufElement",
     "FlagRemoveBufElement",     "FlagStateBufElement",      "MineAdjustBufElement",
@@ -102,6 +103,7 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                            "UIRemoveBufElement"},
                                                           gridParts,
                                                           buildingParts,
+                                                          produceParts,
                                                           fieldParts});
     const Layout layouts[] = {
         {SharedEntity::Static, staticEntity, Joined({buildingParts, fieldPartsToCome})},

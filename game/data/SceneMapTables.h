@@ -1,0 +1,225 @@
+#pragma once
+
+#include "engine/base/Enum.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/math/Vector.h"
+#include "kernel/data/DataSOConfigBase.h"
+#include "kernel/data/MapConfigBases.h"
+
+#include <cstdint>
+
+// The tables of the scene maps: which block stands on which cell of a mode's map, the walls around it, the
+// birth points, and the offsets of the spawn nodes.
+
+namespace Orvane::inline Data
+{
+
+/// What a placed block does besides standing there.
+enum class SceneBlockType : std::int32_t
+{
+    Static = 0,
+    Oscillation = 1,
+    Flicker = 2,
+};
+ORVANE_ENUM(SceneBlockType, Static, Oscillation, Flicker)
+
+/// One block of a scene map.
+struct SceneMapBlockDataBase : DataSOBase
+{
+    /// A row of the scene-block table; below 1 the row places nothing.
+    int blockID = -1;
+    SceneBlockType blockType = SceneBlockType::Static;
+    Engine::Vector2Int gridPos{0, 0};
+    float positionY = 0.0f;
+    /// Above 0, the minimap icon of the block.
+    int minimapID = -1;
+    float oscillatingSpeed = 0.0f;
+    /// Half the length of the swing.
+    float oscillatingRadius = 0.0f;
+    Engine::Vector3 oscillatingDirection{0.0f, 0.0f, 0.0f};
+    float prepareTime = 0.0f;
+    float backTime = 0.0f;
+    float recoverTime = 0.0f;
+
+    ORVANE_TYPE(SceneMapBlockDataBase, DataSOBase, blockID, blockType, gridPos, positionY, minimapID,
+                oscillatingSpeed, oscillatingRadius, oscillatingDirection, prepareTime, backTime, recoverTime)
+};
+
+/// One invisible wall box around a map.
+struct SceneMapBoundaryDataBase : DataSOBase
+{
+    Engine::Vector3 center{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 size{1.0f, 1.0f, 1.0f};
+
+    ORVANE_TYPE(SceneMapBoundaryDataBase, DataSOBase, center, size)
+};
+
+struct SM1001SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1001"; }
+
+    ORVANE_TYPE(SM1001SOData, SceneMapBlockDataBase)
+};
+
+struct SM1001SOConfig : SceneMapBlockConfigBase<SM1001SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1001;
+
+    std::string_view InspectorName() const override { return "射击地图"; }
+
+    ORVANE_TYPE(SM1001SOConfig, SceneMapBlockConfigBase<SM1001SOData>, mapID)
+};
+
+struct SM1002SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1002"; }
+
+    ORVANE_TYPE(SM1002SOData, SceneMapBlockDataBase)
+};
+
+struct SM1002SOConfig : SceneMapBlockConfigBase<SM1002SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1002;
+
+    std::string_view InspectorName() const override { return "石头地图"; }
+
+    ORVANE_TYPE(SM1002SOConfig, SceneMapBlockConfigBase<SM1002SOData>, mapID)
+};
+
+struct SM1003SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1003"; }
+
+    ORVANE_TYPE(SM1003SOData, SceneMapBlockDataBase)
+};
+
+struct SM1003SOConfig : SceneMapBlockConfigBase<SM1003SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1003;
+
+    std::string_view InspectorName() const override { return "间谍地图"; }
+
+    ORVANE_TYPE(SM1003SOConfig, SceneMapBlockConfigBase<SM1003SOData>, mapID)
+};
+
+struct SM1004SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1004"; }
+
+    ORVANE_TYPE(SM1004SOData, SceneMapBlockDataBase)
+};
+
+struct SM1004SOConfig : SceneMapBlockConfigBase<SM1004SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1004;
+
+    std::string_view InspectorName() const override { return "雪人地图"; }
+
+    ORVANE_TYPE(SM1004SOConfig, SceneMapBlockConfigBase<SM1004SOData>, mapID)
+};
+
+struct SM1005SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1005"; }
+
+    ORVANE_TYPE(SM1005SOData, SceneMapBlockDataBase)
+};
+
+struct SM1005SOConfig : SceneMapBlockConfigBase<SM1005SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1005;
+
+    std::string_view InspectorName() const override { return "积分地图"; }
+
+    ORVANE_TYPE(SM1005SOConfig, SceneMapBlockConfigBase<SM1005SOData>, mapID)
+};
+
+struct SM1006SOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "SM1006"; }
+
+    ORVANE_TYPE(SM1006SOData, SceneMapBlockDataBase)
+};
+
+struct SM1006SOConfig : SceneMapBlockConfigBase<SM1006SOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 1006;
+
+    std::string_view InspectorName() const override { return "矿区地图"; }
+
+    ORVANE_TYPE(SM1006SOConfig, SceneMapBlockConfigBase<SM1006SOData>, mapID)
+};
+
+struct MapBoundarySOData : SceneMapBoundaryDataBase
+{
+    std::string_view JsonFilename() const override { return "MapBoundary"; }
+
+    ORVANE_TYPE(MapBoundarySOData, SceneMapBoundaryDataBase)
+};
+
+struct MapBoundarySOConfig : SceneMapBoundaryConfigBase<MapBoundarySOData>
+{
+    std::string_view InspectorName() const override { return "地图边界"; }
+
+    ORVANE_TYPE(MapBoundarySOConfig, SceneMapBoundaryConfigBase<MapBoundarySOData>)
+};
+
+struct MineBoundarySOData : SceneMapBoundaryDataBase
+{
+    std::string_view JsonFilename() const override { return "MineBoundary"; }
+
+    ORVANE_TYPE(MineBoundarySOData, SceneMapBoundaryDataBase)
+};
+
+struct MineBoundarySOConfig : SceneMapBoundaryConfigBase<MineBoundarySOData>
+{
+    std::string_view InspectorName() const override { return "矿区边界"; }
+
+    ORVANE_TYPE(MineBoundarySOConfig, SceneMapBoundaryConfigBase<MineBoundarySOData>)
+};
+
+/// A birth point of a map.
+struct SceneMapBornSOData : DataSOBase
+{
+    Engine::Vector3 bornPos{0.0f, 0.0f, 0.0f};
+
+    std::string_view JsonFilename() const override { return "SceneMapBorns"; }
+
+    ORVANE_TYPE(SceneMapBornSOData, DataSOBase, bornPos)
+};
+
+struct SceneMapBornSOConfig : DataSOConfigBase<SceneMapBornSOData>
+{
+    std::string_view InspectorName() const override { return "出生点"; }
+
+    ORVANE_TYPE(SceneMapBornSOConfig, DataSOConfigBase)
+};
+
+/// How far the spawn nodes stand from their origin, by camera size.
+struct SpawnNodeSOData : DataSOBase
+{
+    /// By size threshold, in the order of the table.
+    Engine::OrderedMap<int, Engine::Vector2> offset;
+
+    /// The offset of the first threshold above the nearest integer to `oSize`; (0, 0) when there is none.
+    Engine::Vector2 GetOffset(float oSize) const;
+
+    std::string_view JsonFilename() const override { return "SpawnNode"; }
+
+    ORVANE_TYPE(SpawnNodeSOData, DataSOBase, offset)
+};
+
+struct SpawnNodeSOConfig : DataSOConfigBase<SpawnNodeSOData>
+{
+    std::string_view InspectorName() const override { return "出生节点"; }
+
+    ORVANE_TYPE(SpawnNodeSOConfig, DataSOConfigBase)
+};
+
+} // namespace Orvane::inline Data
