@@ -8,6 +8,7 @@
 #include "game/ground/IdentityComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -385,6 +386,37 @@ TEST_F(BoidTest, OtherCellsKeepTheirLooksAndLeaveTheirSchools)
     EXPECT_FALSE(Entities().Has<BoidComponent>(other));
     EXPECT_FALSE(Entities().Has<BoidComponent>(bare));
     EXPECT_FALSE(Entities().Has<CellComponent>(bare));
+}
+
+TEST_F(BoidTest, SmoothDistanceEasesFromATenthWithAQuickeningStep)
+{
+    BoidWorld();
+    Frame(0.5);
+    const float t = FrameTime::Delta();
+    ASSERT_GT(t, 0.0f);
+    const BoidComponent school{.neighbourDistance = 2.0f};
+    const BoidComponent other{.neighbourDistance = 2.0f, .followSpeed = 1.0f};
+
+    float real = 0.1f;
+    float rate = 10.0f;
+    const auto ease = [&] {
+        real += (2.0f - real) * std::clamp(t / rate, 0.0f, 1.0f);
+        rate += std::clamp(t, 0.0f, 1.0f) * (1.0f - rate);
+        return real;
+    };
+    EXPECT_FLOAT_EQ(BoidUtils::GetSmoothDistance(school), ease());
+    EXPECT_FLOAT_EQ(BoidUtils::GetSmoothDistance(school), ease());
+    // Another key eases on its own; leaving starts again from a tenth with the divisor reached.
+    EXPECT_FLOAT_EQ(BoidUtils::GetSmoothDistance(other), 0.1f + 1.9f * std::clamp(t / 10.0f, 0.0f, 1.0f));
+    BoidUtils::ExitSmoothDistance(school);
+    real = 0.1f;
+    EXPECT_FLOAT_EQ(BoidUtils::GetSmoothDistance(school), ease());
+    BoidUtils::Reset();
+    real = 0.1f;
+    EXPECT_FLOAT_EQ(BoidUtils::GetSmoothDistance(school), ease());
+    BoidUtils::Clear();
+    EXPECT_FLOAT_EQ(BoidUtils::GetSmoothDistance(school), 0.1f + 1.9f * std::clamp(t / 10.0f, 0.0f, 1.0f));
+    BoidUtils::Clear();
 }
 
 } // namespace
