@@ -19,24 +19,55 @@ using namespace Engine;
 namespace
 {
 
-/// The school keys present, in the order in which the query meets them.
-std::vector<BoidComponent> SchoolsOf(const EntityQuery& boids)
+/// The schools of one frame: each boid's school and its index within it, by index in the boid query. The
+/// order within a school is the query's, as a query narrowed to the school would give it.
+struct Schools
 {
-    std::vector<BoidComponent> schools;
-    boids.ForEach([&schools](const BoidComponent& school) {
-        if (std::ranges::find(schools, school) == schools.end())
-            schools.push_back(school);
-    });
-    return schools;
-}
+    std::vector<BoidComponent> keys;
+    std::vector<int> counts;
+    std::vector<int> schoolOf;
+    std::vector<int> indexIn;
+
+    explicit Schools(const EntityQuery& boids)
+        : schoolOf(static_cast<std::size_t>(boids.Count())), indexIn(schoolOf.size())
+    {
+        boids.ForEach([this](int queryIndex, const BoidComponent& key) {
+            const auto found = std::ranges::find(keys, key);
+            const auto school = static_cast<std::size_t>(found - keys.begin());
+            if (found == keys.end())
+            {
+                keys.push_back(key);
+                counts.push_back(0);
+            }
+            schoolOf[static_cast<std::size_t>(queryIndex)] = static_cast<int>(school);
+            indexIn[static_cast<std::size_t>(queryIndex)] = counts[school]++;
+        });
+    }
+
+    std::size_t Count() const { return keys.size(); }
+    std::size_t Size(std::size_t school) const { return static_cast<std::size_t>(counts[school]); }
+    std::size_t SchoolOf(int queryIndex) const
+    {
+        return static_cast<std::size_t>(schoolOf[static_cast<std::size_t>(queryIndex)]);
+    }
+    std::size_t IndexIn(int queryIndex) const
+    {
+        return static_cast<std::size_t>(indexIn[static_cast<std::size_t>(queryIndex)]);
+    }
+};
 
 /// The target of a school: that of its first boid's target entity, else its end point, else the origin.
 Vector3 SchoolTarget(const EntityManager& entities, const EntityQuery& targets, const BoidComponent& school)
 {
-    const std::vector<TargetComponent> found = targets.Where(school).ToComponents<TargetComponent>();
-    if (found.empty())
+    bool found = false;
+    TargetComponent first;
+    targets.Where(school).ForEach([&](const TargetComponent& target) {
+        if (!found)
+            first = target;
+        found = true;
+    });
+    if (!found)
         return Vector3(0.0f);
-    const TargetComponent& first = found.front();
     if (first.entity && entities.Exists(first.entity))
         if (const LocalToWorld* world = entities.Find<LocalToWorld>(first.entity))
             return world->Position();
@@ -67,85 +98,128 @@ std::vector<Vector3> FastObstacles(const BoidObstacleQuery& obstacles, std::int3
     return found;
 }
 
-/// The careful pass of one school; `targets` has one target per boid, or one for all.
-void CarefulSchool(const EntityQuery& school, const BoidComponent& key,
-                   const BoidObstacleQuery& obstacleQuery, std::span<const Vector3> targets, float deltaTime)
+/// Per school, one target for all its boids, or one for each.
+using SchoolTargets = std::vector<std::vector<Vector3>>;
+
+const Vector3& TargetOf(const SchoolTargets& targets, std::size_t school, std::size_t index)
 {
-    const auto n = static_cast<std::size_t>(school.Count());
-    std::vector<BoidUtils::CellData> cellDatas(n);
-    school.ForEachParallel([&](int i, const LocalTransform& transform) {
-        cellDatas[static_cast<std::size_t>(i)] = {BoidUtils::Flatten(transform.position, key.moveAxis),
-                                                  BoidUtils::Flatten(transform.Forward(), key.moveAxis)};
-    });
-    const std::vector<BoidUtils::ObstacleData> obstacles = CarefulObstacles(obstacleQuery, key.classify);
+    const std::vector<Vector3>& own = targets[school];
+    return own.size() == 1 ? own[0] : own[index];
+}
 
-    std::vector<char> existObstacles(n, 0);
-    std::vector<Vector3> cellAvoidances(n, Vector3(0.0f));
-    std::vector<Vector3> evaluatesVelocities(n, Vector3(0.0f));
-    Parallel::For(static_cast<int>(n), [&](int i) {
-        const auto at = static_cast<std::size_t>(i);
-        existObstacles[at] = BoidUtils::EvaluateCellVelocity(
-            i, cellDatas, obstacles, targets.size() == 1 ? targets[0] : targets[at], key.neighbourDistance,
-            key.obstacleForce, key.cohesionScale, cellAvoidances[at], evaluatesVelocities[at]);
+/// The careful passes of every school. Schools share nothing but the obstacles, which nothing writes.
+void CarefulSchools(const EntityQuery& boids, const Schools& schools, const BoidObstacleQuery& obstacleQuery,
+                    const SchoolTargets& targets, float deltaTime)
+{
+    struct School
+    {
+        std::vector<BoidUtils::CellData> cellDatas;
+        std::vector<BoidUtils::ObstacleData> obstacles;
+        std::vector<char> existObstacles;
+        std::vector<Vector3> cellAvoidances;
+        std::vector<Vector3> evaluatesVelocities;
+    };
+    std::vector<School> passes(schools.Count());
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+    {
+        const std::size_t n = schools.Size(s);
+        passes[s] = {std::vector<BoidUtils::CellData>(n),
+                     CarefulObstacles(obstacleQuery, schools.keys[s].classify), std::vector<char>(n, 0),
+                     std::vector<Vector3>(n, Vector3(0.0f)), std::vector<Vector3>(n, Vector3(0.0f))};
+    }
+    boids.ForEachParallel([&](int queryIndex, const LocalTransform& transform) {
+        const std::size_t s = schools.SchoolOf(queryIndex);
+        const BoidMovementAxis axis = schools.keys[s].moveAxis;
+        passes[s].cellDatas[schools.IndexIn(queryIndex)] = {BoidUtils::Flatten(transform.position, axis),
+                                                            BoidUtils::Flatten(transform.Forward(), axis)};
     });
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+    {
+        School& pass = passes[s];
+        const BoidComponent& key = schools.keys[s];
+        Parallel::For(static_cast<int>(schools.Size(s)), [&](int i) {
+            const auto at = static_cast<std::size_t>(i);
+            pass.existObstacles[at] = BoidUtils::EvaluateCellVelocity(
+                i, pass.cellDatas, pass.obstacles, TargetOf(targets, s, at), key.neighbourDistance,
+                key.obstacleForce, key.cohesionScale, pass.cellAvoidances[at], pass.evaluatesVelocities[at]);
+        });
+    }
+    boids.ForEachParallel(
+        [&](int queryIndex, LocalTransform& transform, CellComponent& cell, SpeedComponent& speed) {
+            const School& pass = passes[schools.SchoolOf(queryIndex)];
+            const std::size_t at = schools.IndexIn(queryIndex);
+            BoidUtils::CarefulSteer(deltaTime, pass.existObstacles[at] != 0, pass.cellAvoidances[at],
+                                    pass.evaluatesVelocities[at], pass.cellDatas[at], transform, cell, speed);
+        });
+}
 
-    school.ForEachParallel([&](int i, LocalTransform& transform, CellComponent& cell, SpeedComponent& speed) {
-        const auto at = static_cast<std::size_t>(i);
-        BoidUtils::CarefulSteer(deltaTime, existObstacles[at] != 0, cellAvoidances[at],
-                                evaluatesVelocities[at], cellDatas[at], transform, cell, speed);
+/// The fast passes of every school.
+void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObstacleQuery& obstacleQuery,
+                 const SchoolTargets& targets, float deltaTime)
+{
+    struct School
+    {
+        BoidUtils::FastCells cells;
+        std::vector<std::uint32_t> keys;
+        std::vector<Vector3> obstacles;
+    };
+    std::vector<School> passes(schools.Count());
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+    {
+        const std::size_t n = schools.Size(s);
+        passes[s] = {BoidUtils::FastCells{.cellCount = std::vector<std::int32_t>(n, 1),
+                                          .cellIndices = std::vector<std::int32_t>(n, 0),
+                                          .cellVelocities = std::vector<Vector3>(n, Vector3(0.0f)),
+                                          .cellSeparation = std::vector<Vector3>(n, Vector3(0.0f)),
+                                          .cellAlignment = std::vector<Vector3>(n, Vector3(0.0f)),
+                                          .cellObstaclePosIndex = std::vector<std::int32_t>(n, 0),
+                                          .cellObstacleDistance = std::vector<float>(n, 0.0f)},
+                     std::vector<std::uint32_t>(n, 0),
+                     FastObstacles(obstacleQuery, schools.keys[s].classify)};
+    }
+    boids.ForEachParallel([&](int queryIndex, const LocalTransform& transform) {
+        const std::size_t s = schools.SchoolOf(queryIndex);
+        const BoidComponent& key = schools.keys[s];
+        const std::size_t at = schools.IndexIn(queryIndex);
+        passes[s].keys[at] = BoidUtils::InitialCell(passes[s].cells, static_cast<int>(at), transform,
+                                                    key.moveAxis, 1.0f / key.neighbourDistance);
+    });
+    Parallel::For(
+        static_cast<int>(schools.Count()),
+        [&](int s) {
+            School& pass = passes[static_cast<std::size_t>(s)];
+            BoidUtils::MergeCells(pass.cells, pass.keys, pass.obstacles);
+        },
+        1);
+    boids.ForEachParallel([&](int queryIndex, LocalTransform& transform, SpeedComponent& speed) {
+        const std::size_t s = schools.SchoolOf(queryIndex);
+        const std::size_t at = schools.IndexIn(queryIndex);
+        BoidUtils::FastSteer(deltaTime, schools.keys[s].obstacleDistance, TargetOf(targets, s, at),
+                             static_cast<int>(at), passes[s].cells, passes[s].obstacles, transform, speed);
     });
 }
 
-/// The fast pass of one school; `targets` has one target per boid, or one for all.
-void FastSchool(const EntityQuery& school, const BoidComponent& key, const BoidObstacleQuery& obstacleQuery,
-                std::span<const Vector3> targets, float deltaTime)
+/// Each school's target, as its first boid names it.
+SchoolTargets FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
+                           const Schools& schools)
 {
-    const auto n = static_cast<std::size_t>(school.Count());
-    BoidUtils::FastCells cells{.cellCount = std::vector<std::int32_t>(n, 1),
-                               .cellIndices = std::vector<std::int32_t>(n, 0),
-                               .cellVelocities = std::vector<Vector3>(n, Vector3(0.0f)),
-                               .cellSeparation = std::vector<Vector3>(n, Vector3(0.0f)),
-                               .cellAlignment = std::vector<Vector3>(n, Vector3(0.0f)),
-                               .cellObstaclePosIndex = std::vector<std::int32_t>(n, 0),
-                               .cellObstacleDistance = std::vector<float>(n, 0.0f)};
-    std::vector<std::uint32_t> keys(n, 0);
-    const float inverseBoidRadius = 1.0f / key.neighbourDistance;
-    school.ForEachParallel([&](int i, const LocalTransform& transform) {
-        keys[static_cast<std::size_t>(i)] =
-            BoidUtils::InitialCell(cells, i, transform, key.moveAxis, inverseBoidRadius);
-    });
-    const std::vector<Vector3> obstacles = FastObstacles(obstacleQuery, key.classify);
-    BoidUtils::MergeCells(cells, keys, obstacles);
-
-    school.ForEachParallel([&](int i, LocalTransform& transform, SpeedComponent& speed) {
-        const Vector3& target = targets.size() == 1 ? targets[0] : targets[static_cast<std::size_t>(i)];
-        BoidUtils::FastSteer(deltaTime, key.obstacleDistance, target, i, cells, obstacles, transform, speed);
-    });
-}
-
-/// Advances each scatter boid's path point and returns the points, by index in the school.
-std::vector<Vector3> PathTargets(const EntityQuery& school, float realTime)
-{
-    std::vector<Vector3> targets(static_cast<std::size_t>(school.Count()), Vector3(0.0f));
-    school.ForEachParallel([&](int i, BoidLinearComponent& linear, const SpeedComponent& speed) {
-        BoidUtils::FillTarget(linear, speed, realTime);
-        targets[static_cast<std::size_t>(i)] = linear.position;
-    });
+    SchoolTargets targets;
+    for (const BoidComponent& key : schools.keys)
+        targets.push_back({SchoolTarget(entities, targetQuery, key)});
     return targets;
 }
 
-/// The school-by-school frame of the steering systems.
-template <class Pass>
-void SteerSchools(const EntityQuery& boids, float worldDeltaTime, const Pass& pass)
+/// Advances each scatter boid's path point and returns the points, by school and index in it.
+SchoolTargets PathTargets(const EntityQuery& boids, const Schools& schools, float realTime)
 {
-    const float deltaTime = BoidUtils::StepTime(worldDeltaTime);
-    for (const BoidComponent& key : SchoolsOf(boids))
-    {
-        const EntityQuery school = boids.Where(key);
-        if (school.Count() == 0)
-            continue;
-        pass(school, key, deltaTime);
-    }
+    SchoolTargets targets;
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+        targets.emplace_back(schools.Size(s), Vector3(0.0f));
+    boids.ForEachParallel([&](int queryIndex, BoidLinearComponent& linear, const SpeedComponent& speed) {
+        BoidUtils::FillTarget(linear, speed, realTime);
+        targets[schools.SchoolOf(queryIndex)][schools.IndexIn(queryIndex)] = linear.position;
+    });
+    return targets;
 }
 
 } // namespace
@@ -298,40 +372,32 @@ void OtherCellSystem::OnUpdate()
 
 void FocusBoidSystem::OnUpdate()
 {
-    SteerSchools(m_BoidQuery, Time().deltaTime,
-                 [this](const EntityQuery& school, const BoidComponent& key, float dt) {
-                     const Vector3 target = SchoolTarget(Entities(), m_TargetQuery, key);
-                     CarefulSchool(school, key, m_ObstacleQuery, std::span(&target, 1), dt);
-                 });
+    const Schools schools(m_BoidQuery);
+    CarefulSchools(m_BoidQuery, schools, m_ObstacleQuery, FocusTargets(Entities(), m_TargetQuery, schools),
+                   BoidUtils::StepTime(Time().deltaTime));
 }
 
 void FocusFastBoidSystem::OnUpdate()
 {
-    SteerSchools(m_BoidQuery, Time().deltaTime,
-                 [this](const EntityQuery& school, const BoidComponent& key, float dt) {
-                     const Vector3 target = SchoolTarget(Entities(), m_TargetQuery, key);
-                     FastSchool(school, key, m_ObstacleQuery, std::span(&target, 1), dt);
-                 });
+    const Schools schools(m_BoidQuery);
+    FastSchools(m_BoidQuery, schools, m_ObstacleQuery, FocusTargets(Entities(), m_TargetQuery, schools),
+                BoidUtils::StepTime(Time().deltaTime));
 }
 
 void ScatterBoidSystem::OnUpdate()
 {
-    const float realTime = FrameTime::UnscaledNow();
-    SteerSchools(m_BoidQuery, Time().deltaTime,
-                 [this, realTime](const EntityQuery& school, const BoidComponent& key, float dt) {
-                     const std::vector<Vector3> targets = PathTargets(school, realTime);
-                     CarefulSchool(school, key, m_ObstacleQuery, targets, dt);
-                 });
+    const Schools schools(m_BoidQuery);
+    CarefulSchools(m_BoidQuery, schools, m_ObstacleQuery,
+                   PathTargets(m_BoidQuery, schools, FrameTime::UnscaledNow()),
+                   BoidUtils::StepTime(Time().deltaTime));
 }
 
 void ScatterFastBoidSystem::OnUpdate()
 {
-    const float realTime = FrameTime::UnscaledNow();
-    SteerSchools(m_BoidQuery, Time().deltaTime,
-                 [this, realTime](const EntityQuery& school, const BoidComponent& key, float dt) {
-                     const std::vector<Vector3> targets = PathTargets(school, realTime);
-                     FastSchool(school, key, m_ObstacleQuery, targets, dt);
-                 });
+    const Schools schools(m_BoidQuery);
+    FastSchools(m_BoidQuery, schools, m_ObstacleQuery,
+                PathTargets(m_BoidQuery, schools, FrameTime::UnscaledNow()),
+                BoidUtils::StepTime(Time().deltaTime));
 }
 
 } // namespace Orvane
