@@ -301,12 +301,12 @@ TEST_F(LifecycleTest, CollidersAndFlockingBlobsOutliveTheirEntityAndGoOnceItIsGo
     const Blob<LinearPointBlob> path = MakeBlob(LinearPointBlob{{Vector3(1.0f)}});
     const Entity entity = Born(1);
     Entities().Add(entity, BoidObstacleComponent{BoidObstacleType::Sphere, Vector3(1.0f), obstacles});
-    Entities().Add(entity, BoidLinearComponent{path});
+    Entities().Add(entity, BoidLinearComponent{.blob = path});
     const ColliderBlob collider = ColliderShape::Create(SphereGeometry{Vector3(0.0f), 1.0f});
     Entities().Add(entity, BodyCollider{collider});
     const std::weak_ptr<const ColliderShape> watchedCollider = collider;
     const Entity removedEarly = Born(2);
-    Entities().Add(removedEarly, BoidLinearComponent{path});
+    Entities().Add(removedEarly, BoidLinearComponent{.blob = path});
     Entities().SetEnabled<RemoveTag>(removedEarly, true);
     Frame();
     ASSERT_TRUE(Entities().Has<BoidObstacleCleanupComponent>(entity));

@@ -15,6 +15,8 @@
 #include "game/data/AttributeSOConfig.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/effects/EffectManager.h"
+#include "game/flocking/BoidComponents.h"
+#include "game/flocking/BoidSystems.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/BulletTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -24,6 +26,7 @@
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
 #include "game/sync/EntityTransformManager.h"
+#include "game/targets/TargetComponent.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
@@ -287,6 +290,35 @@ void BornBullets(EntityManager& entities, Entity unit, std::uint32_t uniqueID, X
     entities.Add(unit, BulletAutoComponent{.influence = 1, .unitSpeed = 1.0f});
 }
 
+/// Every so many agents also swim in one of three schools, careful and fast in turn, towards a point of the
+/// field.
+constexpr std::uint32_t mc_BoidEvery = 16;
+
+void PrepareFlocks(EntityManager&)
+{
+    World& world = EntityWorldManager::GetWorld();
+    world.GetOrCreateSystem<FocusBoidSystem>();
+    world.GetOrCreateSystem<FocusFastBoidSystem>();
+}
+
+void BornFlock(EntityManager& entities, Entity unit, std::uint32_t uniqueID, Xorshift& random)
+{
+    if (uniqueID % mc_BoidEvery != 0)
+        return;
+    const auto school = static_cast<std::int32_t>(uniqueID / mc_BoidEvery % 3);
+    entities.Add(unit, BoidComponent{.classify = school,
+                                     .moveAxis = BoidMovementAxis::XY,
+                                     .obstacleDistance = 1.0f,
+                                     .obstacleForce = 1.0f,
+                                     .neighbourDistance = 4.0f});
+    entities.Add(unit, CellComponent{});
+    entities.Add(unit, TargetComponent{.terminus = PlaceOnField(random)});
+    if (uniqueID / mc_BoidEvery % 2 == 0)
+        entities.Add<BoidFocusTag>(unit);
+    else
+        entities.Add<BoidFocusFastTag>(unit);
+}
+
 void Nothing(EntityManager&) {}
 void NoInput(EntityManager&, int, Xorshift&) {}
 
@@ -300,6 +332,7 @@ constexpr std::array mc_Parts{
     FieldScene::Part{"combat", PrepareCombat, BornCombat, FeedCombat},
     FieldScene::Part{"distance", Nothing, BornDistance, NoInput},
     FieldScene::Part{"bullets", PrepareBullets, BornBullets, NoInput},
+    FieldScene::Part{"flocks", PrepareFlocks, BornFlock, NoInput},
 };
 
 /// A part's draws depend on its name only, so that adding a part leaves those of the others alone.

@@ -1,0 +1,403 @@
+#include "game/flocking/BoidSystems.h"
+
+#include "game/flocking/BoidUtils.h"
+#include "game/ground/IdentityComponents.h"
+
+#include "engine/ecs/Parallel.h"
+#include "engine/scene/FrameTime.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/net/SynchronizationTimeManager.h"
+
+#include <string>
+#include <vector>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+/// The schools of one frame: each boid's school and its index within it, by index in the boid query. The
+/// order within a school is the query's, as a query narrowed to the school would give it.
+struct Schools
+{
+    std::vector<BoidComponent> keys;
+    std::vector<int> counts;
+    std::vector<int> schoolOf;
+    std::vector<int> indexIn;
+
+    explicit Schools(const EntityQuery& boids)
+        : schoolOf(static_cast<std::size_t>(boids.Count())), indexIn(schoolOf.size())
+    {
+        boids.ForEach([this](int queryIndex, const BoidComponent& key) {
+            const auto found = std::ranges::find(keys, key);
+            const auto school = static_cast<std::size_t>(found - keys.begin());
+            if (found == keys.end())
+            {
+                keys.push_back(key);
+                counts.push_back(0);
+            }
+            schoolOf[static_cast<std::size_t>(queryIndex)] = static_cast<int>(school);
+            indexIn[static_cast<std::size_t>(queryIndex)] = counts[school]++;
+        });
+    }
+
+    std::size_t Count() const { return keys.size(); }
+    std::size_t Size(std::size_t school) const { return static_cast<std::size_t>(counts[school]); }
+    std::size_t SchoolOf(int queryIndex) const
+    {
+        return static_cast<std::size_t>(schoolOf[static_cast<std::size_t>(queryIndex)]);
+    }
+    std::size_t IndexIn(int queryIndex) const
+    {
+        return static_cast<std::size_t>(indexIn[static_cast<std::size_t>(queryIndex)]);
+    }
+};
+
+/// The target of a school: that of its first boid's target entity, else its end point, else the origin.
+Vector3 SchoolTarget(const EntityManager& entities, const EntityQuery& targets, const BoidComponent& school)
+{
+    bool found = false;
+    TargetComponent first;
+    targets.Where(school).ForEach([&](const TargetComponent& target) {
+        if (!found)
+            first = target;
+        found = true;
+    });
+    if (!found)
+        return Vector3(0.0f);
+    if (first.entity && entities.Exists(first.entity))
+        if (const LocalToWorld* world = entities.Find<LocalToWorld>(first.entity))
+            return world->Position();
+    return first.terminus;
+}
+
+std::vector<BoidUtils::ObstacleData> CarefulObstacles(const BoidObstacleQuery& obstacles,
+                                                      std::int32_t classify)
+{
+    std::vector<BoidUtils::ObstacleData> found;
+    obstacles.ForEach([&](const BoidObstacleComponent& obstacle, const LocalToWorld& world) {
+        if (BoidUtils::Affects(obstacle, classify))
+            found.push_back({.type = obstacle.collisionType,
+                             .radiusSqr = obstacle.obstacleSize.x * obstacle.obstacleSize.x,
+                             .position = world.Position(),
+                             .size = obstacle.obstacleSize});
+    });
+    return found;
+}
+
+std::vector<Vector3> FastObstacles(const BoidObstacleQuery& obstacles, std::int32_t classify)
+{
+    std::vector<Vector3> found;
+    obstacles.ForEach([&](const BoidObstacleComponent& obstacle, const LocalToWorld& world) {
+        if (BoidUtils::Affects(obstacle, classify))
+            found.push_back(world.Position());
+    });
+    return found;
+}
+
+/// Per school, one target for all its boids, or one for each.
+using SchoolTargets = std::vector<std::vector<Vector3>>;
+
+const Vector3& TargetOf(const SchoolTargets& targets, std::size_t school, std::size_t index)
+{
+    const std::vector<Vector3>& own = targets[school];
+    return own.size() == 1 ? own[0] : own[index];
+}
+
+/// The careful passes of every school. Schools share nothing but the obstacles, which nothing writes.
+void CarefulSchools(const EntityQuery& boids, const Schools& schools, const BoidObstacleQuery& obstacleQuery,
+                    const SchoolTargets& targets, float deltaTime)
+{
+    struct School
+    {
+        std::vector<BoidUtils::CellData> cellDatas;
+        std::vector<BoidUtils::ObstacleData> obstacles;
+        std::vector<char> existObstacles;
+        std::vector<Vector3> cellAvoidances;
+        std::vector<Vector3> evaluatesVelocities;
+    };
+    std::vector<School> passes(schools.Count());
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+    {
+        const std::size_t n = schools.Size(s);
+        passes[s] = {std::vector<BoidUtils::CellData>(n),
+                     CarefulObstacles(obstacleQuery, schools.keys[s].classify), std::vector<char>(n, 0),
+                     std::vector<Vector3>(n, Vector3(0.0f)), std::vector<Vector3>(n, Vector3(0.0f))};
+    }
+    boids.ForEachParallel([&](int queryIndex, const LocalTransform& transform) {
+        const std::size_t s = schools.SchoolOf(queryIndex);
+        const BoidMovementAxis axis = schools.keys[s].moveAxis;
+        passes[s].cellDatas[schools.IndexIn(queryIndex)] = {BoidUtils::Flatten(transform.position, axis),
+                                                            BoidUtils::Flatten(transform.Forward(), axis)};
+    });
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+    {
+        School& pass = passes[s];
+        const BoidComponent& key = schools.keys[s];
+        Parallel::For(static_cast<int>(schools.Size(s)), [&](int i) {
+            const auto at = static_cast<std::size_t>(i);
+            pass.existObstacles[at] = BoidUtils::EvaluateCellVelocity(
+                i, pass.cellDatas, pass.obstacles, TargetOf(targets, s, at), key.neighbourDistance,
+                key.obstacleForce, key.cohesionScale, pass.cellAvoidances[at], pass.evaluatesVelocities[at]);
+        });
+    }
+    boids.ForEachParallel(
+        [&](int queryIndex, LocalTransform& transform, CellComponent& cell, SpeedComponent& speed) {
+            const School& pass = passes[schools.SchoolOf(queryIndex)];
+            const std::size_t at = schools.IndexIn(queryIndex);
+            BoidUtils::CarefulSteer(deltaTime, pass.existObstacles[at] != 0, pass.cellAvoidances[at],
+                                    pass.evaluatesVelocities[at], pass.cellDatas[at], transform, cell, speed);
+        });
+}
+
+/// The fast passes of every school.
+void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObstacleQuery& obstacleQuery,
+                 const SchoolTargets& targets, float deltaTime)
+{
+    struct School
+    {
+        BoidUtils::FastCells cells;
+        std::vector<std::uint32_t> keys;
+        std::vector<Vector3> obstacles;
+    };
+    std::vector<School> passes(schools.Count());
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+    {
+        const std::size_t n = schools.Size(s);
+        passes[s] = {BoidUtils::FastCells{.cellCount = std::vector<std::int32_t>(n, 1),
+                                          .cellIndices = std::vector<std::int32_t>(n, 0),
+                                          .cellVelocities = std::vector<Vector3>(n, Vector3(0.0f)),
+                                          .cellSeparation = std::vector<Vector3>(n, Vector3(0.0f)),
+                                          .cellAlignment = std::vector<Vector3>(n, Vector3(0.0f)),
+                                          .cellObstaclePosIndex = std::vector<std::int32_t>(n, 0),
+                                          .cellObstacleDistance = std::vector<float>(n, 0.0f)},
+                     std::vector<std::uint32_t>(n, 0),
+                     FastObstacles(obstacleQuery, schools.keys[s].classify)};
+    }
+    boids.ForEachParallel([&](int queryIndex, const LocalTransform& transform) {
+        const std::size_t s = schools.SchoolOf(queryIndex);
+        const BoidComponent& key = schools.keys[s];
+        const std::size_t at = schools.IndexIn(queryIndex);
+        passes[s].keys[at] = BoidUtils::InitialCell(passes[s].cells, static_cast<int>(at), transform,
+                                                    key.moveAxis, 1.0f / key.neighbourDistance);
+    });
+    Parallel::For(
+        static_cast<int>(schools.Count()),
+        [&](int s) {
+            School& pass = passes[static_cast<std::size_t>(s)];
+            BoidUtils::MergeCells(pass.cells, pass.keys, pass.obstacles);
+        },
+        1);
+    boids.ForEachParallel([&](int queryIndex, LocalTransform& transform, SpeedComponent& speed) {
+        const std::size_t s = schools.SchoolOf(queryIndex);
+        const std::size_t at = schools.IndexIn(queryIndex);
+        BoidUtils::FastSteer(deltaTime, schools.keys[s].obstacleDistance, TargetOf(targets, s, at),
+                             static_cast<int>(at), passes[s].cells, passes[s].obstacles, transform, speed);
+    });
+}
+
+/// Each school's target, as its first boid names it.
+SchoolTargets FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
+                           const Schools& schools)
+{
+    SchoolTargets targets;
+    for (const BoidComponent& key : schools.keys)
+        targets.push_back({SchoolTarget(entities, targetQuery, key)});
+    return targets;
+}
+
+/// Advances each scatter boid's path point and returns the points, by school and index in it.
+SchoolTargets PathTargets(const EntityQuery& boids, const Schools& schools, float realTime)
+{
+    SchoolTargets targets;
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+        targets.emplace_back(schools.Size(s), Vector3(0.0f));
+    boids.ForEachParallel([&](int queryIndex, BoidLinearComponent& linear, const SpeedComponent& speed) {
+        BoidUtils::FillTarget(linear, speed, realTime);
+        targets[schools.SchoolOf(queryIndex)][schools.IndexIn(queryIndex)] = linear.position;
+    });
+    return targets;
+}
+
+} // namespace
+
+void BoidGroupSystem::OnUpdate()
+{
+    EntityManager& entities = Entities();
+    std::vector<Entity> consumed;
+    for (const Entity group : m_Groups.ToEntities())
+    {
+        // Reads by value: the structural changes below move the group's components.
+        const BoidLeaderComponent leader = entities.Get<BoidLeaderComponent>(group);
+        BoidGroupComponent& groupData = entities.Get<BoidGroupComponent>(group);
+        const BoidGroupComponent setup = groupData;
+        // This pass is the group's holder of its properties; its cleanup component may hold another share.
+        groupData.blob.reset();
+        consumed.push_back(group);
+
+        const Entity prototype = setup.cellEntity;
+        const bool hasPrototype = prototype && entities.Exists(prototype);
+        if (hasPrototype && std::ranges::find(consumed, prototype) == consumed.end())
+            consumed.push_back(prototype);
+
+        const int n = setup.cellCount;
+        const std::size_t identifiesCount = setup.blob ? setup.blob->identifies.size() : 0;
+        const std::size_t valuesCount = setup.blob ? setup.blob->values.size() : 0;
+        if (n < 0 || identifiesCount != static_cast<std::size_t>(n) ||
+            valuesCount != static_cast<std::size_t>(n))
+        {
+            LogManager::Error("Boid group is invalid: cell count " + std::to_string(n) + " with " +
+                              std::to_string(identifiesCount) + " ids and " + std::to_string(valuesCount) +
+                              " values");
+            continue;
+        }
+        if (!hasPrototype)
+        {
+            LogManager::Error("Boid group has no cell prototype: " + ToString(group));
+            continue;
+        }
+
+        const Entity leadEntity =
+            leader.leadEntity && entities.Exists(leader.leadEntity) ? leader.leadEntity : Entity{};
+        if (leadEntity)
+        {
+            entities.Add(leadEntity, LocalTransform{.position = setup.initialPosition});
+            SpeedComponent speed;
+            speed.currentMove = leader.speed;
+            speed.currentTurn = 1.0f;
+            speed.currentRate = 1.0f;
+            speed.baseMove = leader.speed;
+            speed.baseTurn = 1.0f;
+            entities.Add(leadEntity, speed);
+        }
+
+        const BoidCellComponent* const ranges = entities.Find<BoidCellComponent>(prototype);
+        const BoidMode mode = ranges ? ranges->boidMode : BoidMode::FocusTarget;
+        switch (mode)
+        {
+        case BoidMode::FocusTargetFast:
+            entities.Add<BoidFocusFastTag>(prototype);
+            break;
+        case BoidMode::ScatterTarget:
+            entities.Add<BoidScatterTag>(prototype);
+            break;
+        case BoidMode::ScatterTargetFast:
+            entities.Add<BoidScatterFastTag>(prototype);
+            break;
+        default:
+            entities.Add<BoidFocusTag>(prototype);
+            break;
+        }
+        entities.Add(prototype, UniqueIDComponent{});
+        entities.Add(prototype, CellComponent{});
+        entities.Add(prototype, LocalTransform{.position = setup.initialPosition});
+        entities.Add(prototype, TimeToLiveComponent{.overTime = setup.overTime});
+        if (mode == BoidMode::ScatterTarget || mode == BoidMode::ScatterTargetFast)
+            entities.Add(prototype, BoidLinearComponent{.index = leader.index,
+                                                        .time = leader.time,
+                                                        .position = setup.initialPosition,
+                                                        .blob = leader.blob});
+        else
+            entities.Add(prototype, TargetComponent{.entity = leadEntity, .terminus = leader.endPosition});
+
+        const std::vector<Entity> cells = entities.Instantiate(prototype, n);
+        const float serverTime = SynchronizationTimeManager::GetServerTime();
+        const BoidGroupProperties& properties = *setup.blob;
+        Parallel::For(n, [&](int i) {
+            const Entity cell = cells[static_cast<std::size_t>(i)];
+            const BoidCellComponent* const found = entities.Find<BoidCellComponent>(cell);
+            const BoidCellComponent source = found ? *found : BoidCellComponent{};
+            TimeToLiveComponent& life = entities.Get<TimeToLiveComponent>(cell);
+
+            BoidRandom random(
+                BoidRandom::Seed(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(cell.index)));
+            const Vector3 direction = random.Direction();
+            const float animOffset = random.Range(source.animOffset);
+            const float moveTime = random.Range(source.moveTimeLimit);
+            const float scale = random.Range(source.scale);
+            const float timeOffset = random.Range(source.timeOffset);
+
+            BoidUtils::Place(entities.Get<LocalTransform>(cell), setup.initialPosition, setup.initialRadius,
+                             direction, scale, source.initDirection);
+            entities.Get<UniqueIDComponent>(cell).identify =
+                properties.identifies[static_cast<std::size_t>(i)];
+            life.overTime -= timeOffset;
+            entities.Get<CellComponent>(cell) = CellComponent{.moveTimeLimit = serverTime + moveTime,
+                                                              .animFactor = source.animFactor,
+                                                              .animOffset = animOffset,
+                                                              .scale = scale};
+        });
+    }
+    entities.Destroy(consumed);
+}
+
+BoidAssistSystem::BoidAssistSystem()
+{
+    UpdateAfter<BoidGroupSystem>();
+}
+
+void BoidAssistSystem::OnUpdate()
+{
+    for (const Entity cell : m_Cells.ToEntities())
+        Entities().Remove<BoidCellComponent>(cell);
+}
+
+void OtherCellSystem::OnUpdate()
+{
+    const float serverTime = SynchronizationTimeManager::GetServerTime();
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Replace.ForEachParallel([&](Entity entity, int queryIndex, const BoidCellComponent& source,
+                                  LocalTransform& transform, TimeToLiveComponent& life) {
+        BoidRandom random(BoidRandom::Seed(static_cast<std::uint32_t>(queryIndex) +
+                                           static_cast<std::uint32_t>(entity.index)));
+        const float animOffset = random.Range(source.animOffset);
+        const float moveTime = random.Range(source.moveTimeLimit);
+        const float scale = random.Range(source.scale);
+        const float timeOffset = random.Range(source.timeOffset);
+        commands.Add(queryIndex, entity,
+                     CellComponent{.moveTimeLimit = serverTime + moveTime,
+                                   .animFactor = source.animFactor,
+                                   .animOffset = animOffset,
+                                   .scale = scale});
+        transform.scale = scale;
+        life.overTime -= timeOffset;
+        commands.Remove<BoidCellComponent>(queryIndex, entity);
+    });
+    m_Remove.ForEachParallel(
+        [&](Entity entity, int queryIndex) { commands.Remove<BoidComponent>(queryIndex, entity); });
+}
+
+void FocusBoidSystem::OnUpdate()
+{
+    const Schools schools(m_BoidQuery);
+    CarefulSchools(m_BoidQuery, schools, m_ObstacleQuery, FocusTargets(Entities(), m_TargetQuery, schools),
+                   BoidUtils::StepTime(Time().deltaTime));
+}
+
+void FocusFastBoidSystem::OnUpdate()
+{
+    const Schools schools(m_BoidQuery);
+    FastSchools(m_BoidQuery, schools, m_ObstacleQuery, FocusTargets(Entities(), m_TargetQuery, schools),
+                BoidUtils::StepTime(Time().deltaTime));
+}
+
+void ScatterBoidSystem::OnUpdate()
+{
+    const Schools schools(m_BoidQuery);
+    CarefulSchools(m_BoidQuery, schools, m_ObstacleQuery,
+                   PathTargets(m_BoidQuery, schools, FrameTime::UnscaledNow()),
+                   BoidUtils::StepTime(Time().deltaTime));
+}
+
+void ScatterFastBoidSystem::OnUpdate()
+{
+    const Schools schools(m_BoidQuery);
+    FastSchools(m_BoidQuery, schools, m_ObstacleQuery,
+                PathTargets(m_BoidQuery, schools, FrameTime::UnscaledNow()),
+                BoidUtils::StepTime(Time().deltaTime));
+}
+
+} // namespace Orvane
