@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/core/elements/StateSystems.h"
+#include "game/field/MinecartSystem.h"
 
 namespace Orvane
 {
@@ -9,7 +10,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StateCommandSystem>;
+using MemberList = SystemList<StateCommandSystem, MinecartSystem>;
 
 } // namespace
 

@@ -10,6 +10,8 @@
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/effects/EffectSystems.h"
+#include "game/field/MineAdjustSystems.h"
+#include "game/field/MineFindSystem.h"
 #include "game/grid/GridSystems.h"
 #include "game/grid/PathSystems.h"
 #include "game/influence/InfluenceManageSystem.h"
@@ -33,7 +35,8 @@ using MemberList =
                SpeedAdjustSystem, SpeedBufferSystem, SpeedSystem, SustainedSystem, DamageBufferSystem,
                DamageCalculateSystem, DamageSystem, BulletUnitResetSystem, BulletUnitAdjustSystem,
                BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem, BulletAutoUnitSyncSystem,
-               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem>;
+               InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem, FlickerHitSystem,
+               MineAdjustSystem, MineFindSystem, MinecartAdjustSystem>;
 
 } // namespace
 

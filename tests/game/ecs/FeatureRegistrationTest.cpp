@@ -59,10 +59,11 @@ const std::vector<std::string> buildingParts{
     "BuildingEventBufElement",    "BuildingOwnerBufElement", "BuildingRemoveBufElement",
     "BuildingSendBufElement",     "TrapEventBufElement",     "TrapRemoveBufElement",
     "TrapTargetStatusBufElement", "TrapSendBufElement",      "ProduceBehaviorBufElement"};
-const std::vector<std::string> fieldParts{
-    "ItemRemoveBufElement",     "ItemFlickerBufElement",    "FlagEventBufElement",
-    "FlagRemoveBufElement",     "FlagStateBufElement",      "MineAdjustBufElement",
-    "MinecartAdjustBufElement", "MinecartRemoveBufElement", "GadaboutRemoveBufElement"};
+const std::vector<std::string> mineParts{"MineAdjustBufElement", "MinecartAdjustBufElement",
+                                         "MinecartRemoveBufElement"};
+const std::vector<std::string> fieldParts{"ItemRemoveBufElement", "ItemFlickerBufElement",
+                                          "FlagEventBufElement",  "FlagRemoveBufElement",
+                                          "FlagStateBufElement",  "GadaboutRemoveBufElement"};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists)
 {
@@ -98,7 +99,8 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                            "UIRemoveBufElement"},
                                                           gridParts,
                                                           buildingParts,
-                                                          fieldParts});
+                                                          fieldParts,
+                                                          mineParts});
     const Layout layouts[] = {
         {SharedEntity::Static, staticEntity, Joined({buildingParts, fieldParts})},
         {SharedEntity::EffectMailbox,
