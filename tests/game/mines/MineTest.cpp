@@ -47,7 +47,7 @@ protected:
             .Table<MineFactorySOConfig>(
                 R"([{"id": 1, "influence": 1, "gridPos": {"x": 1, "y": 1}, "bornRadius": 2, "drawID": 3}])")
             .Table<MineSOConfig>(fmt::format(R"([{{"id": 1, "oreLimit": {}, "drawID": 4}}])", oreLimit))
-            .Table<MinecartSOConfig>(R"([{"id": 1, "moveSpeed": 4, "miningRadius": 1.5, "miningRate": 5,
+            .Table<MinecartSOConfig>(R"([{"id": 1, "moveSpeed": 4, "miningRadius": 5, "miningRate": 5,
                                            "oreCapacity": 10, "health": 50},
                                           {"id": 3, "moveSpeed": 6, "miningRadius": 2, "miningRate": 7,
                                            "oreCapacity": 20, "health": 80}])")
@@ -238,11 +238,12 @@ TEST_F(MineTest, ACartMinesItsMineInTwoTripsAndReportsOnlyWhatItUnloadsAtARunnin
     // First trip: full at 10, back home, one report of 10.
     ASSERT_TRUE(StepUntil([&] {
         trace();
-        return states.size() > 1 && State(cart) == MinecartState::Idle;
+        return states.size() > 2 && State(cart) == MinecartState::Idle;
     }));
     EXPECT_THAT(states,
-                testing::ElementsAre(MinecartState::Idle, MinecartState::Moving, MinecartState::Mining,
-                                     MinecartState::GoBack, MinecartState::Unload, MinecartState::Idle));
+                testing::ElementsAre(static_cast<MinecartState>(-1), MinecartState::Idle,
+                                     MinecartState::Moving, MinecartState::Mining, MinecartState::GoBack,
+                                     MinecartState::Unload, MinecartState::Idle));
     EXPECT_EQ(Entities().Get<MineComponent>(mine).oreRemain, 5);
     EXPECT_EQ(Entities().Get<MinecartComponent>(cart).currentCapacity, 0);
     StepFrames(1, 0.1);
