@@ -5,6 +5,9 @@
 
 #include <GLES3/gl31.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <set>
 #include <stdexcept>
 
 namespace Orvane::Engine
@@ -54,6 +57,36 @@ std::string StartVideo()
     return reason;
 }
 
+/// The files of the shared objects now loaded in the process.
+std::set<std::string> LoadedObjects()
+{
+    std::set<std::string> objects;
+    dl_iterate_phdr(
+        [](dl_phdr_info* object, std::size_t, void* found) {
+            if (object->dlpi_name && *object->dlpi_name)
+                static_cast<std::set<std::string>*>(found)->insert(object->dlpi_name);
+            return 0;
+        },
+        &objects);
+    return objects;
+}
+
+/// Keeps what the video and the graphics driver loaded until the process ends. They would otherwise be
+/// unloaded with the last window, while the caches that their globals hold are still allocated: the memory
+/// is then lost for good, and a later window loads them all again.
+void KeepLoaded(const std::set<std::string>& before)
+{
+    for (const std::string& object : LoadedObjects())
+    {
+        if (before.contains(object))
+            continue;
+        // Asking again for a loaded object with this flag marks it as never to be unloaded; the call's own
+        // reference is given back at once.
+        if (void* handle = dlopen(object.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(handle);
+    }
+}
+
 void SendKey(SDL_Keycode code, bool down)
 {
     static constexpr std::pair<SDL_Keycode, Key> Keys[] = {
@@ -94,10 +127,12 @@ void SendTouch(const SDL_TouchFingerEvent& finger, TouchPhase phase)
 Window::Window(const std::string& title, int width, int height, WindowSize sizing)
     : m_Size(width, height), m_FixedScreen(sizing == WindowSize::Exact)
 {
+    const std::set<std::string> loaded = LoadedObjects();
     m_OffScreenReason = StartVideo();
     try
     {
         Open(title, width, height);
+        KeepLoaded(loaded);
         Gpu::Attach();
         const int largest = std::min(Gpu::MaxTextureSize(), Picture::mc_LargestSide);
         if (width > largest || height > largest)

@@ -209,6 +209,8 @@ public:
 private:
     friend class Bundle;
     friend class Singleton<BundleFactory>;
+    // The app keeps its records to the end; a test gives the process back without them.
+    friend struct ProcessReset;
 
     struct AsyncElement
     {

@@ -1,6 +1,7 @@
 #include "kernel/events/EventDispatcher.h"
 
 #include "engine/base/Immortal.h"
+#include "engine/scene/MainLoop.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventController.h"
@@ -13,6 +14,17 @@ namespace
 
 struct State
 {
+    // Exit keeps the controller for the rest of the run; a new run of the engine starts without one, so that
+    // its first `Initialize` reads the maximum event count of its own settings.
+    State() { Engine::MainLoop::On(Engine::Phase::Shutdown).Add(&Restart); }
+
+    static void Restart()
+    {
+        State& state = Engine::Immortal<State>();
+        state.eventTick = nullptr;
+        state.controller.reset();
+    }
+
     EventDispatcher::EventTick eventTick;
     std::optional<EventController> controller;
 };

@@ -330,6 +330,8 @@ void NetBytesReceiveManager::OnDestroy()
     {
         slot.queues.store(nullptr);
         slot.instance = nullptr;
+        // The repeats counted were of this manager's frames; the next manager starts a run of its own.
+        slot.unknownFrames = RepeatedError();
     }
     Exit();
 }

@@ -82,6 +82,9 @@ private:
     }
 
     static std::shared_ptr<PathGrid> ms_PathGrid;
+
+    // The app keeps its path grid to the end; a test gives the process back without one.
+    friend struct ProcessReset;
 };
 
 /// An A* search over the path grid, 8 neighbours, a straight step costing 10 and a diagonal one 14. One

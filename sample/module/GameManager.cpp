@@ -44,6 +44,8 @@ void GameManager::Initialize()
 void GameManager::Quit()
 {
     SampleField::Exit();
+    // The module outlives the app that loaded it; a later start of the app begins the flow anew.
+    InitializedFlag() = false;
     LogManager::Info("GameManager Quit: the game flow ends");
 }
 

@@ -30,10 +30,10 @@ namespace
 namespace fs = std::filesystem;
 
 #ifdef __SANITIZE_ADDRESS__
-// The drivers that the window and the sound open are unloaded before the program's leak check runs, so what
-// they keep cannot be told apart from our own leaks there. Memory errors still end the program; leaks of our
-// code are checked in the tests that run in-process.
-constexpr std::string_view mc_ChildEnvironment = "LSAN_OPTIONS=detect_leaks=0 ";
+// A program started here ends with its leak check, which fails it on any leak that the suppressions do not
+// name: a plain start and quit leaves nothing behind.
+constexpr std::string_view mc_ChildEnvironment =
+    "LSAN_OPTIONS=suppressions='" ORVANE_LEAK_SUPPRESSIONS "':print_suppressions=0 ";
 #else
 constexpr std::string_view mc_ChildEnvironment = "";
 #endif

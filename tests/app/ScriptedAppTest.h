@@ -4,6 +4,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Picture.h"
 #include "engine/scene/MainLoop.h"
@@ -26,6 +27,13 @@ namespace Orvane::Tests
 class ScriptedAppTest : public testing::Test
 {
 protected:
+    /// The launch options of this run are not those of the next one.
+    ~ScriptedAppTest() override
+    {
+        for (const char* option : {"field", "units"})
+            Engine::Device::SetLaunchOption(option, "");
+    }
+
     /// One step of the script: runs at the start of every frame until it answers true.
     using Step = std::function<bool()>;
 

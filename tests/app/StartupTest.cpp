@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace Orvane::Tests
 {
 namespace
@@ -21,7 +24,29 @@ constexpr char mc_Catalog[] = "content/Android_1/catalog_online.json";
 class StartupTest : public ScriptedAppTest
 {
 protected:
-    StartupTest() { fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive); }
+    StartupTest()
+    {
+        fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
+        for (const char* name : mc_LocaleVariables)
+        {
+            const char* value = std::getenv(name);
+            m_Locale.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+
+    /// The locale that the test found, for the next one.
+    ~StartupTest() override
+    {
+        for (const auto& [name, value] : m_Locale)
+        {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+    static constexpr const char* mc_LocaleVariables[] = {"LANG", "LC_ALL", "LC_MESSAGES", "ORVANE_LANGUAGE"};
 
     void StartServer(int port = 0)
     {
@@ -76,6 +101,7 @@ protected:
     }
 
     std::unique_ptr<Sample::SampleServer> m_Server;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_Locale;
 };
 
 TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdownAndNoFrameUpToTheFirstViewIsEmpty)

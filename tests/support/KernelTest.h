@@ -10,6 +10,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
+#include "kernel/data/local/CoreDatabase.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/callbacks/CallbackDispatcher.h"
 #include "tests/support/SceneTest.h"
@@ -36,11 +37,15 @@ protected:
     ~KernelTest() override
     {
         TimerManager::Clear();
+        CoreDatabase::Exit();
         EventDispatcher::Exit();
         CallbackDispatcher::Exit();
         JsonAddressParser::Clear();
         DataSOManager::Exit();
         AddressManager::Exit();
+        // The exit keeps these two, which the app sets once in its content update.
+        AddressManager::SetUpgrade(false);
+        AddressManager::SetLoadUrl({});
         SystemSwitch::Exit();
         SystemParameter::Exit();
         // Last but the log: whatever asks for a folder after this fixes it anew, in the old home.

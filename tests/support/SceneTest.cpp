@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/content/Operation.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneReader.h"
 
@@ -36,7 +37,9 @@ SceneTest::DeviceState::DeviceState()
     : platform(Device::GetPlatform()), version(Device::ApplicationVersion()),
       identifier(Device::ApplicationIdentifier()), deviceId(Device::DeviceId()),
       reachability(Device::GetReachability()), batteryLevel(Device::BatteryLevel()),
-      home(Device::HomeFolder()), content(Device::ContentFolder())
+      home(Device::HomeFolder()), content(Device::ContentFolder()), screenWidth(Screen::Width()),
+      screenHeight(Screen::Height()), targetFrameRate(Screen::TargetFrameRate()),
+      vSyncCount(Screen::VSyncCount())
 {
 }
 
@@ -50,6 +53,9 @@ void SceneTest::DeviceState::Restore() const
     Device::SetBatteryLevel(batteryLevel);
     Device::SetHomeFolder(home);
     Device::SetContentFolder(content);
+    Screen::SetResolution(screenWidth, screenHeight);
+    Screen::SetTargetFrameRate(targetFrameRate);
+    Screen::SetVSyncCount(vSyncCount);
 }
 
 void SceneTest::StepFrames(int count, double seconds)

@@ -35,7 +35,7 @@ protected:
     ConsoleCapture m_Console;
 
 private:
-    /// What a test may set on the device, given back at its end.
+    /// What a test may set on the device and its screen, given back at its end.
     struct DeviceState
     {
         DeviceState();
@@ -49,6 +49,10 @@ private:
         float batteryLevel;
         std::string home;
         std::string content;
+        int screenWidth;
+        int screenHeight;
+        int targetFrameRate;
+        int vSyncCount;
     };
 
     DeviceState m_Device;

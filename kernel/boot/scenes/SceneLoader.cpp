@@ -126,7 +126,9 @@ Routine SceneLoader::AsyncLoad(std::string name)
     }
     m_AsyncOp->SetAllowActivation(true);
     co_await NextFrame{};
-    On();
+    // A scene that arrived within that frame has already ended the load and switched the loader off.
+    if (m_AsyncOp)
+        On();
 }
 
 void SceneLoader::OnUpdate()

@@ -2,6 +2,7 @@
 
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
+#include "engine/scene/MainLoop.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
@@ -22,6 +23,12 @@ constexpr char ChannelKey[] = "CurrentChannel:";
 
 struct Channel
 {
+    // A new run of the engine reads the built-in text again, as a new start of the app does.
+    Channel()
+    {
+        Engine::MainLoop::On(Engine::Phase::Shutdown).Add([] { Immortal<Channel>().name.reset(); });
+    }
+
     std::optional<std::string> name;
 };
 

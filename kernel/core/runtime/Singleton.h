@@ -51,6 +51,9 @@ protected:
     virtual void InitInstance() {}
 
 private:
+    // The app keeps its instance to the end; a test gives the process back without one.
+    friend struct ProcessReset;
+
     struct Slot
     {
         std::recursive_mutex lock;

@@ -74,7 +74,8 @@ private:
     void UpdateAlpha();
 
     bool m_FadeWhenDone = true;
-    bool m_FastInSkipping = false;
+    /// Read and written only through the type declaration below.
+    [[maybe_unused]] bool m_FastInSkipping = false;
     bool m_CloseOtherDialogs = false;
     StoryFading m_Fading;
     float m_StartStoryTextWidth = 0.0f;

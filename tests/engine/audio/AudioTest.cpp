@@ -3,7 +3,9 @@
 #include "engine/scene/SceneObject.h"
 #include "tests/support/SceneTest.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace Orvane::Engine
 {
@@ -32,6 +34,16 @@ std::string Ogg()
 class AudioTest : public Tests::SceneTest
 {
 protected:
+    /// The mixer runs by itself again, and the sound driver is the one the test found.
+    ~AudioTest() override
+    {
+        Mixer::SetDriven(false);
+        if (m_Driver)
+            setenv("SDL_AUDIODRIVER", m_Driver->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
     static Ref<AudioClip> Import(const std::string& path, std::string bytes)
     {
         ImportContext context(path, {});
@@ -56,6 +68,10 @@ protected:
         return left;
     }
 
+    const std::optional<std::string> m_Driver = [] {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        return driver ? std::optional<std::string>(driver) : std::nullopt;
+    }();
     Ref<SceneObject> m_Object = SceneObject::Create("Speaker");
     Ref<AudioListener> m_Listener = m_Object->AddComponent<AudioListener>();
 };

@@ -175,6 +175,8 @@ TEST_F(RemoteContentTest, DownloadOfALabelReportsRealBytesAndFetchesEachBundleOn
     EXPECT_EQ(Missing("Main"), 0);
     EXPECT_THAT(m_Server.Targets(), testing::UnorderedElementsAre("/c.json", "/a.bundle", "/signs.bundle"));
     EXPECT_EQ(Downloads::GetSize({"Nope"}).Status(), OperationStatus::Failed);
+    download.Release();
+    load.Release();
 }
 
 TEST_F(RemoteContentTest, BadDownloadNeverEntersTheCache)

@@ -35,6 +35,8 @@ class Recorder final : public Component, public AllEventsHandler
 class EventsTest : public Tests::UiTest
 {
 protected:
+    ~EventsTest() override { heard.clear(); }
+
     Ref<SceneObject> Box(std::string name, Vector2 center)
     {
         const Ref<SceneObject> box = SceneObject::Create(std::move(name), m_Canvas->GetTransform());

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return Fuzz::Feed([&] {
         const JsonTable table("fuzz", Fuzz::Text(data, size));
         int rows = 0;
-        table.ForEach(Action<int, const Json&>([&rows](int, const Json&) { ++rows; }));
+        table.ForEach(
+            Engine::Action<int, const Engine::Json&>([&rows](int, const Engine::Json&) { ++rows; }));
         for (int key = -1; key < 3; ++key)
             table.Get(key);
     });

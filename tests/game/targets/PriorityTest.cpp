@@ -1,6 +1,7 @@
 #include "game/targets/PriorityBlobManager.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/KernelTest.h"
+#include "tests/support/ProcessReset.h"
 #include "tests/support/TestContent.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +24,8 @@ protected:
     {
         PriorityBlobManager::Exit();
         TargetFindDataManager::Instance().Exit();
+        // The table fills once in a process; the next test's content fills a new one.
+        ProcessReset::Fresh<TargetFindDataManager>();
     }
 
     void Load(std::string_view rows)

@@ -60,6 +60,16 @@ protected:
         RoutineHost::SetHost(SceneObject::Create("Driver")->AddComponent<Host>());
     }
 
+    /// The groups, the templates and the listeners of the test go with it; the names are the app's again.
+    ~AddressGroupTest() override
+    {
+        AddressGroupManager::Exit();
+        AddressGroupManager::onStatusChanged.Clear();
+        AddressGroupManager::onDownloadProgress.Clear();
+        AddressCacheManager::Exit();
+        AddressCacheManager::SetCacheParameters("Cache", ".prefab");
+    }
+
     void Serve(Sample::HttpReply manner = {})
     {
         m_Server.ServeFolder("/files/", m_Content.Path("streaming/bundles"), manner);

@@ -71,16 +71,20 @@ protected:
 TEST_F(AddressManagerTest, ShippedCopyServesARemoteBundleWhileTheUpgradeFlagIsOff)
 {
     ServeBundles();
-    EXPECT_EQ(Load<TextAsset>("a.txt").Result()->Text(), "A");
+    const auto text = Load<TextAsset>("a.txt");
+    EXPECT_EQ(text.Result()->Text(), "A");
     EXPECT_THAT(m_Server.Targets(), IsEmpty());
+    text.Release();
 }
 
 TEST_F(AddressManagerTest, UpgradeFetchesFromTheLoadUrlIntoTheBundleCache)
 {
     AddressManager::SetUpgrade(true);
     ServeBundles();
-    EXPECT_EQ(Load<TextAsset>("a.txt").Result()->Text(), "A");
+    const auto text = Load<TextAsset>("a.txt");
+    EXPECT_EQ(text.Result()->Text(), "A");
     EXPECT_THAT(m_Server.Targets(), ElementsAre("/files/a.bundle"));
+    text.Release();
 
     const std::string hash = Digest::Sha256Hex(m_Content.Read("streaming/bundles/a.bundle"));
     EXPECT_TRUE(std::filesystem::exists(SystemConfig::CacheBundlePath() + "a/" + hash + "/__data"));
@@ -169,6 +173,7 @@ TEST_F(AddressManagerTest, DestroyingOrReleasingAnInstanceGivesItsTemplateBack)
         StepFrames();
         EXPECT_FALSE(released);
         EXPECT_EQ(original.ReferenceCount(), 1) << key;
+        original.Release();
     }
     EXPECT_THAT(m_Console.Errors(), IsEmpty());
 }
@@ -189,7 +194,9 @@ TEST_F(AddressManagerTest, InstanceKeepsItsWorldPositionOnRequestAndNeedsItsPare
     DestroyNow(parent->Owner());
     ASSERT_TRUE(StepUntil([&] { return orphan.has_value(); }));
     EXPECT_FALSE(*orphan);
-    EXPECT_EQ(Load<SceneObject>("Hidden.prefab").ReferenceCount(), 1);
+    const auto hidden = Load<SceneObject>("Hidden.prefab");
+    EXPECT_EQ(hidden.ReferenceCount(), 1);
+    hidden.Release();
 }
 
 TEST_F(AddressManagerTest, UnloadingASceneReleasesItsHandle)
@@ -224,6 +231,8 @@ TEST_F(AddressManagerTest, BoundSpritesAreReleasedOnceAtUnbindOrWithTheirObject)
         EXPECT_EQ(one.ReferenceCount(), 1);
         EXPECT_EQ(two.ReferenceCount(), 1) << active;
     }
+    one.Release();
+    two.Release();
 }
 
 TEST_F(AddressManagerTest, EntitiesOfOneHandleKeepItAndTheFirstMaterialUntilTheLastGoes)

@@ -15,6 +15,7 @@
 #include "kernel/core/json/JsonParsers.h"
 #include "kernel/core/time/TimerManager.h"
 #include "tests/support/KernelTest.h"
+#include "tests/support/ProcessReset.h"
 #include "tests/support/TestContent.h"
 #include "tools/ZipWriter.h"
 
@@ -69,6 +70,8 @@ protected:
         ResourceManager::LoadManifest();
         m_Console.Clear();
     }
+
+    ~ResourceManagerTest() override { ProcessReset::Bundles(); }
 
     static void WriteBundle(const std::string& name, const Tools::FileSet& files)
     {

@@ -59,6 +59,14 @@ protected:
         m_View = m_Panel->GetComponent<AgreementWebView>();
     }
 
+    /// The device's own web view again, and a fresh history.
+    ~AgreementTest() override
+    {
+        WebView::SetFactory(nullptr);
+        FakeWebView::ms_Titles.clear();
+        FakeWebView::ms_Loads.clear();
+    }
+
     bool Shown(std::string_view path) const
     {
         return m_Panel->GetTransform().Find(path)->Owner().IsActiveSelf();

@@ -11,8 +11,7 @@
 #include "kernel/data/local/ToolDatabase.h"
 #include "kernel/data/tables/ScenesSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
-#include "tests/support/SceneTest.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/KernelTest.h"
 #include "tests/support/TestTables.h"
 
 namespace Orvane::Tests
@@ -43,11 +42,10 @@ struct ScoreDatabase : LocalDatabase<ScoreDatabase, std::vector<int>>
     std::vector<int> scores{7};
 };
 
-class StoresTest : public SceneTest
+/// Each test has a home of its own, and the stores of the process are dropped at its end.
+class StoresTest : public KernelTest
 {
 protected:
-    ~StoresTest() override { LogManager::Release(); }
-
     static std::string Saved(const char* name)
     {
         return FileUtils::LoadFileText(SystemConfig::CacheFolder() + name);
@@ -56,8 +54,6 @@ protected:
     {
         FileUtils::SaveText(SystemConfig::CacheFolder() + name, text);
     }
-
-    TemporaryFolder m_Content;
 };
 
 TEST_F(StoresTest, ToolSettingsAreSavedAtOnceAndReadBackOnce)

@@ -49,9 +49,13 @@ ORVANE_LIBRARY_ATTRIBUTE(PluginAttribute(&TypeOf<Needy>(), 7))
 ORVANE_LIBRARY_ATTRIBUTE(PluginAttribute(&TypeOf<int>(), 7))
 ORVANE_LIBRARY_ATTRIBUTE(PluginAttribute(nullptr, 7))
 
+/// The module stays loaded for the process, since its types stay in the registry; discovery forgets it at the
+/// end of each test, as it does in a process that has not loaded it yet.
 class HotModuleTest : public JournalTest
 {
 protected:
+    ~HotModuleTest() override { Libraries::SetHotAssemblySource(nullptr); }
+
     static void LoadModule()
     {
         ASSERT_TRUE(dlopen(HOT_MODULE_PATH, RTLD_NOW | RTLD_LOCAL)) << dlerror();

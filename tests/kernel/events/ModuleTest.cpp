@@ -81,6 +81,13 @@ class ModuleTest : public JournalTest
 protected:
     ModuleTest() { EventDispatcher::Initialize(); }
 
+    /// The modules of the process go with the test, as they go when the app ends.
+    ~ModuleTest() override
+    {
+        surprises.clear();
+        ModuleManager::Exit();
+    }
+
     template <class G>
     static void RaiseChange()
     {

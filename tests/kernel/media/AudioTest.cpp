@@ -56,6 +56,11 @@ protected:
             handle.Release();
         }
         AudioManager::Exit();
+        // The switches and the overlap limit outlast the exit; a new app starts with music, sound and five.
+        AudioManager::MusicOn();
+        AudioManager::SoundOn();
+        AudioManager::RegisterSoundLimit(5);
+        Mixer::SetDriven(false);
         Ticks().clear();
         MediaTest::TearDown();
     }

@@ -20,12 +20,15 @@ using namespace Engine;
 namespace
 {
 
+// The layer names are the project's, given before anything reads them (the layer helpers fix their indexes at
+// first use), as the app gives them at its start.
+[[maybe_unused]] const bool playerLayerNamed = (Layers::SetName(8, "Player"), true);
+
 class EffectsTest : public MediaTest
 {
 protected:
     void SetUp() override
     {
-        Layers::SetName(8, "Player");
         Install(
             TestTables()
                 .Table<EffectPoolSOConfig>(

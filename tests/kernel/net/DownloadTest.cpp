@@ -41,6 +41,16 @@ protected:
         m_Manager.AllDownloadFinished = [this] { ++m_AllFinished; };
     }
 
+    /// The manager is the process's: it gets an empty list again, and none of this test's callbacks.
+    ~DownloadTest() override
+    {
+        m_Manager.Dispose();
+        m_Manager.tasks = std::make_shared<DownloadTaskList>();
+        m_Manager.TaskProgress = nullptr;
+        m_Manager.AllDownloadFinished = nullptr;
+        m_Manager.FileDecompress = nullptr;
+    }
+
     std::shared_ptr<DownloadTask> Task(const std::string& path, const std::string& content)
     {
         auto task = std::make_shared<DownloadTask>();

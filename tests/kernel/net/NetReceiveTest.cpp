@@ -22,7 +22,12 @@ using namespace Engine;
 namespace
 {
 
-using NetReceiveTest = NetTest;
+/// The receivers' records and the drain budget are the process's; each test starts without the others'.
+class NetReceiveTest : public NetTest
+{
+protected:
+    ~NetReceiveTest() override;
+};
 
 NetBytes Frame(std::uint16_t netID, std::vector<std::uint8_t> body = {})
 {
@@ -510,6 +515,13 @@ TEST_F(NetReceiveTest, ServerTimeIntervalsAndModes)
     EXPECT_EQ(jumps, 0);
     SynchronizationTimeManager::SyncServerTime(local - 2.0f - 4.0f - 6.0f);
     EXPECT_EQ(jumps, 1);
+}
+
+NetReceiveTest::~NetReceiveTest()
+{
+    Recorder::taken.clear();
+    Recorder::actions.clear();
+    NetBytesReceiveManager::SetDrainBudget(0.0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/kernel/net/NetTest.h"
 #include "tests/support/TestTables.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace Orvane::Tests
@@ -55,6 +56,8 @@ protected:
     }
 
     static bool Connected() { return NetConnectorManager::IsConnected(mc_Socket); }
+
+    ~NetSocketTest() override;
 
     int m_Connected = 0;
     int m_Disconnected = 0;
@@ -155,14 +158,21 @@ TEST_F(NetSocketTest, ServerTimeIsAskedForAndTheReplyMovesTheClock)
     ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 6; }));
     EXPECT_EQ(server.Received(), (Bytes{0x02, 0x00, 0x00, 0x00, 0x32, 0x2D}));
 
-    ASSERT_LT(Clock::Seconds(), 90.0);
-    server.Send({0x06, 0x00, 0x00, 0x00, 0x33});
+    // The server is 100 s ahead of the clock, far more than the jump that is announced. Its reply comes in
+    // two pieces, the first of them cut inside the id.
+    const double serverTime = std::floor(Clock::Seconds()) + 100.0;
+    msg::SyncServerTime_S2C reply;
+    reply.set_time(static_cast<std::uint64_t>(serverTime * 1000.0));
+    const std::string body = reply.SerializeAsString();
+    Bytes frame{static_cast<std::uint8_t>(body.size() + 2), 0x00, 0x00, 0x00, 0x33, 0x2D};
+    frame.insert(frame.end(), body.begin(), body.end());
+    server.Send({frame.begin(), frame.begin() + 5});
     Linger(std::chrono::milliseconds(120));
-    server.Send({0x2D, 0x08, 0xA0, 0x8D, 0x06});
+    server.Send({frame.begin() + 5, frame.end()});
     ASSERT_TRUE(WaitFor([&] { return jumps > 0; }));
     Linger(std::chrono::milliseconds(100));
     EXPECT_EQ(jumps, 1);
-    EXPECT_NEAR(SynchronizationTimeManager::GetServerTime(), 100.0, 0.5);
+    EXPECT_NEAR(SynchronizationTimeManager::GetServerTime(), serverTime, 0.5);
 }
 
 TEST_F(NetSocketTest, PausedFramesWaitAndAreHandledInOrderAfterThePause)
@@ -462,6 +472,15 @@ TEST_F(NetSocketTest, LoginModesPickTheirAddresses)
     EXPECT_EQ(NetworkConnectors::HttpURL(), "http://10.0.0.1:1001/api_auth/p");
     EXPECT_EQ(NetworkConnectors::OldSocketPort(), 5000);
     EXPECT_EQ(m_Console.Count("NetConnectorManager no registration connector id: 1"), 2);
+}
+
+/// The receivers' records and the server clock are the process's; each test starts without the others'.
+NetSocketTest::~NetSocketTest()
+{
+    FieldReceiver::removed.clear();
+    FieldReceiver::threads.clear();
+    // The server clock is the local one again.
+    SynchronizationTimeManager::SyncServerTime(static_cast<float>(Clock::Seconds()));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/scene/FrameTime.h"
+#include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetDataWrapper.h"
 #include "tests/support/KernelTest.h"
 
 #include <chrono>
@@ -34,6 +36,14 @@ protected:
         NetConnectorManager::Exit();
         KernelTest::TearDown();
         Engine::MainLoop::On(Engine::Phase::Initialization).Remove(&TimerManager::Tick);
+    }
+
+    /// What the connections of the app keep for the process: the special texts and the server addresses.
+    ~NetTest() override
+    {
+        NetConnectorManager::SetSpecial({});
+        NetDataWrapper::SetSpecial(0);
+        ClientConfig::InitServerInfo({""}, {""});
     }
 
     /// Runs frames of `step` seconds until game time has reached `seconds`.

@@ -11,7 +11,12 @@ using namespace Engine;
 namespace
 {
 
-using IdentifiedStatesTest = JournalTest;
+/// The registries of states are singletons: each test empties those it filled, as a new process finds them.
+class IdentifiedStatesTest : public JournalTest
+{
+protected:
+    ~IdentifiedStatesTest() override;
+};
 using testing::ElementsAre;
 
 using Pair = StateMachine<int, int, std::string>;
@@ -321,6 +326,14 @@ TEST_F(IdentifiedStatesTest, ArrayAgentMachineHandsTheSameArrayToBothStatesOfACh
     EXPECT_THAT(first->seen, ElementsAre(args.data(), args.data()));
     EXPECT_EQ(second->seen.front(), args.data());
     EXPECT_EQ(m_Console.Count("AgentParamStateMachine<I> change state: 1->2"), 1);
+}
+
+IdentifiedStatesTest::~IdentifiedStatesTest()
+{
+    Pair::Factory::Instance().Clear();
+    Hooks::Factory::Instance().Clear();
+    Agents::Factory::Instance().Clear();
+    ArrayAgents::Factory::Instance().Clear();
 }
 
 } // namespace

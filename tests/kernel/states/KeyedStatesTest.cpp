@@ -11,7 +11,12 @@ using namespace Engine;
 namespace
 {
 
-using KeyedStatesTest = JournalTest;
+/// The registries of states are singletons: each test empties those it filled, as a new process finds them.
+class KeyedStatesTest : public JournalTest
+{
+protected:
+    ~KeyedStatesTest() override;
+};
 using testing::ElementsAre;
 
 /// The base of a set of screens, each an int state with the scene id as its argument.
@@ -258,6 +263,15 @@ TEST_F(KeyedStatesTest, TypeArrayMachineLogsItsOwnShape)
     gates.ChangeState<Shut>(args);
     EXPECT_EQ(Calls(), "enter Shut 3");
     EXPECT_EQ(m_Console.Count("ParamTypeStateMachine change state: Null->Shut"), 1);
+}
+
+KeyedStatesTest::~KeyedStatesTest()
+{
+    IntStateFactory<Screen>::Instance().Clear();
+    Walker::Factory::Instance().Clear();
+    IntStateFactory<Door>::Instance().Clear();
+    IntStateFactory<ParamIntState>::Instance().Clear();
+    TypeStateFactory<Gate>::Instance().Clear();
 }
 
 } // namespace

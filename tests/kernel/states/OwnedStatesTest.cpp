@@ -12,7 +12,12 @@ using namespace Engine;
 namespace
 {
 
-using OwnedStatesTest = JournalTest;
+/// The registries of states are singletons: each test empties those it filled, as a new process finds them.
+class OwnedStatesTest : public JournalTest
+{
+protected:
+    ~OwnedStatesTest() override;
+};
 using testing::ElementsAre;
 
 struct Hero
@@ -169,6 +174,12 @@ TEST_F(OwnedStatesTest, StateBehaviourKeepsItsOwnerUntilThatOwnerDetachesOrItIsD
     DestroyNow(lamp);
     EXPECT_EQ(lamp.Get(), nullptr);
     EXPECT_EQ(Calls(), "initialize , release third");
+}
+
+OwnedStatesTest::~OwnedStatesTest()
+{
+    Heroes::Factory::Instance().Clear();
+    Owners::Factory::Instance().Clear();
 }
 
 } // namespace

@@ -13,7 +13,12 @@ namespace Orvane::Tests
 namespace
 {
 
-using RevertTest = JournalTest;
+/// The registries of states are singletons: each test empties those it filled, as a new process finds them.
+class RevertTest : public JournalTest
+{
+protected:
+    ~RevertTest() override;
+};
 
 /// What the machine holds, as "current/previous", with "-" for none.
 template <class Machine>
@@ -224,6 +229,17 @@ TEST_F(RevertTest, SimpleMachineAlternatesBetweenTheLastTwoStates)
     EXPECT_EQ(Slots(machine, [](const auto& state) { return state.Name(); }), "B/A");
     EXPECT_EQ(Calls(), "enter A hero, exit A hero, enter B hero, exit B hero, enter A hero, exit A hero, "
                        "enter B hero");
+}
+
+RevertTest::~RevertTest()
+{
+    StateMachine<std::string>::Factory::Instance().Clear();
+    ParamStateMachine<std::string>::Factory::Instance().Clear();
+    AgentStateMachine<std::string, int>::Factory::Instance().Clear();
+    IntStateFactory<Numbered>::Instance().Clear();
+    TypeStateFactory<Typed>::Instance().Clear();
+    InstanceStateFactory<std::string>::Instance().Clear();
+    SimpleStateFactory<std::string>::Instance().Clear();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "kernel/world/PathFindManager.h"
 #include "kernel/world/PathFindUtils.h"
 #include "tests/support/KernelTest.h"
+#include "tests/support/ProcessReset.h"
 #include "tests/support/TestTables.h"
 
 #include <set>
@@ -63,8 +64,7 @@ class PathFindingTest : public KernelTest
 protected:
     ~PathFindingTest() override
     {
-        const std::unique_ptr<GroundGrid> none = MakeGrid(0, 0, {});
-        PathFindManager::SetPathGrid(none.get());
+        ProcessReset::PathGrid();
         GridsManager<std::shared_ptr<Ground>>::Exit();
     }
 };

@@ -2,6 +2,8 @@
 
 #include "engine/device/Device.h"
 #include "engine/scene/SceneObject.h"
+#include "kernel/boot/upgrade/UpgradeUrlManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/net/download/HttpDownloader.h"
@@ -22,6 +24,19 @@ protected:
     {
         Engine::Device::SetApplicationVersion("2.4.17");
         BuildIn("SystemSwitch", "ReleaseMode:true\nLocalMode:false\nUpgradeMode:middle");
+    }
+
+    /// What the update keeps for the rest of the app is the app's first again.
+    ~UpgradeTest() override
+    {
+        const std::string preload = UpgradeUtils::PRELOAD;
+        UpgradeUtils::SetAssetLabels({&preload, 1});
+        UpgradeUtils::SetNotUpdated(false);
+        UpgradeUtils::completed = false;
+        UpgradeUtils::backProgress = false;
+        UpgradeUtils::onDownloadStatus.Clear();
+        UpgradeUrlManager::Configure({});
+        UpgradeUrlManager::ResetIndex();
     }
 
     void SetUp() override
