@@ -24,8 +24,13 @@
 #include "tests/game/sync/SyncWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+
+#include <cmath>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <limits>
 
 namespace Orvane::Tests
 {
@@ -282,6 +287,153 @@ TEST_F(MineTest, AStoppedFactoryKeepsAReturningCartWaitingUntilItRunsAgain)
     StepFrames(4, 0.1);
     EXPECT_EQ(Entities().Get<MinecartComponent>(cart).currentCapacity, 0);
     EXPECT_THAT(Reports(ReceivedUpToMarker()), testing::ElementsAre(std::make_tuple(1u, 77u, 10)));
+}
+
+TEST(MinecartMiningTest, WholeOreMovesFromTheMineAndTheFractionStays)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        int rate, carried, limit, remain;
+        float accumulator, deltaTime;
+        int taken;
+        float left;
+    } cases[] = {
+        {3, 0, 10, 15, 0.9f, 0.1f, 1, 0.2f},    // 0.3, 0.6, 0.9, then 1.2
+        {3, 0, 10, 15, 0.6f, 0.1f, 0, 0.9f},    // not yet a whole ore
+        {50, 8, 10, 4, 0.0f, 0.1f, 2, 3.0f},    // the cart fills up first
+        {50, 0, 10, 2, 0.0f, 0.1f, 2, 3.0f},    // the mine empties first
+        {50, 10, 10, 4, 0.0f, 0.1f, 0, 0.0f},   // already full: the fraction is dropped
+        {3, 0, 10, 15, inf, 0.1f, 0, inf},      // not a finite number: nothing
+        {3, 0, 10, 15, 3.0e9f, 0.1f, 0, 3.0e9f} // beyond 32 bits: nothing
+    };
+    for (const auto& [rate, carried, limit, remain, accumulator, deltaTime, taken, left] : cases)
+    {
+        MinecartComponent cart{.currentCapacity = carried,
+                               .limitCapacity = limit,
+                               .miningRate = rate,
+                               .miningAccumulator = accumulator};
+        MineComponent mine{.oreLimit = remain, .oreRemain = remain};
+        EXPECT_EQ(MinecartSystem::Mine(cart, mine, deltaTime), taken) << rate << " " << accumulator;
+        EXPECT_EQ(mine.oreRemain, remain - taken);
+        EXPECT_EQ(cart.currentCapacity, carried + taken);
+        if (std::isinf(left))
+            EXPECT_EQ(cart.miningAccumulator, left);
+        else
+            EXPECT_NEAR(cart.miningAccumulator, left, 1e-5f * std::max(1.0f, std::abs(left))) << rate;
+    }
+}
+
+TEST_F(MineTest, TwoCartsOnOneMineNeverTakeMoreThanTheMineLoses)
+{
+    Install(3, R"([{"id": 1, "mineID": 1, "gridPos": {"x": 8, "y": 1}}])");
+    MineMapManager::Initialize();
+    MineManager::Initialize();
+    MineMapManager::CallMap(1001);
+    StepFrames(2, 0.1);
+    const Entity mine = Mines().front();
+    Entities().SetEnabled<MineLockTag>(mine, true);
+    std::vector<Entity> carts;
+    for (const std::uint32_t id : {31u, 32u})
+    {
+        const Entity cart = Minecart(id, 1, Entities().Get<LocalToWorld>(mine).Position());
+        Entities().Get<StateControlComponent>(cart) = {StateProcess::None, -1, 2, -1};
+        Entities().Get<TargetComponent>(cart).entity = mine;
+        Entities().Get<MinecartComponent>(cart).miningRate = 20;
+        carts.push_back(cart);
+    }
+    StepFrames(1, 0.1);
+    int taken = 0;
+    for (const Entity cart : carts)
+        taken += Entities().Get<MinecartComponent>(cart).currentCapacity;
+    EXPECT_EQ(Entities().Get<MineComponent>(mine).oreRemain, 0);
+    EXPECT_EQ(taken, 3);
+}
+
+TEST_F(MineTest, OnlyTheLocalTeamsDeliveriesAreReportedAndUpgradesReachTheirTeamFromTheirRow)
+{
+    Install(15, "[]");
+    Connect();
+    MineManager::Initialize();
+    const Entity own = Minecart(41, 2, {4.0f, 0.0f, 3.0f});
+    const Entity other = Minecart(42, 1, {4.0f, 0.0f, 5.0f});
+    const Entity neutral = Minecart(43, 0, {4.0f, 0.0f, 7.0f});
+    Entities().Get<MinecartComponent>(own).currentCapacity = 6;
+    StepFrames(1, 0.1);
+
+    Buffer<MineAdjustBufElement>& deliveries = *Entities().Singleton<MineAdjustBufElement>();
+    deliveries.push_back({.influence = 1, .oreNumber = 12});
+    deliveries.push_back({.influence = 2, .oreNumber = 7});
+    MineManager::AdjustMinecart(2, 3);
+    MineManager::AdjustMinecart(2, 2);
+    MineManager::AdjustMinecart(1, 0);
+    StepFrames(1, 0.1);
+    EXPECT_THAT(Reports(ReceivedUpToMarker()), testing::ElementsAre(std::make_tuple(1u, 77u, 12)));
+    EXPECT_TRUE(Entities().Singleton<MineAdjustBufElement>()->empty());
+    EXPECT_TRUE(Entities().Singleton<MinecartAdjustBufElement>()->empty());
+
+    const MinecartComponent& upgraded = Entities().Get<MinecartComponent>(own);
+    EXPECT_EQ(upgraded.level, 3);
+    EXPECT_EQ(upgraded.limitCapacity, 20);
+    EXPECT_EQ(upgraded.miningRate, 7);
+    EXPECT_EQ(upgraded.miningRadiusSq, 4.0f);
+    EXPECT_EQ(upgraded.currentCapacity, 6);
+    EXPECT_EQ(Entities().Get<HealthComponent>(own).current, 70);
+    EXPECT_EQ(Entities().Get<HealthComponent>(own).limit, 80);
+    EXPECT_EQ(Entities().Get<SpeedComponent>(own).currentMove, 6.0f);
+    for (const Entity cart : {other, neutral})
+    {
+        EXPECT_EQ(Entities().Get<MinecartComponent>(cart).level, 1);
+        EXPECT_EQ(Entities().Get<HealthComponent>(cart).limit, 50);
+    }
+}
+
+TEST_F(MineTest, ServerMinecartsAreValidatedOneByOneAndPlacedAroundTheFactoryWithoutAPosition)
+{
+    Install(15, "[]");
+    MineManager::Initialize();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> added;
+    EventDispatcher::AddEventListener(
+        Events::MineEvent::AddMinecart,
+        Action<std::uint32_t, std::uint32_t>(
+            [&](std::uint32_t owner, std::uint32_t id) { added.emplace_back(owner, id); }));
+
+    msg::CreateMinecarts_S2C message;
+    const struct
+    {
+        std::uint32_t uniqueID;
+        std::int32_t level;
+        bool position;
+    } entries[] = {{0, 1, false}, {5, 0, false}, {6, 2, false}, {7, 1, true}};
+    for (const auto& [uniqueID, level, position] : entries)
+    {
+        msg::NetMsgMinecart* const entry = message.add_minecarts();
+        entry->set_influence(0x102);
+        entry->set_ownerid(9);
+        entry->set_uniqueid(uniqueID);
+        entry->set_level(level);
+        if (position)
+        {
+            entry->mutable_position()->set_x(8.0f);
+            entry->mutable_position()->set_z(-2.0f);
+        }
+    }
+    const std::vector<MineManager::Minecart> records = MineManager::AddMinecarts(&message);
+    EventDispatcher::Clear();
+
+    EXPECT_EQ(m_Console.Count("Add minecarts parameter is invalid: 0"), 1);
+    EXPECT_EQ(m_Console.Count("Add minecarts parameter is invalid: 5"), 1);
+    EXPECT_THAT(added, testing::ElementsAre(std::make_pair(9u, 6u), std::make_pair(9u, 7u)));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].influence, 2);
+    EXPECT_EQ(records[0].owner, MineManager::CoreFactory());
+    const Vector3 offset = records[0].position - MineManager::FactoryPosition();
+    EXPECT_EQ(offset.y, 0.0f);
+    EXPECT_LE(offset.x * offset.x + offset.z * offset.z, 4.0f + 1e-4f);
+    EXPECT_EQ(records[1].position, Vector3(8.0f, 0.0f, -2.0f));
+
+    EXPECT_TRUE(MineManager::AddMinecarts(nullptr).empty());
+    EXPECT_EQ(m_Console.Count("Add minecarts parameter is invalid!"), 1);
 }
 
 } // namespace
