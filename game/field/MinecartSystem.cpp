@@ -1,6 +1,5 @@
 #include "game/field/MinecartSystem.h"
 
-#include "game/grid/PathManager.h"
 #include "kernel/core/math/AxisPair.h"
 
 #include <algorithm>
@@ -37,6 +36,14 @@ bool WithinReach(const Vector3& own, const Vector3& target, AxisPair axis, float
 {
     const Vector3 d = AxisPairUtils::AxisPosition(target, own, axis) - own;
     return d.x * d.x + d.y * d.y + d.z * d.z <= radiusSq;
+}
+
+/// A new path from `start` to `end`: the finder keeps its mode and the walk starts again.
+void ResetFind(PathRequestComponent& path, PathMoveComponent& move, const Vector3& start, const Vector3& end)
+{
+    path.startPos = start;
+    path.endPos = end;
+    move.currentIndex = 0;
 }
 
 void SwitchMovement(const ParallelCommands& commands, int index, Entity entity, bool on)
@@ -150,7 +157,7 @@ void MinecartSystem::OnUpdate()
                     {
                         movable.movable = true;
                         target.entity = minecart.owner;
-                        PathManager::ResetFind(path, move, transform.Position(), factory->Position());
+                        ResetFind(path, move, transform.Position(), factory->Position());
                         SwitchMovement(commands, index, entity, true);
                         Animate(commands, index, entity, 1);
                     }
@@ -198,7 +205,7 @@ void MinecartSystem::OnUpdate()
             case IdleState:
                 if (targetTransform && !entities.IsEnabled<MineLockTag>(t))
                 {
-                    PathManager::ResetFind(path, move, transform.Position(), targetTransform->Position());
+                    ResetFind(path, move, transform.Position(), targetTransform->Position());
                     state.InformChange(MovingState);
                 }
                 break;
