@@ -7,6 +7,7 @@
 #include "game/combat/HealthSendBufElement.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
+#include "game/field/MineComponents.h"
 #include "game/ground/PlayerTag.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/core/log/LogManager.h"
@@ -235,6 +236,12 @@ void HealthZeroSystem::OnUpdate()
             // A player plays its death, as the player's manager hands it on, without a callback.
             EntityDieManager::Die(std::make_shared<EntityDieManager::DeadElement>(
                 IdentifyManager::Identify{uniqueID, classifyID, entity}));
+            continue;
+        }
+        if (Entities().Has<MinecartComponent>(entity))
+        {
+            // A minecart leaves the field; a mine that it had locked stays locked.
+            EntityRemoveManager::Remove(entity);
             continue;
         }
         LogManager::Error(fmt::format("The unknown type of entity is zero health: id={} classify={}",

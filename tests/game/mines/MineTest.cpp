@@ -1,6 +1,7 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/scene/SceneObject.h"
 #include "game/combat/HealthComponent.h"
+#include "game/combat/HealthComponents.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/elements/StateControl.h"
 #include "game/core/lifecycle/BaseManager.h"
@@ -434,6 +435,68 @@ TEST_F(MineTest, ServerMinecartsAreValidatedOneByOneAndPlacedAroundTheFactoryWit
 
     EXPECT_TRUE(MineManager::AddMinecarts(nullptr).empty());
     EXPECT_EQ(m_Console.Count("Add minecarts parameter is invalid!"), 1);
+}
+
+TEST_F(MineTest, ACartAtZeroHealthLeavesTheFieldWithoutAnError)
+{
+    Install(15, "[]");
+    const Entity cart = Minecart(51, 1, {4.0f, 0.0f, 3.0f});
+    Entities().Add(cart, ClassifyComponent{.classifyID = 3});
+    Entities().Add<HealthZeroTag>(cart);
+    StepFrames(1, 0.1);
+    EXPECT_TRUE(!Entities().Exists(cart) || Entities().IsEnabled<RemoveTag>(cart));
+    EXPECT_EQ(m_Console.Count("The unknown type of entity is zero health"), 0);
+}
+
+TEST_F(MineTest, AnIdleCartTakesTheNearestFreeMineOfTheCellsAroundIt)
+{
+    Install(15, "[]");
+    const struct
+    {
+        std::vector<Vector3> mines;
+        std::vector<bool> locked;
+        int expected; ///< Index of the mine taken; -1 for none.
+    } cases[] = {
+        {{{4.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}}, {false, false}, 1},
+        {{{1.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}}, {true, false}, 1},
+        {{{-30.0f, 20.0f, 0.0f}, {60.0f, 0.0f, 0.0f}}, {false, false}, 0},
+        {{{120.0f, 0.0f, 0.0f}}, {false}, -1},
+    };
+    std::uint32_t uniqueID = 100;
+    for (const auto& [positions, locked, expected] : cases)
+    {
+        std::vector<Entity> mines;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            const Entity mine = Entities().Create();
+            BaseManager::Born(Entities(), mine);
+            Entities().Add(
+                mine, LocalToWorld{TRS(positions[i], Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))});
+            Entities().Add(mine, UniqueIDComponent{++uniqueID});
+            MineManager::BornMine(Entities(), mine, {.oreLimit = 5, .oreRemain = 5});
+            Entities().SetEnabled<MineLockTag>(mine, locked[i]);
+            mines.push_back(mine);
+        }
+        const Entity cart = Minecart(++uniqueID, 1, {0.0f, 0.0f, 0.0f});
+        StepFrames(3, 0.1);
+        const TargetComponent& target = Entities().Get<TargetComponent>(cart);
+        if (expected < 0)
+        {
+            EXPECT_FALSE(target.entity);
+            EXPECT_EQ(target.uniqueID, 0u);
+            EXPECT_TRUE(Entities().IsEnabled<MineFindTag>(cart));
+            EXPECT_EQ(State(cart), MinecartState::Idle);
+        }
+        else
+        {
+            EXPECT_EQ(target.entity, mines[static_cast<std::size_t>(expected)]) << expected;
+            EXPECT_EQ(target.uniqueID, Entities().Get<UniqueIDComponent>(target.entity).identify);
+            EXPECT_FALSE(Entities().IsEnabled<MineFindTag>(cart));
+        }
+        Entities().Destroy(cart);
+        for (const Entity mine : mines)
+            Entities().Destroy(mine);
+    }
 }
 
 } // namespace
