@@ -55,7 +55,7 @@ void MineManager::Initialize()
 void MineManager::Exit()
 {
     Clear();
-    ms_CoreFactory = {};
+    DestroyFactory();
 }
 
 void MineManager::Clear()

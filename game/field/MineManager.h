@@ -92,6 +92,8 @@ public:
 
 private:
     static void CreateFactory();
+    /// Forgets the factory; its entity stays.
+    static void DestroyFactory() { ms_CoreFactory = {}; }
 
     static inline float ms_BornRadius = 10.0f;
     static inline Engine::Vector3 ms_Center{0.0f};

@@ -2,12 +2,14 @@
 
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/core/physics/StatefulUtils.h"
 #include "game/data/MapObjectTables.h"
 #include "game/data/MineMapTables.h"
 #include "game/field/MineGrid.h"
 #include "game/field/MineManager.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/input/InputComponents.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/TypeUtils.h"
@@ -72,10 +74,44 @@ Entity MakeMine(const MineSOData& row, std::uint32_t uniqueID, EntityManager& en
     return mine;
 }
 
+Entity MakeToolMine(const MineSOData& row, std::uint32_t uniqueID, EntityManager& entities,
+                    const Vector3& position)
+{
+    const Entity mine = entities.Create();
+    BaseManager::Born(entities, mine);
+    BaseManager::BornTransform(entities, mine, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), row.scale);
+    entities.Add(mine, UniqueIDComponent{uniqueID});
+    entities.Add(mine, DrawComponent{row.drawID});
+    entities.Add(mine, DrawCheckComponent{.draw = false, .boundSize = Vector3(row.scale)});
+    entities.Add(mine, DrawMeshComponent{});
+    StatefulUtils::CollisionDest(entities, mine,
+                                 StatefulUtils::ColliderParam{.mode = row.colliderMode,
+                                                              .scale = 1.0f,
+                                                              .radius = row.sphereRadius,
+                                                              .size = row.cubeSize,
+                                                              .center = row.colliderCenter,
+                                                              .filter = StatefulUtils::Neutrality},
+                                 0);
+    entities.Add<ClickTag>(mine);
+    return mine;
+}
+
 } // namespace
 
 void MineMapFactory::GenerateMine(std::int32_t mineID, std::uint32_t uniqueID, EntityManager& entities,
                                   const Vector2Int& gridPos, float posY, const Completed& completed)
+{
+    Generate(mineID, uniqueID, entities, gridPos, posY, completed, &MakeMine);
+}
+
+void MineMapFactory::GenerateToolMine(std::int32_t mineID, std::uint32_t uniqueID, EntityManager& entities,
+                                      const Vector2Int& gridPos, float posY, const Completed& completed)
+{
+    Generate(mineID, uniqueID, entities, gridPos, posY, completed, &MakeToolMine);
+}
+
+void MineMapFactory::Generate(std::int32_t mineID, std::uint32_t uniqueID, EntityManager& entities,
+                              const Vector2Int& gridPos, float posY, const Completed& completed, Maker make)
 {
     if (mineID < 1 || uniqueID == 0)
     {
@@ -109,7 +145,7 @@ void MineMapFactory::GenerateMine(std::int32_t mineID, std::uint32_t uniqueID, E
         EntityManager& live = world->Entities();
         Vector3 position = MineGrid::CellCenter(live, gridPos);
         position.y = posY;
-        const Entity mine = MakeMine(*row, uniqueID, live, position);
+        const Entity mine = make(*row, uniqueID, live, position);
         if (completed)
             completed(true, mine, position);
     });

@@ -11,6 +11,11 @@
 #include <memory>
 #include <vector>
 
+namespace Orvane::inline Data
+{
+struct MineSOData;
+} // namespace Orvane::inline Data
+
 namespace Orvane
 {
 
@@ -31,6 +36,18 @@ public:
     /// it was made. A row below 1 or a unique id of 0 fails at once.
     static void GenerateMine(std::int32_t mineID, std::uint32_t uniqueID, Engine::EntityManager& entities,
                              const Engine::Vector2Int& gridPos, float posY, const Completed& completed);
+
+    /// The same for the map editor: a clickable mine with a collider, without ore or grid occupation.
+    static void GenerateToolMine(std::int32_t mineID, std::uint32_t uniqueID, Engine::EntityManager& entities,
+                                 const Engine::Vector2Int& gridPos, float posY, const Completed& completed);
+
+private:
+    using Maker = Engine::Entity (*)(const Data::MineSOData& row, std::uint32_t uniqueID,
+                                     Engine::EntityManager& entities, const Engine::Vector3& position);
+
+    static void Generate(std::int32_t mineID, std::uint32_t uniqueID, Engine::EntityManager& entities,
+                         const Engine::Vector2Int& gridPos, float posY, const Completed& completed,
+                         Maker make);
 };
 
 /// The registry of mine map tables by map id, and the fill of a map: one mine per row, twenty a frame.

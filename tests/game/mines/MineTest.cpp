@@ -11,11 +11,13 @@
 #include "game/field/MineManager.h"
 #include "game/field/MineMapManager.h"
 #include "game/field/MinecartSystem.h"
+#include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/PathManager.h"
 #include "game/ground/AnimComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
+#include "game/input/InputComponents.h"
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/targets/TargetComponent.h"
@@ -497,6 +499,39 @@ TEST_F(MineTest, AnIdleCartTakesTheNearestFreeMineOfTheCellsAroundIt)
         for (const Entity mine : mines)
             Entities().Destroy(mine);
     }
+}
+
+TEST_F(MineTest, AnEditorMineIsClickableAndHasNoOreNorCell)
+{
+    Install(15, "[]");
+    struct Result
+    {
+        bool ok = true;
+        Entity entity;
+        Vector3 position{1.0f};
+    };
+    const auto generate = [](std::int32_t mineID, std::uint32_t uniqueID) {
+        Result result;
+        MineMapFactory::GenerateToolMine(mineID, uniqueID, Entities(), {2, 3}, 1.5f,
+                                         [&result](bool ok, Entity entity, Vector3 position) {
+                                             result = {ok, entity, position};
+                                         });
+        return result;
+    };
+    for (const auto& [mineID, uniqueID] : {std::pair{0, 5u}, std::pair{1, 0u}})
+    {
+        const Result refused = generate(mineID, uniqueID);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_FALSE(refused.entity);
+        EXPECT_EQ(refused.position, Vector3(0.0f));
+    }
+    const Result made = generate(1, 6);
+    ASSERT_TRUE(made.ok);
+    EXPECT_EQ(made.position, Vector3(5.0f, 1.5f, 7.0f));
+    EXPECT_TRUE(Entities().Has<ClickTag>(made.entity));
+    EXPECT_TRUE(Entities().Has<LocalTransform>(made.entity));
+    EXPECT_FALSE(Entities().Has<MineComponent>(made.entity));
+    EXPECT_FALSE(Entities().Has<GridOccupationComponent>(made.entity));
 }
 
 } // namespace
