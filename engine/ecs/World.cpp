@@ -85,11 +85,17 @@ World& World::Constructing()
 
 System* World::FindSystem(const std::type_info& type) const
 {
+    const std::size_t last = m_LastFound.load(std::memory_order_relaxed);
+    if (last < m_Systems.size() && typeid(*m_Systems[last]) == type)
+        return m_Systems[last].get();
     const std::size_t hash = type.hash_code();
     for (std::size_t i = 0; i < m_Systems.size(); ++i)
     {
         if (m_SystemTypeHashes[i] == hash && typeid(*m_Systems[i]) == type)
+        {
+            m_LastFound.store(i, std::memory_order_relaxed);
             return m_Systems[i].get();
+        }
     }
     return nullptr;
 }

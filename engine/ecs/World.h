@@ -3,6 +3,7 @@
 #include "engine/ecs/SystemGroup.h"
 
 #include <array>
+#include <atomic>
 
 namespace Orvane::Engine
 {
@@ -145,6 +146,8 @@ private:
     std::array<std::vector<CommandBuffer>, 3> m_Commands;
     std::vector<std::unique_ptr<System>> m_Systems;
     std::vector<std::size_t> m_SystemTypeHashes; ///< In step with `m_Systems`.
+    /// Where `FindSystem` last found one: managers ask for the same system many times in a row.
+    mutable std::atomic<std::size_t> m_LastFound{0};
     std::vector<std::unique_ptr<System>> m_Retired;
     int m_BusyDepth = 0;
     bool m_CreatingRoot = false;

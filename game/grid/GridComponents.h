@@ -4,6 +4,7 @@
 #include "engine/math/Vector.h"
 #include "kernel/world/GridOccupation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,6 +25,12 @@ struct CellList
             cells[count++] = cell;
     }
     void Clear() { count = 0; }
+    /// Takes the cells of `other`, copying no more of the array than they fill.
+    void Assign(const CellList& other)
+    {
+        std::copy(other.begin(), other.end(), cells.begin());
+        count = other.count;
+    }
     int Length() const { return count; }
     bool IsEmpty() const { return count == 0; }
     const Engine::Vector2Int& operator[](int index) const { return cells[index]; }

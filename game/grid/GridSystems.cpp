@@ -5,6 +5,7 @@
 #include "game/grid/GridUtils.h"
 
 #include <limits>
+#include <utility>
 
 namespace Orvane
 {
@@ -17,6 +18,9 @@ namespace
 constexpr std::uint8_t Blank = static_cast<std::uint8_t>(GridCellState::Blank);
 constexpr std::uint8_t Occupied = static_cast<std::uint8_t>(GridCellState::Occupied);
 constexpr std::uint8_t Obstacle = static_cast<std::uint8_t>(GridCellState::Obstacle);
+
+constexpr std::uint8_t mc_Requested = 1;
+constexpr std::uint8_t mc_Seen = 2;
 
 } // namespace
 
@@ -75,6 +79,56 @@ void GridCellMap::IndexOccupiers()
     }
 }
 
+void GridLiveCells::Fill(const EntityQuery& cells, const GridComponent& grid)
+{
+    m_Grid = grid;
+    m_Outside.clear();
+    m_Occupied.clear();
+    const std::size_t count =
+        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+    m_Slots.assign(count, nullptr);
+    cells.ForEach([&](GridCellComponent& cell) {
+        if (GridUtils::Contains(cell.gridPosition, m_Grid))
+        {
+            GridCellComponent*& slot = m_Slots[GridUtils::GetMeshIndex(cell.gridPosition, m_Grid)];
+            if (slot)
+                return;
+            slot = &cell;
+        }
+        else if (!m_Outside.try_emplace(cell.gridPosition, &cell).second)
+            return;
+        if (cell.occupy)
+            m_Occupied.push_back({&cell, cell.occupy});
+    });
+    m_FirstOccupied.clear();
+    m_NextOccupied.clear();
+}
+
+GridCellComponent* GridLiveCells::Find(const Vector2Int& cell) const
+{
+    if (GridUtils::Contains(cell, m_Grid))
+        return m_Slots[GridUtils::GetMeshIndex(cell, m_Grid)];
+    const auto found = m_Outside.find(cell);
+    return found == m_Outside.end() ? nullptr : found->second;
+}
+
+void GridLiveCells::IndexOccupiers()
+{
+    m_NextOccupied.assign(m_Occupied.size(), -1);
+    // Linked back to front, so that each list runs in the order of the walk.
+    for (int held = static_cast<int>(m_Occupied.size()) - 1; held >= 0; --held)
+    {
+        const Entity occupier = m_Occupied[held].occupier;
+        if (occupier.index < 0)
+            continue;
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (index >= m_FirstOccupied.size())
+            m_FirstOccupied.resize(index + 1, -1);
+        m_NextOccupied[held] = m_FirstOccupied[index];
+        m_FirstOccupied[index] = held;
+    }
+}
+
 Entity GridSystem::AdjustGrid(const GridComponent& grid)
 {
     const Entity entity = GridEntity();
@@ -118,8 +172,16 @@ void GridSystem::HideOutline()
 
 void GridSystem::Unoccupation(const GridUnoccupationBufElement& element)
 {
-    Append(element);
-    GridDirty();
+    // The mailbox and the settings usually share the static entity, which spares a second search.
+    EntityManager& entities = Entities();
+    const Entity mailbox = entities.SingletonEntity<GridUnoccupationBufElement>();
+    if (Buffer<GridUnoccupationBufElement>* const buffer = entities.Find<GridUnoccupationBufElement>(mailbox))
+        buffer->push_back(element);
+    StaticParamComponent* param = entities.Find<StaticParamComponent>(mailbox);
+    if (!param)
+        param = entities.Singleton<StaticParamComponent>();
+    if (param)
+        param->gridDirty = true;
 }
 
 void GridSystem::AddObstacle(int gridPosX, int gridPosY)
@@ -346,43 +408,48 @@ void GridOccupationSystem::OnUpdate()
     const GridComponent* const settings = m_Grid.Singleton<GridComponent>();
     if (!(Time().deltaTime > 0.0f) || !settings)
         return;
+    if (m_Query.IsEmpty())
+        return;
     const GridComponent grid = *settings;
-    m_CellMap.Fill(m_Cells, grid);
+    m_LiveCells.Fill(m_Cells, grid);
 
     // The previous claims, as the cells were at the start of the pass.
-    m_CellMap.IndexOccupiers();
+    m_LiveCells.IndexOccupiers();
 
     // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
-    // order that does not depend on the workers.
+    // order that does not depend on the workers. Only this pass reads the switch, so it is switched off as
+    // the pass ends, not through the end of the simulation: a switch is a locked write, which the loop's many
+    // reads of cells would otherwise have to wait for.
     bool changed = false;
-    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
-    m_Query.ForEach([&](Entity entity, int queryIndex, const LocalToWorld& transform,
-                        GridOccupationComponent& occupation, GridOccupationCleanupComponent& cleanup) {
+    m_Claimed.clear();
+    m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
+                        GridOccupationCleanupComponent& cleanup) {
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
         const GridUtils::FootprintList footprint =
             GridUtils::GetOccupiedCells(anchor, occupation.occupation, grid);
         occupation.gridPosition = anchor;
-        occupation.occupiedCells = footprint;
+        occupation.occupiedCells.Assign(footprint);
         cleanup.gridPosition = anchor;
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
-        m_CellMap.ForEachOccupiedBy(entity, [&](const GridCell& previous) {
-            GridCellComponent& cell = m_CellMap.Live(previous);
+        m_LiveCells.ForEachOccupiedBy(entity, [](GridCellComponent& cell) {
             cell.state = Blank;
             cell.occupy = {};
         });
         for (const Vector2Int& position : footprint)
         {
-            if (const GridCell* const found = m_CellMap.Find(position))
+            if (GridCellComponent* const cell = m_LiveCells.Find(position))
             {
-                GridCellComponent& cell = m_CellMap.Live(*found);
-                cell.state = Occupied;
-                cell.occupy = entity;
+                cell->state = Occupied;
+                cell->occupy = entity;
             }
         }
         changed = true;
-        commands.SetEnabled<GridOccupyTag>(queryIndex, entity, false);
+        m_Claimed.push_back(entity);
     });
+    EntityManager& entities = Entities();
+    for (const Entity entity : m_Claimed)
+        entities.SetEnabled<GridOccupyTag>(entity, false);
     if (changed)
         GridManager::CellsChanged();
 }
@@ -393,26 +460,39 @@ void GridUnoccupationSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f) || !settings)
         return;
     const GridComponent grid = *settings;
-    m_CellMap.Fill(m_Cells, grid);
-    bool changed = false;
+    const std::size_t count =
+        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+
+    // A footprint lies inside the grid, and releasing a cell twice is releasing it once, so the requests
+    // become marks by mesh index, and one walk over the cells releases the first cell of each marked place.
+    bool requested = false;
     m_Query.ForEach([&](Buffer<GridUnoccupationBufElement>& requests) {
+        if (!requests.empty() && !std::exchange(requested, true))
+            m_Marks.assign(count, 0);
         for (const GridUnoccupationBufElement& request : requests)
         {
             for (const Vector2Int& position :
                  GridUtils::GetOccupiedCells(request.gridPosition, request.occupation, grid))
-            {
-                const GridCell* const found = m_CellMap.Find(position);
-                if (!found)
-                    continue;
-                GridCellComponent& cell = m_CellMap.Live(*found);
-                if (cell.state != Occupied)
-                    continue;
-                cell.state = Blank;
-                cell.occupy = {};
-                changed = true;
-            }
+                m_Marks[GridUtils::GetMeshIndex(position, grid)] = mc_Requested;
         }
         requests.clear();
+    });
+    if (!requested)
+        return;
+
+    bool changed = false;
+    m_Cells.ForEach([&](GridCellComponent& cell) {
+        if (!GridUtils::Contains(cell.gridPosition, grid))
+            return;
+        std::uint8_t& marks = m_Marks[GridUtils::GetMeshIndex(cell.gridPosition, grid)];
+        if (marks != mc_Requested)
+            return;
+        marks |= mc_Seen;
+        if (cell.state != Occupied)
+            return;
+        cell.state = Blank;
+        cell.occupy = {};
+        changed = true;
     });
     if (changed)
         GridManager::CellsChanged();

@@ -66,6 +66,46 @@ private:
     std::vector<int> m_NextOccupied;
 };
 
+/// The live cell records by position, for a pass that runs no foreign code while it changes them: the first
+/// cell of a position stays. Valid until the next structural change of the world.
+class GridLiveCells
+{
+public:
+    void Fill(const Engine::EntityQuery& cells, const GridComponent& grid);
+    GridCellComponent* Find(const Engine::Vector2Int& cell) const;
+
+    /// The cells that `occupier` held at the `Fill`, in the order of the walk.
+    template <class Visit>
+    void ForEachOccupiedBy(Engine::Entity occupier, const Visit& visit) const
+    {
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (!occupier || index >= m_FirstOccupied.size())
+            return;
+        for (int held = m_FirstOccupied[index]; held != -1; held = m_NextOccupied[held])
+        {
+            if (m_Occupied[held].occupier == occupier)
+                visit(*m_Occupied[held].cell);
+        }
+    }
+
+    /// Links the cells that had an occupier at the `Fill`, for `ForEachOccupiedBy`.
+    void IndexOccupiers();
+
+private:
+    struct Held
+    {
+        GridCellComponent* cell = nullptr;
+        Engine::Entity occupier;
+    };
+
+    GridComponent m_Grid{};
+    std::vector<GridCellComponent*> m_Slots;
+    std::unordered_map<Engine::Vector2Int, GridCellComponent*, CellHash> m_Outside;
+    std::vector<Held> m_Occupied;
+    std::vector<int> m_FirstOccupied;
+    std::vector<int> m_NextOccupied;
+};
+
 /// How main-thread code reaches the grid entity. Its update does nothing.
 class GridSystem final : public Engine::System
 {
@@ -205,7 +245,8 @@ private:
         m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
-    GridCellMap m_CellMap;
+    GridLiveCells m_LiveCells;
+    std::vector<Engine::Entity> m_Claimed;
 };
 
 /// Frees the occupied cells under the queued release requests.
@@ -220,7 +261,8 @@ private:
     Engine::Query<GridUnoccupationBufElement, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
-    GridCellMap m_CellMap;
+    /// By mesh index: bit 1, a release asks for the cell; bit 2, its first cell was seen.
+    std::vector<std::uint8_t> m_Marks;
 };
 
 /// Turns the record of a destroyed occupier into a release request.

@@ -24,6 +24,9 @@ constexpr std::uint8_t mc_HasNode = 1;
 constexpr std::uint8_t mc_Closed = 2;
 constexpr std::uint8_t mc_Open = 4;
 
+/// Four children a node keep the open list's heap shallow.
+constexpr int mc_HeapArity = 4;
+
 /// The eight neighbours in the order of the search: x offsets outer, y offsets inner.
 constexpr Vector2Int mc_SearchOffsets[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
                                            {0, 1},   {1, -1}, {1, 0},  {1, 1}};
@@ -54,64 +57,100 @@ bool PathCellMap::IsWalkable(const Vector2Int& cell) const
     return GridUtils::Contains(cell, m_Grid) && m_State[GridUtils::GetMeshIndex(cell, m_Grid)] == 2;
 }
 
-void PathSearch::OpenList::Reset(std::size_t capacity)
+void PathSearch::OpenList::Reset()
 {
-    int leaves = 2;
-    while (static_cast<std::size_t>(leaves) < capacity)
-        leaves *= 2;
-    if (leaves != m_Leaves || m_Tree.empty())
-    {
-        m_Leaves = leaves;
-        m_Costs.assign(static_cast<std::size_t>(leaves), std::numeric_limits<int>::max());
-        m_Tree.assign(static_cast<std::size_t>(leaves), -1);
-    }
-    else
-    {
-        for (int place = Size() - 1; place >= 0; --place)
-            Set(place, std::numeric_limits<int>::max());
-    }
     m_Entries.clear();
+    m_Heap.clear();
+    m_Positions.clear();
 }
 
-void PathSearch::OpenList::Set(int place, int cost)
+void PathSearch::OpenList::Put(int position, const Key& key)
 {
-    m_Costs[place] = cost;
-    for (int node = (place + m_Leaves) / 2; node >= 1; node /= 2)
+    m_Heap[position] = key;
+    m_Positions[key.Place()] = position;
+}
+
+void PathSearch::OpenList::SiftUp(int position)
+{
+    const Key key = m_Heap[position];
+    while (position > 0)
     {
-        const auto pick = [&](int child) {
-            return child >= m_Leaves
-                       ? (m_Costs[child - m_Leaves] == std::numeric_limits<int>::max() ? -1
-                                                                                       : child - m_Leaves)
-                       : m_Tree[child];
-        };
-        const int left = pick(node * 2);
-        const int right = pick(node * 2 + 1);
-        m_Tree[node] = right == -1 || (left != -1 && m_Costs[left] <= m_Costs[right]) ? left : right;
+        const int parent = (position - 1) / mc_HeapArity;
+        if (!(key < m_Heap[parent]))
+            break;
+        Put(position, m_Heap[parent]);
+        position = parent;
     }
+    Put(position, key);
+}
+
+void PathSearch::OpenList::SiftDown(int position)
+{
+    const int count = static_cast<int>(m_Heap.size());
+    const Key key = m_Heap[position];
+    for (;;)
+    {
+        const int first = position * mc_HeapArity + 1;
+        if (first >= count)
+            break;
+        int child = first;
+        const int end = first + mc_HeapArity < count ? first + mc_HeapArity : count;
+        for (int other = first + 1; other < end; ++other)
+            if (m_Heap[other] < m_Heap[child])
+                child = other;
+        if (!(m_Heap[child] < key))
+            break;
+        Put(position, m_Heap[child]);
+        position = child;
+    }
+    Put(position, key);
 }
 
 void PathSearch::OpenList::Push(int node, int cost)
 {
+    const int place = Size();
     m_Entries.push_back(node);
-    Set(Size() - 1, cost);
+    m_Positions.push_back(static_cast<int>(m_Heap.size()));
+    m_Heap.push_back(Key::Of(cost, place));
+    SiftUp(m_Positions[place]);
 }
 
 void PathSearch::OpenList::Update(int place, int cost)
 {
-    Set(place, cost);
+    const int position = m_Positions[place];
+    const int before = m_Heap[position].Cost();
+    m_Heap[position] = Key::Of(cost, place);
+    if (cost < before)
+        SiftUp(position);
+    else
+        SiftDown(position);
 }
 
-int PathSearch::OpenList::RemoveAt(int place, int lastCost)
+int PathSearch::OpenList::RemoveAt(int place)
 {
     const int last = Size() - 1;
+    const int lastCost = m_Heap[m_Positions[last]].Cost();
+    const int position = m_Positions[place];
+    const Key tail = m_Heap.back();
+    m_Heap.pop_back();
+    if (position < static_cast<int>(m_Heap.size()))
+    {
+        Put(position, tail);
+        SiftDown(position);
+        SiftUp(m_Positions[tail.Place()]);
+    }
+
+    // The last entry takes the freed place, which ranks it earlier among equal costs.
     const int moved = place == last ? -1 : m_Entries[last];
     if (moved != -1)
     {
         m_Entries[place] = moved;
-        Set(place, lastCost);
+        const int movedPosition = m_Positions[last];
+        Put(movedPosition, Key::Of(lastCost, place));
+        SiftUp(movedPosition);
     }
     m_Entries.pop_back();
-    Set(last, std::numeric_limits<int>::max());
+    m_Positions.pop_back();
     return moved;
 }
 
@@ -122,12 +161,12 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
     m_Nodes.resize(count);
     m_Marks.assign(count, 0);
     m_Places.resize(count);
-    m_Open.Reset(count);
+    m_Open.Reset();
 
     const int startIndex = GridUtils::GetMeshIndex(start, grid);
     const int endIndex = GridUtils::GetMeshIndex(end, grid);
     const int startCost = PathFindUtils::CalculateDistanceCost(start, end, mode);
-    m_Nodes[startIndex] = {m_Cells.IsWalkable(start), startIndex, -1, 0, startCost, startCost, start};
+    m_Nodes[startIndex] = {-1, 0, startCost};
     m_Marks[startIndex] = mc_HasNode | mc_Open;
     m_Places[startIndex] = 0;
     m_Open.Push(startIndex, startCost);
@@ -139,56 +178,57 @@ bool PathSearch::Search(const Vector2Int& start, const Vector2Int& end, PathFind
         const int currentIndex = m_Open.At(lowest);
         if (currentIndex == endIndex)
             return true;
-        const int lastNode = m_Open.At(m_Open.Size() - 1);
-        if (const int moved = m_Open.RemoveAt(lowest, m_Nodes[lastNode].fCost); moved != -1)
+        if (const int moved = m_Open.RemoveAt(lowest); moved != -1)
             m_Places[moved] = lowest;
         m_Marks[currentIndex] = (m_Marks[currentIndex] & ~mc_Open) | mc_Closed;
-        const PathNode current = m_Nodes[currentIndex];
+        const int currentCost = m_Nodes[currentIndex].gCost;
+        const Vector2Int position = CellOf(currentIndex);
 
         for (const Vector2Int& offset : mc_SearchOffsets)
         {
-            const Vector2Int cell = current.gridPosition + offset;
+            const Vector2Int cell = position + offset;
             if (!GridUtils::Contains(cell, grid))
                 continue;
             const int index = GridUtils::GetMeshIndex(cell, grid);
             std::uint8_t& marks = m_Marks[index];
             if (marks & mc_Closed)
                 continue;
-            PathNode& node = m_Nodes[index];
             if (!(marks & mc_HasNode))
             {
-                node = {m_Cells.IsWalkable(cell),
-                        index,
-                        -1,
-                        std::numeric_limits<int>::max(),
-                        PathFindUtils::CalculateDistanceCost(cell, end, mode),
-                        0,
-                        cell};
-                marks |= mc_HasNode;
+                // An unwalkable cell is closed when first reached, and has no record.
+                if (!m_Cells.IsWalkable(cell))
+                {
+                    marks = mc_HasNode | mc_Closed;
+                    continue;
+                }
+                m_Nodes[index] = {-1, std::numeric_limits<int>::max(),
+                                  PathFindUtils::CalculateDistanceCost(cell, end, mode)};
+                marks = mc_HasNode;
             }
-            if (!node.isWalkable)
-            {
-                marks |= mc_Closed;
-                continue;
-            }
-            const int tentative =
-                current.gCost + PathFindUtils::CalculateDistanceCost(current.gridPosition, cell, mode);
+            PathNode& node = m_Nodes[index];
+            const int tentative = currentCost + PathFindUtils::CalculateDistanceCost(position, cell, mode);
             if (tentative >= node.gCost)
                 continue;
             node.preNodeIndex = currentIndex;
             node.gCost = tentative;
-            node.fCost = tentative + node.hCost;
+            const int fCost = tentative + node.hCost;
             if (marks & mc_Open)
             {
-                m_Open.Update(m_Places[index], node.fCost);
+                m_Open.Update(m_Places[index], fCost);
                 continue;
             }
             marks |= mc_Open;
             m_Places[index] = m_Open.Size();
-            m_Open.Push(index, node.fCost);
+            m_Open.Push(index, fCost);
         }
     }
     return false;
+}
+
+Vector2Int PathSearch::CellOf(int index) const
+{
+    const int height = m_Cells.Grid().height;
+    return {index / height, index % height};
 }
 
 template <class Output>
@@ -199,7 +239,7 @@ void PathSearch::FindPath(const Vector2Int& start, const Vector2Int& end, PathFi
     m_Route.clear();
     for (int index = GridUtils::GetMeshIndex(end, m_Cells.Grid()); index != -1;
          index = m_Nodes[index].preNodeIndex)
-        m_Route.push_back(m_Nodes[index].gridPosition);
+        m_Route.push_back(CellOf(index));
     for (auto cell = m_Route.rbegin(); cell != m_Route.rend(); ++cell)
         output.push_back(GridUtils::GridToWorldCenter(*cell, m_Cells.Grid()));
 }

@@ -10,6 +10,7 @@
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Orvane
@@ -53,46 +54,60 @@ public:
 
 private:
     bool Search(const Engine::Vector2Int& start, const Engine::Vector2Int& end, PathFindMode mode);
+    Engine::Vector2Int CellOf(int index) const;
 
+    /// What the search knows of a cell that it has reached and found walkable; the cell is its index.
     struct PathNode
     {
-        bool isWalkable = false;
-        int index = 0;
         int preNodeIndex = -1;
         int gCost = 0;
         int hCost = 0;
-        int fCost = 0;
-        Engine::Vector2Int gridPosition{0, 0};
     };
 
-    /// The open list, with a tree over its places that finds the lowest cost at the first place holding it,
-    /// as a scan of the list from its front would.
+    /// The open list, with a heap over its places that finds the lowest cost at the first place holding it,
+    /// as a scan of the list from its front would: places order equal costs.
     class OpenList
     {
     public:
-        void Reset(std::size_t capacity);
+        void Reset();
         bool IsEmpty() const { return m_Entries.empty(); }
         void Push(int node, int cost);
         void Update(int place, int cost);
         /// The place of the lowest cost.
-        int Lowest() const { return m_Tree[1]; }
+        int Lowest() const { return m_Heap.front().Place(); }
         int At(int place) const { return m_Entries[place]; }
         /// Moves the last entry into the place; returns the node that moved there, or −1.
-        int RemoveAt(int place, int lastCost);
+        int RemoveAt(int place);
         int Size() const { return static_cast<int>(m_Entries.size()); }
 
     private:
-        void Set(int place, int cost);
+        /// The cost above the place, so that one comparison orders by both; neither is ever negative.
+        struct Key
+        {
+            std::uint64_t value = 0;
 
-        std::vector<int> m_Entries;
-        std::vector<int> m_Costs; ///< By place, the largest int where empty.
-        std::vector<int> m_Tree;  ///< Inner nodes: the place of their subtree's lowest cost, or −1.
-        int m_Leaves = 1;
+            static Key Of(int cost, int place)
+            {
+                return {static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost)) << 32 |
+                        static_cast<std::uint32_t>(place)};
+            }
+            int Cost() const { return static_cast<int>(value >> 32); }
+            int Place() const { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+            bool operator<(const Key& other) const { return value < other.value; }
+        };
+
+        void Put(int position, const Key& key);
+        void SiftUp(int position);
+        void SiftDown(int position);
+
+        std::vector<int> m_Entries;   ///< By place, the node.
+        std::vector<Key> m_Heap;      ///< The lowest first.
+        std::vector<int> m_Positions; ///< By place, where it stands in the heap.
     };
 
     const PathCellMap& m_Cells;
     std::vector<PathNode> m_Nodes;
-    std::vector<std::uint8_t> m_Marks; ///< Bit 1: has a node, 2: closed, 4: open.
+    std::vector<std::uint8_t> m_Marks; ///< Bit 1: reached, 2: closed, 4: open.
     std::vector<int> m_Places;         ///< Of each open node in the open list.
     OpenList m_Open;
     std::vector<Engine::Vector2Int> m_Route;

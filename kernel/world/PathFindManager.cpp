@@ -134,24 +134,104 @@ void PathFinding::ClearList()
 bool PathFinding::InitNodes()
 {
     const PathFindManager::PathGrid* grid = PathFindManager::GetPathGrid();
-    if (grid == nullptr)
+    if (grid == nullptr || grid->GetWidth() <= 0 || grid->GetHeight() <= 0)
         return false;
-    // A grid of another shape, even one with as many cells, needs nodes of its own cells.
-    if (m_Nodes.empty() || grid->GetWidth() != m_Width || grid->GetHeight() != m_Height)
+    // A grid of another shape, even one with as many cells, needs records of its own cells.
+    if (m_Cells.empty() || grid->GetWidth() != m_Width || grid->GetHeight() != m_Height)
     {
-        std::optional<std::vector<PathNode>> nodes = PathFindManager::GetPathNodes();
-        if (!nodes)
-            return false;
-        m_Nodes = std::move(*nodes);
         m_Width = grid->GetWidth();
         m_Height = grid->GetHeight();
+        m_Cells.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), Cell{});
+        m_Stamps.assign(m_Cells.size(), 0);
+        m_Search = 0;
     }
-    if (m_Marks.size() != m_Nodes.size() || ++m_Search == 0)
+    if (++m_Search >= (1u << (32 - mc_StampShift)))
     {
-        m_Marks.assign(m_Nodes.size(), Marks{});
+        m_Stamps.assign(m_Stamps.size(), 0);
         m_Search = 1;
     }
     return true;
+}
+
+void PathFinding::PushOpen(const OpenEntry& entry)
+{
+    constexpr std::size_t arity = 4;
+    const std::uint64_t key = entry.Key();
+    std::size_t position = m_OpenList.size();
+    m_OpenList.push_back(entry);
+    while (position > 0)
+    {
+        const std::size_t parent = (position - 1) / arity;
+        if (m_OpenList[parent].Key() <= key)
+            break;
+        m_OpenList[position] = m_OpenList[parent];
+        position = parent;
+    }
+    m_OpenList[position] = entry;
+}
+
+PathFinding::OpenEntry PathFinding::PopOpen()
+{
+    constexpr std::size_t arity = 4;
+    const OpenEntry top = m_OpenList.front();
+    const OpenEntry last = m_OpenList.back();
+    m_OpenList.pop_back();
+    const std::size_t count = m_OpenList.size();
+    if (count == 0)
+        return top;
+    const std::uint64_t key = last.Key();
+    std::size_t position = 0;
+    for (;;)
+    {
+        const std::size_t first = position * arity + 1;
+        if (first >= count)
+            break;
+        const std::size_t end = std::min(first + arity, count);
+        std::size_t child = first;
+        std::uint64_t childKey = m_OpenList[first].Key();
+        for (std::size_t other = first + 1; other < end; ++other)
+        {
+            const std::uint64_t otherKey = m_OpenList[other].Key();
+            if (otherKey < childKey)
+            {
+                child = other;
+                childKey = otherKey;
+            }
+        }
+        if (key <= childKey)
+            break;
+        m_OpenList[position] = m_OpenList[child];
+        position = child;
+    }
+    m_OpenList[position] = last;
+    return top;
+}
+
+PathFinding::Cell& PathFinding::Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells)
+{
+    const auto at = static_cast<std::size_t>(index);
+    std::uint32_t& stamp = m_Stamps[at];
+    Cell& cell = m_Cells[at];
+    if (stamp >> mc_StampShift != m_Search)
+    {
+        const IPathNode* node = cells[at].get();
+        const bool walkable = node != nullptr && node->IsWalkable();
+        stamp = (m_Search << mc_StampShift) | (walkable ? mc_Walkable : 0u);
+        cell = Cell{};
+    }
+    return cell;
+}
+
+bool PathFinding::IsClosed(int index) const
+{
+    const std::uint32_t stamp = m_Stamps[static_cast<std::size_t>(index)];
+    return stamp >> mc_StampShift == m_Search && (stamp & mc_Closed) != 0;
+}
+
+void PathFinding::Close(int index)
+{
+    m_Stamps[static_cast<std::size_t>(index)] |= mc_Closed;
+    m_CloseList.push_back(index);
 }
 
 std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int startY, int endX, int endY)
@@ -160,94 +240,89 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
         return std::nullopt;
     ClearList();
     const int height = m_Height;
-    const auto indexOf = [height](int x, int y) { return x * height + y; };
-    const auto distance = [](const PathNode& a, const PathNode& b) {
-        return PathFindUtils::CalculateDiagonalCost(a, b);
-    };
-    const int endIndex = indexOf(endX, endY);
+    const Engine::Vector2Int end{endX, endY};
+    const int endIndex = endX * height + endY;
+    const int startIndex = startX * height + startY;
     const std::span<const std::shared_ptr<IPathNode>> cells = PathFindManager::GetPathGrid()->GetCells();
-    const PathNode& end = Touch(endIndex, cells);
-    PathNode& start = Touch(indexOf(startX, startY), cells);
+    Touch(endIndex, cells);
+    Cell& start = Touch(startIndex, cells);
     start.gCost = 0;
-    start.hCost = distance(start, end);
-    start.fCost = start.hCost;
 
     int opened = 0;
-    const auto open = [&](const PathNode& node) {
-        Marks& marks = m_Marks[static_cast<std::size_t>(node.index)];
-        if (marks.order < 0)
-            marks.order = opened++;
-        m_OpenList.push_back({node.fCost, marks.order, node.index});
-        std::push_heap(m_OpenList.begin(), m_OpenList.end(), std::greater<>());
+    const auto open = [&](int index, Cell& cell, int fCost) {
+        if (cell.order < 0)
+            cell.order = opened++;
+        PushOpen({fCost, cell.order, index});
     };
-    const auto close = [&](int index) {
-        m_Marks[static_cast<std::size_t>(index)].closed = true;
-        m_CloseList.push_back(index);
-    };
-    const auto isClosed = [&](int index) {
-        const Marks& marks = m_Marks[static_cast<std::size_t>(index)];
-        return marks.touchedIn == m_Search && marks.closed;
-    };
-    open(start);
+    open(startIndex, start, PathFindUtils::CalculateDiagonalCost({startX, startY}, end));
 
     static constexpr int mc_Neighbours[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                                 {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     while (!m_OpenList.empty())
     {
-        std::pop_heap(m_OpenList.begin(), m_OpenList.end(), std::greater<>());
-        const int currentIndex = m_OpenList.back().index;
-        m_OpenList.pop_back();
-        if (isClosed(currentIndex))
+        const int currentIndex = PopOpen().index;
+        if (IsClosed(currentIndex))
             continue;
-        const PathNode& current = m_Nodes[static_cast<std::size_t>(currentIndex)];
         if (currentIndex == endIndex)
-            return CalculatePath(current);
-        close(currentIndex);
+            return CalculatePath(endIndex, endX, endY);
+        Close(currentIndex);
+        const Engine::Vector2Int current{currentIndex / height, currentIndex % height};
+        const int currentCost = m_Cells[static_cast<std::size_t>(currentIndex)].gCost;
+        // The cells that this step reads for the first time are objects of their own, wherever they lie;
+        // asking for all of them first lets those reads overlap.
         for (const auto& [dx, dy] : mc_Neighbours)
         {
-            const int x = current.gridX + dx;
-            const int y = current.gridY + dy;
-            if (x < 0 || x >= m_Width || y < 0 || y >= m_Height)
+            const Engine::Vector2Int next{current.x + dx, current.y + dy};
+            if (next.x < 0 || next.x >= m_Width || next.y < 0 || next.y >= m_Height)
                 continue;
-            const int neighbourIndex = indexOf(x, y);
-            if (isClosed(neighbourIndex))
+            const auto at = static_cast<std::size_t>(next.x * height + next.y);
+            if (m_Stamps[at] >> mc_StampShift != m_Search)
+                __builtin_prefetch(cells[at].get());
+        }
+        for (const auto& [dx, dy] : mc_Neighbours)
+        {
+            const Engine::Vector2Int next{current.x + dx, current.y + dy};
+            if (next.x < 0 || next.x >= m_Width || next.y < 0 || next.y >= m_Height)
                 continue;
-            PathNode& neighbour = Touch(neighbourIndex, cells);
-            if (!neighbour.isWalkable)
+            const int neighbourIndex = next.x * height + next.y;
+            if (IsClosed(neighbourIndex))
+                continue;
+            Cell& neighbour = Touch(neighbourIndex, cells);
+            if (!IsWalkable(neighbourIndex))
             {
-                close(neighbourIndex);
+                Close(neighbourIndex);
                 continue;
             }
-            const int tentative = current.gCost + distance(current, neighbour);
+            const int tentative = currentCost + PathFindUtils::CalculateDiagonalCost(current, next);
             if (tentative >= neighbour.gCost)
                 continue;
-            neighbour.Synchronize(current.index, tentative, distance(neighbour, end), 0);
-            neighbour.CalculateFCost();
-            open(neighbour);
+            neighbour.preNodeIndex = currentIndex;
+            neighbour.gCost = tentative;
+            open(neighbourIndex, neighbour, tentative + PathFindUtils::CalculateDiagonalCost(next, end));
         }
     }
     return std::nullopt;
 }
 
-PathNode& PathFinding::Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells)
+std::vector<PathNode> PathFinding::CalculatePath(int endIndex, int endX, int endY) const
 {
-    const auto at = static_cast<std::size_t>(index);
-    PathNode& node = m_Nodes[at];
-    if (m_Marks[at].touchedIn != m_Search)
+    const Engine::Vector2Int end{endX, endY};
+    std::vector<PathNode> path;
+    // Each link points to a cell closed earlier, so the walk ends; the bound guards the array all the same.
+    for (int index = endIndex; index != -1 && path.size() <= m_Cells.size();)
     {
-        m_Marks[at] = {m_Search, -1, false};
-        const IPathNode* cell = cells[at].get();
-        node.Reset(cell != nullptr && cell->IsWalkable());
+        const Cell& cell = m_Cells[static_cast<std::size_t>(index)];
+        PathNode node;
+        node.gridX = index / m_Height;
+        node.gridY = index % m_Height;
+        node.index = index;
+        node.Synchronize(cell.preNodeIndex, cell.gCost,
+                         PathFindUtils::CalculateDiagonalCost({node.gridX, node.gridY}, end), 0);
+        node.CalculateFCost();
+        node.SetWalkable(IsWalkable(index));
+        path.push_back(node);
+        index = cell.preNodeIndex;
     }
-    return node;
-}
-
-std::vector<PathNode> PathFinding::CalculatePath(const PathNode& endNode) const
-{
-    std::vector<PathNode> path{endNode};
-    // Each link points to a node closed earlier, so the walk ends; the bound guards the array all the same.
-    while (path.back().ExistPreNode() && path.size() <= m_Nodes.size())
-        path.push_back(m_Nodes[static_cast<std::size_t>(path.back().preNodeIndex)]);
     std::reverse(path.begin(), path.end());
     return path;
 }

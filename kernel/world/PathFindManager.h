@@ -107,35 +107,53 @@ private:
         int order = 0;
         int index = 0;
 
-        bool operator>(const OpenEntry& other) const
+        /// Cost first, then order, in one comparison; both are never negative.
+        std::uint64_t Key() const
         {
-            return fCost != other.fCost ? fCost > other.fCost : order > other.order;
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(fCost)) << 32 |
+                   static_cast<std::uint32_t>(order);
         }
     };
 
-    bool InitNodes();
-    PathNode& Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells);
-    std::optional<std::vector<PathNode>> FindPathImpl(int startX, int startY, int endX, int endY);
-    std::vector<PathNode> CalculatePath(const PathNode& endNode) const;
+    /// A heap of four children a node: shallower than a binary one, and its children share a cache line.
+    void PushOpen(const OpenEntry& entry);
+    OpenEntry PopOpen();
 
-    std::vector<PathNode> m_Nodes;
+    /// What a search knows of one cell. A cell's stamp, kept apart in a small array of its own since every
+    /// step of the search tests it, counts only when it carries the current search's number, which spares
+    /// clearing: a cell is reset, and its walkability read from the path grid, when the search first touches
+    /// it. The grid does not change during a search, so this is the state that a reset of every node at the
+    /// start gives.
+    struct Cell
+    {
+        int order = -1; ///< Of first opening in this search; −1 while not opened.
+        int gCost = PathNode::mc_NoCost;
+        int preNodeIndex = -1;
+    };
+
+    static constexpr std::uint32_t mc_Walkable = 1;
+    static constexpr std::uint32_t mc_Closed = 2;
+    static constexpr int mc_StampShift = 2;
+
+    bool InitNodes();
+    Cell& Touch(int index, std::span<const std::shared_ptr<IPathNode>> cells);
+    bool IsClosed(int index) const;
+    bool IsWalkable(int index) const
+    {
+        return (m_Stamps[static_cast<std::size_t>(index)] & mc_Walkable) != 0;
+    }
+    void Close(int index);
+    std::optional<std::vector<PathNode>> FindPathImpl(int startX, int startY, int endX, int endY);
+    std::vector<PathNode> CalculatePath(int endIndex, int endX, int endY) const;
+
+    std::vector<Cell> m_Cells;
+    std::vector<std::uint32_t> m_Stamps; ///< The search's number, shifted past the two flags above.
     int m_Width = 0;
     int m_Height = 0;
 
     // The open list is a heap ordered by cost and then by the order of first opening, which picks the node a
     // scan of the list in insertion order would; entries left behind by a cheaper route are skipped.
-    // The marks of a node count only when they carry the current search's stamp, which spares clearing them.
-    // A node is reset, and its walkability read from the path grid, when the search first touches it: the
-    // grid does not change during a search, so this is the state a reset of every node at the start gives.
-    struct Marks
-    {
-        std::uint32_t touchedIn = 0;
-        int order = -1; ///< Of first opening in this search; −1 while not opened.
-        bool closed = false;
-    };
-
     std::vector<OpenEntry> m_OpenList;
-    std::vector<Marks> m_Marks;
     std::uint32_t m_Search = 0;
     std::vector<int> m_CloseList;
 };

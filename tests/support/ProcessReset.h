@@ -2,7 +2,9 @@
 
 #include "kernel/assets/BundleFactory.h"
 #include "kernel/core/runtime/Singleton.h"
+#include "kernel/world/LineManager.h"
 #include "kernel/world/PathFindManager.h"
+#include "kernel/world/ScreenLineManager.h"
 
 #include <mutex>
 #include <utility>
@@ -27,6 +29,14 @@ struct ProcessReset
 
     /// No path grid.
     static void PathGrid() { PathFindManager::ms_PathGrid.reset(); }
+
+    /// No route lines or screen lines loaded.
+    static void Lines()
+    {
+        LineAddressManager::Lines().clear();
+        LineManager::Lines().clear();
+        ScreenLineManager::Lines().clear();
+    }
 
     /// No bundle records: each names a file in the cache folder of the test that made it.
     static void Bundles()

@@ -88,6 +88,9 @@ protected:
     /// Stores the record of one row in `m_Datas`. An exception is logged and skips the row.
     virtual void AddData(int /*id*/, const Engine::Json& /*token*/) {}
 
+    /// Whether a row of that id was taken already; a loader that keys its records otherwise says so here.
+    virtual bool ExistRow(int id) const { return m_Datas.contains(id); }
+
     Engine::OrderedMap<int, Record> m_Datas;
 
 private:
@@ -104,7 +107,7 @@ private:
 
     void AddEntry(int id, const Engine::Json& token)
     {
-        if (id < 0 || m_Datas.contains(id))
+        if (id < 0 || ExistRow(id))
             return LogManager::FormatError("JsonDataLoader repeat to add the data( {0} ) or null data!", id);
         try
         {

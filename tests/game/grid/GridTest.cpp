@@ -11,10 +11,13 @@
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/data/tables/MapSOConfig.h"
+#include "kernel/world/PathFindUtils.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
 #include <gmock/gmock.h>
+#include <map>
+#include <random>
 
 namespace Orvane::Tests
 {
@@ -35,7 +38,8 @@ protected:
         TestTables()
             .Table<AttributeSOConfig>("[]")
             .Table<GridSOConfig>(R"([{"id": 1, "width": 5, "height": 5, "cellSize": 2},
-                                     {"id": 2, "width": 4, "height": 0, "cellSize": 2}])")
+                                     {"id": 2, "width": 4, "height": 0, "cellSize": 2},
+                                     {"id": 3, "width": 16, "height": 12, "cellSize": 2}])")
             .Install(m_Content.Path());
         DataSOManager::Get<GridSOConfig>();
         CoreWorld();
@@ -536,6 +540,125 @@ TEST_F(GridTest, TheDebugViewsDrawTheCellsByStateAndThePathsPointToPoint)
     Entities().SetEnabled<RemoveTag>(removed, true);
     Frame(0.25);
     EXPECT_EQ(Graphics::LastDebugLines().size(), 25u * 2 + 2 + 2);
+}
+
+/// The search as a plain list: the lowest cost scanned from the front, the last entry moved into the place
+/// of the one taken; the cells of the route, or none.
+std::vector<Vector2Int> ListSearch(const std::vector<bool>& blocked, int width, int height, Vector2Int start,
+                                   Vector2Int end)
+{
+    struct Node
+    {
+        int pre = -1;
+        int g = std::numeric_limits<int>::max();
+        int h = 0;
+        int f = 0;
+    };
+    const auto key = [height](Vector2Int cell) { return cell.x * height + cell.y; };
+    std::map<int, Node> nodes;
+    std::vector<int> open{key(start)};
+    std::vector<int> closed;
+    const int startCost = PathFindUtils::CalculateDiagonalCost(start, end);
+    nodes[key(start)] = {-1, 0, startCost, startCost};
+    const auto contains = [](const std::vector<int>& list, int value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    };
+    while (!open.empty())
+    {
+        std::size_t lowest = 0;
+        for (std::size_t place = 1; place < open.size(); ++place)
+            if (nodes[open[place]].f < nodes[open[lowest]].f)
+                lowest = place;
+        const int current = open[lowest];
+        if (current == key(end))
+        {
+            std::vector<Vector2Int> route;
+            for (int at = current; at != -1; at = nodes[at].pre)
+                route.insert(route.begin(), Vector2Int(at / height, at % height));
+            return route;
+        }
+        open[lowest] = open.back();
+        open.pop_back();
+        closed.push_back(current);
+        const Vector2Int cell(current / height, current % height);
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            for (int dy = -1; dy <= 1; ++dy)
+            {
+                const Vector2Int next = cell + Vector2Int(dx, dy);
+                if ((dx == 0 && dy == 0) || next.x < 0 || next.y < 0 || next.x >= width || next.y >= height ||
+                    contains(closed, key(next)))
+                    continue;
+                if (!nodes.contains(key(next)))
+                    nodes[key(next)] = {-1, std::numeric_limits<int>::max(),
+                                        PathFindUtils::CalculateDiagonalCost(next, end), 0};
+                if (blocked[key(next)])
+                {
+                    closed.push_back(key(next));
+                    continue;
+                }
+                Node& node = nodes[key(next)];
+                const int tentative = nodes[current].g + PathFindUtils::CalculateDiagonalCost(cell, next);
+                if (tentative >= node.g)
+                    continue;
+                node = {current, tentative, node.h, tentative + node.h};
+                if (!contains(open, key(next)))
+                    open.push_back(key(next));
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(GridTest, PathsTakeTheRouteThatAScanOfTheOpenListTakes)
+{
+    constexpr int width = 16;
+    constexpr int height = 12;
+    GridManager::InitGrid(3);
+    Frame(0.25);
+    Frame(0.25);
+    std::mt19937 random(5);
+    std::vector<bool> blocked(width * height);
+    for (int index = 0; index < width * height; ++index)
+    {
+        blocked[index] = random() % 10 < 3;
+        if (blocked[index])
+            GridManager::AddObstacle(Vector2Int(index / height, index % height));
+    }
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    Frame(0.25);
+
+    std::vector<std::pair<Vector2Int, Vector2Int>> requests;
+    while (requests.size() < 60)
+    {
+        const int start = static_cast<int>(random() % (width * height));
+        const int end = static_cast<int>(random() % (width * height));
+        if (start != end && !blocked[start] && !blocked[end])
+            requests.emplace_back(Vector2Int(start / height, start % height),
+                                  Vector2Int(end / height, end % height));
+    }
+    std::map<std::uint32_t, std::vector<Vector3>> answers;
+    for (std::uint32_t id = 1; id <= requests.size(); ++id)
+    {
+        PathManager::FindPath(id, GridManager::GridToWorldCenter(requests[id - 1].first),
+                              GridManager::GridToWorldCenter(requests[id - 1].second),
+                              [&answers, id](const std::vector<Vector3>& points) { answers[id] = points; });
+    }
+    Frame(0.25);
+    Frame(0.25);
+    int routes = 0;
+    for (std::uint32_t id = 1; id <= requests.size(); ++id)
+    {
+        const auto& [start, end] = requests[id - 1];
+        std::vector<Vector3> expected;
+        for (const Vector2Int& cell : ListSearch(blocked, width, height, start, end))
+            expected.push_back(GridManager::GridToWorldCenter(cell));
+        routes += expected.empty() ? 0 : 1;
+        EXPECT_EQ(answers[id], expected)
+            << "from " << start.x << ", " << start.y << " to " << end.x << ", " << end.y;
+    }
+    EXPECT_GT(routes, 40) << "most pairs are connected";
 }
 
 } // namespace

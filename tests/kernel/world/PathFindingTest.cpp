@@ -6,6 +6,8 @@
 #include "tests/support/ProcessReset.h"
 #include "tests/support/TestTables.h"
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 namespace Orvane::Tests
@@ -96,6 +98,89 @@ TEST_F(PathFindingTest, RoutesRunThroughTheCheapestCellsAndCutCorners)
         ASSERT_TRUE(path) << width << " x " << height;
         EXPECT_EQ(*path, Centres(route)) << width << " x " << height;
     }
+}
+
+/// The search with the open list as a plain list in insertion order, scanned from its front; the cells of
+/// the route, or none.
+std::vector<Cell> ListSearch(int width, int height, const std::set<std::pair<int, int>>& blocked, Cell start,
+                             Cell end)
+{
+    const auto key = [height](Cell cell) { return cell.x * height + cell.y; };
+    std::vector<int> g(width * height, PathNode::mc_NoCost);
+    std::vector<int> f(width * height, 2 * PathNode::mc_NoCost);
+    std::vector<int> pre(width * height, -1);
+    std::vector<bool> closed(width * height);
+    std::vector<int> open{key(start)};
+    g[key(start)] = 0;
+    f[key(start)] = PathFindUtils::CalculateDiagonalCost(start, end);
+    constexpr int steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    while (!open.empty())
+    {
+        auto lowest = open.begin();
+        for (auto entry = open.begin(); entry != open.end(); ++entry)
+            if (f[*entry] < f[*lowest])
+                lowest = entry;
+        const int current = *lowest;
+        if (current == key(end))
+        {
+            std::vector<Cell> route;
+            for (int at = current; at != -1; at = pre[at])
+                route.insert(route.begin(), Cell(at / height, at % height));
+            return route;
+        }
+        open.erase(lowest);
+        closed[current] = true;
+        const Cell cell(current / height, current % height);
+        for (const auto& [dx, dy] : steps)
+        {
+            const Cell next = cell + Cell(dx, dy);
+            if (next.x < 0 || next.y < 0 || next.x >= width || next.y >= height || closed[key(next)])
+                continue;
+            if (blocked.contains({next.x, next.y}))
+            {
+                closed[key(next)] = true;
+                continue;
+            }
+            const int tentative = g[current] + PathFindUtils::CalculateDiagonalCost(cell, next);
+            if (tentative >= g[key(next)])
+                continue;
+            g[key(next)] = tentative;
+            f[key(next)] = tentative + PathFindUtils::CalculateDiagonalCost(next, end);
+            pre[key(next)] = current;
+            if (std::find(open.begin(), open.end(), key(next)) == open.end())
+                open.push_back(key(next));
+        }
+    }
+    return {};
+}
+
+TEST_F(PathFindingTest, RoutesAreThoseOfAScanOfTheOpenListInInsertionOrder)
+{
+    constexpr int width = 14;
+    constexpr int height = 11;
+    std::mt19937 random(9);
+    std::set<std::pair<int, int>> blocked;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (random() % 10 < 3)
+                blocked.insert({x, y});
+    const std::unique_ptr<GroundGrid> grid = MakeGrid(width, height, blocked);
+    PathFindManager::SetPathGrid(grid.get());
+    PathFinding finder;
+    int routes = 0;
+    for (int request = 0; request < 80; ++request)
+    {
+        const Cell start(static_cast<int>(random() % width), static_cast<int>(random() % height));
+        const Cell end(static_cast<int>(random() % width), static_cast<int>(random() % height));
+        if (start == end || blocked.contains({end.x, end.y}))
+            continue;
+        const std::vector<Cell> expected = ListSearch(width, height, blocked, start, end);
+        const auto path = finder.FindPath(Centre(start.x, start.y), Centre(end.x, end.y));
+        routes += expected.empty() ? 0 : 1;
+        EXPECT_EQ(path.value_or(std::vector<Engine::Vector3>()), Centres(expected))
+            << "from " << start.x << ", " << start.y << " to " << end.x << ", " << end.y;
+    }
+    EXPECT_GT(routes, 40) << "most pairs are connected";
 }
 
 TEST_F(PathFindingTest, NoRouteGivesNothing)
