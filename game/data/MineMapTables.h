@@ -48,4 +48,21 @@ struct MO1001SOConfig : MineOreConfigBase<MO1001SOData>
     ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
+struct ToolMOSOData : MineOreDataBase
+{
+    std::string_view JsonFilename() const override { return "ToolMO"; }
+
+    ORVANE_TYPE(ToolMOSOData, MineOreDataBase)
+};
+
+/// The mines that the map editor places; the editor's map manager fills it under its own id.
+struct ToolMOSOConfig : MineOreConfigBase<ToolMOSOData>
+{
+    int mapID = 4000;
+
+    std::string_view InspectorName() const override { return "工具矿场地图"; }
+
+    ORVANE_TYPE(ToolMOSOConfig, MineOreConfigBase, mapID)
+};
+
 } // namespace Orvane::inline Data
