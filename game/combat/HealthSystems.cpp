@@ -8,6 +8,7 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/field/GadaboutComponents.h"
+#include "game/field/MineComponents.h"
 #include "game/ground/PlayerTag.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/core/log/LogManager.h"
@@ -241,6 +242,12 @@ void HealthZeroSystem::OnUpdate()
         if (Entities().Has<GadaboutStateComponent>(entity))
         {
             // A wandering monster simply leaves the field.
+            EntityRemoveManager::Remove(entity);
+            continue;
+        }
+        if (Entities().Has<MinecartComponent>(entity))
+        {
+            // A minecart leaves the field; a mine that it had locked stays locked.
             EntityRemoveManager::Remove(entity);
             continue;
         }

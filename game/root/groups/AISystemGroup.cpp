@@ -3,6 +3,7 @@
 #include "engine/ecs/World.h"
 #include "game/core/elements/StateSystems.h"
 #include "game/field/GadaboutStateSystem.h"
+#include "game/field/MinecartSystem.h"
 
 namespace Orvane
 {
@@ -10,7 +11,7 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<StateCommandSystem, GadaboutStateSystem>;
+using MemberList = SystemList<StateCommandSystem, GadaboutStateSystem, MinecartSystem>;
 
 } // namespace
 

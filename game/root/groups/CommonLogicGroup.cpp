@@ -12,6 +12,8 @@
 #include "game/effects/EffectSystems.h"
 #include "game/field/FlagSystems.h"
 #include "game/field/ItemSystems.h"
+#include "game/field/MineAdjustSystems.h"
+#include "game/field/MineFindSystem.h"
 #include "game/field/MinimapSystems.h"
 #include "game/grid/GridSystems.h"
 #include "game/grid/PathSystems.h"
@@ -39,7 +41,7 @@ using MemberList =
                BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem,
                BulletAutoUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                FlagSystem, FlagEventSystem, FlagStateSystem, FlickerHitSystem, ItemFlickerSystem,
-               ProduceBehaviorSystem>;
+               MineFindSystem, MineAdjustSystem, MinecartAdjustSystem, ProduceBehaviorSystem>;
 
 } // namespace
 

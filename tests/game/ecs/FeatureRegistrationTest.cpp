@@ -65,9 +65,8 @@ const std::vector<std::string> fieldParts{
     "FlagRemoveBufElement",     "FlagStateBufElement",      "MineAdjustBufElement",
     "MinecartAdjustBufElement", "MinecartRemoveBufElement", "GadaboutRemoveBufElement"};
 
-// The mines, the minecarts and the removal of wandering monsters register theirs as they land.
-const std::vector<std::string> fieldPartsToCome{"MineAdjustBufElement", "MinecartAdjustBufElement",
-                                                "MinecartRemoveBufElement", "GadaboutRemoveBufElement"};
+// The removal of wandering monsters registers its mailbox as it lands.
+const std::vector<std::string> fieldPartsToCome{"GadaboutRemoveBufElement"};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists)
 {

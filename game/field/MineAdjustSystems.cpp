@@ -1,0 +1,70 @@
+#include "game/field/MineAdjustSystems.h"
+
+#include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/data/MapObjectTables.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+
+#include <algorithm>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+void MineAdjustSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    Buffer<MineAdjustBufElement>* const mailbox = m_Query.Singleton<MineAdjustBufElement>();
+    if (!param || !mailbox || param->worldPause || mailbox->empty())
+        return;
+
+    const std::uint32_t userID = PlayerSelfDatabase::UserID();
+    for (const MineAdjustBufElement& delivery : *mailbox)
+    {
+        if (!PlayerSelfDatabase::SameTeam(delivery.influence))
+            continue;
+        msg::OreIncrease_C2S message;
+        message.set_influence(delivery.influence);
+        message.set_userid(userID);
+        message.set_orenumber(delivery.oreNumber);
+        NetworkConnectors::Send(msg::ID_OreIncrease_C2S, message);
+    }
+    mailbox->clear();
+}
+
+void MinecartAdjustSystem::OnUpdate()
+{
+    Buffer<MinecartAdjustBufElement>* const mailbox = m_MailboxQuery.Singleton<MinecartAdjustBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+    // Without the table nothing is upgraded; the requests wait for it.
+    const MinecartSOConfig* const table = DataSOManager::Get<MinecartSOConfig>();
+    if (!table)
+        return;
+
+    const std::vector<MinecartAdjustBufElement> upgrades(mailbox->begin(), mailbox->end());
+    mailbox->clear();
+    for (const MinecartAdjustBufElement& upgrade : upgrades)
+    {
+        const MinecartSOData* const row = upgrade.level >= 1 ? table->Get(upgrade.level) : nullptr;
+        if (!row)
+            continue;
+        m_Query.ForEach([&](const InfluenceTag& influence, MinecartComponent& minecart, SpeedComponent& speed,
+                            HealthComponent& health) {
+            if (!influence.Same(upgrade.influence))
+                return;
+            health.current = std::max(0, health.current + row->health - health.limit);
+            health.limit = row->health;
+            minecart.level = upgrade.level;
+            minecart.limitCapacity = row->oreCapacity;
+            minecart.miningRate = row->miningRate;
+            minecart.miningRadiusSq = row->miningRadius * row->miningRadius;
+            speed.currentMove = row->moveSpeed;
+            speed.baseMove = row->moveSpeed;
+        });
+    }
+}
+
+} // namespace Orvane
