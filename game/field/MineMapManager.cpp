@@ -41,7 +41,9 @@ ORVANE_LIBRARY_ATTRIBUTE(RegisterSOAttribute(&TypeOf<MO1001SOConfig>(), &TypeOf<
 
 void MO1001SOConfig::RegisterMap()
 {
-    MineMapManager::Register(mapID, [this] { FillMap(); });
+    // The registry makes this object only to ask for its map id and drops it afterwards, so the fill that is
+    // kept holds nothing of it.
+    MineMapManager::Register(mapID, [] { MineMapManager::FillMap<MO1001SOConfig, MO1001SOData>(); });
 }
 
 void MO1001SOConfig::UnregisterMap()
