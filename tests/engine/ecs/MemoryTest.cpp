@@ -79,8 +79,14 @@ TEST(EntityMemoryTest, SteadyFrameAllocatesNothing)
     world.AddSystem<ChurnSystem, SimulationSystemGroup>();
     world.Entities().Create(TypesOf<LocalTransform, Velocity>(), 2000);
     world.Entities().Create(LocalTransform{}, Parent{world.Entities().Create()});
-    for (int frame = 0; frame < 4; ++frame)
+    // The thread library starts its workers as work comes, and each allocates once when it joins; on a loaded
+    // machine the last may join many frames late. Steady means three quiet frames in a row.
+    for (int frame = 0, quiet = 0; frame < 200 && quiet < 3; ++frame)
+    {
+        const long start = allocationCount;
         world.Step(0.02f);
+        quiet = allocationCount == start ? quiet + 1 : 0;
+    }
 
     const long before = allocationCount;
     for (int frame = 0; frame < 4; ++frame)
