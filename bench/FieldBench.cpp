@@ -43,10 +43,16 @@
 #include "kernel/world/ecs/SystemGroupManager.h"
 #include "tools/Packer.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -537,48 +543,115 @@ double ResidentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+struct MemoryReading
+{
+    double windowed = 0.0;
+    double populated = 0.0;
+    double firstHalf = 0.0;
+    double secondHalf = 0.0;
+};
+
 /// 5,000 frames of 10,000 units really drawn and shown, as the program runs them, by the software renderer
-/// without a display: the process must stay under 400 MB, and the second half of the frames must not reach
-/// higher than the first. The driver's own allocations go up and down by a few MB from frame to frame, so
-/// single readings are not compared.
-void Memory(benchmark::State& state)
+/// without a display. The driver's own allocations go up and down by a few MB from frame to frame, so single
+/// readings are not compared: each half of the run gives its highest.
+MemoryReading FieldMemory()
 {
     constexpr int frames = 5'000;
     constexpr int settle = 200;
+    MemoryReading reading;
+    Window window("Field", 1280, 720);
+    reading.windowed = ResidentMegabytes();
+    const FieldServices services;
+    const FieldCamera camera;
+    const Layout layout(10'000);
+    const FieldWorld world(layout);
+    reading.populated = ResidentMegabytes();
+    const std::vector<NetBytes> snapshots = Snapshots(10'000, 1'000);
+    for (int frame = 1; frame <= frames; ++frame)
+    {
+        if (frame % mc_WalkFrames == 0)
+            world.Turn(frame / mc_WalkFrames % 2 == 1);
+        camera.Follow(frame);
+        NetBytesReceiveManager::AddNetBytes(mc_Connector,
+                                            snapshots[static_cast<std::size_t>(frame) % snapshots.size()]);
+        window.PollEvents();
+        MainLoop::Step(mc_Step);
+        window.Present();
+        if (frame < settle)
+            continue;
+        double& highest = frame <= frames / 2 ? reading.firstHalf : reading.secondHalf;
+        highest = std::max(highest, ResidentMegabytes());
+    }
+    return reading;
+}
+
+/// Where a child run of the memory benchmark leaves its reading.
+constexpr const char* mc_MemoryReport = "ORVANE_FIELD_MEMORY_REPORT";
+
+/// Runs the memory benchmark alone in a new process of this program and takes its reading. The benchmarks
+/// before it in a run of the suite leave the heap larger than a field needs, and the process that runs a
+/// field starts with none of that.
+std::optional<MemoryReading> FieldMemoryAlone()
+{
+    const std::filesystem::path report =
+        std::filesystem::temp_directory_path() / fmt::format("orvane-field-memory-{}", ::getpid());
+    const std::string variable = fmt::format("{}={}", mc_MemoryReport, report.string());
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(variable.c_str()));
+    environment.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filter = "--benchmark_filter=^Field/Memory/";
+    std::array<char*, 3> arguments{program.data(), filter.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return std::nullopt;
+
+    MemoryReading reading;
+    std::ifstream text(report);
+    const bool read = static_cast<bool>(text >> reading.windowed >> reading.populated >> reading.firstHalf >>
+                                        reading.secondHalf);
+    text.close();
+    std::error_code ignored;
+    std::filesystem::remove(report, ignored);
+    return read ? std::optional(reading) : std::nullopt;
+}
+
+/// The field's process must stay under 400 MB, and the second half of its frames must not reach higher than
+/// the first.
+void Memory(benchmark::State& state)
+{
     for (auto _ : state)
     {
-        Window window("Field", 1280, 720);
-        const double windowed = ResidentMegabytes();
-        const FieldServices services;
-        const FieldCamera camera;
-        const Layout layout(10'000);
-        const FieldWorld world(layout);
-        const double populated = ResidentMegabytes();
-        const std::vector<NetBytes> snapshots = Snapshots(10'000, 1'000);
-        double firstHalf = 0.0;
-        double secondHalf = 0.0;
-        for (int frame = 1; frame <= frames; ++frame)
+        const char* const report = std::getenv(mc_MemoryReport);
+        const std::optional<MemoryReading> reading =
+            report != nullptr ? std::optional(FieldMemory()) : FieldMemoryAlone();
+        if (!reading)
         {
-            if (frame % mc_WalkFrames == 0)
-                world.Turn(frame / mc_WalkFrames % 2 == 1);
-            camera.Follow(frame);
-            NetBytesReceiveManager::AddNetBytes(
-                mc_Connector, snapshots[static_cast<std::size_t>(frame) % snapshots.size()]);
-            window.PollEvents();
-            MainLoop::Step(mc_Step);
-            window.Present();
-            if (frame < settle)
-                continue;
-            double& highest = frame <= frames / 2 ? firstHalf : secondHalf;
-            highest = std::max(highest, ResidentMegabytes());
+            state.SkipWithError("The field's memory run did not finish.");
+            return;
         }
-        state.counters["windowMB"] = windowed;
-        state.counters["worldMB"] = populated;
-        state.counters["firstHalfMB"] = firstHalf;
-        state.counters["secondHalfMB"] = secondHalf;
-        if (std::max(firstHalf, secondHalf) >= 400.0)
+        if (report != nullptr)
+        {
+            std::ofstream(report) << reading->windowed << ' ' << reading->populated << ' '
+                                  << reading->firstHalf << ' ' << reading->secondHalf << '\n';
+        }
+        state.counters["windowMB"] = reading->windowed;
+        state.counters["worldMB"] = reading->populated;
+        state.counters["firstHalfMB"] = reading->firstHalf;
+        state.counters["secondHalfMB"] = reading->secondHalf;
+        if (std::max(reading->firstHalf, reading->secondHalf) >= 400.0)
             state.SkipWithError("The field uses 400 MB or more.");
-        else if (secondHalf > firstHalf * 1.03 + 2.0)
+        else if (reading->secondHalf > reading->firstHalf * 1.03 + 2.0)
             state.SkipWithError("The field's memory grows from frame to frame.");
     }
 }
