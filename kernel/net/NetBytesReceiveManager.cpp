@@ -104,28 +104,24 @@ void NetBytesReceiveManager::Receiver::Tick(double deadline)
 {
     if (IsPause())
         return;
-    // The frames are taken out under the lock and handled outside it, so that a handler may queue, clear or
+    // Each frame is taken out under the lock and handled outside it, so that a handler may queue, clear or
     // wait for a connector thread that queues, and that thread is never kept waiting by a handler.
-    std::vector<NetBytes> frames;
-    std::size_t next = 0;
     for (;;)
     {
+        NetBytes frame;
         {
             const std::scoped_lock guard(m_Locker);
-            // A handler that empties the queue also drops what this drain still held.
-            if (std::exchange(m_Cleared, false))
-                next = frames.size();
-            if (next == frames.size())
+            if (m_HeldNext == m_Held.size())
             {
                 if (m_NetBytes.empty())
                     return;
-                frames.clear();
-                frames.swap(m_NetBytes);
-                next = 0;
+                m_Held.clear();
+                m_Held.swap(m_NetBytes);
+                m_HeldNext = 0;
             }
+            frame = std::move(m_Held[m_HeldNext]);
+            ++m_HeldNext;
         }
-        const NetBytes frame = std::move(frames[next]);
-        ++next;
         try
         {
             if (!HandleResponse(frame))
@@ -135,39 +131,26 @@ void NetBytesReceiveManager::Receiver::Tick(double deadline)
         catch (...)
         {
             LogManager::Except(std::current_exception());
-            Requeue(frames, next);
             return;
         }
         // What is left past the budget waits, in order, for the next drain.
         if (Clock::Seconds() > deadline)
-        {
-            Requeue(frames, next);
             return;
-        }
     }
-}
-
-void NetBytesReceiveManager::Receiver::Requeue(std::vector<NetBytes>& frames, std::size_t next)
-{
-    const std::scoped_lock guard(m_Locker);
-    if (std::exchange(m_Cleared, false))
-        return;
-    m_NetBytes.insert(m_NetBytes.begin(),
-                      std::make_move_iterator(frames.begin() + static_cast<std::ptrdiff_t>(next)),
-                      std::make_move_iterator(frames.end()));
 }
 
 void NetBytesReceiveManager::Receiver::Clear()
 {
     const std::scoped_lock guard(m_Locker);
     m_NetBytes.clear();
-    m_Cleared = true;
+    m_Held.clear();
+    m_HeldNext = 0;
 }
 
 std::size_t NetBytesReceiveManager::Receiver::Count() const
 {
     const std::scoped_lock guard(m_Locker);
-    return m_NetBytes.size();
+    return m_NetBytes.size() + (m_Held.size() - m_HeldNext);
 }
 
 Ref<NetBytesReceiveManager> NetBytesReceiveManager::Instance()

@@ -36,12 +36,14 @@ public:
         std::size_t Count() const;
 
     private:
-        /// Puts the frames of a drain from `next` on back in front of the queue, unless it was emptied.
-        void Requeue(std::vector<NetBytes>& frames, std::size_t next);
-
         mutable std::mutex m_Locker;
+        /// What the connectors queued since the main thread last took the queue over.
         std::vector<NetBytes> m_NetBytes;
-        bool m_Cleared = false;
+        /// The queue that the main thread took over, handled up to `m_HeldNext`; it comes before
+        /// `m_NetBytes`. A drain that ends early leaves the rest here, so a long queue is moved once, not
+        /// once a drain.
+        std::vector<NetBytes> m_Held;
+        std::size_t m_HeldNext = 0;
     };
 
     /// The live component, or null.
