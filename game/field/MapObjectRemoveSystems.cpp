@@ -5,6 +5,8 @@
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/world/MinimapManager.h"
 
+#include <algorithm>
+
 namespace Orvane
 {
 
@@ -36,18 +38,37 @@ bool UniqueIDRemoval<Request, Kind, Excluded...>::HasWork() const
 }
 
 template <class Request, class Kind, class... Excluded>
+Entity* UniqueIDRemoval<Request, Kind, Excluded...>::Requested(std::uint32_t uniqueID)
+{
+    const auto found =
+        std::ranges::lower_bound(m_Requested, uniqueID, {}, &std::pair<std::uint32_t, Entity>::first);
+    return found != m_Requested.end() && found->first == uniqueID ? &found->second : nullptr;
+}
+
+template <class Request, class Kind, class... Excluded>
 void UniqueIDRemoval<Request, Kind, Excluded...>::Drain(const CommandBuffer& commands)
 {
-    m_IDMap.Clear();
-    m_IDMap.Reserve(static_cast<std::size_t>(m_LiveQuery.Count()));
-    m_LiveQuery.ForEachParallel(
-        [this](Entity entity, const UniqueIDComponent& uniqueID) { m_IDMap.Add(uniqueID.identify, entity); });
+    // The requests are few and the live entities many: each live entity looks its id up among the requested
+    // ones, and the first of an id in query order is the one removed.
+    m_Requested.clear();
+    m_RemoveQuery.ForEach([this](Buffer<Request>& requests) {
+        for (const Request& request : requests)
+            m_Requested.emplace_back(request.uniqueID, Entity{});
+    });
+    std::ranges::sort(m_Requested);
+    const auto [first, last] = std::ranges::unique(m_Requested);
+    m_Requested.erase(first, last);
+    m_LiveQuery.ForEach([this](Entity entity, const UniqueIDComponent& uniqueID) {
+        Entity* const requested = Requested(uniqueID.identify);
+        if (requested && !*requested)
+            *requested = entity;
+    });
 
     m_RemoveQuery.ForEach([&](Buffer<Request>& requests) {
         for (const Request& request : requests)
         {
-            if (const Entity* const entity = m_IDMap.Find(request.uniqueID))
-                commands.SetEnabled<RemoveTag>(*entity, true);
+            if (const Entity* const requested = Requested(request.uniqueID); requested && *requested)
+                commands.SetEnabled<RemoveTag>(*requested, true);
         }
         requests.clear();
     });

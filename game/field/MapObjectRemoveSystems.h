@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ecs/CommandBuffer.h"
-#include "engine/ecs/ParallelContainers.h"
 #include "engine/ecs/System.h"
 #include "game/field/FlagComponents.h"
 #include "game/field/GadaboutComponents.h"
@@ -15,6 +14,8 @@
 #include "game/ground/SystemGroups.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Orvane
 {
@@ -43,10 +44,14 @@ public:
     void Drain(const Engine::CommandBuffer& commands);
 
 private:
+    /// The entity slot of a requested id, or null.
+    Engine::Entity* Requested(std::uint32_t uniqueID);
+
     Engine::Query<const UniqueIDComponent, Kind, Engine::Without<RemoveTag, Excluded...>> m_LiveQuery;
     Engine::Query<Request> m_RemoveQuery;
-    /// The live entities by unique id, kept between updates so that an update allocates nothing.
-    Engine::ParallelMap<std::uint32_t, Engine::Entity> m_IDMap;
+    /// The requested ids in ascending order, each with the live entity that carries it; kept between updates
+    /// so that an update allocates nothing once it has seen as many requests.
+    std::vector<std::pair<std::uint32_t, Engine::Entity>> m_Requested;
 };
 
 /// Removes capture flags by unique id, before the removal chain runs; `FlagManager` queues the requests.
