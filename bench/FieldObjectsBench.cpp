@@ -260,6 +260,7 @@ public:
             Mine(uniqueID, layout.mines[index]);
         }
         std::vector<Entity> factories;
+        factories.reserve(layout.factories.size());
         for (const Vector3& position : layout.factories)
             factories.push_back(Factory(position));
         for (int index = 0; index < mc_PerKind; ++index)
@@ -982,7 +983,7 @@ void Objects(benchmark::State& state)
     const OneThread oneThread;
     const ObjectsField world;
     Outcome outcome;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         state.PauseTiming();
         const FlagEvents events;
@@ -1004,7 +1005,7 @@ void ObjectsBaseline(benchmark::State& state)
     const OneThread oneThread;
     const ObjectsContent content;
     Outcome outcome;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         state.PauseTiming();
         const FlagEvents events;

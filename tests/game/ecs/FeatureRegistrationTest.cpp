@@ -26,6 +26,7 @@ struct Layout
 std::vector<std::string> Named(const std::vector<std::string>& names)
 {
     std::vector<std::string> full;
+    full.reserve(names.size());
     for (const std::string& name : names)
         full.push_back("Orvane::" + name);
     std::ranges::sort(full);

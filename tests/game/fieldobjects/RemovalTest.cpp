@@ -141,13 +141,13 @@ TEST_F(RemovalTest, EachKindRemovesOnlyItsOwnEntityOfAQueuedIdAndDropsTheRest)
     const struct
     {
         Kind kind;
-        std::vector<std::uint32_t> requests;
         std::uint32_t removed;
+        std::vector<std::uint32_t> requests;
     } cases[] = {
-        {Kind::Flag, {0, 2, 9, 2}, 2},
-        {Kind::Gadabout, {3, 3, 0}, 3},
-        {Kind::Item, {1, 8, 1}, 1},
-        {Kind::Minecart, {2, 0, 2, 7}, 2},
+        {Kind::Flag, 2, {0, 2, 9, 2}},
+        {Kind::Gadabout, 3, {3, 3, 0}},
+        {Kind::Item, 1, {1, 8, 1}},
+        {Kind::Minecart, 2, {2, 0, 2, 7}},
     };
     std::array<std::array<Entity, 3>, mc_Kinds.size()> entities;
     for (const Kind kind : mc_Kinds)
@@ -155,7 +155,7 @@ TEST_F(RemovalTest, EachKindRemovesOnlyItsOwnEntityOfAQueuedIdAndDropsTheRest)
         for (std::uint32_t uniqueID = 1; uniqueID <= 3; ++uniqueID)
             entities[static_cast<std::size_t>(kind)][uniqueID - 1] = Make(kind, uniqueID);
     }
-    for (const auto& [kind, requests, removed] : cases)
+    for (const auto& [kind, removed, requests] : cases)
     {
         for (const std::uint32_t uniqueID : requests)
             Request(kind, uniqueID);
@@ -163,7 +163,7 @@ TEST_F(RemovalTest, EachKindRemovesOnlyItsOwnEntityOfAQueuedIdAndDropsTheRest)
     }
 
     Frame();
-    for (const auto& [kind, requests, removed] : cases)
+    for (const auto& [kind, removed, requests] : cases)
     {
         EXPECT_EQ(Queued(kind), 0u) << Name(kind);
         for (std::uint32_t uniqueID = 1; uniqueID <= 3; ++uniqueID)
@@ -171,7 +171,7 @@ TEST_F(RemovalTest, EachKindRemovesOnlyItsOwnEntityOfAQueuedIdAndDropsTheRest)
                 << Name(kind) << " " << uniqueID;
     }
     Frame();
-    for (const auto& [kind, requests, removed] : cases)
+    for (const auto& [kind, removed, requests] : cases)
     {
         for (std::uint32_t uniqueID = 1; uniqueID <= 3; ++uniqueID)
             EXPECT_EQ(Entities().Exists(entities[static_cast<std::size_t>(kind)][uniqueID - 1]),
