@@ -1,3 +1,4 @@
+#include "bench/BenchWorlds.h"
 #include "engine/base/Files.h"
 #include "engine/base/MainThread.h"
 #include "engine/content/Catalogs.h"
@@ -297,17 +298,6 @@ void CheckUnit(benchmark::State& state, const Layout& layout, const Vector3& pos
     if (position == layout.starts.front() || (allCame && current == 100))
         state.SkipWithError("The units did not move or took no health from the snapshots.");
 }
-
-/// The parallel loops of the field on one thread, as its baseline runs, for the length of a benchmark.
-class OneThread
-{
-public:
-    OneThread() { Parallel::SetThreadCount(1); }
-    ~OneThread() { Parallel::SetThreadCount(m_Before); }
-
-private:
-    int m_Before = Parallel::ThreadCount();
-};
 
 /// One frame of the real program: the snapshot reaches the receive manager, and the main loop runs the world
 /// up to the draws it issues.

@@ -1,3 +1,4 @@
+#include "bench/BenchWorlds.h"
 #include "engine/content/Catalogs.h"
 #include "engine/device/Device.h"
 #include "engine/ecs/Parallel.h"
@@ -65,74 +66,22 @@ const Layout& TheLayout()
     return layout;
 }
 
-/// The play field's world with a 256 × 256 grid of unit cells, made from its table row.
-class GridWorld
+using Bench::GridWorld;
+using Bench::OneThread;
+
+static_assert(GridWorld::mc_Side == mc_Side);
+
+/// Blocks the layout's cells in the world's grid.
+void Block(const Layout& layout)
 {
-public:
-    GridWorld()
-    {
-        std::filesystem::create_directories(m_Folder / "home");
-        Tools::FileSet source;
-        const auto table = [&]<class T>(std::string_view rows) {
-            const Type& type = TypeOf<T>();
-            source["bundles/main/" + DataSOManager::ConvertKey(type)] =
-                fmt::format(R"({{"$type": "{}", "datas": {}}})", type.fullName, rows);
-        };
-        table.operator()<GridSOConfig>(R"([{"id": 1, "width": 256, "height": 256, "cellSize": 1}])");
-        table.operator()<AttributeSOConfig>("[]");
-        Tools::WriteFiles(Tools::PackApplication(source), (m_Folder / "content").string());
-        Device::SetHomeFolder((m_Folder / "home").string());
-        Device::SetContentFolder((m_Folder / "content").string());
-        Catalogs::Clear();
-        LogManager::LevelHideInfo();
-        SystemConfig::Initialize();
-        AddressManager::Initialize();
-        DataSOManager::Get<GridSOConfig>();
-        DataSOManager::Get<AttributeSOConfig>();
-        EntityWorldManager::Initialize();
-        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
-        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
-        MainLoop::Step(mc_Step);
-        GridManager::InitGrid(1);
-        MainLoop::Step(mc_Step);
-        MainLoop::Step(mc_Step);
-    }
-
-    ~GridWorld()
-    {
-        GridManager::Exit();
-        EntityWorldManager::Exit();
-        SystemGroupManager::Exit();
-        LogManager::Release();
-        std::filesystem::remove_all(m_Folder);
-    }
-
-    void Block(const Layout& layout) const
-    {
-        for (int x = 0; x < mc_Side; ++x)
-            for (int y = 0; y < mc_Side; ++y)
-                if (layout.Blocked({x, y}))
-                    GridManager::AddObstacle(Vector2Int(x, y));
-        GridManager::InitObstacleGrid();
-        MainLoop::Step(mc_Step);
-        MainLoop::Step(mc_Step);
-    }
-
-private:
-    std::filesystem::path m_Folder =
-        std::filesystem::temp_directory_path() / fmt::format("orvane-grid-{}", ::getpid());
-};
-
-/// Both sides on one thread.
-class OneThread
-{
-public:
-    OneThread() { Parallel::SetThreadCount(1); }
-    ~OneThread() { Parallel::SetThreadCount(m_Before); }
-
-private:
-    int m_Before = Parallel::ThreadCount();
-};
+    for (int x = 0; x < mc_Side; ++x)
+        for (int y = 0; y < mc_Side; ++y)
+            if (layout.Blocked({x, y}))
+                GridManager::AddObstacle(Vector2Int(x, y));
+    GridManager::InitObstacleGrid();
+    MainLoop::Step(mc_Step);
+    MainLoop::Step(mc_Step);
+}
 
 Vector3 Centre(const Vector2Int& cell)
 {
@@ -144,7 +93,7 @@ void AStar(benchmark::State& state)
     const OneThread oneThread;
     const Layout& layout = TheLayout();
     const GridWorld world;
-    world.Block(layout);
+    Block(layout);
     std::size_t points = 0;
     int answers = 0;
     for (auto _ : state)

@@ -4,6 +4,7 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/data/MapObjectTables.h"
 #include "game/field/GadaboutComponents.h"
+#include "game/field/MapObjectRemoveSystems.h"
 #include "game/ground/LifecycleTags.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
@@ -108,11 +109,10 @@ void GadaboutManager::RemoveGadabouts(const msg::DestroyGadabouts_S2C* message)
 
 void GadaboutManager::RemoveGadabout(std::uint32_t uniqueID)
 {
-    if (uniqueID == 0 || !EntityWorldManager::Initialized())
+    if (uniqueID == 0)
         return;
-    if (Buffer<GadaboutRemoveBufElement>* const mailbox =
-            EntityWorldManager::GetEntityManager().Singleton<GadaboutRemoveBufElement>())
-        mailbox->push_back(GadaboutRemoveBufElement{uniqueID});
+    if (const GadaboutRemoveSystem* const system = EntityWorldManager::TryGetSystem<GadaboutRemoveSystem>())
+        system->RemoveGadabout(uniqueID);
 }
 
 void GadaboutManager::RemoveGadabout(const IdentifyManager::Identify& identify)

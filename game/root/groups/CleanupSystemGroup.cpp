@@ -3,6 +3,7 @@
 #include "engine/ecs/World.h"
 #include "game/core/lifecycle/EntityCleanupSystems.h"
 #include "game/draw/ui/UIEntitySystems.h"
+#include "game/field/MapObjectRemoveSystems.h"
 #include "game/grid/GridSystems.h"
 #include "game/root/creators/Attributes.h"
 #include "game/scene/SceneBlockCleanupSystems.h"
@@ -14,8 +15,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem,
-                              UIEntityCleanupSystem, GridOccupationCleanupSystem, SceneBlockCleanupSystem>;
+using MemberList =
+    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem,
+               GridOccupationCleanupSystem, SceneBlockCleanupSystem, MinimapRemoveSystem>;
 
 } // namespace
 

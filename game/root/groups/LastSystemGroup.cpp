@@ -10,6 +10,7 @@
 #include "game/core/physics/CollisionCommonSystem.h"
 #include "game/core/physics/StatefulEventSystems.h"
 #include "game/effects/EffectSystems.h"
+#include "game/field/MapObjectRemoveSystems.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
@@ -22,8 +23,9 @@ namespace
 
 using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
                               BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
-                              CollisionBufferClearSystem, DamageBufferClearSystem, StateControlSystem,
-                              EffectCollisionSystem, EntityRemoveSystem>;
+                              CollisionBufferClearSystem, DamageBufferClearSystem, ItemRemoveSystem,
+                              FlagRemoveSystem, MineRemoveSystem, MinecartRemoveSystem, GadaboutRemoveSystem,
+                              StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 

@@ -26,6 +26,7 @@ struct Layout
 std::vector<std::string> Named(const std::vector<std::string>& names)
 {
     std::vector<std::string> full;
+    full.reserve(names.size());
     for (const std::string& name : names)
         full.push_back("Orvane::" + name);
     std::ranges::sort(full);
@@ -65,9 +66,6 @@ const std::vector<std::string> fieldParts{
     "FlagRemoveBufElement",     "FlagStateBufElement",      "MineAdjustBufElement",
     "MinecartAdjustBufElement", "MinecartRemoveBufElement", "GadaboutRemoveBufElement"};
 
-// The removal of wandering monsters registers its mailbox as it lands.
-const std::vector<std::string> fieldPartsToCome{"GadaboutRemoveBufElement"};
-
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists)
 {
     std::vector<std::string> joined;
@@ -105,7 +103,7 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                           produceParts,
                                                           fieldParts});
     const Layout layouts[] = {
-        {SharedEntity::Static, staticEntity, Joined({buildingParts, fieldPartsToCome})},
+        {SharedEntity::Static, staticEntity, buildingParts},
         {SharedEntity::EffectMailbox,
          {"BaseTag", "AudioBufElement", "EffectPoolBufElement", "EffectSimpleBufElement",
           "EffectSkillBufElement", "EffectBufElement<>", "HitEffectBufElement"},

@@ -151,9 +151,14 @@ TEST_F(FlagTest, APlayerWhoWalksInOccupiesTheFlagUntilItCloses)
     EXPECT_THAT(std::vector<FlagRemoveBufElement>(Entities().Singleton<FlagRemoveBufElement>()->begin(),
                                                   Entities().Singleton<FlagRemoveBufElement>()->end()),
                 ElementsAre(testing::Field(&FlagRemoveBufElement::uniqueID, 7u)));
-    Entities().SetEnabled<RemoveTag>(FlagOf(7), true);
+    const Entity flag = FlagOf(7);
+    Move(walker, Vector3(0.5f, 0.0f, 0.0f));
     EXPECT_THAT(Step(), IsEmpty());
-    EXPECT_THAT(Step(), IsEmpty()) << "a removed flag's occupants leave without an event";
+    EXPECT_TRUE(Entities().IsEnabled<RemoveTag>(flag));
+    EXPECT_TRUE(Entities().Singleton<FlagRemoveBufElement>()->empty());
+    FlagManager::ChangeFlag(7, 0);
+    EXPECT_THAT(Steps(), IsEmpty()) << "a removed flag's occupants leave without an event";
+    EXPECT_FALSE(Entities().Exists(flag));
     Entities().Destroy(owner);
 }
 

@@ -1,7 +1,6 @@
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/field/GadaboutComponents.h"
 #include "game/field/GadaboutManager.h"
-#include "game/ground/StaticComponents.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
@@ -122,7 +121,6 @@ TEST_F(GadaboutTest, RemovalsAreQueuedByIdOrMarkedAtOnce)
     EXPECT_EQ(console.Count("Remove gadabouts parameter is invalid!"), 1);
 
     CoreWorld();
-    Entities().Add<GadaboutRemoveBufElement>(Entities().SingletonEntity<StaticParamComponent>());
     GadaboutManager::RemoveGadabouts(&destroy);
     const Buffer<GadaboutRemoveBufElement>& queued = *Entities().Singleton<GadaboutRemoveBufElement>();
     ASSERT_EQ(queued.size(), 1u);

@@ -13,6 +13,8 @@
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
+#include <map>
+
 namespace Orvane::Tests
 {
 
@@ -119,18 +121,31 @@ TEST_F(ItemTest, QueuedMessagesAreCreatedWhenDueWhileUnderTheLimit)
     for (const std::vector<std::uint32_t>& later : Run(2.0f))
         EXPECT_THAT(later, IsEmpty()) << "over the limit the due message is dropped";
 
+    std::map<std::uint32_t, std::pair<Entity, std::uint32_t>> icons;
     for (const Entity item : Items())
     {
         const std::uint32_t icon = Entities().Get<MinimapComponent>(item).uniqueID;
         EXPECT_NE(icon, 0u);
+        EXPECT_TRUE(MinimapManager::HasIcon(icon));
         EXPECT_EQ(Entities().Get<MinimapCleanupComponent>(item).uniqueID, icon);
+        icons[Entities().Get<UniqueIDComponent>(item).identify] = {item, icon};
     }
+    ASSERT_EQ(icons.size(), 3u);
 
     ItemManager::RemoveItem(12);
     EXPECT_EQ(ItemManager::ItemCount(), 6);
     const Buffer<ItemRemoveBufElement>& removals = *Entities().Singleton<ItemRemoveBufElement>();
     ASSERT_EQ(removals.size(), 1u);
     EXPECT_EQ(removals[0].uniqueID, 12u);
+    Frame();
+    Frame();
+    for (const auto& [uniqueID, entry] : icons)
+    {
+        const bool kept = uniqueID != 12;
+        EXPECT_EQ(Entities().Exists(entry.first), kept) << uniqueID;
+        EXPECT_EQ(MinimapManager::HasIcon(entry.second), kept) << uniqueID;
+    }
+    EXPECT_EQ(ItemManager::ItemCount(), 6);
 }
 
 TEST_F(ItemTest, DueMessagesLeaveInTheOrderOfTheirTime)

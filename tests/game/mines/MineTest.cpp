@@ -257,14 +257,21 @@ TEST_F(MineTest, ACartMinesItsMineInTwoTripsAndReportsOnlyWhatItUnloadsAtARunnin
     StepFrames(1, 0.1);
     EXPECT_THAT(Reports(ReceivedUpToMarker()), testing::ElementsAre(std::make_tuple(1u, 77u, 10)));
 
-    // Second trip: the last 5, and the cart stays idle with its load.
+    // Second trip: the last 5; the empty mine leaves the field, and the cart stays idle with its load.
     states.clear();
+    std::int32_t lastRemain = -1;
     ASSERT_TRUE(StepUntil([&] {
         trace();
-        return Entities().Get<MineComponent>(mine).oreRemain == 0 && State(cart) == MinecartState::Idle;
+        if (const MineComponent* const data = Entities().Find<MineComponent>(mine))
+            lastRemain = data->oreRemain;
+        return !Entities().Exists(mine) && State(cart) == MinecartState::Idle;
     }));
+    EXPECT_EQ(lastRemain, 0);
+    EXPECT_THAT(states,
+                testing::ElementsAre(MinecartState::Moving, MinecartState::Mining, MinecartState::Idle));
     StepFrames(20, 0.1);
     EXPECT_EQ(State(cart), MinecartState::Idle);
+    EXPECT_TRUE(Mines().empty());
     EXPECT_EQ(Entities().Get<MinecartComponent>(cart).currentCapacity, 5);
     EXPECT_TRUE(Reports(ReceivedUpToMarker()).empty());
 }
