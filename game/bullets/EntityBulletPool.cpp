@@ -128,7 +128,8 @@ struct SpawnSetUp
         const Layout* const layout = bulletTemplate.LayoutFor(entities, parts);
         if (!layout)
             return {};
-        scratch.resize(layout->scratchSize + layout->scratchAlignment);
+        if (scratch.size() < layout->scratchSize + layout->scratchAlignment)
+            scratch.resize(layout->scratchSize + layout->scratchAlignment);
         const auto base = reinterpret_cast<std::uintptr_t>(scratch.data());
         std::byte* const block =
             scratch.data() +
@@ -144,7 +145,8 @@ struct SpawnSetUp
             givenValues[8] = &given.distance;
 
         constexpr std::size_t most = 64;
-        std::array<void*, most> fixed{};
+        // Every slot that is read is written first.
+        std::array<void*, most> fixed; // NOLINT(cppcoreguidelines-pro-type-member-init)
         std::vector<void*> grown;
         void** pointers = fixed.data();
         if (layout->types.size() > most)
@@ -152,26 +154,32 @@ struct SpawnSetUp
             grown.resize(layout->types.size());
             pointers = grown.data();
         }
-        const std::size_t prepared = layout->copied + layout->defaulted;
+        const std::size_t prepared = layout->sources.size();
         for (std::size_t index = 0; index < prepared; ++index)
         {
             const ComponentType type = layout->types[index];
             void* const place = block + layout->offsets[index];
-            if (index < layout->copied)
+            switch (layout->sources[index])
+            {
+            case Layout::Source::Template:
+                pointers[index] = entities.Find(bulletTemplate.Bullet(), type);
+                continue;
+            case Layout::Source::Copy:
                 type.Info().value.Copy(place, entities.Find(bulletTemplate.Bullet(), type));
-            else if (type.Info().value.construct)
-                type.Info().value.construct(place);
+                break;
+            case Layout::Source::Default:
+                if (type.Info().value.construct)
+                    type.Info().value.construct(place);
+                break;
+            }
             pointers[index] = place;
         }
         for (std::size_t index = prepared; index < layout->types.size(); ++index)
             pointers[index] = givenValues[index - prepared];
 
         const Entity bullet = entities.CreateFromValues(ComponentTypeSpan(layout->types), pointers);
-        for (std::size_t index = 0; index < prepared; ++index)
-        {
-            if (const auto destroy = layout->types[index].Info().value.destroy)
-                destroy(block + layout->offsets[index]);
-        }
+        for (const std::size_t index : layout->destroyed)
+            layout->types[index].Info().value.destroy(block + layout->offsets[index]);
         for (const std::size_t index : layout->switches)
         {
             if (!entities.IsEnabled(bulletTemplate.Bullet(), layout->types[index]))
@@ -482,14 +490,25 @@ const EntityBulletPool::Template::Layout* EntityBulletPool::Template::LayoutFor(
         if (std::ranges::find(layout.types, type) == layout.types.end())
             layout.types.push_back(type);
     }
-    layout.defaulted = layout.types.size() - layout.copied;
-    for (std::size_t index = 0; index < layout.copied + layout.defaulted; ++index)
+    const std::size_t prepared = layout.types.size();
+    // The template's values of plain bytes go straight into the bullet, unless the bullet would share the
+    // template's storage, which its creation may move.
+    const bool apart = std::ranges::any_of(given, [&](ComponentType type) {
+        return std::ranges::find(templateTypes, type) == templateTypes.end();
+    });
+    for (std::size_t index = 0; index < prepared; ++index)
     {
         const ValueOperations& value = layout.types[index].Info().value;
+        const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
+        layout.sources.push_back(index >= layout.copied ? Layout::Source::Default
+                                 : apart && bytes       ? Layout::Source::Template
+                                                        : Layout::Source::Copy);
         layout.scratchAlignment = std::max(layout.scratchAlignment, value.alignment);
         layout.scratchSize = (layout.scratchSize + value.alignment - 1) / value.alignment * value.alignment;
         layout.offsets.push_back(layout.scratchSize);
         layout.scratchSize += value.size;
+        if (layout.sources.back() != Layout::Source::Template && value.destroy)
+            layout.destroyed.push_back(index);
         if (index < layout.copied && layout.types[index].Is(ComponentKind::Enableable))
             layout.switches.push_back(index);
     }

@@ -101,11 +101,21 @@ public:
             std::uint8_t parts = 0;
             Engine::ComponentTypes types;
             std::size_t copied = 0;
-            std::size_t defaulted = 0;
-            /// Where the copied and defaulted values wait in the scratch block, and how large it is.
+            /// Where each value before those that each bullet is given comes from: straight from the
+            /// template, from a copy of it, or from a default value.
+            enum class Source : std::uint8_t
+            {
+                Template,
+                Copy,
+                Default,
+            };
+            std::vector<Source> sources;
+            /// Where the copies and defaults wait in the scratch block, and how large it is.
             std::vector<std::size_t> offsets;
             std::size_t scratchSize = 0;
             std::size_t scratchAlignment = 1;
+            /// The copies and defaults to destroy once the bullet has taken them.
+            std::vector<std::size_t> destroyed;
             /// The copied types that have a switch, which a clone takes from the template.
             std::vector<std::size_t> switches;
         };
