@@ -438,9 +438,11 @@ void GridOccupationSystem::OnUpdate()
             cell.state = Blank;
             cell.occupy = {};
         });
+        // A footprint lies inside the grid.
         for (const Vector2Int& position : occupation.occupiedCells)
         {
-            if (GridCellComponent* const cell = m_LiveCells.Find(position))
+            if (GridCellComponent* const cell =
+                    m_LiveCells.FindInside(GridUtils::GetMeshIndex(position, grid)))
             {
                 cell->state = Occupied;
                 cell->occupy = entity;
