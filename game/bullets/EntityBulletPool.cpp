@@ -5,7 +5,7 @@
 #include "engine/physics/Bodies.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/core/lifecycle/BaseManager.h"
-#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/TemplateEntities.h"
 #include "game/effects/EffectComponents.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/BulletTag.h"
@@ -246,31 +246,12 @@ bool EntityBulletPool::Template::Clone(EntityManager& entities, Entity& clone) c
 
 bool EntityBulletPool::Template::Clone(EntityManager& entities, std::span<Entity> clones) const
 {
-    if (m_Entity == Entity{} || !entities.Exists(m_Entity))
-    {
-        std::ranges::fill(clones, Entity{});
-        return false;
-    }
-    const std::vector<Entity> made = entities.Instantiate(m_Entity, static_cast<int>(clones.size()));
-    std::ranges::copy(made, clones.begin());
-    return true;
+    return TemplateEntities::Clone(entities, m_Entity, clones).has_value();
 }
 
 void EntityBulletPool::Template::Clear()
 {
-    if (m_Entity == Entity{})
-        return;
-    if (EntityWorldManager::Initialized())
-    {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        if (entities.Exists(m_Entity))
-        {
-            // Templates are born without the removal tag, which the removal only switches on.
-            entities.Add<RemoveTag>(m_Entity);
-            entities.SetEnabled<RemoveTag>(m_Entity, false);
-            EntityRemoveManager::Remove(m_Entity);
-        }
-    }
+    TemplateEntities::Remove(m_Entity);
     m_Entity = Entity{};
 }
 
