@@ -1,5 +1,7 @@
 #include "game/bullets/BulletAutoUnitSystems.h"
 
+#include "game/bullets/BulletUnitUtils.h"
+
 namespace Orvane
 {
 
@@ -8,55 +10,21 @@ using namespace Engine;
 namespace
 {
 
-/// The first unit of the list with the id, for an id of 1 or more.
-bool TryGetUnit(std::int32_t unitID, const Buffer<BulletAutoUnitBufElement>& units, BulletAutoUnit& found)
-{
-    if (unitID < 1)
-        return false;
-    for (const BulletAutoUnitBufElement& element : units)
-    {
-        if (element.unit.unitID == unitID)
-        {
-            found = element.unit;
-            return true;
-        }
-    }
-    return false;
-}
-
 /// One bullet request per cell of the unit, from the owner's sockets as it stands now.
 void Emit(const ParallelCommands& commands, int sortKey, Entity managerEntity, Entity owner,
           const LocalToWorld& world, const UniqueIDComponent& uniqueID,
           const DamageIdentifyComponent& identity, const Buffer<BulletSocketBufElement>& sockets,
           const BulletAutoUnit& unit, bool verify, std::uint8_t influence, std::uint32_t ownerID)
 {
-    const Vector3 position = world.Position();
-    const Quaternion rotation = world.Rotation();
-    const int socketCount = static_cast<int>(sockets.size());
-    for (const BulletCell& cell : unit.bullets)
-    {
-        const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
-        const BulletSocketBufElement& socket =
-            sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
-        BulletEffect effect;
-        effect.verify = verify;
-        effect.influence = influence;
-        effect.rotMode = unit.rotMode;
-        effect.bulletCount = cell.bulletCount;
-        effect.bulletID = cell.bulletID;
-        effect.unitID = unit.unitID;
-        effect.ownerID = ownerID;
-        effect.duration = unit.duration;
-        effect.distance = unit.distance;
-        effect.angle = unit.angle;
-        effect.entity = owner;
-        effect.origin = {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
-        effect.offsetRot = unit.offsetRot;
-        effect.offsetPos = unit.offsetPos;
-        effect.socketPos = position + rotation * socket.offsetPos;
-        effect.socketRot = rotation * socket.relativeRot;
-        commands.Append(sortKey, managerEntity, BulletBufElement{effect});
-    }
+    BulletUnitUtils::Fire(commands, sortKey, managerEntity,
+                          {.entity = owner,
+                           .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
+                           .verify = verify,
+                           .influence = influence,
+                           .ownerID = ownerID,
+                           .position = world.Position(),
+                           .rotation = world.Rotation()},
+                          sockets, unit);
 }
 
 } // namespace
@@ -152,7 +120,7 @@ void BulletAutoUnitSyncSystem::OnUpdate()
             return;
         const BulletSyncUnit entry = pending.front().unit;
         BulletAutoUnit unit;
-        if (TryGetUnit(entry.unitID, units, unit) && !unit.bullets.IsEmpty())
+        if (BulletUnitUtils::TryGetUnit(entry.unitID, units, unit) && !unit.bullets.IsEmpty())
         {
             Emit(commands, queryIndex, managerEntity, entity, world, uniqueID, identity, sockets, unit, false,
                  entry.influence, entry.ownerID);

@@ -126,7 +126,7 @@ void BulletBorrowSystem::OnUpdate()
                 rotation =
                     request.socketRot * RandomUtils::GetRandomRotationOffset(random, request.offsetRot);
             }
-            EntityBulletPool::BorrowBullets(BulletOf(request, verifyID, position, rotation));
+            EntityBulletPool::BorrowBullets(BulletOf(request, verifyID, position, rotation), *row);
         }
     }
 }

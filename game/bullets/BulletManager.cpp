@@ -1,6 +1,7 @@
 #include "game/bullets/BulletManager.h"
 
 #include "game/bullets/BulletUnitSystems.h"
+#include "game/bullets/BulletUnitUtils.h"
 #include "game/data/BulletSOConfig.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
@@ -39,32 +40,10 @@ void WithTable(Engine::EntityWriterRef writer, Entity entity, Fill fill)
     });
 }
 
-/// The cells of a step that name a bullet, at most as many as a list holds; each other is logged.
-BulletCellList Cells(const BulletUnitModule& module, std::int32_t rowID)
-{
-    BulletCellList cells;
-    bool full = false;
-    for (const BulletCellModule& cell : module.bullets)
-    {
-        if (cell.bulletID < 1)
-        {
-            LogManager::Error(fmt::format("The bullet id is invalid: {} => {}", rowID, module.unitID));
-            continue;
-        }
-        if (!cells.Add({cell.bulletID, cell.bulletCount, cell.muzzleIndex}) && !full)
-        {
-            full = true;
-            LogManager::Error(
-                fmt::format("Bullet unit row {} unit {} has more than {} cells; the first {} are kept", rowID,
-                            module.unitID, BulletCellList::Capacity, BulletCellList::Capacity));
-        }
-    }
-    return cells;
-}
-
-/// Calls `add` with each valid step of the row and its cells; a step without a unit id is logged.
-template <class Add>
-void ForEachModule(const BulletUnitSOData& row, std::int32_t rowID, Add add)
+/// Calls `add` with the unit of each valid step of the row; a step without a unit id is logged, and so are
+/// cells without a bullet.
+template <class Unit, class Add>
+void ForEachUnit(const BulletUnitSOData& row, std::int32_t rowID, Add add)
 {
     for (const BulletUnitModule& module : row.units)
     {
@@ -73,7 +52,7 @@ void ForEachModule(const BulletUnitSOData& row, std::int32_t rowID, Add add)
             LogManager::Error(fmt::format("The unit id is invalid: {}", rowID));
             continue;
         }
-        add(module, Cells(module, rowID));
+        add(BulletUnitUtils::MakeUnit<Unit>(module, rowID, true));
     }
 }
 
@@ -97,23 +76,9 @@ void BulletManager::FillUnit(Engine::EntityWriterRef writer, Entity entity, cons
             if (!row->units.empty())
             {
                 target.Add<BulletUnitBufElement>(entity);
-                ForEachModule(*row, parameter.unitConfigID,
-                              [&](const BulletUnitModule& module, BulletCellList cells) {
-                                  target.Append(entity, BulletUnitBufElement{{.loop = module.loop,
-                                                                              .moment = module.moment,
-                                                                              .animID = module.animID,
-                                                                              .rotMode = module.rotMode,
-                                                                              .unitID = module.unitID,
-                                                                              .soundID = module.soundID,
-                                                                              .delay = module.delay,
-                                                                              .total = module.total,
-                                                                              .duration = module.duration,
-                                                                              .distance = module.distance,
-                                                                              .angle = module.angle,
-                                                                              .offsetRot = module.offsetRot,
-                                                                              .offsetPos = module.offsetPos,
-                                                                              .bullets = cells}});
-                              });
+                ForEachUnit<BulletUnit>(*row, parameter.unitConfigID, [&](const BulletUnit& unit) {
+                    target.Append(entity, BulletUnitBufElement{unit});
+                });
             }
             if (!parameter.addComponent)
                 return;
@@ -151,22 +116,9 @@ void BulletManager::FillAutoUnit(Engine::EntityWriterRef writer, Entity entity,
             if (!row->units.empty())
             {
                 target.Add<BulletAutoUnitBufElement>(entity);
-                ForEachModule(
-                    *row, parameter.unitConfigID, [&](const BulletUnitModule& module, BulletCellList cells) {
-                        target.Append(entity, BulletAutoUnitBufElement{{.loop = module.loop,
-                                                                        .animID = module.animID,
-                                                                        .rotMode = module.rotMode,
-                                                                        .unitID = module.unitID,
-                                                                        .soundID = module.soundID,
-                                                                        .delay = module.delay,
-                                                                        .total = module.total,
-                                                                        .duration = module.duration,
-                                                                        .distance = module.distance,
-                                                                        .angle = module.angle,
-                                                                        .offsetRot = module.offsetRot,
-                                                                        .offsetPos = module.offsetPos,
-                                                                        .bullets = cells}});
-                    });
+                ForEachUnit<BulletAutoUnit>(*row, parameter.unitConfigID, [&](const BulletAutoUnit& unit) {
+                    target.Append(entity, BulletAutoUnitBufElement{unit});
+                });
             }
             if (parameter.addComponent)
                 target.Add(entity, BulletAutoComponent{.self = parameter.self,
@@ -194,18 +146,8 @@ void BulletManager::FillBehaviorUnit(Engine::EntityWriterRef writer, Entity enti
             if (!row->units.empty())
             {
                 target.Add<BehaviorUnitBufElement>(entity);
-                ForEachModule(*row, unitID, [&](const BulletUnitModule& module, BulletCellList cells) {
-                    target.Append(entity, BehaviorUnitBufElement{{.loop = module.loop,
-                                                                  .rotMode = module.rotMode,
-                                                                  .unitID = module.unitID,
-                                                                  .soundID = module.soundID,
-                                                                  .delay = module.delay,
-                                                                  .total = module.total,
-                                                                  .duration = module.duration,
-                                                                  .angle = module.angle,
-                                                                  .offsetRot = module.offsetRot,
-                                                                  .offsetPos = module.offsetPos,
-                                                                  .bullets = cells}});
+                ForEachUnit<BehaviorUnit>(*row, unitID, [&](const BehaviorUnit& unit) {
+                    target.Append(entity, BehaviorUnitBufElement{unit});
                 });
             }
             target.Add(entity, BulletUnitControlComponent{unitID, unitID});

@@ -1,6 +1,7 @@
 #include "game/bullets/BulletUnitSystems.h"
 
 #include "engine/math/Rotation.h"
+#include "game/bullets/BulletUnitUtils.h"
 #include "game/data/BulletSOConfig.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
@@ -41,21 +42,6 @@ void Turn(LocalTransform& local, const Vector3& position, const Vector3& targetP
         return;
     const Quaternion look = LookRotation(direction, Axis::Up);
     local.rotation = snap ? look : SlerpUnclamped(local.rotation, look, fraction);
-}
-
-bool TryGetUnit(std::int32_t unitID, const Buffer<BulletUnitBufElement>& units, BulletUnit& found)
-{
-    if (unitID < 1)
-        return false;
-    for (const BulletUnitBufElement& element : units)
-    {
-        if (element.unit.unitID == unitID)
-        {
-            found = element.unit;
-            return true;
-        }
-    }
-    return false;
 }
 
 BulletSyncUnit Report(const BulletUnitComponent& state, std::uint32_t uniqueID, std::int32_t unitID,
@@ -154,32 +140,15 @@ void BulletUnitSystem::OnUpdate()
                     Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
                 return;
             }
-            const Quaternion rotation = world.Rotation();
-            const int socketCount = static_cast<int>(sockets.size());
-            for (const BulletCell& cell : unit.bullets)
-            {
-                const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
-                const BulletSocketBufElement& socket =
-                    sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
-                BulletEffect effect;
-                effect.verify = true;
-                effect.influence = state.influence;
-                effect.rotMode = unit.rotMode;
-                effect.bulletCount = cell.bulletCount;
-                effect.bulletID = cell.bulletID;
-                effect.unitID = unit.unitID;
-                effect.ownerID = state.ownerID;
-                effect.duration = unit.duration;
-                effect.distance = unit.distance;
-                effect.angle = unit.angle;
-                effect.entity = entity;
-                effect.origin = {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
-                effect.offsetRot = unit.offsetRot;
-                effect.offsetPos = unit.offsetPos;
-                effect.socketPos = position + rotation * socket.offsetPos;
-                effect.socketRot = rotation * socket.relativeRot;
-                commands.Append(queryIndex, managerEntity, BulletBufElement{effect});
-            }
+            BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
+                                  {.entity = entity,
+                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
+                                   .verify = true,
+                                   .influence = state.influence,
+                                   .ownerID = state.ownerID,
+                                   .position = position,
+                                   .rotation = world.Rotation()},
+                                  sockets, unit);
             if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
                 commands.Append(queryIndex, audioEntity, AudioBufElement{AudioType::Sound, unit.soundID});
             if (state.self)
@@ -331,36 +300,19 @@ void BulletUnitSyncSystem::OnUpdate()
             return;
         const BulletSyncUnit entry = pending.front().unit;
         BulletUnit unit;
-        if (entry.unitID != UNIT_END_ID && TryGetUnit(entry.unitID, units, unit))
+        if (entry.unitID != UNIT_END_ID && BulletUnitUtils::TryGetUnit(entry.unitID, units, unit))
         {
             const Vector3 position = world.Position();
             Turn(local, position, entry.targetPos, axis, true, 0.0f);
-            const Quaternion rotation = local.rotation;
-            const int socketCount = static_cast<int>(sockets.size());
-            for (const BulletCell& cell : unit.bullets)
-            {
-                const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
-                const BulletSocketBufElement& socket =
-                    sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
-                BulletEffect effect;
-                effect.verify = false;
-                effect.influence = entry.influence;
-                effect.rotMode = unit.rotMode;
-                effect.bulletCount = cell.bulletCount;
-                effect.bulletID = cell.bulletID;
-                effect.unitID = unit.unitID;
-                effect.ownerID = entry.ownerID;
-                effect.duration = unit.duration;
-                effect.distance = unit.distance;
-                effect.angle = unit.angle;
-                effect.entity = entity;
-                effect.origin = {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
-                effect.offsetRot = unit.offsetRot;
-                effect.offsetPos = unit.offsetPos;
-                effect.socketPos = position + rotation * socket.offsetPos;
-                effect.socketRot = rotation * socket.relativeRot;
-                commands.Append(queryIndex, managerEntity, BulletBufElement{effect});
-            }
+            BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
+                                  {.entity = entity,
+                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
+                                   .verify = false,
+                                   .influence = entry.influence,
+                                   .ownerID = entry.ownerID,
+                                   .position = position,
+                                   .rotation = local.rotation},
+                                  sockets, unit);
         }
         pending.erase(pending.begin());
     });
@@ -380,43 +332,6 @@ void BulletUnitResetSystem::OnUpdate()
     });
 }
 
-namespace
-{
-
-/// The unit of a row's step: its cells with a bullet, at most as many as the list holds.
-BulletUnit MakeUnit(const BulletUnitModule& module, std::int32_t rowID)
-{
-    BulletUnit unit{.loop = module.loop,
-                    .moment = module.moment,
-                    .animID = module.animID,
-                    .rotMode = module.rotMode,
-                    .unitID = module.unitID,
-                    .soundID = module.soundID,
-                    .delay = module.delay,
-                    .total = module.total,
-                    .duration = module.duration,
-                    .distance = module.distance,
-                    .angle = module.angle,
-                    .offsetRot = module.offsetRot,
-                    .offsetPos = module.offsetPos};
-    bool logged = false;
-    for (const BulletCellModule& cell : module.bullets)
-    {
-        if (cell.bulletID < 1)
-            continue;
-        if (!unit.bullets.Add({cell.bulletID, cell.bulletCount, cell.muzzleIndex}) && !logged)
-        {
-            logged = true;
-            LogManager::Error(
-                fmt::format("Bullet unit row {} unit {} has more than {} cells; the first {} are kept", rowID,
-                            module.unitID, BulletCellList::Capacity, BulletCellList::Capacity));
-        }
-    }
-    return unit;
-}
-
-} // namespace
-
 void BulletUnitAdjustSystem::OnUpdate()
 {
     // The requests stay while the table is loading or failed to load.
@@ -431,12 +346,7 @@ void BulletUnitAdjustSystem::OnUpdate()
         {
             if (const BulletUnitSOData* const row = table->Get(adjust))
             {
-                units.clear();
-                for (const BulletUnitModule& module : row->units)
-                {
-                    if (module.unitID >= 1)
-                        units.push_back({MakeUnit(module, row->id)});
-                }
+                BulletUnitUtils::RefillUnits(units, *row);
                 state.endAnimID = row->endAnimID;
                 state.endAnimTime = row->endAnimTime;
                 state.unitSpeed = row->unitSpeed;

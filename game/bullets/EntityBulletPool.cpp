@@ -5,7 +5,7 @@
 #include "engine/physics/Bodies.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/core/lifecycle/BaseManager.h"
-#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/TemplateEntities.h"
 #include "game/effects/EffectComponents.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/BulletTag.h"
@@ -23,6 +23,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Orvane
@@ -59,68 +61,149 @@ constexpr DamageOptions StatusOptions[] = {
     DamageOptions::Heal,    DamageOptions::ChangeSpeed, DamageOptions::Dizziness, DamageOptions::Knockback,
     DamageOptions::Silence, DamageOptions::Sustained,   DamageOptions::Turned};
 
-/// What every clone of one request receives, computed once. The clone is given all its new components in
-/// one structural change, and then their values.
-struct CloneSetUp
+/// The values that each bullet of one request is given, in the order of the last types of its layout.
+struct BulletValues
 {
     LocalTransform local;
     LocalToWorld world;
-    std::uint32_t verifyID = 0;
-    float duration = 0.0f;
-    float distance = 0.0f;
+    UniqueIDComponent uniqueID;
+    VerifyIDComponent verifyID;
     SpeedComponent speed;
+    MoveForwardTag forward;
+    DrawMeshComponent mesh;
     BulletParamComponent param;
+    TimeLiveComponent live;
+    EffectDistanceComponent distance;
+};
+
+// Each bullet takes these values by moving them, which for such types copies their bytes and leaves them as
+// they were: one set serves every bullet of a request.
+static_assert(MovesAsBytes<LocalTransform> && MovesAsBytes<LocalToWorld> && MovesAsBytes<UniqueIDComponent> &&
+              MovesAsBytes<VerifyIDComponent> && MovesAsBytes<SpeedComponent> &&
+              MovesAsBytes<BulletParamComponent> && MovesAsBytes<TimeLiveComponent> &&
+              MovesAsBytes<EffectDistanceComponent>);
+
+/// The types of `BulletValues`, for the parts that a bullet has.
+ComponentTypes GivenTypes(std::uint8_t parts)
+{
+    ComponentTypes types{ComponentType::Of<LocalTransform>(),    ComponentType::Of<LocalToWorld>(),
+                         ComponentType::Of<UniqueIDComponent>(), ComponentType::Of<VerifyIDComponent>(),
+                         ComponentType::Of<SpeedComponent>(),    ComponentType::Of<MoveForwardTag>(),
+                         ComponentType::Of<DrawMeshComponent>(), ComponentType::Of<BulletParamComponent>()};
+    if ((parts & EntityBulletPool::Template::Lifetime) != 0)
+        types.push_back(ComponentType::Of<TimeLiveComponent>());
+    if ((parts & EntityBulletPool::Template::TravelLimit) != 0)
+        types.push_back(ComponentType::Of<EffectDistanceComponent>());
+    return types;
+}
+
+/// What the body recipe gives a bullet, which starts with default values and takes the recipe's after.
+ComponentTypes BodyTypes(std::uint8_t parts)
+{
+    if ((parts & EntityBulletPool::Template::PhysicsBody) == 0)
+        return {};
+    ComponentTypes types{
+        ComponentType::Of<BodyVelocity>(),        ComponentType::Of<BodyMass>(),
+        ComponentType::Of<BodyGravityFactor>(),   ComponentType::Of<BodyWorldIndex>(),
+        ComponentType::Of<CollisionBufElement>(), ComponentType::Of<StatefulCollisionEvent>()};
+    if ((parts & EntityBulletPool::Template::ColliderShape) != 0)
+        types.push_back(ComponentType::Of<BodyCollider>());
+    return types;
+}
+
+/// What every bullet of one request receives, computed once.
+struct SpawnSetUp
+{
+    BulletValues values;
+    std::uint8_t parts = 0;
     StatefulUtils::ColliderParam collider;
     ColliderBlob shape;
-    ComponentTypes types;
 
-    void Prepare()
+    /// One bullet in one structural change: the template's values as a clone has them, the defaults of the
+    /// body, and the bullet's own values. The null entity once the template is gone.
+    Entity Make(EntityManager& entities, EntityBulletPool::Template& bulletTemplate,
+                std::vector<std::byte>& scratch)
     {
-        types = {ComponentType::Of<UniqueIDComponent>(), ComponentType::Of<VerifyIDComponent>(),
-                 ComponentType::Of<SpeedComponent>(),    ComponentType::Of<MoveForwardTag>(),
-                 ComponentType::Of<DrawMeshComponent>(), ComponentType::Of<BulletParamComponent>()};
-        if (duration > 0.0f)
-            types.push_back(ComponentType::Of<TimeLiveComponent>());
-        if (distance > 0.0f)
-            types.push_back(ComponentType::Of<EffectDistanceComponent>());
-        if (collider.mode == CollisionMode::None)
-            return;
-        // What the body recipe adds, so that it only sets values.
-        for (const ComponentType type :
-             {ComponentType::Of<BodyVelocity>(), ComponentType::Of<BodyMass>(),
-              ComponentType::Of<BodyGravityFactor>(), ComponentType::Of<BodyWorldIndex>(),
-              ComponentType::Of<CollisionBufElement>(), ComponentType::Of<StatefulCollisionEvent>()})
-            types.push_back(type);
-        if (shape)
-            types.push_back(ComponentType::Of<BodyCollider>());
-    }
+        using Layout = EntityBulletPool::Template::Layout;
+        const Layout* const layout = bulletTemplate.LayoutFor(entities, parts);
+        if (!layout)
+            return {};
+        if (scratch.size() < layout->scratchSize + layout->scratchAlignment)
+            scratch.resize(layout->scratchSize + layout->scratchAlignment);
+        const auto base = reinterpret_cast<std::uintptr_t>(scratch.data());
+        std::byte* const block =
+            scratch.data() +
+            (layout->scratchAlignment - base % layout->scratchAlignment) % layout->scratchAlignment;
 
-    void Apply(EntityManager& entities, Entity clone) const
-    {
-        entities.Add(clone, ComponentTypeSpan(types));
-        entities.Set(clone, local);
-        entities.Set(clone, world);
-        entities.Set(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
-        entities.Set(clone, VerifyIDComponent{verifyID});
-        if (duration > 0.0f)
-            entities.Set(clone, TimeLiveComponent{.time = 0.0f, .duration = duration});
-        if (distance > 0.0f)
+        BulletValues& given = values;
+        given.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
+        void* givenValues[] = {&given.local, &given.world,   &given.uniqueID, &given.verifyID,
+                               &given.speed, &given.forward, &given.mesh,     &given.param,
+                               &given.live,  &given.distance};
+        // Without a lifetime the travel limit takes its place.
+        if ((parts & EntityBulletPool::Template::Lifetime) == 0)
+            givenValues[8] = &given.distance;
+
+        constexpr std::size_t most = 64;
+        // Every slot that is read is written first.
+        std::array<void*, most> fixed; // NOLINT(cppcoreguidelines-pro-type-member-init)
+        std::vector<void*> grown;
+        void** pointers = fixed.data();
+        if (layout->types.size() > most)
         {
-            entities.Set(clone, EffectDistanceComponent{
-                                    .limitDist = distance, .moveDist = 0.0f, .lastPosition = local.position});
+            grown.resize(layout->types.size());
+            pointers = grown.data();
         }
-        entities.Set(clone, speed);
-        entities.Set(clone, param);
-        if (collider.mode == CollisionMode::None)
-            return;
+        const std::size_t prepared = layout->sources.size();
+        for (std::size_t index = 0; index < prepared; ++index)
+        {
+            const ComponentType type = layout->types[index];
+            void* const place = block + layout->offsets[index];
+            switch (layout->sources[index])
+            {
+            case Layout::Source::Template:
+                pointers[index] = entities.Find(bulletTemplate.Bullet(), type);
+                continue;
+            case Layout::Source::Copy:
+                type.Info().value.Copy(place, entities.Find(bulletTemplate.Bullet(), type));
+                break;
+            case Layout::Source::Default:
+                if (type.Info().value.construct)
+                    type.Info().value.construct(place);
+                break;
+            }
+            pointers[index] = place;
+        }
+        for (std::size_t index = prepared; index < layout->types.size(); ++index)
+            pointers[index] = givenValues[index - prepared];
+
+        const Entity bullet = entities.CreateFromValues(ComponentTypeSpan(layout->types), pointers);
+        for (const std::size_t index : layout->destroyed)
+            layout->types[index].Info().value.destroy(block + layout->offsets[index]);
+        for (const std::size_t index : layout->switches)
+        {
+            if (!entities.IsEnabled(bulletTemplate.Bullet(), layout->types[index]))
+                entities.SetEnabled(bullet, layout->types[index], false);
+        }
+
+        if ((parts & EntityBulletPool::Template::PhysicsBody) == 0)
+            return bullet;
         if (shape)
-            StatefulUtils::AddCollider(entities, clone, shape);
+            StatefulUtils::AddCollider(entities, bullet, shape);
         // The body and the event buffers, without a second shape.
         StatefulUtils::ColliderParam bodyOnly = collider;
         bodyOnly.mode = CollisionMode::Ray;
-        StatefulUtils::CollisionSrc(entities, clone, bodyOnly, 0);
+        StatefulUtils::CollisionSrc(entities, bullet, bodyOnly, 0);
+        return bullet;
     }
 };
+
+/// Reused by every spawn; the pool runs on the main thread only.
+std::vector<std::byte>& Scratch()
+{
+    static std::vector<std::byte> scratch;
+    return scratch;
+}
 
 } // namespace
 
@@ -163,31 +246,12 @@ bool EntityBulletPool::Template::Clone(EntityManager& entities, Entity& clone) c
 
 bool EntityBulletPool::Template::Clone(EntityManager& entities, std::span<Entity> clones) const
 {
-    if (m_Entity == Entity{} || !entities.Exists(m_Entity))
-    {
-        std::ranges::fill(clones, Entity{});
-        return false;
-    }
-    const std::vector<Entity> made = entities.Instantiate(m_Entity, static_cast<int>(clones.size()));
-    std::ranges::copy(made, clones.begin());
-    return true;
+    return TemplateEntities::Clone(entities, m_Entity, clones).has_value();
 }
 
 void EntityBulletPool::Template::Clear()
 {
-    if (m_Entity == Entity{})
-        return;
-    if (EntityWorldManager::Initialized())
-    {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        if (entities.Exists(m_Entity))
-        {
-            // Templates are born without the removal tag, which the removal only switches on.
-            entities.Add<RemoveTag>(m_Entity);
-            entities.SetEnabled<RemoveTag>(m_Entity, false);
-            EntityRemoveManager::Remove(m_Entity);
-        }
-    }
+    TemplateEntities::Remove(m_Entity);
     m_Entity = Entity{};
 }
 
@@ -268,19 +332,27 @@ void EntityBulletPool::AddPhysicsData(EntityManager& entities, std::span<const E
     }
 }
 
+namespace
+{
+
+bool CheckValid(const EntityBulletPool::BorrowParameter& parameter)
+{
+    if (parameter.IsValid())
+        return true;
+    LogManager::Error(fmt::format("EntityBulletPool borrow bullets parameter is invalid: bulletID={} "
+                                  "bulletCount={} scale={} influence={}",
+                                  parameter.bulletID, parameter.bulletCount, parameter.scale,
+                                  parameter.influence),
+                      true);
+    return false;
+}
+
+} // namespace
+
 void EntityBulletPool::BorrowBullets(const BorrowParameter& parameter, const SingleFunc& singleFunc,
                                      const MultiFunc& multiFunc)
 {
-    if (!parameter.IsValid())
-    {
-        LogManager::Error(fmt::format("EntityBulletPool borrow bullets parameter is invalid: bulletID={} "
-                                      "bulletCount={} scale={} influence={}",
-                                      parameter.bulletID, parameter.bulletCount, parameter.scale,
-                                      parameter.influence),
-                          true);
-        return;
-    }
-    if (!EntityWorldManager::Initialized())
+    if (!CheckValid(parameter) || !EntityWorldManager::Initialized())
         return;
     const World* const askedIn = &EntityWorldManager::GetWorld();
     DataSOManager::AsyncGet<BulletSOConfig>(
@@ -293,37 +365,57 @@ void EntityBulletPool::BorrowBullets(const BorrowParameter& parameter, const Sin
         });
 }
 
+void EntityBulletPool::BorrowBullets(const BorrowParameter& parameter, const BulletSOData& row)
+{
+    if (!CheckValid(parameter) || !EntityWorldManager::Initialized())
+        return;
+    Spawn(EntityWorldManager::GetEntityManager(), parameter, row, {}, {});
+}
+
 void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& parameter,
                              const BulletSOData& row, const SingleFunc& singleFunc,
                              const MultiFunc& multiFunc)
 {
     Template& bulletTemplate = GetTemplate(parameter.bulletID);
     const float scale = parameter.scale * row.scaleFactor;
-    CloneSetUp setUp;
-    setUp.local = LocalTransform{parameter.position, parameter.rotation, scale};
-    setUp.world = LocalToWorld{setUp.local.ToMatrix()};
-    setUp.verifyID = parameter.verifyID;
-    setUp.duration = parameter.duration;
-    setUp.distance = parameter.distance;
-    setUp.speed = SpeedComponent{};
-    setUp.speed.currentMove = setUp.speed.baseMove = row.moveSpeed;
-    setUp.speed.currentTurn = setUp.speed.baseTurn = row.turnSpeed;
-    setUp.param = BulletParamComponent{.influence = parameter.influence,
-                                       .hitEffectID = row.hitEffect,
-                                       .pierce = row.pierce,
-                                       .bounce = row.bounce,
-                                       .damageData = GenerateDamageResult(parameter, row)};
+    SpawnSetUp setUp;
+    BulletValues& values = setUp.values;
+    values.local = LocalTransform{parameter.position, parameter.rotation, scale};
+    values.world = LocalToWorld{values.local.ToMatrix()};
+    values.verifyID = VerifyIDComponent{parameter.verifyID};
+    values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
+    values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
+    values.param = BulletParamComponent{.influence = parameter.influence,
+                                        .hitEffectID = row.hitEffect,
+                                        .pierce = row.pierce,
+                                        .bounce = row.bounce,
+                                        .damageData = GenerateDamageResult(parameter, row)};
+    values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
+    values.distance = EffectDistanceComponent{
+        .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
+    if (parameter.duration > 0.0f)
+        setUp.parts |= Template::Lifetime;
+    if (parameter.distance > 0.0f)
+        setUp.parts |= Template::TravelLimit;
     setUp.collider = ColliderOf(row, scale, StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    setUp.shape = bulletTemplate.Shape(setUp.collider);
-    setUp.Prepare();
+    if (setUp.collider.mode != CollisionMode::None)
+    {
+        setUp.parts |= Template::PhysicsBody;
+        setUp.shape = bulletTemplate.Shape(setUp.collider);
+        if (setUp.shape)
+            setUp.parts |= Template::ColliderShape;
+    }
 
+    std::vector<std::byte>& scratch = Scratch();
     if (parameter.bulletCount >= 2)
     {
         std::vector<Entity> clones(static_cast<std::size_t>(parameter.bulletCount));
-        if (!bulletTemplate.Clone(entities, clones))
-            return;
-        for (const Entity clone : clones)
-            setUp.Apply(entities, clone);
+        for (Entity& clone : clones)
+        {
+            clone = setUp.Make(entities, bulletTemplate, scratch);
+            if (clone == Entity{})
+                return;
+        }
         if (multiFunc)
         {
             const CommandBuffer commands;
@@ -333,16 +425,76 @@ void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& par
         return;
     }
 
-    Entity clone;
-    if (!bulletTemplate.Clone(entities, clone))
+    const Entity clone = setUp.Make(entities, bulletTemplate, scratch);
+    if (clone == Entity{})
         return;
-    setUp.Apply(entities, clone);
     if (singleFunc)
     {
         const CommandBuffer commands;
         singleFunc(commands, clone);
         commands.Playback(entities);
     }
+}
+
+const EntityBulletPool::Template::Layout* EntityBulletPool::Template::LayoutFor(const EntityManager& entities,
+                                                                                std::uint8_t parts)
+{
+    if (m_Entity == Entity{} || !entities.Exists(m_Entity))
+        return nullptr;
+    const ComponentTypeSpan templateTypes = entities.TypesOn(m_Entity);
+    for (const Layout& layout : m_Layouts)
+    {
+        if (layout.parts == parts && std::ranges::equal(layout.templateTypes, templateTypes))
+            return &layout;
+    }
+
+    // A clone has what the template has, but for what is left out of copies; what the bullet is given
+    // replaces the template's value, and what the template has replaces a default.
+    const ComponentTypes given = GivenTypes(parts);
+    const ComponentTypes body = BodyTypes(parts);
+    Layout layout{.templateTypes = ComponentTypes(templateTypes.begin(), templateTypes.end()),
+                  .parts = parts};
+    for (const ComponentType type : templateTypes)
+    {
+        if (!type.Is(ComponentKind::Cleanup | ComponentKind::Uncopied) &&
+            std::ranges::find(given, type) == given.end())
+            layout.types.push_back(type);
+    }
+    // An entity that lingers after its destruction has nothing left that a copy takes.
+    if (layout.types.empty() && std::ranges::any_of(templateTypes, [](ComponentType type) {
+            return type.Is(ComponentKind::Cleanup);
+        }))
+        return nullptr;
+    layout.copied = layout.types.size();
+    for (const ComponentType type : body)
+    {
+        if (std::ranges::find(layout.types, type) == layout.types.end())
+            layout.types.push_back(type);
+    }
+    const std::size_t prepared = layout.types.size();
+    // The template's values of plain bytes go straight into the bullet, unless the bullet would share the
+    // template's storage, which its creation may move.
+    const bool apart = std::ranges::any_of(given, [&](ComponentType type) {
+        return std::ranges::find(templateTypes, type) == templateTypes.end();
+    });
+    for (std::size_t index = 0; index < prepared; ++index)
+    {
+        const ValueOperations& value = layout.types[index].Info().value;
+        const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
+        layout.sources.push_back(index >= layout.copied ? Layout::Source::Default
+                                 : apart && bytes       ? Layout::Source::Template
+                                                        : Layout::Source::Copy);
+        layout.scratchAlignment = std::max(layout.scratchAlignment, value.alignment);
+        layout.scratchSize = (layout.scratchSize + value.alignment - 1) / value.alignment * value.alignment;
+        layout.offsets.push_back(layout.scratchSize);
+        layout.scratchSize += value.size;
+        if (layout.sources.back() != Layout::Source::Template && value.destroy)
+            layout.destroyed.push_back(index);
+        if (index < layout.copied && layout.types[index].Is(ComponentKind::Enableable))
+            layout.switches.push_back(index);
+    }
+    layout.types.insert(layout.types.end(), given.begin(), given.end());
+    return &m_Layouts.emplace_back(std::move(layout));
 }
 
 const ColliderBlob& EntityBulletPool::Template::Shape(const StatefulUtils::ColliderParam& param)

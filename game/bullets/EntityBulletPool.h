@@ -19,9 +19,10 @@ namespace Orvane
 {
 
 /// Where every bullet entity comes from: one parked template entity per bullet row, cloned and set up from
-/// the request and the row. Each bullet flies straight along its forward axis with a team-filtered body
-/// that raises collision events. Bullets are never given back; each ends by its lifetime, its travel limit
-/// or its collisions. Main thread only.
+/// the request and the row. A bullet is made in one step with the template's components and its own. Each
+/// bullet flies straight along its forward axis with a team-filtered body that raises collision events.
+/// Bullets are never given back; each ends by its lifetime, its travel limit or its collisions. Main thread
+/// only.
 class EntityBulletPool
 {
 public:
@@ -81,6 +82,47 @@ public:
         /// The row's shape at one scale and team, made once and shared by the clones.
         const Engine::ColliderBlob& Shape(const StatefulUtils::ColliderParam& param);
 
+        /// The optional parts of a bullet, as bits of `Layout::parts`.
+        enum Part : std::uint8_t
+        {
+            Lifetime = 1,
+            TravelLimit = 2,
+            PhysicsBody = 4,
+            ColliderShape = 8,
+        };
+
+        /// How a bullet of this template is made in one step. `types` are every component of the bullet:
+        /// the template's own that a clone copies, then those that start with default values, then those
+        /// that each bullet is given, in the order of `BulletValues`.
+        struct Layout
+        {
+            /// The template's types when the layout was made.
+            Engine::ComponentTypes templateTypes;
+            std::uint8_t parts = 0;
+            Engine::ComponentTypes types;
+            std::size_t copied = 0;
+            /// Where each value before those that each bullet is given comes from: straight from the
+            /// template, from a copy of it, or from a default value.
+            enum class Source : std::uint8_t
+            {
+                Template,
+                Copy,
+                Default,
+            };
+            std::vector<Source> sources;
+            /// Where the copies and defaults wait in the scratch block, and how large it is.
+            std::vector<std::size_t> offsets;
+            std::size_t scratchSize = 0;
+            std::size_t scratchAlignment = 1;
+            /// The copies and defaults to destroy once the bullet has taken them.
+            std::vector<std::size_t> destroyed;
+            /// The copied types that have a switch, which a clone takes from the template.
+            std::vector<std::size_t> switches;
+        };
+
+        /// The layout for the template as it stands and for those parts; null once the template is gone.
+        const Layout* LayoutFor(const Engine::EntityManager& entities, std::uint8_t parts);
+
     private:
         struct Collider
         {
@@ -92,6 +134,7 @@ public:
         std::int32_t m_ID = -1;
         Engine::Entity m_Entity;
         std::vector<Collider> m_Colliders;
+        std::vector<Layout> m_Layouts;
     };
 
     static void Initialize() {}
@@ -119,6 +162,10 @@ public:
     /// The same body for each entity.
     static void AddPhysicsData(Engine::EntityManager& entities, std::span<const Engine::Entity> clones,
                                const BulletSOData& row, float scale, const Engine::CollisionFilter& filter);
+
+    /// The same once the caller holds the row of `bulletID` from the loaded bullet table: the bullets are
+    /// spawned inside the call. An invalid request is logged and dropped.
+    static void BorrowBullets(const BorrowParameter& parameter, const BulletSOData& row);
 
 private:
     static void Spawn(Engine::EntityManager& entities, const BorrowParameter& parameter,

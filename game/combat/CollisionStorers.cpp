@@ -38,10 +38,28 @@ std::int32_t FloatHash(float value)
     return value == 0.0f ? 0 : std::bit_cast<std::int32_t>(value);
 }
 
-/// Removes the latest registration that equals `callback`.
+/// Leaves `callback` alone in the list, even an empty one.
+template <class Callback>
+void SetOnly(std::vector<Callback>& callbacks, const Callback& callback)
+{
+    callbacks.clear();
+    callbacks.push_back(callback);
+}
+
+/// Appends a callback that is set.
+template <class Callback>
+void AddSet(std::vector<Callback>& callbacks, const Callback& callback)
+{
+    if (callback)
+        callbacks.push_back(callback);
+}
+
+/// Removes the latest registration that equals a callback that is set.
 template <class Callback>
 void RemoveLatest(std::vector<Callback>& callbacks, const Callback& callback)
 {
+    if (!callback)
+        return;
     const auto found = std::find(callbacks.rbegin(), callbacks.rend(), callback);
     if (found != callbacks.rend())
         callbacks.erase(std::next(found).base());
@@ -170,38 +188,32 @@ void CollisionStorerBase::SetRayParameter(float velocity, float advance)
 
 void CollisionStorerBase::SetSingleHitCallback(const SingleHitCallback& callback)
 {
-    m_SingleHit.clear();
-    m_SingleHit.push_back(callback);
+    SetOnly(m_SingleHit, callback);
 }
 
 void CollisionStorerBase::AddSingleHitCallback(const SingleHitCallback& callback)
 {
-    if (callback)
-        m_SingleHit.push_back(callback);
+    AddSet(m_SingleHit, callback);
 }
 
 void CollisionStorerBase::RemoveSingleHitCallback(const SingleHitCallback& callback)
 {
-    if (callback)
-        RemoveLatest(m_SingleHit, callback);
+    RemoveLatest(m_SingleHit, callback);
 }
 
 void CollisionStorerBase::SetMultiHitCallback(const MultiHitCallback& callback)
 {
-    m_MultiHit.clear();
-    m_MultiHit.push_back(callback);
+    SetOnly(m_MultiHit, callback);
 }
 
 void CollisionStorerBase::AddMultiHitCallback(const MultiHitCallback& callback)
 {
-    if (callback)
-        m_MultiHit.push_back(callback);
+    AddSet(m_MultiHit, callback);
 }
 
 void CollisionStorerBase::RemoveMultiHitCallback(const MultiHitCallback& callback)
 {
-    if (callback)
-        RemoveLatest(m_MultiHit, callback);
+    RemoveLatest(m_MultiHit, callback);
 }
 
 Vector3 CollisionStorerBase::LocateCollisionPos() const

@@ -6,8 +6,8 @@
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "game/core/lifecycle/BaseManager.h"
-#include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/core/lifecycle/TemplateEntities.h"
 #include "game/core/physics/StatefulUtils.h"
 #include "game/effects/EffectComponents.h"
 #include "game/effects/EffectManager.h"
@@ -279,30 +279,17 @@ bool EntityEffectPool::Template::Clone(EntityManager& entities, Entity& clone)
 
 bool EntityEffectPool::Template::Clone(EntityManager& entities, std::span<Entity> clones)
 {
-    if (m_Entity == Entity{} || !entities.Exists(m_Entity))
-    {
-        std::ranges::fill(clones, Entity{});
+    const std::optional<std::size_t> made = TemplateEntities::Clone(entities, m_Entity, clones);
+    if (!made)
         return false;
-    }
-    const std::vector<Entity> made = entities.Instantiate(m_Entity, static_cast<int>(clones.size()));
-    std::ranges::copy(made, clones.begin());
     if (!m_Applied)
-        m_Early.insert(m_Early.end(), made.begin(), made.end());
+        m_Early.insert(m_Early.end(), clones.begin(), clones.begin() + static_cast<std::ptrdiff_t>(*made));
     return true;
 }
 
 void EntityEffectPool::Template::Clear()
 {
-    if (m_Entity == Entity{})
-        return;
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    if (entities.Exists(m_Entity))
-    {
-        // Templates are born without the removal tag, which the removal only switches on.
-        entities.Add<RemoveTag>(m_Entity);
-        entities.SetEnabled<RemoveTag>(m_Entity, false);
-        EntityRemoveManager::Remove(m_Entity);
-    }
+    TemplateEntities::Remove(m_Entity);
     m_Entity = Entity{};
 }
 

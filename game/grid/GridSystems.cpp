@@ -425,10 +425,12 @@ void GridOccupationSystem::OnUpdate()
     m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
                         GridOccupationCleanupComponent& cleanup) {
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
-        const GridUtils::FootprintList footprint =
-            GridUtils::GetOccupiedCells(anchor, occupation.occupation, grid);
         occupation.gridPosition = anchor;
-        occupation.occupiedCells.Assign(footprint);
+        // The footprint goes straight into the claim's list, which the marking below then walks.
+        occupation.occupiedCells.Clear();
+        GridUtils::ForEachOccupiedCell(anchor, occupation.occupation, grid, [&](const Vector2Int& position) {
+            occupation.occupiedCells.Add(position);
+        });
         cleanup.gridPosition = anchor;
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
@@ -436,9 +438,11 @@ void GridOccupationSystem::OnUpdate()
             cell.state = Blank;
             cell.occupy = {};
         });
-        for (const Vector2Int& position : footprint)
+        // A footprint lies inside the grid.
+        for (const Vector2Int& position : occupation.occupiedCells)
         {
-            if (GridCellComponent* const cell = m_LiveCells.Find(position))
+            if (GridCellComponent* const cell =
+                    m_LiveCells.FindInside(GridUtils::GetMeshIndex(position, grid)))
             {
                 cell->state = Occupied;
                 cell->occupy = entity;
@@ -471,9 +475,10 @@ void GridUnoccupationSystem::OnUpdate()
             m_Marks.assign(count, 0);
         for (const GridUnoccupationBufElement& request : requests)
         {
-            for (const Vector2Int& position :
-                 GridUtils::GetOccupiedCells(request.gridPosition, request.occupation, grid))
-                m_Marks[GridUtils::GetMeshIndex(position, grid)] = mc_Requested;
+            GridUtils::ForEachOccupiedCell(
+                request.gridPosition, request.occupation, grid, [&](const Vector2Int& position) {
+                    m_Marks[GridUtils::GetMeshIndex(position, grid)] = mc_Requested;
+                });
         }
         requests.clear();
     });

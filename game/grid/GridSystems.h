@@ -73,6 +73,11 @@ class GridLiveCells
 public:
     void Fill(const Engine::EntityQuery& cells, const GridComponent& grid);
     GridCellComponent* Find(const Engine::Vector2Int& cell) const;
+    /// The same for a cell that lies inside the grid, by its mesh index.
+    GridCellComponent* FindInside(int meshIndex) const
+    {
+        return m_Slots[static_cast<std::size_t>(meshIndex)];
+    }
 
     /// The cells that `occupier` held at the `Fill`, in the order of the walk.
     template <class Visit>

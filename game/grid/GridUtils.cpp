@@ -79,24 +79,7 @@ GridUtils::FootprintList GridUtils::GetOccupiedCells(const Vector2Int& cell, Gri
                                                      const GridComponent& grid)
 {
     FootprintList list;
-    switch (occupation)
-    {
-    case GridOccupation::Single:
-        AddSquare(list, cell, 0, 0, true, grid);
-        break;
-    case GridOccupation::Four:
-        AddSquare(list, cell, 0, 1, true, grid);
-        break;
-    case GridOccupation::Nine:
-        AddSquare(list, cell, -1, 1, true, grid);
-        break;
-    case GridOccupation::Sixteen:
-        AddSquare(list, cell, -1, 2, true, grid);
-        break;
-    case GridOccupation::TwentyFive:
-        AddSquare(list, cell, -2, 2, true, grid);
-        break;
-    }
+    ForEachOccupiedCell(cell, occupation, grid, [&](const Vector2Int& shifted) { list.Add(shifted); });
     return list;
 }
 

@@ -46,6 +46,48 @@ public:
     static FootprintList GetOccupiedCells(const Engine::Vector2Int& cell, GridOccupation occupation,
                                           const GridComponent& grid);
 
+    /// Calls `visit` with each cell of `GetOccupiedCells`, in its order, without making the list.
+    template <class Visit>
+    static void ForEachOccupiedCell(const Engine::Vector2Int& cell, GridOccupation occupation,
+                                    const GridComponent& grid, Visit visit)
+    {
+        const FootprintSquare square = FootprintSquareOf(occupation);
+        for (int x = square.from; x <= square.to; ++x)
+        {
+            for (int y = square.from; y <= square.to; ++y)
+            {
+                const Engine::Vector2Int shifted{cell.x + x, cell.y + y};
+                if (Contains(shifted, grid))
+                    visit(shifted);
+            }
+        }
+    }
+
+    /// The offsets of a footprint's square from its anchor cell, along both axes; none outside the
+    /// enumeration.
+    struct FootprintSquare
+    {
+        int from = 0;
+        int to = -1;
+    };
+    static constexpr FootprintSquare FootprintSquareOf(GridOccupation occupation)
+    {
+        switch (occupation)
+        {
+        case GridOccupation::Single:
+            return {0, 0};
+        case GridOccupation::Four:
+            return {0, 1};
+        case GridOccupation::Nine:
+            return {-1, 1};
+        case GridOccupation::Sixteen:
+            return {-1, 2};
+        case GridOccupation::TwentyFive:
+            return {-2, 2};
+        }
+        return {};
+    }
+
     /// The 3 × 3 block around the cell inside the grid, without its centre unless `includeSelf`.
     static NeighborList GetNeighborCells(const Engine::Vector2Int& cell, bool includeSelf,
                                          const GridComponent& grid);

@@ -84,20 +84,24 @@ void WeaponBehaviour::OnDestroy()
     m_Transform = nullptr;
 }
 
+template <class Change>
+void WeaponBehaviour::ForEachListener(Change change)
+{
+    change(Events::WeaponEvent::ChangeWeapon,
+           Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
+    change(Events::WeaponEvent::WeaponFire, Action<std::uint32_t>{this, &WeaponBehaviour::Fire});
+    change(Events::WeaponEvent::WeaponStop, Action<std::uint32_t>{this, &WeaponBehaviour::Stop});
+    change(Events::WeaponEvent::WeaponSync,
+           Action<std::uint32_t, SyncTarget>{this, &WeaponBehaviour::AddSyncData});
+}
+
 void WeaponBehaviour::AddListeners()
 {
     if (m_Listening)
         return;
     m_Listening = true;
-    EventDispatcher::AddEventListener(
-        Events::WeaponEvent::ChangeWeapon,
-        Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
-    EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponFire,
-                                      Action<std::uint32_t>{this, &WeaponBehaviour::Fire});
-    EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponStop,
-                                      Action<std::uint32_t>{this, &WeaponBehaviour::Stop});
-    EventDispatcher::AddEventListener(Events::WeaponEvent::WeaponSync,
-                                      Action<std::uint32_t, SyncTarget>{this, &WeaponBehaviour::AddSyncData});
+    ForEachListener(
+        [](const auto& event, const auto& action) { EventDispatcher::AddEventListener(event, action); });
 }
 
 void WeaponBehaviour::RemoveListeners()
@@ -105,16 +109,8 @@ void WeaponBehaviour::RemoveListeners()
     if (!m_Listening)
         return;
     m_Listening = false;
-    EventDispatcher::RemoveEventListener(
-        Events::WeaponEvent::ChangeWeapon,
-        Action<std::uint32_t, std::int32_t>{this, &WeaponBehaviour::ChangeWeapon});
-    EventDispatcher::RemoveEventListener(Events::WeaponEvent::WeaponFire,
-                                         Action<std::uint32_t>{this, &WeaponBehaviour::Fire});
-    EventDispatcher::RemoveEventListener(Events::WeaponEvent::WeaponStop,
-                                         Action<std::uint32_t>{this, &WeaponBehaviour::Stop});
-    EventDispatcher::RemoveEventListener(
-        Events::WeaponEvent::WeaponSync,
-        Action<std::uint32_t, SyncTarget>{this, &WeaponBehaviour::AddSyncData});
+    ForEachListener(
+        [](const auto& event, const auto& action) { EventDispatcher::RemoveEventListener(event, action); });
 }
 
 // Configuration.

@@ -135,6 +135,9 @@ private:
 
     void AddListeners();
     void RemoveListeners();
+    /// Calls `change` with each event that the weapon listens to and its handler.
+    template <class Change>
+    void ForEachListener(Change change);
     void ApplyRow(const WeaponSOData& row);
     void EndStep();
     void AutoAttack(float deltaTime);

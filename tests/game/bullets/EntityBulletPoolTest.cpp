@@ -43,6 +43,22 @@ struct MarkTag
 {
 };
 
+/// What game logic may add to a template, which every clone then has.
+struct TemplateValue
+{
+    int value = 0;
+};
+struct TemplateNote
+{
+    static constexpr auto Kind = ComponentKind::Buffer;
+
+    int note = 0;
+};
+struct TemplateSwitch
+{
+    static constexpr auto Kind = ComponentKind::Enableable;
+};
+
 class EntityBulletPoolTest : public GameWorldTest
 {
 protected:
@@ -330,6 +346,50 @@ TEST_F(EntityBulletPoolTest, TheTemplateIsParkedReusedAndRemade)
     Pool::Template cleared(7, Entity{});
     EXPECT_FALSE(cleared.Clone(Entities(), clone));
     EXPECT_EQ(clone, Entity{});
+}
+
+TEST_F(EntityBulletPoolTest, ABulletCopiesWhatTheTemplateHasAsItStandsAndLeavesTheTemplateAsItWas)
+{
+    LoadTable();
+    One(Request());
+    const Entity parked = Pool::GetTemplate(4).Bullet();
+    Entities().Add(parked, TemplateValue{7});
+    Entities().Add<TemplateNote, TemplateSwitch>(parked);
+    Entities().Append(parked, TemplateNote{3});
+    Entities().SetEnabled<TemplateSwitch>(parked, false);
+
+    const Entity single = One(Request());
+    const std::vector<Entity> before = Bullets();
+    Pool::BorrowBullets(Request(4, 2));
+    std::vector<Entity> made{single};
+    for (const Entity bullet : Bullets())
+    {
+        if (std::ranges::find(before, bullet) == before.end())
+            made.push_back(bullet);
+    }
+    ASSERT_EQ(made.size(), 3u);
+    for (const Entity bullet : made)
+    {
+        EXPECT_EQ(Entities().Get<TemplateValue>(bullet).value, 7);
+        ASSERT_EQ(Entities().Get<TemplateNote>(bullet).size(), 1u);
+        EXPECT_EQ(Entities().Get<TemplateNote>(bullet).front().note, 3);
+        EXPECT_TRUE(Entities().Has<TemplateSwitch>(bullet));
+        EXPECT_FALSE(Entities().IsEnabled<TemplateSwitch>(bullet));
+        // The bullet's own values replace the template's parking.
+        EXPECT_EQ(Entities().Get<LocalTransform>(bullet).position, Vector3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(Entities().Get<DrawComponent>(bullet).drawID, 9);
+    }
+    EXPECT_EQ(Entities().Get<TemplateValue>(parked).value, 7);
+    ASSERT_EQ(Entities().Get<TemplateNote>(parked).size(), 1u);
+    EXPECT_EQ(Entities().Get<LocalTransform>(parked).position, SceneMapOriginPos);
+
+    // A template that changes again is cloned as it is then.
+    Entities().Remove<TemplateValue>(parked);
+    Entities().SetEnabled<TemplateSwitch>(parked, true);
+    const Entity later = One(Request());
+    EXPECT_FALSE(Entities().Has<TemplateValue>(later));
+    EXPECT_TRUE(Entities().IsEnabled<TemplateSwitch>(later));
+    EXPECT_TRUE(Entities().Has<BulletParamComponent>(later));
 }
 
 TEST_F(EntityBulletPoolTest, ARequestMadeWhileTheTableLoadsSpawnsFromAFullTemplateWhenItArrives)

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "engine/ecs/CommandBuffer.h"
+#include "engine/math/Vector.h"
+#include "game/bullets/BulletComponents.h"
+#include "game/combat/DamageComponents.h"
+#include "game/data/BulletSOConfig.h"
+#include "game/ground/IdentityComponents.h"
+
+#include <cstdint>
+
+namespace Orvane::BulletUnitUtils
+{
+
+/// Who fires a volley, as each of its bullet requests names it.
+struct Shooter
+{
+    Engine::Entity entity;
+    EffectOrigin origin;
+    /// Draw a bullet id for each request.
+    bool verify = false;
+    std::uint8_t influence = 0;
+    std::uint32_t ownerID = 0;
+    Engine::Vector3 position{0.0f};
+    Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// The errors of `MakeUnit`: a cell without a bullet, and a step with more cells than a list holds.
+void LogInvalidCell(std::int32_t rowID, std::int32_t unitID);
+void LogFullUnit(std::int32_t rowID, std::int32_t unitID);
+
+inline EffectOrigin OriginOf(const UniqueIDComponent& uniqueID, const DamageIdentifyComponent& identity)
+{
+    return {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
+}
+
+/// Appends one bullet request for each cell of the unit to the bullet mailbox, from the shooter's socket of
+/// the cell (socket 0 when its index is outside the list, which must not be empty).
+template <class Unit>
+void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity mailbox,
+          const Shooter& shooter, const Engine::Buffer<BulletSocketBufElement>& sockets, const Unit& unit)
+{
+    const int socketCount = static_cast<int>(sockets.size());
+    for (const BulletCell& cell : unit.bullets)
+    {
+        const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
+        const BulletSocketBufElement& socket =
+            sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
+        BulletEffect effect;
+        effect.verify = shooter.verify;
+        effect.influence = shooter.influence;
+        effect.rotMode = unit.rotMode;
+        effect.bulletCount = cell.bulletCount;
+        effect.bulletID = cell.bulletID;
+        effect.unitID = unit.unitID;
+        effect.ownerID = shooter.ownerID;
+        effect.duration = unit.duration;
+        if constexpr (requires { unit.distance; })
+            effect.distance = unit.distance;
+        effect.angle = unit.angle;
+        effect.entity = shooter.entity;
+        effect.origin = shooter.origin;
+        effect.offsetRot = unit.offsetRot;
+        effect.offsetPos = unit.offsetPos;
+        effect.socketPos = shooter.position + shooter.rotation * socket.offsetPos;
+        effect.socketRot = shooter.rotation * socket.relativeRot;
+        commands.Append(sortKey, mailbox, BulletBufElement{effect});
+    }
+}
+
+/// The first unit of the list with the id, for an id of 1 or more.
+template <class Element, class Unit>
+bool TryGetUnit(std::int32_t unitID, const Engine::Buffer<Element>& units, Unit& found)
+{
+    if (unitID < 1)
+        return false;
+    for (const Element& element : units)
+    {
+        if (element.unit.unitID == unitID)
+        {
+            found = element.unit;
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The unit of one step of the unit row `rowID`, with the cells that name a bullet, at most as many as a list
+/// holds; one error says that cells were left out. Cells without a bullet are logged too when `logInvalid`.
+template <class Unit>
+Unit MakeUnit(const BulletUnitModule& module, std::int32_t rowID, bool logInvalid)
+{
+    Unit unit;
+    unit.loop = module.loop;
+    if constexpr (requires { unit.moment; })
+        unit.moment = module.moment;
+    if constexpr (requires { unit.animID; })
+        unit.animID = module.animID;
+    unit.rotMode = module.rotMode;
+    unit.unitID = module.unitID;
+    unit.soundID = module.soundID;
+    unit.delay = module.delay;
+    unit.total = module.total;
+    unit.duration = module.duration;
+    if constexpr (requires { unit.distance; })
+        unit.distance = module.distance;
+    unit.angle = module.angle;
+    unit.offsetRot = module.offsetRot;
+    unit.offsetPos = module.offsetPos;
+    bool full = false;
+    for (const BulletCellModule& cell : module.bullets)
+    {
+        if (cell.bulletID < 1)
+        {
+            if (logInvalid)
+                LogInvalidCell(rowID, module.unitID);
+            continue;
+        }
+        if (!unit.bullets.Add({cell.bulletID, cell.bulletCount, cell.muzzleIndex}) && !full)
+        {
+            full = true;
+            LogFullUnit(rowID, module.unitID);
+        }
+    }
+    return unit;
+}
+
+/// Rebuilds a unit list from the steps of a row that have a unit id, without logging.
+template <class Element>
+void RefillUnits(Engine::Buffer<Element>& units, const BulletUnitSOData& row)
+{
+    units.clear();
+    for (const BulletUnitModule& module : row.units)
+    {
+        if (module.unitID >= 1)
+            units.push_back({MakeUnit<decltype(Element::unit)>(module, row.id, false)});
+    }
+}
+
+} // namespace Orvane::BulletUnitUtils
