@@ -1,5 +1,6 @@
 #include "engine/base/Text.h"
 #include "engine/content/AssetImporter.h"
+#include "engine/render/ComputeShader.h"
 #include "engine/render/Gltf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -53,6 +54,16 @@ AssetImporter::Finish DecodeShader(std::string text)
     };
 }
 
+AssetImporter::Finish DecodeComputeShader(std::string text)
+{
+    return [text = std::move(text)](ImportContext& context) {
+        const Ref<ComputeShader> shader = Compute::Current().LoadShader(context.Name(), text);
+        if (!shader)
+            throw std::runtime_error(fmt::format("The compute shader \"{}\" cannot be used", context.Path()));
+        context.Add(shader);
+    };
+}
+
 void FinishMaterial(const std::string& text, ImportContext& context)
 {
     const auto file = FromJson<MaterialFile>(text, context.Path(), context.JsonReading());
@@ -90,6 +101,7 @@ AssetImporter::Finish DecodeVideo(std::string bytes)
                              {{&TypeOf<Texture>, &TypeOf<Sprite>}, &DecodePicture}),
     AssetImporters::Register({".gltf", ".glb"}, {{&TypeOf<Mesh>}, &DecodeMeshes}),
     AssetImporters::Register({".glsl"}, {{&TypeOf<Shader>}, &DecodeShader}),
+    AssetImporters::Register({".compute"}, {{&TypeOf<ComputeShader>}, &DecodeComputeShader}),
     AssetImporters::Register({".mat"}, {{&TypeOf<Material>}, &DecodeMaterial}),
     AssetImporters::Register({".mp4", ".mov", ".webm"}, {{&TypeOf<VideoClip>}, &DecodeVideo}),
 };
