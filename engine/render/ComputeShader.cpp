@@ -193,6 +193,8 @@ ComputeShader::ComputeShader(std::string name, std::string source) : m_Source(st
     m_Reported.resize(m_Kernels.size());
 }
 
+ComputeShader::~ComputeShader() = default;
+
 int ComputeShader::FindKernel(std::string_view name) const
 {
     const auto found = std::ranges::find(m_Kernels, name);

@@ -88,6 +88,7 @@ class ComputeShader final : public Asset
 public:
     /// Throws `JsonError` for a malformed header, and `std::invalid_argument` when it names no kernel.
     ComputeShader(std::string name, std::string source);
+    ~ComputeShader() override;
 
     const std::string& Source() const { return m_Source; }
     std::span<const std::string> Kernels() const { return m_Kernels; }
