@@ -184,7 +184,7 @@ void ComputeBuffer::Release()
 ComputeShader::ComputeShader(std::string name, std::string source) : m_Source(std::move(source))
 {
     auto header = ReadShaderHeader<ComputeHeader>(m_Source, name);
-    SetName(header.name.empty() ? name : header.name);
+    SetName(header.name.empty() ? std::move(name) : std::move(header.name));
     if (header.kernels.empty())
         throw std::invalid_argument(fmt::format("The compute shader \"{}\" names no kernel", Name()));
     m_Kernels = std::move(header.kernels);

@@ -95,8 +95,8 @@ void BoidSystem::BoidElement::Initialize(const BoidComponent& boidData, Ref<Comp
         return;
     }
 
-    m_Material = std::move(cellMaterial);
-    m_ComputeShader = std::move(computeShader);
+    m_Material = cellMaterial;
+    m_ComputeShader = computeShader;
     m_CellCount = cellCount;
     m_BoidData = boidData;
     m_BoidAnchor = boidData.initialPosition;
@@ -286,12 +286,12 @@ void BoidSystem::BoidElement::UpdateCollisionData()
     }
     else
     {
-        if (!m_CollisionDatas || m_CollisionDatas->size() != m_Colliders.size())
-            m_CollisionDatas.emplace(m_Colliders.size());
+        if (m_CollisionDatas.size() != m_Colliders.size())
+            m_CollisionDatas.assign(m_Colliders.size(), CollisionArea{});
         for (std::size_t k = 0; k < m_Colliders.size(); ++k)
         {
             const ObstacleCollider& collider = m_Colliders[k];
-            (*m_CollisionDatas)[k] = {collider.position, collider.size, collider.type};
+            m_CollisionDatas[k] = {collider.position, collider.size, collider.type};
         }
         m_CollisionLength = static_cast<int>(m_Colliders.size());
         m_Colliders.clear();
@@ -301,17 +301,18 @@ void BoidSystem::BoidElement::UpdateCollisionData()
 
 void BoidSystem::BoidElement::DefaultCollisionData()
 {
-    m_CollisionDatas.emplace(1, CollisionArea{Vector3(0.0f), Vector3(0.0f), mc_CollisionType});
+    m_CollisionDatas.assign(1, CollisionArea{Vector3(0.0f), Vector3(0.0f), mc_CollisionType});
     m_CollisionLength = 0;
 }
 
 void BoidSystem::BoidElement::UpdateCollisionBuffer()
 {
+    const std::vector<CollisionArea>& areas = m_CollisionDatas;
     ReleaseBuffer(m_CollisionBuffer);
     m_CollisionBuffer =
-        Compute::Current().CreateBuffer(static_cast<int>(m_CollisionDatas->size()), CollisionArea::Size());
+        Compute::Current().CreateBuffer(static_cast<int>(areas.size()), CollisionArea::Size());
     if (m_CollisionBuffer)
-        m_CollisionBuffer->SetData(std::span<const CollisionArea>(*m_CollisionDatas));
+        m_CollisionBuffer->SetData(std::span<const CollisionArea>(areas));
 }
 
 const std::vector<FishData>& BoidSystem::BoidElement::GetData()
@@ -387,7 +388,7 @@ void BoidSystem::BoidElement::Exit()
     m_ComputeShader = {};
     m_RefreshCollision.reset();
     m_FishDatas = {};
-    m_CollisionDatas.reset();
+    m_CollisionDatas = {};
     m_LastPositions.reset();
     m_Colliders.clear();
 }

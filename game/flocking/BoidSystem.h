@@ -162,7 +162,8 @@ public:
         Engine::Vector3 m_CohesionScale{0.0f};
         std::optional<TimeRegulator> m_RefreshCollision;
         std::vector<FishData> m_FishDatas;
-        std::optional<std::vector<CollisionArea>> m_CollisionDatas;
+        /// Empty until the first collision refresh.
+        std::vector<CollisionArea> m_CollisionDatas;
         std::optional<std::vector<Engine::Vector3>> m_LastPositions;
         std::vector<ObstacleCollider> m_Colliders;
     };

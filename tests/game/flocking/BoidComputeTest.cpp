@@ -56,7 +56,7 @@ protected:
     void Initialize(Element& element, const Cells& cells, const BoidComponent& school = School(),
                     Ref<Material> material = {})
     {
-        element.Initialize(school, m_Shader, std::move(material), static_cast<int>(cells.positions.size()),
+        element.Initialize(school, m_Shader, material, static_cast<int>(cells.positions.size()),
                            cells.cellData, cells.speedData, cells.positions, cells.rotations);
     }
 
