@@ -277,11 +277,6 @@ void ComputeRecorder::Dispatch(ComputeShader& shader, int kernel, const std::arr
     m_Dispatches.push_back({&shader, shader.Kernels()[kernel], groups, shader.Inputs(kernel)});
 }
 
-ComputeRecorder::Buffer* ComputeRecorder::Recorded(const std::shared_ptr<ComputeBuffer>& buffer)
-{
-    return dynamic_cast<Buffer*>(buffer.get());
-}
-
 ComputeRecorder::Buffer::Buffer(int count, int stride) : ComputeBuffer(count, stride), m_Content(Size()) {}
 
 bool ComputeRecorder::Buffer::BindStorage(unsigned /*binding*/)

@@ -172,9 +172,6 @@ public:
     const std::vector<std::shared_ptr<Buffer>>& Buffers() const { return m_Buffers; }
     const std::vector<DispatchRecord>& Dispatches() const { return m_Dispatches; }
 
-    /// The recorded buffer behind `buffer`; null for another kind.
-    static Buffer* Recorded(const std::shared_ptr<ComputeBuffer>& buffer);
-
 private:
     std::vector<std::shared_ptr<Buffer>> m_Buffers;
     std::vector<DispatchRecord> m_Dispatches;
