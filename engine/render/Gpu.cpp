@@ -82,6 +82,24 @@ int Gpu::MaxTextureSize()
     return size;
 }
 
+bool Gpu::CanCompute()
+{
+    if (!IsAvailable())
+        return false;
+    GLint major = 0;
+    GLint minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major < 3 || (major == 3 && minor < 1))
+        return false;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    GLint invocations = 0;
+    glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &invocations);
+    return glGetError() == GL_NO_ERROR && invocations > 0;
+}
+
 void Gpu::Attach()
 {
     currentDevice = ++devicesSoFar;

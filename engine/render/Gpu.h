@@ -16,6 +16,9 @@ public:
     /// The longest side of a texture.
     static int MaxTextureSize();
 
+    /// Whether the device runs compute shaders; false without a device.
+    static bool CanCompute();
+
 private:
     friend class Window;
 

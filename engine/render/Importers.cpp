@@ -1,5 +1,6 @@
 #include "engine/base/Text.h"
 #include "engine/content/AssetImporter.h"
+#include "engine/render/ComputeShader.h"
 #include "engine/render/Gltf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -22,7 +23,7 @@ struct MaterialFile : PropertyValues
     ORVANE_TYPE(MaterialFile, PropertyValues, shader, state, keywords, tiled)
 };
 
-AssetImporter::Finish DecodePicture(std::string bytes)
+AssetImporter::Finish DecodePicture(const std::string& bytes)
 {
     Picture picture = Picture::Decode(AsBytes(bytes));
     return [picture = std::move(picture)](ImportContext& context) mutable {
@@ -33,7 +34,7 @@ AssetImporter::Finish DecodePicture(std::string bytes)
     };
 }
 
-AssetImporter::Finish DecodeMeshes(std::string bytes)
+AssetImporter::Finish DecodeMeshes(const std::string& bytes)
 {
     return [meshes = ReadGltf(bytes)](ImportContext& context) mutable {
         for (auto& [name, data] : meshes)
@@ -50,6 +51,16 @@ AssetImporter::Finish DecodeShader(std::string text)
 {
     return [text = std::move(text)](ImportContext& context) {
         context.Add(Asset::Create<Shader>(context.Name(), text));
+    };
+}
+
+AssetImporter::Finish DecodeComputeShader(std::string text)
+{
+    return [text = std::move(text)](ImportContext& context) {
+        const Ref<ComputeShader> shader = Compute::Current().LoadShader(context.Name(), text);
+        if (!shader)
+            throw std::runtime_error(fmt::format("The compute shader \"{}\" cannot be used", context.Path()));
+        context.Add(shader);
     };
 }
 
@@ -90,6 +101,7 @@ AssetImporter::Finish DecodeVideo(std::string bytes)
                              {{&TypeOf<Texture>, &TypeOf<Sprite>}, &DecodePicture}),
     AssetImporters::Register({".gltf", ".glb"}, {{&TypeOf<Mesh>}, &DecodeMeshes}),
     AssetImporters::Register({".glsl"}, {{&TypeOf<Shader>}, &DecodeShader}),
+    AssetImporters::Register({".compute"}, {{&TypeOf<ComputeShader>}, &DecodeComputeShader}),
     AssetImporters::Register({".mat"}, {{&TypeOf<Material>}, &DecodeMaterial}),
     AssetImporters::Register({".mp4", ".mov", ".webm"}, {{&TypeOf<VideoClip>}, &DecodeVideo}),
 };

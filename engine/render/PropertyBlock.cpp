@@ -99,6 +99,12 @@ Ref<Texture> PropertyBlock::GetTexture(PropertyID id) const
     return value ? *value : Ref<Texture>();
 }
 
+std::shared_ptr<ComputeBuffer> PropertyBlock::GetBuffer(PropertyID id) const
+{
+    const auto* value = FindAs<std::shared_ptr<ComputeBuffer>>(id);
+    return value ? *value : nullptr;
+}
+
 bool PropertyBlock::UsesTexture(Ref<Texture> texture) const
 {
     return std::ranges::any_of(m_Entries, [&](const Entry& entry) {

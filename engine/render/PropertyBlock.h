@@ -3,10 +3,13 @@
 #include "engine/render/Texture.h"
 
 #include <map>
+#include <memory>
 #include <variant>
 
 namespace Orvane::Engine
 {
+
+class ComputeBuffer;
 
 /// The number of a shader property, the same for one name throughout the process. Looking a name up takes
 /// a lock, so code that runs every frame keeps the number.
@@ -35,6 +38,8 @@ public:
     void SetColor(PropertyID id, const Color& value) { Set(id, value.ToVector()); }
     void SetMatrix(PropertyID id, const Matrix4& value) { Set(id, value); }
     void SetTexture(PropertyID id, Ref<Texture> value) { Set(id, value); }
+    /// Feeds the storage block of that name.
+    void SetBuffer(PropertyID id, std::shared_ptr<ComputeBuffer> value) { Set(id, std::move(value)); }
 
     /// Feeds a uniform array of that name. A vertex input of that name gets one vector per instance instead,
     /// bit for bit: declare it as `uvec4` or `ivec4` to read packed words.
@@ -47,6 +52,7 @@ public:
     Color GetColor(PropertyID id) const;
     Matrix4 GetMatrix(PropertyID id) const;
     Ref<Texture> GetTexture(PropertyID id) const;
+    std::shared_ptr<ComputeBuffer> GetBuffer(PropertyID id) const;
     /// Whether any property holds that texture.
     bool UsesTexture(Ref<Texture> texture) const;
     /// Valid until the block changes.
@@ -67,7 +73,8 @@ private:
         std::size_t count;
     };
 
-    using Content = std::variant<int, float, Vector4, Matrix4, Ref<Texture>, Slice>;
+    using Content =
+        std::variant<int, float, Vector4, Matrix4, Ref<Texture>, std::shared_ptr<ComputeBuffer>, Slice>;
 
     struct Entry
     {

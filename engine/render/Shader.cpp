@@ -165,21 +165,12 @@ std::optional<std::string> BuiltInSource(std::string_view name)
     return std::nullopt;
 }
 
-ShaderHeader ReadHeader(std::string_view source, std::string_view name)
-{
-    constexpr std::string_view Opening = "/*";
-    if (!source.starts_with("/*{"))
-        return {};
-    source.remove_prefix(Opening.size());
-    return FromJson<ShaderHeader>(source.substr(0, source.find("*/")), name);
-}
-
 } // namespace
 
 Shader::Shader(std::string name, std::string source) : m_Source(std::move(source))
 {
-    const ShaderHeader header = ReadHeader(m_Source, name);
-    SetName(header.name.empty() ? name : header.name);
+    auto header = ReadShaderHeader<ShaderHeader>(m_Source, name);
+    SetName(header.name.empty() ? std::move(name) : std::move(header.name));
     m_State = header.state;
     header.defaults.ApplyTo(m_Defaults);
     Immortal<Registry>().shaders.push_back(this);

@@ -1,5 +1,6 @@
 #include "engine/render/ShaderProgram.h"
 
+#include "engine/render/ComputeShader.h"
 #include "engine/render/Shader.h"
 
 #include <GLES3/gl31.h>
@@ -39,6 +40,12 @@ layout(location = 0) out vec4 o_Color;
 #line 1
 )";
 
+constexpr const char* ComputePreamble = R"(
+precision highp float;
+precision highp int;
+#line 1
+)";
+
 void ThrowUnless(GLuint object, GLenum status, decltype(&glGetShaderiv) get,
                  decltype(&glGetShaderInfoLog) getLog)
 {
@@ -53,9 +60,10 @@ void ThrowUnless(GLuint object, GLenum status, decltype(&glGetShaderiv) get,
 
 void AttachStage(GLuint program, GLenum stage, const std::string& source, const std::string& defines)
 {
-    const char* texts[] = {"#version 310 es\n",
-                           stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n",
-                           defines.c_str(), Preamble, source.c_str()};
+    const char* stageDefine = stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n";
+    const bool compute = stage == GL_COMPUTE_SHADER;
+    const char* texts[] = {"#version 310 es\n", compute ? "" : stageDefine, defines.c_str(),
+                           compute ? ComputePreamble : Preamble, source.c_str()};
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, std::size(texts), texts, nullptr);
     glCompileShader(shader);
@@ -95,7 +103,8 @@ std::vector<Declaration> Declarations(GLuint program, GLenum kind, decltype(&glG
 
 void PointInputAt(GLuint location, GLenum type, GLsizei stride, std::size_t offset)
 {
-    const auto* pointer = reinterpret_cast<void*>(offset);
+    // GL takes the offset into the bound buffer in the place of a pointer.
+    const auto* pointer = reinterpret_cast<void*>(offset); // NOLINT(performance-no-int-to-ptr)
     if (type == GL_UNSIGNED_INT_VEC4 || type == GL_INT_VEC4)
         glVertexAttribIPointer(location, 4, type == GL_INT_VEC4 ? GL_INT : GL_UNSIGNED_INT, stride, pointer);
     else
@@ -126,6 +135,16 @@ ShaderProgram::ShaderProgram(const std::string& source, const std::string& defin
     Link(program);
     PlaceInstanceInputs();
     FindUniforms();
+    FindStorageBlocks();
+}
+
+ShaderProgram::ShaderProgram(ComputeStage, const std::string& source, const std::string& defines)
+{
+    const GLuint program = m_Program.Name();
+    AttachStage(program, GL_COMPUTE_SHADER, source, defines);
+    Link(program);
+    FindUniforms();
+    FindStorageBlocks();
 }
 
 /// Left alone, the linker would put them where the shader ignores one of the mesh's attributes.
@@ -156,6 +175,41 @@ void ShaderProgram::FindUniforms()
     }
 }
 
+void ShaderProgram::FindStorageBlocks()
+{
+    const GLuint program = m_Program.Name();
+    GLint count = 0;
+    glGetProgramInterfaceiv(program, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &count);
+    for (GLint index = 0; index < count; ++index)
+    {
+        char name[LongestName] = {};
+        glGetProgramResourceName(program, GL_SHADER_STORAGE_BLOCK, index, sizeof name, nullptr, name);
+        const GLenum property = GL_BUFFER_BINDING;
+        GLint binding = 0;
+        glGetProgramResourceiv(program, GL_SHADER_STORAGE_BLOCK, index, 1, &property, 1, nullptr, &binding);
+        m_StorageNames.emplace_back(name);
+        m_StorageBlocks.push_back({m_StorageNames.back(), binding});
+    }
+}
+
+std::shared_ptr<ComputeBuffer> ShaderProgram::StorageFor(const Variable& block,
+                                                         const PropertyBlock& properties) const
+{
+    std::shared_ptr<ComputeBuffer> buffer =
+        (properties.Has(block.id) ? properties : Shader::Globals()).GetBuffer(block.id);
+    return buffer && buffer->IsValid() ? buffer : nullptr;
+}
+
+std::optional<std::string> ShaderProgram::MissingBuffer(const PropertyBlock& properties) const
+{
+    for (std::size_t index = 0; index < m_StorageBlocks.size(); ++index)
+    {
+        if (!StorageFor(m_StorageBlocks[index], properties))
+            return m_StorageNames[index];
+    }
+    return std::nullopt;
+}
+
 void ShaderProgram::Use(const PropertyBlock& properties, const Matrix4& viewProjection)
 {
     glUseProgram(m_Program.Name());
@@ -163,6 +217,12 @@ void ShaderProgram::Use(const PropertyBlock& properties, const Matrix4& viewProj
     int textureUnit = 0;
     for (const Variable& uniform : m_Uniforms)
         SetUniform(uniform, properties.Has(uniform.id) ? properties : Shader::Globals(), textureUnit);
+    for (const Variable& block : m_StorageBlocks)
+    {
+        const std::shared_ptr<ComputeBuffer> buffer = StorageFor(block, properties);
+        if (!buffer || !buffer->BindStorage(block.location))
+            glBindBufferBase(GL_SHADER_STORAGE_BUFFER, block.location, 0);
+    }
 }
 
 void ShaderProgram::SetUniform(const Variable& uniform, const PropertyBlock& source, int& textureUnit)

@@ -2,6 +2,7 @@
 #include "engine/base/Text.h"
 #include "engine/content/Resources.h"
 #include "engine/device/Device.h"
+#include "engine/render/ComputeShader.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/VideoPlayer.h"
 #include "tests/support/RenderTest.h"
@@ -101,12 +102,27 @@ TEST_F(ImportTest, DamagedFileGivesAnErrorThatNamesIt)
                                                          {"D.gltf", Triangle(4)},
                                                          {"E.glb", std::string("glTF\2\0\0\0\xFF\0\0\0", 12)},
                                                          {"F.mat", R"({"shader": "Nowhere"})"},
-                                                         {"G.glsl", "/*{\"state\": 3}*/"}};
+                                                         {"G.glsl", "/*{\"state\": 3}*/"},
+                                                         {"H.compute", "void main() { nothing(); }"}};
     for (const auto& [name, bytes] : files)
         Ship(name, bytes);
     for (const auto& [name, bytes] : files)
         EXPECT_THAT([name] { Resources::Load(name); },
                     testing::ThrowsMessage<std::exception>(HasSubstr(name)));
+}
+
+TEST_F(ImportTest, ComputeShaderIsCompiledWithItsKernels)
+{
+    if (!Gpu::CanCompute())
+        GTEST_SKIP() << "the graphics device does not run compute shaders";
+    Ship("Fill.compute", R"(/*{"kernels": ["Clear", "Fill"]}*/
+        layout(local_size_x = 1) in;
+        void Clear() {}
+        void Fill() {})");
+    const Ref<ComputeShader> shader = Resources::Load<ComputeShader>("Fill");
+    ASSERT_TRUE(shader);
+    EXPECT_EQ(shader->FindKernel("Fill"), 1);
+    EXPECT_TRUE(shader->Program(1));
 }
 
 TEST_F(ImportTest, VideoPlaysUprightPausesAndEndsOnItsLastFrame)
