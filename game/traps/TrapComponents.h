@@ -1,15 +1,25 @@
 #pragma once
 
+#include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
-#include "engine/math/Vector.h"
-#include "game/field/TrapTargetComponent.h"
-#include "game/ground/TrapModes.h"
+#include "game/buildings/TrapEventBufElements.h"
+#include "game/data/BuildingSOConfig.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Orvane
 {
+
+/// Where a trap stands in its decline.
+enum class TrapStateStep : std::int32_t
+{
+    Await = 0,
+    Decline = 1,
+    Hide = 2,
+    Remove = 3,
+};
+ORVANE_ENUM(TrapStateStep, Await, Decline, Hide, Remove)
 
 /// A trap that acts on this client: who owns it, its table row, and who may set it off or disarm it within
 /// which radius. Not written after the trap is made.
@@ -43,16 +53,6 @@ struct TrapStateComponent
 struct TrapDeclineTag
 {
     static constexpr auto Kind = Engine::ComponentKind::Enableable;
-};
-
-/// A candidate target of a trap as one frame's detection sees it.
-struct TrapTarget
-{
-    std::uint8_t influence = 0;
-    std::uint32_t uniqueID = 0;
-    TrapTargetStatus status = TrapTargetStatus::General;
-    Engine::Entity entity;
-    Engine::Vector3 position{0.0f};
 };
 
 /// Targets sorted by side and by being a spy, for code that picks among them.
