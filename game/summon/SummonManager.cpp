@@ -157,9 +157,8 @@ void SummonManager::CreateFlags(std::span<const FlagManager::Flag> flags)
         const FlagSOData* const row = table.Common();
         if (!row)
             return;
-        const DrawInfluenceManager::Parameter draw{.redDrawID = row->redDrawID,
-                                                   .blueDrawID = row->blueDrawID,
-                                                   .boundSize = Vector3(1.0f)};
+        const DrawInfluenceManager::Parameter draw{
+            .redDrawID = row->redDrawID, .blueDrawID = row->blueDrawID, .boundSize = Vector3(1.0f)};
         const float radius = row->occupyRadius;
         EntityNoDrawCreator::CreateSimpleEntities(
             static_cast<int>(records->size()),
@@ -224,14 +223,10 @@ void SummonManager::CreateMinecarts(std::span<const MineManager::Minecart> minec
                                               .offsetBar = row->healthBarOffset};
         const StatefulUtils::ColliderParam collider =
             RowCollider(*row, scale, StatefulUtils::ConvertTeamFilter(record.influence));
-        const DamageManager::Parameter damage{.origin = DamageOrigin::Unknown,
-                                              .configID = record.level,
-                                              .classifyID = -1,
-                                              .critDamage = 1.0f};
-        const DieManager::Parameter die{.dieEffectID = -1,
-                                        .deathAnimID = 2,
-                                        .reviveAnimID = 0,
-                                        .removeTime = row->dieAnimTime - 0.05f};
+        const DamageManager::Parameter damage{
+            .origin = DamageOrigin::Unknown, .configID = record.level, .classifyID = -1, .critDamage = 1.0f};
+        const DieManager::Parameter die{
+            .dieEffectID = -1, .deathAnimID = 2, .reviveAnimID = 0, .removeTime = row->dieAnimTime - 0.05f};
         const PathManager::Parameter path{
             .addMove = 1, .turn = 1, .findMode = row->pathFindMode, .reachedDistance = reachedDist};
         const MineManager::Minecart copy = record;
@@ -284,8 +279,8 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
     for (const GadaboutManager::Gadabout& record : gadabouts)
     {
         const GadaboutSOData* const monster = record.configID >= 1 ? table->Get(record.configID) : nullptr;
-        const GadaboutLevelSOData* const level = monster ? LevelRow(*levels, monster->levels, record.level)
-                                                         : nullptr;
+        const GadaboutLevelSOData* const level =
+            monster ? LevelRow(*levels, monster->levels, record.level) : nullptr;
         if (!level)
             continue;
         const bool isSelf = PlayerSelfDatabase::IsPlayer(record.ownerID);
@@ -336,10 +331,8 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
                                         .deathAnimID = 2,
                                         .reviveAnimID = 0,
                                         .removeTime = monster->dieAnimTime - 0.05f};
-        const PathManager::Parameter path{.addMove = 1,
-                                          .turn = 1,
-                                          .findMode = monster->pathFindMode,
-                                          .reachedDistance = level->attackDist};
+        const PathManager::Parameter path{
+            .addMove = 1, .turn = 1, .findMode = monster->pathFindMode, .reachedDistance = level->attackDist};
         const std::int32_t classifyID = monster->classifyID;
         const std::uint8_t attributeID = monster->attributeID;
         const float knockDef = level->knockDef;
@@ -404,14 +397,14 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter)
         CreatorPlacement::XorShift random(message->seed());
         for (const msg::NetMsgItem& item : message->items())
         {
-            const ItemSOData* const row =
-                item.itemid() > 0 && item.uniqueid() != 0 && item.nodeid() > 0 ? table.Get(item.itemid())
-                                                                                 : nullptr;
+            const ItemSOData* const row = item.itemid() > 0 && item.uniqueid() != 0 && item.nodeid() > 0
+                                              ? table.Get(item.itemid())
+                                              : nullptr;
             const ItemNodeSOData* const node = row ? nodeTable->Get(item.nodeid()) : nullptr;
             if (!node)
             {
-                LogManager::Error(fmt::format("Item parameter is invalid: {} config={} node={}", item.uniqueid(),
-                                              item.itemid(), item.nodeid()),
+                LogManager::Error(fmt::format("Item parameter is invalid: {} config={} node={}",
+                                              item.uniqueid(), item.itemid(), item.nodeid()),
                                   true);
                 continue;
             }

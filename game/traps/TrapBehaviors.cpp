@@ -12,8 +12,9 @@ namespace Orvane
 
 using Behaviors = OnceBehaviorManager<TrapBehavior, const TrapSOData&, std::uint32_t, std::uint32_t>;
 
-void TrapBehaviorManager::Behavior(TrapEventType eventType, std::int32_t trapConfigID, std::uint32_t trapUniqueID,
-                                   std::uint32_t targetUniqueID, Engine::Entity /*targetEntity*/)
+void TrapBehaviorManager::Behavior(TrapEventType eventType, std::int32_t trapConfigID,
+                                   std::uint32_t trapUniqueID, std::uint32_t targetUniqueID,
+                                   Engine::Entity /*targetEntity*/)
 {
     if (trapConfigID <= 0)
         return;

@@ -31,7 +31,8 @@ public:
 };
 
 using TrapBehaviorFactory =
-    OnceBehaviorFactory<TrapBehavior, OnceBehavior<TrapBehavior, const TrapSOData&, std::uint32_t, std::uint32_t>>;
+    OnceBehaviorFactory<TrapBehavior,
+                        OnceBehavior<TrapBehavior, const TrapSOData&, std::uint32_t, std::uint32_t>>;
 
 /// Turns one trap event into the call of its kind's behaviour and the event of the user interface.
 class TrapBehaviorManager

@@ -102,7 +102,8 @@ void TrapManager::RemoveTrap(std::uint32_t uniqueID)
     }
 }
 
-void TrapManager::TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID, std::uint32_t targetUniqueID)
+void TrapManager::TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID,
+                              std::uint32_t targetUniqueID)
 {
     if (trapConfigID <= 0 || trapUniqueID == 0 || targetUniqueID == 0)
         return;

@@ -78,11 +78,13 @@ void TrapSystem::TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUnique
                                                .targetEntity = Entity{}});
 }
 
-void TrapSystem::ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influence, TrapTargetStatus status) const
+void TrapSystem::ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influence,
+                                    TrapTargetStatus status) const
 {
     if (uniqueID == 0)
         return;
-    if (Buffer<TrapTargetStatusBufElement>* const mailbox = m_StatusQuery.Singleton<TrapTargetStatusBufElement>())
+    if (Buffer<TrapTargetStatusBufElement>* const mailbox =
+            m_StatusQuery.Singleton<TrapTargetStatusBufElement>())
         mailbox->push_back(TrapTargetStatusBufElement{influence, uniqueID, status});
 }
 
@@ -109,23 +111,24 @@ void TrapSystem::OnUpdate()
                                      .position = world.Position()});
     });
 
-    m_TrapQuery.ForEach([&](const InfluenceTag& influence, const TrapComponent& trap, const LocalToWorld& world) {
-        const Vector3 center = world.Position();
-        const float triggerBound = trap.triggerRadius * trap.triggerRadius;
-        const float solveBound = trap.solveRadius * trap.solveRadius;
-        for (const TrapTarget& target : targets)
-        {
-            const Vector3 d = target.position - center;
-            // A distance that is not a number is inside neither radius.
-            const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
-            if (d2 <= triggerBound &&
-                TrapUtils::CanTrigger(trap.triggerMode, target.status, influence.team, target.influence))
-                m_TriggerEvents.current.emplace_back(trap.uniqueID, target);
-            if (d2 <= solveBound &&
-                TrapUtils::CanSolve(trap.solveMode, target.status, influence.team, target.influence))
-                m_SolveEvents.current.emplace_back(trap.uniqueID, target);
-        }
-    });
+    m_TrapQuery.ForEach(
+        [&](const InfluenceTag& influence, const TrapComponent& trap, const LocalToWorld& world) {
+            const Vector3 center = world.Position();
+            const float triggerBound = trap.triggerRadius * trap.triggerRadius;
+            const float solveBound = trap.solveRadius * trap.solveRadius;
+            for (const TrapTarget& target : targets)
+            {
+                const Vector3 d = target.position - center;
+                // A distance that is not a number is inside neither radius.
+                const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+                if (d2 <= triggerBound &&
+                    TrapUtils::CanTrigger(trap.triggerMode, target.status, influence.team, target.influence))
+                    m_TriggerEvents.current.emplace_back(trap.uniqueID, target);
+                if (d2 <= solveBound &&
+                    TrapUtils::CanSolve(trap.solveMode, target.status, influence.team, target.influence))
+                    m_SolveEvents.current.emplace_back(trap.uniqueID, target);
+            }
+        });
 
     // One merge per list serves every trap: the events come in ascending trap id, so each trap takes its run.
     std::vector<EntityTrapEvent> triggers;
@@ -150,26 +153,30 @@ void TrapSystem::OnUpdate()
             if (event.state != EntityEventState::Enter)
                 continue;
             commands.Append(queryIndex, managerEntity, EventFor(TrapEventType::Trigger, trap, event.target));
-            commands.Append(queryIndex, managerEntity,
-                            TrapSendBufElement{.trapStep = trap.restartInterval > 0.0f ? TrapStateStep::Hide
-                                                                                       : TrapStateStep::Remove,
-                                               .trapConfigID = trap.configID,
-                                               .trapUniqueID = trap.uniqueID,
-                                               .targetUserID = static_cast<std::int64_t>(event.target.uniqueID)});
+            commands.Append(
+                queryIndex, managerEntity,
+                TrapSendBufElement{.trapStep = trap.restartInterval > 0.0f ? TrapStateStep::Hide
+                                                                           : TrapStateStep::Remove,
+                                   .trapConfigID = trap.configID,
+                                   .trapUniqueID = trap.uniqueID,
+                                   .targetUserID = static_cast<std::int64_t>(event.target.uniqueID)});
         }
         for (const EntityTrapEvent& event : EventsOf(solves, trap.uniqueID))
         {
             if (event.state == EntityEventState::Enter)
-                commands.Append(queryIndex, managerEntity, EventFor(TrapEventType::SolveEnter, trap, event.target));
+                commands.Append(queryIndex, managerEntity,
+                                EventFor(TrapEventType::SolveEnter, trap, event.target));
             else if (event.state == EntityEventState::Exit)
-                commands.Append(queryIndex, managerEntity, EventFor(TrapEventType::SolveExit, trap, event.target));
+                commands.Append(queryIndex, managerEntity,
+                                EventFor(TrapEventType::SolveExit, trap, event.target));
         }
     });
 }
 
 void TrapTargetStatusSystem::OnUpdate()
 {
-    const Buffer<TrapTargetStatusBufElement>* const requests = m_ManagerQuery.Singleton<TrapTargetStatusBufElement>();
+    const Buffer<TrapTargetStatusBufElement>* const requests =
+        m_ManagerQuery.Singleton<TrapTargetStatusBufElement>();
     if (!requests || requests->empty())
         return;
     m_TargetQuery.ForEachParallel(
@@ -193,36 +200,37 @@ void TrapDeclineSystem::OnUpdate()
     if (!sendEntity)
         return;
     const ParallelCommands commands = EndOfSimulationCommands().Parallel();
-    m_Query.ForEachParallel([&](Entity entity, int queryIndex, const TrapComponent& trap, TrapStateComponent& state) {
-        const auto report = [&](TrapStateStep step) {
-            commands.Append(queryIndex, sendEntity,
-                            TrapSendBufElement{.trapStep = step,
-                                               .trapConfigID = trap.configID,
-                                               .trapUniqueID = trap.uniqueID,
-                                               .targetUserID = 0});
-        };
-        state.time += deltaTime;
-        switch (state.step)
-        {
-        case TrapStateStep::Decline:
-            if (state.time >= trap.triggerDuration)
+    m_Query.ForEachParallel(
+        [&](Entity entity, int queryIndex, const TrapComponent& trap, TrapStateComponent& state) {
+            const auto report = [&](TrapStateStep step) {
+                commands.Append(queryIndex, sendEntity,
+                                TrapSendBufElement{.trapStep = step,
+                                                   .trapConfigID = trap.configID,
+                                                   .trapUniqueID = trap.uniqueID,
+                                                   .targetUserID = 0});
+            };
+            state.time += deltaTime;
+            switch (state.step)
             {
+            case TrapStateStep::Decline:
+                if (state.time >= trap.triggerDuration)
+                {
+                    state.time = 0.0f;
+                    state.step = trap.restartInterval > 0.0f ? TrapStateStep::Hide : TrapStateStep::Remove;
+                    report(state.step);
+                }
+                break;
+            case TrapStateStep::Hide:
+                break;
+            case TrapStateStep::Remove:
+                report(TrapStateStep::Remove);
+                commands.SetEnabled<TrapDeclineTag>(queryIndex, entity, false);
+                break;
+            default:
+                state.step = TrapStateStep::Decline;
                 state.time = 0.0f;
-                state.step = trap.restartInterval > 0.0f ? TrapStateStep::Hide : TrapStateStep::Remove;
-                report(state.step);
             }
-            break;
-        case TrapStateStep::Hide:
-            break;
-        case TrapStateStep::Remove:
-            report(TrapStateStep::Remove);
-            commands.SetEnabled<TrapDeclineTag>(queryIndex, entity, false);
-            break;
-        default:
-            state.step = TrapStateStep::Decline;
-            state.time = 0.0f;
-        }
-    });
+        });
 }
 
 void TrapSendSystem::OnUpdate()

@@ -31,7 +31,8 @@ public:
     /// Appended at once; id 0, or a world without the mailbox, does nothing.
     void RemoveTrap(std::uint32_t uniqueID) const;
     /// A trigger as if found here, with a null target entity and no report to the server.
-    void TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID, std::uint32_t targetUniqueID) const;
+    void TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID,
+                     std::uint32_t targetUniqueID) const;
     void ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influence, TrapTargetStatus status) const;
 
 private:
@@ -45,7 +46,8 @@ private:
     Engine::Query<const InfluenceTag, const TrapTargetComponent, const UniqueIDComponent,
                   const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
         m_TargetQuery{*this, Engine::Required};
-    Engine::Query<const InfluenceTag, const TrapComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag>>
+    Engine::Query<const InfluenceTag, const TrapComponent, const Engine::LocalToWorld,
+                  Engine::Without<RemoveTag>>
         m_TrapQuery{*this, Engine::Required};
     Engine::Query<TrapRemoveBufElement> m_RemoveQuery{*this};
     Engine::Query<TrapTargetStatusBufElement> m_StatusQuery{*this};
@@ -63,7 +65,8 @@ private:
 
     Engine::Query<const UniqueIDComponent, InfluenceTag, TrapTargetComponent, Engine::Without<RemoveTag>>
         m_TargetQuery{*this, Engine::Required};
-    Engine::Query<TrapTargetStatusBufElement, Engine::Without<RemoveTag>> m_ManagerQuery{*this, Engine::Required};
+    Engine::Query<TrapTargetStatusBufElement, Engine::Without<RemoveTag>> m_ManagerQuery{*this,
+                                                                                         Engine::Required};
 };
 
 /// Runs each declining trap through its trigger duration to hiding or removal and reports every new step.

@@ -24,6 +24,7 @@
 #include "game/scene/ProduceBehaviors.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
+#include "game/traps/TrapSystems.h"
 
 namespace Orvane
 {
@@ -40,8 +41,9 @@ using MemberList =
                DamageBufferSystem, DamageCalculateSystem, DamageSystem, BulletUnitResetSystem,
                BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem,
                BulletAutoUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               FlagSystem, FlagEventSystem, FlagStateSystem, FlickerHitSystem, ItemFlickerSystem,
-               MineFindSystem, MineAdjustSystem, MinecartAdjustSystem, ProduceBehaviorSystem>;
+               TrapSystem, TrapTargetStatusSystem, FlagSystem, FlagEventSystem, FlagStateSystem,
+               FlickerHitSystem, ItemFlickerSystem, MineFindSystem, MineAdjustSystem, MinecartAdjustSystem,
+               ProduceBehaviorSystem>;
 
 } // namespace
 

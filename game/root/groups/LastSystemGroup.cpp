@@ -13,6 +13,7 @@
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
+#include "game/traps/TrapSystems.h"
 
 namespace Orvane
 {
@@ -22,8 +23,8 @@ namespace
 
 using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
                               BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
-                              CollisionBufferClearSystem, DamageBufferClearSystem, StateControlSystem,
-                              EffectCollisionSystem, EntityRemoveSystem>;
+                              CollisionBufferClearSystem, DamageBufferClearSystem, TrapRemoveSystem,
+                              TrapSendSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 
