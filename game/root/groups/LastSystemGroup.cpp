@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/buildings/BuildingSystems.h"
 #include "game/bullets/BulletCollisionSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
@@ -22,8 +23,8 @@ namespace
 
 using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
                               BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
-                              CollisionBufferClearSystem, DamageBufferClearSystem, StateControlSystem,
-                              EffectCollisionSystem, EntityRemoveSystem>;
+                              CollisionBufferClearSystem, DamageBufferClearSystem, BuildingSendSystem,
+                              StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 
