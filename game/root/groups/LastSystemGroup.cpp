@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/buildings/BuildingSystems.h"
 #include "game/bullets/BulletCollisionSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
@@ -23,8 +24,9 @@ namespace
 
 using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
                               BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
-                              CollisionBufferClearSystem, DamageBufferClearSystem, TrapRemoveSystem,
-                              TrapSendSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
+                              CollisionBufferClearSystem, DamageBufferClearSystem, BuildingSendSystem,
+                              TrapRemoveSystem, TrapSendSystem, StateControlSystem, EffectCollisionSystem,
+                              EntityRemoveSystem>;
 
 } // namespace
 
