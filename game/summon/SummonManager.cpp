@@ -501,12 +501,14 @@ void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter)
             const TrapSOData* const row = table.Get(trap.trapid());
             if (!row)
             {
-                LogManager::Error(fmt::format("The config cannot be found in the trapSO: {}", trap.trapid()), true);
+                LogManager::Error(fmt::format("The config cannot be found in the trapSO: {}", trap.trapid()),
+                                  true);
                 continue;
             }
             if (!trap.has_gridpos())
             {
-                LogManager::Error(fmt::format("The trap grid position is missing: {}", trap.uniqueid()), true);
+                LogManager::Error(fmt::format("The trap grid position is missing: {}", trap.uniqueid()),
+                                  true);
                 continue;
             }
             TrapManager::Parameter record{.uniqueID = trap.uniqueid(),
@@ -521,9 +523,8 @@ void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter)
             if (!OwnerOf(trap.userid(), trap.uniqueid(), "trap", record.ownerID))
                 continue;
             const bool notSpy = trap.status() == 0;
-            const DrawInfluenceManager::Parameter draw{.redDrawID = row->redDrawID,
-                                                       .blueDrawID = row->blueDrawID,
-                                                       .boundSize = Vector3(1.0f)};
+            const DrawInfluenceManager::Parameter draw{
+                .redDrawID = row->redDrawID, .blueDrawID = row->blueDrawID, .boundSize = Vector3(1.0f)};
             Vector3 position = GridManager::GridToWorldCenter({trap.gridpos().x(), trap.gridpos().y()});
             position.y = row->positionY;
             cells->push_back({.mode = InfluenceMode::Tag,
@@ -588,8 +589,8 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
             const BuildingLevelSOData* const level = levelTable->Get(levelID);
             if (!level)
             {
-                LogManager::Error(fmt::format("The config cannot be found in the buildingLevelSO: {}", levelID),
-                                  true);
+                LogManager::Error(
+                    fmt::format("The config cannot be found in the buildingLevelSO: {}", levelID), true);
                 continue;
             }
             if (!building.has_gridpos())
@@ -604,10 +605,10 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
             const auto team = static_cast<std::uint8_t>(building.influence() & 0xFF);
             const Vector2Int gridPos(building.gridpos().x(), building.gridpos().y());
             // A missing rotation is the identity.
-            const Quaternion rotation =
-                building.has_rotation() ? MakeQuaternion(building.rotation().x(), building.rotation().y(),
-                                                         building.rotation().z(), building.rotation().w())
-                                        : identity;
+            const Quaternion rotation = building.has_rotation()
+                                            ? MakeQuaternion(building.rotation().x(), building.rotation().y(),
+                                                             building.rotation().z(), building.rotation().w())
+                                            : identity;
             const bool addHint = row->hitHint;
             const bool addDecline = row->declineValue > 0;
             const std::int32_t classifyID = buildingID;
@@ -645,7 +646,8 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
                                                     .battleMode = row->battleMode,
                                                     .behavior = row->behavior,
                                                     .selfLayer = row->buildinglayer,
-                                                    .targetLayers = TargetUtils::ConvertLayer(row->targetLayers),
+                                                    .targetLayers =
+                                                        TargetUtils::ConvertLayer(row->targetLayers),
                                                     .viewRadius = row->viewRadius,
                                                     .viewBlind = row->viewBlind,
                                                     .ownerRadius = row->ownerRadius,
@@ -678,7 +680,8 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
                                   DamageManager::Born(commands, entity, damage);
                               }});
             if (row->buildingEffectID > 0)
-                BuildingEffectManager::AddEffect(building.uniqueid(), row->buildingEffectID, position, rotation);
+                BuildingEffectManager::AddEffect(building.uniqueid(), row->buildingEffectID, position,
+                                                 rotation);
         }
         if (!cells->empty())
             EntityNoDrawCreator::AddRequest(cells, BuildingsBatch());

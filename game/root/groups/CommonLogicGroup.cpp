@@ -44,7 +44,8 @@ using MemberList =
                BulletAutoUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                BuildingSystem, BuildingOwnerSystem, BuildingEventSystem, BuildingTargetSystem, TrapSystem,
                TrapTargetStatusSystem, FlagSystem, FlagEventSystem, FlagStateSystem, FlickerHitSystem,
-               ItemFlickerSystem, MineFindSystem, MineAdjustSystem, MinecartAdjustSystem, ProduceBehaviorSystem>;
+               ItemFlickerSystem, MineFindSystem, MineAdjustSystem, MinecartAdjustSystem,
+               ProduceBehaviorSystem>;
 
 } // namespace
 

@@ -22,11 +22,11 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
-                              BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
-                              CollisionBufferClearSystem, DamageBufferClearSystem, BuildingSendSystem,
-                              TrapRemoveSystem, TrapSendSystem, StateControlSystem, EffectCollisionSystem,
-                              EntityRemoveSystem>;
+using MemberList =
+    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
+               BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
+               CollisionBufferClearSystem, DamageBufferClearSystem, BuildingSendSystem, TrapRemoveSystem,
+               TrapSendSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 
