@@ -2,7 +2,10 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+<<<<<<< HEAD
 #include "game/tool/ToolMoveTag.h"
+=======
+>>>>>>> traps
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
@@ -10,6 +13,7 @@
 #include "game/movement/OscillationComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/sync/TransformComponents.h"
+#include "game/tool/ToolMoveTag.h"
 
 namespace Orvane
 {

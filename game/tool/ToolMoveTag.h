@@ -3,7 +3,7 @@
 namespace Orvane
 {
 
-/// A map-editor object that is still a preview: it follows the pointer while held and occupies no cells.
+/// The map editor may drag the entity.
 struct ToolMoveTag
 {
 };

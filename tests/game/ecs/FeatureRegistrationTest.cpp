@@ -67,6 +67,9 @@ const std::vector<std::string> fieldParts{
 
 // The removal of wandering monsters registers its mailbox as it lands.
 const std::vector<std::string> fieldPartsToCome{"GadaboutRemoveBufElement"};
+// The trap manager's own mailboxes land with it.
+const std::vector<std::string> buildingPartsToCome{"TrapRemoveBufElement", "TrapTargetStatusBufElement",
+                                                   "TrapSendBufElement"};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists)
 {
@@ -105,7 +108,7 @@ TEST(FeatureRegistrationTest, SharedEntitiesCarryWhatTheFeaturesRegisterAndNothi
                                                           produceParts,
                                                           fieldParts});
     const Layout layouts[] = {
-        {SharedEntity::Static, staticEntity, Joined({buildingParts, fieldPartsToCome})},
+        {SharedEntity::Static, staticEntity, Joined({buildingPartsToCome, fieldPartsToCome})},
         {SharedEntity::EffectMailbox,
          {"BaseTag", "AudioBufElement", "EffectPoolBufElement", "EffectSimpleBufElement",
           "EffectSkillBufElement", "EffectBufElement<>", "HitEffectBufElement"},
