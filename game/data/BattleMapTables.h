@@ -12,7 +12,7 @@
 namespace Orvane::inline Data
 {
 
-/// What a garrison slot of a building holds.
+/// The kind of units in a garrison slot.
 enum class BuildingGarrison : std::int32_t
 {
     None = 0,
