@@ -2,10 +2,6 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-<<<<<<< HEAD
-#include "game/tool/ToolMoveTag.h"
-=======
->>>>>>> traps
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
