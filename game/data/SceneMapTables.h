@@ -222,4 +222,26 @@ struct SpawnNodeSOConfig : DataSOConfigBase<SpawnNodeSOData>
     ORVANE_TYPE(SpawnNodeSOConfig, DataSOConfigBase)
 };
 
+/// A point where the server places items.
+struct ItemNodeSOData : DataSOBase
+{
+    /// The map of the node; -1 for none.
+    int belongMap = -1;
+    int belongArea = 1;
+    Engine::Vector3 itemPos{0.0f, 0.0f, 0.0f};
+    /// The rotation of an item placed here, in degrees.
+    Engine::Vector3 eulerAngles{0.0f, 0.0f, 0.0f};
+
+    std::string_view JsonFilename() const override { return "ItemNodes"; }
+
+    ORVANE_TYPE(ItemNodeSOData, DataSOBase, belongMap, belongArea, itemPos, eulerAngles)
+};
+
+struct ItemNodeSOConfig : DataSOConfigBase<ItemNodeSOData>
+{
+    std::string_view InspectorName() const override { return "道具节点"; }
+
+    ORVANE_TYPE(ItemNodeSOConfig, DataSOConfigBase)
+};
+
 } // namespace Orvane::inline Data

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/buildings/BuildingSystems.h"
+#include "game/buildings/TrapEventSystems.h"
 #include "game/bullets/BulletAutoUnitSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
@@ -25,6 +26,7 @@
 #include "game/scene/ProduceBehaviors.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
+#include "game/traps/TrapSystems.h"
 
 namespace Orvane
 {
@@ -41,9 +43,10 @@ using MemberList =
                DamageBufferSystem, DamageCalculateSystem, DamageSystem, BulletUnitResetSystem,
                BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem,
                BulletAutoUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               BuildingSystem, BuildingOwnerSystem, BuildingEventSystem, BuildingTargetSystem, FlagSystem,
-               FlagEventSystem, FlagStateSystem, FlickerHitSystem, ItemFlickerSystem, MineFindSystem,
-               MineAdjustSystem, MinecartAdjustSystem, ProduceBehaviorSystem>;
+               BuildingSystem, BuildingOwnerSystem, BuildingEventSystem, BuildingTargetSystem, TrapSystem,
+               TrapEventSystem, TrapTargetStatusSystem, FlagSystem, FlagEventSystem, FlagStateSystem,
+               FlickerHitSystem, ItemFlickerSystem, MineFindSystem, MineAdjustSystem, MinecartAdjustSystem,
+               ProduceBehaviorSystem>;
 
 } // namespace
 
