@@ -2,6 +2,7 @@
 
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingManager.h"
+#include "game/buildings/MailboxDrain.h"
 #include "game/targets/TargetComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/DrawUtils.h"
@@ -40,42 +41,6 @@ std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
     while (last != events.end() && last->uniqueID == uniqueID)
         ++last;
     return {first, last};
-}
-
-/// Walks a mailbox in order and empties it. The body may run any code, which may append to the mailbox or
-/// change the world: the entries are taken out first, and what is appended meanwhile is taken in the same
-/// pass. A body that throws loses only its own entry.
-template <BufferElement T, class Body>
-void Drain(EntityManager& entities, Entity mailbox, std::string_view name, const Body& body)
-{
-    Buffer<T>* buffer = entities.Find<T>(mailbox);
-    if (buffer == nullptr || buffer->empty())
-        return;
-    std::vector<T> due(buffer->begin(), buffer->end());
-    buffer->clear();
-    for (std::size_t index = 0; index < due.size(); ++index)
-    {
-        const T entry = due[index];
-        try
-        {
-            body(entry);
-        }
-        catch (const std::exception& error)
-        {
-            LogManager::Error(
-                fmt::format("A {} behaviour failed and its event was dropped: {}", name, error.what()));
-        }
-        catch (...)
-        {
-            LogManager::Error(fmt::format("A {} behaviour failed and its event was dropped", name));
-        }
-        buffer = entities.Find<T>(mailbox);
-        if (buffer != nullptr && !buffer->empty())
-        {
-            due.insert(due.end(), buffer->begin(), buffer->end());
-            buffer->clear();
-        }
-    }
 }
 
 } // namespace
