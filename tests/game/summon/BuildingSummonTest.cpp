@@ -2,11 +2,13 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/physics/Bodies.h"
 #include "engine/physics/ColliderShape.h"
+#include "game/buildings/BuildingBufElements.h"
 #include "game/buildings/BuildingComponents.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/combat/HealthComponent.h"
 #include "game/core/physics/StatefulUtils.h"
 #include "game/data/BuildingSOConfig.h"
+#include "game/effects/EffectBufElements.h"
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
 #include "game/ground/IdentityComponents.h"
@@ -185,6 +187,39 @@ TEST_F(BuildingSummonTest, EditorBuildingsAreNeutralClickableTriggersAndOnlyGarr
     const ToolGarrisonComponent& slots = Entities().Get<ToolGarrisonComponent>(garrison);
     EXPECT_EQ(slots.slotAType, BuildingGarrison::Hero);
     EXPECT_EQ(slots.slotAID, 3);
+}
+
+TEST_F(BuildingSummonTest, RemovalMarksEachQueuedBuildingOnceAndShowsTheEffectPerRequest)
+{
+    msg::CreateBuildings_S2C message;
+    AddBuilding(message, 21, 4, 1, 2, 2);
+    AddBuilding(message, 22, 4, 1, 8, 8);
+    SummonManager::CreateBuildings(&message);
+    EntityNoDrawCreator::Tick();
+    Frame();
+    const Entity removed = ByUniqueID(21);
+    const Entity kept = ByUniqueID(22);
+    ASSERT_TRUE(removed && kept);
+    const Vector3 position = Entities().Get<LocalToWorld>(removed).Position();
+
+    msg::DestroyBuildings_S2C destroy;
+    for (const std::uint32_t id : {21u, 21u, 99u})
+        destroy.add_buildings(id);
+    BuildingManager::RemoveBuildings(&destroy);
+    Frame();
+    EXPECT_TRUE(Entities().IsEnabled<RemoveTag>(removed));
+    EXPECT_FALSE(Entities().IsEnabled<RemoveTag>(kept));
+    EXPECT_TRUE(Entities().Singleton<BuildingRemoveBufElement>()->empty()) << "the unknown id is dropped";
+    const Buffer<EffectPoolBufElement>& effects = *Entities().Singleton<EffectPoolBufElement>();
+    ASSERT_EQ(effects.size(), 2u) << "one effect per request";
+    EXPECT_EQ(effects[0].effectID, 6003);
+    EXPECT_EQ(effects[1].position, position);
+
+    BuildingManager::RemoveBuildings(&destroy);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Entities().Exists(removed));
+    EXPECT_TRUE(Entities().Exists(kept));
 }
 
 } // namespace
