@@ -88,6 +88,7 @@ protected:
     {
         EntityNoDrawCreator::Exit();
         ItemManager::Clear();
+        ItemManager::SetItemLimit(ItemManager::mc_DefaultLimit);
         PlayerSelfDatabase::SyncUserID(0);
     }
 
@@ -151,6 +152,32 @@ TEST_F(SummonTest, ItemsAreQueuedAndPlacedByTheMessagesSeedAlone)
     EXPECT_EQ(Count(42), 1) << "the next item is made too, with its own draws";
     EXPECT_NE(Entities().Get<LocalTransform>(ByUniqueID(42)).position, position);
     EXPECT_EQ(ItemManager::ItemCount(), 3) << "the count follows the message";
+}
+
+TEST_F(SummonTest, QueuedMessagesAreMadeWhenDueWhileUnderTheLimit)
+{
+    ItemManager::SetItemLimit(5);
+    ItemManager::Increase(4);
+    const msg::CreateItems_S2C first = Items(7, {{61, 2, 9}, {62, 2, 9}, {63, 2, 9}});
+    const msg::CreateItems_S2C second = Items(8, {{64, 2, 9}, {65, 2, 9}, {66, 2, 9}});
+    ItemManager::AddQueue(1.0f, &first);
+    ItemManager::AddQueue(2.0f, &second);
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Frame(0.1);
+        EntityNoDrawCreator::Tick();
+        if (frame == 8)
+        {
+            EXPECT_EQ(Count(61), 0) << "not due before one second";
+        }
+    }
+    for (const std::uint32_t id : {61u, 62u, 63u})
+    {
+        ASSERT_EQ(Count(id), 1) << id;
+        EXPECT_TRUE(Entities().Has<MinimapCleanupComponent>(ByUniqueID(id))) << "with its minimap icon";
+    }
+    EXPECT_EQ(Count(64) + Count(65) + Count(66), 0) << "due over the limit: dropped";
+    EXPECT_EQ(ItemManager::ItemCount(), 7);
 }
 
 TEST_F(SummonTest, SeedZeroGivesTheLowerEndsAndTheFixedDiagonal)
