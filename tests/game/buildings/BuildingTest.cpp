@@ -1,13 +1,16 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingBufElements.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/buildings/BuildingSystems.h"
+#include "game/buildings/EntityBuildingGridAttacher.h"
 #include "game/bullets/BulletComponents.h"
 #include "game/combat/HealthComponents.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/grid/GridManager.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -15,6 +18,7 @@
 #include "game/targets/TargetComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -89,9 +93,11 @@ protected:
             .Table<BuildingSOConfig>(R"([{"id": 12, "behavior": 1, "levels": [120, 121]}])")
             .Table<BuildingLevelSOConfig>(
                 R"([{"id": 120, "demolishOffset": {"x": 0, "y": 2, "z": 0}}, {"id": 121}])")
+            .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
             .Install(m_Content.Path());
         // The dispatch fetches the building table; once cached it answers within the call.
         DataSOManager::Get<BuildingSOConfig>();
+        DataSOManager::Get<GridSOConfig>();
         EventDispatcher::Initialize();
         EventDispatcher::AddEventListener(
             Events::BuildingEvent::OwnerPanel,
@@ -490,6 +496,33 @@ TEST_F(BuildingTest, BornGivesATurretItsUnitOnlyWithAUnitAndASocket)
     EXPECT_EQ(building.uniqueID, 11u);
     EXPECT_EQ(building.viewRadius, 5.0f);
     EXPECT_TRUE(InView(bare).empty());
+}
+
+TEST_F(BuildingTest, TheFootprintMarkerCoversTheCellsAndFollowsItsEntity)
+{
+    GridManager::InitGrid(1);
+    const Ref<SceneObject> marker = SceneObject::Create("Marker");
+    const Ref<EntityBuildingGridAttacher> attacher = marker->AddComponent<EntityBuildingGridAttacher>();
+    attacher->SetOccupation(GridOccupation::Four);
+    EXPECT_EQ(marker->GetTransform().LocalScale(), Vector3(2.0f, 1.0f, 2.0f));
+    EXPECT_EQ(attacher->Offset(), Vector3(0.5f, 0.1f, 0.5f));
+    attacher->SetOccupation(GridOccupation::Nine);
+    EXPECT_EQ(marker->GetTransform().LocalScale(), Vector3(3.0f, 1.0f, 3.0f));
+    EXPECT_EQ(attacher->Offset(), Vector3(0.0f, 0.1f, 0.0f));
+    attacher->SetOccupation(static_cast<GridOccupation>(5));
+    EXPECT_EQ(marker->GetTransform().LocalScale(), Vector3(3.0f, 1.0f, 3.0f))
+        << "a footprint above 4 is ignored";
+    attacher->SetValid(true);
+
+    Step();
+    EXPECT_EQ(marker->GetTransform().Position(), Vector3(0.0f)) << "nothing to follow yet";
+    const Entity building = Unit(1, 5, Vector3(4.0f, 0.0f, 7.0f));
+    attacher->Attach(building);
+    Step();
+    EXPECT_EQ(marker->GetTransform().Position(), Vector3(4.0f, 0.1f, 7.0f));
+    Entities().Destroy(building);
+    Step();
+    EXPECT_EQ(marker->GetTransform().Position(), Vector3(4.0f, 0.1f, 7.0f)) << "it stays where it was";
 }
 
 TEST(BuildingUtilsTest, TheTeamRuleNeedsTwoTeams)
