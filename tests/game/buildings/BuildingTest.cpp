@@ -496,6 +496,9 @@ TEST_F(BuildingTest, BornGivesATurretItsUnitOnlyWithAUnitAndASocket)
     EXPECT_EQ(building.uniqueID, 11u);
     EXPECT_EQ(building.viewRadius, 5.0f);
     EXPECT_TRUE(InView(bare).empty());
+    Entities().Append(bare, BuildingTargetBufElement{.uniqueID = 3});
+    BuildingManager::Reset(bare);
+    EXPECT_TRUE(InView(bare).empty());
 }
 
 TEST_F(BuildingTest, TheFootprintMarkerCoversTheCellsAndFollowsItsEntity)
