@@ -3,6 +3,7 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
+#include "game/data/BattleMapTables.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/ground/TargetLayer.h"
 #include "kernel/world/GridOccupation.h"
@@ -28,15 +29,6 @@ enum class BuildingOwnerEvent : std::int32_t
     RangeExit = 2,
 };
 ORVANE_ENUM(BuildingOwnerEvent, RangeEnter, RangeExit)
-
-/// The kind of units in a garrison slot.
-enum class BuildingGarrison : std::int32_t
-{
-    None = 0,
-    Hero = 1,
-    Soldier = 2,
-};
-ORVANE_ENUM(BuildingGarrison, None, Hero, Soldier)
 
 /// The stages of a building's life.
 enum class BuildingStateStep : std::int32_t

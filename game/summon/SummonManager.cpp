@@ -20,6 +20,7 @@
 #include "game/data/SceneMapTables.h"
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
 #include "game/draw/ui/UIEntityManager.h"
 #include "game/effects/EffectManager.h"
@@ -31,6 +32,7 @@
 #include "game/ground/AimTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/influence/InfluenceUtils.h"
+#include "game/input/InputComponents.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/SpeedManager.h"
 #include "game/root/creators/Attributes.h"
@@ -39,6 +41,7 @@
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/EntityTransformManager.h"
 #include "game/targets/TargetManager.h"
+#include "game/tool/ToolComponents.h"
 #include "game/traps/TrapComponents.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/core/log/LogManager.h"
@@ -164,6 +167,33 @@ const EntityNoDrawCreator::EntitiesFunc& BuildingsBatch()
         }
     };
     return batch;
+}
+
+/// The level row of a building record, after the checks and with the messages that all buildings share;
+/// null when the record is refused.
+const BuildingLevelSOData* CheckedLevel(const BuildingSOConfig& table, const BuildingLevelSOConfig& levels,
+                                        std::int32_t buildingID, std::int32_t buildingLevel,
+                                        const BuildingSOData*& row)
+{
+    row = buildingID >= 1 && buildingLevel >= 1 ? table.Get(buildingID) : nullptr;
+    if (!row)
+    {
+        LogManager::Error(fmt::format("The config cannot be found in the buildingSO: {}", buildingID), true);
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(buildingLevel) > row->levels.size())
+    {
+        LogManager::Error(
+            fmt::format("The building level parameter is invalid: {} ->level {}", buildingID, buildingLevel),
+            true);
+        return nullptr;
+    }
+    const std::int32_t levelID = row->levels[static_cast<std::size_t>(buildingLevel) - 1];
+    const BuildingLevelSOData* const level = levels.Get(levelID);
+    if (!level)
+        LogManager::Error(fmt::format("The config cannot be found in the buildingLevelSO: {}", levelID),
+                          true);
+    return level;
 }
 
 /// The owner of a 64-bit user id, which must fit in 32 bits; false, with an error, when it does not.
@@ -570,29 +600,11 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
         {
             const std::int32_t buildingID = building.buildingid();
             const std::int32_t buildingLevel = building.buildinglevel();
-            const BuildingSOData* const row =
-                buildingID >= 1 && buildingLevel >= 1 ? table.Get(buildingID) : nullptr;
-            if (!row)
-            {
-                LogManager::Error(fmt::format("The config cannot be found in the buildingSO: {}", buildingID),
-                                  true);
-                continue;
-            }
-            if (static_cast<std::size_t>(buildingLevel) > row->levels.size())
-            {
-                LogManager::Error(fmt::format("The building level parameter is invalid: {} ->level {}",
-                                              buildingID, buildingLevel),
-                                  true);
-                continue;
-            }
-            const std::int32_t levelID = row->levels[static_cast<std::size_t>(buildingLevel) - 1];
-            const BuildingLevelSOData* const level = levelTable->Get(levelID);
+            const BuildingSOData* row = nullptr;
+            const BuildingLevelSOData* const level =
+                CheckedLevel(table, *levelTable, buildingID, buildingLevel, row);
             if (!level)
-            {
-                LogManager::Error(
-                    fmt::format("The config cannot be found in the buildingLevelSO: {}", levelID), true);
                 continue;
-            }
             if (!building.has_gridpos())
             {
                 LogManager::Error(
@@ -685,6 +697,79 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
         }
         if (!cells->empty())
             EntityNoDrawCreator::AddRequest(cells, BuildingsBatch());
+    });
+}
+
+void SummonManager::CreateToolBuilding(
+    std::span<const std::shared_ptr<ToolBuildingDatabase::Building>> buildings)
+{
+    if (buildings.empty())
+        return;
+    const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+    if (!levels)
+    {
+        LogManager::Error("The buildingLevelSO cannot be loaded!", true);
+        return;
+    }
+    std::vector<ToolBuildingDatabase::Building> records;
+    records.reserve(buildings.size());
+    for (const std::shared_ptr<ToolBuildingDatabase::Building>& building : buildings)
+    {
+        if (building)
+            records.push_back(*building);
+    }
+    DataSOManager::AsyncGet<BuildingSOConfig>([records = std::move(records)](const BuildingSOConfig& table) {
+        const BuildingLevelSOConfig* const levelTable = DataSOManager::Get<BuildingLevelSOConfig>();
+        if (!levelTable)
+            return;
+        auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
+        cells->reserve(records.size());
+        for (const ToolBuildingDatabase::Building& record : records)
+        {
+            const BuildingSOData* row = nullptr;
+            const BuildingLevelSOData* const level =
+                CheckedLevel(table, *levelTable, record.buildingID, record.buildingLevel, row);
+            if (!level)
+                continue;
+            const bool addGarrison = row->behavior == BuildingBehavior::Garrison;
+            const DrawMeshManager::Parameter draw{.drawID = level->redDrawID, .boundSize = Vector3(1.0f)};
+            const StatefulUtils::ColliderParam collider =
+                RowCollider(*row, level->scale, StatefulUtils::Neutrality);
+            const ToolBuildingComponent tool{.uniqueID = record.uniqueID,
+                                             .configID = record.buildingID,
+                                             .level = record.buildingLevel,
+                                             .occupation = row->grid};
+            const ToolGarrisonComponent garrison{.slotAType = static_cast<BuildingGarrison>(record.slotAType),
+                                                 .slotBType = static_cast<BuildingGarrison>(record.slotBType),
+                                                 .slotAID = record.slotAID,
+                                                 .slotBID = record.slotBID,
+                                                 .slotALevel = record.slotALevel,
+                                                 .slotBLevel = record.slotBLevel,
+                                                 .slotANumber = record.slotANumber,
+                                                 .slotBNumber = record.slotBNumber};
+            Vector3 position = GridManager::GridToWorldCenter(record.gridPos);
+            position.y = level->positionY;
+            cells->push_back({.mode = InfluenceMode::Tag,
+                              .flags = InfluenceFlag::None,
+                              .team = 0,
+                              .drawID = level->redDrawID,
+                              .uniqueID = record.uniqueID,
+                              .scale = level->scale,
+                              .position = position,
+                              .rotation = identity,
+                              .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
+                                  DrawMeshManager::Born(commands, entity, draw);
+                                  StatefulUtils::CollisionDest(commands, entity, collider, 1);
+                                  GridManager::Born(commands, entity, tool.occupation, true);
+                                  GridManager::GridDirty();
+                                  commands.Add<ClickTag>(entity);
+                                  commands.Add(entity, tool);
+                                  if (addGarrison)
+                                      commands.Add(entity, garrison);
+                              }});
+        }
+        if (!cells->empty())
+            EntityNoDrawCreator::AddRequest(cells, {});
     });
 }
 
