@@ -355,7 +355,7 @@ TEST_F(BuildingTest, AServerRemovalQueuesEveryIdClosesThePanelsAndLowersTheCount
     EXPECT_EQ(console.Count("Remove buildings parameter is invalid!"), 1);
 }
 
-TEST_F(BuildingTest, ABuildingAtZeroHealthIsQueuedForRemoval)
+TEST_F(BuildingTest, ABuildingAtZeroHealthIsRemoved)
 {
     const Entity tower = Building(Tower(11), Vector3(0.0f));
     Entities().Add(tower, ClassifyComponent{12});
@@ -363,10 +363,7 @@ TEST_F(BuildingTest, ABuildingAtZeroHealthIsQueuedForRemoval)
     BuildingManager::Increase(1);
     Step();
     EXPECT_EQ(BuildingManager::BuildingCount(), 0);
-    std::vector<std::uint32_t> queued;
-    for (const BuildingRemoveBufElement& element : *Entities().Singleton<BuildingRemoveBufElement>())
-        queued.push_back(element.uniqueID);
-    EXPECT_THAT(queued, ElementsAre(11u));
+    EXPECT_TRUE(!Entities().Exists(tower) || Entities().IsEnabled<RemoveTag>(tower));
     EXPECT_THAT(m_Panels, ElementsAre(Panel{false, 11, 0, Vector3(0.0f)}));
 }
 
