@@ -97,8 +97,9 @@ void View(benchmark::State& state)
 {
     const OneThread oneThread;
     std::size_t events = 0;
-    for (auto _ : state)
+    for (auto iteration : state)
     {
+        static_cast<void>(iteration);
         state.PauseTiming();
         World world("Bench");
         world.GetOrCreateSystem<BuildingSystem>();
@@ -176,8 +177,9 @@ void ViewBaseline(benchmark::State& state)
     const auto drop = [](const Pair& event) { return event.building != 0 && event.targetIndex < 0; };
 
     std::size_t events = 0;
-    for (auto _ : state)
+    for (auto iteration : state)
     {
+        static_cast<void>(iteration);
         state.PauseTiming();
         std::vector<Turret> turrets;
         std::uint32_t uniqueID = 0;

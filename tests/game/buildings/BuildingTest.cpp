@@ -102,7 +102,7 @@ protected:
         EventDispatcher::AddEventListener(
             Events::BuildingEvent::OwnerPanel,
             Action<bool, std::uint32_t, std::uint32_t, Vector3>(
-                [this](bool show, std::uint32_t building, std::uint32_t owner, Vector3 position) {
+                [this](bool show, std::uint32_t building, std::uint32_t owner, const Vector3& position) {
                     m_Panels.emplace_back(show, building, owner, position);
                 }));
         m_Behavior = std::make_shared<RecordingBehavior>(m_Calls);
@@ -192,23 +192,23 @@ TEST_F(BuildingTest, TheRingExcludesTheBlindRadiusAndIncludesTheViewRadius)
     const struct
     {
         Vector3 offset;
-        std::uint8_t team;
         BuildingTriggerMode mode;
+        std::uint8_t team;
         bool seen;
     } cases[] = {
-        {{1.0f, 0.0f, 0.0f}, 2, BuildingTriggerMode::Opponent, false},
-        {{1.001f, 0.0f, 0.0f}, 2, BuildingTriggerMode::Opponent, true},
-        {{0.0f, 0.0f, 5.0f}, 2, BuildingTriggerMode::Opponent, true},
-        {{3.0f, 3.0f, 3.0f}, 2, BuildingTriggerMode::Opponent, false},
-        {{3.0f, 0.0f, 0.0f}, 1, BuildingTriggerMode::Opponent, false},
-        {{3.0f, 0.0f, 0.0f}, 1, BuildingTriggerMode::Friend, true},
-        {{3.0f, 0.0f, 0.0f}, 0, BuildingTriggerMode::ALL, false},
-        {{3.0f, 0.0f, 0.0f}, 2, BuildingTriggerMode::None, false},
-        {{NAN, 0.0f, 0.0f}, 2, BuildingTriggerMode::ALL, false},
+        {{1.0f, 0.0f, 0.0f}, BuildingTriggerMode::Opponent, 2, false},
+        {{1.001f, 0.0f, 0.0f}, BuildingTriggerMode::Opponent, 2, true},
+        {{0.0f, 0.0f, 5.0f}, BuildingTriggerMode::Opponent, 2, true},
+        {{3.0f, 3.0f, 3.0f}, BuildingTriggerMode::Opponent, 2, false},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::Opponent, 1, false},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::Friend, 1, true},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::ALL, 0, false},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::None, 2, false},
+        {{NAN, 0.0f, 0.0f}, BuildingTriggerMode::ALL, 2, false},
     };
     std::vector<std::uint32_t> expected;
     std::uint32_t uniqueID = 100;
-    for (const auto& [offset, team, mode, seen] : cases)
+    for (const auto& [offset, mode, team, seen] : cases)
     {
         const Vector3 center(100.0f * static_cast<float>(uniqueID - 99), 0.0f, 0.0f);
         BuildingManager::Parameter tower = Tower(++uniqueID);
