@@ -120,7 +120,7 @@ TEST(BuildingIDGeneratorTest, IdsFollowTheLatestStoredOneAndWrapBeforeTheMaximum
     BuildingIDGenerator::Refresh(20);
     EXPECT_EQ(BuildingIDGenerator::CurrentID(), 500u) << "a smaller id changes nothing";
     EXPECT_EQ(BuildingIDGenerator::GenerateID(), 501u);
-    EXPECT_THAT(*BuildingIDGenerator::GenerateID(3), testing::ElementsAre(502u, 503u, 504u));
+    EXPECT_EQ(BuildingIDGenerator::GenerateID(3), (std::vector<std::uint32_t>{502, 503, 504}));
 
     BuildingIDGenerator::Refresh(BuildingIDGenerator::ms_MaxID - 1);
     EXPECT_EQ(BuildingIDGenerator::GenerateID(), BuildingIDGenerator::ms_MaxID);

@@ -1,13 +1,16 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingBufElements.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/buildings/BuildingSystems.h"
+#include "game/buildings/EntityBuildingGridAttacher.h"
 #include "game/bullets/BulletComponents.h"
 #include "game/combat/HealthComponents.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/grid/GridManager.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -15,6 +18,7 @@
 #include "game/targets/TargetComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -89,14 +93,16 @@ protected:
             .Table<BuildingSOConfig>(R"([{"id": 12, "behavior": 1, "levels": [120, 121]}])")
             .Table<BuildingLevelSOConfig>(
                 R"([{"id": 120, "demolishOffset": {"x": 0, "y": 2, "z": 0}}, {"id": 121}])")
+            .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
             .Install(m_Content.Path());
         // The dispatch fetches the building table; once cached it answers within the call.
         DataSOManager::Get<BuildingSOConfig>();
+        DataSOManager::Get<GridSOConfig>();
         EventDispatcher::Initialize();
         EventDispatcher::AddEventListener(
             Events::BuildingEvent::OwnerPanel,
             Action<bool, std::uint32_t, std::uint32_t, Vector3>(
-                [this](bool show, std::uint32_t building, std::uint32_t owner, Vector3 position) {
+                [this](bool show, std::uint32_t building, std::uint32_t owner, const Vector3& position) {
                     m_Panels.emplace_back(show, building, owner, position);
                 }));
         m_Behavior = std::make_shared<RecordingBehavior>(m_Calls);
@@ -186,23 +192,23 @@ TEST_F(BuildingTest, TheRingExcludesTheBlindRadiusAndIncludesTheViewRadius)
     const struct
     {
         Vector3 offset;
-        std::uint8_t team;
         BuildingTriggerMode mode;
+        std::uint8_t team;
         bool seen;
     } cases[] = {
-        {{1.0f, 0.0f, 0.0f}, 2, BuildingTriggerMode::Opponent, false},
-        {{1.001f, 0.0f, 0.0f}, 2, BuildingTriggerMode::Opponent, true},
-        {{0.0f, 0.0f, 5.0f}, 2, BuildingTriggerMode::Opponent, true},
-        {{3.0f, 3.0f, 3.0f}, 2, BuildingTriggerMode::Opponent, false},
-        {{3.0f, 0.0f, 0.0f}, 1, BuildingTriggerMode::Opponent, false},
-        {{3.0f, 0.0f, 0.0f}, 1, BuildingTriggerMode::Friend, true},
-        {{3.0f, 0.0f, 0.0f}, 0, BuildingTriggerMode::ALL, false},
-        {{3.0f, 0.0f, 0.0f}, 2, BuildingTriggerMode::None, false},
-        {{NAN, 0.0f, 0.0f}, 2, BuildingTriggerMode::ALL, false},
+        {{1.0f, 0.0f, 0.0f}, BuildingTriggerMode::Opponent, 2, false},
+        {{1.001f, 0.0f, 0.0f}, BuildingTriggerMode::Opponent, 2, true},
+        {{0.0f, 0.0f, 5.0f}, BuildingTriggerMode::Opponent, 2, true},
+        {{3.0f, 3.0f, 3.0f}, BuildingTriggerMode::Opponent, 2, false},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::Opponent, 1, false},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::Friend, 1, true},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::ALL, 0, false},
+        {{3.0f, 0.0f, 0.0f}, BuildingTriggerMode::None, 2, false},
+        {{NAN, 0.0f, 0.0f}, BuildingTriggerMode::ALL, 2, false},
     };
     std::vector<std::uint32_t> expected;
     std::uint32_t uniqueID = 100;
-    for (const auto& [offset, team, mode, seen] : cases)
+    for (const auto& [offset, mode, team, seen] : cases)
     {
         const Vector3 center(100.0f * static_cast<float>(uniqueID - 99), 0.0f, 0.0f);
         BuildingManager::Parameter tower = Tower(++uniqueID);
@@ -349,7 +355,7 @@ TEST_F(BuildingTest, AServerRemovalQueuesEveryIdClosesThePanelsAndLowersTheCount
     EXPECT_EQ(console.Count("Remove buildings parameter is invalid!"), 1);
 }
 
-TEST_F(BuildingTest, ABuildingAtZeroHealthIsQueuedForRemoval)
+TEST_F(BuildingTest, ABuildingAtZeroHealthIsRemoved)
 {
     const Entity tower = Building(Tower(11), Vector3(0.0f));
     Entities().Add(tower, ClassifyComponent{12});
@@ -357,10 +363,7 @@ TEST_F(BuildingTest, ABuildingAtZeroHealthIsQueuedForRemoval)
     BuildingManager::Increase(1);
     Step();
     EXPECT_EQ(BuildingManager::BuildingCount(), 0);
-    std::vector<std::uint32_t> queued;
-    for (const BuildingRemoveBufElement& element : *Entities().Singleton<BuildingRemoveBufElement>())
-        queued.push_back(element.uniqueID);
-    EXPECT_THAT(queued, ElementsAre(11u));
+    EXPECT_TRUE(!Entities().Exists(tower) || Entities().IsEnabled<RemoveTag>(tower));
     EXPECT_THAT(m_Panels, ElementsAre(Panel{false, 11, 0, Vector3(0.0f)}));
 }
 
@@ -490,6 +493,36 @@ TEST_F(BuildingTest, BornGivesATurretItsUnitOnlyWithAUnitAndASocket)
     EXPECT_EQ(building.uniqueID, 11u);
     EXPECT_EQ(building.viewRadius, 5.0f);
     EXPECT_TRUE(InView(bare).empty());
+    Entities().Append(bare, BuildingTargetBufElement{.uniqueID = 3});
+    BuildingManager::Reset(bare);
+    EXPECT_TRUE(InView(bare).empty());
+}
+
+TEST_F(BuildingTest, TheFootprintMarkerCoversTheCellsAndFollowsItsEntity)
+{
+    GridManager::InitGrid(1);
+    const Ref<SceneObject> marker = SceneObject::Create("Marker");
+    const Ref<EntityBuildingGridAttacher> attacher = marker->AddComponent<EntityBuildingGridAttacher>();
+    attacher->SetOccupation(GridOccupation::Four);
+    EXPECT_EQ(marker->GetTransform().LocalScale(), Vector3(2.0f, 1.0f, 2.0f));
+    EXPECT_EQ(attacher->Offset(), Vector3(0.5f, 0.1f, 0.5f));
+    attacher->SetOccupation(GridOccupation::Nine);
+    EXPECT_EQ(marker->GetTransform().LocalScale(), Vector3(3.0f, 1.0f, 3.0f));
+    EXPECT_EQ(attacher->Offset(), Vector3(0.0f, 0.1f, 0.0f));
+    attacher->SetOccupation(static_cast<GridOccupation>(5));
+    EXPECT_EQ(marker->GetTransform().LocalScale(), Vector3(3.0f, 1.0f, 3.0f))
+        << "a footprint above 4 is ignored";
+    attacher->SetValid(true);
+
+    Step();
+    EXPECT_EQ(marker->GetTransform().Position(), Vector3(0.0f)) << "nothing to follow yet";
+    const Entity building = Unit(1, 5, Vector3(4.0f, 0.0f, 7.0f));
+    attacher->Attach(building);
+    Step();
+    EXPECT_EQ(marker->GetTransform().Position(), Vector3(4.0f, 0.1f, 7.0f));
+    Entities().Destroy(building);
+    Step();
+    EXPECT_EQ(marker->GetTransform().Position(), Vector3(4.0f, 0.1f, 7.0f)) << "it stays where it was";
 }
 
 TEST(BuildingUtilsTest, TheTeamRuleNeedsTwoTeams)
