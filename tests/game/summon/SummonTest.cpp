@@ -268,6 +268,10 @@ TEST_F(SummonTest, TheLocalUsersMonsterWandersChasesAndGivesUp)
     EXPECT_EQ(state(monster), State::Idle);
     Frame();
     ASSERT_EQ(state(monster), State::Wander);
+    const Vector3 start = Entities().Get<LocalToWorld>(monster).Position();
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(0.1);
+    EXPECT_NE(Entities().Get<LocalToWorld>(monster).Position(), start) << "a wandering monster walks";
 
     // An opponent that the monster finds by itself, as it finds any target of another team.
     const Entity opponent = Entities().Create();
