@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/DieManager.h"
 #include "game/combat/HealthSendBufElement.h"
+#include "game/combat/HealthZeroKinds.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/field/GadaboutComponents.h"
@@ -237,6 +238,15 @@ void HealthZeroSystem::OnUpdate()
             // A player plays its death, as the player's manager hands it on, without a callback.
             EntityDieManager::Die(std::make_shared<EntityDieManager::DeadElement>(
                 IdentifyManager::Identify{uniqueID, classifyID, entity}));
+            continue;
+        }
+        const IdentifyManager::Identify identify{uniqueID, classifyID, entity};
+        const auto& kinds = HealthZeroKinds::All();
+        const auto kind = std::ranges::find_if(
+            kinds, [&](const HealthZeroKinds::Kind& each) { return Entities().Has(entity, each.type); });
+        if (kind != kinds.end())
+        {
+            kind->handler(identify);
             continue;
         }
         if (Entities().Has<GadaboutStateComponent>(entity))

@@ -62,7 +62,12 @@ struct ToolMOSOConfig : MineOreConfigBase<ToolMOSOData>
 
     std::string_view InspectorName() const override { return "工具矿场地图"; }
 
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
     ORVANE_TYPE(ToolMOSOConfig, MineOreConfigBase, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 } // namespace Orvane::inline Data

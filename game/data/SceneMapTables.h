@@ -66,7 +66,7 @@ struct SM1001SOConfig : SceneMapBlockConfigBase<SM1001SOData>
     /// The id under which the map is filled.
     int mapID = 1001;
 
-    std::string_view InspectorName() const override { return "射击地图"; }
+    std::string_view InspectorName() const override { return "游戏射击地图"; }
 
     ORVANE_TYPE(SM1001SOConfig, SceneMapBlockConfigBase<SM1001SOData>, mapID)
 };
@@ -83,7 +83,7 @@ struct SM1002SOConfig : SceneMapBlockConfigBase<SM1002SOData>
     /// The id under which the map is filled.
     int mapID = 1002;
 
-    std::string_view InspectorName() const override { return "石头地图"; }
+    std::string_view InspectorName() const override { return "游戏石头地图"; }
 
     ORVANE_TYPE(SM1002SOConfig, SceneMapBlockConfigBase<SM1002SOData>, mapID)
 };
@@ -100,7 +100,7 @@ struct SM1003SOConfig : SceneMapBlockConfigBase<SM1003SOData>
     /// The id under which the map is filled.
     int mapID = 1003;
 
-    std::string_view InspectorName() const override { return "间谍地图"; }
+    std::string_view InspectorName() const override { return "游戏间谍地图"; }
 
     ORVANE_TYPE(SM1003SOConfig, SceneMapBlockConfigBase<SM1003SOData>, mapID)
 };
@@ -117,7 +117,7 @@ struct SM1004SOConfig : SceneMapBlockConfigBase<SM1004SOData>
     /// The id under which the map is filled.
     int mapID = 1004;
 
-    std::string_view InspectorName() const override { return "雪人地图"; }
+    std::string_view InspectorName() const override { return "游戏雪人地图"; }
 
     ORVANE_TYPE(SM1004SOConfig, SceneMapBlockConfigBase<SM1004SOData>, mapID)
 };
@@ -134,7 +134,7 @@ struct SM1005SOConfig : SceneMapBlockConfigBase<SM1005SOData>
     /// The id under which the map is filled.
     int mapID = 1005;
 
-    std::string_view InspectorName() const override { return "积分地图"; }
+    std::string_view InspectorName() const override { return "游戏计分地图"; }
 
     ORVANE_TYPE(SM1005SOConfig, SceneMapBlockConfigBase<SM1005SOData>, mapID)
 };
@@ -151,9 +151,32 @@ struct SM1006SOConfig : SceneMapBlockConfigBase<SM1006SOData>
     /// The id under which the map is filled.
     int mapID = 1006;
 
-    std::string_view InspectorName() const override { return "矿区地图"; }
+    std::string_view InspectorName() const override { return "游戏矿场地图"; }
 
     ORVANE_TYPE(SM1006SOConfig, SceneMapBlockConfigBase<SM1006SOData>, mapID)
+};
+
+struct ToolSMSOData : SceneMapBlockDataBase
+{
+    std::string_view JsonFilename() const override { return "ToolSM"; }
+
+    ORVANE_TYPE(ToolSMSOData, SceneMapBlockDataBase)
+};
+
+/// The blocks that the map editor places; it registers its fill with the editor's map manager.
+struct ToolSMSOConfig : SceneMapBlockConfigBase<ToolSMSOData>
+{
+    /// The id under which the map is filled.
+    int mapID = 3000;
+
+    std::string_view InspectorName() const override { return "工具场景地图"; }
+
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
+    ORVANE_TYPE(ToolSMSOConfig, SceneMapBlockConfigBase<ToolSMSOData>, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 struct MapBoundarySOData : SceneMapBoundaryDataBase
@@ -179,7 +202,7 @@ struct MineBoundarySOData : SceneMapBoundaryDataBase
 
 struct MineBoundarySOConfig : SceneMapBoundaryConfigBase<MineBoundarySOData>
 {
-    std::string_view InspectorName() const override { return "矿区边界"; }
+    std::string_view InspectorName() const override { return "矿场边界"; }
 
     ORVANE_TYPE(MineBoundarySOConfig, SceneMapBoundaryConfigBase<MineBoundarySOData>)
 };
@@ -196,7 +219,7 @@ struct SceneMapBornSOData : DataSOBase
 
 struct SceneMapBornSOConfig : DataSOConfigBase<SceneMapBornSOData>
 {
-    std::string_view InspectorName() const override { return "出生点"; }
+    std::string_view InspectorName() const override { return "地图出生点"; }
 
     ORVANE_TYPE(SceneMapBornSOConfig, DataSOConfigBase)
 };
@@ -217,9 +240,31 @@ struct SpawnNodeSOData : DataSOBase
 
 struct SpawnNodeSOConfig : DataSOConfigBase<SpawnNodeSOData>
 {
-    std::string_view InspectorName() const override { return "出生节点"; }
+    std::string_view InspectorName() const override { return "刷新节点"; }
 
     ORVANE_TYPE(SpawnNodeSOConfig, DataSOConfigBase)
+};
+
+/// A point where the server places items.
+struct ItemNodeSOData : DataSOBase
+{
+    /// The map of the node; -1 for none.
+    int belongMap = -1;
+    int belongArea = 1;
+    Engine::Vector3 itemPos{0.0f, 0.0f, 0.0f};
+    /// The rotation of an item placed here, in degrees.
+    Engine::Vector3 eulerAngles{0.0f, 0.0f, 0.0f};
+
+    std::string_view JsonFilename() const override { return "ItemNodes"; }
+
+    ORVANE_TYPE(ItemNodeSOData, DataSOBase, belongMap, belongArea, itemPos, eulerAngles)
+};
+
+struct ItemNodeSOConfig : DataSOConfigBase<ItemNodeSOData>
+{
+    std::string_view InspectorName() const override { return "道具节点"; }
+
+    ORVANE_TYPE(ItemNodeSOConfig, DataSOConfigBase)
 };
 
 } // namespace Orvane::inline Data

@@ -132,6 +132,22 @@ void MineManager::RemoveMinecart(const IdentifyManager::Identify& minecart)
         EntityRemoveManager::Remove(minecart.entity);
 }
 
+namespace
+{
+
+MineManager::Creator& MinecartCreator()
+{
+    static MineManager::Creator creator;
+    return creator;
+}
+
+} // namespace
+
+void MineManager::SetCreator(Creator creator)
+{
+    MinecartCreator() = std::move(creator);
+}
+
 std::vector<MineManager::Minecart> MineManager::AddMinecarts(const msg::CreateMinecarts_S2C* minecarts)
 {
     std::vector<Minecart> records;
@@ -158,6 +174,8 @@ std::vector<MineManager::Minecart> MineManager::AddMinecarts(const msg::CreateMi
                            .position = position});
         EventDispatcher::TriggerEvent(Events::MineEvent::AddMinecart, entry.ownerid(), entry.uniqueid());
     }
+    if (!records.empty() && MinecartCreator())
+        MinecartCreator()(records);
     return records;
 }
 

@@ -7,6 +7,8 @@
 #include "game/field/MineComponents.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace msg
@@ -52,6 +54,10 @@ public:
 
     MineManager() = delete;
 
+    /// Makes the minecarts of a batch of accepted records; the summoning of map objects installs it.
+    using Creator = std::function<void(std::span<const Minecart>)>;
+    static void SetCreator(Creator creator);
+
     /// Makes the factory.
     static void Initialize();
     /// Destroys every mine and minecart and forgets the factory; its entity stays to the world's end.
@@ -81,8 +87,8 @@ public:
     /// Marks the minecart for removal at once, as when its health reached zero.
     static void RemoveMinecart(const IdentifyManager::Identify& minecart);
 
-    /// Validates the records of the server's message and announces each accepted one; returns them, with
-    /// the factory as owner and a position for each.
+    /// Validates the records of the server's message, announces each accepted one and has them made;
+    /// returns them, with the factory as owner and a position for each.
     static std::vector<Minecart> AddMinecarts(const msg::CreateMinecarts_S2C* minecarts);
     static void RemoveMinecarts(const msg::DestroyMinecarts_S2C* minecarts);
 

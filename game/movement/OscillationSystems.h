@@ -2,7 +2,6 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/buildings/ToolMoveTag.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
@@ -10,6 +9,7 @@
 #include "game/movement/OscillationComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/sync/TransformComponents.h"
+#include "game/tool/ToolMoveTag.h"
 
 namespace Orvane
 {

@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/buildings/BuildingSystems.h"
 #include "game/bullets/BulletCollisionSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
@@ -14,6 +15,8 @@
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
+#include "game/traps/BuildingRemoveSystem.h"
+#include "game/traps/TrapSystems.h"
 
 namespace Orvane
 {
@@ -22,8 +25,9 @@ namespace
 {
 
 using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
-                              BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
+                              BulletBounceCollisionSystem, BulletUnitSendSystem, SpeedBufferClearSystem,
                               CollisionBufferClearSystem, DamageBufferClearSystem, ItemRemoveSystem,
+                              BuildingRemoveSystem, BuildingSendSystem, TrapRemoveSystem, TrapSendSystem,
                               FlagRemoveSystem, MineRemoveSystem, MinecartRemoveSystem, GadaboutRemoveSystem,
                               StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 

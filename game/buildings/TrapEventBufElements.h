@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/base/Enum.h"
+#include "engine/ecs/Entity.h"
+#include "engine/math/Vector.h"
+#include "game/field/EntityEventBuffers.h"
+#include "game/field/TrapTargetComponent.h"
+
+#include <cstdint>
+
+// The trap events that the trap detection and the trap manager queue on the static entity, and the enter,
+// stay and exit record of a trap and a target.
+
+namespace Orvane
+{
+
+enum class TrapEventType : std::int32_t
+{
+    Trigger = 0,
+    SolveEnter = 1,
+    SolveExit = 2,
+};
+ORVANE_ENUM(TrapEventType, Trigger, SolveEnter, SolveExit)
+
+/// A trap event for one target; the entity is null for a trigger requested from outside the detection.
+struct TrapEventBufElement
+{
+    static constexpr auto Kind = Engine::ComponentKind::Buffer;
+
+    TrapEventType eventType = TrapEventType::Trigger;
+    std::int32_t trapConfigID = 0;
+    std::uint32_t trapUniqueID = 0;
+    std::uint32_t targetUniqueID = 0;
+    Engine::Entity targetEntity;
+
+    void VisitEntities(auto visit) { visit(targetEntity); }
+};
+
+/// A candidate target of a trap as the detection saw it this frame.
+struct TrapTarget
+{
+    /// The target's team byte.
+    std::uint8_t influence = 0;
+    std::uint32_t uniqueID = 0;
+    TrapTargetStatus status = TrapTargetStatus::General;
+    Engine::Entity entity;
+    Engine::Vector3 position{0.0f};
+};
+
+/// A trap and a target within one of its radii, keyed by the trap's unique id, then the target's.
+struct EntityTrapEvent
+{
+    std::uint32_t uniqueID = 0;
+    TrapTarget target;
+    EntityEventState state = EntityEventState::Undefined;
+
+    EntityTrapEvent() = default;
+    EntityTrapEvent(std::uint32_t uniqueID, const TrapTarget& target) : uniqueID(uniqueID), target(target) {}
+
+    int CompareTo(const EntityTrapEvent& other) const
+    {
+        const int byTrap = Detail::CompareKeys(uniqueID, other.uniqueID);
+        return byTrap != 0 ? byTrap : Detail::CompareKeys(target.uniqueID, other.target.uniqueID);
+    }
+};
+
+} // namespace Orvane

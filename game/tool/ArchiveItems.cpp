@@ -1,0 +1,119 @@
+#include "game/tool/ArchiveItems.h"
+
+#include "engine/base/Numeric.h"
+#include "engine/base/Text.h"
+
+#include <cmath>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+/// The finite numbers of a text of exactly `count` parts separated by ",", with optional parentheses.
+bool ReadComponents(std::string_view text, std::size_t count, double* components)
+{
+    text = Trim(text);
+    if (text.starts_with('(') && text.ends_with(')') && text.size() >= 2)
+        text = text.substr(1, text.size() - 2);
+    const std::vector<std::string> parts = Split(text, ',');
+    if (parts.size() != count)
+        return false;
+    for (std::size_t index = 0; index < count; ++index)
+    {
+        const std::optional<double> value = ParseNumber<double>(parts[index]);
+        if (!value || !std::isfinite(*value))
+            return false;
+        components[index] = *value;
+    }
+    return true;
+}
+
+} // namespace
+
+ArchiveItems::ArchiveItems(std::string_view text)
+{
+    for (const std::string& part : Split(text, '_'))
+    {
+        if (const std::string_view item = Trim(part); !item.empty())
+            m_Items.emplace_back(item);
+    }
+}
+
+template <class T>
+T ArchiveItems::Number(std::size_t index)
+{
+    const std::optional<T> value = index < m_Items.size() ? ParseNumber<T>(m_Items[index]) : std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        if (value && std::isfinite(*value))
+            return *value;
+    }
+    else if (value)
+        return *value;
+    m_Bad = true;
+    return T();
+}
+
+int ArchiveItems::Int(std::size_t index)
+{
+    return Number<int>(index);
+}
+
+std::uint32_t ArchiveItems::UInt(std::size_t index)
+{
+    return Number<std::uint32_t>(index);
+}
+
+std::uint64_t ArchiveItems::UInt64(std::size_t index)
+{
+    return Number<std::uint64_t>(index);
+}
+
+float ArchiveItems::Float(std::size_t index)
+{
+    return Number<float>(index);
+}
+
+Vector2Int ArchiveItems::Cell(std::size_t index)
+{
+    Vector2Int cell(0);
+    if (index >= m_Items.size() || !ReadCell(m_Items[index], cell))
+        m_Bad = true;
+    return cell;
+}
+
+Vector3 ArchiveItems::Direction(std::size_t index)
+{
+    Vector3 direction(0.0f);
+    if (index >= m_Items.size() || !ReadDirection(m_Items[index], direction))
+        m_Bad = true;
+    return direction;
+}
+
+bool ArchiveItems::ReadCell(std::string_view text, Vector2Int& cell)
+{
+    double components[2] = {};
+    if (!ReadComponents(text, 2, components))
+        return false;
+    cell = Vector2Int(RoundToInt(components[0]), RoundToInt(components[1]));
+    return true;
+}
+
+bool ArchiveItems::ReadDirection(std::string_view text, Vector3& direction)
+{
+    double components[3] = {};
+    if (!ReadComponents(text, 3, components))
+        return false;
+    const Vector3 read(static_cast<float>(components[0]), static_cast<float>(components[1]),
+                       static_cast<float>(components[2]));
+    if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z))
+        return false;
+    direction = read;
+    return true;
+}
+
+} // namespace Orvane

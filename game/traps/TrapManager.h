@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/ecs/EntityWriter.h"
+#include "engine/ecs/QueryDescription.h"
+#include "game/traps/TrapComponents.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace msg
+{
+class CreateTraps_S2C;
+class DestroyTraps_S2C;
+} // namespace msg
+
+namespace Orvane
+{
+
+/// The entry through which server messages and the game-logic module add, remove, set off and re-status
+/// traps and their targets, and which counts the traps that the server has announced and not withdrawn.
+/// Requests go as mailbox entries of the static entity to the trap systems. For the main thread.
+class TrapManager
+{
+public:
+    TrapManager() = delete;
+
+    /// What a new trap is made of; every field but `state` goes into its `TrapComponent`.
+    struct Parameter
+    {
+        std::uint32_t ownerID = 0;
+        std::uint32_t uniqueID = 0;
+        std::int32_t configID = 0;
+        TrapStateStep state = TrapStateStep::Await; ///< the server's step, carried for the creator
+        TrapTriggerMode triggerMode = TrapTriggerMode::Opponent;
+        TrapSolveMode solveMode = TrapSolveMode::None;
+        float triggerRadius = 0.0f;
+        float solveRadius = 0.0f;
+        float triggerDuration = 0.0f;
+        float restartInterval = 0.0f;
+    };
+
+    /// Makes the trap entities of a message; the summoning of map objects installs it.
+    using Creator = std::function<void(const msg::CreateTraps_S2C&)>;
+    static void SetCreator(Creator creator);
+
+    static void Initialize() {}
+    static void Exit() { Clear(); }
+
+    /// Destroys at once every trap entity not already being removed, and sets the count to 0.
+    static void Clear();
+
+    static int TrapCount();
+    static void Increase(int count);
+    /// The count never falls below 0.
+    static void Decrease(int count);
+
+    /// Hands the message to the creator and counts every entry, made or not.
+    static void AddTraps(const msg::CreateTraps_S2C* traps);
+    /// Queues the removal of each listed trap and lowers the count by the number of entries.
+    static void RemoveTraps(const msg::DestroyTraps_S2C* traps);
+    static void RemoveTrap(std::uint32_t uniqueID);
+    /// Sets the trap off as if the target had come into its trigger radius; the server is not told.
+    static void TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID,
+                            std::uint32_t targetUniqueID);
+    /// Gives a target a new team and spy status, at the target status system's next run.
+    static void ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influence, TrapTargetStatus status);
+
+    static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
+
+    /// Every trap entity not already being removed, with or without `TrapComponent`.
+    static const Engine::QueryDescription& Description();
+};
+
+} // namespace Orvane

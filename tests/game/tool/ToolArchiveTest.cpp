@@ -1,0 +1,209 @@
+#include "game/buildings/BuildingIDGenerator.h"
+#include "game/tool/ToolArchives.h"
+#include "game/tool/editor/BuildingDatabase.h"
+#include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/json/JsonUtils.h"
+#include "kernel/data/local/CoreDatabase.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+#include "tests/support/KernelTest.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+namespace Orvane::Tests
+{
+
+using namespace Engine;
+
+namespace
+{
+
+using testing::ElementsAre;
+using testing::Pair;
+
+class ToolArchiveTest : public KernelTest
+{
+protected:
+    ToolArchiveTest()
+    {
+        BuildingIDGenerator::Reset();
+        UniqueIdentifyManager::Reset();
+    }
+
+    static std::string CacheText(std::string_view name)
+    {
+        return FileUtils::LoadFileText(SystemConfig::CacheFolder() + std::string(name));
+    }
+
+    static void WriteCache(std::string_view name, std::string_view text)
+    {
+        ASSERT_TRUE(FileUtils::SaveText(SystemConfig::CacheFolder() + std::string(name), text));
+    }
+
+    /// Drops every store, as a restart of the app does, after saving them.
+    static void Restart() { CoreDatabase::Exit(); }
+
+    template <class Database>
+    static std::vector<std::uint32_t> Ids(const Database& database)
+    {
+        std::vector<std::uint32_t> ids;
+        database.ForEach([&](std::uint32_t uniqueID, const auto&) { ids.push_back(uniqueID); });
+        return ids;
+    }
+};
+
+TEST_F(ToolArchiveTest, BuildingArchiveHoldsTheLineAndItsCountsSurviveARestart)
+{
+    auto& archive = CoreDatabase::Get<BuildingDatabase>();
+    std::vector<std::pair<int, int>> counts;
+    EventDispatcher::Initialize();
+    EventDispatcher::AddEventListener(
+        Events::FortressEvent::RefreshNumber,
+        Action<int, int>([&](int buildingID, int count) { counts.emplace_back(buildingID, count); }));
+    ASSERT_TRUE(archive.AddBuilding(std::make_shared<BuildingDatabase::Building>(BuildingDatabase::Building{
+        .uniqueID = 12, .buildingID = 3, .buildingLevel = 2, .buildingState = 1, .gridPos = {4, 7}})));
+    archive.UpdateGarrisonSlotA(12, {.slotType = 1, .slotID = 5, .slotLevel = 1, .slotNumber = 10});
+    EXPECT_EQ(CacheText("BuildingArchive.txt"), "Building:12_3_2_1_0_4,7_1_5_1_10_0_-1_0_0");
+    EXPECT_THAT(counts, ElementsAre(Pair(3, 1)));
+
+    Restart();
+    BuildingIDGenerator::Reset();
+    const auto& loaded = CoreDatabase::Get<BuildingDatabase>();
+    EXPECT_EQ(loaded.GetBuildingNumber(3), 1);
+    EXPECT_TRUE(loaded.ConditionLevel(3, 2));
+    EXPECT_FALSE(loaded.ConditionLevel(3, 3));
+    EXPECT_EQ(BuildingIDGenerator::GenerateID(), 13u);
+    // The building rows' build conditions read this archive.
+    ASSERT_NE(IBuildingArchive::Get(), nullptr);
+    EXPECT_EQ(IBuildingArchive::Get()->GetBuildingNumber(3), 1);
+
+    // The recorded level stays when the building goes.
+    CoreDatabase::Get<BuildingDatabase>().RemoveBuilding(12);
+    EXPECT_EQ(loaded.GetBuildingNumber(3), 0);
+    EXPECT_TRUE(loaded.ConditionLevel(3, 2));
+    EXPECT_EQ(CacheText("BuildingArchive.txt"), "Building:");
+}
+
+TEST_F(ToolArchiveTest, BadBuildingRecordsAreSkippedAloneAndARepeatIsNotCounted)
+{
+    WriteCache("BuildingArchive.txt", "Building:12_3_2_1_0_4,7_1_5_1_10_0_-1_0_0;"
+                                      "12_3_5_1_0_5,7_0_-1_0_0_0_-1_0_0;"
+                                      "13_3_x_1_0_4,8_0_-1_0_0_0_-1_0_0;"
+                                      "14_3_-2_1_0_4,9_0_-1_0_0_0_-1_0_0;"
+                                      "15_3_1_1_0_nan,9_0_-1_0_0_0_-1_0_0;"
+                                      "16_3_1_1_0_4,9_0_-1_0_0_0_-1_0_0;"
+                                      "17_3_1_1_0_4,9_0_-1");
+    const auto& archive = CoreDatabase::Get<BuildingDatabase>();
+    EXPECT_THAT(Ids(archive), ElementsAre(12, 16));
+    EXPECT_EQ(archive.GetBuildingNumber(3), 2);
+    EXPECT_FALSE(archive.ConditionLevel(3, 5));
+    EXPECT_EQ(m_Console.Count("BuildingDatabase repeated add building: 12"), 1);
+    EXPECT_EQ(m_Console.Count("BuildingDatabase skips a record that does not read: "), 3);
+    EXPECT_EQ(m_Console.Count("The length of the building content parsing is too short: 8"), 1);
+    EXPECT_EQ(m_Console.Errors().size(), 5u);
+
+    // What was read is written back whole.
+    Restart();
+    EXPECT_EQ(CacheText("BuildingArchive.txt"),
+              "Building:12_3_2_1_0_4,7_1_5_1_10_0_-1_0_0;16_3_1_1_0_4,9_0_-1_0_0_0_-1_0_0");
+}
+
+TEST_F(ToolArchiveTest, BlockSurvivesTheArchiveAsWrittenAndTheCacheRoundedAndRenumbered)
+{
+    auto& blocks = CoreDatabase::Get<ToolSceneDatabase>();
+    for (const std::uint32_t uniqueID : {40u, 30u})
+        ASSERT_TRUE(blocks.AddBlock(std::make_shared<ToolSceneDatabase::Block>(ToolSceneDatabase::Block{
+            .uniqueID = uniqueID, .blockID = 2, .gridPos = {1, 2}, .positionY = 0.5f})));
+    blocks.UpdateBlockOscillation(30, 2.0f, 1.5f, Vector3(0.333f, 0.0f, 1.0f));
+    blocks.UpdateBlockStatic(30, 0.25f);
+    EXPECT_EQ(UniqueIdentifyManager::CurrentID(), 40u);
+
+    Restart();
+    auto& loaded = CoreDatabase::Get<ToolSceneDatabase>();
+    std::shared_ptr<ToolSceneDatabase::Block> block;
+    ASSERT_TRUE(loaded.TryGetBlock(30, block));
+    EXPECT_EQ(block->blockType, SceneBlockType::Static);
+    EXPECT_EQ(block->positionY, 0.25f);
+    EXPECT_EQ(block->oscillatingSpeed, 2.0f);
+    EXPECT_EQ(block->oscillatingDirection, Vector3(0.333f, 0.0f, 1.0f));
+
+    loaded.SaveJson(7);
+    loaded.SaveJson(0);
+    loaded.LoadJson(0);
+    EXPECT_EQ(m_Console.Count("Save json file map id is invalid: 0"), 1);
+    EXPECT_EQ(m_Console.Count("Load json file map id is invalid: 0"), 1);
+    loaded.LoadJson(8);
+    EXPECT_THAT(Ids(loaded), ElementsAre(40, 30));
+
+    loaded.LoadJson(7);
+    EXPECT_THAT(Ids(loaded), ElementsAre(1, 2));
+    ASSERT_TRUE(loaded.TryGetBlock(2, block));
+    EXPECT_EQ(block->oscillatingDirection, Vector3(0.33f, 0.0f, 1.0f));
+    EXPECT_EQ(block->gridPos, Vector2Int(1, 2));
+    EXPECT_EQ(block->oscillatingRadius, 1.5f);
+    EXPECT_TRUE(m_Console.Errors().size() == 2u) << m_Console.Errors().front();
+}
+
+TEST_F(ToolArchiveTest, ArchiveLinesSkipShortAndUnreadableRecordsAndKeepTheRest)
+{
+    WriteCache("ToolBuildingArchive.txt",
+               "Building:1_3_2_4,7_1_5_1_10_0_-1_0_0;2_3_2_4,7_1_5_1_10_0_-1_0;3_3_q_4,7_1_5_1_10_0_-1_0_0;"
+               "4_3_1_(5,6)_0_-1_0_0_0_-1_0_0");
+    WriteCache("ToolMineArchive.txt", "Mines:\nMines:");
+    const auto& buildings = CoreDatabase::Get<ToolBuildingDatabase>();
+    EXPECT_THAT(Ids(buildings), ElementsAre(1, 4));
+    EXPECT_EQ(m_Console.Count("The length of the tool building content parsing is too short: 11"), 1);
+    EXPECT_EQ(m_Console.Count("ToolBuildingDatabase skips a record that does not read: 3_3_q"), 1);
+    EXPECT_EQ(UniqueIdentifyManager::CurrentID(), 4u);
+    EXPECT_EQ(CoreDatabase::Get<ToolMineDatabase>().Count(), 0u);
+
+    auto& mines = CoreDatabase::Get<ToolMineDatabase>();
+    mines.AddMine(
+        std::make_shared<ToolMineDatabase::Mine>(ToolMineDatabase::Mine{.uniqueID = 9, .mineID = 0}));
+    mines.UpdateMineY(5, 1.0f);
+    mines.UpdateMinePos(0, {1, 1});
+    EXPECT_EQ(m_Console.Count("ToolMineDatabase add mine parameter is invalid!"), 1);
+    EXPECT_EQ(m_Console.Count("ToolMineDatabase update a nonexistent mine: 5"), 1);
+    EXPECT_EQ(m_Console.Count("ToolMineDatabase update mine pos parameter is invalid: 0"), 1);
+    mines.SetData({});
+    EXPECT_EQ(m_Console.Count("ToolMineDatabase SetData() is not supported"), 1);
+}
+
+TEST_F(ToolArchiveTest, BuildingCacheIsAnArrayOfCellsAndABadCellIsSkipped)
+{
+    auto& buildings = CoreDatabase::Get<ToolBuildingDatabase>();
+    buildings.AddBuilding(std::make_shared<ToolBuildingDatabase::Building>(ToolBuildingDatabase::Building{
+        .uniqueID = 57, .buildingID = 12, .buildingLevel = 3, .gridPos = {4, 7}}));
+    buildings.SaveJson(9);
+    const Json cells = ParseJson(FileUtils::LoadFileText(JsonUtils::CacheFolder() + "BM9.json"));
+    ASSERT_TRUE(cells.is_array());
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0]["id"], 1);
+    EXPECT_EQ(cells[0]["key"], "1");
+    EXPECT_EQ(cells[0]["title"], "1");
+    EXPECT_EQ(cells[0]["gridPos"], "(4, 7)");
+    EXPECT_EQ(cells[0]["buildingLevel"], 3);
+    EXPECT_FALSE(cells[0].contains("uniqueID"));
+
+    WriteCache("Json/BM10.json", R"json([{"buildingID": "abc", "gridPos": "(1, 1)"},
+                                     {"buildingID": 5, "buildingLevel": 2, "gridPos": "(2, 3)"},
+                                     {"buildingID": 5, "buildingLevel": -4, "gridPos": "(2, 3)"},
+                                     {"buildingID": 5, "gridPos": "(x, 3)"}])json");
+    WriteCache("Json/BM11.json", R"json([{"buildingID": 5, "gridPos": "(2, 3)"})json");
+    buildings.LoadJson(11);
+    EXPECT_THAT(Ids(buildings), ElementsAre(57));
+    buildings.LoadJson(10);
+    EXPECT_THAT(Ids(buildings), ElementsAre(2));
+    EXPECT_EQ(m_Console.Count("ToolBuildingDatabase skips a cache cell that does not read: "), 3);
+    std::shared_ptr<ToolBuildingDatabase::Building> building;
+    ASSERT_TRUE(buildings.TryGetBuilding(2, building));
+    EXPECT_EQ(building->gridPos, Vector2Int(2, 3));
+    EXPECT_EQ(building->buildingLevel, 2);
+}
+
+} // namespace
+
+} // namespace Orvane::Tests
