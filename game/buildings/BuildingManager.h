@@ -13,15 +13,15 @@
 #include <functional>
 #include <memory>
 
-namespace Orvane
-{
-
 namespace msg
 {
 class CreateBuildings_S2C;
 class DestroyBuildings_S2C;
 class SyncBuildingBehaviors_S2C;
 } // namespace msg
+
+namespace Orvane
+{
 
 /// The entry through which the server's building messages reach the play field. It creates buildings, at
 /// once or after a delay on its own clock, removes destroyed ones, feeds the server's behaviours of other

@@ -3,6 +3,8 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Rotation.h"
+#include "game/buildings/BuildingEffectManager.h"
+#include "game/buildings/BuildingManager.h"
 #include "game/bullets/BulletManager.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/DieManager.h"
@@ -18,6 +20,7 @@
 #include "game/data/SceneMapTables.h"
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
 #include "game/draw/ui/UIEntityManager.h"
 #include "game/effects/EffectManager.h"
@@ -29,6 +32,7 @@
 #include "game/ground/AimTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/influence/InfluenceUtils.h"
+#include "game/input/InputComponents.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/SpeedManager.h"
 #include "game/root/creators/Attributes.h"
@@ -37,6 +41,9 @@
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/EntityTransformManager.h"
 #include "game/targets/TargetManager.h"
+#include "game/tool/ToolComponents.h"
+#include "game/traps/TrapComponents.h"
+#include "game/traps/TrapManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/data/DataSOManager.h"
@@ -45,6 +52,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <fmt/format.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -133,6 +141,71 @@ const EntityNoDrawCreator::EntitiesFunc& ItemsBatch()
     return batch;
 }
 
+const EntityNoDrawCreator::EntitiesFunc& TrapsBatch()
+{
+    static const EntityNoDrawCreator::EntitiesFunc batch = [](const CommandBuffer& commands,
+                                                              std::span<const Entity> entities) {
+        for (const Entity entity : entities)
+        {
+            GridManager::Born(commands, entity, GridOccupation::Single, true);
+            GridManager::GridDirty();
+        }
+    };
+    return batch;
+}
+
+const EntityNoDrawCreator::EntitiesFunc& BuildingsBatch()
+{
+    static const EntityNoDrawCreator::EntitiesFunc batch = [](const CommandBuffer& commands,
+                                                              std::span<const Entity> entities) {
+        for (const Entity entity : entities)
+        {
+            DrawParamManager::BornCheck(commands, entity, 1.0f);
+            commands.Add<DrawMeshComponent>(entity);
+            HitManager::Born(commands, entity, 1.0f);
+            HealthManager::BornSend(commands, entity);
+        }
+    };
+    return batch;
+}
+
+/// The level row of a building record, after the checks and with the messages that all buildings share;
+/// null when the record is refused.
+const BuildingLevelSOData* CheckedLevel(const BuildingSOConfig& table, const BuildingLevelSOConfig& levels,
+                                        std::int32_t buildingID, std::int32_t buildingLevel,
+                                        const BuildingSOData*& row)
+{
+    row = buildingID >= 1 && buildingLevel >= 1 ? table.Get(buildingID) : nullptr;
+    if (!row)
+    {
+        LogManager::Error(fmt::format("The config cannot be found in the buildingSO: {}", buildingID), true);
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(buildingLevel) > row->levels.size())
+    {
+        LogManager::Error(
+            fmt::format("The building level parameter is invalid: {} ->level {}", buildingID, buildingLevel), true);
+        return nullptr;
+    }
+    const std::int32_t levelID = row->levels[static_cast<std::size_t>(buildingLevel) - 1];
+    const BuildingLevelSOData* const level = levels.Get(levelID);
+    if (!level)
+        LogManager::Error(fmt::format("The config cannot be found in the buildingLevelSO: {}", levelID), true);
+    return level;
+}
+
+/// The owner of a 64-bit user id, which must fit in 32 bits; false, with an error, when it does not.
+bool OwnerOf(std::int64_t userID, std::uint32_t uniqueID, std::string_view kind, std::uint32_t& ownerID)
+{
+    if (userID < 0 || userID > static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max()))
+    {
+        LogManager::Error(fmt::format("The {} owner is invalid: {} ->user {}", kind, uniqueID, userID), true);
+        return false;
+    }
+    ownerID = static_cast<std::uint32_t>(userID);
+    return true;
+}
+
 /// Installs the summoning in the managers below it as soon as the library is loaded.
 const bool installed = (SummonManager::Initialize(), true);
 
@@ -146,6 +219,8 @@ void SummonManager::Initialize()
     ItemManager::SetCreator([](const msg::CreateItems_S2C& message) { CreateItems(&message); });
     MineManager::SetCreator(
         [](std::span<const MineManager::Minecart> minecarts) { CreateMinecarts(minecarts); });
+    TrapManager::SetCreator([](const msg::CreateTraps_S2C& message) { CreateTraps(&message); });
+    BuildingManager::SetCreator([](const msg::CreateBuildings_S2C& message) { CreateBuildings(&message); });
 }
 
 void SummonManager::CreateFlags(std::span<const FlagManager::Flag> flags)
@@ -157,9 +232,8 @@ void SummonManager::CreateFlags(std::span<const FlagManager::Flag> flags)
         const FlagSOData* const row = table.Common();
         if (!row)
             return;
-        const DrawInfluenceManager::Parameter draw{.redDrawID = row->redDrawID,
-                                                   .blueDrawID = row->blueDrawID,
-                                                   .boundSize = Vector3(1.0f)};
+        const DrawInfluenceManager::Parameter draw{
+            .redDrawID = row->redDrawID, .blueDrawID = row->blueDrawID, .boundSize = Vector3(1.0f)};
         const float radius = row->occupyRadius;
         EntityNoDrawCreator::CreateSimpleEntities(
             static_cast<int>(records->size()),
@@ -224,14 +298,10 @@ void SummonManager::CreateMinecarts(std::span<const MineManager::Minecart> minec
                                               .offsetBar = row->healthBarOffset};
         const StatefulUtils::ColliderParam collider =
             RowCollider(*row, scale, StatefulUtils::ConvertTeamFilter(record.influence));
-        const DamageManager::Parameter damage{.origin = DamageOrigin::Unknown,
-                                              .configID = record.level,
-                                              .classifyID = -1,
-                                              .critDamage = 1.0f};
-        const DieManager::Parameter die{.dieEffectID = -1,
-                                        .deathAnimID = 2,
-                                        .reviveAnimID = 0,
-                                        .removeTime = row->dieAnimTime - 0.05f};
+        const DamageManager::Parameter damage{
+            .origin = DamageOrigin::Unknown, .configID = record.level, .classifyID = -1, .critDamage = 1.0f};
+        const DieManager::Parameter die{
+            .dieEffectID = -1, .deathAnimID = 2, .reviveAnimID = 0, .removeTime = row->dieAnimTime - 0.05f};
         const PathManager::Parameter path{
             .addMove = 1, .turn = 1, .findMode = row->pathFindMode, .reachedDistance = reachedDist};
         const MineManager::Minecart copy = record;
@@ -284,8 +354,8 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
     for (const GadaboutManager::Gadabout& record : gadabouts)
     {
         const GadaboutSOData* const monster = record.configID >= 1 ? table->Get(record.configID) : nullptr;
-        const GadaboutLevelSOData* const level = monster ? LevelRow(*levels, monster->levels, record.level)
-                                                         : nullptr;
+        const GadaboutLevelSOData* const level =
+            monster ? LevelRow(*levels, monster->levels, record.level) : nullptr;
         if (!level)
             continue;
         const bool isSelf = PlayerSelfDatabase::IsPlayer(record.ownerID);
@@ -336,10 +406,8 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
                                         .deathAnimID = 2,
                                         .reviveAnimID = 0,
                                         .removeTime = monster->dieAnimTime - 0.05f};
-        const PathManager::Parameter path{.addMove = 1,
-                                          .turn = 1,
-                                          .findMode = monster->pathFindMode,
-                                          .reachedDistance = level->attackDist};
+        const PathManager::Parameter path{
+            .addMove = 1, .turn = 1, .findMode = monster->pathFindMode, .reachedDistance = level->attackDist};
         const std::int32_t classifyID = monster->classifyID;
         const std::uint8_t attributeID = monster->attributeID;
         const float knockDef = level->knockDef;
@@ -404,14 +472,14 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter)
         CreatorPlacement::XorShift random(message->seed());
         for (const msg::NetMsgItem& item : message->items())
         {
-            const ItemSOData* const row =
-                item.itemid() > 0 && item.uniqueid() != 0 && item.nodeid() > 0 ? table.Get(item.itemid())
-                                                                                 : nullptr;
+            const ItemSOData* const row = item.itemid() > 0 && item.uniqueid() != 0 && item.nodeid() > 0
+                                              ? table.Get(item.itemid())
+                                              : nullptr;
             const ItemNodeSOData* const node = row ? nodeTable->Get(item.nodeid()) : nullptr;
             if (!node)
             {
-                LogManager::Error(fmt::format("Item parameter is invalid: {} config={} node={}", item.uniqueid(),
-                                              item.itemid(), item.nodeid()),
+                LogManager::Error(fmt::format("Item parameter is invalid: {} config={} node={}",
+                                              item.uniqueid(), item.itemid(), item.nodeid()),
                                   true);
                 continue;
             }
@@ -445,6 +513,259 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter)
         }
         if (!cells->empty())
             EntityNoDrawCreator::AddRequest(cells, ItemsBatch());
+    });
+}
+
+void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter)
+{
+    if (!parameter || parameter->traps_size() == 0)
+        return;
+    auto message = std::make_shared<const msg::CreateTraps_S2C>(*parameter);
+    DataSOManager::AsyncGet<TrapSOConfig>([message](const TrapSOConfig& table) {
+        auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
+        cells->reserve(static_cast<std::size_t>(message->traps_size()));
+        for (const msg::NetMsgTrap& trap : message->traps())
+        {
+            const TrapSOData* const row = table.Get(trap.trapid());
+            if (!row)
+            {
+                LogManager::Error(fmt::format("The config cannot be found in the trapSO: {}", trap.trapid()),
+                                  true);
+                continue;
+            }
+            if (!trap.has_gridpos())
+            {
+                LogManager::Error(fmt::format("The trap grid position is missing: {}", trap.uniqueid()),
+                                  true);
+                continue;
+            }
+            TrapManager::Parameter record{.uniqueID = trap.uniqueid(),
+                                          .configID = trap.trapid(),
+                                          .state = static_cast<TrapStateStep>(trap.statestep()),
+                                          .triggerMode = row->triggerMode,
+                                          .solveMode = row->solveMode,
+                                          .triggerRadius = row->triggerRadius,
+                                          .solveRadius = row->solveRadius,
+                                          .triggerDuration = row->triggerDuration,
+                                          .restartInterval = row->restartInterval};
+            if (!OwnerOf(trap.userid(), trap.uniqueid(), "trap", record.ownerID))
+                continue;
+            const bool notSpy = trap.status() == 0;
+            const DrawInfluenceManager::Parameter draw{
+                .redDrawID = row->redDrawID, .blueDrawID = row->blueDrawID, .boundSize = Vector3(1.0f)};
+            Vector3 position = GridManager::GridToWorldCenter({trap.gridpos().x(), trap.gridpos().y()});
+            position.y = row->positionY;
+            cells->push_back({.mode = InfluenceMode::Tag,
+                              .flags = InfluenceFlag::None,
+                              .team = static_cast<std::uint8_t>(trap.influence() & 0xFF),
+                              .drawID = -1,
+                              .uniqueID = trap.uniqueid(),
+                              .scale = 1.0f,
+                              .position = position,
+                              .rotation = identity,
+                              .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
+                                  // Every trap carries the mark, also one that does not act on this client,
+                                  // so that removal and clearing find it.
+                                  commands.Add<TrapTag>(entity);
+                                  if (notSpy)
+                                      TrapManager::Born(commands, entity, record);
+                                  DrawInfluenceManager::Born(commands, entity, draw);
+                              }});
+        }
+        if (!cells->empty())
+            EntityNoDrawCreator::AddRequest(cells, TrapsBatch());
+    });
+}
+
+void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
+{
+    if (!parameter || parameter->buildings_size() == 0)
+        return;
+    const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+    if (!levels)
+    {
+        LogManager::Error("The buildingLevelSO cannot be loaded!", true);
+        return;
+    }
+    auto message = std::make_shared<const msg::CreateBuildings_S2C>(*parameter);
+    DataSOManager::AsyncGet<BuildingSOConfig>([message](const BuildingSOConfig& table) {
+        const BuildingLevelSOConfig* const levelTable = DataSOManager::Get<BuildingLevelSOConfig>();
+        if (!levelTable)
+            return;
+        auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
+        cells->reserve(static_cast<std::size_t>(message->buildings_size()));
+        for (const msg::NetMsgBuilding& building : message->buildings())
+        {
+            const std::int32_t buildingID = building.buildingid();
+            const std::int32_t buildingLevel = building.buildinglevel();
+            const BuildingSOData* row = nullptr;
+            const BuildingLevelSOData* const level =
+                CheckedLevel(table, *levelTable, buildingID, buildingLevel, row);
+            if (!level)
+                continue;
+            if (!building.has_gridpos())
+            {
+                LogManager::Error(
+                    fmt::format("The building grid position is missing: {}", building.uniqueid()), true);
+                continue;
+            }
+            std::uint32_t ownerID = 0;
+            if (!OwnerOf(building.userid(), building.uniqueid(), "building", ownerID))
+                continue;
+            const auto team = static_cast<std::uint8_t>(building.influence() & 0xFF);
+            const Vector2Int gridPos(building.gridpos().x(), building.gridpos().y());
+            // A missing rotation is the identity.
+            const Quaternion rotation = building.has_rotation()
+                                            ? MakeQuaternion(building.rotation().x(), building.rotation().y(),
+                                                             building.rotation().z(), building.rotation().w())
+                                            : identity;
+            const bool addHint = row->hitHint;
+            const bool addDecline = row->declineValue > 0;
+            const std::int32_t classifyID = buildingID;
+            const std::uint8_t attributeID = row->attributeID;
+            const GridOccupation occupation = row->grid;
+            const StatefulUtils::ColliderParam collider =
+                RowCollider(*row, level->scale, StatefulUtils::ConvertTeamFilter(team));
+            const HealthManager::Parameter health{.fullShow = 0,
+                                                  .limit = level->health,
+                                                  .heal = level->healthHeal,
+                                                  .barID = level->barDrawID,
+                                                  .barColor = InfluenceUtils::ColorRGB(team),
+                                                  .offsetY = level->figureOffsetY,
+                                                  .offsetBar = level->healthBarOffset};
+            const HealthManager::DeclineParameter decline{.decline = row->declineValue,
+                                                          .interval = row->declineInterval};
+            const DamageManager::Parameter damage{.origin = DamageOrigin::Building,
+                                                  .configID = buildingID,
+                                                  .classifyID = buildingLevel,
+                                                  .atk = level->damageAtk,
+                                                  .def = level->damageDef,
+                                                  .critDamage = 1.0f};
+            const BuildingManager::Parameter record{.influence = team,
+                                                    .ownerID = ownerID,
+                                                    .uniqueID = building.uniqueid(),
+                                                    .configID = buildingID,
+                                                    .unitID = level->unitID,
+                                                    .socketID = row->socketID,
+                                                    .level = buildingLevel,
+                                                    .gridPos = gridPos,
+                                                    .classify = row->classify,
+                                                    .occupation = occupation,
+                                                    .triggerMode = row->triggerMode,
+                                                    .attackMode = row->attackMode,
+                                                    .battleMode = row->battleMode,
+                                                    .behavior = row->behavior,
+                                                    .selfLayer = row->buildinglayer,
+                                                    .targetLayers =
+                                                        TargetUtils::ConvertLayer(row->targetLayers),
+                                                    .viewRadius = row->viewRadius,
+                                                    .viewBlind = row->viewBlind,
+                                                    .ownerRadius = row->ownerRadius,
+                                                    .swingSpeed = row->swingSpeed,
+                                                    .swingAngle = row->swingAngle,
+                                                    .baseRot = rotation};
+            Vector3 position = GridManager::GridToWorldCenter(gridPos);
+            position.y = level->positionY;
+            cells->push_back({.mode = InfluenceMode::Tag,
+                              .flags = InfluenceFlag::None,
+                              .team = team,
+                              .drawID = level->redDrawID,
+                              .uniqueID = building.uniqueid(),
+                              .scale = level->scale,
+                              .position = position,
+                              .rotation = rotation,
+                              .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
+                                  IdentifyManager::Born(commands, entity, classifyID);
+                                  TargetManager::BornTag(commands, entity);
+                                  AttributeManager::Born(commands, entity, attributeID);
+                                  StatefulUtils::CollisionDest(commands, entity, collider, 0);
+                                  BuildingManager::Born(commands, entity, record);
+                                  GridManager::Born(commands, entity, occupation, true);
+                                  GridManager::GridDirty();
+                                  HealthManager::Born(commands, entity, health);
+                                  if (addDecline)
+                                      HealthManager::BornDecline(commands, entity, decline);
+                                  if (addHint)
+                                      HitManager::BornHint(commands, entity, ownerID);
+                                  DamageManager::Born(commands, entity, damage);
+                              }});
+            if (row->buildingEffectID > 0)
+                BuildingEffectManager::AddEffect(building.uniqueid(), row->buildingEffectID, position,
+                                                 rotation);
+        }
+        if (!cells->empty())
+            EntityNoDrawCreator::AddRequest(cells, BuildingsBatch());
+    });
+}
+
+void SummonManager::CreateToolBuilding(std::span<const std::shared_ptr<ToolBuildingDatabase::Building>> buildings)
+{
+    if (buildings.empty())
+        return;
+    const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+    if (!levels)
+    {
+        LogManager::Error("The buildingLevelSO cannot be loaded!", true);
+        return;
+    }
+    std::vector<ToolBuildingDatabase::Building> records;
+    records.reserve(buildings.size());
+    for (const std::shared_ptr<ToolBuildingDatabase::Building>& building : buildings)
+    {
+        if (building)
+            records.push_back(*building);
+    }
+    DataSOManager::AsyncGet<BuildingSOConfig>([records = std::move(records)](const BuildingSOConfig& table) {
+        const BuildingLevelSOConfig* const levelTable = DataSOManager::Get<BuildingLevelSOConfig>();
+        if (!levelTable)
+            return;
+        auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
+        cells->reserve(records.size());
+        for (const ToolBuildingDatabase::Building& record : records)
+        {
+            const BuildingSOData* row = nullptr;
+            const BuildingLevelSOData* const level =
+                CheckedLevel(table, *levelTable, record.buildingID, record.buildingLevel, row);
+            if (!level)
+                continue;
+            const bool addGarrison = row->behavior == BuildingBehavior::Garrison;
+            const DrawMeshManager::Parameter draw{.drawID = level->redDrawID, .boundSize = Vector3(1.0f)};
+            const StatefulUtils::ColliderParam collider = RowCollider(*row, level->scale, StatefulUtils::Neutrality);
+            const ToolBuildingComponent tool{.uniqueID = record.uniqueID,
+                                             .configID = record.buildingID,
+                                             .level = record.buildingLevel,
+                                             .occupation = row->grid};
+            const ToolGarrisonComponent garrison{.slotAType = static_cast<BuildingGarrison>(record.slotAType),
+                                                 .slotBType = static_cast<BuildingGarrison>(record.slotBType),
+                                                 .slotAID = record.slotAID,
+                                                 .slotBID = record.slotBID,
+                                                 .slotALevel = record.slotALevel,
+                                                 .slotBLevel = record.slotBLevel,
+                                                 .slotANumber = record.slotANumber,
+                                                 .slotBNumber = record.slotBNumber};
+            Vector3 position = GridManager::GridToWorldCenter(record.gridPos);
+            position.y = level->positionY;
+            cells->push_back({.mode = InfluenceMode::Tag,
+                              .flags = InfluenceFlag::None,
+                              .team = 0,
+                              .drawID = level->redDrawID,
+                              .uniqueID = record.uniqueID,
+                              .scale = level->scale,
+                              .position = position,
+                              .rotation = identity,
+                              .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
+                                  DrawMeshManager::Born(commands, entity, draw);
+                                  StatefulUtils::CollisionDest(commands, entity, collider, 1);
+                                  GridManager::Born(commands, entity, tool.occupation, true);
+                                  GridManager::GridDirty();
+                                  commands.Add<ClickTag>(entity);
+                                  commands.Add(entity, tool);
+                                  if (addGarrison)
+                                      commands.Add(entity, garrison);
+                              }});
+        }
+        if (!cells->empty())
+            EntityNoDrawCreator::AddRequest(cells, {});
     });
 }
 

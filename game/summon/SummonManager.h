@@ -3,6 +3,9 @@
 #include "game/field/FlagManager.h"
 #include "game/field/GadaboutManager.h"
 #include "game/field/MineManager.h"
+#include "game/tool/ToolArchives.h"
+
+#include <memory>
 
 #include <span>
 
@@ -38,6 +41,9 @@ public:
     static void CreateItems(const msg::CreateItems_S2C* parameter);
     static void CreateTraps(const msg::CreateTraps_S2C* parameter);
     static void CreateBuildings(const msg::CreateBuildings_S2C* parameter);
+    /// The buildings of a map-editor map: neutral, clickable, with a trigger collider; null records are
+    /// skipped.
+    static void CreateToolBuilding(std::span<const std::shared_ptr<ToolBuildingDatabase::Building>> buildings);
 };
 
 } // namespace Orvane

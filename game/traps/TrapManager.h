@@ -60,7 +60,8 @@ public:
     static void RemoveTraps(const msg::DestroyTraps_S2C* traps);
     static void RemoveTrap(std::uint32_t uniqueID);
     /// Sets the trap off as if the target had come into its trigger radius; the server is not told.
-    static void TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID, std::uint32_t targetUniqueID);
+    static void TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID,
+                            std::uint32_t targetUniqueID);
     /// Gives a target a new team and spy status, at the target status system's next run.
     static void ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influence, TrapTargetStatus status);
 

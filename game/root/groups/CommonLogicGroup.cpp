@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/buildings/BuildingSystems.h"
 #include "game/bullets/BulletAutoUnitSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
@@ -24,6 +25,7 @@
 #include "game/scene/ProduceBehaviors.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetRangeFindSystem.h"
+#include "game/traps/TrapSystems.h"
 
 namespace Orvane
 {
@@ -40,8 +42,10 @@ using MemberList =
                DamageBufferSystem, DamageCalculateSystem, DamageSystem, BulletUnitResetSystem,
                BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem,
                BulletAutoUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
-               FlagSystem, FlagEventSystem, FlagStateSystem, FlickerHitSystem, ItemFlickerSystem,
-               MineFindSystem, MineAdjustSystem, MinecartAdjustSystem, ProduceBehaviorSystem>;
+               BuildingSystem, BuildingOwnerSystem, BuildingEventSystem, BuildingTargetSystem, TrapSystem,
+               TrapTargetStatusSystem, FlagSystem, FlagEventSystem, FlagStateSystem, FlickerHitSystem,
+               ItemFlickerSystem, MineFindSystem, MineAdjustSystem, MinecartAdjustSystem,
+               ProduceBehaviorSystem>;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/buildings/BuildingSystems.h"
 #include "game/core/physics/StatefulDebugSystem.h"
 #include "game/field/FlagSystems.h"
 #include "game/grid/GridDebugSystems.h"
@@ -12,7 +13,7 @@ namespace
 {
 
 // The building and trap views join this list as their systems land.
-using MemberList = SystemList<StatefulDebugSystem, GridDebugSystem, FlagDebugSystem>;
+using MemberList = SystemList<StatefulDebugSystem, GridDebugSystem, BuildingDebugSystem, FlagDebugSystem>;
 
 } // namespace
 

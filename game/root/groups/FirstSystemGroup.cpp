@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/buildings/BuildingSystems.h"
 #include "game/bullets/BulletBorrowSystem.h"
 #include "game/combat/HealthSystems.h"
 #include "game/combat/HitSystems.h"
@@ -36,7 +37,7 @@ using MemberList =
                EffectPoolSystem, EffectSimpleBorrowSystem, EffectSkillBorrowSystem, BulletBorrowSystem,
                HitEffectSystem, SyncObjAddCleanupSystem, SceneBlockAddCleanupSystem, InputManageSystem,
                InputCollectSystem, MouseClickSystem, MousePickSystem, HealthManageSystem,
-               InfluenceManageSystem, ItemManageSystem>;
+               InfluenceManageSystem, BuildingManageSystem, ItemManageSystem>;
 
 } // namespace
 

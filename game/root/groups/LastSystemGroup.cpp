@@ -1,6 +1,7 @@
 #include "game/ground/SystemGroups.h"
 
 #include "engine/ecs/World.h"
+#include "game/buildings/BuildingSystems.h"
 #include "game/bullets/BulletCollisionSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
@@ -13,6 +14,7 @@
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
+#include "game/traps/TrapSystems.h"
 
 namespace Orvane
 {
@@ -20,10 +22,11 @@ namespace Orvane
 namespace
 {
 
-using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
-                              BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
-                              CollisionBufferClearSystem, DamageBufferClearSystem, StateControlSystem,
-                              EffectCollisionSystem, EntityRemoveSystem>;
+using MemberList =
+    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
+               BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
+               CollisionBufferClearSystem, DamageBufferClearSystem, BuildingSendSystem, TrapRemoveSystem,
+               TrapSendSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 

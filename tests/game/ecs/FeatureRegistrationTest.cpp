@@ -67,9 +67,7 @@ const std::vector<std::string> fieldParts{
 
 // The removal of wandering monsters registers its mailbox as it lands.
 const std::vector<std::string> fieldPartsToCome{"GadaboutRemoveBufElement"};
-// The trap manager's own mailboxes land with it.
-const std::vector<std::string> buildingPartsToCome{"TrapRemoveBufElement", "TrapTargetStatusBufElement",
-                                                   "TrapSendBufElement"};
+const std::vector<std::string> buildingPartsToCome{};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists)
 {

@@ -185,9 +185,10 @@ TEST_F(SummonTest, FlagsAreMadeAtOnceWithOnlyAWorldMatrix)
 TEST_F(SummonTest, MinecartsAndMonstersOfUnknownLevelsAreSkippedSilently)
 {
     const ConsoleCapture console;
-    const MineManager::Minecart carts[] = {{.influence = 1, .uniqueID = 60, .level = 0},
-                                           {.influence = 1, .uniqueID = 61, .level = 1, .position = {2, 0, 2}},
-                                           {.influence = 1, .uniqueID = 62, .level = 5}};
+    const MineManager::Minecart carts[] = {
+        {.influence = 1, .uniqueID = 60, .level = 0},
+        {.influence = 1, .uniqueID = 61, .level = 1, .position = {2, 0, 2}},
+        {.influence = 1, .uniqueID = 62, .level = 5}};
     SummonManager::CreateMinecarts(carts);
     const GadaboutManager::Gadabout monsters[] = {{.uniqueID = 70, .configID = 3, .level = 0},
                                                   {.uniqueID = 71, .configID = 3, .level = 3},

@@ -1,0 +1,91 @@
+#include "game/buildings/BuildingBehaviorManager.h"
+
+#include "kernel/data/DataSOManager.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+const BuildingLevelSOData* BuildingBehaviorManager::FindLevel(const BuildingSOConfig& buildings,
+                                                              const BuildingLevelSOConfig& levels,
+                                                              std::int32_t buildingConfigID,
+                                                              std::int32_t buildingLevel,
+                                                              const BuildingSOData*& building)
+{
+    building = buildings.Get(buildingConfigID);
+    if (building == nullptr || buildingLevel < 1 ||
+        building->levels.size() < static_cast<std::size_t>(buildingLevel))
+        return nullptr;
+    return levels.Get(building->levels[static_cast<std::size_t>(buildingLevel - 1)]);
+}
+
+void BuildingBehaviorManager::Behavior(BuildingEventType eventType, std::int32_t buildingConfigID,
+                                       std::int32_t buildingLevel, std::uint32_t buildingUniqueID,
+                                       std::uint32_t targetUniqueID, Entity targetEntity,
+                                       const Vector3& targetPosition)
+{
+    if (buildingConfigID <= 0 || buildingLevel <= 0)
+        return;
+    if (DataSOManager::Get<BuildingLevelSOConfig>() == nullptr)
+        return;
+    DataSOManager::AsyncGet<BuildingSOConfig>([=](const BuildingSOConfig& buildings) {
+        // The level table was loaded above and stays cached; it is asked for again rather than held.
+        const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+        if (levels == nullptr)
+            return;
+        const BuildingSOData* building = nullptr;
+        const BuildingLevelSOData* const level =
+            FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
+        if (level == nullptr)
+            return;
+        switch (eventType)
+        {
+        case BuildingEventType::ViewEnter:
+            BuildingBehaviors::Begin(building->behavior, *building, *level, buildingUniqueID, targetUniqueID,
+                                     targetEntity, targetPosition);
+            break;
+        case BuildingEventType::ViewStay:
+            BuildingBehaviors::Tick(building->behavior, *building, *level, buildingUniqueID, targetUniqueID,
+                                    targetEntity, targetPosition);
+            break;
+        case BuildingEventType::ViewExit:
+            BuildingBehaviors::End(building->behavior, *building, *level, buildingUniqueID, targetUniqueID,
+                                   targetEntity, targetPosition);
+            break;
+        }
+    });
+}
+
+void BuildingBehaviorManager::Behavior(BuildingOwnerEvent eventType, std::int32_t buildingConfigID,
+                                       std::int32_t buildingLevel, std::uint32_t buildingUniqueID,
+                                       const Vector3& buildingPosition, std::uint32_t ownerID,
+                                       Entity /*ownerEntity*/, const Vector3& /*ownerPosition*/)
+{
+    if (buildingConfigID <= 0 || buildingLevel <= 0 || buildingUniqueID == 0 || ownerID == 0)
+        return;
+    if (DataSOManager::Get<BuildingLevelSOConfig>() == nullptr)
+        return;
+    DataSOManager::AsyncGet<BuildingSOConfig>([=](const BuildingSOConfig& buildings) {
+        // The level table was loaded above and stays cached; it is asked for again rather than held.
+        const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+        if (levels == nullptr)
+            return;
+        const BuildingSOData* building = nullptr;
+        const BuildingLevelSOData* const level =
+            FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
+        if (level == nullptr)
+            return;
+        const Vector3 position = buildingPosition + level->demolishOffset;
+        if (eventType == BuildingOwnerEvent::RangeEnter)
+            EventDispatcher::TriggerEvent(Events::BuildingEvent::OwnerPanel, true, buildingUniqueID, ownerID,
+                                          position);
+        else if (eventType == BuildingOwnerEvent::RangeExit)
+            EventDispatcher::TriggerEvent(Events::BuildingEvent::OwnerPanel, false, buildingUniqueID, ownerID,
+                                          position);
+    });
+}
+
+} // namespace Orvane

@@ -1,0 +1,428 @@
+#include "game/buildings/BuildingSystems.h"
+
+#include "game/buildings/BuildingBehaviorManager.h"
+#include "game/buildings/BuildingManager.h"
+#include "game/targets/TargetComponents.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/render/DrawUtils.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+
+#include <algorithm>
+#include <exception>
+#include <fmt/format.h>
+#include <limits>
+#include <span>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+/// A target without a layer component passes every layer test.
+constexpr std::int64_t mc_NoLayer = std::numeric_limits<std::int64_t>::min();
+
+float DistanceSq(const Vector3& a, const Vector3& b)
+{
+    const Vector3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+/// The run of `events` (ascending by unique id) that belongs to one building.
+template <class T>
+std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
+{
+    const auto first = std::ranges::lower_bound(events, uniqueID, {}, &T::uniqueID);
+    auto last = first;
+    while (last != events.end() && last->uniqueID == uniqueID)
+        ++last;
+    return {first, last};
+}
+
+/// Walks a mailbox in order and empties it. The body may run any code, which may append to the mailbox or
+/// change the world: the entries are taken out first, and what is appended meanwhile is taken in the same
+/// pass. A body that throws loses only its own entry.
+template <BufferElement T, class Body>
+void Drain(EntityManager& entities, Entity mailbox, std::string_view name, const Body& body)
+{
+    Buffer<T>* buffer = entities.Find<T>(mailbox);
+    if (buffer == nullptr || buffer->empty())
+        return;
+    std::vector<T> due(buffer->begin(), buffer->end());
+    buffer->clear();
+    for (std::size_t index = 0; index < due.size(); ++index)
+    {
+        const T entry = due[index];
+        try
+        {
+            body(entry);
+        }
+        catch (const std::exception& error)
+        {
+            LogManager::Error(
+                fmt::format("A {} behaviour failed and its event was dropped: {}", name, error.what()));
+        }
+        catch (...)
+        {
+            LogManager::Error(fmt::format("A {} behaviour failed and its event was dropped", name));
+        }
+        buffer = entities.Find<T>(mailbox);
+        if (buffer != nullptr && !buffer->empty())
+        {
+            due.insert(due.end(), buffer->begin(), buffer->end());
+            buffer->clear();
+        }
+    }
+}
+
+} // namespace
+
+bool BuildingUtils::CanBehavior(std::uint8_t selfTeam, std::uint8_t targetTeam, BuildingTriggerMode mode)
+{
+    if (selfTeam == 0 || targetTeam == 0)
+        return false;
+    switch (mode)
+    {
+    case BuildingTriggerMode::Friend:
+        return selfTeam == targetTeam;
+    case BuildingTriggerMode::Opponent:
+        return selfTeam != targetTeam;
+    case BuildingTriggerMode::ALL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BuildingManageSystem::OnCreate()
+{
+    BuildingManager::Initialize();
+}
+
+void BuildingManageSystem::OnDestroy()
+{
+    BuildingManager::Exit();
+}
+
+void BuildingManageSystem::OnUpdate()
+{
+    BuildingManager::Tick();
+}
+
+void BuildingSystem::RemoveBuilding(std::uint32_t uniqueID) const
+{
+    if (uniqueID == 0)
+        return;
+    if (Buffer<BuildingRemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<BuildingRemoveBufElement>())
+        mailbox->push_back(BuildingRemoveBufElement{uniqueID});
+}
+
+void BuildingSystem::Behavior(BuildingEventType eventType, std::int32_t buildingConfigID,
+                              std::int32_t buildingLevel, std::uint32_t buildingUniqueID,
+                              std::uint32_t targetUniqueID, Entity targetEntity,
+                              const Vector3& targetPosition) const
+{
+    if (buildingConfigID <= 0 || buildingLevel <= 0 || buildingUniqueID == 0 || targetUniqueID == 0)
+        return;
+    if (Buffer<BuildingEventBufElement>* const mailbox = m_ManagerQuery.Singleton<BuildingEventBufElement>())
+    {
+        mailbox->push_back(BuildingEventBufElement{.eventType = eventType,
+                                                   .buildingConfigID = buildingConfigID,
+                                                   .buildingLevel = buildingLevel,
+                                                   .buildingUniqueID = buildingUniqueID,
+                                                   .targetUniqueID = targetUniqueID,
+                                                   .targetEntity = targetEntity,
+                                                   .targetPosition = targetPosition});
+    }
+}
+
+void BuildingSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f) || m_TargetQuery.IsEmpty() || m_BuildingQuery.IsEmpty())
+        return;
+    const Entity managerEntity = m_ManagerQuery.SingletonEntity();
+    if (!managerEntity)
+        return;
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+
+    m_Events.SwapBuffers();
+
+    // The candidates, each with its layer looked up once for all buildings.
+    const Lookup<const TargetLayerComponent> layerLookup{Entities()};
+    m_Targets.clear();
+    m_TargetLayers.clear();
+    m_TargetQuery.ForEach([&](Entity entity, const InfluenceTag& influence, const UniqueIDComponent& uniqueID,
+                              const LocalToWorld& world) {
+        m_Targets.push_back(BuildingTarget{.team = influence.team,
+                                           .uniqueID = uniqueID.identify,
+                                           .entity = entity,
+                                           .position = world.Position()});
+        const TargetLayerComponent* const layer = layerLookup.Find(entity);
+        m_TargetLayers.push_back(layer != nullptr ? static_cast<std::int64_t>(layer->layers) : mc_NoLayer);
+    });
+
+    m_BuildingQuery.ForEach([&](const InfluenceTag& influence, const BuildingComponent& building,
+                                const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
+        const Vector3 center = world.Position();
+        const float outer = building.viewRadius * building.viewRadius;
+        const float inner = building.viewBlind * building.viewBlind;
+        for (std::size_t index = 0; index < m_Targets.size(); ++index)
+        {
+            const BuildingTarget& target = m_Targets[index];
+            const std::int64_t layer = m_TargetLayers[index];
+            if (layer != mc_NoLayer && !building.Contains(static_cast<TargetLayer>(layer)))
+                continue;
+            if (!BuildingUtils::CanBehavior(influence.team, target.team, building.triggerMode))
+                continue;
+            const float d = DistanceSq(target.position, center);
+            if (inner < d && d <= outer)
+                m_Events.current.emplace_back(building.uniqueID, target);
+        }
+    });
+
+    if (m_Events.previous.empty() && m_Events.current.empty())
+        return;
+    // One merge serves every building: the events come in ascending building id, so each takes its own run.
+    m_StateEvents.reserve(std::max(m_Events.previous.size(), m_Events.current.size()));
+    m_Events.GetStateEvents(m_StateEvents);
+    m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
+                                const BuildingComponent& building, const LocalToWorld&,
+                                Buffer<BuildingTargetBufElement>& inView) {
+        for (const EntityBuildingEvent& event : RunOf(m_StateEvents, building.uniqueID))
+        {
+            const BuildingTarget& target = event.target;
+            BuildingEventType type = BuildingEventType::ViewStay;
+            if (event.state == EntityEventState::Exit)
+            {
+                type = BuildingEventType::ViewExit;
+                for (std::size_t index = inView.size(); index-- > 0;)
+                {
+                    if (inView[index].uniqueID == target.uniqueID)
+                        inView.erase(inView.begin() + static_cast<std::ptrdiff_t>(index));
+                }
+            }
+            else if (event.state == EntityEventState::Enter)
+            {
+                type = BuildingEventType::ViewEnter;
+                inView.push_back(BuildingTargetBufElement{target.uniqueID, target.entity, target.position});
+            }
+            else if (event.state != EntityEventState::Stay)
+            {
+                continue;
+            }
+            commands.Append(queryIndex, managerEntity,
+                            BuildingEventBufElement{.eventType = type,
+                                                    .buildingConfigID = building.configID,
+                                                    .buildingLevel = building.level,
+                                                    .buildingUniqueID = building.uniqueID,
+                                                    .targetUniqueID = target.uniqueID,
+                                                    .targetEntity = target.entity,
+                                                    .targetPosition = target.position});
+            if (type != BuildingEventType::ViewStay)
+            {
+                commands.Append(queryIndex, managerEntity,
+                                BuildingSendBufElement{.eventType = type,
+                                                       .buildingConfigID = building.configID,
+                                                       .buildingLevel = building.level,
+                                                       .buildingUniqueID = building.uniqueID,
+                                                       .targetUniqueID = target.uniqueID});
+            }
+        }
+    });
+}
+
+void BuildingOwnerSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f) || m_OwnerQuery.IsEmpty() || m_BuildingQuery.IsEmpty() ||
+        m_ManagerQuery.Count() != 1)
+        return;
+    const Entity managerEntity = m_ManagerQuery.SingletonEntity();
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+
+    m_Events.SwapBuffers();
+
+    m_Owners.clear();
+    m_OwnerQuery.ForEach([&](Entity entity, const PlayerIDComponent& player, const LocalToWorld& world) {
+        m_Owners.push_back(
+            BuildingOwner{.ownerID = player.userID, .entity = entity, .position = world.Position()});
+    });
+
+    m_BuildingQuery.ForEach([&](const BuildingComponent& building, const LocalToWorld& world) {
+        // A radius that is not a number fails this test too.
+        if (!(building.ownerRadius > 0.0f))
+            return;
+        const Vector3 center = world.Position();
+        const float bound = building.ownerRadius * building.ownerRadius;
+        for (const BuildingOwner& owner : m_Owners)
+        {
+            if (owner.ownerID == building.ownerID && DistanceSq(owner.position, center) <= bound)
+                m_Events.current.emplace_back(building.uniqueID, owner);
+        }
+    });
+
+    if (m_Events.previous.empty() && m_Events.current.empty())
+        return;
+    m_StateEvents.reserve(std::max(m_Events.previous.size(), m_Events.current.size()));
+    m_Events.GetStateEvents(m_StateEvents);
+    m_BuildingQuery.ForEach(
+        [&](Entity, int queryIndex, const BuildingComponent& building, const LocalToWorld& world) {
+            for (const EntityBuildingOwnerEvent& event : RunOf(m_StateEvents, building.uniqueID))
+            {
+                BuildingOwnerEvent type{};
+                if (event.state == EntityEventState::Enter)
+                    type = BuildingOwnerEvent::RangeEnter;
+                else if (event.state == EntityEventState::Exit)
+                    type = BuildingOwnerEvent::RangeExit;
+                else
+                    continue;
+                commands.Append(queryIndex, managerEntity,
+                                BuildingOwnerBufElement{.eventType = type,
+                                                        .buildingConfigID = building.configID,
+                                                        .buildingLevel = building.level,
+                                                        .buildingUniqueID = building.uniqueID,
+                                                        .ownerID = event.owner.ownerID,
+                                                        .ownerEntity = event.owner.entity,
+                                                        .ownerPosition = event.owner.position,
+                                                        .buildingPosition = world.Position()});
+            }
+        });
+}
+
+BuildingEventSystem::BuildingEventSystem()
+{
+    UpdateAfter<BuildingSystem>();
+    UpdateAfter<BuildingOwnerSystem>();
+}
+
+void BuildingEventSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    if (param == nullptr || param->worldPause)
+        return;
+    for (const Entity mailbox : m_Query.ToEntities())
+    {
+        Drain<BuildingEventBufElement>(
+            Entities(), mailbox, "building", [](const BuildingEventBufElement& entry) {
+                BuildingBehaviorManager::Behavior(
+                    entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,
+                    entry.targetUniqueID, entry.targetEntity, entry.targetPosition);
+            });
+    }
+    for (const Entity mailbox : m_OwnerQuery.ToEntities())
+    {
+        Drain<BuildingOwnerBufElement>(
+            Entities(), mailbox, "building owner", [](const BuildingOwnerBufElement& entry) {
+                BuildingBehaviorManager::Behavior(
+                    entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,
+                    entry.buildingPosition, entry.ownerID, entry.ownerEntity, entry.ownerPosition);
+            });
+    }
+}
+
+BuildingTargetSystem::BuildingTargetSystem()
+{
+    UpdateAfter<BuildingSystem>();
+}
+
+void BuildingTargetSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f))
+        return;
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    const EntityManager& entities = Entities();
+    const Lookup<const LocalToWorld> worldLookup{Entities()};
+    const auto valid = [&](Entity target) {
+        return target && worldLookup.Find(target) != nullptr && !entities.IsEnabled<DieTag>(target);
+    };
+
+    m_Query.ForEachParallel([&](Entity entity, int queryIndex, Buffer<BuildingTargetBufElement>& inView,
+                                BulletTargetComponent& aim, const LocalToWorld& world) {
+        for (std::size_t index = inView.size(); index-- > 0;)
+        {
+            if (!valid(inView[index].entity))
+                inView.erase(inView.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        const bool current = valid(aim.target);
+        if (inView.empty())
+        {
+            if (!aim.target)
+                return;
+            aim.target = {};
+            if (entities.Has<BulletUnitResetTag>(entity))
+                commands.SetEnabled<BulletUnitResetTag>(queryIndex, entity, true);
+            return;
+        }
+        if (current && std::ranges::any_of(inView, [&](const BuildingTargetBufElement& element) {
+                return element.entity == aim.target;
+            }))
+            return;
+
+        // The nearest entry; equal distances keep the earlier one.
+        const BuildingTargetBufElement* nearest = inView.data();
+        if (inView.size() > 1)
+        {
+            const Vector3 center = world.Position();
+            float best = std::numeric_limits<float>::max();
+            for (const BuildingTargetBufElement& element : inView)
+            {
+                const LocalToWorld* const targetWorld = worldLookup.Find(element.entity);
+                if (targetWorld == nullptr)
+                    continue;
+                const float d = DistanceSq(targetWorld->Position(), center);
+                if (d < best)
+                {
+                    best = d;
+                    nearest = &element;
+                }
+            }
+        }
+        aim.target = nearest->entity;
+        aim.targetPos = nearest->position;
+        if (entities.Has<BulletUnitTag>(entity))
+            commands.SetEnabled<BulletUnitTag>(queryIndex, entity, true);
+    });
+}
+
+void BuildingSendSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    if (param == nullptr || param->worldPause)
+        return;
+    Buffer<BuildingSendBufElement>* const reports = m_SendQuery.Singleton<BuildingSendBufElement>();
+    if (reports == nullptr || reports->empty())
+        return;
+    for (const BuildingSendBufElement& report : *reports)
+    {
+        msg::SyncBuildingBehavior_C2S message;
+        msg::NetMsgBuildingBehavior* const behavior = message.mutable_behavior();
+        behavior->set_eventtype(static_cast<std::int32_t>(report.eventType));
+        behavior->set_buildingconfigid(report.buildingConfigID);
+        behavior->set_buildinglevel(report.buildingLevel);
+        behavior->set_buildinguniqueid(report.buildingUniqueID);
+        behavior->set_targetuniqueid(report.targetUniqueID);
+        NetworkConnectors::Send(msg::ID_SyncBuildingBehavior_C2S, message);
+    }
+    reports->clear();
+}
+
+void BuildingDebugSystem::OnUpdate()
+{
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    const Color yellow(1.0f, 0.92156863f, 0.015686275f, 1.0f);
+    m_Query.ForEach([&](const BuildingComponent& building, const LocalToWorld& world) {
+        if (building.ownerID == 0)
+            return;
+        const Vector3 center = world.Position();
+        DrawUtils::Sphere(center, building.viewRadius, red, 12);
+        if (building.viewBlind > 0.0f)
+            DrawUtils::Sphere(center, building.viewBlind, green, 12);
+        if (building.ownerRadius > 0.0f)
+            DrawUtils::Sphere(center, building.ownerRadius, yellow, 12);
+    });
+}
+
+} // namespace Orvane

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/buildings/BuildingBufElements.h"
+#include "game/buildings/BuildingComponents.h"
+#include "game/bullets/BulletComponents.h"
+#include "game/field/EntityEventBuffers.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/InfluenceComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/PlayerComponents.h"
+#include "game/ground/StaticComponents.h"
+#include "game/ground/SystemGroups.h"
+
+namespace Orvane
+{
+
+/// Which teams a building acts on.
+struct BuildingUtils
+{
+    BuildingUtils() = delete;
+
+    /// Never for team 0 on either side.
+    static bool CanBehavior(std::uint8_t selfTeam, std::uint8_t targetTeam, BuildingTriggerMode mode);
+};
+
+/// Drives the building manager from the frame: its queue of creations, and its release when it goes.
+class BuildingManageSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = FirstSystemGroup;
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnUpdate() override;
+};
+
+/// Finds, each frame, which targets stand in the view ring of which building and turns the changes against
+/// the last computed frame into view events: enter and exit go to the behaviour mailbox and to the server's
+/// report, stay only to the behaviour mailbox, all at the end of the simulation. Each building's list of
+/// targets in view changes at once. It also carries the removal requests and the server's behaviours.
+class BuildingSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    /// The effect that the removal of a building shows.
+    static constexpr std::int32_t BUILDING_REMOVE_EFFECT = 6003;
+
+    /// Queued at once; id 0, or a world without the mailbox, does nothing.
+    void RemoveBuilding(std::uint32_t uniqueID) const;
+
+    /// Queued at once for the dispatch, not for the server. Nothing for a configuration id or level below
+    /// 1, a zero unique id or a world without the mailbox.
+    void Behavior(BuildingEventType eventType, std::int32_t buildingConfigID, std::int32_t buildingLevel,
+                  std::uint32_t buildingUniqueID, std::uint32_t targetUniqueID, Engine::Entity targetEntity,
+                  const Engine::Vector3& targetPosition) const;
+
+private:
+    void OnCreate() override { m_Events.AllocateBuffers(); }
+    void OnDestroy() override { m_Events.Dispose(); }
+    void OnUpdate() override;
+
+    EntityEventBuffers<EntityBuildingEvent> m_Events;
+    /// The frame's candidates, and beside each whether it has a layer and which.
+    std::vector<BuildingTarget> m_Targets;
+    std::vector<std::int32_t> m_TargetLayers;
+    std::vector<EntityBuildingEvent> m_StateEvents;
+
+    Engine::Query<BuildingEventBufElement> m_ManagerQuery{*this, Engine::Required};
+    Engine::Query<const InfluenceTag, const UniqueIDComponent, const Engine::LocalToWorld,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_TargetQuery{*this, Engine::Required};
+    Engine::Query<const InfluenceTag, const BuildingComponent, const Engine::LocalToWorld,
+                  Engine::Buffer<BuildingTargetBufElement>, Engine::Without<RemoveTag, DieTag>>
+        m_BuildingQuery{*this, Engine::Required};
+    Engine::Query<BuildingRemoveBufElement> m_RemoveQuery{*this};
+};
+
+/// Finds, each frame, which players of a building's owner stand within its owner radius, and queues an
+/// enter request when one comes and an exit request when one goes, at the end of the simulation.
+class BuildingOwnerSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+private:
+    void OnCreate() override { m_Events.AllocateBuffers(); }
+    void OnDestroy() override { m_Events.Dispose(); }
+    void OnUpdate() override;
+
+    EntityEventBuffers<EntityBuildingOwnerEvent> m_Events;
+    std::vector<BuildingOwner> m_Owners;
+    std::vector<EntityBuildingOwnerEvent> m_StateEvents;
+
+    Engine::Query<BuildingOwnerBufElement> m_ManagerQuery{*this, Engine::Required};
+    Engine::Query<const PlayerIDComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
+        m_OwnerQuery{*this, Engine::Required};
+    Engine::Query<const BuildingComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
+        m_BuildingQuery{*this, Engine::Required};
+};
+
+/// Hands every queued view request, then every queued owner request, to the building behaviours, in the
+/// order of queueing, and empties the mailboxes. Requests queued meanwhile are handed on in the same pass.
+/// While the world is paused they wait.
+class BuildingEventSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    BuildingEventSystem();
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<BuildingEventBufElement, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
+    Engine::Query<BuildingOwnerBufElement, Engine::Without<RemoveTag>> m_OwnerQuery{*this};
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
+};
+
+/// Keeps each client-decided turret aimed: drops the dead and the vanished from its list of targets in
+/// view, keeps its target while it is still listed, else takes the nearest, switching the unit on for a new
+/// target and resetting it when none is left.
+class BuildingTargetSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = CommonLogicGroup;
+
+    BuildingTargetSystem();
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<Engine::Buffer<BuildingTargetBufElement>, BulletTargetComponent, const Engine::LocalToWorld,
+                  Engine::Without<RemoveTag, DieTag>>
+        m_Query{*this, Engine::Required};
+};
+
+/// Sends the queued view reports to the server, one message each, in order. While the world is paused they
+/// wait.
+class BuildingSendSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
+    Engine::Query<BuildingSendBufElement> m_SendQuery{*this, Engine::Required};
+};
+
+/// Draws the view ring and the owner radius of every owned building as wire spheres.
+class BuildingDebugSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = DebugLogicGroup;
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const BuildingComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag>> m_Query{
+        *this, Engine::Required};
+};
+
+} // namespace Orvane

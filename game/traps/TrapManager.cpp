@@ -1,0 +1,135 @@
+#include "game/traps/TrapManager.h"
+
+#include "engine/ecs/Query.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/traps/TrapSystems.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+#include <algorithm>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+struct TrapState
+{
+    TrapManager::Creator creator;
+    int current = 0;
+};
+
+TrapState& State()
+{
+    static TrapState state;
+    return state;
+}
+
+} // namespace
+
+void TrapManager::SetCreator(Creator creator)
+{
+    State().creator = std::move(creator);
+}
+
+const QueryDescription& TrapManager::Description()
+{
+    return Query<Any<const TrapComponent, const TrapTag>, Without<RemoveTag>>::Description();
+}
+
+void TrapManager::Clear()
+{
+    if (EntityWorldManager::Initialized())
+        EntityRemoveManager::Release(Description());
+    State().current = 0;
+}
+
+int TrapManager::TrapCount()
+{
+    return State().current;
+}
+
+void TrapManager::Increase(int count)
+{
+    State().current = std::max(0, State().current + count);
+}
+
+void TrapManager::Decrease(int count)
+{
+    State().current = std::max(0, State().current - count);
+}
+
+void TrapManager::AddTraps(const msg::CreateTraps_S2C* traps)
+{
+    if (!traps || traps->traps_size() == 0)
+    {
+        LogManager::Error("Add traps parameter is invalid!", true);
+        return;
+    }
+    if (State().creator)
+        State().creator(*traps);
+    Increase(traps->traps_size());
+}
+
+void TrapManager::RemoveTraps(const msg::DestroyTraps_S2C* traps)
+{
+    if (!traps || traps->traps_size() == 0)
+    {
+        LogManager::Error("Remove traps parameter is invalid!", true);
+        return;
+    }
+    if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
+    {
+        for (const std::uint32_t uniqueID : traps->traps())
+            system->RemoveTrap(uniqueID);
+    }
+    Decrease(traps->traps_size());
+}
+
+void TrapManager::RemoveTrap(std::uint32_t uniqueID)
+{
+    if (uniqueID == 0)
+        return;
+    if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
+    {
+        system->RemoveTrap(uniqueID);
+        Decrease(1);
+    }
+}
+
+void TrapManager::TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID,
+                              std::uint32_t targetUniqueID)
+{
+    if (trapConfigID <= 0 || trapUniqueID == 0 || targetUniqueID == 0)
+        return;
+    if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
+        system->TriggerTrap(trapConfigID, trapUniqueID, targetUniqueID);
+}
+
+void TrapManager::ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influence, TrapTargetStatus status)
+{
+    if (uniqueID == 0)
+        return;
+    if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
+        system->ChangeTargetStatus(uniqueID, influence, status);
+}
+
+void TrapManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)
+{
+    writer.Add(entity, TrapComponent{.ownerID = parameter.ownerID,
+                                     .uniqueID = parameter.uniqueID,
+                                     .configID = parameter.configID,
+                                     .triggerMode = parameter.triggerMode,
+                                     .solveMode = parameter.solveMode,
+                                     .triggerRadius = parameter.triggerRadius,
+                                     .solveRadius = parameter.solveRadius,
+                                     .triggerDuration = parameter.triggerDuration,
+                                     .restartInterval = parameter.restartInterval});
+}
+
+} // namespace Orvane

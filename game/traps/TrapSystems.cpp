@@ -1,0 +1,283 @@
+#include "game/traps/TrapSystems.h"
+
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/SharedEntities.h"
+#include "game/traps/TrapUtils.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+const SharedEntityPart<TrapRemoveBufElement> trapRemoveMailbox{SharedEntity::Static};
+const SharedEntityPart<TrapSendBufElement> trapSendMailbox{SharedEntity::Static};
+const SharedEntityPart<TrapTargetStatusBufElement> trapTargetStatusMailbox{SharedEntity::Static};
+
+constexpr std::uint16_t mc_SyncTrapStateID = 11793;
+
+/// The events of one trap in a merged list that is sorted by trap id.
+std::span<const EntityTrapEvent> EventsOf(const std::vector<EntityTrapEvent>& events, std::uint32_t uniqueID)
+{
+    const auto first = std::ranges::lower_bound(events, uniqueID, {}, &EntityTrapEvent::uniqueID);
+    auto last = first;
+    while (last != events.end() && last->uniqueID == uniqueID)
+        ++last;
+    return {first, last};
+}
+
+TrapEventBufElement EventFor(TrapEventType type, const TrapComponent& trap, const TrapTarget& target)
+{
+    return {.eventType = type,
+            .trapConfigID = trap.configID,
+            .trapUniqueID = trap.uniqueID,
+            .targetUniqueID = target.uniqueID,
+            .targetEntity = target.entity};
+}
+
+} // namespace
+
+void TrapSystem::OnCreate()
+{
+    m_TriggerEvents.AllocateBuffers();
+    m_SolveEvents.AllocateBuffers();
+}
+
+void TrapSystem::OnDestroy()
+{
+    m_TriggerEvents.Dispose();
+    m_SolveEvents.Dispose();
+}
+
+void TrapSystem::RemoveTrap(std::uint32_t uniqueID) const
+{
+    if (uniqueID == 0)
+        return;
+    if (Buffer<TrapRemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<TrapRemoveBufElement>())
+        mailbox->push_back(TrapRemoveBufElement{uniqueID});
+}
+
+void TrapSystem::TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID,
+                             std::uint32_t targetUniqueID) const
+{
+    if (trapConfigID <= 0 || trapUniqueID == 0 || targetUniqueID == 0)
+        return;
+    if (Buffer<TrapEventBufElement>* const mailbox = m_ManagerQuery.Singleton<TrapEventBufElement>())
+        mailbox->push_back(TrapEventBufElement{.eventType = TrapEventType::Trigger,
+                                               .trapConfigID = trapConfigID,
+                                               .trapUniqueID = trapUniqueID,
+                                               .targetUniqueID = targetUniqueID,
+                                               .targetEntity = Entity{}});
+}
+
+void TrapSystem::ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influence,
+                                    TrapTargetStatus status) const
+{
+    if (uniqueID == 0)
+        return;
+    if (Buffer<TrapTargetStatusBufElement>* const mailbox =
+            m_StatusQuery.Singleton<TrapTargetStatusBufElement>())
+        mailbox->push_back(TrapTargetStatusBufElement{influence, uniqueID, status});
+}
+
+void TrapSystem::OnUpdate()
+{
+    if (!(Time().deltaTime > 0.0f) || m_TargetQuery.IsEmpty() || m_TrapQuery.IsEmpty())
+        return;
+    const Entity managerEntity = m_ManagerQuery.SingletonEntity();
+    if (!managerEntity)
+        return;
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+
+    m_TriggerEvents.SwapBuffers();
+    m_SolveEvents.SwapBuffers();
+
+    std::vector<TrapTarget> targets;
+    targets.reserve(static_cast<std::size_t>(m_TargetQuery.Count()));
+    m_TargetQuery.ForEach([&](Entity entity, const InfluenceTag& influence, const TrapTargetComponent& target,
+                              const UniqueIDComponent& uniqueID, const LocalToWorld& world) {
+        targets.push_back(TrapTarget{.influence = influence.team,
+                                     .uniqueID = uniqueID.identify,
+                                     .status = target.status,
+                                     .entity = entity,
+                                     .position = world.Position()});
+    });
+
+    m_TrapQuery.ForEach(
+        [&](const InfluenceTag& influence, const TrapComponent& trap, const LocalToWorld& world) {
+            const Vector3 center = world.Position();
+            const float triggerBound = trap.triggerRadius * trap.triggerRadius;
+            const float solveBound = trap.solveRadius * trap.solveRadius;
+            for (const TrapTarget& target : targets)
+            {
+                const Vector3 d = target.position - center;
+                // A distance that is not a number is inside neither radius.
+                const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+                if (d2 <= triggerBound &&
+                    TrapUtils::CanTrigger(trap.triggerMode, target.status, influence.team, target.influence))
+                    m_TriggerEvents.current.emplace_back(trap.uniqueID, target);
+                if (d2 <= solveBound &&
+                    TrapUtils::CanSolve(trap.solveMode, target.status, influence.team, target.influence))
+                    m_SolveEvents.current.emplace_back(trap.uniqueID, target);
+            }
+        });
+
+    // One merge per list serves every trap: the events come in ascending trap id, so each trap takes its run.
+    std::vector<EntityTrapEvent> triggers;
+    std::vector<EntityTrapEvent> solves;
+    if (!m_TriggerEvents.previous.empty() || !m_TriggerEvents.current.empty())
+    {
+        triggers.reserve(std::max(m_TriggerEvents.previous.size(), m_TriggerEvents.current.size()));
+        m_TriggerEvents.GetStateEvents(triggers);
+    }
+    if (!m_SolveEvents.previous.empty() || !m_SolveEvents.current.empty())
+    {
+        solves.reserve(std::max(m_SolveEvents.previous.size(), m_SolveEvents.current.size()));
+        m_SolveEvents.GetStateEvents(solves);
+    }
+    if (triggers.empty() && solves.empty())
+        return;
+
+    m_TrapQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&, const TrapComponent& trap,
+                            const LocalToWorld&) {
+        for (const EntityTrapEvent& event : EventsOf(triggers, trap.uniqueID))
+        {
+            if (event.state != EntityEventState::Enter)
+                continue;
+            commands.Append(queryIndex, managerEntity, EventFor(TrapEventType::Trigger, trap, event.target));
+            commands.Append(
+                queryIndex, managerEntity,
+                TrapSendBufElement{.trapStep = trap.restartInterval > 0.0f ? TrapStateStep::Hide
+                                                                           : TrapStateStep::Remove,
+                                   .trapConfigID = trap.configID,
+                                   .trapUniqueID = trap.uniqueID,
+                                   .targetUserID = static_cast<std::int64_t>(event.target.uniqueID)});
+        }
+        for (const EntityTrapEvent& event : EventsOf(solves, trap.uniqueID))
+        {
+            if (event.state == EntityEventState::Enter)
+                commands.Append(queryIndex, managerEntity,
+                                EventFor(TrapEventType::SolveEnter, trap, event.target));
+            else if (event.state == EntityEventState::Exit)
+                commands.Append(queryIndex, managerEntity,
+                                EventFor(TrapEventType::SolveExit, trap, event.target));
+        }
+    });
+}
+
+void TrapTargetStatusSystem::OnUpdate()
+{
+    const Buffer<TrapTargetStatusBufElement>* const requests =
+        m_ManagerQuery.Singleton<TrapTargetStatusBufElement>();
+    if (!requests || requests->empty())
+        return;
+    m_TargetQuery.ForEachParallel(
+        [&](const UniqueIDComponent& uniqueID, InfluenceTag& influence, TrapTargetComponent& target) {
+            const auto request =
+                std::ranges::find(*requests, uniqueID.identify, &TrapTargetStatusBufElement::uniqueID);
+            if (request == requests->end())
+                return;
+            influence.team = request->influence;
+            target.status = request->status;
+        });
+    m_ManagerQuery.ForEach([](Buffer<TrapTargetStatusBufElement>& buffer) { buffer.clear(); });
+}
+
+void TrapDeclineSystem::OnUpdate()
+{
+    const float deltaTime = Time().deltaTime;
+    if (!(deltaTime > 0.0f) || m_Query.IsEmpty())
+        return;
+    const Entity sendEntity = m_SendQuery.SingletonEntity();
+    if (!sendEntity)
+        return;
+    const ParallelCommands commands = EndOfSimulationCommands().Parallel();
+    m_Query.ForEachParallel(
+        [&](Entity entity, int queryIndex, const TrapComponent& trap, TrapStateComponent& state) {
+            const auto report = [&](TrapStateStep step) {
+                commands.Append(queryIndex, sendEntity,
+                                TrapSendBufElement{.trapStep = step,
+                                                   .trapConfigID = trap.configID,
+                                                   .trapUniqueID = trap.uniqueID,
+                                                   .targetUserID = 0});
+            };
+            state.time += deltaTime;
+            switch (state.step)
+            {
+            case TrapStateStep::Decline:
+                if (state.time >= trap.triggerDuration)
+                {
+                    state.time = 0.0f;
+                    state.step = trap.restartInterval > 0.0f ? TrapStateStep::Hide : TrapStateStep::Remove;
+                    report(state.step);
+                }
+                break;
+            case TrapStateStep::Hide:
+                break;
+            case TrapStateStep::Remove:
+                report(TrapStateStep::Remove);
+                commands.SetEnabled<TrapDeclineTag>(queryIndex, entity, false);
+                break;
+            default:
+                state.step = TrapStateStep::Decline;
+                state.time = 0.0f;
+            }
+        });
+}
+
+void TrapSendSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
+    Buffer<TrapSendBufElement>* const mailbox = m_SendQuery.Singleton<TrapSendBufElement>();
+    if (!param || param->worldPause || !mailbox || mailbox->empty())
+        return;
+    const Buffer<TrapSendBufElement> due = std::move(*mailbox);
+    mailbox->clear();
+    for (const TrapSendBufElement& element : due)
+    {
+        msg::SyncTrapState_C2S message;
+        message.set_trapstep(static_cast<std::int32_t>(element.trapStep));
+        message.set_trapconfigid(element.trapConfigID);
+        message.set_trapuniqueid(element.trapUniqueID);
+        message.set_targetuserid(element.targetUserID);
+        NetworkConnectors::Send(mc_SyncTrapStateID, message);
+    }
+}
+
+TrapRemoveSystem::TrapRemoveSystem()
+{
+    UpdateBefore<EntityRemoveSystem>();
+}
+
+void TrapRemoveSystem::OnUpdate()
+{
+    const int count = m_TrapQuery.Count();
+    if (count < 1 || m_RemoveQuery.Count() != 1)
+        return;
+    Buffer<TrapRemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<TrapRemoveBufElement>();
+    if (!mailbox || mailbox->empty())
+        return;
+    std::unordered_map<std::uint32_t, Entity> traps;
+    traps.reserve(static_cast<std::size_t>(count));
+    m_TrapQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
+        traps.try_emplace(uniqueID.identify, entity);
+    });
+    const CommandBuffer commands = EndOfSimulationCommands();
+    for (const TrapRemoveBufElement& request : *mailbox)
+    {
+        const auto found = traps.find(request.uniqueID);
+        if (found != traps.end())
+            commands.SetEnabled<RemoveTag>(found->second, true);
+    }
+    mailbox->clear();
+}
+
+} // namespace Orvane
