@@ -8,6 +8,7 @@
 #include "game/movement/OscillationManager.h"
 #include "game/movement/SpeedManager.h"
 #include "game/scene/SceneMapFactory.h"
+#include "game/summon/SummonManager.h"
 #include "game/tool/ToolComponents.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
@@ -218,9 +219,8 @@ void ToolMapManager::CallBMap(int mapID)
 
 void ToolMapManager::FillBuilding(const std::vector<std::shared_ptr<ToolBuildingDatabase::Building>>& buildings)
 {
-    if (buildings.empty())
-        return;
-    // The summoning makes them.
+    if (!buildings.empty())
+        SummonManager::CreateToolBuilding(buildings);
 }
 
 void ToolMapManager::FillSceneRows(const std::vector<const SceneMapBlockDataBase*>& rows)
