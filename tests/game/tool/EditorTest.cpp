@@ -1,0 +1,206 @@
+#include "engine/ecs/Transforms.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/data/BuildingSOConfig.h"
+#include "game/grid/GridComponents.h"
+#include "game/grid/GridManager.h"
+#include "game/input/InputComponents.h"
+#include "game/root/creators/EntityNoDrawCreator.h"
+#include "game/summon/SummonManager.h"
+#include "game/tool/ToolArchives.h"
+#include "game/tool/ToolComponents.h"
+#include "game/tool/ToolMoveTag.h"
+#include "game/tool/editor/EntityToolManager.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/json/JsonUtils.h"
+#include "engine/scene/FrameTime.h"
+#include "kernel/core/time/TimerManager.h"
+#include "engine/base/Numeric.h"
+#include "kernel/data/local/CoreDatabase.h"
+#include "kernel/data/local/ToolDatabase.h"
+#include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+#include "tests/game/ecs/GameWorldTest.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+namespace Orvane::Tests
+{
+
+using namespace Engine;
+
+namespace
+{
+
+using testing::ElementsAre;
+
+/// One raised "ToolEvent.ClickUI".
+struct Click
+{
+    ToolMode mode = ToolMode::Building;
+    std::uint32_t uniqueID = 0;
+    int configID = 0;
+    int level = 0;
+    Entity entity;
+    Vector3 position{0.0f};
+
+    bool operator==(const Click&) const = default;
+};
+
+/// A 20 × 20 grid of unit cells at the origin, with the map editor's group; building 12 has three levels.
+class EditorTest : public GameWorldTest
+{
+protected:
+    EditorTest()
+    {
+        TestTables()
+            .Table<AttributeSOConfig>("[]")
+            .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
+            .Table<BuildingSOConfig>(R"([{"id": 12, "levels": [31, 32, 33], "grid": 0, "colliderMode": 3}])")
+            .Table<BuildingLevelSOConfig>(R"([{"id": 31}, {"id": 32}, {"id": 33, "scale": 1, "positionY": 0}])")
+            .Install(m_Content.Path());
+        DataSOManager::Get<GridSOConfig>();
+        DataSOManager::Get<BuildingSOConfig>();
+        DataSOManager::Get<BuildingLevelSOConfig>();
+        CoreWorld();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+        EntityWorldManager::GetWorld().GetOrCreateSystem<ToolGroup>().AddSystem();
+        EventDispatcher::Initialize();
+        EventDispatcher::AddEventListener(
+            Events::ToolEvent::ClickUI,
+            Action<ToolMode, std::uint32_t, int, int, Entity, Vector3>(
+                [this](ToolMode mode, std::uint32_t uniqueID, int configID, int level, Entity entity,
+                       Vector3 position) {
+                    m_Clicks.push_back({mode, uniqueID, configID, level, entity, position});
+                }));
+        EventDispatcher::AddEventListener(Events::ToolEvent::RefreshValid,
+                                          Action<bool>([this](bool valid) { m_Valids.push_back(valid); }));
+        GridManager::InitGrid(1);
+        SummonManager::Initialize();
+        EntityToolManager::Initialize();
+        Frames(2);
+    }
+
+    ~EditorTest() override { EntityToolManager::Exit(); }
+
+    static void Frames(int count, double seconds = 0.1)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            Frame(seconds);
+    }
+
+    static Entity Placed(ToolBuildingComponent building, const Vector3& at)
+    {
+        const Entity entity = Entities().Create(building);
+        BaseManager::Born(Entities(), entity);
+        BaseManager::BornTransform(Entities(), entity, at, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        return entity;
+    }
+
+    static void Point(const Vector3& at) { Entities().Singleton<MouseStateComponent>()->worldPosition = at; }
+
+    static std::vector<Entity> ToolBuildings()
+    {
+        std::vector<Entity> found;
+        Query<const ToolBuildingComponent>(Entities()).ForEach(
+            [&](Entity entity, const ToolBuildingComponent&) { found.push_back(entity); });
+        return found;
+    }
+
+    std::vector<Click> m_Clicks;
+    std::vector<bool> m_Valids;
+};
+
+TEST_F(EditorTest, AClickOnAPlacedObjectIsRaisedOnceAFrameLaterAndOnAPreviewNever)
+{
+    const Vector3 at(4.5f, 0.0f, 7.5f);
+    const Entity building = Placed({.uniqueID = 57, .configID = 12, .level = 3}, at);
+    const Entity block = Entities().Create(ToolSceneBlockComponent{.uniqueID = 58, .blockID = 4},
+                                           LocalToWorld{TRS(at, Quaternion(1, 0, 0, 0), Vector3(1.0f))});
+    const Entity mine = Entities().Create(ToolMineComponent{.uniqueID = 59, .mineID = 6},
+                                          LocalToWorld{TRS(at, Quaternion(1, 0, 0, 0), Vector3(1.0f))});
+    const Entity preview = Placed({.uniqueID = 60, .configID = 12, .level = 1}, at);
+    Entities().Add<ToolMoveTag>(preview);
+    Frames(1);
+
+    for (const Entity clicked : {building, block, mine, preview})
+        Entities().Add<ClickUpTag>(clicked);
+    Frames(1);
+    EXPECT_TRUE(m_Clicks.empty());
+    EXPECT_FALSE(Entities().Has<ClickUpTag>(preview));
+    Frames(1);
+    EXPECT_THAT(m_Clicks, ElementsAre(Click{ToolMode::Building, 57, 12, 3, building, at},
+                                      Click{ToolMode::SceneBlock, 58, 4, -1, block, at},
+                                      Click{ToolMode::Mine, 59, 6, -1, mine, at}));
+    Frames(2);
+    EXPECT_EQ(m_Clicks.size(), 3u);
+}
+
+TEST_F(EditorTest, APreviewIsDraggedOverTheGridPlacedSavedAndLoadedAgain)
+{
+    CoreDatabase::Get<ToolDatabase>().SetMode(ToolMode::Building);
+    // Something stands on cell (2, 2).
+    const Entity blocker = Entities().Create();
+    BaseManager::Born(Entities(), blocker);
+    BaseManager::BornTransform(Entities(), blocker, GridManager::GridToWorldCenter({2, 2}),
+                               Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    GridManager::Born(Entities(), blocker, GridOccupation::Single, true);
+    Frames(2);
+
+    Entity preview;
+    EntityToolManager::BuildPrepare(12, 3, [&](int, int, Entity entity, Vector3) { preview = entity; });
+    ASSERT_NE(preview, Entity{});
+    EntityToolManager::BuildPrepare(12, 4, [&](int, int, Entity, Vector3) { ADD_FAILURE(); });
+    Entities().Add(preview, ClickedTag{});
+
+    const Vector3 free = GridManager::GridToWorldCenter({4, 7});
+    for (const Vector3& at : {GridManager::GridToWorldCenter({2, 2}), free, Vector3(-50.0f, 0.0f, -50.0f)})
+    {
+        Point(at);
+        Frames(1);
+    }
+    EXPECT_THAT(m_Valids, ElementsAre(false, true, false));
+    Point(free);
+    Frames(1);
+    EXPECT_EQ(Entities().Get<LocalTransform>(preview).position, free);
+
+    Entities().Remove<ClickedTag>(preview);
+    const std::uint32_t uniqueID = EntityToolManager::BuildStart(12, 3, preview, free);
+    EXPECT_NE(uniqueID, 0u);
+    EXPECT_EQ(EntityToolManager::BuildStart(12, 3, Entity{}, free), 0u);
+    Frames(2);
+    EXPECT_FALSE(Entities().Has<ToolMoveTag>(preview));
+    EntityToolManager::SaveMap(9);
+    const Json cells = ParseJson(FileUtils::LoadFileText(JsonUtils::CacheFolder() + "BM9.json"));
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0]["id"], 1);
+    EXPECT_EQ(cells[0]["key"], "1");
+    EXPECT_EQ(cells[0]["gridPos"], "(4, 7)");
+
+    EntityToolManager::LoadMap(9);
+    Frames(1);
+    EXPECT_TRUE(ToolBuildings().empty());
+    EXPECT_EQ(CoreDatabase::Get<ToolBuildingDatabase>().Count(), 0u);
+    // The frame clock advances by the fixed step on each of its ticks; the map comes after a second of them.
+    const int step = RoundToInt(FrameTime::FixedDelta() * 1000.0);
+    int elapsed = 0;
+    while (CoreDatabase::Get<ToolBuildingDatabase>().Count() == 0 && elapsed < 5000)
+    {
+        TimerManager::FrameTick();
+        elapsed += step;
+    }
+    EXPECT_GE(elapsed, 1000);
+    EXPECT_LE(elapsed, 1000 + step);
+    EXPECT_TRUE(ToolBuildings().empty());
+    EntityNoDrawCreator::Tick();
+    Frames(1);
+    const std::vector<Entity> shown = ToolBuildings();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Entities().Get<ToolBuildingComponent>(shown[0]).uniqueID, 1u);
+    EXPECT_EQ(Entities().Get<LocalToWorld>(shown[0]).Position(), free);
+}
+
+} // namespace
+
+} // namespace Orvane::Tests
