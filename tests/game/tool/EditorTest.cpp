@@ -1,7 +1,13 @@
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/buildings/BuildingComponents.h"
 #include "game/data/BuildingSOConfig.h"
+#include "game/data/MapObjectTables.h"
+#include "game/data/MineMapTables.h"
+#include "game/tool/editor/ToolMapManager.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "game/grid/GridComponents.h"
+#include "game/ground/DieTag.h"
 #include "game/grid/GridManager.h"
 #include "game/input/InputComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
@@ -10,6 +16,8 @@
 #include "game/tool/ToolComponents.h"
 #include "game/tool/ToolMoveTag.h"
 #include "game/tool/editor/EntityToolManager.h"
+#include "engine/scene/SceneObject.h"
+#include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/json/JsonUtils.h"
 #include "engine/scene/FrameTime.h"
@@ -22,6 +30,8 @@
 #include "kernel/events/Events.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -59,10 +69,14 @@ protected:
             .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
             .Table<BuildingSOConfig>(R"([{"id": 12, "levels": [31, 32, 33], "grid": 0, "colliderMode": 3}])")
             .Table<BuildingLevelSOConfig>(R"([{"id": 31}, {"id": 32}, {"id": 33, "scale": 1, "positionY": 0}])")
+            .Table<MineSOConfig>(R"([{"id": 6}])")
+            .Table<ToolMOSOConfig>(MineRows(45))
             .Install(m_Content.Path());
         DataSOManager::Get<GridSOConfig>();
         DataSOManager::Get<BuildingSOConfig>();
         DataSOManager::Get<BuildingLevelSOConfig>();
+        DataSOManager::Get<MineSOConfig>();
+        DataSOManager::Get<ToolMOSOConfig>();
         CoreWorld();
         SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
         EntityWorldManager::GetWorld().GetOrCreateSystem<ToolGroup>().AddSystem();
@@ -76,13 +90,19 @@ protected:
                 }));
         EventDispatcher::AddEventListener(Events::ToolEvent::RefreshValid,
                                           Action<bool>([this](bool valid) { m_Valids.push_back(valid); }));
+        m_Driver = SceneObject::Create("Driver");
+        m_Driver->AddComponent<DriverAssistant>();
         GridManager::InitGrid(1);
         SummonManager::Initialize();
         EntityToolManager::Initialize();
         Frames(2);
     }
 
-    ~EditorTest() override { EntityToolManager::Exit(); }
+    ~EditorTest() override
+    {
+        EntityToolManager::Exit();
+        DestroyNow(m_Driver);
+    }
 
     static void Frames(int count, double seconds = 0.1)
     {
@@ -98,6 +118,22 @@ protected:
         return entity;
     }
 
+    /// Rows of mine 6 on the first cells of the grid, the fourth with no mine.
+    static std::string MineRows(int count)
+    {
+        std::vector<std::string> rows;
+        for (int row = 0; row < count; ++row)
+            rows.push_back(fmt::format(R"({{"id": {}, "mineID": {}, "gridPos": {{"x": {}, "y": {}}}}})", 900 + row,
+                                       row == 3 ? 0 : 6, row % 20, row / 20));
+        return fmt::format("[{}]", fmt::join(rows, ", "));
+    }
+
+    template <class T>
+    static int Count()
+    {
+        return Query<const T>(Entities()).Count();
+    }
+
     static void Point(const Vector3& at) { Entities().Singleton<MouseStateComponent>()->worldPosition = at; }
 
     static std::vector<Entity> ToolBuildings()
@@ -108,6 +144,7 @@ protected:
         return found;
     }
 
+    Ref<SceneObject> m_Driver;
     std::vector<Click> m_Clicks;
     std::vector<bool> m_Valids;
 };
@@ -199,6 +236,70 @@ TEST_F(EditorTest, APreviewIsDraggedOverTheGridPlacedSavedAndLoadedAgain)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(Entities().Get<ToolBuildingComponent>(shown[0]).uniqueID, 1u);
     EXPECT_EQ(Entities().Get<LocalToWorld>(shown[0]).Position(), free);
+}
+
+TEST_F(EditorTest, PreparedMapsRegisterOncePerKindAndAMineMapIsMadeTwentyAFrame)
+{
+    int calls = 0;
+    ToolMapManager::SMRegister(6000, [&] { ++calls; });
+    ToolMapManager::BMRegister(5000, [&] { calls += 10; });
+    ToolMapManager::BMRegister(6000, [&] { calls += 100; });
+    ToolMapManager::SMRegister(0, [&] { ++calls; });
+    ToolMapManager::CallSMap(6000);
+    ToolMapManager::CallBMap(6000);
+    ToolMapManager::CallOMap(6000);
+    EXPECT_EQ(calls, 101);
+    EXPECT_EQ(m_Console.Count("ToolMapManager repeat register building map: 5000"), 1);
+    EXPECT_EQ(m_Console.Count("ToolMapManager register scene map parameter is invalid: 0"), 1);
+    EXPECT_EQ(m_Console.Count("ToolMapManager repeat register scene map: 3000"), 0);
+    ToolMapManager::SMUnregister(6000);
+    ToolMapManager::CallSMap(6000);
+    EXPECT_EQ(calls, 101);
+
+    UniqueIdentifyManager::Reset();
+    EntityToolManager::LoadMineMap(4000);
+    std::vector<int> made;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        made.push_back(Count<ToolMineComponent>());
+        Frames(1);
+    }
+    EXPECT_THAT(made, ElementsAre(20, 40, 44, 44));
+    EXPECT_GT(UniqueIdentifyManager::GenerateID(), 46u);
+    std::vector<std::uint32_t> ids;
+    Query<const ToolMineComponent>(Entities()).ForEach([&](const ToolMineComponent& mine) {
+        ids.push_back(mine.uniqueID);
+    });
+    EXPECT_EQ(std::ranges::count(ids, 4u), 0);
+    EXPECT_EQ(std::ranges::count(ids, 45u), 1);
+
+    // Loading another map first takes every editor object away.
+    EntityToolManager::LoadBuildingMap(77);
+    EXPECT_EQ(Count<ToolMineComponent>(), 0);
+}
+
+TEST_F(EditorTest, AHeldBuildingFollowsThePointerUnlessItIsDying)
+{
+    const auto building = [](bool dying) {
+        const Entity entity = Entities().Create(BuildingComponent{});
+        BaseManager::Born(Entities(), entity);
+        BaseManager::BornTransform(Entities(), entity, Vector3(1.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        Entities().Add(entity, ClickedTag{});
+        if (dying)
+            Entities().Add<DieTag>(entity);
+        return entity;
+    };
+    const Entity held = building(false);
+    const Entity dying = building(true);
+    Point({6.0f, 0.5f, 3.0f});
+    Frames(1);
+    EXPECT_EQ(Entities().Get<LocalTransform>(held).position, Vector3(6.0f, 0.5f, 3.0f));
+    EXPECT_EQ(Entities().Get<LocalTransform>(dying).position, Vector3(1.0f));
+
+    Entities().Remove<ClickedTag>(held);
+    Point({9.0f, 0.0f, 9.0f});
+    Frames(1);
+    EXPECT_EQ(Entities().Get<LocalTransform>(held).position, Vector3(6.0f, 0.5f, 3.0f));
 }
 
 } // namespace
