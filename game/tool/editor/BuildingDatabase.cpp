@@ -275,11 +275,11 @@ void BuildingDatabase::ParseData(std::string_view content)
                 continue;
             }
             m_Data.buildings.emplace(building->uniqueID, building);
-            LogManager::Info("BuildingDatabase add building: " + recordText);
+            LogManager::FormatInfo("BuildingDatabase add building: {0}", recordText);
             RefreshData(*building);
         }
         for (const auto& [buildingID, level] : m_Levels)
-            LogManager::Info(fmt::format("BuildingDatabase BL: {} <=> {}", buildingID, level));
+            LogManager::FormatInfo("BuildingDatabase BL: {0} <=> {1}", buildingID, level);
     }
 }
 
