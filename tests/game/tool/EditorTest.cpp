@@ -11,6 +11,7 @@
 #include "game/grid/GridManager.h"
 #include "game/input/InputComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
+#include "game/scene/SceneMapFactory.h"
 #include "game/summon/SummonManager.h"
 #include "game/tool/ToolArchives.h"
 #include "game/tool/ToolComponents.h"
@@ -252,6 +253,22 @@ TEST_F(EditorTest, PreparedMapsRegisterOncePerKindAndAMineMapIsMadeTwentyAFrame)
     EXPECT_EQ(m_Console.Count("ToolMapManager repeat register building map: 5000"), 1);
     EXPECT_EQ(m_Console.Count("ToolMapManager register scene map parameter is invalid: 0"), 1);
     EXPECT_EQ(m_Console.Count("ToolMapManager repeat register scene map: 3000"), 0);
+    // Each table registers with its own manager, whichever manager asked: the game's scene and mine maps
+    // were registered at the summoning's start, the editor's maps at the editor's.
+    const auto repeats = [&] {
+        return std::array{m_Console.Count("SceneBlockMapManager repeat register map: 1001"),
+                          m_Console.Count("MineMapManager repeat register map: 1001"),
+                          m_Console.Count("ToolMapManager repeat register scene map: 3000"),
+                          m_Console.Count("ToolMapManager repeat register mine map: 4000"),
+                          m_Console.Count("ToolMapManager repeat register building map: 5000")};
+    };
+    const auto before = repeats();
+    ToolMapManager::Initialize();
+    const auto after = repeats();
+    for (std::size_t kind = 0; kind < before.size(); ++kind)
+        EXPECT_EQ(after[kind], before[kind] + 1) << kind;
+    EXPECT_EQ(ToolBMSOConfig().mapID, 5000);
+
     ToolMapManager::SMUnregister(6000);
     ToolMapManager::CallSMap(6000);
     EXPECT_EQ(calls, 101);
