@@ -303,10 +303,10 @@ void BuildingDatabase::Clear()
 void BuildingDatabase::First()
 {
     DataSOManager::AsyncGet<BuildingSOConfig>(
-        [](const BuildingSOConfig& table) { CoreDatabase::Get<BuildingDatabase>().AddInitialBuildings(table); });
+        [](const BuildingSOConfig& table) { CoreDatabase::Get<BuildingDatabase>().FirstLoad(table); });
 }
 
-void BuildingDatabase::AddInitialBuildings(const BuildingSOConfig& table)
+void BuildingDatabase::FirstLoad(const BuildingSOConfig& table)
 {
     for (const InitialBuilding& initial : table.initialBuildings)
     {

@@ -85,7 +85,7 @@ private:
     void RefreshData(const Building& building);
     void IncreaseBuildingNumber(int buildingID);
     void DecreaseBuildingNumber(int buildingID);
-    void AddInitialBuildings(const BuildingSOConfig& table);
+    void FirstLoad(const BuildingSOConfig& table);
 
     ArchivedBuildings m_Data;
     Engine::OrderedMap<int, int> m_Levels;

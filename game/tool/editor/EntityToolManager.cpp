@@ -351,13 +351,13 @@ void EntityToolManager::LoadBuildingDatabase()
 void EntityToolManager::LoadBlockDatabase()
 {
     if (std::vector<ToolBlockRecord> blocks = StoredRecords<ToolSceneDatabase>(); !blocks.empty())
-        RoutineHost::CoroutineOn(ToolMapManager::WaitFillBlocks(std::move(blocks)));
+        RoutineHost::CoroutineOn(ToolMapManager::WaitFillSceneMap(std::move(blocks)));
 }
 
 void EntityToolManager::LoadMineDatabase()
 {
     if (std::vector<ToolMineRecord> mines = StoredRecords<ToolMineDatabase>(); !mines.empty())
-        RoutineHost::CoroutineOn(ToolMapManager::WaitFillMines(std::move(mines)));
+        RoutineHost::CoroutineOn(ToolMapManager::WaitFillMineMap(std::move(mines)));
 }
 
 } // namespace Orvane

@@ -246,7 +246,7 @@ void ToolMapManager::FillSceneRows(const std::vector<const SceneMapBlockDataBase
                           .recoverTime = row->recoverTime});
     }
     if (!rows.empty())
-        RoutineHost::CoroutineOn(WaitFillBlocks(std::move(blocks), static_cast<std::uint32_t>(rows.size() + 1)));
+        RoutineHost::CoroutineOn(WaitFillSceneMap(std::move(blocks), static_cast<std::uint32_t>(rows.size() + 1)));
 }
 
 void ToolMapManager::FillMineRows(const std::vector<const MineOreDataBase*>& rows)
@@ -265,7 +265,7 @@ void ToolMapManager::FillMineRows(const std::vector<const MineOreDataBase*>& row
                          .minimapID = row->minimapID});
     }
     if (!rows.empty())
-        RoutineHost::CoroutineOn(WaitFillMines(std::move(mines), static_cast<std::uint32_t>(rows.size() + 1)));
+        RoutineHost::CoroutineOn(WaitFillMineMap(std::move(mines), static_cast<std::uint32_t>(rows.size() + 1)));
 }
 
 void ToolMapManager::FillBuildingRows(int gridID, const std::vector<const BattleMapDataBase*>& rows)
@@ -295,7 +295,7 @@ void ToolMapManager::FillBuildingRows(int gridID, const std::vector<const Battle
     FillBuilding(buildings);
 }
 
-Routine ToolMapManager::WaitFillBlocks(std::vector<ToolBlockRecord> blocks, std::uint32_t refreshID)
+Routine ToolMapManager::WaitFillSceneMap(std::vector<ToolBlockRecord> blocks, std::uint32_t refreshID)
 {
     if (!EntityWorldManager::Initialized())
         co_return;
@@ -336,7 +336,7 @@ Routine ToolMapManager::WaitFillBlocks(std::vector<ToolBlockRecord> blocks, std:
         UniqueIdentifyManager::Refresh(refreshID);
 }
 
-Routine ToolMapManager::WaitFillMines(std::vector<ToolMineRecord> mines, std::uint32_t refreshID)
+Routine ToolMapManager::WaitFillMineMap(std::vector<ToolMineRecord> mines, std::uint32_t refreshID)
 {
     if (!EntityWorldManager::Initialized())
         co_return;
