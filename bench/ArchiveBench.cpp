@@ -80,7 +80,8 @@ bool ReadRecord(std::string_view text, ArchivedBuilding& building)
     const char* const end = text.data() + text.size();
     for (int index = 0; index < 15; ++index)
     {
-        const auto result = index == 4 ? std::from_chars(at, end, timestamp) : std::from_chars(at, end, values[index]);
+        const auto result =
+            index == 4 ? std::from_chars(at, end, timestamp) : std::from_chars(at, end, values[index]);
         if (result.ec != std::errc())
             return false;
         at = result.ptr + (result.ptr < end ? 1 : 0);
@@ -113,10 +114,10 @@ void SaveAndReloadByHand(benchmark::State& state)
     {
         std::string text = "Building:";
         for (const ArchivedBuilding& b : buildings)
-            fmt::format_to(std::back_inserter(text), "{}_{}_{}_{}_{}_{},{}_{}_{}_{}_{}_{}_{}_{}_{};", b.uniqueID,
-                           b.buildingID, b.buildingLevel, b.buildingState, b.timestamp, b.gridPos.x, b.gridPos.y,
-                           b.slotAType, b.slotAID, b.slotALevel, b.slotANumber, b.slotBType, b.slotBID,
-                           b.slotBLevel, b.slotBNumber);
+            fmt::format_to(std::back_inserter(text), "{}_{}_{}_{}_{}_{},{}_{}_{}_{}_{}_{}_{}_{}_{};",
+                           b.uniqueID, b.buildingID, b.buildingLevel, b.buildingState, b.timestamp,
+                           b.gridPos.x, b.gridPos.y, b.slotAType, b.slotAID, b.slotALevel, b.slotANumber,
+                           b.slotBType, b.slotBID, b.slotBLevel, b.slotBNumber);
         text.pop_back();
         FileUtils::SaveText(path, text);
 
@@ -129,7 +130,8 @@ void SaveAndReloadByHand(benchmark::State& state)
         {
             const std::size_t stop = std::min(rest.find(';'), rest.size());
             ArchivedBuilding building;
-            if (ReadRecord(rest.substr(0, stop), building) && table.emplace(building.uniqueID, building).second)
+            if (ReadRecord(rest.substr(0, stop), building) &&
+                table.emplace(building.uniqueID, building).second)
             {
                 int& level = levels[building.buildingID];
                 level = std::max(level, building.buildingLevel);

@@ -37,8 +37,8 @@ struct BattleMapDataBase : DataSOBase
     std::int32_t slotANumber = 0;
     std::int32_t slotBNumber = 0;
 
-    ORVANE_TYPE(BattleMapDataBase, DataSOBase, buildingID, buildingLevel, gridPos, slotAType, slotBType, slotAID,
-                slotBID, slotALevel, slotBLevel, slotANumber, slotBNumber)
+    ORVANE_TYPE(BattleMapDataBase, DataSOBase, buildingID, buildingLevel, gridPos, slotAType, slotBType,
+                slotAID, slotBID, slotALevel, slotBLevel, slotANumber, slotBNumber)
 };
 
 struct ToolBMSOData : BattleMapDataBase

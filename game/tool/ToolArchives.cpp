@@ -3,11 +3,11 @@
 #include "engine/base/Text.h"
 #include "game/tool/ArchiveItems.h"
 #include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/json/JsonNodes.h"
 #include "kernel/core/json/JsonUtils.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/text/StringConverter.h"
 
 #include <cmath>
@@ -53,9 +53,9 @@ Cell Numbered(int number)
 std::string ToolBuildingKind::ToText(const Record& record)
 {
     return fmt::format("{}_{}_{}_{},{}_{}_{}_{}_{}_{}_{}_{}_{}", record.uniqueID, record.buildingID,
-                       record.buildingLevel, record.gridPos.x, record.gridPos.y, record.slotAType, record.slotAID,
-                       record.slotALevel, record.slotANumber, record.slotBType, record.slotBID, record.slotBLevel,
-                       record.slotBNumber);
+                       record.buildingLevel, record.gridPos.x, record.gridPos.y, record.slotAType,
+                       record.slotAID, record.slotALevel, record.slotANumber, record.slotBType,
+                       record.slotBID, record.slotBLevel, record.slotBNumber);
 }
 
 bool ToolBuildingKind::Parse(ArchiveItems& items, Record& record)
@@ -159,7 +159,8 @@ ToolBlockCell ToolBlockKind::ToCell(const Record& record)
             .minimapID = record.minimapID,
             .oscillatingSpeed = record.oscillatingSpeed,
             .oscillatingRadius = record.oscillatingRadius,
-            .oscillatingDirection = fmt::format("({:.2f}, {:.2f}, {:.2f})", direction.x, direction.y, direction.z),
+            .oscillatingDirection =
+                fmt::format("({:.2f}, {:.2f}, {:.2f})", direction.x, direction.y, direction.z),
             .prepareTime = record.prepareTime,
             .backTime = record.backTime,
             .recoverTime = record.recoverTime};
@@ -169,8 +170,8 @@ bool ToolBlockKind::FromCell(const Cell& cell, Record& record)
 {
     if (!ArchiveItems::ReadCell(cell.gridPos, record.gridPos) ||
         !ArchiveItems::ReadDirection(cell.oscillatingDirection, record.oscillatingDirection) ||
-        !Finite({cell.positionY, cell.oscillatingSpeed, cell.oscillatingRadius, cell.prepareTime, cell.backTime,
-                 cell.recoverTime}))
+        !Finite({cell.positionY, cell.oscillatingSpeed, cell.oscillatingRadius, cell.prepareTime,
+                 cell.backTime, cell.recoverTime}))
         return false;
     record.blockID = cell.blockID;
     record.blockType = cell.blockType;
@@ -186,8 +187,8 @@ bool ToolBlockKind::FromCell(const Cell& cell, Record& record)
 
 std::string ToolMineKind::ToText(const Record& record)
 {
-    return fmt::format("{}_{}_{},{}_{}_{}", record.uniqueID, record.mineID, record.gridPos.x, record.gridPos.y,
-                       FloatText(record.positionY), record.minimapID);
+    return fmt::format("{}_{}_{},{}_{}_{}", record.uniqueID, record.mineID, record.gridPos.x,
+                       record.gridPos.y, FloatText(record.positionY), record.minimapID);
 }
 
 bool ToolMineKind::Parse(ArchiveItems& items, Record& record)
@@ -308,13 +309,15 @@ void ToolMapDatabase<Database, Kind>::ParseData(std::string_view content)
             auto record = std::make_shared<Record>();
             if (!Kind::Parse(items, *record))
             {
-                LogManager::FormatError("{0} skips a record that does not read: {1}", Kind::Store, recordText);
+                LogManager::FormatError("{0} skips a record that does not read: {1}", Kind::Store,
+                                        recordText);
                 continue;
             }
             if (record->uniqueID == 0)
                 continue;
             if (records.contains(record->uniqueID))
-                LogManager::FormatError("{0} repeated add {1}: {2}", Kind::Store, Kind::Noun, record->uniqueID);
+                LogManager::FormatError("{0} repeated add {1}: {2}", Kind::Store, Kind::Noun,
+                                        record->uniqueID);
             else
             {
                 records.emplace(record->uniqueID, record);
@@ -373,8 +376,8 @@ void ToolMapDatabase<Database, Kind>::LoadJson(int mapID)
         LogManager::Error("Load json file map id is invalid: " + std::to_string(mapID));
         return;
     }
-    const std::string path =
-        fmt::format("{}{}{}{}", JsonUtils::CacheFolder(), Kind::CachePrefix, mapID, SystemConfig::DATA_JSON_EXTENSION);
+    const std::string path = fmt::format("{}{}{}{}", JsonUtils::CacheFolder(), Kind::CachePrefix, mapID,
+                                         SystemConfig::DATA_JSON_EXTENSION);
     const std::string text = FileUtils::FileExists(path) ? FileUtils::LoadFileText(path) : std::string();
     if (text.empty())
         return;
@@ -429,7 +432,8 @@ template class ToolMapDatabase<ToolMineDatabase, ToolMineKind>;
 
 void ToolBuildingDatabase::UpdateBuildingPos(std::uint32_t uniqueID, const Vector2Int& gridPos)
 {
-    if (Building* const building = Find(uniqueID, "ToolBuildingDatabase update building pos parameter is invalid: "))
+    if (Building* const building =
+            Find(uniqueID, "ToolBuildingDatabase update building pos parameter is invalid: "))
         building->gridPos = gridPos;
 }
 

@@ -82,8 +82,8 @@ struct ToolBuildingCell
     int slotANumber = 0;
     int slotBNumber = 0;
 
-    ORVANE_TYPE(ToolBuildingCell, void, id, key, title, buildingID, buildingLevel, gridPos, slotAType, slotBType,
-                slotAID, slotBID, slotALevel, slotBLevel, slotANumber, slotBNumber)
+    ORVANE_TYPE(ToolBuildingCell, void, id, key, title, buildingID, buildingLevel, gridPos, slotAType,
+                slotBType, slotAID, slotBID, slotALevel, slotBLevel, slotANumber, slotBNumber)
 };
 
 struct ToolBlockCell
@@ -153,8 +153,8 @@ public:
     /// Writes the records to the cache of the map id, numbered from 1 in their order.
     void SaveJson(int mapID) const;
 
-    /// Replaces the records with those of the cache of the map id, with the unique ids 1 to n. A cache that is
-    /// missing or holds no cell that reads leaves the records as they are.
+    /// Replaces the records with those of the cache of the map id, with the unique ids 1 to n. A cache that
+    /// is missing or holds no cell that reads leaves the records as they are.
     void LoadJson(int mapID);
 
     std::string DataFilename() const override { return std::string(Kind::File); }
@@ -192,7 +192,8 @@ struct ToolBuildingKind
     static constexpr std::string_view Prefix = "Building:";
     static constexpr std::string_view CachePrefix = "BM";
     static constexpr std::string_view ParseNull = "Building parse content is null!";
-    static constexpr std::string_view TooShort = "The length of the tool building content parsing is too short: ";
+    static constexpr std::string_view TooShort =
+        "The length of the tool building content parsing is too short: ";
     static constexpr std::size_t Items = 12;
 
     static ToolRecords<Record>& Records(Data& data) { return data.buildings; }
@@ -220,7 +221,8 @@ struct ToolBlockKind
     static constexpr std::string_view Prefix = "Block:";
     static constexpr std::string_view CachePrefix = "SM";
     static constexpr std::string_view ParseNull = "Block parse content is null!";
-    static constexpr std::string_view TooShort = "The length of the tool block content parsing is too short: ";
+    static constexpr std::string_view TooShort =
+        "The length of the tool block content parsing is too short: ";
     static constexpr std::size_t Items = 12;
 
     static ToolRecords<Record>& Records(Data& data) { return data.blocks; }
@@ -286,11 +288,15 @@ public:
 
     bool AddBlock(std::shared_ptr<Block> block) { return Add(std::move(block)); }
     void RemoveBlock(std::uint32_t uniqueID) { Remove(uniqueID); }
-    bool TryGetBlock(std::uint32_t uniqueID, std::shared_ptr<Block>& block) const { return TryGet(uniqueID, block); }
+    bool TryGetBlock(std::uint32_t uniqueID, std::shared_ptr<Block>& block) const
+    {
+        return TryGet(uniqueID, block);
+    }
 
     void UpdateBlockPos(std::uint32_t uniqueID, const Engine::Vector2Int& gridPos);
     void UpdateBlockStatic(std::uint32_t uniqueID, float posY);
-    void UpdateBlockOscillation(std::uint32_t uniqueID, float speed, float radius, const Engine::Vector3& direction);
+    void UpdateBlockOscillation(std::uint32_t uniqueID, float speed, float radius,
+                                const Engine::Vector3& direction);
     void UpdateBlockFlicker(std::uint32_t uniqueID, float prepareTime, float backTime, float recoverTime);
 };
 
@@ -302,7 +308,10 @@ public:
 
     bool AddMine(std::shared_ptr<Mine> mine) { return Add(std::move(mine)); }
     void RemoveMine(std::uint32_t uniqueID) { Remove(uniqueID); }
-    bool TryGetMine(std::uint32_t uniqueID, std::shared_ptr<Mine>& mine) const { return TryGet(uniqueID, mine); }
+    bool TryGetMine(std::uint32_t uniqueID, std::shared_ptr<Mine>& mine) const
+    {
+        return TryGet(uniqueID, mine);
+    }
 
     void UpdateMinePos(std::uint32_t uniqueID, const Engine::Vector2Int& gridPos);
     void UpdateMineY(std::uint32_t uniqueID, float posY);

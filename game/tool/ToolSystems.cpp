@@ -20,7 +20,8 @@ void ToolSystem::OnCreate()
 
 template <class Tool, class Record>
 void ToolSystem::Click(const ParallelCommands& commands, Entity mailbox,
-                       Query<const Tool, const LocalToWorld, ClickUpTag, Without<RemoveTag>>& query, Record record)
+                       Query<const Tool, const LocalToWorld, ClickUpTag, Without<RemoveTag>>& query,
+                       Record record)
 {
     if (query.IsEmpty())
         return;
@@ -72,8 +73,8 @@ void ToolUISystem::OnUpdate()
         const Buffer<ToolClickBufElement> due = std::move(*buffer);
         buffer->clear();
         for (const ToolClickBufElement& click : due)
-            EventDispatcher::TriggerEvent(Events::ToolEvent::ClickUI, click.mode, click.uniqueID, click.configID,
-                                          click.level, click.entity, click.position);
+            EventDispatcher::TriggerEvent(Events::ToolEvent::ClickUI, click.mode, click.uniqueID,
+                                          click.configID, click.level, click.entity, click.position);
     }
 }
 

@@ -24,12 +24,14 @@ private:
     void OnUpdate() override;
 
     template <class Tool, class Record>
-    void Click(const Engine::ParallelCommands& commands, Engine::Entity mailbox,
-               Engine::Query<const Tool, const Engine::LocalToWorld, ClickUpTag, Engine::Without<RemoveTag>>& query,
-               Record record);
+    void Click(
+        const Engine::ParallelCommands& commands, Engine::Entity mailbox,
+        Engine::Query<const Tool, const Engine::LocalToWorld, ClickUpTag, Engine::Without<RemoveTag>>& query,
+        Record record);
 
     Engine::Query<ToolClickBufElement> m_ManagerQuery{*this, Engine::Required};
-    Engine::Query<const ToolBuildingComponent, const Engine::LocalToWorld, ClickUpTag, Engine::Without<RemoveTag>>
+    Engine::Query<const ToolBuildingComponent, const Engine::LocalToWorld, ClickUpTag,
+                  Engine::Without<RemoveTag>>
         m_BuildingQuery{*this};
     Engine::Query<const ToolSceneBlockComponent, const Engine::LocalToWorld, ClickUpTag,
                   Engine::Without<RemoveTag>>

@@ -42,7 +42,8 @@ bool ParseBuilding(std::string_view text, ArchivedBuilding& building)
     ArchiveItems items(text);
     if (items.Count() < mc_RecordItems)
     {
-        LogManager::Error(fmt::format("The length of the building content parsing is too short: {}", items.Count()));
+        LogManager::Error(
+            fmt::format("The length of the building content parsing is too short: {}", items.Count()));
         return false;
     }
     ArchivedBuilding read;
@@ -74,8 +75,8 @@ bool ParseBuilding(std::string_view text, ArchivedBuilding& building)
 std::string ArchivedBuilding::ToString() const
 {
     return fmt::format("{}_{}_{}_{}_{}_{},{}_{}_{}_{}_{}_{}_{}_{}_{}", uniqueID, buildingID, buildingLevel,
-                       buildingState, timestamp, gridPos.x, gridPos.y, slotAType, slotAID, slotALevel, slotANumber,
-                       slotBType, slotBID, slotBLevel, slotBNumber);
+                       buildingState, timestamp, gridPos.x, gridPos.y, slotAType, slotAID, slotALevel,
+                       slotANumber, slotBType, slotBID, slotBLevel, slotBNumber);
 }
 
 bool BuildingDatabase::AddBuilding(std::shared_ptr<Building> building)
@@ -118,8 +119,9 @@ void BuildingDatabase::UpdateBuildingLevel(std::uint32_t uniqueID, int buildingL
 {
     if (uniqueID == 0 || buildingLevel <= 0)
     {
-        LogManager::Error(fmt::format("BuildingDatabase update building level parameter is invalid: {} level={}",
-                                      uniqueID, buildingLevel));
+        LogManager::Error(
+            fmt::format("BuildingDatabase update building level parameter is invalid: {} level={}", uniqueID,
+                        buildingLevel));
         return;
     }
     if (Building* const building = Find(uniqueID))
@@ -134,7 +136,8 @@ void BuildingDatabase::UpdateBuildingState(std::uint32_t uniqueID, int buildingS
 {
     if (uniqueID == 0)
     {
-        LogManager::Error(fmt::format("BuildingDatabase update building state parameter is invalid: {}", uniqueID));
+        LogManager::Error(
+            fmt::format("BuildingDatabase update building state parameter is invalid: {}", uniqueID));
         return;
     }
     if (Building* const building = Find(uniqueID))
@@ -148,7 +151,8 @@ void BuildingDatabase::UpdateBuildingPos(std::uint32_t uniqueID, const Vector2In
 {
     if (uniqueID == 0)
     {
-        LogManager::Error(fmt::format("BuildingDatabase update building pos parameter is invalid: {}", uniqueID));
+        LogManager::Error(
+            fmt::format("BuildingDatabase update building pos parameter is invalid: {}", uniqueID));
         return;
     }
     if (Building* const building = Find(uniqueID))
@@ -162,8 +166,8 @@ void BuildingDatabase::UpdateGarrisonSlotA(std::uint32_t uniqueID, const Garriso
 {
     if (uniqueID == 0)
     {
-        LogManager::Error(
-            fmt::format("BuildingDatabase update building garrison slotA parameter is invalid: {}", uniqueID));
+        LogManager::Error(fmt::format(
+            "BuildingDatabase update building garrison slotA parameter is invalid: {}", uniqueID));
         return;
     }
     if (Building* const building = Find(uniqueID))
@@ -180,8 +184,8 @@ void BuildingDatabase::UpdateGarrisonSlotB(std::uint32_t uniqueID, const Garriso
 {
     if (uniqueID == 0)
     {
-        LogManager::Error(
-            fmt::format("BuildingDatabase update building garrison slotB parameter is invalid: {}", uniqueID));
+        LogManager::Error(fmt::format(
+            "BuildingDatabase update building garrison slotB parameter is invalid: {}", uniqueID));
         return;
     }
     if (Building* const building = Find(uniqueID))
@@ -205,7 +209,8 @@ void BuildingDatabase::ForEach(const Action<std::uint32_t, const std::shared_ptr
 {
     if (!func)
         return;
-    for (const auto& [uniqueID, building] : OrderedMap<std::uint32_t, std::shared_ptr<Building>>(m_Data.buildings))
+    for (const auto& [uniqueID, building] :
+         OrderedMap<std::uint32_t, std::shared_ptr<Building>>(m_Data.buildings))
         func(uniqueID, building);
 }
 
@@ -271,7 +276,8 @@ void BuildingDatabase::ParseData(std::string_view content)
             if (m_Data.buildings.contains(building->uniqueID))
             {
                 // Counted once only, so that the build limits see the buildings that are stored.
-                LogManager::Error(fmt::format("BuildingDatabase repeated add building: {}", building->uniqueID));
+                LogManager::Error(
+                    fmt::format("BuildingDatabase repeated add building: {}", building->uniqueID));
                 continue;
             }
             m_Data.buildings.emplace(building->uniqueID, building);

@@ -45,7 +45,8 @@ struct ArchivedBuildings
 /// The player's own buildings, in "BuildingArchive.txt" in the cache folder, with the highest level recorded
 /// for each building id and the number of stored buildings of each. Every add, removal and update saves the
 /// file at once. The building rows' build conditions read it. Main thread only.
-class BuildingDatabase final : public LocalDatabase<BuildingDatabase, ArchivedBuildings>, public IBuildingArchive
+class BuildingDatabase final : public LocalDatabase<BuildingDatabase, ArchivedBuildings>,
+                               public IBuildingArchive
 {
 public:
     using Building = ArchivedBuilding;

@@ -59,8 +59,8 @@ std::vector<Record> StoredRecords()
 }
 
 /// The building preview, made at once.
-void MakeBuildPreview(int buildingID, int buildingLevel, const BuildingSOData& row, const BuildingLevelSOData& level,
-                      const EntityToolManager::BuildPrepared& prepared)
+void MakeBuildPreview(int buildingID, int buildingLevel, const BuildingSOData& row,
+                      const BuildingLevelSOData& level, const EntityToolManager::BuildPrepared& prepared)
 {
     if (!EntityWorldManager::Initialized())
         return;
@@ -247,12 +247,11 @@ std::uint32_t EntityToolManager::BuildStart(int buildingID, int buildingLevel, E
         !EntityCommonSystem::QueryComponent(entity, building))
         return 0;
     Place(entity, building.occupation, building.uniqueID);
-    CoreDatabase::Get<ToolBuildingDatabase>().AddBuilding(
-        std::make_shared<ToolBuildingDatabase::Building>(ToolBuildingDatabase::Building{
-            .uniqueID = building.uniqueID,
-            .buildingID = buildingID,
-            .buildingLevel = buildingLevel,
-            .gridPos = GridManager::WorldToGridPosition(position)}));
+    CoreDatabase::Get<ToolBuildingDatabase>().AddBuilding(std::make_shared<ToolBuildingDatabase::Building>(
+        ToolBuildingDatabase::Building{.uniqueID = building.uniqueID,
+                                       .buildingID = buildingID,
+                                       .buildingLevel = buildingLevel,
+                                       .gridPos = GridManager::WorldToGridPosition(position)}));
     return building.uniqueID;
 }
 
@@ -332,8 +331,10 @@ std::uint32_t EntityToolManager::MineStart(int mineID, Entity entity, const Vect
     if (mineID < 1 || entity == Entity{} || !EntityCommonSystem::QueryComponent(entity, mine))
         return 0;
     Place(entity, GridOccupation::Single, std::nullopt);
-    CoreDatabase::Get<ToolMineDatabase>().AddMine(std::make_shared<ToolMineDatabase::Mine>(ToolMineDatabase::Mine{
-        .uniqueID = mine.uniqueID, .mineID = mineID, .gridPos = GridManager::WorldToGridPosition(position)}));
+    CoreDatabase::Get<ToolMineDatabase>().AddMine(std::make_shared<ToolMineDatabase::Mine>(
+        ToolMineDatabase::Mine{.uniqueID = mine.uniqueID,
+                               .mineID = mineID,
+                               .gridPos = GridManager::WorldToGridPosition(position)}));
     return mine.uniqueID;
 }
 

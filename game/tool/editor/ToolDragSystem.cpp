@@ -13,12 +13,14 @@ namespace
 {
 
 /// Whether the footprint has cells inside the grid and all of them are blank.
-bool IsValid(const CellSet& blanks, const Vector2Int& cell, GridOccupation occupation, const GridComponent& grid)
+bool IsValid(const CellSet& blanks, const Vector2Int& cell, GridOccupation occupation,
+             const GridComponent& grid)
 {
     const auto footprint = GridUtils::GetOccupiedCells(cell, occupation, grid);
     if (footprint.IsEmpty())
         return false;
-    return std::ranges::all_of(footprint, [&](const Vector2Int& covered) { return blanks.contains(covered); });
+    return std::ranges::all_of(footprint,
+                               [&](const Vector2Int& covered) { return blanks.contains(covered); });
 }
 
 void RaiseValid(bool valid)
@@ -54,11 +56,12 @@ void ToolDragSystem::OnUpdate()
             transform.position = center;
             valids.push_back(IsValid(blanks, cell, building.occupation, grid));
         });
-    m_BlockQuery.ForEach([&](const ToolSceneBlockComponent& block, LocalTransform& transform, const ClickedTag&) {
-        transform.position.x = center.x;
-        transform.position.z = center.z;
-        valids.push_back(IsValid(blanks, cell, block.occupation, grid));
-    });
+    m_BlockQuery.ForEach(
+        [&](const ToolSceneBlockComponent& block, LocalTransform& transform, const ClickedTag&) {
+            transform.position.x = center.x;
+            transform.position.z = center.z;
+            valids.push_back(IsValid(blanks, cell, block.occupation, grid));
+        });
     m_MineQuery.ForEach([&](const ToolMineComponent&, LocalTransform& transform, const ClickedTag&) {
         transform.position.x = center.x;
         transform.position.z = center.z;

@@ -24,8 +24,8 @@ private:
     void OnUpdate() override;
 
     Engine::Query<const GridCellComponent, Engine::Without<RemoveTag>> m_GridQuery{*this, Engine::Required};
-    Engine::Query<Engine::LocalTransform, const ClickedTag, ToolMoveTag, Engine::Without<RemoveTag>> m_DragQuery{
-        *this, Engine::Required};
+    Engine::Query<Engine::LocalTransform, const ClickedTag, ToolMoveTag, Engine::Without<RemoveTag>>
+        m_DragQuery{*this, Engine::Required};
     Engine::Query<const ToolBuildingComponent, Engine::LocalTransform, const ClickedTag, ToolMoveTag,
                   Engine::Without<RemoveTag>>
         m_BuildingQuery{*this};

@@ -63,7 +63,8 @@ void ToolMOSOConfig::FillMap()
 
 void ToolBMSOConfig::RegisterMap()
 {
-    ToolMapManager::BMRegister(mapID, [] { ToolMapManager::FillBuildingMap<ToolBMSOConfig, ToolBMSOData>(); });
+    ToolMapManager::BMRegister(mapID,
+                               [] { ToolMapManager::FillBuildingMap<ToolBMSOConfig, ToolBMSOData>(); });
 }
 
 void ToolBMSOConfig::UnregisterMap()
@@ -113,8 +114,9 @@ SceneMapFactory::Completed SetUpBlock(const ToolBlockRecord& block)
 
 void ToolMapManager::Initialize()
 {
-    for (const GenericType& base : {GenericType::Of<SceneMapBlockConfigBase>(), GenericType::Of<BattleMapConfigBase>(),
-                                    GenericType::Of<MineOreConfigBase>()})
+    for (const GenericType& base :
+         {GenericType::Of<SceneMapBlockConfigBase>(), GenericType::Of<BattleMapConfigBase>(),
+          GenericType::Of<MineOreConfigBase>()})
     {
         for (const DataSOInfo& found : TypeUtils::FindSOs<RegisterSOAttribute>(base))
         {
@@ -150,7 +152,8 @@ void ToolMapManager::RegisterMap(const Type& configType)
 void ToolMapManager::Register(Registry& registry, std::string_view kind, int mapID, Action<> mapFunc)
 {
     if (!mapFunc || mapID < 1)
-        LogManager::Error(fmt::format("ToolMapManager register {} map parameter is invalid: {}", kind, mapID));
+        LogManager::Error(
+            fmt::format("ToolMapManager register {} map parameter is invalid: {}", kind, mapID));
     else if (registry.contains(mapID))
         LogManager::Error(fmt::format("ToolMapManager repeat register {} map: {}", kind, mapID));
     else
@@ -217,7 +220,8 @@ void ToolMapManager::CallBMap(int mapID)
     Call(ms_BMFunc, mapID);
 }
 
-void ToolMapManager::FillBuilding(const std::vector<std::shared_ptr<ToolBuildingDatabase::Building>>& buildings)
+void ToolMapManager::FillBuilding(
+    const std::vector<std::shared_ptr<ToolBuildingDatabase::Building>>& buildings)
 {
     if (!buildings.empty())
         SummonManager::CreateToolBuilding(buildings);
@@ -246,7 +250,8 @@ void ToolMapManager::FillSceneRows(const std::vector<const SceneMapBlockDataBase
                           .recoverTime = row->recoverTime});
     }
     if (!rows.empty())
-        RoutineHost::CoroutineOn(WaitFillSceneMap(std::move(blocks), static_cast<std::uint32_t>(rows.size() + 1)));
+        RoutineHost::CoroutineOn(
+            WaitFillSceneMap(std::move(blocks), static_cast<std::uint32_t>(rows.size() + 1)));
 }
 
 void ToolMapManager::FillMineRows(const std::vector<const MineOreDataBase*>& rows)
@@ -265,7 +270,8 @@ void ToolMapManager::FillMineRows(const std::vector<const MineOreDataBase*>& row
                          .minimapID = row->minimapID});
     }
     if (!rows.empty())
-        RoutineHost::CoroutineOn(WaitFillMineMap(std::move(mines), static_cast<std::uint32_t>(rows.size() + 1)));
+        RoutineHost::CoroutineOn(
+            WaitFillMineMap(std::move(mines), static_cast<std::uint32_t>(rows.size() + 1)));
 }
 
 void ToolMapManager::FillBuildingRows(int gridID, const std::vector<const BattleMapDataBase*>& rows)
@@ -278,19 +284,19 @@ void ToolMapManager::FillBuildingRows(int gridID, const std::vector<const Battle
     {
         if (!row)
             continue;
-        buildings.push_back(std::make_shared<ToolBuildingDatabase::Building>(ToolBuildingDatabase::Building{
-            .uniqueID = static_cast<std::uint32_t>(row->id),
-            .buildingID = row->buildingID,
-            .buildingLevel = row->buildingLevel,
-            .gridPos = row->gridPos,
-            .slotAType = static_cast<int>(row->slotAType),
-            .slotBType = static_cast<int>(row->slotBType),
-            .slotAID = row->slotAID,
-            .slotBID = row->slotBID,
-            .slotALevel = row->slotALevel,
-            .slotBLevel = row->slotBLevel,
-            .slotANumber = row->slotANumber,
-            .slotBNumber = row->slotBNumber}));
+        buildings.push_back(std::make_shared<ToolBuildingDatabase::Building>(
+            ToolBuildingDatabase::Building{.uniqueID = static_cast<std::uint32_t>(row->id),
+                                           .buildingID = row->buildingID,
+                                           .buildingLevel = row->buildingLevel,
+                                           .gridPos = row->gridPos,
+                                           .slotAType = static_cast<int>(row->slotAType),
+                                           .slotBType = static_cast<int>(row->slotBType),
+                                           .slotAID = row->slotAID,
+                                           .slotBID = row->slotBID,
+                                           .slotALevel = row->slotALevel,
+                                           .slotBLevel = row->slotBLevel,
+                                           .slotANumber = row->slotANumber,
+                                           .slotBNumber = row->slotBNumber}));
     }
     FillBuilding(buildings);
 }
@@ -314,8 +320,9 @@ Routine ToolMapManager::WaitFillSceneMap(std::vector<ToolBlockRecord> blocks, st
                 if (!IsLive(world))
                     co_return;
             }
-            SceneMapFactory::GenerateToolBlock(block.blockID, block.uniqueID, EntityWorldManager::GetEntityManager(),
-                                               block.gridPos, block.positionY, SetUpBlock(block));
+            SceneMapFactory::GenerateToolBlock(block.blockID, block.uniqueID,
+                                               EntityWorldManager::GetEntityManager(), block.gridPos,
+                                               block.positionY, SetUpBlock(block));
             ++step;
             if (SceneMapFactory::IsValidBlock(block.blockID))
                 break;
@@ -323,7 +330,8 @@ Routine ToolMapManager::WaitFillSceneMap(std::vector<ToolBlockRecord> blocks, st
                 continue;
             // Known to the factory but never to be valid; an unknown block has been reported by the factory.
             if (SceneMapFactory::Knows(block.blockID))
-                LogManager::Error(fmt::format("Scene block invalid: {} <=> {}", block.uniqueID, block.blockID));
+                LogManager::Error(
+                    fmt::format("Scene block invalid: {} <=> {}", block.uniqueID, block.blockID));
             break;
         }
     }

@@ -103,9 +103,8 @@ void ToolMapManager::FillSceneMap()
 template <class MapConfig, class MapData>
 void ToolMapManager::FillMineMap()
 {
-    DataSOManager::AsyncGet<MapConfig>([](const MapConfig& table) {
-        FillMineRows(ToolMapRows::Of<MineOreDataBase, MapData>(table));
-    });
+    DataSOManager::AsyncGet<MapConfig>(
+        [](const MapConfig& table) { FillMineRows(ToolMapRows::Of<MineOreDataBase, MapData>(table)); });
 }
 
 template <class MapConfig, class MapData>

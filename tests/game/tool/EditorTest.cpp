@@ -1,14 +1,15 @@
+#include "engine/base/Numeric.h"
 #include "engine/ecs/Transforms.h"
-#include "game/core/lifecycle/BaseManager.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingComponents.h"
+#include "game/core/lifecycle/BaseManager.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/data/MapObjectTables.h"
 #include "game/data/MineMapTables.h"
-#include "game/tool/editor/ToolMapManager.h"
-#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "game/grid/GridComponents.h"
-#include "game/ground/DieTag.h"
 #include "game/grid/GridManager.h"
+#include "game/ground/DieTag.h"
 #include "game/input/InputComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
 #include "game/scene/SceneMapFactory.h"
@@ -17,13 +18,12 @@
 #include "game/tool/ToolComponents.h"
 #include "game/tool/ToolMoveTag.h"
 #include "game/tool/editor/EntityToolManager.h"
-#include "engine/scene/SceneObject.h"
+#include "game/tool/editor/ToolMapManager.h"
 #include "kernel/boot/DriverAssistant.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/json/JsonUtils.h"
-#include "engine/scene/FrameTime.h"
 #include "kernel/core/time/TimerManager.h"
-#include "engine/base/Numeric.h"
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/data/local/ToolDatabase.h"
 #include "kernel/data/tables/GridSOConfig.h"
@@ -69,7 +69,8 @@ protected:
             .Table<AttributeSOConfig>("[]")
             .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
             .Table<BuildingSOConfig>(R"([{"id": 12, "levels": [31, 32, 33], "grid": 0, "colliderMode": 3}])")
-            .Table<BuildingLevelSOConfig>(R"([{"id": 31}, {"id": 32}, {"id": 33, "scale": 1, "positionY": 0}])")
+            .Table<BuildingLevelSOConfig>(
+                R"([{"id": 31}, {"id": 32}, {"id": 33, "scale": 1, "positionY": 0}])")
             .Table<MineSOConfig>(R"([{"id": 6}])")
             .Table<ToolMOSOConfig>(MineRows(45))
             .Install(m_Content.Path());
@@ -124,8 +125,8 @@ protected:
     {
         std::vector<std::string> rows;
         for (int row = 0; row < count; ++row)
-            rows.push_back(fmt::format(R"({{"id": {}, "mineID": {}, "gridPos": {{"x": {}, "y": {}}}}})", 900 + row,
-                                       row == 3 ? 0 : 6, row % 20, row / 20));
+            rows.push_back(fmt::format(R"({{"id": {}, "mineID": {}, "gridPos": {{"x": {}, "y": {}}}}})",
+                                       900 + row, row == 3 ? 0 : 6, row % 20, row / 20));
         return fmt::format("[{}]", fmt::join(rows, ", "));
     }
 
@@ -140,8 +141,8 @@ protected:
     static std::vector<Entity> ToolBuildings()
     {
         std::vector<Entity> found;
-        Query<const ToolBuildingComponent>(Entities()).ForEach(
-            [&](Entity entity, const ToolBuildingComponent&) { found.push_back(entity); });
+        Query<const ToolBuildingComponent>(Entities())
+            .ForEach([&](Entity entity, const ToolBuildingComponent&) { found.push_back(entity); });
         return found;
     }
 
@@ -300,7 +301,8 @@ TEST_F(EditorTest, AHeldBuildingFollowsThePointerUnlessItIsDying)
     const auto building = [](bool dying) {
         const Entity entity = Entities().Create(BuildingComponent{});
         BaseManager::Born(Entities(), entity);
-        BaseManager::BornTransform(Entities(), entity, Vector3(1.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        BaseManager::BornTransform(Entities(), entity, Vector3(1.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                                   1.0f);
         Entities().Add(entity, ClickedTag{});
         if (dying)
             Entities().Add<DieTag>(entity);

@@ -64,9 +64,8 @@ TEST_F(ToolArchiveTest, BuildingArchiveHoldsTheLineAndItsCountsSurviveARestart)
     EventDispatcher::AddEventListener(
         Events::FortressEvent::RefreshNumber,
         Action<int, int>([&](int buildingID, int count) { counts.emplace_back(buildingID, count); }));
-    ASSERT_TRUE(archive.AddBuilding(std::make_shared<BuildingDatabase::Building>(
-        BuildingDatabase::Building{.uniqueID = 12, .buildingID = 3, .buildingLevel = 2, .buildingState = 1,
-                                   .gridPos = {4, 7}})));
+    ASSERT_TRUE(archive.AddBuilding(std::make_shared<BuildingDatabase::Building>(BuildingDatabase::Building{
+        .uniqueID = 12, .buildingID = 3, .buildingLevel = 2, .buildingState = 1, .gridPos = {4, 7}})));
     archive.UpdateGarrisonSlotA(12, {.slotType = 1, .slotID = 5, .slotLevel = 1, .slotNumber = 10});
     EXPECT_EQ(CacheText("BuildingArchive.txt"), "Building:12_3_2_1_0_4,7_1_5_1_10_0_-1_0_0");
     EXPECT_THAT(counts, ElementsAre(Pair(3, 1)));
@@ -138,8 +137,8 @@ TEST_F(ToolArchiveTest, BlockSurvivesTheArchiveAsWrittenAndTheCacheRoundedAndRen
 {
     auto& blocks = CoreDatabase::Get<ToolSceneDatabase>();
     for (const std::uint32_t uniqueID : {40u, 30u})
-        ASSERT_TRUE(blocks.AddBlock(std::make_shared<ToolSceneDatabase::Block>(
-            ToolSceneDatabase::Block{.uniqueID = uniqueID, .blockID = 2, .gridPos = {1, 2}, .positionY = 0.5f})));
+        ASSERT_TRUE(blocks.AddBlock(std::make_shared<ToolSceneDatabase::Block>(ToolSceneDatabase::Block{
+            .uniqueID = uniqueID, .blockID = 2, .gridPos = {1, 2}, .positionY = 0.5f})));
     blocks.UpdateBlockOscillation(30, 2.0f, 1.5f, Vector3(0.333f, 0.0f, 1.0f));
     blocks.UpdateBlockStatic(30, 0.25f);
     EXPECT_EQ(UniqueIdentifyManager::CurrentID(), 40u);
@@ -184,7 +183,8 @@ TEST_F(ToolArchiveTest, ArchiveLinesSkipShortAndUnreadableRecordsAndKeepTheRest)
     EXPECT_EQ(CoreDatabase::Get<ToolMineDatabase>().Count(), 0u);
 
     auto& mines = CoreDatabase::Get<ToolMineDatabase>();
-    mines.AddMine(std::make_shared<ToolMineDatabase::Mine>(ToolMineDatabase::Mine{.uniqueID = 9, .mineID = 0}));
+    mines.AddMine(
+        std::make_shared<ToolMineDatabase::Mine>(ToolMineDatabase::Mine{.uniqueID = 9, .mineID = 0}));
     mines.UpdateMineY(5, 1.0f);
     mines.UpdateMinePos(0, {1, 1});
     EXPECT_EQ(m_Console.Count("ToolMineDatabase add mine parameter is invalid!"), 1);
@@ -197,8 +197,8 @@ TEST_F(ToolArchiveTest, ArchiveLinesSkipShortAndUnreadableRecordsAndKeepTheRest)
 TEST_F(ToolArchiveTest, BuildingCacheIsAnArrayOfCellsAndABadCellIsSkipped)
 {
     auto& buildings = CoreDatabase::Get<ToolBuildingDatabase>();
-    buildings.AddBuilding(std::make_shared<ToolBuildingDatabase::Building>(
-        ToolBuildingDatabase::Building{.uniqueID = 57, .buildingID = 12, .buildingLevel = 3, .gridPos = {4, 7}}));
+    buildings.AddBuilding(std::make_shared<ToolBuildingDatabase::Building>(ToolBuildingDatabase::Building{
+        .uniqueID = 57, .buildingID = 12, .buildingLevel = 3, .gridPos = {4, 7}}));
     buildings.SaveJson(9);
     const Json cells = ParseJson(FileUtils::LoadFileText(JsonUtils::CacheFolder() + "BM9.json"));
     ASSERT_TRUE(cells.is_array());
