@@ -107,6 +107,7 @@ void SaveAndReloadByHand(benchmark::State& state)
 {
     const ArchiveHome home;
     std::vector<ArchivedBuilding> buildings;
+    buildings.reserve(mc_Buildings);
     for (int index = 0; index < mc_Buildings; ++index)
         buildings.push_back(Sample(index));
     const std::string path = SystemConfig::CacheFolder() + "HandArchive.txt";

@@ -79,7 +79,7 @@ std::string ArchivedBuilding::ToString() const
                        slotANumber, slotBType, slotBID, slotBLevel, slotBNumber);
 }
 
-bool BuildingDatabase::AddBuilding(std::shared_ptr<Building> building)
+bool BuildingDatabase::AddBuilding(const std::shared_ptr<Building>& building)
 {
     if (!building || building->uniqueID == 0 || building->buildingID <= 0 || building->buildingLevel <= 0)
     {

@@ -54,7 +54,7 @@ public:
     static constexpr std::string_view ms_File = "BuildingArchive.txt";
 
     /// Stores the caller's object.
-    bool AddBuilding(std::shared_ptr<Building> building);
+    bool AddBuilding(const std::shared_ptr<Building>& building);
     void RemoveBuilding(std::uint32_t uniqueID);
     void UpdateBuildingLevel(std::uint32_t uniqueID, int buildingLevel);
     void UpdateBuildingState(std::uint32_t uniqueID, int buildingState);

@@ -313,7 +313,7 @@ void EntityToolManager::MinePrepare(int mineID, const MinePrepared& prepared)
         const Vector2Int cell = GridManager::WorldToGridPosition(CameraManager::FloorCenter());
         MineMapFactory::GenerateToolMine(
             mineID, uniqueID, EntityWorldManager::GetEntityManager(), cell, 0.1f,
-            [=](bool result, Entity entity, Vector3 position) {
+            [=](bool result, Entity entity, const Vector3& position) {
                 if (!result || !EntityWorldManager::Initialized())
                     return;
                 EntityManager& entities = EntityWorldManager::GetEntityManager();

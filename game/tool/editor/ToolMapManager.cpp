@@ -363,7 +363,7 @@ Routine ToolMapManager::WaitFillMineMap(std::vector<ToolMineRecord> mines, std::
         }
         MineMapFactory::GenerateToolMine(
             mine.mineID, mine.uniqueID, EntityWorldManager::GetEntityManager(), mine.gridPos, mine.positionY,
-            [mine](bool result, Entity entity, Vector3) {
+            [mine](bool result, Entity entity, const Vector3&) {
                 if (!result || !EntityWorldManager::Initialized())
                     return;
                 EntityManager& entities = EntityWorldManager::GetEntityManager();

@@ -87,7 +87,7 @@ protected:
             Events::ToolEvent::ClickUI,
             Action<ToolMode, std::uint32_t, int, int, Entity, Vector3>(
                 [this](ToolMode mode, std::uint32_t uniqueID, int configID, int level, Entity entity,
-                       Vector3 position) {
+                       const Vector3& position) {
                     m_Clicks.push_back({mode, uniqueID, configID, level, entity, position});
                 }));
         EventDispatcher::AddEventListener(Events::ToolEvent::RefreshValid,
@@ -124,6 +124,7 @@ protected:
     static std::string MineRows(int count)
     {
         std::vector<std::string> rows;
+        rows.reserve(static_cast<std::size_t>(count));
         for (int row = 0; row < count; ++row)
             rows.push_back(fmt::format(R"({{"id": {}, "mineID": {}, "gridPos": {{"x": {}, "y": {}}}}})",
                                        900 + row, row == 3 ? 0 : 6, row % 20, row / 20));
@@ -188,9 +189,10 @@ TEST_F(EditorTest, APreviewIsDraggedOverTheGridPlacedSavedAndLoadedAgain)
     Frames(2);
 
     Entity preview;
-    EntityToolManager::BuildPrepare(12, 3, [&](int, int, Entity entity, Vector3) { preview = entity; });
+    EntityToolManager::BuildPrepare(12, 3,
+                                    [&](int, int, Entity entity, const Vector3&) { preview = entity; });
     ASSERT_NE(preview, Entity{});
-    EntityToolManager::BuildPrepare(12, 4, [&](int, int, Entity, Vector3) { ADD_FAILURE(); });
+    EntityToolManager::BuildPrepare(12, 4, [&](int, int, Entity, const Vector3&) { ADD_FAILURE(); });
     Entities().Add(preview, ClickedTag{});
 
     const Vector3 free = GridManager::GridToWorldCenter({4, 7});
