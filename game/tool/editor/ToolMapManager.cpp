@@ -320,19 +320,19 @@ Routine ToolMapManager::WaitFillSceneMap(std::vector<ToolBlockRecord> blocks, st
                 if (!IsLive(world))
                     co_return;
             }
+            // Unknown to the factory, or its template failed: it will never be ready.
+            if (!SceneMapFactory::IsValidBlock(block.blockID) && !SceneBlockPending(block.blockID))
+            {
+                LogManager::Error(
+                    fmt::format("Scene block invalid: {} <=> {}", block.uniqueID, block.blockID));
+                break;
+            }
             SceneMapFactory::GenerateToolBlock(block.blockID, block.uniqueID,
                                                EntityWorldManager::GetEntityManager(), block.gridPos,
                                                block.positionY, SetUpBlock(block));
             ++step;
             if (SceneMapFactory::IsValidBlock(block.blockID))
                 break;
-            if (SceneBlockPending(block.blockID))
-                continue;
-            // Known to the factory but never to be valid; an unknown block has been reported by the factory.
-            if (SceneMapFactory::Knows(block.blockID))
-                LogManager::Error(
-                    fmt::format("Scene block invalid: {} <=> {}", block.uniqueID, block.blockID));
-            break;
         }
     }
     co_await NextFrame{};

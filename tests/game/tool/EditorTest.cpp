@@ -11,6 +11,7 @@
 #include "game/grid/GridManager.h"
 #include "game/ground/DieTag.h"
 #include "game/input/InputComponents.h"
+#include "game/movement/OscillationComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
 #include "game/scene/SceneMapFactory.h"
 #include "game/summon/SummonManager.h"
@@ -27,6 +28,7 @@
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/data/local/ToolDatabase.h"
 #include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/data/tables/SceneBlockSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "tests/game/ecs/GameWorldTest.h"
@@ -45,6 +47,7 @@ namespace
 {
 
 using testing::ElementsAre;
+using testing::Pair;
 
 /// One raised "ToolEvent.ClickUI".
 struct Click
@@ -73,6 +76,17 @@ protected:
                 R"([{"id": 31}, {"id": 32}, {"id": 33, "scale": 1, "positionY": 0}])")
             .Table<MineSOConfig>(R"([{"id": 6}])")
             .Table<ToolMOSOConfig>(MineRows(45))
+            .Table<SceneBlockSOConfig>(R"([{"id": 1, "prefab": "Blocks/Rock.prefab", "colliderMode": 3,
+                                            "boxSize": {"x": 1, "y": 1, "z": 1}},
+                                           {"id": 2, "prefab": "Blocks/Missing.prefab"}])")
+            .Table<ToolSMSOConfig>(R"([{"id": 70, "blockID": 1, "gridPos": {"x": 1, "y": 2}},
+                                       {"id": 71, "blockID": 99, "gridPos": {"x": 2, "y": 2}},
+                                       {"id": 72, "blockID": 2, "gridPos": {"x": 3, "y": 2}},
+                                       {"id": 73, "blockID": 0},
+                                       {"id": 74, "blockID": 1, "blockType": 1, "gridPos": {"x": 5, "y": 2},
+                                        "oscillatingSpeed": 2, "oscillatingRadius": 1,
+                                        "oscillatingDirection": {"x": 1, "y": 0, "z": 0}}])")
+            .Add("Blocks/Rock.prefab", R"({"children": [{"name": "Stone"}]})")
             .Install(m_Content.Path());
         DataSOManager::Get<GridSOConfig>();
         DataSOManager::Get<BuildingSOConfig>();
@@ -296,6 +310,33 @@ TEST_F(EditorTest, PreparedMapsRegisterOncePerKindAndAMineMapIsMadeTwentyAFrame)
     // Loading another map first takes every editor object away.
     EntityToolManager::LoadBuildingMap(77);
     EXPECT_EQ(Count<ToolMineComponent>(), 0);
+}
+
+TEST_F(EditorTest, ABlockMapSkipsBlocksThatWillNeverBeReadyAndGivesTheRestTheirCellAndMotion)
+{
+    DataSOManager::Get<ToolSMSOConfig>();
+    SceneMapFactory::Initialize();
+    ASSERT_TRUE(StepUntil([] { return SceneMapFactory::IsValidBlock(1); }));
+    StepFrames(3);
+    const int invalid = m_Console.Count("Scene block invalid: ");
+    UniqueIdentifyManager::Reset();
+    EntityToolManager::LoadBlockMap(3000);
+    Frames(3);
+    std::map<std::uint32_t, Entity> blocks;
+    Query<const ToolSceneBlockComponent>(Entities())
+        .ForEach([&](Entity entity, const ToolSceneBlockComponent& block) {
+            blocks.emplace(block.uniqueID, entity);
+        });
+    ASSERT_THAT(blocks, ElementsAre(Pair(1u, testing::_), Pair(5u, testing::_)));
+    // One error for each block that will never be ready.
+    EXPECT_EQ(m_Console.Count("Scene block invalid: ") - invalid, 2);
+    EXPECT_EQ(m_Console.Count("Scene block invalid: 2 <=> 99"), 1);
+    EXPECT_EQ(m_Console.Count("Scene block clone invalid"), 0);
+    EXPECT_TRUE(Entities().Has<GridOccupationComponent>(blocks[1]));
+    EXPECT_FALSE(Entities().Has<OscillationComponent>(blocks[1]));
+    EXPECT_TRUE(Entities().Has<OscillationComponent>(blocks[5]));
+    EXPECT_GT(UniqueIdentifyManager::GenerateID(), 6u);
+    SceneMapFactory::Exit();
 }
 
 TEST_F(EditorTest, AHeldBuildingFollowsThePointerUnlessItIsDying)
