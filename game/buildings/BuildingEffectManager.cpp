@@ -71,7 +71,7 @@ void BuildingEffectManager::AddEffect(std::uint32_t uniqueID, std::int32_t effec
         }
         effect->SetPosition(position);
         effect->SetRotation(rotation);
-        owner->effect = std::move(effect);
+        owner->effect = effect;
     });
 }
 

@@ -266,6 +266,11 @@ void BuildingManager::Born(EntityWriterRef writer, Entity entity, const Paramete
         GridRangeManager::AddRange(parameter.gridPos);
 }
 
+void BuildingManager::Reset(Entity entity)
+{
+    EntityCommonSystem::ClearBufferElement<BuildingTargetBufElement>(entity);
+}
+
 void BuildingManager::BornGarrison(EntityWriterRef writer, Entity entity, const GarrisonParameter& parameter)
 {
     writer.Add(entity, BuildingGarrisonComponent{.guard = true,

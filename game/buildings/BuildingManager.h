@@ -139,6 +139,9 @@ public:
     static void BornGarrison(Engine::EntityWriterRef writer, Engine::Entity entity,
                              const GarrisonParameter& parameter);
 
+    /// Empties the building's list of targets in view.
+    static void Reset(Engine::Entity entity);
+
     /// Battle cells have no effect on the play field.
     static void AddBattleCell(const Building& /*building*/) {}
 

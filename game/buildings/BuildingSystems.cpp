@@ -2,6 +2,7 @@
 
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingManager.h"
+#include "game/buildings/MailboxDrain.h"
 #include "game/targets/TargetComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/DrawUtils.h"
@@ -40,42 +41,6 @@ std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
     while (last != events.end() && last->uniqueID == uniqueID)
         ++last;
     return {first, last};
-}
-
-/// Walks a mailbox in order and empties it. The body may run any code, which may append to the mailbox or
-/// change the world: the entries are taken out first, and what is appended meanwhile is taken in the same
-/// pass. A body that throws loses only its own entry.
-template <BufferElement T, class Body>
-void Drain(EntityManager& entities, Entity mailbox, std::string_view name, const Body& body)
-{
-    Buffer<T>* buffer = entities.Find<T>(mailbox);
-    if (buffer == nullptr || buffer->empty())
-        return;
-    std::vector<T> due(buffer->begin(), buffer->end());
-    buffer->clear();
-    for (std::size_t index = 0; index < due.size(); ++index)
-    {
-        const T entry = due[index];
-        try
-        {
-            body(entry);
-        }
-        catch (const std::exception& error)
-        {
-            LogManager::Error(
-                fmt::format("A {} behaviour failed and its event was dropped: {}", name, error.what()));
-        }
-        catch (...)
-        {
-            LogManager::Error(fmt::format("A {} behaviour failed and its event was dropped", name));
-        }
-        buffer = entities.Find<T>(mailbox);
-        if (buffer != nullptr && !buffer->empty())
-        {
-            due.insert(due.end(), buffer->begin(), buffer->end());
-            buffer->clear();
-        }
-    }
 }
 
 } // namespace
@@ -153,6 +118,7 @@ void BuildingSystem::OnUpdate()
     // The candidates, each with its layer looked up once for all buildings.
     const Lookup<const TargetLayerComponent> layerLookup{Entities()};
     m_Targets.clear();
+    m_TargetPositions.clear();
     m_TargetLayers.clear();
     m_TargetQuery.ForEach([&](Entity entity, const InfluenceTag& influence, const UniqueIDComponent& uniqueID,
                               const LocalToWorld& world) {
@@ -160,6 +126,7 @@ void BuildingSystem::OnUpdate()
                                            .uniqueID = uniqueID.identify,
                                            .entity = entity,
                                            .position = world.Position()});
+        m_TargetPositions.push_back(m_Targets.back().position);
         const TargetLayerComponent* const layer = layerLookup.Find(entity);
         m_TargetLayers.push_back(layer != nullptr ? static_cast<std::int64_t>(layer->layers) : mc_NoLayer);
     });
@@ -169,16 +136,19 @@ void BuildingSystem::OnUpdate()
         const Vector3 center = world.Position();
         const float outer = building.viewRadius * building.viewRadius;
         const float inner = building.viewBlind * building.viewBlind;
-        for (std::size_t index = 0; index < m_Targets.size(); ++index)
+        // The ring test first, over the packed positions: it turns most pairs away.
+        const std::size_t count = m_TargetPositions.size();
+        const Vector3* const positions = m_TargetPositions.data();
+        for (std::size_t index = 0; index < count; ++index)
         {
+            const float d = DistanceSq(positions[index], center);
+            if (!(inner < d && d <= outer))
+                continue;
             const BuildingTarget& target = m_Targets[index];
             const std::int64_t layer = m_TargetLayers[index];
             if (layer != mc_NoLayer && !building.Contains(static_cast<TargetLayer>(layer)))
                 continue;
-            if (!BuildingUtils::CanBehavior(influence.team, target.team, building.triggerMode))
-                continue;
-            const float d = DistanceSq(target.position, center);
-            if (inner < d && d <= outer)
+            if (BuildingUtils::CanBehavior(influence.team, target.team, building.triggerMode))
                 m_Events.current.emplace_back(building.uniqueID, target);
         }
     });

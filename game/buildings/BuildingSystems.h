@@ -67,7 +67,8 @@ private:
     EntityEventBuffers<EntityBuildingEvent> m_Events;
     /// The frame's candidates, and beside each whether it has a layer and which.
     std::vector<BuildingTarget> m_Targets;
-    std::vector<std::int32_t> m_TargetLayers;
+    std::vector<Engine::Vector3> m_TargetPositions;
+    std::vector<std::int64_t> m_TargetLayers;
     std::vector<EntityBuildingEvent> m_StateEvents;
 
     Engine::Query<BuildingEventBufElement> m_ManagerQuery{*this, Engine::Required};

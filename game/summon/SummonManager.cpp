@@ -184,13 +184,15 @@ const BuildingLevelSOData* CheckedLevel(const BuildingSOConfig& table, const Bui
     if (static_cast<std::size_t>(buildingLevel) > row->levels.size())
     {
         LogManager::Error(
-            fmt::format("The building level parameter is invalid: {} ->level {}", buildingID, buildingLevel), true);
+            fmt::format("The building level parameter is invalid: {} ->level {}", buildingID, buildingLevel),
+            true);
         return nullptr;
     }
     const std::int32_t levelID = row->levels[static_cast<std::size_t>(buildingLevel) - 1];
     const BuildingLevelSOData* const level = levels.Get(levelID);
     if (!level)
-        LogManager::Error(fmt::format("The config cannot be found in the buildingLevelSO: {}", levelID), true);
+        LogManager::Error(fmt::format("The config cannot be found in the buildingLevelSO: {}", levelID),
+                          true);
     return level;
 }
 
@@ -698,7 +700,8 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
     });
 }
 
-void SummonManager::CreateToolBuilding(std::span<const std::shared_ptr<ToolBuildingDatabase::Building>> buildings)
+void SummonManager::CreateToolBuilding(
+    std::span<const std::shared_ptr<ToolBuildingDatabase::Building>> buildings)
 {
     if (buildings.empty())
         return;
@@ -730,7 +733,8 @@ void SummonManager::CreateToolBuilding(std::span<const std::shared_ptr<ToolBuild
                 continue;
             const bool addGarrison = row->behavior == BuildingBehavior::Garrison;
             const DrawMeshManager::Parameter draw{.drawID = level->redDrawID, .boundSize = Vector3(1.0f)};
-            const StatefulUtils::ColliderParam collider = RowCollider(*row, level->scale, StatefulUtils::Neutrality);
+            const StatefulUtils::ColliderParam collider =
+                RowCollider(*row, level->scale, StatefulUtils::Neutrality);
             const ToolBuildingComponent tool{.uniqueID = record.uniqueID,
                                              .configID = record.buildingID,
                                              .level = record.buildingLevel,

@@ -43,7 +43,8 @@ public:
     static void CreateBuildings(const msg::CreateBuildings_S2C* parameter);
     /// The buildings of a map-editor map: neutral, clickable, with a trigger collider; null records are
     /// skipped.
-    static void CreateToolBuilding(std::span<const std::shared_ptr<ToolBuildingDatabase::Building>> buildings);
+    static void CreateToolBuilding(
+        std::span<const std::shared_ptr<ToolBuildingDatabase::Building>> buildings);
 };
 
 } // namespace Orvane

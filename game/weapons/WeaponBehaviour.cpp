@@ -143,7 +143,6 @@ void WeaponBehaviour::RefreshData()
 void WeaponBehaviour::ApplyRow(const WeaponSOData& row)
 {
     ClearUnits();
-    m_CurrentIndex = 0;
     m_PrepareOff = false;
     m_Enabled = false;
     m_Once = true;
@@ -151,15 +150,13 @@ void WeaponBehaviour::ApplyRow(const WeaponSOData& row)
     m_Time = 0.0f;
     ResetTargetCache();
     ClearAttachBullets();
-    m_Units = row.units;
+    m_Sequence.Assign(row.units);
     m_Unify = row.unify;
     m_EndAnimID = row.endAnimID;
     m_EndAnimTime = row.endAnimTime;
     m_CheckSyncEnd = row.checkSyncEnd;
     m_CheckSyncTime = row.checkSyncTime;
     m_Speed = row.speed;
-    for (const WeaponUnitModule& unit : m_Units)
-        m_UnitMap.emplace(unit.unitID, unit);
 }
 
 void WeaponBehaviour::SceneWeapon(int sceneID)
@@ -253,7 +250,7 @@ void WeaponBehaviour::Next()
 
 void WeaponBehaviour::ResetData()
 {
-    m_CurrentIndex = 0;
+    m_Sequence.ResetCurrentIndex();
     m_PrepareOff = false;
     m_Enabled = false;
     m_Once = true;
@@ -265,10 +262,10 @@ void WeaponBehaviour::ResetData()
 
 void WeaponBehaviour::DirectUnitPlay(std::int32_t unitID, const ClickData& targetData)
 {
-    const auto found = m_UnitMap.find(unitID);
-    if (found == m_UnitMap.end())
+    const WeaponUnitModule* const found = m_Sequence.FindUnit(unitID);
+    if (found == nullptr)
         return;
-    const WeaponUnitModule unit = found->second;
+    const WeaponUnitModule unit = *found;
     RotationSocket(targetData.position, unit.moment);
     AnimPlay(unit.animID);
     m_TargetCache = targetData;
@@ -288,79 +285,15 @@ bool WeaponBehaviour::InAttackRange(const Vector3& position)
 
 bool WeaponBehaviour::FindSocketPos(int index, Vector3& position) const
 {
-    position = m_Transform ? m_Transform->Position() : Vector3(0.0f);
-    if (index < 0 || m_Sockets.empty())
-        return true;
-    const Ref<Transform>& socket = index < static_cast<int>(m_Sockets.size())
-                                       ? m_Sockets[static_cast<std::size_t>(index)]
-                                       : m_Sockets.front();
-    if (socket)
-        position = socket->Position();
+    position = SocketPosition(m_Sockets, index, m_Transform ? m_Transform->Position() : Vector3(0.0f));
     return true;
 }
 
 // Units.
 
-bool WeaponBehaviour::GetCurrentUnit(int& index, WeaponUnitModule& unit) const
-{
-    if (m_Units.empty())
-    {
-        index = -1;
-        unit = WeaponUnitModule{};
-        return false;
-    }
-    index = m_Units.size() == 1 ? 0 : std::clamp(m_CurrentIndex, 0, static_cast<int>(m_Units.size()) - 1);
-    unit = m_Units[static_cast<std::size_t>(index)];
-    return true;
-}
-
-bool WeaponBehaviour::GetCurrentUnits(int& index, std::vector<WeaponUnitModule>& list) const
-{
-    list.clear();
-    if (m_Units.empty())
-    {
-        index = -1;
-        return false;
-    }
-    if (m_Units.size() == 1)
-    {
-        index = 0;
-        list.push_back(m_Units.front());
-        return true;
-    }
-    const int count = static_cast<int>(m_Units.size());
-    index = std::clamp(m_CurrentIndex, 0, count - 1);
-    for (int at = index; at < count; ++at)
-    {
-        list.push_back(m_Units[static_cast<std::size_t>(at)]);
-        index = at;
-        if (m_Units[static_cast<std::size_t>(at)].total > 0.0f)
-            break;
-    }
-    return !list.empty();
-}
-
-bool WeaponBehaviour::GetMapUnit(std::int32_t unitID, WeaponUnitModule& unit) const
-{
-    const auto found = m_UnitMap.find(unitID);
-    unit = found == m_UnitMap.end() ? WeaponUnitModule{} : found->second;
-    return found != m_UnitMap.end();
-}
-
-bool WeaponBehaviour::IsLastUnit(int index) const
-{
-    return m_Units.size() < 2 || index >= static_cast<int>(m_Units.size()) - 1;
-}
-
-void WeaponBehaviour::ChangeCurrentIndex()
-{
-    m_CurrentIndex = m_CurrentIndex + 1 >= static_cast<int>(m_Units.size()) ? 0 : m_CurrentIndex + 1;
-}
-
 void WeaponBehaviour::ClearUnits()
 {
-    m_UnitMap.clear();
-    m_Units.clear();
+    m_Sequence.Clear();
 }
 
 void WeaponBehaviour::ClearAttachBullets()
@@ -441,7 +374,7 @@ void WeaponBehaviour::OnUpdate()
 void WeaponBehaviour::FireUnits(const std::vector<WeaponUnitModule>& units, int lastIndex)
 {
     // The chained units have fired with the first; from now on the group is timed by its last.
-    m_CurrentIndex = lastIndex;
+    m_Sequence.SetCurrentIndex(lastIndex);
     m_Sending = m_Self;
     for (const WeaponUnitModule& unit : units)
     {
@@ -800,42 +733,24 @@ void WeaponBehaviour::AddSyncData(std::uint32_t userID, const SyncTarget& target
 {
     if (userID != m_UserID || target == SyncTarget::Null)
         return;
-    Enqueue(target);
-}
-
-void WeaponBehaviour::Enqueue(const SyncTarget& target)
-{
-    const std::lock_guard lock(m_SyncLocker);
-    m_SyncQueue.push_back(target);
-}
-
-WeaponBehaviour::SyncTarget WeaponBehaviour::Dequeue()
-{
-    const std::lock_guard lock(m_SyncLocker);
-    if (m_SyncQueue.empty())
-        return SyncTarget::Null;
-    const SyncTarget target = m_SyncQueue.front();
-    m_SyncQueue.pop_front();
-    return target;
+    m_SyncQueue.Enqueue(target);
 }
 
 void WeaponBehaviour::ClearSyncQueue()
 {
-    const std::lock_guard lock(m_SyncLocker);
-    m_SyncQueue.clear();
+    m_SyncQueue.Clear();
 }
 
 std::size_t WeaponBehaviour::SyncQueueCount() const
 {
-    const std::lock_guard lock(m_SyncLocker);
-    return m_SyncQueue.size();
+    return m_SyncQueue.Count();
 }
 
 void WeaponBehaviour::HandleSyncQueue()
 {
     if (!m_Switcher.IsReady())
         return;
-    const SyncTarget entry = Dequeue();
+    const SyncTarget entry = m_SyncQueue.Dequeue(SyncTarget::Null);
     if (entry == SyncTarget::Null)
         return;
     // The copy keeps the pace of the local weapon, whose time runs at `m_Speed`.
@@ -847,10 +762,10 @@ void WeaponBehaviour::HandleSyncQueue()
         m_Syncing = false;
         return;
     }
-    const auto found = m_UnitMap.find(entry.unitID);
-    if (found == m_UnitMap.end())
+    const WeaponUnitModule* const found = m_Sequence.FindUnit(entry.unitID);
+    if (found == nullptr)
         return;
-    const WeaponUnitModule unit = found->second;
+    const WeaponUnitModule unit = *found;
     m_Syncing = true;
     Entity entity = entry.entity;
     Vector3 position = entry.position;
@@ -876,7 +791,8 @@ void WeaponBehaviour::CheckSyncTime(float deltaTime)
     if (m_SyncTime >= m_CheckSyncTime)
     {
         m_SyncTime = 0.0f;
-        Enqueue({.unitID = mc_EndUnitID, .uniqueID = 0, .entity = Entity(), .position = Vector3(0.0f)});
+        m_SyncQueue.Enqueue(
+            {.unitID = mc_EndUnitID, .uniqueID = 0, .entity = Entity(), .position = Vector3(0.0f)});
         return;
     }
     m_SyncTime += deltaTime;

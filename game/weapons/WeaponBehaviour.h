@@ -6,6 +6,7 @@
 #include "game/input/MouseClickManager.h"
 #include "game/weapons/WeaponBulletBase.h"
 #include "game/weapons/WeaponOwner.h"
+#include "game/weapons/WeaponUnits.h"
 #include "kernel/core/time/TimeGates.h"
 #include "kernel/media/draw/AnimDataStorer.h"
 
@@ -91,14 +92,23 @@ public:
     bool IsAutoValid() const { return true; }
     bool CheckExpend() const { return true; }
 
-    bool GetCurrentUnit(int& index, WeaponUnitModule& unit) const;
+    bool GetCurrentUnit(int& index, WeaponUnitModule& unit) const
+    {
+        return m_Sequence.GetCurrentUnit(index, unit);
+    }
     /// The units that fire together from the current one: those of total 0 chain with the next. `index` is
     /// the last of them; the current index stays on the first until the volley fires.
-    bool GetCurrentUnits(int& index, std::vector<WeaponUnitModule>& list) const;
-    bool GetMapUnit(std::int32_t unitID, WeaponUnitModule& unit) const;
-    bool IsLastUnit(int index) const;
-    void ChangeCurrentIndex();
-    void ResetCurrentIndex() { m_CurrentIndex = 0; }
+    bool GetCurrentUnits(int& index, std::vector<WeaponUnitModule>& list) const
+    {
+        return m_Sequence.GetCurrentUnits(index, list);
+    }
+    bool GetMapUnit(std::int32_t unitID, WeaponUnitModule& unit) const
+    {
+        return m_Sequence.GetMapUnit(unitID, unit);
+    }
+    bool IsLastUnit(int index) const { return m_Sequence.IsLastUnit(index); }
+    void ChangeCurrentIndex() { m_Sequence.ChangeCurrentIndex(); }
+    void ResetCurrentIndex() { m_Sequence.ResetCurrentIndex(); }
     void ResetTime() { m_Time = 0.0f; }
     void ResetTargetCache() { m_TargetCache = ClickData::Null; }
     bool NeedCacheTarget() const { return m_TargetCache == ClickData::Null; }
@@ -113,10 +123,10 @@ public:
     bool IsSelf() const { return m_Self; }
     bool IsEnabled() const { return m_Enabled; }
     bool IsSyncing() const { return m_Syncing; }
-    int CurrentIndex() const { return m_CurrentIndex; }
+    int CurrentIndex() const { return m_Sequence.CurrentIndex(); }
     std::int32_t WeaponID() const { return m_WeaponID; }
     float WeaponTime() const { return m_Time; }
-    const std::vector<WeaponUnitModule>& Units() const { return m_Units; }
+    const std::vector<WeaponUnitModule>& Units() const { return m_Sequence.Units(); }
     const ClickData& TargetCache() const { return m_TargetCache; }
     /// The attached bullets that are still out of the pool.
     std::vector<Engine::Ref<WeaponBulletBase>> AttachBullets() const;
@@ -158,8 +168,6 @@ private:
                        const EffectParameter& parameter);
     void HandleSyncQueue();
     void CheckSyncTime(float deltaTime);
-    SyncTarget Dequeue();
-    void Enqueue(const SyncTarget& target);
 
     bool m_Self = false;
     bool m_Unify = false;
@@ -170,7 +178,6 @@ private:
     bool m_Once = true;
     bool m_Delaying = true;
     bool m_Sending = false;
-    int m_CurrentIndex = 0;
     std::uint8_t m_EndAnimID = 0;
     float m_EndAnimTime = 0.1f;
     float m_CheckSyncTime = 2.0f;
@@ -180,11 +187,9 @@ private:
     std::uint32_t m_UserID = 0;
     Engine::Ref<Engine::Transform> m_Transform;
     ClickData m_TargetCache = ClickData::Null;
-    std::vector<WeaponUnitModule> m_Units;
-    std::unordered_map<std::int32_t, WeaponUnitModule> m_UnitMap;
-    mutable std::mutex m_SyncLocker;
+    WeaponUnitSequence m_Sequence;
     TimeSwitcher m_Switcher{false};
-    std::deque<SyncTarget> m_SyncQueue;
+    LockedQueue<SyncTarget> m_SyncQueue;
     std::map<std::int32_t, Engine::Ref<WeaponBulletBase>> m_AttachBullets;
     bool m_Listening = false;
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/buildings/BuildingSystems.h"
+#include "game/buildings/TrapEventSystems.h"
 #include "game/bullets/BulletAutoUnitSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/DamageSystems.h"
@@ -43,8 +44,8 @@ using MemberList =
                BulletUnitAdjustSystem, BulletUnitDispatchSystem, BulletUnitSyncSystem, BulletAutoUnitSystem,
                BulletAutoUnitSyncSystem, InfluenceSystem, UIEntitySystem, UIRemoveSystem, UIUpdateSystem,
                BuildingSystem, BuildingOwnerSystem, BuildingEventSystem, BuildingTargetSystem, TrapSystem,
-               TrapTargetStatusSystem, FlagSystem, FlagEventSystem, FlagStateSystem, FlickerHitSystem,
-               ItemFlickerSystem, MineFindSystem, MineAdjustSystem, MinecartAdjustSystem,
+               TrapEventSystem, TrapTargetStatusSystem, FlagSystem, FlagEventSystem, FlagStateSystem,
+               FlickerHitSystem, ItemFlickerSystem, MineFindSystem, MineAdjustSystem, MinecartAdjustSystem,
                ProduceBehaviorSystem>;
 
 } // namespace

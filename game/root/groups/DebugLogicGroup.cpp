@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "game/buildings/BuildingSystems.h"
+#include "game/buildings/TrapEventSystems.h"
 #include "game/core/physics/StatefulDebugSystem.h"
 #include "game/field/FlagSystems.h"
 #include "game/grid/GridDebugSystems.h"
@@ -13,7 +14,8 @@ namespace
 {
 
 // The building and trap views join this list as their systems land.
-using MemberList = SystemList<StatefulDebugSystem, GridDebugSystem, BuildingDebugSystem, FlagDebugSystem>;
+using MemberList =
+    SystemList<StatefulDebugSystem, GridDebugSystem, BuildingDebugSystem, TrapDebugSystem, FlagDebugSystem>;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "game/movement/SpeedSystems.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/TransformSystems.h"
+#include "game/traps/BuildingRemoveSystem.h"
 #include "game/traps/TrapSystems.h"
 
 namespace Orvane
@@ -22,11 +23,11 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
-               BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
-               CollisionBufferClearSystem, DamageBufferClearSystem, BuildingSendSystem, TrapRemoveSystem,
-               TrapSendSystem, StateControlSystem, EffectCollisionSystem, EntityRemoveSystem>;
+using MemberList = SystemList<CollisionCommonSystem, EntitySendSystem, TransformSendSystem, HealthSendSystem,
+                              BulletUnitSendSystem, BulletBounceCollisionSystem, SpeedBufferClearSystem,
+                              CollisionBufferClearSystem, DamageBufferClearSystem, BuildingRemoveSystem,
+                              BuildingSendSystem, TrapRemoveSystem, TrapSendSystem, StateControlSystem,
+                              EffectCollisionSystem, EntityRemoveSystem>;
 
 } // namespace
 

@@ -92,6 +92,17 @@ private:
     std::vector<std::string>& m_Log;
 };
 
+class ThrowingBehavior final : public TrapBehaviorBase
+{
+public:
+    ThrowingBehavior() : TrapBehaviorBase(TrapBehavior::SpeedChange) {}
+
+    void Behavior(const TrapSOData&, std::uint32_t, std::uint32_t) override
+    {
+        throw std::runtime_error("the trap broke");
+    }
+};
+
 /// A 20 × 20 grid of unit cells, trap kinds 1 (restart 2.5) and 2 (no restart, solve radius 3).
 class TrapTest : public SyncWorldTest
 {
@@ -104,7 +115,8 @@ protected:
             .Table<TrapSOConfig>(R"([{"id": 1, "triggerMode": 2, "triggerRadius": 1, "solveRadius": 0,
                                        "restartInterval": 2.5, "positionY": 0},
                                       {"id": 2, "triggerMode": 8, "solveMode": 5, "triggerRadius": 1,
-                                       "solveRadius": 3, "triggerDuration": 2, "positionY": 0}])")
+                                       "solveRadius": 3, "triggerDuration": 2, "positionY": 0},
+                                      {"id": 3, "behavior": 2}])")
             .Install(m_Content.Path());
         DataSOManager::Get<GridSOConfig>();
         DataSOManager::Get<TrapSOConfig>();
@@ -173,19 +185,6 @@ protected:
         return found;
     }
 
-    /// The queued trap events, as a line each, and the mailbox emptied as a dispatch would.
-    static std::vector<std::string> TakeEvents()
-    {
-        std::vector<std::string> lines;
-        Buffer<TrapEventBufElement>* const mailbox = Entities().Singleton<TrapEventBufElement>();
-        for (const TrapEventBufElement& event : *mailbox)
-            lines.push_back(fmt::format("{} {} {} {}{}", static_cast<int>(event.eventType),
-                                        event.trapConfigID, event.trapUniqueID, event.targetUniqueID,
-                                        event.targetEntity ? "" : " null"));
-        mailbox->clear();
-        return lines;
-    }
-
     std::vector<msg::SyncTrapState_C2S> Reports()
     {
         std::vector<msg::SyncTrapState_C2S> reports;
@@ -216,21 +215,18 @@ TEST_F(TrapTest, AHiddenSpyIsIgnoredUntilItsStatusChangesAndThenTriggersOnce)
 
     Target(77, 2, TrapTargetStatus::SpyHide, CellCenter(4));
     StepFrames(3, 0.1);
-    EXPECT_THAT(TakeEvents(), IsEmpty());
+    EXPECT_THAT(m_Log, IsEmpty());
 
     TrapManager::ChangeTargetStatus(77, 2, TrapTargetStatus::SpyShow);
     StepFrames(3, 0.1);
-    const std::vector<std::string> events = TakeEvents();
-    EXPECT_THAT(events, ElementsAre("0 1 31 77")) << "one trigger, without the target moving";
+    EXPECT_THAT(m_Log, ElementsAre("SolveExit", "Trigger 1 31 77"))
+        << "one trigger, without the target moving";
     const std::vector<msg::SyncTrapState_C2S> reports = Reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].trapstep(), 2) << "a trap that restarts hides";
     EXPECT_EQ(reports[0].trapconfigid(), 1);
     EXPECT_EQ(reports[0].trapuniqueid(), 31u);
     EXPECT_EQ(reports[0].targetuserid(), 77) << "the target's unique id";
-
-    TrapBehaviorManager::Behavior(TrapEventType::Trigger, 1, 31, 77, Entity{});
-    EXPECT_THAT(m_Log, ElementsAre("SolveExit", "Trigger 1 31 77"));
 
     msg::DestroyTraps_S2C destroy;
     destroy.add_traps(31);
@@ -252,19 +248,30 @@ TEST_F(TrapTest, TriggerThenSolveEnterInOrderAndSolveExitOnLeaving)
     const Entity near = Target(90, 1, TrapTargetStatus::General, CellCenter(5) + Vector3(1, 0, 0));
     const Entity far = Target(91, 2, TrapTargetStatus::General, CellCenter(5) + Vector3(0, 0, 2.5f));
     StepFrames(2, 0.1);
-    EXPECT_THAT(TakeEvents(), ElementsAre("0 2 41 90", "1 2 41 90"))
-        << "on the trigger radius counts as inside; the other is in neither rule's side for solving";
+    EXPECT_THAT(m_Log, ElementsAre("SolveExit", "Trigger 2 41 90", "Behavior 2 41 90"))
+        << "on the trigger radius counts as inside; the other is on no side that may solve";
+    m_Log.clear();
     StepFrames(3, 0.1);
-    EXPECT_THAT(TakeEvents(), IsEmpty()) << "staying makes nothing";
+    EXPECT_THAT(m_Log, IsEmpty()) << "staying makes nothing";
 
     Entities().Get<InfluenceTag>(far).team = 1;
     Move(near, CellCenter(5) + Vector3(10, 0, 0));
     StepFrames(2, 0.1);
-    EXPECT_THAT(TakeEvents(), ElementsAre("2 2 41 90", "1 2 41 91")) << "in ascending target id";
+    EXPECT_THAT(m_Log, ElementsAre("SolveExit", "Behavior 2 41 91")) << "in ascending target id";
+    m_Log.clear();
 
     TrapManager::TriggerTrap(0, 41, 90);
     TrapManager::TriggerTrap(2, 41, 90);
-    EXPECT_THAT(TakeEvents(), ElementsAre("0 2 41 90 null"));
+    StepFrames(1, 0.1);
+    EXPECT_THAT(m_Log, ElementsAre("SolveExit", "Trigger 2 41 90"));
+
+    // A kind whose behaviour throws is logged, and the next events still reach theirs.
+    const ConsoleCapture console;
+    const auto thrower = std::make_shared<ThrowingBehavior>();
+    TrapBehaviorFactory::Instance().RegisterBehavior(thrower);
+    TrapBehaviorManager::Behavior(TrapEventType::SolveEnter, 3, 43, 90, Entity{});
+    TrapBehaviorFactory::Instance().UnregisterBehavior(thrower);
+    EXPECT_EQ(console.Count("the trap broke"), 1);
 }
 
 TEST_F(TrapTest, ADecliningTrapHidesOrIsRemovedAndReportsEachStep)

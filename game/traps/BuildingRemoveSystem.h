@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ecs/System.h"
+#include "engine/ecs/Transforms.h"
+#include "game/buildings/BuildingBufElements.h"
+#include "game/buildings/BuildingComponents.h"
+#include "game/effects/EffectBufElements.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/ground/SystemGroups.h"
+
+#include <cstdint>
+
+namespace Orvane
+{
+
+/// Switches `RemoveTag` on, at the end of the simulation, for each building whose unique id is queued for
+/// removal, and shows the removal effect at its position; then empties the queue. Ids of no live building are
+/// dropped; while no building exists they wait. A dying building is removed like any other.
+class BuildingRemoveSystem final : public Engine::System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+    /// The record of the effect pool shown where a building is removed.
+    static constexpr std::int32_t mc_EffectID = 6003;
+
+    BuildingRemoveSystem();
+
+private:
+    void OnUpdate() override;
+
+    Engine::Query<const BuildingComponent, const UniqueIDComponent, const Engine::LocalToWorld,
+                  Engine::Without<RemoveTag>>
+        m_BuildingQuery{*this, Engine::Required};
+    Engine::Query<BuildingRemoveBufElement> m_RemoveQuery{*this, Engine::Required};
+    Engine::Query<EffectPoolBufElement> m_EffectQuery{*this, Engine::Required};
+};
+
+} // namespace Orvane
