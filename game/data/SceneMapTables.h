@@ -68,7 +68,12 @@ struct SM1001SOConfig : SceneMapBlockConfigBase<SM1001SOData>
 
     std::string_view InspectorName() const override { return "游戏射击地图"; }
 
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
     ORVANE_TYPE(SM1001SOConfig, SceneMapBlockConfigBase<SM1001SOData>, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 struct SM1002SOData : SceneMapBlockDataBase
@@ -85,7 +90,12 @@ struct SM1002SOConfig : SceneMapBlockConfigBase<SM1002SOData>
 
     std::string_view InspectorName() const override { return "游戏石头地图"; }
 
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
     ORVANE_TYPE(SM1002SOConfig, SceneMapBlockConfigBase<SM1002SOData>, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 struct SM1003SOData : SceneMapBlockDataBase
@@ -102,7 +112,12 @@ struct SM1003SOConfig : SceneMapBlockConfigBase<SM1003SOData>
 
     std::string_view InspectorName() const override { return "游戏间谍地图"; }
 
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
     ORVANE_TYPE(SM1003SOConfig, SceneMapBlockConfigBase<SM1003SOData>, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 struct SM1004SOData : SceneMapBlockDataBase
@@ -119,7 +134,12 @@ struct SM1004SOConfig : SceneMapBlockConfigBase<SM1004SOData>
 
     std::string_view InspectorName() const override { return "游戏雪人地图"; }
 
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
     ORVANE_TYPE(SM1004SOConfig, SceneMapBlockConfigBase<SM1004SOData>, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 struct SM1005SOData : SceneMapBlockDataBase
@@ -136,7 +156,12 @@ struct SM1005SOConfig : SceneMapBlockConfigBase<SM1005SOData>
 
     std::string_view InspectorName() const override { return "游戏计分地图"; }
 
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
     ORVANE_TYPE(SM1005SOConfig, SceneMapBlockConfigBase<SM1005SOData>, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 struct SM1006SOData : SceneMapBlockDataBase
@@ -153,7 +178,12 @@ struct SM1006SOConfig : SceneMapBlockConfigBase<SM1006SOData>
 
     std::string_view InspectorName() const override { return "游戏矿场地图"; }
 
+    void RegisterMap();
+    void UnregisterMap();
+    void FillMap();
+
     ORVANE_TYPE(SM1006SOConfig, SceneMapBlockConfigBase<SM1006SOData>, mapID)
+    ORVANE_METHODS(RegisterMap, UnregisterMap, FillMap)
 };
 
 struct ToolSMSOData : SceneMapBlockDataBase

@@ -145,7 +145,10 @@ class ToolGroup final : public ManualSystemGroup
 public:
     using UpdateInGroup = Engine::SimulationSystemGroup;
 
-    ToolGroup() = default;
+    ToolGroup();
+
+    void AddSystem() override;
+    void RemoveSystem() override;
 
     ORVANE_TYPE(ToolGroup, ManualSystemGroup)
 };

@@ -396,6 +396,114 @@ SceneMapFactory::Completed SceneMapFactory::SetUpClone(const SceneMapBlockDataBa
 
 // Filling a map by id.
 
+ORVANE_LIBRARY_ATTRIBUTE(RegisterSOAttribute(&TypeOf<SM1001SOConfig>(), &TypeOf<SM1001SOData>()))
+ORVANE_LIBRARY_ATTRIBUTE(RegisterSOAttribute(&TypeOf<SM1002SOConfig>(), &TypeOf<SM1002SOData>()))
+ORVANE_LIBRARY_ATTRIBUTE(RegisterSOAttribute(&TypeOf<SM1003SOConfig>(), &TypeOf<SM1003SOData>()))
+ORVANE_LIBRARY_ATTRIBUTE(RegisterSOAttribute(&TypeOf<SM1004SOConfig>(), &TypeOf<SM1004SOData>()))
+ORVANE_LIBRARY_ATTRIBUTE(RegisterSOAttribute(&TypeOf<SM1005SOConfig>(), &TypeOf<SM1005SOData>()))
+ORVANE_LIBRARY_ATTRIBUTE(RegisterSOAttribute(&TypeOf<SM1006SOConfig>(), &TypeOf<SM1006SOData>()))
+
+namespace
+{
+
+template <class Config>
+void RegisterTable(const Config& table)
+{
+    SceneBlockMapManager::Register(table.mapID, &SceneBlockMapManager::FillMap<Config>);
+}
+
+} // namespace
+
+void SM1001SOConfig::RegisterMap()
+{
+    RegisterTable(*this);
+}
+
+void SM1001SOConfig::UnregisterMap()
+{
+    SceneBlockMapManager::Unregister(mapID);
+}
+
+void SM1001SOConfig::FillMap()
+{
+    SceneBlockMapManager::FillMap<SM1001SOConfig>();
+}
+
+void SM1002SOConfig::RegisterMap()
+{
+    RegisterTable(*this);
+}
+
+void SM1002SOConfig::UnregisterMap()
+{
+    SceneBlockMapManager::Unregister(mapID);
+}
+
+void SM1002SOConfig::FillMap()
+{
+    SceneBlockMapManager::FillMap<SM1002SOConfig>();
+}
+
+void SM1003SOConfig::RegisterMap()
+{
+    RegisterTable(*this);
+}
+
+void SM1003SOConfig::UnregisterMap()
+{
+    SceneBlockMapManager::Unregister(mapID);
+}
+
+void SM1003SOConfig::FillMap()
+{
+    SceneBlockMapManager::FillMap<SM1003SOConfig>();
+}
+
+void SM1004SOConfig::RegisterMap()
+{
+    RegisterTable(*this);
+}
+
+void SM1004SOConfig::UnregisterMap()
+{
+    SceneBlockMapManager::Unregister(mapID);
+}
+
+void SM1004SOConfig::FillMap()
+{
+    SceneBlockMapManager::FillMap<SM1004SOConfig>();
+}
+
+void SM1005SOConfig::RegisterMap()
+{
+    RegisterTable(*this);
+}
+
+void SM1005SOConfig::UnregisterMap()
+{
+    SceneBlockMapManager::Unregister(mapID);
+}
+
+void SM1005SOConfig::FillMap()
+{
+    SceneBlockMapManager::FillMap<SM1005SOConfig>();
+}
+
+void SM1006SOConfig::RegisterMap()
+{
+    RegisterTable(*this);
+}
+
+void SM1006SOConfig::UnregisterMap()
+{
+    SceneBlockMapManager::Unregister(mapID);
+}
+
+void SM1006SOConfig::FillMap()
+{
+    SceneBlockMapManager::FillMap<SM1006SOConfig>();
+}
+
 void SceneBlockMapManager::Initialize()
 {
     RegisterMap<SM1001SOConfig>();

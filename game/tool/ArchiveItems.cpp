@@ -36,10 +36,14 @@ bool ReadComponents(std::string_view text, std::size_t count, double* components
 
 ArchiveItems::ArchiveItems(std::string_view text)
 {
-    for (const std::string& part : Split(text, '_'))
+    while (true)
     {
-        if (const std::string_view item = Trim(part); !item.empty())
-            m_Items.emplace_back(item);
+        const std::size_t stop = text.find('_');
+        if (const std::string_view item = Trim(text.substr(0, stop)); !item.empty())
+            m_Items.push_back(item);
+        if (stop == std::string_view::npos)
+            break;
+        text.remove_prefix(stop + 1);
     }
 }
 

@@ -16,6 +16,7 @@ namespace Orvane
 class ArchiveItems
 {
 public:
+    /// The text must outlive the reader.
     explicit ArchiveItems(std::string_view text);
 
     std::size_t Count() const { return m_Items.size(); }
@@ -39,7 +40,7 @@ private:
     template <class T>
     T Number(std::size_t index);
 
-    std::vector<std::string> m_Items;
+    std::vector<std::string_view> m_Items;
     bool m_Bad = false;
 };
 

@@ -14,6 +14,7 @@
 #include "game/movement/SteerSystems.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"
+#include "game/tool/editor/BuildingDragSystem.h"
 
 namespace Orvane
 {
@@ -29,7 +30,8 @@ using MemberList =
                PathMoveSystem, MoveForwardSystem, MoveDirectionSystem, Move2DDirectionSystem,
                Move2DTurnSystem, MoveTurnSystem, MoveSwingSystem, MoveArcSystem, MovePathSystem,
                MoveTargetSystem, KnockbackSystem, DirectionalSteerSystem, DirectionForceFlipSystem,
-               DirectionOriginSystem, FlickerSystem, OscillationSystem, OscillationResetSystem>;
+               DirectionOriginSystem, FlickerSystem, OscillationSystem, OscillationResetSystem,
+               BuildingDragSystem>;
 
 } // namespace
 

@@ -79,7 +79,7 @@ std::string ArchivedBuilding::ToString() const
                        slotANumber, slotBType, slotBID, slotBLevel, slotBNumber);
 }
 
-bool BuildingDatabase::AddBuilding(std::shared_ptr<Building> building)
+bool BuildingDatabase::AddBuilding(const std::shared_ptr<Building>& building)
 {
     if (!building || building->uniqueID == 0 || building->buildingID <= 0 || building->buildingLevel <= 0)
     {
@@ -281,11 +281,11 @@ void BuildingDatabase::ParseData(std::string_view content)
                 continue;
             }
             m_Data.buildings.emplace(building->uniqueID, building);
-            LogManager::Info("BuildingDatabase add building: " + recordText);
+            LogManager::FormatInfo("BuildingDatabase add building: {0}", recordText);
             RefreshData(*building);
         }
         for (const auto& [buildingID, level] : m_Levels)
-            LogManager::Info(fmt::format("BuildingDatabase BL: {} <=> {}", buildingID, level));
+            LogManager::FormatInfo("BuildingDatabase BL: {0} <=> {1}", buildingID, level);
     }
 }
 
@@ -308,12 +308,11 @@ void BuildingDatabase::Clear()
 
 void BuildingDatabase::First()
 {
-    DataSOManager::AsyncGet<BuildingSOConfig>([](const BuildingSOConfig& table) {
-        CoreDatabase::Get<BuildingDatabase>().AddInitialBuildings(table);
-    });
+    DataSOManager::AsyncGet<BuildingSOConfig>(
+        [](const BuildingSOConfig& table) { CoreDatabase::Get<BuildingDatabase>().FirstLoad(table); });
 }
 
-void BuildingDatabase::AddInitialBuildings(const BuildingSOConfig& table)
+void BuildingDatabase::FirstLoad(const BuildingSOConfig& table)
 {
     for (const InitialBuilding& initial : table.initialBuildings)
     {

@@ -54,7 +54,7 @@ public:
     static constexpr std::string_view ms_File = "BuildingArchive.txt";
 
     /// Stores the caller's object.
-    bool AddBuilding(std::shared_ptr<Building> building);
+    bool AddBuilding(const std::shared_ptr<Building>& building);
     void RemoveBuilding(std::uint32_t uniqueID);
     void UpdateBuildingLevel(std::uint32_t uniqueID, int buildingLevel);
     void UpdateBuildingState(std::uint32_t uniqueID, int buildingState);
@@ -86,7 +86,7 @@ private:
     void RefreshData(const Building& building);
     void IncreaseBuildingNumber(int buildingID);
     void DecreaseBuildingNumber(int buildingID);
-    void AddInitialBuildings(const BuildingSOConfig& table);
+    void FirstLoad(const BuildingSOConfig& table);
 
     ArchivedBuildings m_Data;
     Engine::OrderedMap<int, int> m_Levels;

@@ -8,6 +8,7 @@
 #include "game/movement/OscillationManager.h"
 #include "game/movement/SpeedManager.h"
 #include "game/scene/SceneMapFactory.h"
+#include "game/summon/SummonManager.h"
 #include "game/tool/ToolComponents.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
@@ -222,9 +223,8 @@ void ToolMapManager::CallBMap(int mapID)
 void ToolMapManager::FillBuilding(
     const std::vector<std::shared_ptr<ToolBuildingDatabase::Building>>& buildings)
 {
-    if (buildings.empty())
-        return;
-    // The summoning makes them.
+    if (!buildings.empty())
+        SummonManager::CreateToolBuilding(buildings);
 }
 
 void ToolMapManager::FillSceneRows(const std::vector<const SceneMapBlockDataBase*>& rows)
@@ -251,7 +251,7 @@ void ToolMapManager::FillSceneRows(const std::vector<const SceneMapBlockDataBase
     }
     if (!rows.empty())
         RoutineHost::CoroutineOn(
-            WaitFillBlocks(std::move(blocks), static_cast<std::uint32_t>(rows.size() + 1)));
+            WaitFillSceneMap(std::move(blocks), static_cast<std::uint32_t>(rows.size() + 1)));
 }
 
 void ToolMapManager::FillMineRows(const std::vector<const MineOreDataBase*>& rows)
@@ -271,7 +271,7 @@ void ToolMapManager::FillMineRows(const std::vector<const MineOreDataBase*>& row
     }
     if (!rows.empty())
         RoutineHost::CoroutineOn(
-            WaitFillMines(std::move(mines), static_cast<std::uint32_t>(rows.size() + 1)));
+            WaitFillMineMap(std::move(mines), static_cast<std::uint32_t>(rows.size() + 1)));
 }
 
 void ToolMapManager::FillBuildingRows(int gridID, const std::vector<const BattleMapDataBase*>& rows)
@@ -301,7 +301,7 @@ void ToolMapManager::FillBuildingRows(int gridID, const std::vector<const Battle
     FillBuilding(buildings);
 }
 
-Routine ToolMapManager::WaitFillBlocks(std::vector<ToolBlockRecord> blocks, std::uint32_t refreshID)
+Routine ToolMapManager::WaitFillSceneMap(std::vector<ToolBlockRecord> blocks, std::uint32_t refreshID)
 {
     if (!EntityWorldManager::Initialized())
         co_return;
@@ -320,19 +320,19 @@ Routine ToolMapManager::WaitFillBlocks(std::vector<ToolBlockRecord> blocks, std:
                 if (!IsLive(world))
                     co_return;
             }
+            // Unknown to the factory, or its template failed: it will never be ready.
+            if (!SceneMapFactory::IsValidBlock(block.blockID) && !SceneBlockPending(block.blockID))
+            {
+                LogManager::Error(
+                    fmt::format("Scene block invalid: {} <=> {}", block.uniqueID, block.blockID));
+                break;
+            }
             SceneMapFactory::GenerateToolBlock(block.blockID, block.uniqueID,
                                                EntityWorldManager::GetEntityManager(), block.gridPos,
                                                block.positionY, SetUpBlock(block));
             ++step;
             if (SceneMapFactory::IsValidBlock(block.blockID))
                 break;
-            if (SceneBlockPending(block.blockID))
-                continue;
-            // Known to the factory but never to be valid; an unknown block has been reported by the factory.
-            if (SceneMapFactory::Knows(block.blockID))
-                LogManager::Error(
-                    fmt::format("Scene block invalid: {} <=> {}", block.uniqueID, block.blockID));
-            break;
         }
     }
     co_await NextFrame{};
@@ -344,7 +344,7 @@ Routine ToolMapManager::WaitFillBlocks(std::vector<ToolBlockRecord> blocks, std:
         UniqueIdentifyManager::Refresh(refreshID);
 }
 
-Routine ToolMapManager::WaitFillMines(std::vector<ToolMineRecord> mines, std::uint32_t refreshID)
+Routine ToolMapManager::WaitFillMineMap(std::vector<ToolMineRecord> mines, std::uint32_t refreshID)
 {
     if (!EntityWorldManager::Initialized())
         co_return;
@@ -363,7 +363,7 @@ Routine ToolMapManager::WaitFillMines(std::vector<ToolMineRecord> mines, std::ui
         }
         MineMapFactory::GenerateToolMine(
             mine.mineID, mine.uniqueID, EntityWorldManager::GetEntityManager(), mine.gridPos, mine.positionY,
-            [mine](bool result, Entity entity, Vector3) {
+            [mine](bool result, Entity entity, const Vector3&) {
                 if (!result || !EntityWorldManager::Initialized())
                     return;
                 EntityManager& entities = EntityWorldManager::GetEntityManager();

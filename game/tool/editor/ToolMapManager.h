@@ -58,9 +58,9 @@ public:
     /// Makes the blocks as editor blocks under their own unique ids, `STEP` a frame, and marks the grid and
     /// starts the oscillation a frame after the last. A block whose template will never be ready is skipped
     /// with an error. With `refreshID`, the unique id source then moves past it.
-    static Engine::Routine WaitFillBlocks(std::vector<ToolBlockRecord> blocks, std::uint32_t refreshID = 0);
+    static Engine::Routine WaitFillSceneMap(std::vector<ToolBlockRecord> blocks, std::uint32_t refreshID = 0);
     /// The same for mines, without waiting for templates.
-    static Engine::Routine WaitFillMines(std::vector<ToolMineRecord> mines, std::uint32_t refreshID = 0);
+    static Engine::Routine WaitFillMineMap(std::vector<ToolMineRecord> mines, std::uint32_t refreshID = 0);
 
 private:
     static void FillSceneRows(const std::vector<const SceneMapBlockDataBase*>& rows);

@@ -22,6 +22,7 @@ struct MapSOData : DataSOBase
 struct MapSOConfig : DataSOConfigBase<MapSOData>
 {
     std::string_view InspectorName() const override { return "地图配置"; }
+    void LoadData() override { ManualHint(); }
 
     ORVANE_TYPE(MapSOConfig, DataSOConfigBase)
 };

@@ -9,6 +9,7 @@
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "tests/support/KernelTest.h"
+#include "tests/support/TestTables.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -85,6 +86,27 @@ TEST_F(ToolArchiveTest, BuildingArchiveHoldsTheLineAndItsCountsSurviveARestart)
     EXPECT_EQ(loaded.GetBuildingNumber(3), 0);
     EXPECT_TRUE(loaded.ConditionLevel(3, 2));
     EXPECT_EQ(CacheText("BuildingArchive.txt"), "Building:");
+}
+
+TEST_F(ToolArchiveTest, TheFirstGameStoresTheValidInitialBuildings)
+{
+    TestTables()
+        .Table<BuildingSOConfig>(R"([{"id": 3}])", R"("initialBuildings": [
+            {"uniqueID": 5, "buildingID": 3, "buildingLevel": 2, "gridPos": {"x": 1, "y": 2}},
+            {"uniqueID": 0, "buildingID": 3, "buildingLevel": 1},
+            {"uniqueID": 6, "buildingID": 3, "buildingLevel": 0},
+            {"uniqueID": 7, "buildingID": 3, "buildingLevel": 1, "gridPos": {"x": 2, "y": 2}}])")
+        .Install(m_Content.Path());
+    DataSOManager::Get<BuildingSOConfig>();
+    EventDispatcher::Initialize();
+    CoreDatabase::Initialize();
+    const auto& archive = CoreDatabase::Get<BuildingDatabase>();
+    EventDispatcher::TriggerEvent(Events::SystemEvent::FirstGame);
+    EXPECT_THAT(Ids(archive), ElementsAre(5, 7));
+    EXPECT_EQ(archive.GetBuildingNumber(3), 2);
+    EXPECT_TRUE(archive.ConditionLevel(3, 2));
+    EXPECT_EQ(CacheText("BuildingArchive.txt"),
+              "Building:5_3_2_1_0_1,2_0_-1_0_0_0_-1_0_0;7_3_1_1_0_2,2_0_-1_0_0_0_-1_0_0");
 }
 
 TEST_F(ToolArchiveTest, BadBuildingRecordsAreSkippedAloneAndARepeatIsNotCounted)
