@@ -1,8 +1,10 @@
 #include "engine/content/ContentJob.h"
 
+#include "engine/base/Console.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/MainThread.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +20,85 @@ namespace
 
 constexpr int ReadingThreads = 2;
 constexpr int DownloadThreads = 4;
+
+/// The endings of the jobs that the content threads have done, which the main thread runs within the frame
+/// budget of the loading priority.
+class Endings
+{
+public:
+    void Add(Action<> ended)
+    {
+        const std::scoped_lock lock(m_Lock);
+        if (m_Pending.expired())
+        {
+            // Endings are only ever waiting with a run posted for them, unless what was posted has been
+            // dropped, when no frame was to follow; they go with it.
+            m_Endings.clear();
+            PostRun();
+        }
+        m_Endings.push_back(std::move(ended));
+    }
+
+    std::atomic<LoadingPriority> priority = LoadingPriority::High;
+
+private:
+    static std::optional<std::chrono::microseconds> Budget(LoadingPriority priority)
+    {
+        using std::chrono::microseconds;
+        switch (priority)
+        {
+        case LoadingPriority::Low:
+            return microseconds(1000);
+        case LoadingPriority::BelowNormal:
+            return microseconds(4000);
+        case LoadingPriority::Normal:
+            return microseconds(16000);
+        case LoadingPriority::High:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    /// The posted run holds the token, so that a run which is dropped unrun is posted again. Under the lock.
+    void PostRun()
+    {
+        auto token = std::make_shared<bool>();
+        m_Pending = token;
+        MainThread::Post([this, token] { Run(); });
+    }
+
+    void Run()
+    {
+        const auto budget = Budget(priority);
+        const auto start = std::chrono::steady_clock::now();
+        for (;;)
+        {
+            Action<> ended;
+            {
+                const std::scoped_lock lock(m_Lock);
+                if (m_Endings.empty())
+                {
+                    m_Pending.reset();
+                    return;
+                }
+                if (budget && std::chrono::steady_clock::now() - start >= *budget)
+                    return PostRun();
+                ended = std::move(m_Endings.front());
+                m_Endings.pop_front();
+            }
+            RunGuarded(ended);
+        }
+    }
+
+    std::mutex m_Lock;
+    std::deque<Action<>> m_Endings;
+    std::weak_ptr<bool> m_Pending;
+};
+
+Endings& EndingsOf()
+{
+    return Immortal<Endings>();
+}
 
 struct QueuedJob
 {
@@ -51,7 +132,7 @@ private:
         while (std::optional<QueuedJob> queued = Take(stop))
         {
             if (queued->job->TryRun(stop) && !stop.stop_requested())
-                MainThread::Post(std::move(queued->ended));
+                EndingsOf().Add(std::move(queued->ended));
         }
     }
 
@@ -101,6 +182,16 @@ std::shared_ptr<ContentJob> ContentJob::Start(JobLane lane, Work work, Action<> 
     else
         WorkersOf(lane).Add({job, std::move(ended)});
     return job;
+}
+
+LoadingPriority ContentJob::BackgroundLoadingPriority()
+{
+    return EndingsOf().priority;
+}
+
+void ContentJob::SetBackgroundLoadingPriority(LoadingPriority priority)
+{
+    EndingsOf().priority = priority;
 }
 
 bool ContentJob::TryRun(std::stop_token stop)
