@@ -67,27 +67,36 @@ private:
         MainThread::Post([this, token] { Run(); });
     }
 
+    /// Runs the endings that were waiting when it began, as far as the budget goes; the others wait for the
+    /// next frame, as an ending that arrives while others run would have.
     void Run()
     {
         const auto budget = Budget(priority);
         const auto start = std::chrono::steady_clock::now();
-        for (;;)
+        std::size_t waiting = 0;
         {
+            const std::scoped_lock lock(m_Lock);
+            waiting = m_Endings.size();
+        }
+        for (; waiting > 0; --waiting)
+        {
+            if (budget && std::chrono::steady_clock::now() - start >= *budget)
+                break;
             Action<> ended;
             {
                 const std::scoped_lock lock(m_Lock);
                 if (m_Endings.empty())
-                {
-                    m_Pending.reset();
-                    return;
-                }
-                if (budget && std::chrono::steady_clock::now() - start >= *budget)
-                    return PostRun();
+                    break;
                 ended = std::move(m_Endings.front());
                 m_Endings.pop_front();
             }
             RunGuarded(ended);
         }
+        const std::scoped_lock lock(m_Lock);
+        if (m_Endings.empty())
+            m_Pending.reset();
+        else
+            PostRun();
     }
 
     std::mutex m_Lock;
