@@ -1,3 +1,4 @@
+#include "kernel/core/runtime/Utils.h"
 #include "kernel/net/NetCmdUtils.h"
 #include "kernel/net/NetProtocolManager.h"
 #include "kernel/net/cipher/NetEncryptUtils.h"
@@ -154,6 +155,7 @@ TEST_F(NetCmdTest, ATypedCommandConvertsOnlyToItsOwnType)
     EXPECT_FALSE(NetCmdPack{}.Convert<NetCmdBase>());
 
     const int hash = NetCmdUtils::TypeHash(Engine::TypeOf<NetCmdBase>());
+    EXPECT_EQ(hash, Utils::GetHash("Orvane.NetCmdBase")); // what peers look for
     EXPECT_EQ(NetCmdUtils::CmdToByte(cmd, hash, 0).size(), 20u);
     EXPECT_TRUE(NetCmdUtils::ByteToPack(NetCmdUtils::CmdToByte(cmd, hash, 0), 0).Convert<NetCmdBase>());
     EXPECT_FALSE(NetCmdUtils::ByteToPack(NetCmdUtils::CmdToByte(cmd, hash + 1, 0), 0).Convert<NetCmdBase>());
