@@ -123,7 +123,7 @@ public:
         // OpenSSL tidies up at exit. Starting it first puts that after the joining of these threads.
         OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
         for (int i = 0; i < count; ++i)
-            m_Threads.emplace_back([this](std::stop_token stop) { Serve(stop); });
+            m_Threads.emplace_back([this](const std::stop_token& stop) { Serve(stop); });
     }
 
     ~Workers() { std::ranges::for_each(m_Threads, &std::jthread::request_stop); }
@@ -138,8 +138,11 @@ public:
 private:
     void Serve(const std::stop_token& stop)
     {
-        while (std::optional<QueuedJob> queued = Take(stop))
+        for (;;)
         {
+            std::optional<QueuedJob> queued = Take(stop);
+            if (!queued)
+                return;
             if (queued->job->TryRun(stop) && !stop.stop_requested())
                 EndingsOf().Add(std::move(queued->ended));
         }

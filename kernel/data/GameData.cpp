@@ -177,15 +177,15 @@ DataController::Types GameDataController::FindSecondTypes(std::string_view libra
 }
 
 void GameDataController::LoadSecondOf(std::string_view library, Engine::Ref<Engine::Component> host,
-                                      DataController::Progress progress, Engine::Action<> finished)
+                                      const DataController::Progress& progress,
+                                      const Engine::Action<>& finished)
 {
     DataController::Types found = Instance().FindSecondTypes(library);
     if (!found.empty())
-        DataController::LoadDataAsync(host, Instance(), std::move(found), std::move(progress),
-                                      std::move(finished));
+        DataController::LoadDataAsync(host, Instance(), std::move(found), progress, finished);
 }
 
-void GameDataController::InitThreadOf(std::string_view library, Engine::Action<> finished)
+void GameDataController::InitThreadOf(std::string_view library, const Engine::Action<>& finished)
 {
     GameDataController& controller = Instance();
     if (controller.m_Thread.joinable())
@@ -195,10 +195,11 @@ void GameDataController::InitThreadOf(std::string_view library, Engine::Action<>
     auto loader = std::make_shared<TextLoader>();
     for (const Type* type : found)
     {
-        if (const auto prototype = type->Create<GameDataBase>(); prototype && prototype->TableName())
-            loader->Read(*prototype->TableName());
+        const auto prototype = type->Create<GameDataBase>();
+        if (const auto name = prototype ? prototype->TableName() : std::nullopt)
+            loader->Read(*name);
     }
-    controller.m_Thread = std::jthread([found = std::move(found), loader, finished = std::move(finished)] {
+    controller.m_Thread = std::jthread([found = std::move(found), loader, finished] {
         std::vector<Value> maps = LoadThread(*loader, found);
         MainThreadInvoker::Invoke([found, maps = std::move(maps), finished] {
             for (std::size_t index = 0; index < found.size(); ++index)

@@ -45,7 +45,7 @@ public:
     virtual Engine::Value ReadTable(IDataLoader& /*loader*/) const { return {}; }
 
     /// Makes `map`, as `ReadTable` gives it, the map of this row's class.
-    virtual void StoreTable(Engine::Value /*map*/) const {}
+    virtual void StoreTable(const Engine::Value& /*map*/) const {}
 
 protected:
     /// Loads by address and logs how long that took.
@@ -106,7 +106,7 @@ public:
             return {};
     }
 
-    void StoreTable([[maybe_unused]] Engine::Value map) const final
+    void StoreTable([[maybe_unused]] const Engine::Value& map) const final
     {
         if constexpr (requires { T::filename; })
             SetDataMap(map.template Share<Map>());
@@ -170,10 +170,10 @@ public:
     /// Loads the other table classes of `Orvane::Data` in the library of `TAssembly`, one a frame. Neither
     /// callback runs when there is none.
     template <class TAssembly = GameDataController>
-    static void LoadSecond(Engine::Ref<Engine::Component> host, DataController::Progress progress,
-                           Engine::Action<> finished)
+    static void LoadSecond(Engine::Ref<Engine::Component> host, const DataController::Progress& progress,
+                           const Engine::Action<>& finished)
     {
-        LoadSecondOf(Engine::TypeOf<TAssembly>().library, host, std::move(progress), std::move(finished));
+        LoadSecondOf(Engine::TypeOf<TAssembly>().library, host, progress, finished);
     }
 
     /// Loads the same tables in the background. Their texts are read from the content at once, since the
@@ -181,9 +181,9 @@ public:
     /// stores the maps and then calls `finished`, also when there was no table. Until then the tables keep
     /// what they held. A call while that thread runs waits for it first.
     template <class TAssembly = GameDataController>
-    static void InitThread(Engine::Action<> finished = {})
+    static void InitThread(const Engine::Action<>& finished = {})
     {
-        InitThreadOf(Engine::TypeOf<TAssembly>().library, std::move(finished));
+        InitThreadOf(Engine::TypeOf<TAssembly>().library, finished);
     }
 
     /// From the address `key` + ".xml". No value for an empty key.
@@ -222,8 +222,8 @@ private:
                                    const std::function<bool(XmlRows<int>& rows)>& read);
 
     static void LoadSecondOf(std::string_view library, Engine::Ref<Engine::Component> host,
-                             DataController::Progress progress, Engine::Action<> finished);
-    static void InitThreadOf(std::string_view library, Engine::Action<> finished);
+                             const DataController::Progress& progress, const Engine::Action<>& finished);
+    static void InitThreadOf(std::string_view library, const Engine::Action<>& finished);
 
     /// The tables that `LoadSecond` and `InitThread` load.
     DataController::Types FindSecondTypes(std::string_view library) const;

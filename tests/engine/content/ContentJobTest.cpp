@@ -36,9 +36,10 @@ TEST(ContentJobTest, ALowPriorityFinishesOneSlowLoadAFrame)
 
     std::vector<int> ran;
     std::vector<std::shared_ptr<ContentJob>> jobs;
+    jobs.reserve(4);
     for (int index = 0; index < 4; ++index)
         jobs.push_back(ContentJob::Start(
-            JobLane::Reading, [](std::stop_token) {},
+            JobLane::Reading, [](const std::stop_token&) {},
             [&ran, index] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 ran.push_back(index);
@@ -58,14 +59,14 @@ TEST(ContentJobTest, EndingsDroppedWithThePostedWorkLeaveLaterOnesRunning)
 {
     std::vector<int> ran;
     auto first = ContentJob::Start(
-        JobLane::Reading, [](std::stop_token) {}, [&] { ran.push_back(1); });
+        JobLane::Reading, [](const std::stop_token&) {}, [&] { ran.push_back(1); });
     while (!first->IsDone())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     MainThread::DropPosted();
 
     ContentJob::Start(
-        JobLane::Reading, [](std::stop_token) {}, [&] { ran.push_back(2); });
+        JobLane::Reading, [](const std::stop_token&) {}, [&] { ran.push_back(2); });
     Passes(ran, 1);
     MainThread::RunPosted();
     EXPECT_EQ(ran, std::vector<int>{2});

@@ -150,7 +150,7 @@ TEST_F(NetCmdTest, ATypedCommandConvertsOnlyToItsOwnType)
     ASSERT_TRUE(pack.isFull);
     const std::optional<NetCmdBase> converted = pack.Convert<NetCmdBase>();
     ASSERT_TRUE(converted);
-    EXPECT_EQ(converted->GetCmd(), 0x00640002u);
+    EXPECT_EQ(converted.value_or(NetCmdBase{}).GetCmd(), 0x00640002u);
     EXPECT_FALSE(pack.Convert<SendCmdPack>());
     EXPECT_FALSE(NetCmdPack{}.Convert<NetCmdBase>());
 
