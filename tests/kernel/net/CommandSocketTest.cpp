@@ -47,8 +47,6 @@ protected:
         m_Manager.onStateChanged = [this](NetState state, int) { m_States.push_back(state); };
     }
 
-    ~CommandSocketTest() override { m_Manager.Disconnect(); }
-
     bool Connect()
     {
         m_Manager.Connect(
