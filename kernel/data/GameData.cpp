@@ -201,16 +201,20 @@ void GameDataController::InitThreadOf(std::string_view library, const Engine::Ac
     }
     controller.m_Thread = std::jthread([found = std::move(found), loader, finished] {
         std::vector<Value> maps = LoadThread(*loader, found);
-        MainThreadInvoker::Invoke([found, maps = std::move(maps), finished] {
-            for (std::size_t index = 0; index < found.size(); ++index)
-            {
-                if (const auto prototype = found[index]->Create<GameDataBase>();
-                    prototype && prototype->TableName())
-                    prototype->StoreTable(maps[index]);
-            }
-            if (finished)
-                finished();
-        });
+        MainThreadInvoker::Invoke(
+            [found, maps = std::move(maps), finished, self = std::this_thread::get_id()] {
+                // The thread has done its work; a later pass may have replaced it already.
+                if (std::jthread& thread = Instance().m_Thread; thread.get_id() == self)
+                    thread.join();
+                for (std::size_t index = 0; index < found.size(); ++index)
+                {
+                    if (const auto prototype = found[index]->Create<GameDataBase>();
+                        prototype && prototype->TableName())
+                        prototype->StoreTable(maps[index]);
+                }
+                if (finished)
+                    finished();
+            });
     });
 }
 
