@@ -143,8 +143,12 @@ private:
             std::optional<QueuedJob> queued = Take(stop);
             if (!queued)
                 return;
-            if (queued->job->TryRun(stop) && !stop.stop_requested())
-                EndingsOf().Add(std::move(queued->ended));
+            // The job is let go before its ending is handed over, which may run on the main thread at once.
+            Action<> ended = std::move(queued->ended);
+            const bool ran = queued->job->TryRun(stop);
+            queued.reset();
+            if (ran && !stop.stop_requested())
+                EndingsOf().Add(std::move(ended));
         }
     }
 
