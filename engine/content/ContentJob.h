@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Action.h"
+#include "engine/base/Enum.h"
 
 #include <atomic>
 #include <exception>
@@ -18,6 +19,17 @@ enum class JobLane
     Download,
 };
 
+/// How much of a frame the main thread may give to finishing loads whose reading a content thread has done:
+/// about 1 ms, 4 ms, 16 ms, or all that are ready. A frame finishes at least one; the rest wait for the next.
+enum class LoadingPriority
+{
+    Low,
+    BelowNormal,
+    Normal,
+    High,
+};
+ORVANE_ENUM(LoadingPriority, Low, BelowNormal, Normal, High)
+
 /// Work for a content thread, which a blocking wait may take over.
 class ContentJob
 {
@@ -27,8 +39,12 @@ public:
 
     explicit ContentJob(Work work) : m_Work(std::move(work)) {}
 
-    /// `ended` is posted to the main thread when a content thread has done the work.
+    /// `ended` runs on the main thread, at the start of a frame, when a content thread has done the work.
     static std::shared_ptr<ContentJob> Start(JobLane lane, Work work, Action<> ended);
+
+    /// `High` unless set.
+    static LoadingPriority BackgroundLoadingPriority();
+    static void SetBackgroundLoadingPriority(LoadingPriority priority);
 
     /// Does the work on the calling thread. False when another thread has already taken it.
     bool TryRun(std::stop_token stop = {});

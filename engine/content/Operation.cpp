@@ -170,10 +170,12 @@ bool Operation::IsBlocked()
 void Operation::RunStep()
 {
     const Step step = std::exchange(m_Next, nullptr);
+    // Held until the error is read: the job owns what it has thrown, and its thread may let go of it last.
+    const std::shared_ptr<ContentJob> job = std::exchange(m_Job, nullptr);
     m_Stepping = true;
     try
     {
-        if (const auto job = std::exchange(m_Job, nullptr))
+        if (job)
             job->Rethrow();
         else if (m_NeedsMet < m_Needs.size())
             throw std::runtime_error(m_Needs[m_NeedsMet]->Error());

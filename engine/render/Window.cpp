@@ -28,6 +28,7 @@ std::string StartVideo()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, Screen::NeverSleeps() ? "0" : "1");
     // Through EGL, which is what the GL functions that we link talk to.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     const char* const asked = SDL_getenv("SDL_VIDEODRIVER");

@@ -1,5 +1,7 @@
 #include "kernel/boot/Driver.h"
 
+#include "engine/render/Screen.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Files.h"
@@ -85,6 +87,7 @@ Ref<Driver> Driver::Instance()
 
 void Driver::OnCreate()
 {
+    KeepScreen(PORTRAIT);
     KeepDriverObject(Owner());
     InstanceSlot() = Ref<Driver>(this);
     FindAgreement();
@@ -154,6 +157,16 @@ bool Driver::FindAgreement()
         if (const Ref<AgreementWebView> page = agreement->GetComponent<AgreementWebView>())
             page->Hide();
     return false;
+}
+
+void Driver::KeepScreen(bool portrait)
+{
+    Screen::SetNeverSleeps(true);
+    Screen::SetOrientation(ScreenOrientation::AutoRotation);
+    Screen::SetAutorotationAllowed(ScreenOrientation::Portrait, portrait);
+    Screen::SetAutorotationAllowed(ScreenOrientation::PortraitUpsideDown, portrait);
+    Screen::SetAutorotationAllowed(ScreenOrientation::LandscapeLeft, !portrait);
+    Screen::SetAutorotationAllowed(ScreenOrientation::LandscapeRight, !portrait);
 }
 
 void Driver::KeepDriverObject(SceneObject& object)

@@ -45,6 +45,9 @@ public:
 
     /// Keeps the object alive across scene loads.
     static void KeepDriverObject(Engine::SceneObject& object);
+    /// The display never sleeps, and turns only between the two portrait orientations or only between the two
+    /// landscape ones.
+    static void KeepScreen(bool portrait);
     static void InitDriver();
     static void InitPermission();
     static void InitBridge();

@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Numeric.h"
+#include "engine/content/ContentJob.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
@@ -120,7 +121,8 @@ void StartupSteps::ApplyFrameRate(bool keepFrameRate)
     Screen::SetVSyncCount(0);
     if (!keepFrameRate)
         Screen::SetTargetFrameRate(SystemConfig::Setting().FrameRate());
-    LogManager::Info(fmt::format("VSC={} FR={}", Screen::VSyncCount(), Screen::TargetFrameRate()));
+    LogManager::Info(fmt::format("VSC={} FR={} BLP={}", Screen::VSyncCount(), Screen::TargetFrameRate(),
+                                 ContentJob::BackgroundLoadingPriority()));
 }
 
 } // namespace Orvane

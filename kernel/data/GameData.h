@@ -4,6 +4,10 @@
 #include "engine/scene/Component.h"
 #include "kernel/core/runtime/Singleton.h"
 #include "kernel/core/runtime/TypeUtils.h"
+#include "kernel/data/xml/XmlRows.h"
+
+#include <optional>
+#include <thread>
 
 namespace Orvane::inline Data
 {
@@ -28,7 +32,20 @@ public:
 
     /// Replaces the map of this row's class by what `loader` reads. A class without a `filename` is left
     /// alone.
-    virtual void LoadTable(IDataLoader& /*loader*/) const {}
+    void LoadTable(IDataLoader& loader) const
+    {
+        if (TableName())
+            StoreTable(ReadTable(loader));
+    }
+
+    /// The `filename` of this row's class; nothing for a class without one.
+    virtual std::optional<std::string_view> TableName() const { return std::nullopt; }
+
+    /// The map of this row's class as `loader` reads it, without storing it.
+    virtual Engine::Value ReadTable(IDataLoader& /*loader*/) const { return {}; }
+
+    /// Makes `map`, as `ReadTable` gives it, the map of this row's class.
+    virtual void StoreTable(const Engine::Value& /*map*/) const {}
 
 protected:
     /// Loads by address and logs how long that took.
@@ -73,11 +90,26 @@ public:
             map->clear();
     }
 
-    void LoadTable([[maybe_unused]] IDataLoader& loader) const final
+    std::optional<std::string_view> TableName() const final
     {
         if constexpr (requires { T::filename; })
-            SetDataMap(loader.LoadData(T::filename, Engine::TypeOf<Map>(), Engine::TypeOf<T>())
-                           .template Share<Map>());
+            return std::string_view(T::filename);
+        else
+            return std::nullopt;
+    }
+
+    Engine::Value ReadTable([[maybe_unused]] IDataLoader& loader) const final
+    {
+        if constexpr (requires { T::filename; })
+            return loader.LoadData(T::filename, Engine::TypeOf<Map>(), Engine::TypeOf<T>());
+        else
+            return {};
+    }
+
+    void StoreTable([[maybe_unused]] const Engine::Value& map) const final
+    {
+        if constexpr (requires { T::filename; })
+            SetDataMap(map.template Share<Map>());
     }
 
 private:
@@ -118,6 +150,8 @@ public:
                               Progress progress, Engine::Action<> finished);
 
 private:
+    friend class GameDataController;
+
     /// A failure of the scan is logged and gives false.
     static bool FindDataTypes(std::string_view library, const Engine::Type& base,
                               const GenericType& genericType, const Types& ignore, Types& result);
@@ -127,9 +161,30 @@ private:
 class GameDataController final : public Singleton<GameDataController>, public IDataLoader
 {
 public:
+    ~GameDataController() override;
+
     /// Loads the default tables, one a frame.
     static void Initialize(Engine::Ref<Engine::Component> host, DataController::Progress progress,
                            Engine::Action<> finished);
+
+    /// Loads the other table classes of `Orvane::Data` in the library of `TAssembly`, one a frame. Neither
+    /// callback runs when there is none.
+    template <class TAssembly = GameDataController>
+    static void LoadSecond(Engine::Ref<Engine::Component> host, const DataController::Progress& progress,
+                           const Engine::Action<>& finished)
+    {
+        LoadSecondOf(Engine::TypeOf<TAssembly>().library, host, progress, finished);
+    }
+
+    /// Loads the same tables in the background. Their texts are read from the content at once, since the
+    /// content is served on the main thread only; a thread of its own turns them into maps, and a later frame
+    /// stores the maps and then calls `finished`, also when there was no table. Until then the tables keep
+    /// what they held. A call while that thread runs waits for it first.
+    template <class TAssembly = GameDataController>
+    static void InitThread(const Engine::Action<>& finished = {})
+    {
+        InitThreadOf(Engine::TypeOf<TAssembly>().library, finished);
+    }
 
     /// From the address `key` + ".xml". No value for an empty key.
     Engine::Value LoadData(std::string_view key, const Engine::Type& dicType,
@@ -156,10 +211,28 @@ private:
             .template Share<Map>();
     }
 
+    class TextLoader;
+
     static Engine::Value LoadXmlData(std::string_view name, const Engine::Type& dicType,
                                      const Engine::Type& dataType, bool addressable);
 
+    /// The map of the rows that `read` gives, logging what goes wrong with `location`.
+    static Engine::Value MapOfRows(std::string_view location, const Engine::Type& dicType,
+                                   const Engine::Type& dataType,
+                                   const std::function<bool(XmlRows<int>& rows)>& read);
+
+    static void LoadSecondOf(std::string_view library, Engine::Ref<Engine::Component> host,
+                             const DataController::Progress& progress, const Engine::Action<>& finished);
+    static void InitThreadOf(std::string_view library, const Engine::Action<>& finished);
+
+    /// The tables that `LoadSecond` and `InitThread` load.
+    DataController::Types FindSecondTypes(std::string_view library) const;
+
+    /// The thread's work: the maps of `types` from the texts that `loader` holds.
+    static std::vector<Engine::Value> LoadThread(TextLoader& loader, const DataController::Types& types);
+
     DataController::Types m_DefaultData;
+    std::jthread m_Thread;
 
     ORVANE_TYPE(GameDataController, void)
 };

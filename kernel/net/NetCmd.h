@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/base/Enum.h"
+#include "engine/base/Type.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,17 +63,32 @@ struct NetCmdBase
 
     /// The name of the combined value, or its number.
     std::string ToString() const;
+
+    ORVANE_TYPE(NetCmdBase, void, dataKind, checkCode, cmdSize, cmdMain, cmdSub)
 };
 
 /// A received command.
 struct NetCmdPack
 {
+    /// The top bit of `type`, which marks a command that carries data.
+    static constexpr std::uint32_t mc_DataFlag = 0x80000000u;
+
     bool isFull = false;         ///< Complete, and ready to be dispatched.
-    int type = 0;                ///< The combined command value.
+    int type = 0;                ///< The combined command value, with the top bit set when it carries data.
     std::uint32_t localTime = 0; ///< Milliseconds of the process clock when it was queued.
     std::uint32_t span = 0;      ///< Milliseconds from queueing to dispatch, at most 1000.
     NetCmdBase cmd;
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> data; ///< The plain body: the two command words, then what follows them.
+
+    /// The command, when this is a complete pack of a typed command of `type`: one whose body holds nothing
+    /// after the command words but the hash of that type's full name.
+    std::optional<NetCmdBase> Convert(const Engine::Type& type) const;
+
+    template <class T>
+    std::optional<NetCmdBase> Convert() const
+    {
+        return Convert(Engine::TypeOf<T>());
+    }
 };
 
 /// A command to send.

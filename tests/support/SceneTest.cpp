@@ -39,8 +39,13 @@ SceneTest::DeviceState::DeviceState()
       reachability(Device::GetReachability()), batteryLevel(Device::BatteryLevel()),
       home(Device::HomeFolder()), content(Device::ContentFolder()), screenWidth(Screen::Width()),
       screenHeight(Screen::Height()), targetFrameRate(Screen::TargetFrameRate()),
-      vSyncCount(Screen::VSyncCount())
+      vSyncCount(Screen::VSyncCount()), neverSleeps(Screen::NeverSleeps()),
+      orientation(Screen::Orientation()), loadingPriority(ContentJob::BackgroundLoadingPriority())
 {
+    for (const ScreenOrientation fixed :
+         {ScreenOrientation::Portrait, ScreenOrientation::PortraitUpsideDown,
+          ScreenOrientation::LandscapeLeft, ScreenOrientation::LandscapeRight})
+        autorotation.push_back(Screen::IsAutorotationAllowed(fixed));
 }
 
 void SceneTest::DeviceState::Restore() const
@@ -56,6 +61,11 @@ void SceneTest::DeviceState::Restore() const
     Screen::SetResolution(screenWidth, screenHeight);
     Screen::SetTargetFrameRate(targetFrameRate);
     Screen::SetVSyncCount(vSyncCount);
+    Screen::SetNeverSleeps(neverSleeps);
+    Screen::SetOrientation(orientation);
+    for (std::size_t index = 0; index < autorotation.size(); ++index)
+        Screen::SetAutorotationAllowed(static_cast<ScreenOrientation>(index), autorotation[index]);
+    ContentJob::SetBackgroundLoadingPriority(loadingPriority);
 }
 
 void SceneTest::StepFrames(int count, double seconds)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/content/ContentJob.h"
 #include "engine/device/Device.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/ConsoleCapture.h"
@@ -53,6 +55,10 @@ private:
         int screenHeight;
         int targetFrameRate;
         int vSyncCount;
+        bool neverSleeps;
+        Engine::ScreenOrientation orientation;
+        std::vector<bool> autorotation;
+        Engine::LoadingPriority loadingPriority;
     };
 
     DeviceState m_Device;

@@ -82,6 +82,7 @@ Ref<ToolDriver> ToolDriver::Instance()
 
 void ToolDriver::OnCreate()
 {
+    Driver::KeepScreen(false);
     Driver::KeepDriverObject(Owner());
     State().instance = Ref<ToolDriver>(this);
     Initialize();

@@ -31,6 +31,16 @@ public:
                ReadTable(FileUtils::LoadModeText(filename), "File asset not exist: ", filename, fill);
     }
 
+    /// The same from the text of the table `name`, which has been read already; any thread may call it. An
+    /// empty text is logged with `complaint` + `name`.
+    template <class Key>
+    static bool FillTextMap(std::string_view content, std::string_view complaint, std::string_view name,
+                            XmlRows<Key>& map)
+    {
+        const auto fill = [&](const XmlElement& xml) { FillMap(xml, map); };
+        return ReadTable(content, complaint, name, fill);
+    }
+
     /// Elements that name no member are ignored; the first failure ends the fill.
     template <class T>
     static void LoadXml(std::string_view content, T& obj)

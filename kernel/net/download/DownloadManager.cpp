@@ -1,5 +1,6 @@
 #include "kernel/net/download/DownloadManager.h"
 
+#include "engine/base/Digest.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/MainThreadInvoker.h"
 #include "kernel/core/runtime/Utils.h"
@@ -485,6 +486,53 @@ void DownloadManager::AsynDownLoadText(const std::string& url, Action<const std:
         else
             MainThreadInvoker::Invoke([asynResult, text] { asynResult(text); });
     });
+}
+
+bool DownloadManager::AsynDownLoadText(const std::shared_ptr<DownloadTask>& task)
+{
+    if (!task || task->Url.empty() || task->Filename.empty())
+    {
+        LogManager::Error("DownloadManager text download needs a url and a file name");
+        return false;
+    }
+    if (FindTask(task->Url))
+        return false;
+    StartThread([this, task](const std::stop_token& stop) {
+        const Engine::HttpResult result = Engine::Http::Perform({.url = task->Url}, m_Stop.get_token());
+        if (stop.stop_requested() || result.state == Engine::HttpState::Aborted)
+            return;
+        std::optional<DownloadError> error;
+        if (!result.IsSuccess())
+            error = ErrorOf(result);
+        else if (const std::string expected = Trimmed(task->MD5);
+                 !expected.empty() && Digest::Md5Hex(result.response->body) != expected)
+            error = DownloadError{DownloadErrorKind::Other, "MD5 Check Fail: " + task->Url};
+        else
+        {
+            try
+            {
+                EnsureFolderOf(task->Filename);
+                FileWriter writer(task->Filename);
+                writer.WriteAt(0, result.response->body);
+                writer.Truncate(static_cast<std::int64_t>(result.response->body.size()));
+            }
+            catch (const std::system_error& failure)
+            {
+                error = DownloadError{KindOf(failure.code()), task->Filename + ": " + failure.what()};
+            }
+        }
+
+        if (error)
+            LogManager::Error("DownloadManager text download failed: " + error->message);
+        MainThreadInvoker::Invoke([task, error] {
+            if (error)
+                return task->OnError(*error);
+            task->isFinished = true;
+            task->isDownloadAgain = false;
+            task->OnFinished();
+        });
+    });
+    return true;
 }
 
 void DownloadManager::Dispose()

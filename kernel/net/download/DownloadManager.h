@@ -114,6 +114,13 @@ public:
     void AsynDownLoadText(const std::string& url, Engine::Action<const std::string&> asynResult,
                           Engine::Action<> onError);
 
+    /// Fetches the text of a task that is not on the list, on a worker thread that writes it to the task's
+    /// `Filename` and, when the task gives an `MD5`, checks its digest. On the main thread the task is then
+    /// finished and its `Finished` called, or its `Error` is called with what went wrong; the task is never
+    /// downloaded again by itself. False, and nothing starts, when a listed task has the same `Url`, and for
+    /// a task without `Url` or `Filename`.
+    bool AsynDownLoadText(const std::shared_ptr<DownloadTask>& task);
+
     /// Stops the transfers and joins the threads.
     void Dispose();
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "kernel/net/NetCmdUtils.h"
+#include "kernel/net/simple/SimpleNetClient.h"
 
 namespace Orvane
 {
@@ -27,7 +28,7 @@ bool SimpleSocketManager::Connect(const std::string& ip, int port, Action<> conn
     m_Closed = false;
     if (m_NetClient)
         m_NetClient->Disconnect();
-    m_NetClient = std::make_unique<SimpleNetClient>();
+    m_NetClient = std::make_unique<SimpleNetClient>(*this);
     return m_NetClient->Connect(ip, port, true, std::move(connectSucceed), std::move(connectFailure));
 }
 
@@ -66,7 +67,7 @@ void SimpleSocketManager::SendCommand(int mainID, int subID)
         return;
     NetCmdBase cmd;
     cmd.SetCmd(mainID, subID);
-    m_NetClient->SendByType(cmd, typeid(NetCmdBase));
+    m_NetClient->SendByType(cmd, TypeOf<NetCmdBase>());
 }
 
 void SimpleSocketManager::SendData(int mainID, int subID, std::span<const std::uint8_t> data)
@@ -81,7 +82,7 @@ void SimpleSocketManager::SendData(int mainID, int subID, std::span<const std::u
         SendCmdPack{.type = static_cast<int>(type), .hash = 0, .data = NetCmdUtils::CmdToByte(cmd, data)});
 }
 
-void SimpleSocketManager::SendByType(int mainID, int subID, NetCmdBase cmd, const std::type_info& type)
+void SimpleSocketManager::SendByType(int mainID, int subID, NetCmdBase cmd, const Type& type)
 {
     if (!IsConnected())
         return;

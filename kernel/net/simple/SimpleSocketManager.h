@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <typeinfo>
 
 namespace Orvane
 {
@@ -34,24 +33,10 @@ public:
     virtual void Disconnect() = 0;
     virtual void Send(const SendCmdPack& pack) = 0;
     virtual void Send(const NetCmdBase& cmd) = 0;
-    virtual void SendByType(const NetCmdBase& cmd, const std::type_info& type) = 0;
+    /// A typed command, which names `type`.
+    virtual void SendByType(const NetCmdBase& cmd, const Engine::Type& type) = 0;
     virtual void Tick() = 0;
     virtual void ClearSends() = 0;
-};
-
-/// The one client of this system. It has no transport: it never connects, drops what it is given and
-/// reports itself not connected.
-class SimpleNetClient final : public INetClient
-{
-public:
-    bool IsConnected() const override { return false; }
-    bool Connect(const std::string&, int, bool, Engine::Action<>, Engine::Action<>) override { return false; }
-    void Disconnect() override {}
-    void Send(const SendCmdPack&) override {}
-    void Send(const NetCmdBase&) override {}
-    void SendByType(const NetCmdBase&, const std::type_info&) override {}
-    void Tick() override {}
-    void ClearSends() override {}
 };
 
 /// Handles received command packs that it can take.
@@ -84,12 +69,13 @@ class SimpleSocketManager final : public SingletonBehaviour<SimpleSocketManager>
 public:
     using ProtocolFunc = Engine::Action<const NetCmdPack*>;
 
-    static constexpr std::uint32_t mc_DataFlag = 0x80000000u;
+    static constexpr std::uint32_t mc_DataFlag = NetCmdPack::mc_DataFlag;
     static constexpr std::uint32_t mc_MaxSpan = 1000;
 
     Engine::Action<NetState, int> onStateChanged;
 
-    /// Replaces the client with a new one and answers its `Connect`.
+    /// Replaces the client with a new one and answers its `Connect`, which connects on a thread of its own;
+    /// `connectSucceed` or `connectFailure` runs on the main thread in a later frame.
     bool Connect(const std::string& ip, int port, Engine::Action<> connectSucceed = {},
                  Engine::Action<> connectFailure = {});
     void Disconnect();
@@ -103,7 +89,7 @@ public:
     void SendProtocol(int protocol, const NetCmdBase& cmd, ProtocolFunc func);
     void SendCommand(int mainID, int subID);
     void SendData(int mainID, int subID, std::span<const std::uint8_t> data);
-    void SendByType(int mainID, int subID, NetCmdBase cmd, const std::type_info& type);
+    void SendByType(int mainID, int subID, NetCmdBase cmd, const Engine::Type& type);
 
     void ClearPacks();
     void ClearSends();

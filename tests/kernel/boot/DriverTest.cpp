@@ -142,6 +142,22 @@ TEST_F(DriverTest, ActionPostedFromAnotherThreadRunsOnTheMainThreadInTheDriversN
     EXPECT_EQ(ranOn, mainThread);
 }
 
+TEST_F(DriverTest, TheDriverKeepsTheDisplayAwakeAndTurningOnlyWithinItsOrientation)
+{
+    EXPECT_FALSE(Screen::NeverSleeps());
+    EXPECT_EQ(Screen::AllowedOrientationNames(), "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
+    SystemSwitch::LocalOn();
+    SceneObject::Create("Driver")->AddComponent<Initializer>();
+    EXPECT_TRUE(Screen::NeverSleeps());
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::AutoRotation);
+    EXPECT_EQ(Screen::AllowedOrientationNames(), "Portrait PortraitUpsideDown");
+
+    Driver::KeepScreen(false);
+    EXPECT_EQ(Screen::AllowedOrientationNames(), "LandscapeLeft LandscapeRight");
+    EXPECT_FALSE(Screen::IsAutorotationAllowed(ScreenOrientation::Portrait));
+    EXPECT_FALSE(Screen::IsAutorotationAllowed(ScreenOrientation::AutoRotation));
+}
+
 TEST_F(DriverTest, StartRemovesTheTemporaryFilesOfUnfinishedWritesOnly)
 {
     const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);

@@ -71,9 +71,10 @@ TEST_F(StartupStepsTest, FrameRateComesFromTheSettingsUnlessKeptAndVerticalSyncG
 {
     Screen::SetTargetFrameRate(30);
     StartupSteps::ApplyFrameRate(true);
-    EXPECT_EQ(m_Console.Count("VSC=0 FR=30"), 1);
+    EXPECT_EQ(m_Console.Count("VSC=0 FR=30 BLP=High"), 1);
+    Engine::ContentJob::SetBackgroundLoadingPriority(Engine::LoadingPriority::BelowNormal);
     StartupSteps::ApplyFrameRate(false);
-    EXPECT_EQ(m_Console.Count("VSC=0 FR=60"), 1);
+    EXPECT_EQ(m_Console.Count("VSC=0 FR=60 BLP=BelowNormal"), 1);
     EXPECT_EQ(Screen::VSyncCount(), 0);
 }
 

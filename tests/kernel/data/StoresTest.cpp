@@ -2,6 +2,7 @@
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/time/TimerManager.h"
 #include "kernel/data/CoreRes.h"
 #include "kernel/data/GameData.h"
 #include "kernel/data/SceneDefaultNodes.h"
@@ -13,6 +14,30 @@
 #include "kernel/events/EventDispatcher.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestTables.h"
+
+namespace Orvane::Data
+{
+
+/// Tables of this library that the controller finds by itself.
+struct QuestRow : GameData<QuestRow>
+{
+    static constexpr std::string_view filename = "Quest";
+
+    int reward = 0;
+
+    ORVANE_TYPE(QuestRow, GameData, reward)
+};
+
+struct MedalRow : GameData<MedalRow>
+{
+    static constexpr std::string_view filename = "Medal";
+
+    std::string title;
+
+    ORVANE_TYPE(MedalRow, GameData, title)
+};
+
+} // namespace Orvane::Data
 
 namespace Orvane::Tests
 {
@@ -140,6 +165,57 @@ TEST_F(StoresTest, XmlTableLoadsOnFirstUseOrOneAFrame)
     StepFrames(3);
     EXPECT_THAT(seen, ElementsAre(std::pair(1, 2), std::pair(2, 2), std::pair(0, 0)));
     EXPECT_NE(HeroRow::DataMap(), first);
+}
+
+TEST_F(StoresTest, TheOtherTablesLoadOneAFrameOrInTheBackground)
+{
+    TestContent()
+        .Add("Quest.xml", "<root><r><id>4</id><reward>40</reward></r></root>")
+        .Add("Medal.xml", "<root><r><ID>2</ID><title>gold</title></r></root>")
+        .Install(m_Content.Path());
+    const auto rows = [] {
+        std::vector<std::string> found;
+        for (const auto& [id, row] : *QuestRow::DataMap())
+            found.push_back(std::to_string(id) + ":" + std::to_string(row.reward));
+        for (const auto& [id, row] : *MedalRow::DataMap())
+            found.push_back(std::to_string(id) + ":" + row.title);
+        return found;
+    };
+
+    std::vector<std::pair<int, int>> steps;
+    GameDataController::LoadSecond<QuestRow>(
+        SceneObject::Create("Host")->AddComponent<BooleanDataStorer>(),
+        [&](int done, int count) { steps.emplace_back(done, count); }, [&] { steps.emplace_back(0, 0); });
+    StepFrames(3);
+    EXPECT_THAT(steps, ElementsAre(std::pair(1, 2), std::pair(2, 2), std::pair(0, 0)));
+    EXPECT_THAT(rows(), ElementsAre("4:40", "2:gold"));
+
+    // The background pass reads the texts at once: changing them afterwards changes nothing.
+    QuestRow::SetDataMap(std::make_shared<QuestRow::Map>());
+    MedalRow::SetDataMap(std::make_shared<MedalRow::Map>());
+    int finished = 0;
+    GameDataController::InitThread<QuestRow>([&] { ++finished; });
+    TestContent()
+        .Add("Quest.xml", "<root><r><id>5</id><reward>1</reward></r></root>")
+        .Install(m_Content.Path());
+    EXPECT_TRUE(QuestRow::DataMap()->empty());
+    ASSERT_TRUE(StepUntil([&] {
+        TimerManager::Tick();
+        return finished == 1;
+    }));
+    EXPECT_THAT(rows(), ElementsAre("4:40", "2:gold"));
+    EXPECT_TRUE(m_Console.Errors().empty());
+
+    // Nothing to load in the controller's own library.
+    GameDataController::LoadSecond(
+        {}, [&](int, int) { ++finished; }, [&] { ++finished; });
+    GameDataController::InitThread([&] { finished += 10; });
+    ASSERT_TRUE(StepUntil([&] {
+        TimerManager::Tick();
+        return finished == 11;
+    }));
+    QuestRow::ClearData();
+    MedalRow::ClearData();
 }
 
 TEST_F(StoresTest, SceneValuesKeepTheFirstOfEachKeyWhileTheyLive)

@@ -193,5 +193,41 @@ TEST_F(DownloadTest, AWholeDownloadKeepsTheOldFileUntilItSucceeds)
     EXPECT_EQ(m_Manager.DownLoadText(m_Server.Url("/missing")), "");
 }
 
+TEST_F(DownloadTest, ATextTaskOffTheListEndsInItsFileOrItsError)
+{
+    m_Home.Write("downloads/a", std::string(2000, 'x')); // a longer old file is replaced whole
+    const auto text = Task("/a", m_First);
+    std::vector<DownloadErrorKind> errors;
+    text->Error = [&](const DownloadError& error) { errors.push_back(error.kind); };
+    ASSERT_TRUE(m_Manager.AsynDownLoadText(text));
+    ASSERT_TRUE(Run([this] { return FinishedTasks().size() == 1; }));
+    EXPECT_EQ(ReadFile(text->Filename), m_First);
+    EXPECT_FALSE(text->IsPending());
+    EXPECT_TRUE(m_Manager.tasks->empty());
+
+    const auto missing = Task("/missing", "");
+    const auto wrong = Task("/b", m_First);
+    for (const auto& task : {missing, wrong})
+    {
+        task->Error = text->Error;
+        ASSERT_TRUE(m_Manager.AsynDownLoadText(task));
+    }
+    ASSERT_TRUE(Run([&] { return errors.size() == 2; }));
+    std::ranges::sort(errors);
+    EXPECT_EQ(errors,
+              std::vector<DownloadErrorKind>({DownloadErrorKind::NotFound, DownloadErrorKind::Other}));
+    EXPECT_FALSE(std::filesystem::exists(wrong->Filename));
+    EXPECT_TRUE(wrong->IsPending());
+    EXPECT_EQ(FinishedTasks().size(), 1u);
+
+    // A listed URL, or a task that names no file, starts nothing.
+    m_Manager.tasks->push_back(Task("/b", m_Second));
+    EXPECT_FALSE(m_Manager.AsynDownLoadText(Task("/b", m_Second)));
+    auto nameless = Task("/a", m_First);
+    nameless->Filename.clear();
+    EXPECT_FALSE(m_Manager.AsynDownLoadText(nameless));
+    EXPECT_EQ(m_Server.Requests().size(), 3u);
+}
+
 } // namespace
 } // namespace Orvane::Tests

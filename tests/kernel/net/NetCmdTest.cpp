@@ -1,7 +1,10 @@
+#include "kernel/core/runtime/Utils.h"
 #include "kernel/net/NetCmdUtils.h"
 #include "kernel/net/NetProtocolManager.h"
 #include "kernel/net/cipher/NetEncryptUtils.h"
 #include "tests/support/KernelTest.h"
+
+#include <numeric>
 
 namespace Orvane::Tests
 {
@@ -70,6 +73,92 @@ TEST_F(NetCmdTest, EncipheredFrameCarriesKindCheckCodeAndSize)
         EXPECT_EQ(bytes[2] | bytes[3] << 8, static_cast<int>(frame)) << body;
     }
     EXPECT_EQ(m_Console.Count("NetCmdUtils command body is too long for its frame: 65520"), 1);
+}
+
+TEST_F(NetCmdTest, FramesDecodeToTheBodyThatWasSent)
+{
+    ASSERT_TRUE(NetEncryptUtils::SetKey("0123456789abcdefXY"));
+    NetCmdBase cmd;
+    cmd.SetCmd(0x8064, 7);
+    // Every plain length of two blocks, and lengths whose check code wraps past 255.
+    std::vector<std::size_t> payloads(40);
+    std::iota(payloads.begin(), payloads.end(), 0);
+    payloads.insert(payloads.end(), {251, 252, 253, 1000});
+    for (const std::size_t payload : payloads)
+    {
+        std::vector<std::uint8_t> data(payload);
+        std::iota(data.begin(), data.end(), std::uint8_t{1});
+        const SendCmdPack sent{.data = NetCmdUtils::CmdToByte(cmd, data)};
+        std::vector<std::uint8_t> stream = {0xAA, 0xBB};
+        const std::vector<std::uint8_t> frame = NetCmdUtils::CmdToByte(sent, 0);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        ASSERT_EQ(NetCmdUtils::FrameLength(std::span(stream).subspan(2)), frame.size());
+
+        const NetCmdPack pack = NetCmdUtils::ByteToPack(stream, 2);
+        ASSERT_TRUE(pack.isFull) << payload;
+        EXPECT_EQ(pack.data, sent.data) << payload;
+        EXPECT_EQ(pack.cmd.cmdMain, 0x64);
+        EXPECT_EQ(pack.cmd.cmdSub, 7);
+        EXPECT_EQ(pack.cmd.cmdSize, frame.size());
+        EXPECT_EQ(static_cast<std::uint32_t>(pack.type), 0x640007u | (payload > 0 ? 0x80000000u : 0u));
+    }
+}
+
+TEST_F(NetCmdTest, BrokenFramesGiveNoPack)
+{
+    ASSERT_TRUE(NetEncryptUtils::SetKey("0123456789abcdefXY"));
+    NetCmdBase cmd;
+    cmd.SetCmd(100, 1);
+    const std::vector<std::uint8_t> good =
+        NetCmdUtils::CmdToByte(SendCmdPack{.data = NetCmdUtils::CmdToByte(cmd, {})}, 0);
+    ASSERT_TRUE(NetCmdUtils::ByteToPack(good, 0).isFull);
+
+    const auto changed = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    const struct
+    {
+        std::vector<std::uint8_t> bytes;
+        int offset;
+    } cases[] = {
+        {changed(0, 4), 0},                        // another kind
+        {changed(1, 40), 0},                       // a check code that no length fits
+        {changed(2, 19), 0},                       // no whole blocks
+        {{good.begin(), good.end() - 1}, 0},       // cut short
+        {good, 1},                                 // read from the wrong place
+        {good, static_cast<int>(good.size()) + 1}, // beyond the end
+        {{5, 6, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0}, // a body too short for its words
+    };
+    for (const auto& [bytes, offset] : cases)
+        EXPECT_FALSE(NetCmdUtils::ByteToPack(bytes, offset).isFull) << offset << " " << bytes.size();
+    EXPECT_FALSE(NetCmdUtils::ByteToPack(4, good[1], std::span(good).subspan(4)).isFull);
+    EXPECT_TRUE(NetCmdUtils::ByteToPack(5, good[1], std::span(good).subspan(4)).isFull);
+}
+
+TEST_F(NetCmdTest, ATypedCommandConvertsOnlyToItsOwnType)
+{
+    ASSERT_TRUE(NetEncryptUtils::SetKey("0123456789abcdefXY"));
+    NetCmdBase cmd;
+    cmd.SetCmd(NetSubCmd::Sub_C_Test1);
+    const std::vector<std::uint8_t> frame = NetCmdUtils::CmdToByte<NetCmdBase>(cmd, 0);
+    ASSERT_EQ(frame.size(), 20u);
+    EXPECT_EQ(frame[1], 12); // command words and hash
+
+    const NetCmdPack pack = NetCmdUtils::ByteToPack(frame, 0);
+    ASSERT_TRUE(pack.isFull);
+    const std::optional<NetCmdBase> converted = pack.Convert<NetCmdBase>();
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted.value_or(NetCmdBase{}).GetCmd(), 0x00640002u);
+    EXPECT_FALSE(pack.Convert<SendCmdPack>());
+    EXPECT_FALSE(NetCmdPack{}.Convert<NetCmdBase>());
+
+    const int hash = NetCmdUtils::TypeHash(Engine::TypeOf<NetCmdBase>());
+    EXPECT_EQ(hash, Utils::GetHash("Orvane.NetCmdBase")); // what peers look for
+    EXPECT_EQ(NetCmdUtils::CmdToByte(cmd, hash, 0).size(), 20u);
+    EXPECT_TRUE(NetCmdUtils::ByteToPack(NetCmdUtils::CmdToByte(cmd, hash, 0), 0).Convert<NetCmdBase>());
+    EXPECT_FALSE(NetCmdUtils::ByteToPack(NetCmdUtils::CmdToByte(cmd, hash + 1, 0), 0).Convert<NetCmdBase>());
 }
 
 } // namespace

@@ -11,10 +11,9 @@ namespace
 
 using SimpleCommandTest = KernelTest;
 
-TEST_F(SimpleCommandTest, TheEmptyClientSendsNothingAndAnswersWaitingCallersAtOnce)
+TEST_F(SimpleCommandTest, UntilConnectedNothingIsSentAndWaitingCallersAreAnsweredAtOnce)
 {
     SimpleSocketManager& manager = *SimpleSocketManager::Instance();
-    EXPECT_FALSE(manager.Connect("127.0.0.1", 9));
     EXPECT_FALSE(manager.IsConnected());
     EXPECT_FALSE(manager.IsValid());
 
