@@ -314,7 +314,7 @@ void RunFrames(benchmark::State& state, int units, int entries)
     const FieldWorld world(layout);
     const std::vector<NetBytes> snapshots = Snapshots(units, entries);
     int frame = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         if (++frame % mc_WalkFrames == 0)
         {
@@ -389,6 +389,8 @@ private:
         std::uint16_t netID = 0;
         const std::optional<msg::SyncHealths_S2C> snapshot =
             NetDataWrapper::Decode<msg::SyncHealths_S2C>(*frame, netID);
+        if (!snapshot)
+            return;
         for (const msg::NetMsgHealth& entry : snapshot->healths())
         {
             const auto found = m_Ids.find(entry.uniqueid());
@@ -482,7 +484,7 @@ void RunArrays(benchmark::State& state, int units, int entries)
     const std::vector<NetBytes> snapshots = Snapshots(units, entries);
     const Ref<Camera> view = Camera::Main();
     int frame = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         if (++frame % mc_WalkFrames == 0)
         {
@@ -545,7 +547,7 @@ void Memory(benchmark::State& state)
 {
     constexpr int frames = 5'000;
     constexpr int settle = 200;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         Window window("Field", 1280, 720);
         const double windowed = ResidentMegabytes();
