@@ -33,7 +33,7 @@ public:
         // OpenSSL tidies up at exit. Starting it first puts that after the joining of these threads.
         OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
         for (int i = 0; i < count; ++i)
-            m_Threads.emplace_back([this](std::stop_token stop) { Serve(stop); });
+            m_Threads.emplace_back([this](const std::stop_token& stop) { Serve(stop); });
     }
 
     ~Workers() { std::ranges::for_each(m_Threads, &std::jthread::request_stop); }

@@ -22,7 +22,7 @@ struct MaterialFile : PropertyValues
     ORVANE_TYPE(MaterialFile, PropertyValues, shader, state, keywords, tiled)
 };
 
-AssetImporter::Finish DecodePicture(std::string bytes)
+AssetImporter::Finish DecodePicture(const std::string& bytes)
 {
     Picture picture = Picture::Decode(AsBytes(bytes));
     return [picture = std::move(picture)](ImportContext& context) mutable {
@@ -33,7 +33,7 @@ AssetImporter::Finish DecodePicture(std::string bytes)
     };
 }
 
-AssetImporter::Finish DecodeMeshes(std::string bytes)
+AssetImporter::Finish DecodeMeshes(const std::string& bytes)
 {
     return [meshes = ReadGltf(bytes)](ImportContext& context) mutable {
         for (auto& [name, data] : meshes)

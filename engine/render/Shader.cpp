@@ -176,7 +176,7 @@ ShaderHeader ReadHeader(std::string_view source, std::string_view name)
 
 } // namespace
 
-Shader::Shader(std::string name, std::string source) : m_Source(std::move(source))
+Shader::Shader(const std::string& name, std::string source) : m_Source(std::move(source))
 {
     const ShaderHeader header = ReadHeader(m_Source, name);
     SetName(header.name.empty() ? name : header.name);

@@ -95,7 +95,8 @@ std::vector<Declaration> Declarations(GLuint program, GLenum kind, decltype(&glG
 
 void PointInputAt(GLuint location, GLenum type, GLsizei stride, std::size_t offset)
 {
-    const auto* pointer = reinterpret_cast<void*>(offset);
+    // GL takes the offset into the bound buffer as a pointer.
+    const auto* pointer = reinterpret_cast<void*>(offset); // NOLINT(performance-no-int-to-ptr)
     if (type == GL_UNSIGNED_INT_VEC4 || type == GL_INT_VEC4)
         glVertexAttribIPointer(location, 4, type == GL_INT_VEC4 ? GL_INT : GL_UNSIGNED_INT, stride, pointer);
     else
