@@ -173,7 +173,6 @@ std::vector<Ref<Collider>> ScenePhysics::OverlapSphere(const Vector3& center, fl
 
     std::vector<Ref<Collider>> colliders;
     colliders.reserve(hits.size());
-
     for (const DistanceHit& hit : hits)
         colliders.emplace_back(world.colliders[hit.bodyIndex]);
     return colliders;

@@ -31,7 +31,6 @@ std::vector<Ref<SceneObject>> Scene::Roots() const
 {
     std::vector<Ref<SceneObject>> roots;
     roots.reserve(m_Roots.size());
-
     for (const Transform* root : m_Roots)
         roots.emplace_back(root->Owner());
     return roots;
