@@ -40,7 +40,7 @@ void EnsureInitialized()
 std::string Download(const std::string& url, const std::stop_token& stop)
 {
     HttpResult result = Http::Perform({.url = url, .disableCache = true}, stop);
-    if (!result.IsSuccess())
+    if (!result.IsSuccess() || !result.response)
         throw std::runtime_error(result.Summary());
     return std::move(result.response->body);
 }

@@ -48,7 +48,7 @@ public:
 private:
     void Serve(const std::stop_token& stop)
     {
-        while (std::optional<QueuedJob> queued = Take(stop))
+        for (std::optional<QueuedJob> queued = Take(stop); queued; queued = Take(stop))
         {
             if (queued->job->TryRun(stop) && !stop.stop_requested())
                 MainThread::Post(std::move(queued->ended));
