@@ -63,11 +63,12 @@ struct Sweep
         const float to = from + length * amount;
         std::vector<Piece> pieces;
         // One piece for each unit step of the angle that the fan crosses, split where a step ends.
-        for (auto corner = static_cast<int>(std::floor(from)); std::max(from, static_cast<float>(corner)) < to;
-             ++corner)
+        for (auto corner = static_cast<int>(std::floor(from));
+             std::max(from, static_cast<float>(corner)) < to; ++corner)
         {
             const float angle = std::max(from, static_cast<float>(corner));
-            pieces.push_back({center, Edge(angle), Edge(std::min(static_cast<float>(corner + 1), to)), center});
+            pieces.push_back(
+                {center, Edge(angle), Edge(std::min(static_cast<float>(corner + 1), to)), center});
         }
         return pieces;
     }

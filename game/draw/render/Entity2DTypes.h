@@ -50,7 +50,8 @@ struct std::hash<Orvane::Entity2DKey>
 {
     std::size_t operator()(const Orvane::Entity2DKey& key) const noexcept
     {
-        const std::uint32_t sum = static_cast<std::uint32_t>(key.width) + static_cast<std::uint32_t>(key.height);
+        const std::uint32_t sum =
+            static_cast<std::uint32_t>(key.width) + static_cast<std::uint32_t>(key.height);
         return sum;
     }
 };
