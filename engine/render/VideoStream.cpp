@@ -185,7 +185,8 @@ private:
         for (std::ptrdiff_t y = height - 1; y >= 0; --y)
         {
             const std::uint8_t* row = converted->data[0] + y * std::ptrdiff_t{converted->linesize[0]};
-            picture.pixels.insert(picture.pixels.end(), row, row + width * Picture::mc_Channels);
+            picture.pixels.insert(picture.pixels.end(), row,
+                                  row + std::ptrdiff_t{width} * Picture::mc_Channels);
         }
         return picture;
     }
