@@ -60,7 +60,7 @@ void SaveAndReload(benchmark::State& state)
         auto building = std::make_shared<ArchivedBuilding>(Sample(index));
         archive.GetData().buildings.emplace(building->uniqueID, building);
     }
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         archive.Save();
         BuildingDatabase reloaded;
@@ -111,7 +111,7 @@ void SaveAndReloadByHand(benchmark::State& state)
     for (int index = 0; index < mc_Buildings; ++index)
         buildings.push_back(Sample(index));
     const std::string path = SystemConfig::CacheFolder() + "HandArchive.txt";
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         std::string text = "Building:";
         for (const ArchivedBuilding& b : buildings)

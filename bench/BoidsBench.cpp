@@ -91,7 +91,7 @@ void Focus(benchmark::State& state)
         entities.Add<ModeTag>(boid);
     }
     world.Step(Step);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         world.Step(Step);
 }
 
@@ -151,6 +151,7 @@ void FocusBaseline(benchmark::State& state)
             {
                 std::vector<BoidUtils::CellData> datas(n);
                 std::vector<BoidUtils::ObstacleData> obstacles;
+                obstacles.reserve(layout.obstacles.size());
                 for (const Vector3& position : layout.obstacles)
                     obstacles.push_back({BoidObstacleType::Sphere, 9.0f, position, Vector3(3.0f)});
                 Parallel::For(static_cast<int>(n), [&](int i) {
@@ -181,7 +182,7 @@ void FocusBaseline(benchmark::State& state)
         });
     };
     frame();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         frame();
         benchmark::DoNotOptimize(worlds.data());

@@ -196,7 +196,7 @@ void Flight(benchmark::State& state)
 
     double hits = 0.0;
     double elapsed = 1.0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int frame = 0; frame < mc_Frames; ++frame)
         {
@@ -280,7 +280,7 @@ void FlightBaseline(benchmark::State& state)
     }
 
     double hits = 0.0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int frame = 0; frame < mc_Frames; ++frame)
         {
@@ -392,7 +392,7 @@ void Volley(benchmark::State& state)
     BulletIdentifyManager::SetIDRange(0, 2'000'000'000);
     const std::uint32_t firstID = BulletIdentifyManager::GetCurrentID();
     double elapsed = 1.0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int frame = 0; frame < mc_Frames; ++frame)
         {
@@ -452,7 +452,7 @@ void VolleyBaseline(benchmark::State& state)
     std::uint32_t nextID = 0;
     std::uint32_t nextUnique = 0;
     double drawn = 0.0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int frame = 0; frame < mc_Frames; ++frame)
         {

@@ -72,7 +72,7 @@ void Hits(benchmark::State& state)
         targets.push_back(entity);
     }
     world.SetTime({1.0, Step});
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int frame = 0; frame < Frames; ++frame)
         {
@@ -110,7 +110,7 @@ void HitsBaseline(benchmark::State& state)
         target.defendModifiers.push_back(
             {DamageCalculateParam::DEF, DamageCalculateMode::Fix, 2.0f, 1e9f, 0.0f});
     double elapsed = 1.0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int frame = 0; frame < Frames; ++frame)
         {

@@ -52,7 +52,7 @@ void LoadByAddress(benchmark::State& state)
     BundleCache::SetFolder(packed.folder.string());
     Catalogs::Load(packed.folder / "catalog.json").Wait();
     std::vector<AssetHandle<TextAsset>> handles;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (const std::string& address : packed.addresses)
         {
@@ -70,7 +70,7 @@ void LoadByAddress(benchmark::State& state)
 void ReadWithLibzip(benchmark::State& state)
 {
     const PackedTexts packed;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         zip_t* archive = zip_open((packed.folder / "main.bundle").c_str(), ZIP_RDONLY, nullptr);
         for (const std::string& address : packed.addresses)

@@ -63,7 +63,7 @@ void PlainLoop(benchmark::State& state)
     std::vector<Velocity> velocities(EntityCount);
     benchmark::DoNotOptimize(velocities.data());
     benchmark::DoNotOptimize(transforms.data());
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int i = 0; i < EntityCount; ++i)
             transforms[i].position += velocities[i].value * DeltaTime;
@@ -74,7 +74,7 @@ void PlainLoop(benchmark::State& state)
 void Iterate(benchmark::State& state)
 {
     const Field field;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         field.moving.ForEach([](LocalTransform& transform, const Velocity& velocity) {
             transform.position += velocity.value * DeltaTime;
@@ -89,7 +89,7 @@ void IndexArray(benchmark::State& state)
     std::vector<int> order(EntityCount);
     std::iota(order.begin(), order.end(), 0);
     order = Shuffled(order);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         float sum = 0.0f;
         for (const int index : order)
@@ -103,7 +103,7 @@ void LookUp(benchmark::State& state)
     Field field;
     const Lookup<const LocalTransform> transforms(field.entities);
     const std::vector<Entity> order = Shuffled(field.all);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         float sum = 0.0f;
         for (const Entity entity : order)
@@ -116,7 +116,7 @@ void CreateDestroy(benchmark::State& state)
 {
     EntityManager entities;
     const Query<Lifetime> all(entities);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         const CommandBuffer births;
         for (int i = 0; i < EntityCount; ++i)
@@ -136,7 +136,7 @@ void CreateDestroyBulk(benchmark::State& state)
     constexpr int BlockSize = 1'000;
     EntityManager entities;
     const Query<Lifetime> all(entities);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int block = 0; block < EntityCount / BlockSize; ++block)
         {
@@ -160,7 +160,7 @@ void Compute(benchmark::State& state, int threads)
     const Field field;
     const int before = Parallel::ThreadCount();
     Parallel::SetThreadCount(threads);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         field.moving.ForEachParallel([](LocalTransform& transform, const Velocity& velocity) {
             for (int round = 0; round < Rounds; ++round)

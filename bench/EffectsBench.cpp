@@ -85,7 +85,7 @@ DamageResult Payload()
 void Pierce(benchmark::State& state)
 {
     std::size_t hits = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         state.PauseTiming();
         World world("Bench");
@@ -158,7 +158,7 @@ void PierceBaseline(benchmark::State& state)
     constexpr float reach = (EffectRadius + OpponentRadius) * (EffectRadius + OpponentRadius);
 
     std::size_t hits = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         state.PauseTiming();
         std::vector<Effect> effects;

@@ -29,7 +29,7 @@ void Trigger(benchmark::State& state)
     for (const std::string& name : names)
         EventDispatcher::AddEventListener(name, Action<int>([&](int value) { sum += value; }));
 
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         EventDispatcher::TriggerEvent(names.front(), 1);
 
     if (sum != state.iterations())
@@ -45,7 +45,7 @@ void TriggerBaseline(benchmark::State& state)
     for (const std::string& name : names)
         listeners[name] = [&](int value) { sum += value; };
 
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         listeners.find(names.front())->second(1);
 
     benchmark::DoNotOptimize(sum);

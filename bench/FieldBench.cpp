@@ -310,7 +310,7 @@ void RunFrames(benchmark::State& state, int units, int entries)
     const FieldWorld world(layout);
     const std::vector<NetBytes> snapshots = Snapshots(units, entries);
     int frame = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         if (++frame % mc_WalkFrames == 0)
         {
@@ -385,6 +385,8 @@ private:
         std::uint16_t netID = 0;
         const std::optional<msg::SyncHealths_S2C> snapshot =
             NetDataWrapper::Decode<msg::SyncHealths_S2C>(*frame, netID);
+        if (!snapshot)
+            return;
         for (const msg::NetMsgHealth& entry : snapshot->healths())
         {
             const auto found = m_Ids.find(entry.uniqueid());
@@ -478,7 +480,7 @@ void RunArrays(benchmark::State& state, int units, int entries)
     const std::vector<NetBytes> snapshots = Snapshots(units, entries);
     const Ref<Camera> view = Camera::Main();
     int frame = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         if (++frame % mc_WalkFrames == 0)
         {
@@ -620,7 +622,7 @@ std::optional<MemoryReading> FieldMemoryAlone()
 /// the first.
 void Memory(benchmark::State& state)
 {
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         const char* const report = std::getenv(mc_MemoryReport);
         const std::optional<MemoryReading> reading =

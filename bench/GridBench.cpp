@@ -32,6 +32,7 @@ namespace
 using namespace Engine;
 
 constexpr int mc_Side = 256;
+constexpr std::size_t mc_CellCount = std::size_t{mc_Side} * mc_Side;
 constexpr int mc_Requests = 100;
 constexpr int mc_Occupiers = 10'000;
 constexpr double mc_Step = 1.0 / 60.0;
@@ -39,7 +40,7 @@ constexpr double mc_Step = 1.0 / 60.0;
 /// A quarter of the cells blocked in a fixed pattern, and request pairs between free cells.
 struct Layout
 {
-    std::vector<bool> blocked = std::vector<bool>(mc_Side * mc_Side);
+    std::vector<bool> blocked = std::vector<bool>(mc_CellCount);
     std::vector<std::pair<Vector2Int, Vector2Int>> requests;
 
     Layout()
@@ -96,7 +97,7 @@ void AStar(benchmark::State& state)
     Block(layout);
     std::size_t points = 0;
     int answers = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         answers = 0;
         for (int index = 0; index < mc_Requests; ++index)
@@ -186,7 +187,7 @@ void AStarBaseline(benchmark::State& state)
     const Layout& layout = TheLayout();
     HandAStar search(layout);
     int answers = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         answers = 0;
         for (const auto& [start, end] : layout.requests)
@@ -220,7 +221,7 @@ void Occupy(benchmark::State& state)
         occupiers.push_back(entity);
     }
     MainLoop::Step(mc_Step);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (const Entity entity : occupiers)
             entities.SetEnabled<GridOccupyTag>(entity, true);
@@ -239,9 +240,9 @@ void OccupyBaseline(benchmark::State& state)
         int occupy = -1;
     };
     const GridComponent grid{.width = mc_Side, .height = mc_Side, .cellSize = 1.0f};
-    std::vector<Cell> cells(mc_Side * mc_Side);
+    std::vector<Cell> cells(mc_CellCount);
     std::vector<std::vector<int>> claimed(mc_Occupiers);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int index = 0; index < mc_Occupiers; ++index)
         {

@@ -246,7 +246,7 @@ void Kinds(benchmark::State& state)
     }
 
     world.Step(Step);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         world.Step(Step);
 }
 
@@ -351,7 +351,7 @@ void KindsBaseline(benchmark::State& state)
         t.rotation = SlerpUnclamped(t.rotation, LookRotation(direction), speed.currentTurn * Step);
     };
     double elapsed = 0.0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         elapsed += Step;
         const MoveRandomPointSystem::MoveJob point{

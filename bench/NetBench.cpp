@@ -101,7 +101,7 @@ void Receive(benchmark::State& state)
     const NetServices services;
     const std::vector<std::uint8_t> stream = Stream(mc_Snapshots);
     HealthReceiver::total = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         NetFrameCutter cutter(16 << 20);
         cutter.Append(stream, [](NetBytes frame, std::size_t) {
@@ -117,7 +117,7 @@ void ReceiveBaseline(benchmark::State& state)
 {
     const std::vector<std::uint8_t> stream = Stream(mc_Snapshots);
     std::int64_t total = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (std::size_t offset = 0; offset < stream.size();)
         {
@@ -138,7 +138,7 @@ void Backlog(benchmark::State& state, int frames)
     const NetServices services;
     const NetBytes frame = NetDataWrapper::Encode(1, ProtobufUtils::NullMessage);
     HealthReceiver::total = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int i = 0; i < frames; ++i)
             NetBytesReceiveManager::AddNetBytes(mc_Connector, frame);

@@ -50,7 +50,7 @@ void Step(benchmark::State& state)
 
     PhysicsWorld physics(entities);
     int steps = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         physics.Step(DeltaTime);
         if (++steps % StepsPerLeg != 0)
@@ -84,7 +84,7 @@ void BulletPass(benchmark::State& state)
     }
 
     int steps = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         world.performDiscreteCollisionDetection();
         const bool turns = ++steps % StepsPerLeg == 0;

@@ -31,7 +31,7 @@ void Remove(benchmark::State& state)
     std::vector<std::uint32_t> ids(static_cast<std::size_t>(count));
     std::iota(ids.begin(), ids.end(), 1u);
 
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         state.PauseTiming();
         for (const std::uint32_t id : ids)

@@ -68,7 +68,7 @@ void Instanced(benchmark::State& state)
 {
     Grid grid;
     grid.DrawWithEngine();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         grid.DrawWithEngine();
         glFinish();
@@ -110,7 +110,9 @@ void Upload(GLenum target, GLuint buffer, const std::vector<T>& values)
 
 void PointInput(GLuint location, int components, GLsizei stride, std::size_t offset, GLuint divisor)
 {
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    // The attribute's offset into the bound buffer travels as a pointer.
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset)); // NOLINT(performance-no-int-to-ptr)
     glVertexAttribDivisor(location, divisor);
     glEnableVertexAttribArray(location);
 }
@@ -129,7 +131,7 @@ void InstancedBaseline(benchmark::State& state)
     Upload(GL_ELEMENT_ARRAY_BUFFER, buffers[0], Mesh::Quad().Data().subMeshes[0].indices);
     Upload(GL_ARRAY_BUFFER, buffers[1], Mesh::Quad().Data().positions);
     PointInput(0, 3, 0, 0, 0);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         Upload(GL_ARRAY_BUFFER, buffers[2], grid.tints);

@@ -29,7 +29,7 @@ void RunFrames(benchmark::State& state)
         SceneObject::Create("Member", root->GetTransform())->AddComponent<T>();
     MainLoop::Step(0.02);
 
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         MainLoop::Step(1.0 / 60.0);
 
     DestroyNow(root);
@@ -55,7 +55,7 @@ void RunVirtualCalls(benchmark::State& state)
     std::vector<std::unique_ptr<Updatable>> objects(mc_Count);
     std::ranges::generate(objects, &std::make_unique<PlainSpinner>);
 
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (const auto& object : objects)
             object->Update();

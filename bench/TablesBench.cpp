@@ -52,7 +52,7 @@ std::string TableText()
 void LoadTable(benchmark::State& state)
 {
     const std::string text = TableText();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         DestroyNow(ReadDataAsset(ParseJson(text), "SO/UnitSOConfig.asset"));
         Objects::Collect();
@@ -62,7 +62,7 @@ void LoadTable(benchmark::State& state)
 void ParseTree(benchmark::State& state)
 {
     const std::string text = TableText();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(Json::parse(text));
 }
 

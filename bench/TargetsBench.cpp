@@ -60,7 +60,7 @@ void QuadrantBaseline(benchmark::State& state)
         const int z = std::clamp(static_cast<int>(std::floor(position.z / CellSize)), 0, Side - 1);
         return z * Side + x;
     };
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         std::ranges::fill(cellStart, 0);
         for (std::size_t i = 0; i < targets.size(); ++i)
@@ -129,7 +129,7 @@ void Quadrant(benchmark::State& state)
         entities.Create(LocalToWorld{At(finder.position)}, QuadrantFindTag{}, QuadrantFindComponent{Range},
                         InfluenceTag{finder.team}, TargetComponent{});
     world.SetTime({1.0, 1.0f / 60.0f});
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         system.Update();
     state.SetComplexityN(state.range(0));
 }

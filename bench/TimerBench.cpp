@@ -14,7 +14,7 @@ void IdleTick(benchmark::State& state)
     constexpr std::uint32_t hour = 3'600'000;
     for (std::uint32_t timer = 0; timer < PendingCount; ++timer)
         TimerManager::AddTimer(hour + timer, [] {});
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         TimerManager::Tick();
     TimerManager::Clear();
 }

@@ -42,7 +42,7 @@ void RunFrames(benchmark::State& state, bool everythingDirty)
         everythingDirty ? form->GetComponentsInChildren<Graphic>() : std::vector<Ref<Graphic>>();
     MainLoop::Step(0.0);
 
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (const Ref<Graphic>& graphic : dirtied)
             graphic->OnAnimated();

@@ -89,7 +89,7 @@ void UploadThroughUtils(benchmark::State& state)
     const UploadServices& services = Services();
     UploadUtils::SetMaxConcurrent(mc_Concurrent);
     std::vector<std::shared_ptr<UploadTask>> tasks;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         tasks.clear();
         for (int index = 0; index < mc_Files; ++index)
@@ -113,7 +113,7 @@ void UploadThroughUtils(benchmark::State& state)
 void UploadWithCurlMulti(benchmark::State& state)
 {
     const UploadServices& services = Services();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         CURLM* multi = curl_multi_init();
         curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(mc_Concurrent));

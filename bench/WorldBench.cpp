@@ -50,12 +50,13 @@ void DrawBaseline(benchmark::State& state)
 {
     const std::vector<Vector3> positions = Positions();
     std::vector<Matrix4> worlds;
+    worlds.reserve(positions.size());
     for (const Vector3& position : positions)
         worlds.push_back(TRS(position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f)));
     std::vector<Matrix4> visible;
     visible.reserve(EntityCount);
     float shift = 0.0f;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         shift = shift == 0.0f ? 0.5f : 0.0f;
         const auto planes = Frustum::FromMatrix(ViewProjection(shift));
@@ -86,7 +87,7 @@ void Draw(benchmark::State& state)
         entities);
 
     float shift = 0.0f;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         shift = shift == 0.0f ? 0.5f : 0.0f;
         entities.Get<CameraComponent>(camera).viewProjMatrix = ViewProjection(shift);

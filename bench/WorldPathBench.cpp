@@ -13,6 +13,7 @@ namespace
 {
 
 constexpr int Side = 256;
+constexpr std::size_t CellCount = std::size_t{Side} * Side;
 constexpr int RequestCount = 100;
 constexpr double BlockedShare = 0.25;
 
@@ -35,7 +36,7 @@ std::vector<char> Blocked()
 {
     std::mt19937 random(17);
     std::bernoulli_distribution blocked(BlockedShare);
-    std::vector<char> cells(Side * Side);
+    std::vector<char> cells(CellCount);
     for (char& cell : cells)
         cell = blocked(random) ? 1 : 0;
     return cells;
@@ -113,17 +114,18 @@ int HandWrittenAStar(const std::vector<char>& blocked, int start, int end, std::
 
 Engine::Vector3 Centre(int cell)
 {
-    return {static_cast<float>(cell / Side) + 0.5f, 0.0f, static_cast<float>(cell % Side) + 0.5f};
+    const int row = cell / Side;
+    return {static_cast<float>(row) + 0.5f, 0.0f, static_cast<float>(cell % Side) + 0.5f};
 }
 
 void AStarBaseline(benchmark::State& state)
 {
     const std::vector<char> blocked = Blocked();
     const auto requests = Requests(blocked);
-    std::vector<int> cost(Side * Side);
-    std::vector<int> previous(Side * Side);
-    std::vector<char> closed(Side * Side);
-    for (auto _ : state)
+    std::vector<int> cost(CellCount);
+    std::vector<int> previous(CellCount);
+    std::vector<char> closed(CellCount);
+    for ([[maybe_unused]] auto _ : state)
         for (const auto& [start, end] : requests)
             benchmark::DoNotOptimize(HandWrittenAStar(blocked, start, end, cost, previous, closed));
 }
@@ -137,9 +139,9 @@ void AStar(benchmark::State& state)
         [&](auto&, int x, int y) { return std::make_shared<Floor>(!blocked[x * Side + y]); });
     PathFindManager::SetPathGrid(&grid);
     PathFinding finder;
-    std::vector<int> cost(Side * Side);
-    std::vector<int> previous(Side * Side);
-    std::vector<char> closed(Side * Side);
+    std::vector<int> cost(CellCount);
+    std::vector<int> previous(CellCount);
+    std::vector<char> closed(CellCount);
     for (const auto& [start, end] : requests)
     {
         const auto path = finder.FindPath(Centre(start), Centre(end));
@@ -150,7 +152,7 @@ void AStar(benchmark::State& state)
             return;
         }
     }
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         for (const auto& [start, end] : requests)
             benchmark::DoNotOptimize(finder.FindPath(Centre(start), Centre(end)));
 }

@@ -7,7 +7,7 @@ namespace Orvane::Engine
 namespace
 {
 
-AssetImporter::Finish DecodeSound(std::string bytes)
+AssetImporter::Finish DecodeSound(const std::string& bytes)
 {
     return [samples = Mixer::Decode(bytes)](ImportContext& context) mutable {
         context.Add(Asset::Create<AudioClip>(std::move(samples)));

@@ -130,8 +130,9 @@ TimeSpan TimeSpan::FromUnits(double count, std::int64_t unit)
 
 double TimeSpan::InUnits(std::int64_t unit) const
 {
-    return static_cast<double>(m_Ticks / unit) +
-           static_cast<double>(m_Ticks % unit) / static_cast<double>(unit);
+    // Whole units apart from the rest, so that a large count keeps its last digits.
+    const std::int64_t whole = m_Ticks / unit;
+    return static_cast<double>(whole) + static_cast<double>(m_Ticks % unit) / static_cast<double>(unit);
 }
 
 TimeSpan TimeSpan::operator+(TimeSpan other) const

@@ -89,7 +89,7 @@ std::optional<std::string> Files::TryRead(const std::filesystem::path& path)
 
 void Files::ReadInPieces(const std::filesystem::path& path, const std::function<void(std::string_view)>& take)
 {
-    constexpr std::size_t PieceSize = 64 * 1024;
+    constexpr std::size_t PieceSize = std::size_t{64} * 1024;
     OpenFile file(path, O_RDONLY);
     std::array<char, PieceSize> buffer;
     for (std::string_view piece; !(piece = file.Read(buffer)).empty();)

@@ -197,7 +197,7 @@ private:
         {
             if (const Member* member = FindMember(*target.type, name, previous))
             {
-                WithinJson(name, [&] { ReadMember(value, *member, target); });
+                WithinJson(name, [&, &value = value] { ReadMember(value, *member, target); });
                 previous = member;
             }
             else if (name != mc_TypeTag && !m_Options.lenient)
@@ -284,7 +284,9 @@ private:
     static Json WriteFloat(TypedPointer source)
     {
         const std::string text = TextOf(source);
-        return std::isfinite(Load<double>(source)) ? Json(ParseNumber<double>(text).value()) : Json(text);
+        const std::optional<double> number =
+            std::isfinite(Load<double>(source)) ? ParseNumber<double>(text) : std::nullopt;
+        return number ? Json(*number) : Json(text);
     }
 
     Json WriteEnum(TypedPointer source) const

@@ -22,7 +22,9 @@ struct SlabHeap::Slab
 
     static Slab& Of(void* block)
     {
-        return *reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(mc_SlabBytes - 1));
+        // Stepping back by the offset within the slab keeps the pointer derived from the block.
+        const std::size_t offset = reinterpret_cast<std::uintptr_t>(block) & (mc_SlabBytes - 1);
+        return *reinterpret_cast<Slab*>(static_cast<std::byte*>(block) - offset);
     }
 
     void LinkInto(Slab*& head)
@@ -77,11 +79,8 @@ SlabHeap::~SlabHeap()
     {
         if (sizeClass.spare)
             FreeSlab(*sizeClass.spare);
-        while (Slab* slab = sizeClass.withRoom)
-        {
-            slab->UnlinkFrom(sizeClass.withRoom);
-            FreeSlab(*slab);
-        }
+        for (Slab* slab = std::exchange(sizeClass.withRoom, nullptr); slab;)
+            FreeSlab(*std::exchange(slab, slab->next));
     }
 }
 

@@ -73,7 +73,7 @@ Decimal ReadDecimal(std::string_view text)
     number.digits = Replace(parts[0], ".", "");
     number.point = static_cast<int>(std::min(parts[0].find('.'), parts[0].size()));
     if (parts.size() > 1)
-        number.point += ParseNumber<int>(parts[1]).value();
+        number.point += ParseNumber<int>(parts[1]).value_or(0);
     return number;
 }
 

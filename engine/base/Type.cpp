@@ -155,7 +155,7 @@ void Member::Edit(TypedPointer object, const Visitor& editor) const
 
 Value Member::Get(TypedPointer object) const
 {
-    const Value result = Value::Default(type());
+    Value result = Value::Default(type());
     Read(object, [&](TypedPointer value) { Assign(value, result.Pointer()); });
     return result;
 }

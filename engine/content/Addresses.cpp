@@ -97,7 +97,7 @@ private:
 
         // The empty job keeps a scene whose asset is already there from replacing its caller's inside the
         // call.
-        const auto nothing = [](std::stop_token) {};
+        const auto nothing = [](const std::stop_token&) {};
         AfterNeeds([=, this] { AfterJob(JobLane::Reading, nothing, [this] { Activate(); }); });
     }
 

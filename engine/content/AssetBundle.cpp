@@ -27,14 +27,16 @@ private:
     void Begin() override
     {
         LogFailure();
-        const auto open = [this](std::stop_token) { m_Archive = std::make_shared<BundleArchive>(Name()); };
+        const auto open = [this](const std::stop_token&) {
+            m_Archive = std::make_shared<BundleArchive>(Name());
+        };
         AfterJob(JobLane::Reading, open, [this] { m_Value = Register(std::move(m_Archive)); });
     }
 
     std::shared_ptr<const BundleArchive> m_Archive;
 };
 
-AssetBundle::AssetBundle(std::shared_ptr<const BundleArchive> archive)
+AssetBundle::AssetBundle(const std::shared_ptr<const BundleArchive>& archive)
     : m_Store(std::make_shared<AssetStore>([archive](const std::string& path) { return archive->Read(path); },
                                            &Resolve))
 {

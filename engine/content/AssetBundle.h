@@ -45,7 +45,7 @@ public:
 private:
     class Request;
 
-    explicit AssetBundle(std::shared_ptr<const BundleArchive> archive);
+    explicit AssetBundle(const std::shared_ptr<const BundleArchive>& archive);
 
     static std::shared_ptr<AssetBundle> Register(std::shared_ptr<const BundleArchive> archive);
     static Ref<Object> Resolve(std::string_view address, const Type& type);

@@ -70,7 +70,7 @@ void AssetLoad::Begin()
 
 void AssetLoad::Decode(const BundleArchive& archive)
 {
-    const auto decode = [this, &archive](std::stop_token) {
+    const auto decode = [this, &archive](const std::stop_token&) {
         m_Finish = ImportedFile::Decode(Name(), archive.Read(Name()));
     };
     AfterJob(JobLane::Reading, decode, [this] { Finish(); });

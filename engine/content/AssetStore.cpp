@@ -36,7 +36,7 @@ private:
             if (!m_Store->IsLoaded(path))
                 m_Decoded[path] = nullptr;
         }
-        const auto decode = [this, read = m_Store->m_Reader](std::stop_token) {
+        const auto decode = [this, read = m_Store->m_Reader](const std::stop_token&) {
             for (auto& [path, finish] : m_Decoded)
                 finish = ImportedFile::Decode(path, read(path));
         };

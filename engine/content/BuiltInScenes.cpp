@@ -67,7 +67,7 @@ std::shared_ptr<SceneRequest> BuiltInScenes::LoadAsync(std::string_view name)
     if (!asset)
         return nullptr;
 
-    const auto request = std::make_shared<SceneRequest>(asset);
+    auto request = std::make_shared<SceneRequest>(asset);
     request->CheckNextFrame();
     return request;
 }

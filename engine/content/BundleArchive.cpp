@@ -11,7 +11,7 @@ namespace
 {
 
 constexpr zip_uint64_t LargestEntry = zip_uint64_t{1} << 30;
-constexpr std::size_t ReadPiece = 64 * 1024;
+constexpr std::size_t ReadPiece = std::size_t{64} * 1024;
 
 } // namespace
 

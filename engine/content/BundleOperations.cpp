@@ -47,7 +47,7 @@ BundleDownload::BundleDownload(BundleOptions bundle, std::string url)
 std::string BundleDownload::PendingUrl(const ResourceLocation& bundle)
 {
     std::string id = Catalogs::EffectiveId(bundle);
-    return IsRemote(id) && !BundleCache::EntryOf(*bundle.options).IsComplete() ? id : "";
+    return IsRemote(id) && !BundleCache::EntryOf(bundle.Options()).IsComplete() ? id : "";
 }
 
 std::shared_ptr<BundleDownload> BundleDownload::Share(const BundleOptions& bundle, const std::string& url)
@@ -58,7 +58,7 @@ std::shared_ptr<BundleDownload> BundleDownload::Share(const BundleOptions& bundl
 void BundleDownload::Begin()
 {
     // A finished download is not shared: whoever misses the entry later needs a new one.
-    const auto transfer = [this](std::stop_token stop) { Transfer(stop); };
+    const auto transfer = [this](const std::stop_token& stop) { Transfer(stop); };
     AfterJob(JobLane::Download, transfer, [this] { Unload(); });
 }
 
@@ -109,13 +109,13 @@ void BundleDownload::Transfer(const std::stop_token& stop)
 
 BundleLoad::BundleLoad(Location bundle)
     : Operation(bundle->internalId), m_Bundle(std::move(bundle)),
-      m_Entry(BundleCache::EntryOf(*m_Bundle->options))
+      m_Entry(BundleCache::EntryOf(m_Bundle->Options()))
 {
 }
 
 std::shared_ptr<BundleLoad> BundleLoad::Share(const Location& bundle)
 {
-    return Immortal<Loads>().Acquire(bundle->options->Version(), bundle);
+    return Immortal<Loads>().Acquire(bundle->Options().Version(), bundle);
 }
 
 void BundleLoad::Begin()
@@ -131,14 +131,14 @@ void BundleLoad::Begin()
 
 void BundleLoad::Unload()
 {
-    Immortal<Loads>().Forget(m_Bundle->options->Version(), *this);
+    Immortal<Loads>().Forget(m_Bundle->Options().Version(), *this);
     m_Archive.reset();
 }
 
 void BundleLoad::OpenCached(const std::string& url)
 {
-    const auto openOrEvict = [this](std::stop_token) {
-        if (Matches(m_Entry.DataFile(), *m_Bundle->options))
+    const auto openOrEvict = [this](const std::stop_token&) {
+        if (Matches(m_Entry.DataFile(), m_Bundle->Options()))
             m_Archive = std::make_unique<BundleArchive>(m_Entry.DataFile());
         else
             m_Entry.Remove();
@@ -151,14 +151,14 @@ void BundleLoad::OpenCached(const std::string& url)
 
 void BundleLoad::DownloadAndOpen(const std::string& url)
 {
-    Need(BundleDownload::Share(*m_Bundle->options, url));
+    Need(BundleDownload::Share(m_Bundle->Options(), url));
     AfterNeeds([this] { Open(m_Entry.DataFile()); });
 }
 
 void BundleLoad::Open(const std::string& path)
 {
-    const auto open = [this, path](std::stop_token) {
-        if (!Matches(path, *m_Bundle->options))
+    const auto open = [this, path](const std::stop_token&) {
+        if (!Matches(path, m_Bundle->Options()))
             throw std::runtime_error(
                 fmt::format("The bundle {} is missing or does not match its hash", path));
         m_Archive = std::make_unique<BundleArchive>(path);

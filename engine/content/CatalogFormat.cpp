@@ -132,7 +132,8 @@ CatalogDocument CatalogDocument::Parse(std::string_view text)
     Require(stored.m_Version == FormatVersion, "Unknown catalog version");
 
     const auto extraData = FromBase64(stored.m_ExtraDataString);
-    Require(extraData.has_value(), "The bundle options are not Base64");
+    if (!extraData)
+        throw std::runtime_error("The bundle options are not Base64");
     const auto options = nlohmann::json::parse(*extraData).get<std::vector<StoredOptions>>();
     Require(options.size() == stored.m_InternalIds.size(), "The bundles and their options differ in number");
 

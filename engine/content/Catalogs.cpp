@@ -40,7 +40,7 @@ void EnsureInitialized()
 std::string Download(const std::string& url, const std::stop_token& stop)
 {
     HttpResult result = Http::Perform({.url = url, .disableCache = true}, stop);
-    if (!result.IsSuccess())
+    if (!result.IsSuccess() || !result.response)
         throw std::runtime_error(result.Summary());
     return std::move(result.response->body);
 }
@@ -93,7 +93,7 @@ public:
 private:
     void Begin() override
     {
-        const auto read = [this](std::stop_token stop) {
+        const auto read = [this](const std::stop_token& stop) {
             for (const std::string& source : m_Sources)
                 m_Read.push_back(ReadCatalog(source, stop));
         };
@@ -161,7 +161,7 @@ Handle<Locator> Catalogs::Initialize()
     return Handle<Locator>(initialization);
 }
 
-Handle<Locator> Catalogs::Load(std::string source)
+Handle<Locator> Catalogs::Load(const std::string& source)
 {
     EnsureInitialized();
     return Handle<Locator>(Operation::Start<CatalogReading<Locator>>(source, std::vector{source}, &PutLast));
@@ -179,7 +179,7 @@ Handle<std::vector<std::string>> Catalogs::CheckForUpdates()
         Operation::Start<CatalogReading<std::vector<std::string>>>("Catalog check", sources, &ChangedIds));
 }
 
-Handle<std::vector<Locator>> Catalogs::Update(std::vector<std::string> ids)
+Handle<std::vector<Locator>> Catalogs::Update(const std::vector<std::string>& ids)
 {
     using UpdateHandle = Handle<std::vector<Locator>>;
     constexpr const char* Name = "Catalog update";

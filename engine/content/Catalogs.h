@@ -19,13 +19,13 @@ public:
 
     /// Loads a catalog from a path or url. It replaces the one of the same id, and stays in use after the
     /// handle is released.
-    static Handle<Locator> Load(std::string source);
+    static Handle<Locator> Load(const std::string& source);
 
     /// The ids of the remote catalogs whose copy on the server differs from the one in use.
     static Handle<std::vector<std::string>> CheckForUpdates();
 
     /// Fetches these catalogs anew. If one fails, all stay as they were.
-    static Handle<std::vector<Locator>> Update(std::vector<std::string> ids);
+    static Handle<std::vector<Locator>> Update(const std::vector<std::string>& ids);
 
     static const std::vector<Locator>& Locators();
 

@@ -32,10 +32,10 @@ std::vector<MissingBundle> MissingBundles(std::vector<std::string> keys)
             std::ranges::copy_if(location->dependencies, std::back_inserter(keys),
                                  [&](const std::string& address) { return seenKeys.insert(address).second; });
             const ResourceLocation& bundle = location->bundle ? *location->bundle : *location;
-            if (!seenBundles.insert(bundle.options->Version()).second)
+            if (!seenBundles.insert(bundle.Options().Version()).second)
                 continue;
             if (std::string url = BundleDownload::PendingUrl(bundle); !url.empty())
-                missing.push_back({*bundle.options, std::move(url)});
+                missing.push_back({bundle.Options(), std::move(url)});
         }
     }
     return missing;

@@ -4,6 +4,8 @@
 #include "engine/base/Text.h"
 #include "engine/content/AssetImporter.h"
 
+#include <stdexcept>
+
 namespace Orvane::Engine
 {
 namespace
@@ -36,6 +38,13 @@ std::string ResourceLocation::ResourceType() const
     if (options)
         return "AssetBundle";
     return dataType.empty() ? AssetImporters::For(internalId)->types.at(0)().name : dataType;
+}
+
+const BundleOptions& ResourceLocation::Options() const
+{
+    if (!options)
+        throw std::logic_error("The asset " + internalId + " is not a bundle");
+    return *options;
 }
 
 bool ResourceLocation::Yields(const Type& type) const

@@ -34,6 +34,9 @@ struct ResourceLocation
 
     /// Whether a load can give an object of that class.
     bool Yields(const Type& type) const;
+
+    /// A bundle's options. Throws `std::logic_error` for an asset.
+    const BundleOptions& Options() const;
 };
 
 /// A loaded catalog. Its keys are the addresses, the labels and the file names of the bundles.

@@ -22,7 +22,7 @@ public:
             slot->Acquire();
             return slot;
         }
-        const auto operation = slot = std::make_shared<T>(std::forward<Args>(args)...);
+        std::shared_ptr<T> operation = slot = std::make_shared<T>(std::forward<Args>(args)...);
         operation->Launch();
         return operation;
     }

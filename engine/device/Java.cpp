@@ -34,7 +34,7 @@ JavaHandle JavaStandIn::CurrentActivity()
 
 JavaHandle JavaStandIn::Create(std::string_view className, JavaArguments arguments)
 {
-    const JavaHandle created{std::string(className), ++m_LastID};
+    JavaHandle created{std::string(className), ++m_LastID};
     Call(created, mc_Constructor, std::move(arguments));
     return created;
 }

@@ -46,7 +46,9 @@ void WebView::Hide(bool /*fade*/, float /*duration*/)
     m_Shown = false;
 }
 
-void WebView::EvaluateJavaScript(std::string_view /*script*/, Action<std::string> result)
+// An override may keep the callback until the page answers.
+void WebView::EvaluateJavaScript(std::string_view /*script*/,
+                                 Action<std::string> result) // NOLINT(performance-unnecessary-value-param)
 {
     if (result)
         result(std::string());

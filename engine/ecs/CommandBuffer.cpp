@@ -19,6 +19,13 @@ namespace
 
 constexpr std::size_t CacheLine = 64;
 
+/// The slot of a placeholder entity, whose index is the complement of it.
+std::size_t PlaceholderSlot(Entity entity)
+{
+    const std::int32_t slot = ~entity.index;
+    return static_cast<std::size_t>(slot);
+}
+
 /// Hands out memory that never moves, and takes all of it back at once.
 class Arena
 {
@@ -52,7 +59,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t BlockSize = 64 * 1024;
+    static constexpr std::size_t BlockSize = std::size_t{64} * 1024;
 
     std::size_t Padding(std::size_t alignment) const
     {
@@ -77,7 +84,8 @@ private:
 } // namespace
 
 /// The commands of one buffer. A released recording waits in a pool, with its memory, for the next buffer.
-class Recording
+/// The placeholder counter, which all threads bump, has a cache line of its own.
+class Recording // NOLINT(clang-analyzer-optin.performance.Padding)
 {
 public:
     using Operation = CommandRecorder::Operation;
@@ -518,7 +526,7 @@ private:
     static constexpr std::int32_t PlaceholderRun = 64;
 
     /// The most bytes of values in a chunk of creations.
-    static constexpr std::size_t ChunkSize = 32 * 1024;
+    static constexpr std::size_t ChunkSize = std::size_t{32} * 1024;
 
     /// The first of `count` numbers that follow each other.
     std::int32_t NextPlaceholders(Lane& lane, std::uint32_t count)
@@ -631,14 +639,14 @@ private:
         // The placeholders of one thread usually follow each other, and then take their entities straight
         // away.
         const Command& command = commandAt(first);
-        const auto firstSlot = static_cast<std::size_t>(~command.entity.index);
+        const auto firstSlot = PlaceholderSlot(command.entity);
         bool isSequence = true;
         std::size_t made = 0;
         m_RunBlocks.clear();
         for (std::size_t i = first; i < end; ++i)
         {
             const Command& run = commandAt(i);
-            isSequence &= static_cast<std::size_t>(~run.entity.index) == firstSlot + made;
+            isSequence &= PlaceholderSlot(run.entity) == firstSlot + made;
             m_RunBlocks.push_back({run.values, run.typeList->stride, run.count, run.columnRows});
             made += run.count;
         }
@@ -652,7 +660,7 @@ private:
         {
             const Command& run = commandAt(i);
             for (std::uint32_t k = 0; k < run.count; ++k)
-                m_Created[static_cast<std::size_t>(~run.entity.index) + k] = *next++;
+                m_Created[PlaceholderSlot(run.entity) + k] = *next++;
         }
     }
 
@@ -719,11 +727,11 @@ private:
         switch (command.operation)
         {
         case Operation::Create:
-            m_Created[~command.entity.index] =
+            m_Created[PlaceholderSlot(command.entity)] =
                 command.values ? CreateFromValues(command, entities) : entities.Create(command.Types());
             return;
         case Operation::Instantiate:
-            m_Created[~command.entity.index] = entities.Instantiate(Resolve(*command.original));
+            m_Created[PlaceholderSlot(command.entity)] = entities.Instantiate(Resolve(*command.original));
             return;
         case Operation::Destroy:
             return entities.Destroy(entity);
@@ -772,7 +780,7 @@ private:
     {
         if (entity.index >= 0)
             return entity;
-        const auto slot = static_cast<std::size_t>(~entity.index);
+        const auto slot = PlaceholderSlot(entity);
         const bool isOurs =
             entity.version == static_cast<std::int32_t>(Generation()) && slot < m_CreatedCount;
         return isOurs ? m_Created[slot] : Entity{};

@@ -32,9 +32,9 @@ Vector3 ToEuler(const Quaternion& rotation)
 {
     constexpr double Vertical = 1e-5;
     const glm::dmat3 axes = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
-    const glm::dvec3 right = axes[0];
-    const glm::dvec3 up = axes[1];
-    const glm::dvec3 forward = axes[2];
+    const glm::dvec3& right = axes[0];
+    const glm::dvec3& up = axes[1];
+    const glm::dvec3& forward = axes[2];
 
     const double level = std::hypot(forward.x, forward.z);
     const float pitch = ToPositiveDegrees(std::atan2(-forward.y, level));

@@ -101,9 +101,10 @@ bool BuildTile(const NavMeshData& data, unsigned char*& tileData, int& tileSize)
     std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), RC_NULL_AREA);
     for (int triangle = 0; triangle < triangleCount; ++triangle)
     {
-        const Vector3& a = data.vertices[static_cast<std::size_t>(data.triangles[triangle * 3])];
-        const Vector3& b = data.vertices[static_cast<std::size_t>(data.triangles[triangle * 3 + 1])];
-        const Vector3& c = data.vertices[static_cast<std::size_t>(data.triangles[triangle * 3 + 2])];
+        const std::size_t first = static_cast<std::size_t>(triangle) * 3;
+        const Vector3& a = data.vertices[static_cast<std::size_t>(data.triangles[first])];
+        const Vector3& b = data.vertices[static_cast<std::size_t>(data.triangles[first + 1])];
+        const Vector3& c = data.vertices[static_cast<std::size_t>(data.triangles[first + 2])];
         const Vector3 normal = Cross(b - a, c - a);
         const float length = Length(normal);
         if (length > 0.0f && std::abs(normal.y) / length >= walkableCosine)
@@ -241,7 +242,7 @@ bool Navigation::CalculatePath(const Vector3& start, const Vector3& end, std::ve
     if (dtStatusFailed(query.findStraightPath(startPoint, endPoint, path, pathCount, straight, nullptr,
                                               nullptr, &straightCount, mc_MaxPathPolygons)))
         return false;
-    for (int corner = 0; corner < straightCount; ++corner)
+    for (std::ptrdiff_t corner = 0; corner < straightCount; ++corner)
         corners.emplace_back(straight[corner * 3], straight[corner * 3 + 1], straight[corner * 3 + 2]);
     return !corners.empty();
 }

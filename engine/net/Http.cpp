@@ -60,7 +60,7 @@ public:
         curl_multi_cleanup(m_Multi);
     }
 
-    void Add(HttpRequest request, std::stop_token stop, Http::Progress progress, Concluded concluded)
+    void Add(HttpRequest request, const std::stop_token& stop, Http::Progress progress, Concluded concluded)
     {
         const std::scoped_lock lock(m_AddedLock);
         m_Added.emplace_back(*this, std::move(request), stop, std::move(progress), std::move(concluded));
@@ -93,7 +93,7 @@ public:
 private:
     struct Member
     {
-        Member(TransferSet& set, HttpRequest request, std::stop_token token, Http::Progress progress,
+        Member(TransferSet& set, HttpRequest request, const std::stop_token& token, Http::Progress progress,
                Concluded onConcluded)
             : transfer(std::move(request), std::move(progress)), stop(token),
               wakeOnStop(token, [&set] { set.Wake(); }), concluded(std::move(onConcluded))
@@ -132,7 +132,7 @@ private:
 struct Background
 {
     TransferSet transfers;
-    std::jthread thread{[this](std::stop_token stop) {
+    std::jthread thread{[this](const std::stop_token& stop) {
         const std::stop_callback wake(stop, [this] { transfers.Wake(); });
         while (!stop.stop_requested())
             transfers.Drive();

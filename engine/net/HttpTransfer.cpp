@@ -208,7 +208,7 @@ void HttpTransfer::SetHeaders()
 
     // To libcurl "Name;" is an empty header, and "Name:" withdraws one that it would add by itself.
     for (const auto& [name, value] : m_Request.headers)
-        add(value.empty() ? name + ";" : name + ": " + value);
+        add(value.empty() ? name + ";" : fmt::format("{}: {}", name, value));
     add("Content-Type:");
     add("Expect:");
     if (m_Request.disableCache)

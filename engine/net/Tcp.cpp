@@ -92,7 +92,9 @@ struct TcpStream::Socket
         ErrorCode error;
         socket.close(error);
         socket.open(peer.protocol(), error);
-        if (error || (error = Configure()))
+        if (!error)
+            error = Configure();
+        if (error)
             return error;
 
         const auto size = static_cast<socklen_t>(peer.size());
@@ -103,7 +105,9 @@ struct TcpStream::Socket
     ErrorCode Connect(const Tcp::endpoint& peer)
     {
         ErrorCode error = BeginConnect(peer);
-        if (error || (error = Await(socket.native_handle(), POLLOUT, options.connectTimeout)))
+        if (!error)
+            error = Await(socket.native_handle(), POLLOUT, options.connectTimeout);
+        if (error)
             return error;
 
         int outcome = 0;

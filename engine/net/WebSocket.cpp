@@ -1,5 +1,6 @@
 #include "engine/net/WebSocket.h"
 
+#include "engine/base/Console.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Text.h"
 
@@ -10,6 +11,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <concepts>
 #include <deque>
 #include <thread>
 
@@ -38,7 +40,7 @@ struct Background
 {
     asio::io_context context;
     asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
-    std::jthread thread{[this](std::stop_token stop) {
+    std::jthread thread{[this](const std::stop_token& stop) {
         const std::stop_callback end(stop, [this] { context.stop(); });
         context.run();
     }};
@@ -144,7 +146,8 @@ private:
     }
 
     /// Runs `event` on the main thread, unless the client is gone by then.
-    void Tell(std::function<void(WebSocket&)> event) const
+    template <std::invocable<WebSocket&> Event>
+    void Tell(Event event) const
     {
         MainThread::Post([owner = m_Owner, life = m_OwnerLife, event = std::move(event)] {
             if (life.IsAlive())
@@ -159,13 +162,13 @@ private:
         return !m_Ended;
     }
 
-    void Resolved(ErrorCode error, Tcp::resolver::results_type peers)
+    void Resolved(ErrorCode error, const Tcp::resolver::results_type& peers)
     {
         if (GoesOn(error))
             asio::async_connect(m_Stream.next_layer(), peers, Then(&Session::Connected));
     }
 
-    void Connected(ErrorCode error, Tcp::endpoint)
+    void Connected(ErrorCode error, const Tcp::endpoint&)
     {
         if (!GoesOn(error))
             return;
@@ -319,7 +322,14 @@ WebSocket::WebSocket(std::string_view url, WebSocketOptions options)
 
 WebSocket::~WebSocket()
 {
-    m_Session->Post(&Session::Close);
+    try
+    {
+        m_Session->Post(&Session::Close);
+    }
+    catch (const std::exception& error)
+    {
+        Console::Error(std::string("A web socket cannot close: ") + error.what());
+    }
 }
 
 void WebSocket::SendText(std::string_view message)

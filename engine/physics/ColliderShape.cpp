@@ -102,7 +102,8 @@ ColliderBlob ColliderShape::Create(ColliderGeometry geometry, const CollisionFil
     std::optional<Bounds> bounds;
     for (const Vector3& corner : shape.m_Corners)
         Grow(bounds, {corner, Vector3(shape.m_Rounding)});
-    shape.m_Bounds = bounds.value();
+    // There is a corner: that was checked above.
+    shape.m_Bounds = bounds.value_or(Bounds{});
     return MakeBlob(std::move(shape));
 }
 
@@ -123,7 +124,8 @@ ColliderBlob ColliderShape::CreateCompound(std::span<const Child> children)
         Grow(bounds,
              child.shape->LocalBounds().Transformed(TRS(pose.position, pose.rotation, Vector3(1.0f))));
     }
-    shape.m_Bounds = bounds.value();
+    // There is a child: that was checked above.
+    shape.m_Bounds = bounds.value_or(Bounds{});
     return MakeBlob(std::move(shape));
 }
 

@@ -172,6 +172,7 @@ std::vector<Ref<Collider>> ScenePhysics::OverlapSphere(const Vector3& center, fl
     world.Current().All(PointDistanceInput{center, radius, FilterOf(layerMask)}, hits);
 
     std::vector<Ref<Collider>> colliders;
+    colliders.reserve(hits.size());
     for (const DistanceHit& hit : hits)
         colliders.emplace_back(world.colliders[hit.bodyIndex]);
     return colliders;

@@ -92,7 +92,8 @@ struct GlyphAtlas
 
     std::span<std::uint8_t> Row(Vector2Int start, int length)
     {
-        return texture->EditBytes().subspan(std::size_t(start.y * side + start.x), std::size_t(length));
+        return texture->EditBytes().subspan(std::size_t(start.y) * std::size_t(side) + std::size_t(start.x),
+                                            std::size_t(length));
     }
 
     Vector2Int Reserve(Vector2Int size)
@@ -112,7 +113,7 @@ struct GlyphAtlas
         for (int row = 0; row < size.y; ++row)
         {
             const auto target = Row({place.x, place.y + size.y - 1 - row}, size.x);
-            std::copy_n(slot.bitmap.buffer + row * slot.bitmap.pitch, size.x, target.begin());
+            std::copy_n(slot.bitmap.buffer + std::ptrdiff_t{row} * slot.bitmap.pitch, size.x, target.begin());
         }
         const Vector2 corner(slot.bitmap_left, slot.bitmap_top - size.y);
         return {Rect::FromMinMax(corner, corner + Vector2(size)),

@@ -49,7 +49,8 @@ public:
         const bool isSmall = std::max({view.byteOffset, m_Layout.byteOffset, Count()}) <= buffer.size();
         const std::size_t start = view.byteOffset + m_Layout.byteOffset;
         if (!isSmall || Count() == 0 ||
-            start + (Count() - 1) * m_Stride + Width() * NumberSize() > buffer.size())
+            start + (Count() - 1) * m_Stride + std::size_t(Width()) * std::size_t(NumberSize()) >
+                buffer.size())
             throw std::runtime_error("the mesh's data is cut off");
         m_Bytes = buffer.subspan(start);
     }
@@ -59,7 +60,8 @@ public:
 
     double At(std::size_t element, int component) const
     {
-        const std::uint8_t* number = m_Bytes.data() + element * m_Stride + component * NumberSize();
+        const std::uint8_t* number =
+            m_Bytes.data() + element * m_Stride + std::size_t(component) * std::size_t(NumberSize());
         switch (m_Layout.componentType)
         {
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:

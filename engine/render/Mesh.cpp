@@ -53,7 +53,9 @@ void UploadVertices(const MeshData& data)
         if (bytes.empty())
             continue;
         glBufferSubData(GL_ARRAY_BUFFER, offset, bytes.size(), bytes.data());
-        glVertexAttribPointer(input, components, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(offset));
+        // GL takes the offset into the bound buffer as a pointer.
+        glVertexAttribPointer(input, components, GL_FLOAT, GL_FALSE, 0,
+                              reinterpret_cast<void*>(offset)); // NOLINT(performance-no-int-to-ptr)
         glEnableVertexAttribArray(input);
         offset += bytes.size();
     }
@@ -246,8 +248,10 @@ void Mesh::DrawBound(int subMesh, int instanceCount) const
         topology = m_Data.subMeshes[subMesh].topology;
         offset = IndexBytes(std::span(m_Data.subMeshes).first(subMesh));
     }
-    glDrawElementsInstanced(topology == Topology::Lines ? GL_LINES : GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(offset), instanceCount);
+    glDrawElementsInstanced(
+        topology == Topology::Lines ? GL_LINES : GL_TRIANGLES, count, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(offset), // NOLINT(performance-no-int-to-ptr): a buffer offset
+        instanceCount);
 }
 
 } // namespace Orvane::Engine

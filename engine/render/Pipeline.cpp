@@ -25,14 +25,16 @@ void WriteColor(bool on)
 
 void ApplyScissor(const std::optional<PixelRect>& area)
 {
-    if (Switch(GL_SCISSOR_TEST, area.has_value()))
+    Switch(GL_SCISSOR_TEST, area.has_value());
+    if (area)
         glScissor(area->x, area->y, std::max(area->width, 0), std::max(area->height, 0));
 }
 
 void ApplyStencil(const std::optional<StencilState>& stencil)
 {
     WriteColor(!stencil || stencil->writeColor);
-    if (!Switch(GL_STENCIL_TEST, stencil.has_value()))
+    Switch(GL_STENCIL_TEST, stencil.has_value());
+    if (!stencil)
         return;
     constexpr std::array<GLenum, 3> Writes = {GL_KEEP, GL_INCR, GL_DECR};
     glStencilFunc(GL_EQUAL, stencil->reference, AllStencilBits);

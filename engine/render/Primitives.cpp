@@ -161,7 +161,7 @@ MeshData Cube()
     for (const auto& [normal, right, up] : faces)
     {
         const Vector3 center = normal * mc_Radius;
-        const auto corner = [&](float x, float y) {
+        const auto corner = [&, &normal = normal, &right = right, &up = up](float x, float y) {
             return builder.Vertex(center + (right * x + up * y) * mc_Radius, normal,
                                   {(x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f});
         };

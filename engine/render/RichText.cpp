@@ -122,7 +122,7 @@ private:
             m_Style.link = tag.link;
         else if (const auto color = ParseMarkupColor(tag.value); color && tag.name == "color")
             m_Style.color = color;
-        else if (const auto size = ParseNumber<float>(tag.value); size > 0.0f && tag.name == "size")
+        else if (const auto size = ParseNumber<float>(tag.value); size && *size > 0.0f && tag.name == "size")
             m_Style.size = std::min(*size, MaxMarkupSize);
         else
             return false;

@@ -167,7 +167,7 @@ std::optional<std::string> BuiltInSource(std::string_view name)
 
 } // namespace
 
-Shader::Shader(std::string name, std::string source) : m_Source(std::move(source))
+Shader::Shader(const std::string& name, std::string source) : m_Source(std::move(source))
 {
     auto header = ReadShaderHeader<ShaderHeader>(m_Source, name);
     SetName(header.name.empty() ? std::move(name) : std::move(header.name));

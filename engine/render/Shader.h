@@ -30,7 +30,7 @@ public:
     static constexpr std::string_view mc_Skybox = "Orvane/Skybox";
 
     /// `name` serves unless the text's header gives one. Throws `JsonError` for a malformed header.
-    Shader(std::string name, std::string source);
+    Shader(const std::string& name, std::string source);
     ~Shader() override;
 
     /// The newest loaded shader of that name, else the built-in one, else none.

@@ -62,10 +62,12 @@ void SkinnedMeshRenderer::BakeMesh(MeshData& baked) const
         for (std::size_t slot = 0; slot < weight.bones.size(); ++slot)
         {
             const int bone = weight.bones[slot];
-            if (weight.weights[slot] == 0.0f || bone < 0 || static_cast<std::size_t>(bone) >= skins.size() ||
-                !skins[static_cast<std::size_t>(bone)])
+            if (weight.weights[slot] == 0.0f || bone < 0 || static_cast<std::size_t>(bone) >= skins.size())
                 continue;
-            moved += Vector3(*skins[static_cast<std::size_t>(bone)] * rest) * weight.weights[slot];
+            const auto& skin = skins[static_cast<std::size_t>(bone)];
+            if (!skin)
+                continue;
+            moved += Vector3(*skin * rest) * weight.weights[slot];
             total += weight.weights[slot];
         }
         // The share of missing bones stays where the shapes put it.

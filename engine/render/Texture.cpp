@@ -6,6 +6,7 @@
 // The extensions need the core header first.
 #include <GLES2/gl2ext.h>
 #include <glm/gtc/packing.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <cstring>
 
@@ -60,7 +61,7 @@ void WritePixel(TextureFormat format, const Color& color, std::uint8_t* pixel)
 {
     const Vector4 value = color.ToVector();
     if (format == TextureFormat::RgbaFloat)
-        std::memcpy(pixel, &value, sizeof value);
+        std::memcpy(pixel, glm::value_ptr(value), sizeof value);
     else if (format == TextureFormat::RgbaHalf)
     {
         const std::uint64_t halves = glm::packHalf4x16(value);
@@ -179,7 +180,7 @@ std::vector<Color> Texture::Pixels(int layer) const
 
 void Texture::SetPixels(std::span<const Color> colors, int layer)
 {
-    if (std::ssize(colors) != Width() * Height())
+    if (std::ssize(colors) != std::ptrdiff_t{Width()} * Height())
         throw std::invalid_argument(
             fmt::format("{} colours do not fit the texture \"{}\"", colors.size(), Name()));
     const std::span<std::uint8_t> bytes = EditBytes(layer);

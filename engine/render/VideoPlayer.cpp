@@ -85,7 +85,7 @@ void VideoPlayer::OnDestroy()
 void VideoPlayer::Advance()
 {
     std::optional<Picture> latest;
-    while (std::optional<VideoFrame> frame = m_Stream->Take(m_Time))
+    for (std::optional<VideoFrame> frame = m_Stream->Take(m_Time); frame; frame = m_Stream->Take(m_Time))
     {
         if (!frame->picture)
         {

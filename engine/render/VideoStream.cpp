@@ -9,6 +9,7 @@ extern "C"
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Orvane::Engine
 {
@@ -89,7 +90,8 @@ private:
 class Decoder
 {
 public:
-    Decoder(const std::string& url, const VideoStream::File& file, std::stop_token stop) : m_Stop(stop)
+    Decoder(const std::string& url, const VideoStream::File& file, std::stop_token stop)
+        : m_Stop(std::move(stop))
     {
         if (file)
             m_Memory.emplace(*file);
@@ -182,8 +184,9 @@ private:
         picture.pixels.reserve(std::size_t{Picture::mc_Channels} * width * height);
         for (std::ptrdiff_t y = height - 1; y >= 0; --y)
         {
-            const std::uint8_t* row = converted->data[0] + y * converted->linesize[0];
-            picture.pixels.insert(picture.pixels.end(), row, row + width * Picture::mc_Channels);
+            const std::uint8_t* row = converted->data[0] + y * std::ptrdiff_t{converted->linesize[0]};
+            picture.pixels.insert(picture.pixels.end(), row,
+                                  row + std::ptrdiff_t{width} * Picture::mc_Channels);
         }
         return picture;
     }
@@ -205,8 +208,8 @@ private:
 VideoStream::VideoStream(std::string url, File file)
 {
     [[maybe_unused]] static const bool silenced = (av_log_set_level(AV_LOG_QUIET), true);
-    m_Thread = std::jthread(
-        [this, url = std::move(url), file = std::move(file)](std::stop_token stop) { Run(stop, url, file); });
+    m_Thread = std::jthread([this, url = std::move(url),
+                             file = std::move(file)](const std::stop_token& stop) { Run(stop, url, file); });
 }
 
 std::optional<std::pair<int, int>> VideoStream::Size() const
@@ -238,7 +241,7 @@ std::optional<VideoFrame> VideoStream::Take(double time)
     return frame;
 }
 
-void VideoStream::Run(std::stop_token stop, const std::string& url, const File& file)
+void VideoStream::Run(const std::stop_token& stop, const std::string& url, const File& file)
 {
     try
     {
@@ -263,10 +266,11 @@ void VideoStream::Run(std::stop_token stop, const std::string& url, const File& 
 void VideoStream::Deliver(std::stop_token stop, VideoFrame frame)
 {
     std::unique_lock lock(m_Mutex);
-    if (!m_Size)
+    // A stream without pictures ends with its first frame, which carries none.
+    if (!m_Size && frame.picture)
         m_Size = {frame.picture->width, frame.picture->height};
     m_Frames.push_back(std::move(frame));
-    m_Room.wait(lock, stop, [this] { return m_Frames.size() < FramesAhead; });
+    m_Room.wait(lock, std::move(stop), [this] { return m_Frames.size() < FramesAhead; });
 }
 
 } // namespace Orvane::Engine

@@ -43,7 +43,7 @@ public:
     std::optional<VideoFrame> Take(double time);
 
 private:
-    void Run(std::stop_token stop, const std::string& url, const File& file);
+    void Run(const std::stop_token& stop, const std::string& url, const File& file);
     void Deliver(std::stop_token stop, VideoFrame frame);
 
     mutable std::mutex m_Mutex;

@@ -62,13 +62,14 @@ std::size_t Objects::LiveCount()
 
 void Objects::Collect()
 {
-    auto& [living, condemned, dead] = Immortal<Ownership>();
+    Ownership& ownership = Immortal<Ownership>();
+    auto& condemned = ownership.condemned;
     while (!condemned.empty() && FrameTime::HasReached(condemned.begin()->first))
         DestroyNow(condemned.extract(condemned.begin()).mapped());
 
     // A destructor may destroy further objects.
-    while (!dead.empty())
-        std::exchange(dead, {});
+    while (!ownership.dead.empty())
+        std::exchange(ownership.dead, {});
 }
 
 void Objects::DestroyAll()

@@ -30,6 +30,7 @@ Scene& Scene::Create(std::string name)
 std::vector<Ref<SceneObject>> Scene::Roots() const
 {
     std::vector<Ref<SceneObject>> roots;
+    roots.reserve(m_Roots.size());
     for (const Transform* root : m_Roots)
         roots.emplace_back(root->Owner());
     return roots;

@@ -99,7 +99,7 @@ private:
     {
         RequireObject(source);
         for (const auto& [name, value] : source.items())
-            WithinJson(name, [&] { ReadSetting(name, value, object); });
+            WithinJson(name, [&, &name = name, &value = value] { ReadSetting(name, value, object); });
         ForEachIn(source, "components", [&](const Json& entry, std::size_t) { AddComponent(entry, object); });
         BuildChildren(source, "children", object);
     }

@@ -9,14 +9,14 @@ namespace Orvane::Engine
 namespace
 {
 
-Ref<SceneObject> CreateCover(const Canvas& canvas, Action<> clicked)
+Ref<SceneObject> CreateCover(const Canvas& canvas, const Action<>& clicked)
 {
     const Ref<SceneObject> cover = SceneObject::Create("Dropdown Cover", canvas.GetTransform());
     cover->AddComponent<FillRect>();
     cover->AddComponent<LayoutHints>()->SetIgnored(true);
     cover->AddComponent<Raycaster>();
     cover->AddComponent<Image>()->SetColor(Color::Clear);
-    cover->AddComponent<Button>()->onClick.Add(std::move(clicked));
+    cover->AddComponent<Button>()->onClick.Add(clicked);
     return cover;
 }
 

@@ -62,8 +62,14 @@ struct Sweep
         const float from = clockwise ? start : start + length * (1.0f - amount);
         const float to = from + length * amount;
         std::vector<Piece> pieces;
-        for (float angle = from; angle < to; angle = std::floor(angle) + 1.0f)
-            pieces.push_back({center, Edge(angle), Edge(std::min(std::floor(angle) + 1.0f, to)), center});
+        // One piece for each unit step of the angle that the fan crosses, split where a step ends.
+        for (auto corner = static_cast<int>(std::floor(from));
+             std::max(from, static_cast<float>(corner)) < to; ++corner)
+        {
+            const float angle = std::max(from, static_cast<float>(corner));
+            pieces.push_back(
+                {center, Edge(angle), Edge(std::min(static_cast<float>(corner + 1), to)), center});
+        }
         return pieces;
     }
 };

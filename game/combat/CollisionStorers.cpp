@@ -325,7 +325,8 @@ void CollisionStorerBase::RayQuery()
     if (m_Single)
     {
         EntityCommonSystem::RaycastSingleQueryByDesc(
-            ray, length, CollisionCommonSystem::RaycastSingleCallback([this](bool hit, RaycastHit found) {
+            ray, length,
+            CollisionCommonSystem::RaycastSingleCallback([this](bool hit, const RaycastHit& found) {
                 if (hit && !m_SingleHit.empty())
                     DeliverSingle(ToHit(found));
             }),
@@ -334,7 +335,7 @@ void CollisionStorerBase::RayQuery()
     }
     EntityCommonSystem::RaycastMultiQueryByDesc(
         ray, length,
-        CollisionCommonSystem::RaycastMultiCallback([this](bool hit, std::vector<RaycastHit> found) {
+        CollisionCommonSystem::RaycastMultiCallback([this](bool hit, const std::vector<RaycastHit>& found) {
             if (!hit)
             {
                 DeliverPriority();
@@ -364,7 +365,7 @@ void CollisionStorerBase::ColliderQuery()
     {
         EntityCommonSystem::ColliderCastSingleQueryByDesc(
             m_Collider, position, position,
-            CollisionCommonSystem::ColliderCastSingleCallback([this](bool hit, ColliderCastHit found) {
+            CollisionCommonSystem::ColliderCastSingleCallback([this](bool hit, const ColliderCastHit& found) {
                 if (hit && !m_SingleHit.empty())
                     DeliverSingle(ToHit(found));
             }),
@@ -374,7 +375,7 @@ void CollisionStorerBase::ColliderQuery()
     EntityCommonSystem::ColliderCastMultiQueryByDesc(
         m_Collider, position, position, m_QueryLimit,
         CollisionCommonSystem::ColliderCastMultiCallback(
-            [this](bool hit, std::vector<ColliderCastHit> found) {
+            [this](bool hit, const std::vector<ColliderCastHit>& found) {
                 if (!hit)
                 {
                     DeliverPriority();

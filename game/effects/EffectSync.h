@@ -64,7 +64,7 @@ public:
     {
     public:
         Element(int uniqueID, Engine::Ref<Engine::SceneObject> obj, Engine::Ref<EffectSyncEntity> sync)
-            : m_UniqueID(uniqueID), m_Obj(std::move(obj)), m_Sync(std::move(sync))
+            : m_UniqueID(uniqueID), m_Obj(obj), m_Sync(sync)
         {
         }
 

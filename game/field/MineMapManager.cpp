@@ -130,7 +130,7 @@ void MineMapFactory::Generate(std::int32_t mineID, std::uint32_t uniqueID, Entit
     }
     DataSOManager::AsyncGet<MineSOConfig>([=](const MineSOConfig& table) {
         // The world may have ended while the table loaded.
-        if (LiveWorld() != world)
+        if (!world || LiveWorld() != world)
         {
             if (completed)
                 completed(false, Entity{}, Vector3(0.0f));

@@ -67,7 +67,7 @@ void WeaponBulletLinearBase::Raycast()
     Entity entity;
     EntityCommonSystem::RaycastSingleQueryByDesc(
         Ray(m_Transform->Position(), ForwardDirection()), m_BaseParam.distance,
-        CollisionCommonSystem::RaycastSingleCallback([&](bool hit, RaycastHit raycastHit) {
+        CollisionCommonSystem::RaycastSingleCallback([&](bool hit, const RaycastHit& raycastHit) {
             struck = hit;
             entity = raycastHit.entity;
         }),
@@ -221,10 +221,11 @@ void WeaponClusterLaser::FindTargets(Entity mainEntity)
     const int most = static_cast<int>(m_Lasers.size()) + 1;
     EntityCommonSystem::ColliderCastMultiQueryByDesc(
         mainEntity, m_FindCollider, position, position, most,
-        CollisionCommonSystem::ColliderCastMultiCallback([this](bool hit, std::vector<ColliderCastHit> hits) {
-            if (hit)
-                LinkLasers(hits);
-        }),
+        CollisionCommonSystem::ColliderCastMultiCallback(
+            [this](bool hit, const std::vector<ColliderCastHit>& hits) {
+                if (hit)
+                    LinkLasers(hits);
+            }),
         m_QueryDesc, m_Viewport);
 }
 
@@ -512,7 +513,7 @@ void WeaponLineation::OnUpdate()
             const Ray ray = CameraManager::ClickRay();
             EntityCommonSystem::RaycastSingleQueryByDesc(
                 ray, mc_PointerReach,
-                CollisionCommonSystem::RaycastSingleCallback([this](bool hit, RaycastHit) {
+                CollisionCommonSystem::RaycastSingleCallback([this](bool hit, const RaycastHit&) {
                     if (hit)
                         Collision();
                 }),

@@ -204,7 +204,7 @@ void WeaponBulletBase::RaycastQuery()
     {
         EntityCommonSystem::RaycastSingleQueryByDesc(
             ray, length,
-            CollisionCommonSystem::RaycastSingleCallback([this](bool hit, RaycastHit raycastHit) {
+            CollisionCommonSystem::RaycastSingleCallback([this](bool hit, const RaycastHit& raycastHit) {
                 if (hit)
                     SingleHit(ToHit(raycastHit));
             }),
@@ -246,20 +246,22 @@ void WeaponBulletBase::ColliderQuery()
     {
         EntityCommonSystem::ColliderCastSingleQueryByDesc(
             m_Collider, position, position,
-            CollisionCommonSystem::ColliderCastSingleCallback([this](bool hit, ColliderCastHit castHit) {
-                if (hit)
-                    SingleHit(ToHit(castHit));
-            }),
+            CollisionCommonSystem::ColliderCastSingleCallback(
+                [this](bool hit, const ColliderCastHit& castHit) {
+                    if (hit)
+                        SingleHit(ToHit(castHit));
+                }),
             m_QueryDesc, false);
         return;
     }
     EntityCommonSystem::ColliderCastMultiQueryByDesc(
         m_Collider, position, position, m_BaseParam.pierce,
         CollisionCommonSystem::ColliderCastMultiCallback(
-            [this](bool hit, std::vector<ColliderCastHit> castHits) {
+            [this](bool hit, const std::vector<ColliderCastHit>& castHits) {
                 if (!hit)
                     return;
                 std::vector<HitParam> hits;
+                hits.reserve(castHits.size());
                 for (const ColliderCastHit& castHit : castHits)
                     hits.push_back(ToHit(castHit));
                 if (!hits.empty())
@@ -360,6 +362,7 @@ void WeaponBulletBase::HitEffects(const std::vector<HitParam>& hits) const
     if (id < 1 || hits.empty() || !pool)
         return;
     std::vector<Vector3> positions;
+    positions.reserve(hits.size());
     for (const HitParam& hit : hits)
         positions.push_back(hit.fxPosition);
     pool->Borrows(id, static_cast<int>(positions.size()),

@@ -72,7 +72,7 @@ void WeaponBulletDelayBase::RayAdvance(float deltaTime)
                          m_CollideParam.rayAdvance;
     EntityCommonSystem::RaycastSingleQueryByDesc(
         Ray(m_Transform->Position(), ForwardDirection()), length,
-        CollisionCommonSystem::RaycastSingleCallback([this](bool hit, RaycastHit) {
+        CollisionCommonSystem::RaycastSingleCallback([this](bool hit, const RaycastHit&) {
             if (hit)
                 Collision();
         }),

@@ -134,7 +134,8 @@ void AddressCacheManager::LoadCache(int id, Func func, bool origin)
     element->LoadOn();
     const std::string address = ConvertName(id);
     const std::weak_ptr<Element> requested = element;
-    const auto loaded = [id, address, requested](Ref<SceneObject> go, AssetHandle<SceneObject> handle) {
+    const auto loaded = [id, address, requested](Ref<SceneObject> go,
+                                                 const AssetHandle<SceneObject>& handle) {
         const std::shared_ptr<Element> current = requested.lock();
         const std::shared_ptr<Element>* entry = Caches().elements.TryGet(id);
         if (!current || !entry || *entry != current)

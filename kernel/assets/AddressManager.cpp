@@ -11,7 +11,7 @@ using namespace Engine;
 namespace
 {
 
-void AddAutoRelease(InstanceHandle handle)
+void AddAutoRelease(const InstanceHandle& handle)
 {
     if (const Ref<SceneObject> instance = handle.Result())
         AddressAutoRelease::AddTo(*instance);
@@ -20,7 +20,7 @@ void AddAutoRelease(InstanceHandle handle)
 /// The instance has its `AddressAutoRelease` before anything that is added to the handle later runs.
 InstanceHandle StartInstance(const AssetKey& key, Ref<Transform> parent, bool worldSpace)
 {
-    const InstanceHandle handle = Addresses::Instantiate(key, parent, worldSpace);
+    InstanceHandle handle = Addresses::Instantiate(key, parent, worldSpace);
     if (handle.IsDone())
         AddAutoRelease(handle);
     else
@@ -64,13 +64,14 @@ Ref<SceneObject> AddressManager::InstantiateSync(const AssetKey& key, Ref<Transf
     return instance;
 }
 
-void AddressManager::InstantiateAsync(const AssetKey& key, Action<Ref<SceneObject>> loaded,
+void AddressManager::InstantiateAsync(const AssetKey& key, const Action<Ref<SceneObject>>& loaded,
                                       Ref<Transform> parent, bool worldSpace)
 {
     if (!Accepts("async instantiate", !key.text.empty() && loaded))
         return;
 
-    const Loaded<Ref<SceneObject>> deliver = [loaded](Ref<SceneObject> instance, InstanceHandle handle) {
+    const Loaded<Ref<SceneObject>> deliver = [loaded](Ref<SceneObject> instance,
+                                                      const InstanceHandle& handle) {
         // The caller never sees the handle, and without an instance has nothing else to release it by.
         if (!instance)
             ReleaseInstance(handle);
@@ -79,7 +80,7 @@ void AddressManager::InstantiateAsync(const AssetKey& key, Action<Ref<SceneObjec
     Deliver(StartInstance(key, parent, worldSpace), deliver);
 }
 
-void AddressManager::InstantiateAsync(const AssetKey& key, Action<InstanceHandle> loaded,
+void AddressManager::InstantiateAsync(const AssetKey& key, const Action<InstanceHandle>& loaded,
                                       Ref<Transform> parent, bool worldSpace)
 {
     if (Accepts("async instantiate", !key.text.empty() && loaded))

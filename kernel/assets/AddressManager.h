@@ -130,9 +130,10 @@ public:
     static Engine::Ref<Engine::SceneObject> InstantiateSync(const Engine::AssetKey& key,
                                                             Engine::Ref<Engine::Transform> parent = {});
     static void InstantiateAsync(const Engine::AssetKey& key,
-                                 Engine::Action<Engine::Ref<Engine::SceneObject>> loaded,
+                                 const Engine::Action<Engine::Ref<Engine::SceneObject>>& loaded,
                                  Engine::Ref<Engine::Transform> parent = {}, bool worldSpace = false);
-    static void InstantiateAsync(const Engine::AssetKey& key, Engine::Action<Engine::InstanceHandle> loaded,
+    static void InstantiateAsync(const Engine::AssetKey& key,
+                                 const Engine::Action<Engine::InstanceHandle>& loaded,
                                  Engine::Ref<Engine::Transform> parent = {}, bool worldSpace = false);
 
     /// Starts an instantiation whose handle the caller watches and releases once; an invalid key logs an

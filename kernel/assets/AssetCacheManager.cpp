@@ -74,7 +74,7 @@ void AssetCacheManager::GetNoBundleResources(std::span<const std::string> resour
 }
 
 void AssetCacheManager::LoadResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
-                                      LoadProgress progress, bool autoBundle)
+                                      const LoadProgress& progress, bool autoBundle)
 {
     if (resourceNames.empty())
     {
@@ -90,7 +90,7 @@ void AssetCacheManager::LoadResources(std::span<const std::string> resourceNames
 
     for (int index = 0; index < count; ++index)
     {
-        const auto itemLoaded = [batch, index, count](Ref<Object> obj, ResourcePtr res) {
+        const auto itemLoaded = [batch, index, count](Ref<Object> obj, const ResourcePtr& res) {
             batch->objects[index] = obj;
             if (index == count - 1)
                 batch->lastRecord = res;
@@ -192,10 +192,11 @@ void AssetCacheManager::DelayReleaseInstance(std::uint32_t delay, Ref<Object> ob
     TimerManager::AddTimer(delay, Action<>([obj] { ReleaseInstance(obj); }), 0, 0, false);
 }
 
-void AssetCacheManager::LoadPrefabAsync(std::string_view name, Action<Ref<SceneObject>> loaded)
+void AssetCacheManager::LoadPrefabAsync(std::string_view name, const Action<Ref<SceneObject>>& loaded)
 {
     const std::string extended = std::string(name) + ".prefab";
-    const auto deliver = [extended, loaded](const std::string&, std::int64_t, Ref<Object> go, ResourcePtr) {
+    const auto deliver = [extended, loaded](const std::string&, std::int64_t, Ref<Object> go,
+                                            const ResourcePtr&) {
         const Ref<SceneObject> instance = go.As<SceneObject>();
         if (!instance)
         {

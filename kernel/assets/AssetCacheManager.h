@@ -185,7 +185,7 @@ public:
 
     /// Loads "<name>.prefab" and hands over the instance inactive; a failure is logged and calls nothing.
     static void LoadPrefabAsync(std::string_view name,
-                                Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
+                                const Engine::Action<Engine::Ref<Engine::SceneObject>>& loaded);
     static Engine::Ref<Engine::SceneObject> LoadPrefabSync(std::string_view name);
 
 private:
@@ -193,7 +193,7 @@ private:
     static void Detach(Resource& resource);
     static void DelayReleaseInstance(std::uint32_t delay, Engine::Ref<Engine::Object> obj);
     static void LoadResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
-                              LoadProgress progress, bool autoBundle);
+                              const LoadProgress& progress, bool autoBundle);
 
     template <class T>
     static void LoadInstance(std::string_view resourceName, InstanceLoaded<T> loaded, LoadProgress progress,

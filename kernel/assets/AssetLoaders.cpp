@@ -63,7 +63,7 @@ void AssetLoaderBase::LoadInstanceAsync(const std::string& prefab, InstanceLoade
     }
     const Ref<AssetLoaderBase> self = this;
     const Type* kind = &type;
-    const auto instantiate = [self, prefab, loaded, kind](Ref<Object> obj, ResourcePtr res) {
+    const auto instantiate = [self, prefab, loaded, kind](Ref<Object> obj, const ResourcePtr& res) {
         if (self)
             self->DeliverInstance(prefab, loaded, *kind, obj, res);
         else if (loaded)

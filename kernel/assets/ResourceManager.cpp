@@ -463,7 +463,7 @@ const ResourceRealSync* ResourceManager::LocalResource(const std::string& prefab
     return record ? record->get() : nullptr;
 }
 
-void ResourceManager::LoadManifest(Action<> callback, Action<int, int> progress)
+void ResourceManager::LoadManifest(Action<> callback, const Action<int, int>& progress)
 {
     const std::string cached =
         SystemConfig::CacheFolder() + mc_ManifestBundle + SystemConfig::DATA_BINARY_EXTENSION;

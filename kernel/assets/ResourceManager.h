@@ -182,7 +182,7 @@ public:
 
     /// Reads "abManifest.bytes" from the cache folder, else from the bundle "abManifest"; then initialises
     /// the registered loader, posts `callback` to the main thread and reports (1, 1) to `progress`.
-    static void LoadManifest(Engine::Action<> callback = {}, Engine::Action<int, int> progress = {});
+    static void LoadManifest(Engine::Action<> callback = {}, const Engine::Action<int, int>& progress = {});
 
     /// A copy of an object: a scene object, a component of one (on a copy of its owner) or an asset.
     static Engine::Ref<Engine::Object> InstantiateObject(Engine::Ref<Engine::Object> original);

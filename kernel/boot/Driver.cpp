@@ -261,14 +261,15 @@ Routine Driver::UpgradeDelay()
 void Driver::NotReachableNetwork(Action<> click)
 {
     LogManager::Error("-----Game Not Reachable Network!-----");
-    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([click](Ref<UILocalMessagePanel> panel) {
-        if (!panel)
-            return;
-        panel->SetCloseCallback(Action<>(&Driver::Exit));
-        panel->SetConfirmCallback(click);
-        panel->Show(UILocalMessagePanel::ShowMode::One, mc_NoNetworkMessage, mc_NoNetworkTitle,
-                    {mc_NoNetworkButton}, true);
-    });
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
+        [click = std::move(click)](Ref<UILocalMessagePanel> panel) {
+            if (!panel)
+                return;
+            panel->SetCloseCallback(Action<>(&Driver::Exit));
+            panel->SetConfirmCallback(click);
+            panel->Show(UILocalMessagePanel::ShowMode::One, mc_NoNetworkMessage, mc_NoNetworkTitle,
+                        {mc_NoNetworkButton}, true);
+        });
 }
 
 void Driver::Exit()
@@ -283,7 +284,7 @@ void Driver::Invoke(Action<> action)
 
 void Driver::SetPosition(Ref<Transform> parent)
 {
-    m_PosConstraint = std::move(parent);
+    m_PosConstraint = parent;
 }
 
 void Driver::SystemParams()

@@ -75,6 +75,7 @@ Routine FetchFile(std::string name, bool logged)
 std::vector<std::string> UpgradeModuleUtils::AOTMetaFiles()
 {
     std::vector<std::string> files;
+    files.reserve(AOTMetaDLLs.size());
     for (std::string_view library : AOTMetaDLLs)
         files.push_back(std::string(library) + ".bytes");
     return files;

@@ -70,6 +70,7 @@ public:
     std::vector<const DataSOBase*> Datas() const override
     {
         std::vector<const DataSOBase*> rows;
+        rows.reserve(datas.size());
         for (const auto& row : datas)
             rows.push_back(row.get());
         return rows;

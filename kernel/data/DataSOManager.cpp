@@ -36,12 +36,12 @@ struct Slot
         AddressManager::Release(handle);
     }
 
-    void StartLoad(Action<> completed)
+    void StartLoad(const Action<>& completed)
     {
         isLoading = true;
         AddressManager::LoadAssetAsync<DataAsset>(
             DataSOManager::ConvertKey(type),
-            [this, completed](Ref<DataAsset> asset, AssetHandle<DataAsset> handle) {
+            [this, completed](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
                 Adopt(asset, handle);
                 isLoading = false;
                 completed();

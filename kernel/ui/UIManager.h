@@ -77,6 +77,8 @@ public:
 
     /// `PushUI<T, D>` also passes `data` to the view, before `loaded` is called.
     template <class T, class D>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved on, which the check misses in a
+    // template
     static void PushUI(int panelID, std::type_identity_t<D> data, ViewLoaded loaded = {}, bool hideTop = true,
                        bool isUnique = true, bool custom = false)
     {
@@ -85,6 +87,8 @@ public:
 
     /// Loads a new view that stays out of the queue.
     template <class T>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved on, which the check misses in a
+    // template
     static void ManualUI(int panelID, ViewLoaded loaded = {}, bool custom = false)
     {
         LoadUIAsync(Engine::TypeOf<T>(), panelID, std::move(loaded), custom);

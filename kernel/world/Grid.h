@@ -66,10 +66,9 @@ template <class T>
 IGridObject* AsGridObject(T& cell)
 {
     using Pointee = typename PointeeOf<T>::Type;
+    // A cell type that is not a pointer has a void pointee, which is neither derived nor polymorphic.
     if constexpr (std::derived_from<T, IGridObject>)
         return &cell;
-    else if constexpr (std::is_void_v<Pointee>)
-        return nullptr;
     else if constexpr (std::derived_from<Pointee, IGridObject>)
         return cell ? static_cast<IGridObject*>(&*cell) : nullptr;
     else if constexpr (std::is_polymorphic_v<Pointee>)

@@ -150,6 +150,8 @@ bool EntityCommonSystem::QueryValidUniqueIDs(const std::vector<Entity>* entities
 
 void EntityCommonSystem::ScanUniqueIDs(FunctionRef<bool(Entity, std::uint32_t, const Vector3&)> visit)
 {
+    if (!ms_UniqueIDQuery)
+        return;
     // Copied first, so that the visitor may call anything.
     const std::vector<Entity> entities = ms_UniqueIDQuery->ToEntities();
     const std::vector<UniqueIDComponent> ids = ms_UniqueIDQuery->ToComponents<UniqueIDComponent>();
@@ -163,7 +165,7 @@ bool EntityCommonSystem::QueryEntity(std::uint32_t uniqueID, Entity& resultEntit
 {
     resultEntity = {};
     resultPos = Vector3(0.0f);
-    if (uniqueID == 0 || !ms_Initialized || ms_UniqueIDQuery->IsEmpty())
+    if (uniqueID == 0 || !ms_Initialized || !ms_UniqueIDQuery || ms_UniqueIDQuery->IsEmpty())
         return false;
     bool found = false;
     ScanUniqueIDs([&](Entity entity, std::uint32_t id, const Vector3& position) {
@@ -180,7 +182,7 @@ bool EntityCommonSystem::QueryEntity(std::uint32_t uniqueID, Entity& resultEntit
 bool EntityCommonSystem::QueryEntities(const std::vector<std::uint32_t>* uniqueIDs,
                                        std::vector<Entity>* entities, std::vector<Vector3>* positions)
 {
-    if (!uniqueIDs || !entities || !positions || !ms_Initialized || uniqueIDs->empty() ||
+    if (!uniqueIDs || !entities || !positions || !ms_Initialized || uniqueIDs->empty() || !ms_UniqueIDQuery ||
         ms_UniqueIDQuery->IsEmpty())
         return false;
     const std::unordered_set<std::uint32_t> wanted(uniqueIDs->begin(), uniqueIDs->end());

@@ -437,10 +437,9 @@ private:
     template <QueryFamily Family, class Arg>
     static bool Admits(const Arg& arg, int& vectors)
     {
-        if constexpr (std::is_same_v<Arg, bool>)
-            return true;
-        else if constexpr (std::is_arithmetic_v<Arg>)
-            return arg > 0;
+        // A switch passes whatever its value; a number must be positive.
+        if constexpr (std::is_arithmetic_v<Arg>)
+            return std::is_same_v<Arg, bool> || arg > 0;
         else if constexpr (std::is_base_of_v<Engine::ActionBase, Arg>)
             return static_cast<bool>(arg);
         else if constexpr (std::is_same_v<Arg, Engine::ColliderBlob>)

@@ -78,7 +78,7 @@ std::string EntityElement::Log() const
 }
 
 ElementCommonManager::Element::Element(std::uint32_t uniqueID, Ref<SceneObject> obj)
-    : m_UniqueID(uniqueID), m_EntityIndex(-1), m_Mode(InstanceMode::GameObject), m_Obj(std::move(obj)),
+    : m_UniqueID(uniqueID), m_EntityIndex(-1), m_Mode(InstanceMode::GameObject), m_Obj(obj),
       m_Machine(std::make_unique<ElementMachine>(this))
 {
     FindStorer();
@@ -92,7 +92,7 @@ ElementCommonManager::Element::Element(std::uint32_t uniqueID, Entity entity)
 
 ElementCommonManager::Element::Element(std::uint32_t uniqueID, Entity entity, Ref<SceneObject> obj)
     : m_UniqueID(uniqueID), m_EntityIndex(entity.index), m_Mode(InstanceMode::Link), m_Entity(entity),
-      m_Obj(std::move(obj)), m_Machine(std::make_unique<ElementMachine>(this))
+      m_Obj(obj), m_Machine(std::make_unique<ElementMachine>(this))
 {
     FindStorer();
 }
@@ -214,7 +214,7 @@ std::shared_ptr<ElementCommonManager::Element> ElementCommonManager::RegisterGam
             Release(go);
         return element;
     }
-    return Enter(registry, std::make_shared<Element>(uniqueID, std::move(go)));
+    return Enter(registry, std::make_shared<Element>(uniqueID, go));
 }
 
 std::shared_ptr<ElementCommonManager::Element> ElementCommonManager::RegisterEntity(std::uint32_t uniqueID,
@@ -258,7 +258,7 @@ std::shared_ptr<ElementCommonManager::Element> ElementCommonManager::RegisterLin
             Release(go);
         return element;
     }
-    return Enter(registry, std::make_shared<Element>(uniqueID, entity, std::move(go)));
+    return Enter(registry, std::make_shared<Element>(uniqueID, entity, go));
 }
 
 void ElementCommonManager::UnregisterLink(std::uint32_t unregisterID)
@@ -349,7 +349,7 @@ void ElementCommonManager::DataSignature(std::uint32_t uniqueID, std::int32_t ta
         LogManager::FormatError("ElementCommonManager signature a nonexistent element data: {0}", uniqueID);
 }
 
-void ElementCommonManager::OnChangeElementState(std::uint32_t uniqueID, std::string stateName)
+void ElementCommonManager::OnChangeElementState(std::uint32_t uniqueID, const std::string& stateName)
 {
     ChangeElementState(uniqueID, stateName, {});
 }

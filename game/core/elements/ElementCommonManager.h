@@ -138,7 +138,7 @@ public:
     static std::string LinkName(Engine::Entity entity, const Engine::Ref<Engine::SceneObject>& obj);
 
 private:
-    static void OnChangeElementState(std::uint32_t uniqueID, std::string stateName);
+    static void OnChangeElementState(std::uint32_t uniqueID, const std::string& stateName);
     static void OnRevertElementState(std::uint32_t uniqueID);
 };
 

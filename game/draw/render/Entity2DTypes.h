@@ -34,8 +34,8 @@ struct RenderMeshDescription
     /// The entity mesh of `mesh` in `material` with these settings.
     Engine::EntityMesh Make(Engine::Ref<Engine::Mesh> mesh, Engine::Ref<Engine::Material> material) const
     {
-        return {.mesh = std::move(mesh),
-                .material = std::move(material),
+        return {.mesh = mesh,
+                .material = material,
                 .subMesh = 0,
                 .layer = layer,
                 .castShadows = castShadows,
@@ -50,7 +50,8 @@ struct std::hash<Orvane::Entity2DKey>
 {
     std::size_t operator()(const Orvane::Entity2DKey& key) const noexcept
     {
-        return static_cast<std::size_t>(static_cast<std::uint32_t>(key.width) +
-                                        static_cast<std::uint32_t>(key.height));
+        const std::uint32_t sum =
+            static_cast<std::uint32_t>(key.width) + static_cast<std::uint32_t>(key.height);
+        return sum;
     }
 };

@@ -270,8 +270,9 @@ Vector2 AnimationUtils::CalculateTexCoord(int frame, int vertexID, int vertexCou
     if (texWidth < 1 || texHeight < 1)
         return {0.0f, 0.0f};
     const std::int64_t pixel = static_cast<std::int64_t>(frame) * vertexCount + vertexID;
+    const std::int64_t row = pixel / texWidth;
     return {static_cast<float>(pixel % texWidth) / static_cast<float>(texWidth),
-            static_cast<float>(pixel / texWidth) / static_cast<float>(texHeight)};
+            static_cast<float>(row) / static_cast<float>(texHeight)};
 }
 
 AnimUnitMeshGenerator::AnimUnitMeshGenerator(int quadsLength)

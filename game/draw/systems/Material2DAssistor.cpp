@@ -75,16 +75,16 @@ void CreateAsync(int materialID, const std::string& mainTex, bool valid, Materia
         return;
     }
     AddressManager::LoadAssetAsync<Texture>(
-        mainTex,
-        AddressManager::Loaded<Ref<Texture>>(
-            [shared, callback, make](Ref<Texture> texture, Material2DAssistor::TextureHandle handle) {
-                if (!texture || !shared)
-                {
-                    AddressManager::Release(handle);
-                    return;
-                }
-                callback(make(*shared, texture), handle);
-            }));
+        mainTex, AddressManager::Loaded<Ref<Texture>>(
+                     [shared, callback = std::move(callback), make = std::move(make)](
+                         Ref<Texture> texture, const Material2DAssistor::TextureHandle& handle) {
+                         if (!texture || !shared)
+                         {
+                             AddressManager::Release(handle);
+                             return;
+                         }
+                         callback(make(*shared, texture), handle);
+                     }));
 }
 
 } // namespace

@@ -188,16 +188,17 @@ template <class MatParameter, class Make>
 void WithLoadedMaterial(const MatParameter& matParameter, Make make)
 {
     Material2DAssistor::CreateMaterialAsync(
-        matParameter, Material2DAssistor::Created([make](Ref<Material> material, TextureHandle handle) {
-            if (!EntityWorldManager::Initialized())
-            {
-                Destroy(material);
-                AddressManager::Release(handle);
-                return;
-            }
-            const LoadedMaterial loaded{material, handle};
-            make(loaded);
-        }));
+        matParameter, Material2DAssistor::Created(
+                          [make = std::move(make)](Ref<Material> material, const TextureHandle& handle) {
+                              if (!EntityWorldManager::Initialized())
+                              {
+                                  Destroy(material);
+                                  AddressManager::Release(handle);
+                                  return;
+                              }
+                              const LoadedMaterial loaded{material, handle};
+                              make(loaded);
+                          }));
 }
 
 template <class MatParameter>
@@ -206,9 +207,10 @@ void CreateOneAsync(const Key& key, const MatParameter& matParameter, const Para
 {
     if (!key.IsValid())
         return;
-    WithLoadedMaterial(matParameter, [key, parameter, callback](const LoadedMaterial& loaded) {
-        MakeOne(key, loaded.material, &loaded, parameter, callback);
-    });
+    WithLoadedMaterial(matParameter,
+                       [key, parameter, callback = std::move(callback)](const LoadedMaterial& loaded) {
+                           MakeOne(key, loaded.material, &loaded, parameter, callback);
+                       });
 }
 
 template <class MatParameter>
@@ -217,12 +219,13 @@ void CreateGroupAsync(const Key& key, int count, float radius, const MatParamete
 {
     if (!key.IsValid() || count <= 0 || !callback)
         return;
-    WithLoadedMaterial(matParameter, [key, count, radius, parameter, callback](const LoadedMaterial& loaded) {
+    WithLoadedMaterial(matParameter, [key, count, radius, parameter,
+                                      callback = std::move(callback)](const LoadedMaterial& loaded) {
         MakeGroup(key, count, radius, loaded.material, &loaded, parameter, callback);
     });
 }
 
-Entity2DCreator::EntityFunc WithoutBuffer(Entity2DCreator::EntityCallback callback)
+Entity2DCreator::EntityFunc WithoutBuffer(const Entity2DCreator::EntityCallback& callback)
 {
     if (!callback)
         return {};
@@ -284,7 +287,7 @@ Entity Entity2DCreator::CreateEntity(const Key& key, int materialID, const Param
 }
 
 Entity Entity2DCreator::CreateEntity(const Key& key, int materialID, const Parameter& parameter,
-                                     EntityFunc callback)
+                                     const EntityFunc& callback)
 {
     if (!key.IsValid())
         return {};
@@ -319,7 +322,7 @@ void Entity2DCreator::CreateEntityAsync(const Key& key, const DynamicParameter& 
 }
 
 void Entity2DCreator::CreateEntities(const Key& key, int count, float radius, int materialID,
-                                     const Parameter& parameter, EntitiesFunc callback)
+                                     const Parameter& parameter, const EntitiesFunc& callback)
 {
     if (!callback || count <= 0 || !key.IsValid())
         return;
@@ -344,7 +347,7 @@ void Entity2DCreator::CreateEntities(const Key& key, int count, float radius,
 }
 
 void Entity2DCreator::CreateEntitiesBK(const Key& key, int count, float radius, int materialID,
-                                       const Parameter& parameter, EntitiesFunc callback)
+                                       const Parameter& parameter, const EntitiesFunc& callback)
 {
     if (!callback || count <= 0 || !key.IsValid())
         return;

@@ -83,7 +83,7 @@ public:
     /// The null entity for an invalid key or a material id without a material.
     static Engine::Entity CreateEntity(const Key& key, int materialID, const Parameter& parameter);
     static Engine::Entity CreateEntity(const Key& key, int materialID, const Parameter& parameter,
-                                       EntityFunc callback);
+                                       const EntityFunc& callback);
 
     static void CreateEntityAsync(const Key& key, const StaticParameter& matParameter,
                                   const Parameter& parameter, EntityCallback callback);
@@ -97,7 +97,7 @@ public:
     /// `count` entities placed by the parameter's `fillMode` around its position. The entities that the
     /// callback gets live as long as the call.
     static void CreateEntities(const Key& key, int count, float radius, int materialID,
-                               const Parameter& parameter, EntitiesFunc callback);
+                               const Parameter& parameter, const EntitiesFunc& callback);
     static void CreateEntities(const Key& key, int count, float radius, const StaticParameter& matParameter,
                                const Parameter& parameter, EntitiesFunc callback);
     static void CreateEntities(const Key& key, int count, float radius, const DynamicParameter& matParameter,
@@ -106,7 +106,7 @@ public:
     /// The same by copies of one template, always in the disc. The callback gets placeholders of its buffer,
     /// which become the entities when it is played back; each of them then gets its own bar.
     static void CreateEntitiesBK(const Key& key, int count, float radius, int materialID,
-                                 const Parameter& parameter, EntitiesFunc callback);
+                                 const Parameter& parameter, const EntitiesFunc& callback);
 };
 
 ORVANE_ENUM(Entity2DCreator::DynamicMode, Unknown, Auto, Manual)

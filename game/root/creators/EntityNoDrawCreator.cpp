@@ -192,7 +192,7 @@ struct Request
         const TemporaryCommands commands;
         for (int offset = 0; offset < count; ++offset)
             MakeOne(entities, commands.Buffer(), batch[static_cast<std::size_t>(offset)],
-                    (*cells)[static_cast<std::size_t>(index + offset)]);
+                    (*cells)[static_cast<std::size_t>(index) + static_cast<std::size_t>(offset)]);
         if (placed && count >= 2)
             Place(entities, batch, mode, radius, center);
         if (callback)
@@ -303,7 +303,7 @@ void EntityNoDrawCreator::HandleQueue()
     State().queueB.Serve(State().limit);
 }
 
-void EntityNoDrawCreator::CreateSimpleEntity(EntityFunc callback)
+void EntityNoDrawCreator::CreateSimpleEntity(const EntityFunc& callback)
 {
     if (!callback || !Ready())
         return;
@@ -314,7 +314,7 @@ void EntityNoDrawCreator::CreateSimpleEntity(EntityFunc callback)
     commands.Playback(entities);
 }
 
-void EntityNoDrawCreator::CreateSimpleEntities(int count, EntitiesFunc callback)
+void EntityNoDrawCreator::CreateSimpleEntities(int count, const EntitiesFunc& callback)
 {
     if (!callback || count <= 0 || !Ready())
         return;
@@ -325,7 +325,7 @@ void EntityNoDrawCreator::CreateSimpleEntities(int count, EntitiesFunc callback)
     commands.Playback(entities);
 }
 
-void EntityNoDrawCreator::CreateEntity(const SpawnCell& cell, EntityFunc callback)
+void EntityNoDrawCreator::CreateEntity(const SpawnCell& cell, const EntityFunc& callback)
 {
     if (!Ready())
         return;
@@ -338,7 +338,7 @@ void EntityNoDrawCreator::CreateEntity(const SpawnCell& cell, EntityFunc callbac
     commands.Playback(entities);
 }
 
-void EntityNoDrawCreator::CreateEntity(const Parameter& parameter, EntityFunc callback)
+void EntityNoDrawCreator::CreateEntity(const Parameter& parameter, const EntityFunc& callback)
 {
     if (!Ready())
         return;
@@ -353,7 +353,7 @@ void EntityNoDrawCreator::CreateEntity(const Parameter& parameter, EntityFunc ca
 }
 
 void EntityNoDrawCreator::CreateEntities(int count, float radius, const Parameter& parameter,
-                                         EntitiesFunc callback)
+                                         const EntitiesFunc& callback)
 {
     if (count <= 0 || !Ready())
         return;
@@ -369,7 +369,7 @@ void EntityNoDrawCreator::CreateEntities(int count, float radius, const Paramete
     commands.Playback(entities);
 }
 
-void EntityNoDrawCreator::CreateEntities(std::span<const SpawnCell> cells, EntitiesFunc callback)
+void EntityNoDrawCreator::CreateEntities(std::span<const SpawnCell> cells, const EntitiesFunc& callback)
 {
     if (cells.empty() || !Ready())
     {
@@ -398,7 +398,7 @@ void EntityNoDrawCreator::AddRequest(int mode, float radius, const Vector3& cent
 }
 
 void EntityNoDrawCreator::CreateEntities(const StatefulUtils::SCollider& collider,
-                                         std::span<const Cell> cells, EntitiesFunc callback)
+                                         std::span<const Cell> cells, const EntitiesFunc& callback)
 {
     if (cells.empty() || !Ready())
     {

@@ -101,18 +101,19 @@ public:
     static int Limit();
 
     /// Entities with `BaseTag` only.
-    static void CreateSimpleEntity(EntityFunc callback);
-    static void CreateSimpleEntities(int count, EntitiesFunc callback);
+    static void CreateSimpleEntity(const EntityFunc& callback);
+    static void CreateSimpleEntities(int count, const EntitiesFunc& callback);
 
-    static void CreateEntity(const SpawnCell& cell, EntityFunc callback);
+    static void CreateEntity(const SpawnCell& cell, const EntityFunc& callback);
 
     /// At the parameter's position with a fresh unique id; the buffer is played back only with a callback.
-    static void CreateEntity(const Parameter& parameter, EntityFunc callback);
+    static void CreateEntity(const Parameter& parameter, const EntityFunc& callback);
 
     /// `count` entities filled into the disc (`fillMode` 0) or onto the ring (1) of `radius` around the
     /// parameter's position, in its plane; any other mode puts them at the origin.
-    static void CreateEntities(int count, float radius, const Parameter& parameter, EntitiesFunc callback);
-    static void CreateEntities(std::span<const SpawnCell> cells, EntitiesFunc callback);
+    static void CreateEntities(int count, float radius, const Parameter& parameter,
+                               const EntitiesFunc& callback);
+    static void CreateEntities(std::span<const SpawnCell> cells, const EntitiesFunc& callback);
 
     /// Placed on the ring or in the disc of `radius` around `center`, batch by batch, as `mode` says: 0 and 1
     /// in the XZ plane, 10 and 11 in the XY plane, the odd ones evenly on the ring; any other mode in the
@@ -122,7 +123,7 @@ public:
 
     /// One solid body per cell, in the cell's team, unless the collider is `SCollider::Null`.
     static void CreateEntities(const StatefulUtils::SCollider& collider, std::span<const Cell> cells,
-                               EntitiesFunc callback);
+                               const EntitiesFunc& callback);
     static void AddRequest(const StatefulUtils::SCollider& collider, Cells cells, EntitiesFunc callback);
 
     /// Entities without a collider.

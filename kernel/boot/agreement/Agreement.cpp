@@ -240,9 +240,9 @@ void AgreementWebView::WebViewClose()
     HideView();
 }
 
-void AgreementWebView::HandlePageStarted(std::string /*url*/) {}
+void AgreementWebView::HandlePageStarted(const std::string& /*url*/) {}
 
-void AgreementWebView::HandlePageFinished(int /*statusCode*/, std::string url)
+void AgreementWebView::HandlePageFinished(int /*statusCode*/, const std::string& url)
 {
     if (!m_WebView)
         return;
@@ -252,7 +252,8 @@ void AgreementWebView::HandlePageFinished(int /*statusCode*/, std::string url)
     RefreshVisibility();
     if (m_IsHomePage)
         return;
-    m_WebView->EvaluateJavaScript(mc_TitleScript, Action<std::string>(this, [this, url](std::string title) {
+    m_WebView->EvaluateJavaScript(mc_TitleScript,
+                                  Action<std::string>(this, [this, url](const std::string& title) {
                                       if (title.empty())
                                           SetTitleFromUrl(url);
                                       else
@@ -270,7 +271,7 @@ void AgreementWebView::HandleOnLoadingErrorReceived(int errorCode, std::string m
 
 void AgreementWebView::HandlePageProgressChanged(float /*progress*/) {}
 
-void AgreementWebView::HandleMessageReceived(std::string /*message*/) {}
+void AgreementWebView::HandleMessageReceived(const std::string& /*message*/) {}
 
 bool AgreementWebView::HandleShouldClose()
 {

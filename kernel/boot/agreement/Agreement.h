@@ -63,11 +63,11 @@ public:
     void HideView();
     void WebViewClose();
 
-    void HandlePageStarted(std::string url);
-    void HandlePageFinished(int statusCode, std::string url);
+    void HandlePageStarted(const std::string& url);
+    void HandlePageFinished(int statusCode, const std::string& url);
     void HandleOnLoadingErrorReceived(int errorCode, std::string message);
     void HandlePageProgressChanged(float progress);
-    void HandleMessageReceived(std::string message);
+    void HandleMessageReceived(const std::string& message);
     bool HandleShouldClose();
 
     bool IsHomePage() const { return m_IsHomePage; }

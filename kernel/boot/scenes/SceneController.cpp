@@ -64,7 +64,7 @@ void SceneController::DestroyScene()
     m_SceneNode = {};
 }
 
-void SceneController::LoadScene(int sceneStateID, int sceneID, Action<> loaded)
+void SceneController::LoadScene(int sceneStateID, int sceneID, const Action<>& loaded)
 {
     if (m_Loading)
     {
@@ -104,7 +104,7 @@ void SceneController::LoadScene(int sceneStateID, int sceneID, Action<> loaded)
 }
 
 void SceneController::Instantiate(Ref<SceneObject> instance, int sceneStateID, int sceneID,
-                                  const std::string& address, Action<> loaded)
+                                  const std::string& address, const Action<>& loaded)
 {
     if (instance)
     {
@@ -146,7 +146,7 @@ void SceneController::SceneChanged()
     ResourceManager::ReleaseGC();
 }
 
-void SceneController::InstantiateNode(const std::string& prefab, Action<Ref<SceneObject>> arrived)
+void SceneController::InstantiateNode(const std::string& prefab, const Action<Ref<SceneObject>>& arrived)
 {
     const Ref<SceneController> self = this;
     const Ref<Transform> root = m_SceneNode;
@@ -193,7 +193,8 @@ bool SceneController::IsCurrent(int sceneID, std::string_view refusal) const
     return false;
 }
 
-void SceneController::AddSceneNode(int sceneID, SceneNodeDatabase::Node node, Action<Ref<SceneObject>> loaded)
+void SceneController::AddSceneNode(int sceneID, SceneNodeDatabase::Node node,
+                                   const Action<Ref<SceneObject>>& loaded)
 {
     if (!IsCurrent(sceneID, "SceneController add scene node sceneID( "))
         return;
@@ -222,7 +223,7 @@ void SceneController::RemoveSceneNode(int sceneID, SceneNodeDatabase::Node node)
     CoreDatabase::Get<SceneNodeDatabase>().RemoveCacheNode(sceneID, node);
 }
 
-void SceneController::AddRenovateNode(int sceneID, int nodeID, Action<Ref<SceneObject>> loaded)
+void SceneController::AddRenovateNode(int sceneID, int nodeID, const Action<Ref<SceneObject>>& loaded)
 {
     if (!IsCurrent(sceneID, "SceneController add renovate node sceneID( "))
         return;

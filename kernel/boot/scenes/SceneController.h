@@ -28,15 +28,16 @@ public:
     void RegisterNode(Engine::Ref<Engine::Transform> node) { m_Node = node; }
 
     /// Shows scene `sceneID` and plays the music of scene state `sceneStateID`; `loaded` follows the delay.
-    void LoadScene(int sceneStateID, int sceneID, Engine::Action<> loaded);
+    void LoadScene(int sceneStateID, int sceneID, const Engine::Action<>& loaded);
     void DestroyScene();
 
     void AddSceneNode(int sceneID, SceneNodeDatabase::Node node,
-                      Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
+                      const Engine::Action<Engine::Ref<Engine::SceneObject>>& loaded);
     void RemoveSceneNode(int sceneID, SceneNodeDatabase::Node node);
 
     /// An inactive preview of a node, which the database does not learn of.
-    void AddRenovateNode(int sceneID, int nodeID, Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
+    void AddRenovateNode(int sceneID, int nodeID,
+                         const Engine::Action<Engine::Ref<Engine::SceneObject>>& loaded);
     Engine::Ref<Engine::SceneObject> FindSceneNode(int nodeID) const;
 
     /// Milliseconds of frame time between showing a scene and its load callback; 0 calls at once.
@@ -48,7 +49,7 @@ public:
 
 private:
     void Instantiate(Engine::Ref<Engine::SceneObject> instance, int sceneStateID, int sceneID,
-                     const std::string& address, Engine::Action<> loaded);
+                     const std::string& address, const Engine::Action<>& loaded);
     void SceneChanged();
     void FillSceneNodes();
     void PlayMusic(int sceneStateID);
@@ -58,7 +59,8 @@ private:
 
     /// Instantiates a node template under the current scene root. `arrived` gets only an instance that is
     /// still wanted: the controller and that root are alive.
-    void InstantiateNode(const std::string& prefab, Engine::Action<Engine::Ref<Engine::SceneObject>> arrived);
+    void InstantiateNode(const std::string& prefab,
+                         const Engine::Action<Engine::Ref<Engine::SceneObject>>& arrived);
 
     bool m_Loading = false;
     int m_CurrentID = -1;

@@ -25,7 +25,7 @@ namespace
 constexpr std::string_view mc_PanelExtension = ".prefab";
 
 /// Calls `func` with the state's row once the table is there; nothing without a row.
-void WithRow(int stateID, std::function<void(const SceneStatesSOData&)> func)
+void WithRow(int stateID, const std::function<void(const SceneStatesSOData&)>& func)
 {
     DataSOManager::AsyncGet<SceneStatesSOConfig>([stateID, func](const SceneStatesSOConfig& states) {
         if (const SceneStatesSOData* row = states.Get(stateID))
@@ -54,7 +54,7 @@ void SceneStateBase::SceneLoaded(bool result, int sceneID)
     ShowSceneUI();
 }
 
-void SceneStateBase::LoadScene(int sceneID, Action<bool, int> loaded)
+void SceneStateBase::LoadScene(int sceneID, const Action<bool, int>& loaded)
 {
     if (sceneID < 1)
     {
@@ -102,7 +102,7 @@ void SceneStateBase::ChangeLoadBackground()
     WithRow(ID(), [](const SceneStatesSOData& row) { ProgressManager::ChooseBackground(row.backID); });
 }
 
-void SceneStateBase::ViewAsymptotic(bool movable, Action<> ended)
+void SceneStateBase::ViewAsymptotic(bool movable, const Action<>& ended)
 {
     DataSOManager::AsyncGet<SceneStatesSOConfig>(
         [stateID = ID(), movable, ended](const SceneStatesSOConfig& states) {

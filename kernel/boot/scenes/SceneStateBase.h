@@ -23,7 +23,7 @@ public:
     virtual void SceneLoaded(bool result, int sceneID);
 
     /// Ids below 1 mean the row's default scene.
-    void LoadScene(int sceneID, Engine::Action<bool, int> loaded);
+    void LoadScene(int sceneID, const Engine::Action<bool, int>& loaded);
 
     /// Refuses ids below 1.
     void ChangeScene(int sceneID);
@@ -33,7 +33,7 @@ public:
     void ChangeLoadBackground();
 
     /// Has the main camera close in when the row asks for it; otherwise calls `ended` at once.
-    void ViewAsymptotic(bool movable, Engine::Action<> ended);
+    void ViewAsymptotic(bool movable, const Engine::Action<>& ended);
     void PreloadDrawData();
     void ShowSceneUI();
 

@@ -13,6 +13,8 @@
 #include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/ui/prompts/UILocalMessages.h"
 
+#include <utility>
+
 namespace Orvane
 {
 
@@ -113,8 +115,8 @@ void AddressUpgrader::UpgradeOn(Step step)
 
 void AddressUpgrader::StartPreload(Action<> retry)
 {
-    m_PreloadRoutine = StartRoutine(
-        UpgradeUtils::DownloadLabelsAsset(retry, Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
+    m_PreloadRoutine = StartRoutine(UpgradeUtils::DownloadLabelsAsset(
+        std::move(retry), Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
 }
 
 void AddressUpgrader::UpgradeOff()
@@ -150,7 +152,7 @@ void AddressUpgrader::ShowRetry()
     ShowRetryPanel(Action<>(this, &AddressUpgrader::UpgradeInitAddress));
 }
 
-void AddressUpgrader::ShowRetryPanel(Action<> confirm)
+void AddressUpgrader::ShowRetryPanel(const Action<>& confirm)
 {
     UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([confirm](Ref<UILocalMessagePanel> panel) {
         if (!panel)

@@ -47,7 +47,7 @@ private:
     void OnStart() override;
     void OnDestroy() override;
 
-    void ShowRetryPanel(Engine::Action<> confirm);
+    void ShowRetryPanel(const Engine::Action<>& confirm);
     void StartPreload(Engine::Action<> retry);
 
     bool m_Switch = false;

@@ -92,7 +92,7 @@ void LocalCacheManager::FillCacheFileInfo()
     Cache().thread = std::jthread(&LocalCacheManager::FillThread, SystemConfig::CacheFolder());
 }
 
-void LocalCacheManager::FillThread(std::stop_token stop, std::string root)
+void LocalCacheManager::FillThread(const std::stop_token& stop, const std::string& root)
 {
     State& state = Cache();
     std::error_code error;

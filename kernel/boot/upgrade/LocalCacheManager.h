@@ -57,7 +57,7 @@ public:
     static bool IsManifest(std::string_view name);
 
 private:
-    static void FillThread(std::stop_token stop, std::string root);
+    static void FillThread(const std::stop_token& stop, const std::string& root);
     static void AddFiles(const std::string& name);
     static void DeleteFiles(std::vector<std::string>& names, std::string_view message);
 };

@@ -334,7 +334,7 @@ void UpgradeAddressManager::DownloadPackFile()
         false, PackLimit());
 }
 
-void UpgradeAddressManager::RedownloadFile(Action<> downloadFunc)
+void UpgradeAddressManager::RedownloadFile(const Action<>& downloadFunc)
 {
     State& state = Upgrade();
     if (state.redownloadCount >= mc_RedownloadLimit)

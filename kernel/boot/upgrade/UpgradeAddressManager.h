@@ -52,7 +52,7 @@ public:
     static void DownloadPackFile();
 
     /// Three re-downloads 3 s apart, then the limit; the count is shared and reset by every success.
-    static void RedownloadFile(Engine::Action<> downloadFunc);
+    static void RedownloadFile(const Engine::Action<>& downloadFunc);
 
     /// The re-downloads made in a row.
     static int RedownloadCount();

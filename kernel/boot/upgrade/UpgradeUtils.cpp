@@ -56,7 +56,7 @@ Action<> UpgradeUtils::Flag(const std::shared_ptr<bool>& flag, bool value)
     return [flag, value] { *flag = value; };
 }
 
-Action<bool> UpgradeUtils::Either(Action<> onSuccess, Action<> onFailure)
+Action<bool> UpgradeUtils::Either(const Action<>& onSuccess, const Action<>& onFailure)
 {
     return [onSuccess, onFailure](bool success) { CallEnded(success ? onSuccess : onFailure); };
 }
@@ -138,7 +138,7 @@ Routine UpgradeUtils::DownloadCatalogsMain(std::vector<std::string> catalogs, Ac
                                            Action<> onFailure)
 {
     LogManager::Info("Update catalogs count: " + std::to_string(catalogs.size()));
-    const Handle<std::vector<Locator>> update = Catalogs::Update(std::move(catalogs));
+    const Handle<std::vector<Locator>> update = Catalogs::Update(catalogs);
     co_await update;
     if (!update.Succeeded())
     {

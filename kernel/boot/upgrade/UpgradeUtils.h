@@ -148,7 +148,7 @@ private:
     static Engine::Action<> Flag(const std::shared_ptr<bool>& flag, bool value);
 
     /// An ended action that takes a success flag and calls one of the two.
-    static Engine::Action<bool> Either(Engine::Action<> onSuccess, Engine::Action<> onFailure);
+    static Engine::Action<bool> Either(const Engine::Action<>& onSuccess, const Engine::Action<>& onFailure);
 
     /// Calls an action at the end of a routine; what it throws is swallowed.
     template <class... Args>

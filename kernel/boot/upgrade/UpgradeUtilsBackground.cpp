@@ -99,7 +99,7 @@ Routine UpgradeUtils::DownloadCatalogs(bool foreground, std::vector<std::string>
     const std::string word = foreground ? "Foreground" : "Background";
     const auto drivesBar = [foreground] { return foreground || backProgress.load(); };
     LogManager::Info(word + " update catalogs count: " + std::to_string(catalogs.size()));
-    const Handle<std::vector<Locator>> update = Catalogs::Update(std::move(catalogs));
+    const Handle<std::vector<Locator>> update = Catalogs::Update(catalogs);
     co_await update;
     if (!update.Succeeded())
     {

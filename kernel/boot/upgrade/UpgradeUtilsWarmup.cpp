@@ -262,8 +262,8 @@ void UpgradeUtils::FillRemoteInfos()
                 if (filename.empty() || ms_InfoMap.contains(filename))
                     continue;
                 ms_InfoMap.try_emplace(filename,
-                                       CatalogParser::BundleInfo{filename, location->options->bundleName,
-                                                                 location->options->hash});
+                                       CatalogParser::BundleInfo{filename, location->Options().bundleName,
+                                                                 location->Options().hash});
             }
         }
 }

@@ -100,7 +100,7 @@ std::string SystemParameter::GetCacheFilename()
 
 std::string SystemParameter::GetDeviceID()
 {
-    const std::string identifier = Device::DeviceId();
+    std::string identifier = Device::DeviceId();
     LogManager::FormatInfo("Find device identifier: {0}", identifier);
     return identifier;
 }

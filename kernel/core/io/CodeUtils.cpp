@@ -38,7 +38,8 @@ std::string Convert(std::string_view input, const char* from, const char* to, st
                     std::string_view replacement)
 {
     const iconv_t opened = iconv_open(to, from);
-    if (opened == reinterpret_cast<iconv_t>(-1))
+    // The converter's interface reports failure as the handle (iconv_t)-1.
+    if (opened == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         throw std::system_error(errno, std::generic_category(),
                                 fmt::format("No conversion from {} to {}", from, to));
     const std::unique_ptr<void, int (*)(iconv_t)> converter(opened, iconv_close);

@@ -64,7 +64,7 @@ SharedJsonTable Store(const std::string& key, Ref<TextAsset> asset, std::string_
         return nullptr;
     }
 
-    const SharedJsonTable table = Parse(key, asset->Text());
+    SharedJsonTable table = Parse(key, asset->Text());
     if (table)
     {
         Immortal<State>().byAddress[key] = table;
@@ -97,16 +97,16 @@ void JsonAddressParser::ClearAwait(const std::string& key)
     Immortal<State>().awaits.erase(key);
 }
 
-void JsonAddressParser::GetAsync(const std::string& key, LoadFunc loaded)
+void JsonAddressParser::GetAsync(const std::string& key, const LoadFunc& loaded)
 {
     if (!loaded || key.empty())
         return;
     if (const SharedJsonTable table = Find(Immortal<State>().byAddress, key))
         return loaded(table);
 
-    Immortal<State>().awaits[key].Add(std::move(loaded));
+    Immortal<State>().awaits[key].Add(loaded);
     AddressManager::LoadAssetAsync<TextAsset>(
-        AddressOf(key), [key](Ref<TextAsset> asset, AssetHandle<TextAsset> handle) {
+        AddressOf(key), [key](Ref<TextAsset> asset, const AssetHandle<TextAsset>& handle) {
             if (const SharedJsonTable table = Store(key, asset, "async"))
                 HandleAwait(key, table);
             AddressManager::Release(handle);

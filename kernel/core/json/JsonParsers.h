@@ -26,7 +26,7 @@ public:
 
     /// Calls back inside the call when the table is cached. After a failed load the callback goes on waiting,
     /// for the next asynchronous load of the key.
-    static void GetAsync(const std::string& key, LoadFunc loaded);
+    static void GetAsync(const std::string& key, const LoadFunc& loaded);
 
     /// Blocks unless the table is cached. Null when it cannot be loaded.
     static SharedJsonTable GetSync(const std::string& key);

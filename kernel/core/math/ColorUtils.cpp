@@ -94,8 +94,8 @@ Color ColorUtils::DecodeRGBA(std::uint32_t encoded)
 
 Color ColorUtils::EncodeID(int id)
 {
-    return {static_cast<float>(id % ByteValues) / LargestByte,
-            static_cast<float>(id / ByteValues) / LargestByte, 0.0f};
+    const int high = id / ByteValues;
+    return {static_cast<float>(id % ByteValues) / LargestByte, static_cast<float>(high) / LargestByte, 0.0f};
 }
 
 int ColorUtils::DecodeID(const Color& encoded)

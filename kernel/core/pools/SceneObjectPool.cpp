@@ -84,7 +84,7 @@ void SceneObjectPool::LoadTemplateAsync()
     m_Async = true;
     const Ref<SceneObjectPool> pool = this;
     AddressManager::LoadAssetAsync<SceneObject>(
-        m_Name, [pool](Ref<SceneObject> loaded, AssetHandle<SceneObject> handle) {
+        m_Name, [pool](Ref<SceneObject> loaded, const AssetHandle<SceneObject>& handle) {
             if (pool)
                 pool->TemplateLoaded(loaded);
             if (!pool || !loaded)

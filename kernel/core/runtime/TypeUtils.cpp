@@ -66,7 +66,7 @@ GenericType::GenericType(const std::type_info& tag)
 bool TypeUtils::RequiredBase::Admits(const Type* candidate) const
 {
     return candidate && candidate->CanCreate() &&
-           (type ? candidate->Is(*type) : InheritsFromGenericType(candidate, *generic));
+           (type ? candidate->Is(*type) : generic && InheritsFromGenericType(candidate, *generic));
 }
 
 std::vector<ModuleInfo> TypeUtils::FindModules(AttributeTest isWanted, const RequiredBase& base)

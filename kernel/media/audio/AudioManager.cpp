@@ -98,7 +98,7 @@ void AudioManager::Element::Load(Loaded loaded)
     AddressManager::LoadAssetAsync<AudioClip>(
         m_Name,
         AddressManager::Loaded<Ref<AudioClip>>(
-            [self, loaded = std::move(loaded)](Ref<AudioClip> clip, AssetHandle<AudioClip> handle) {
+            [self, loaded = std::move(loaded)](Ref<AudioClip> clip, const AssetHandle<AudioClip>& handle) {
                 const ElementPtr element = self.lock();
                 if (!element)
                     return handle.Release();

@@ -124,7 +124,7 @@ void BackgroundMusicManager::Start(const MusicElement& element)
     const Ref<BackgroundMusicManager> self = this;
     AddressManager::LoadAssetAsync<AudioClip>(
         element.audio, AddressManager::Loaded<Ref<AudioClip>>(
-                           [self, started](Ref<AudioClip> clip, AssetHandle<AudioClip> handle) {
+                           [self, started](Ref<AudioClip> clip, const AssetHandle<AudioClip>& handle) {
                                // A clip for a track that another one has replaced is let go unplayed.
                                if (!self || !clip || self->m_Started != started || !self->m_Source)
                                    return handle.Release();

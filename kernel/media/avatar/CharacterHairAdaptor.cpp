@@ -75,14 +75,14 @@ void CharacterHairAdaptor::InitData(Gender gender, Ref<SkinnedMeshRenderer> head
     m_TemplateAnchorIndices.assign(m_TemplateHairAnchors.size(), 0);
     m_OriginalHairVertices.clear();
     m_HeadRenderer = nullptr;
-    SetHeadRenderer(std::move(headRenderer));
+    SetHeadRenderer(headRenderer);
 }
 
 void CharacterHairAdaptor::SetHeadRenderer(Ref<SkinnedMeshRenderer> renderer)
 {
     if (renderer == m_HeadRenderer)
         return;
-    m_HeadRenderer = std::move(renderer);
+    m_HeadRenderer = renderer;
     FindAnchorIndices();
 }
 
@@ -104,7 +104,7 @@ void CharacterHairAdaptor::SetTargetHair(Ref<SceneObject> hair)
 {
     if (hair == m_TargetHair)
         return;
-    m_TargetHair = std::move(hair);
+    m_TargetHair = hair;
     BindHair();
     Absorption();
 }

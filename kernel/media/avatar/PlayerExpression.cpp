@@ -40,7 +40,8 @@ void PlayerExpression::Initialize()
             continue;
         const int id = row->id;
         AddressManager::LoadAssetAsync<AnimationClip>(
-            row->assetKey, [id, generation](Ref<AnimationClip> clip, AssetHandle<AnimationClip> handle) {
+            row->assetKey,
+            [id, generation](Ref<AnimationClip> clip, const AssetHandle<AnimationClip>& handle) {
                 Expressions& state = State();
                 if (!clip || state.generation != generation)
                     return handle.Release();

@@ -56,14 +56,14 @@ void MaterialManager::Element::Load(const Loaded& loaded)
     m_Loading = true;
     const std::weak_ptr<Element> weak = weak_from_this();
     AddressManager::LoadAssetAsync<Material>(
-        m_AssetKey,
-        AddressManager::Loaded<Ref<Material>>{[weak](Ref<Material> material, AssetHandle<Material> handle) {
-            // An element that `Exit` has dropped meanwhile no longer wants what arrives.
-            if (const auto element = weak.lock())
-                element->OnLoaded(material, handle);
-            else
-                handle.Release();
-        }});
+        m_AssetKey, AddressManager::Loaded<Ref<Material>>{
+                        [weak](Ref<Material> material, const AssetHandle<Material>& handle) {
+                            // An element that `Exit` has dropped meanwhile no longer wants what arrives.
+                            if (const auto element = weak.lock())
+                                element->OnLoaded(material, handle);
+                            else
+                                handle.Release();
+                        }});
 }
 
 void MaterialManager::Element::OnLoaded(Ref<Material> material, const AssetHandle<Material>& handle)

@@ -130,7 +130,8 @@ void MeshManager::LoadMeshAsset(int meshID, const std::string& resKey, const Loa
     Immortal<MeshState>().elements.emplace(meshID, element);
     const std::weak_ptr<Element> weak = element;
     AddressManager::LoadAssetAsync<Mesh>(
-        resKey, AddressManager::Loaded<Ref<Mesh>>{[weak, resKey](Ref<Mesh> mesh, AssetHandle<Mesh> handle) {
+        resKey,
+        AddressManager::Loaded<Ref<Mesh>>{[weak, resKey](Ref<Mesh> mesh, const AssetHandle<Mesh>& handle) {
             OnLoaded(weak, resKey, mesh, handle);
         }});
 }

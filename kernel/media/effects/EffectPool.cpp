@@ -90,7 +90,7 @@ void EffectPool::Template::Load(int count)
     AddressManager::LoadAssetAsync<SceneObject>(
         m_Name + std::string(mc_PrefabExtension),
         AddressManager::Loaded<Ref<SceneObject>>(
-            [weak](Ref<SceneObject> effect, AssetHandle<SceneObject> handle) {
+            [weak](Ref<SceneObject> effect, const AssetHandle<SceneObject>& handle) {
                 if (const std::shared_ptr<Template> self = weak.lock())
                     self->Arrive(effect, handle);
                 else
@@ -494,7 +494,7 @@ void EffectPool::LendMany(int identify, int count, std::optional<Action<>> rever
     std::shared_ptr<Template> found;
     if (!FindTemplate(identify, found))
         return LogManager::Error(fmt::format("Effect {} isn't in pool( {} )", identify, m_PoolName));
-    const LentMany arrived = [reverted, preActivated](std::vector<Ref<Transform>> copies) {
+    const LentMany arrived = [reverted, preActivated](const std::vector<Ref<Transform>>& copies) {
         preActivated(copies);
         for (const Ref<Transform>& copy : copies)
         {

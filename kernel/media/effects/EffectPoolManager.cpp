@@ -119,13 +119,14 @@ void EffectPoolManager::Install()
     const Ref<EffectPoolManager> self = this;
     AddressManager::LoadAssetAsync<DataAsset>(
         databaseName + std::string(mc_AssetExtension),
-        AddressManager::Loaded<Ref<DataAsset>>([self](Ref<DataAsset> asset, AssetHandle<DataAsset> handle) {
-            const std::shared_ptr<EffectPoolManagerSO> pools =
-                asset ? asset->Get<EffectPoolManagerSO>() : nullptr;
-            if (self && pools)
-                self->Build(*pools);
-            handle.Release();
-        }));
+        AddressManager::Loaded<Ref<DataAsset>>(
+            [self](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
+                const std::shared_ptr<EffectPoolManagerSO> pools =
+                    asset ? asset->Get<EffectPoolManagerSO>() : nullptr;
+                if (self && pools)
+                    self->Build(*pools);
+                handle.Release();
+            }));
 }
 
 void EffectPoolManager::Build(const EffectPoolManagerSO& asset)
