@@ -37,6 +37,32 @@ void WithSize(std::size_t size, Copy copy)
     }
 }
 
+/// Copies a value of any length without calling the C library for the short ones: two copies of a fixed
+/// length that meet or overlap in the middle cover every length between it and twice it.
+[[gnu::always_inline]] inline void CopyValue(void* place, const void* source, std::size_t size)
+{
+    auto* const to = static_cast<std::byte*>(place);
+    const auto* const from = static_cast<const std::byte*>(source);
+    const auto halves = [&](auto half) {
+        std::memcpy(to, from, half);
+        std::memcpy(to + size - half, from + size - half, half);
+    };
+    if (size >= 16)
+    {
+        if (size <= 32)
+            return halves(std::integral_constant<std::size_t, 16>{});
+        if (size <= 64)
+            return halves(std::integral_constant<std::size_t, 32>{});
+        return void(std::memcpy(to, from, size));
+    }
+    if (size >= 8)
+        return halves(std::integral_constant<std::size_t, 8>{});
+    if (size >= 4)
+        return halves(std::integral_constant<std::size_t, 4>{});
+    for (std::size_t i = 0; i < size; ++i)
+        to[i] = from[i];
+}
+
 } // namespace
 
 Column::Column(ComponentType type)
@@ -46,12 +72,18 @@ Column::Column(ComponentType type)
 {
 }
 
-void Column::MoveValue(void* place, void* source) const
+[[gnu::always_inline]] inline void Column::MoveValue(void* place, void* source) const
 {
     if (m_MoveConstruct)
         m_MoveConstruct(place, source);
-    else if (m_Size > 0)
-        WithSize(m_Size, [&](auto size) { std::memcpy(place, source, size); });
+    else
+        CopyValue(place, source, m_Size);
+}
+
+[[gnu::always_inline]] inline void Column::Destroy(std::size_t row)
+{
+    if (m_Destroy)
+        m_Destroy(At(row));
 }
 
 void Column::SetEnabled(std::size_t row, bool enabled)
@@ -121,7 +153,7 @@ void Column::MoveIn(std::size_t firstRow, std::byte* first, std::size_t stride, 
         SetEnabled(firstRow + i, true);
 }
 
-void Column::RemoveRow(std::size_t row, std::size_t last)
+[[gnu::always_inline]] inline void Column::RemoveRow(std::size_t row, std::size_t last)
 {
     Destroy(row);
     if (row == last)
@@ -162,7 +194,13 @@ void Column::RemoveRows(std::span<const std::uint32_t> rows, std::span<const Row
         SetEnabled(moves[i].to, IsEnabled(moves[i].from));
 }
 
-void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
+[[gnu::always_inline]] inline void Column::CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row)
+{
+    if (m_Enableable)
+        SetEnabled(row, source.IsEnabled(sourceRow));
+}
+
+[[gnu::always_inline]] inline void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
 {
     MoveValue(At(row), source.At(sourceRow));
     CopySwitch(source, sourceRow, row);
@@ -206,18 +244,6 @@ void Column::FillCopies(std::size_t firstRow, const Column* source, std::size_t 
     const bool enabled = !source || source->IsEnabled(sourceRow);
     for (std::size_t i = 0; m_Enableable && i < count; ++i)
         SetEnabled(firstRow + i, enabled);
-}
-
-void Column::CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row)
-{
-    if (m_Enableable)
-        SetEnabled(row, source.IsEnabled(sourceRow));
-}
-
-void Column::Destroy(std::size_t row)
-{
-    if (m_Destroy)
-        m_Destroy(At(row));
 }
 
 void ColumnBases::Publish(std::uint32_t typeID, std::uint32_t archetype, std::byte* base)
@@ -408,8 +434,9 @@ Column* const* Archetype::ColumnsIn(Archetype& source)
 
 Entity Archetype::RemoveRow(std::size_t row)
 {
+    const std::size_t last = Size() - 1;
     for (Column& column : m_Columns)
-        column.RemoveRow(row, Size() - 1);
+        column.RemoveRow(row, last);
     return DetachRow(row);
 }
 
