@@ -194,7 +194,8 @@ void Column::RemoveRows(std::span<const std::uint32_t> rows, std::span<const Row
         SetEnabled(moves[i].to, IsEnabled(moves[i].from));
 }
 
-[[gnu::always_inline]] inline void Column::CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row)
+[[gnu::always_inline]] inline void Column::CopySwitch(const Column& source, std::size_t sourceRow,
+                                                      std::size_t row)
 {
     if (m_Enableable)
         SetEnabled(row, source.IsEnabled(sourceRow));

@@ -147,7 +147,8 @@ public:
 
     /// Appends a row for each entity, each a copy of `sourceRow` of `source`, and returns the first. The
     /// source may be this archetype. If a copy fails, nothing is appended.
-    std::uint32_t AddCopiedRows(std::span<const Entity> entities, const Archetype& source, std::size_t sourceRow);
+    std::uint32_t AddCopiedRows(std::span<const Entity> entities, const Archetype& source,
+                                std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 
     /// Fills the gap with the last row, and returns the entity that was in the last row.

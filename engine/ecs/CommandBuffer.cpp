@@ -836,7 +836,7 @@ private:
     std::vector<const Command*> m_Sorted;
     std::vector<const Command*> m_Merged;
     std::vector<std::size_t> m_LaneEnds; ///< Where the commands of each used lane end in `m_Sorted`.
-    std::vector<Entity> m_Created; ///< By placeholder; the first `m_CreatedCount` are this playback's.
+    std::vector<Entity> m_Created;       ///< By placeholder; the first `m_CreatedCount` are this playback's.
     std::size_t m_CreatedCount = 0;
     std::vector<ValueBlocks> m_RunBlocks;
     std::vector<void*> m_Addresses;

@@ -3,9 +3,9 @@
 #include "tests/engine/ecs/TestComponents.h"
 
 #include <dlfcn.h>
-#include <stdexcept>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 namespace Orvane::Engine
 {
@@ -222,8 +222,8 @@ TEST_F(EntityManagerTest, CopiesAtOnceEndAsCopiesOneByOne)
     Entity original;
     for (EntityManager* const world : {&together, &alone})
     {
-        original = world->Create(Health{3}, Label{"long enough for the heap, once copied"}, Stunned{2}, DeadTag{},
-                                 Buffer<Hit>{{5}, {6}}, Resource{});
+        original = world->Create(Health{3}, Label{"long enough for the heap, once copied"}, Stunned{2},
+                                 DeadTag{}, Buffer<Hit>{{5}, {6}}, Resource{});
         world->SetEnabled<Stunned>(original, false);
         // Free slots, taken first and the latest first.
         const std::vector<Entity> spare = world->Create(TypesOf<Health>(), 3);
@@ -256,7 +256,8 @@ TEST_F(EntityManagerTest, CopiesAtOnceEndAsCopiesOneByOne)
 
 TEST_F(EntityManagerTest, CopiesThatFailLeaveNothingBehind)
 {
-    const Entity original = entities.Create(Health{1}, Label{"long enough for the heap, once copied"}, Fragile(4));
+    const Entity original =
+        entities.Create(Health{1}, Label{"long enough for the heap, once copied"}, Fragile(4));
     const int before = entities.Count();
     Fragile::copies = 0;
     EXPECT_THROW(entities.Instantiate(original, 5), std::runtime_error);
