@@ -232,6 +232,7 @@ TEST_F(EntityManagerTest, CopiesAtOnceEndAsCopiesOneByOne)
     }
     const std::vector<Entity> copies = together.Instantiate(original, 4);
     std::vector<Entity> single;
+    single.reserve(4);
     for (int i = 0; i < 4; ++i)
         single.push_back(alone.Instantiate(original));
     EXPECT_EQ(copies, single);
