@@ -24,19 +24,66 @@ void WithSize(std::size_t size, Copy copy)
         return copy(std::integral_constant<std::size_t, 12>{});
     case 16:
         return copy(std::integral_constant<std::size_t, 16>{});
+    case 24:
+        return copy(std::integral_constant<std::size_t, 24>{});
     case 32:
         return copy(std::integral_constant<std::size_t, 32>{});
+    case 48:
+        return copy(std::integral_constant<std::size_t, 48>{});
+    case 64:
+        return copy(std::integral_constant<std::size_t, 64>{});
     default:
         return copy(size);
     }
+}
+
+/// Copies a value of any length without calling the C library for the short ones: two copies of a fixed
+/// length that meet or overlap in the middle cover every length between it and twice it.
+[[gnu::always_inline]] inline void CopyValue(void* place, const void* source, std::size_t size)
+{
+    auto* const to = static_cast<std::byte*>(place);
+    const auto* const from = static_cast<const std::byte*>(source);
+    const auto halves = [&](auto half) {
+        std::memcpy(to, from, half);
+        std::memcpy(to + size - half, from + size - half, half);
+    };
+    if (size >= 16)
+    {
+        if (size <= 32)
+            return halves(std::integral_constant<std::size_t, 16>{});
+        if (size <= 64)
+            return halves(std::integral_constant<std::size_t, 32>{});
+        return void(std::memcpy(to, from, size));
+    }
+    if (size >= 8)
+        return halves(std::integral_constant<std::size_t, 8>{});
+    if (size >= 4)
+        return halves(std::integral_constant<std::size_t, 4>{});
+    for (std::size_t i = 0; i < size; ++i)
+        to[i] = from[i];
 }
 
 } // namespace
 
 Column::Column(ComponentType type)
     : m_Type(type), m_Size(type.Info().value.size), m_Enableable(type.Is(ComponentKind::Enableable)),
+      m_MoveConstruct(type.Info().value.moveConstruct), m_Destroy(type.Info().value.destroy),
       m_Values(nullptr, FreeAligned{std::align_val_t{type.Info().value.alignment}})
 {
+}
+
+[[gnu::always_inline]] inline void Column::MoveValue(void* place, void* source) const
+{
+    if (m_MoveConstruct)
+        m_MoveConstruct(place, source);
+    else
+        CopyValue(place, source, m_Size);
+}
+
+[[gnu::always_inline]] inline void Column::Destroy(std::size_t row)
+{
+    if (m_Destroy)
+        m_Destroy(At(row));
 }
 
 void Column::SetEnabled(std::size_t row, bool enabled)
@@ -106,15 +153,15 @@ void Column::MoveIn(std::size_t firstRow, std::byte* first, std::size_t stride, 
         SetEnabled(firstRow + i, true);
 }
 
-void Column::RemoveRow(std::size_t row, std::size_t last)
+[[gnu::always_inline]] inline void Column::RemoveRow(std::size_t row, std::size_t last)
 {
     Destroy(row);
     if (row == last)
         return;
-    if (m_Size > 0)
-        m_Type.Info().value.Move(At(row), At(last));
+    MoveValue(At(row), At(last));
     Destroy(last);
-    SetEnabled(row, IsEnabled(last));
+    if (m_Enableable)
+        SetEnabled(row, IsEnabled(last));
 }
 
 void Column::RemoveRows(std::span<const std::uint32_t> rows, std::span<const RowMove> moves)
@@ -147,23 +194,57 @@ void Column::RemoveRows(std::span<const std::uint32_t> rows, std::span<const Row
         SetEnabled(moves[i].to, IsEnabled(moves[i].from));
 }
 
-void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
-{
-    if (m_Size > 0)
-        m_Type.Info().value.Move(At(row), source.At(sourceRow));
-    CopySwitch(source, sourceRow, row);
-}
-
-void Column::CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row)
+[[gnu::always_inline]] inline void Column::CopySwitch(const Column& source, std::size_t sourceRow,
+                                                      std::size_t row)
 {
     if (m_Enableable)
         SetEnabled(row, source.IsEnabled(sourceRow));
 }
 
-void Column::Destroy(std::size_t row)
+[[gnu::always_inline]] inline void Column::MoveFrom(Column& source, std::size_t sourceRow, std::size_t row)
 {
-    if (const auto destroy = m_Type.Info().value.destroy)
-        destroy(At(row));
+    MoveValue(At(row), source.At(sourceRow));
+    CopySwitch(source, sourceRow, row);
+}
+
+/// Copies of the value at `sourceRow`, or default values where there is no source. Rows already made are
+/// destroyed again if one fails.
+void Column::FillCopies(std::size_t firstRow, const Column* source, std::size_t sourceRow, std::size_t count)
+{
+    const ValueOperations& value = m_Type.Info().value;
+    if (m_Size > 0 && (!source || value.copyConstruct))
+    {
+        std::size_t made = 0;
+        try
+        {
+            for (; made < count; ++made)
+            {
+                if (source)
+                    value.copyConstruct(At(firstRow + made), source->At(sourceRow));
+                else
+                    value.construct(At(firstRow + made));
+            }
+        }
+        catch (...)
+        {
+            while (made > 0)
+                Destroy(firstRow + --made);
+            throw;
+        }
+    }
+    else if (m_Size > 0)
+    {
+        WithSize(m_Size, [&](auto size) {
+            const std::byte* const original = static_cast<const std::byte*>(source->At(sourceRow));
+            std::byte* const values = m_Values.get() + firstRow * size;
+            for (std::size_t i = 0; i < count; ++i)
+                std::memcpy(values + i * size, original, size);
+        });
+    }
+
+    const bool enabled = !source || source->IsEnabled(sourceRow);
+    for (std::size_t i = 0; m_Enableable && i < count; ++i)
+        SetEnabled(firstRow + i, enabled);
 }
 
 void ColumnBases::Publish(std::uint32_t typeID, std::uint32_t archetype, std::byte* base)
@@ -234,8 +315,9 @@ std::uint32_t Archetype::AddRow(Entity entity, ComponentTypeSpan allTypes, void*
     for (const ComponentType type : allTypes)
     {
         Column& column = *Find(type);
-        type.Info().value.Move(column.At(row), *movedValues++);
-        column.SetEnabled(row, true);
+        column.MoveValue(column.At(row), *movedValues++);
+        if (column.m_Enableable)
+            column.SetEnabled(row, true);
     }
     return row;
 }
@@ -293,23 +375,69 @@ std::uint32_t Archetype::AddCopiedRow(Entity entity, const Archetype& source, st
     return row;
 }
 
+std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, const Archetype& source,
+                                       std::size_t sourceRow)
+{
+    const std::size_t first = Size();
+    const std::size_t count = entities.size();
+    Reserve(first + count);
+    std::size_t filled = 0;
+    try
+    {
+        for (; filled < m_Columns.size(); ++filled)
+        {
+            Column& column = m_Columns[filled];
+            column.FillCopies(first, source.Find(column.Type()), sourceRow, count);
+        }
+    }
+    catch (...)
+    {
+        while (filled > 0)
+        {
+            Column& column = m_Columns[--filled];
+            for (std::size_t i = 0; i < count; ++i)
+                column.Destroy(first + i);
+        }
+        throw;
+    }
+    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    return static_cast<std::uint32_t>(first);
+}
+
 std::uint32_t Archetype::AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow)
 {
+    Column* const* original = ColumnsIn(source);
     const std::uint32_t row = AddUnconstructedRow(entity);
     for (Column& column : m_Columns)
     {
-        if (Column* const original = source.Find(column.Type()))
-            column.MoveFrom(*original, sourceRow, row);
+        if (Column* const from = *original++)
+            column.MoveFrom(*from, sourceRow, row);
         else
             column.Construct(row);
     }
     return row;
 }
 
+Column* const* Archetype::ColumnsIn(Archetype& source)
+{
+    if (m_LastSource < m_SourceColumns.size() && m_SourceColumns[m_LastSource].source == &source)
+        return m_SourceColumns[m_LastSource].columns.data();
+    for (m_LastSource = 0; m_LastSource < m_SourceColumns.size(); ++m_LastSource)
+    {
+        if (m_SourceColumns[m_LastSource].source == &source)
+            return m_SourceColumns[m_LastSource].columns.data();
+    }
+    SourceColumns& made = m_SourceColumns.emplace_back(&source, std::vector<Column*>());
+    for (const Column& column : m_Columns)
+        made.columns.push_back(source.Find(column.Type()));
+    return made.columns.data();
+}
+
 Entity Archetype::RemoveRow(std::size_t row)
 {
+    const std::size_t last = Size() - 1;
     for (Column& column : m_Columns)
-        column.RemoveRow(row, Size() - 1);
+        column.RemoveRow(row, last);
     return DetachRow(row);
 }
 

@@ -72,12 +72,19 @@ private:
     void RemoveRow(std::size_t row, std::size_t last);
     void RemoveRows(std::span<const std::uint32_t> rows, std::span<const RowMove> moves);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
+    void FillCopies(std::size_t firstRow, const Column* source, std::size_t sourceRow, std::size_t count);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
     void Destroy(std::size_t row);
+
+    /// Moves the value at `source` into the raw memory at `place`.
+    void MoveValue(void* place, void* source) const;
 
     ComponentType m_Type;
     std::size_t m_Size;
     bool m_Enableable;
+    // Those of the type's value, kept here so that moves of rows need not look them up.
+    void (*m_MoveConstruct)(void* place, void* source);
+    void (*m_Destroy)(void* value);
     std::unique_ptr<std::byte, FreeAligned> m_Values;
     mutable std::vector<std::uint64_t> m_Switches;
 };
@@ -137,6 +144,11 @@ public:
     std::uint32_t AddRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
                           const std::uint32_t* offsets, std::span<const ValueBlocks> blocks);
     std::uint32_t AddCopiedRow(Entity entity, const Archetype& source, std::size_t sourceRow);
+
+    /// Appends a row for each entity, each a copy of `sourceRow` of `source`, and returns the first. The
+    /// source may be this archetype. If a copy fails, nothing is appended.
+    std::uint32_t AddCopiedRows(std::span<const Entity> entities, const Archetype& source,
+                                std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 
     /// Fills the gap with the last row, and returns the entity that was in the last row.
@@ -173,6 +185,15 @@ private:
     std::uint32_t AddUnconstructedRow(Entity entity);
     void Grow(std::size_t capacity);
 
+    /// For each column, that of `source` with its type, or null: made once for each source.
+    Column* const* ColumnsIn(Archetype& source);
+
+    struct SourceColumns
+    {
+        const Archetype* source;
+        std::vector<Column*> columns;
+    };
+
     std::uint32_t m_Index;
     ComponentTypes m_Types;
     int m_CleanupTypeCount = 0;
@@ -181,6 +202,8 @@ private:
     std::vector<Column> m_Columns;
     std::vector<Column*> m_ColumnsByID;
     std::vector<std::pair<ComponentType, Archetype*>> m_Neighbours;
+    std::vector<SourceColumns> m_SourceColumns;
+    std::size_t m_LastSource = 0;
     ColumnBases* m_Bases;
 };
 

@@ -596,18 +596,51 @@ private:
     const std::vector<const Command*>& SortedCommands()
     {
         m_Sorted.clear();
+        m_LaneEnds.clear();
+        bool lanesOrdered = true;
         for (const Lane& lane : m_Lanes)
         {
+            if (lane.commands.empty())
+                continue;
             for (const Command& command : lane.commands)
                 m_Sorted.push_back(&command);
+            m_LaneEnds.push_back(m_Sorted.size());
+            lanesOrdered &= lane.isOrdered;
         }
 
         // Commands with the same order come from one lane, where addresses rise in recording order.
         const auto playsEarlier = [](const Command* left, const Command* right) {
             return std::pair(left->Rank(), left) < std::pair(right->Rank(), right);
         };
-        if (!std::ranges::is_sorted(m_Sorted, playsEarlier))
+        if (std::ranges::is_sorted(m_Sorted, playsEarlier))
+            return m_Sorted;
+        if (!lanesOrdered)
+        {
             std::ranges::sort(m_Sorted, playsEarlier);
+            return m_Sorted;
+        }
+
+        // Each lane is in order already: merge them pairwise, which takes a pass for each doubling.
+        m_Merged.resize(m_Sorted.size());
+        while (m_LaneEnds.size() > 1)
+        {
+            std::size_t begin = 0;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < m_LaneEnds.size(); i += 2)
+            {
+                const std::size_t middle = m_LaneEnds[i];
+                const std::size_t end = i + 1 < m_LaneEnds.size() ? m_LaneEnds[i + 1] : middle;
+                std::merge(m_Sorted.begin() + static_cast<std::ptrdiff_t>(begin),
+                           m_Sorted.begin() + static_cast<std::ptrdiff_t>(middle),
+                           m_Sorted.begin() + static_cast<std::ptrdiff_t>(middle),
+                           m_Sorted.begin() + static_cast<std::ptrdiff_t>(end),
+                           m_Merged.begin() + static_cast<std::ptrdiff_t>(begin), playsEarlier);
+                m_LaneEnds[kept++] = end;
+                begin = end;
+            }
+            m_LaneEnds.resize(kept);
+            m_Sorted.swap(m_Merged);
+        }
         return m_Sorted;
     }
 
@@ -809,7 +842,9 @@ private:
     std::array<OpenRun, Parallel::MaxThreads> m_OpenRuns;
     std::atomic<std::uint32_t> m_Generation = Released;
     std::vector<const Command*> m_Sorted;
-    std::vector<Entity> m_Created; ///< By placeholder; the first `m_CreatedCount` are this playback's.
+    std::vector<const Command*> m_Merged;
+    std::vector<std::size_t> m_LaneEnds; ///< Where the commands of each used lane end in `m_Sorted`.
+    std::vector<Entity> m_Created;       ///< By placeholder; the first `m_CreatedCount` are this playback's.
     std::size_t m_CreatedCount = 0;
     std::vector<ValueBlocks> m_RunBlocks;
     std::vector<void*> m_Addresses;

@@ -171,9 +171,31 @@ Entity EntityManager::Instantiate(Entity original)
 
 std::vector<Entity> EntityManager::Instantiate(Entity original, int count)
 {
-    std::vector<Entity> entities(std::max(count, 0));
-    std::ranges::generate(entities, [&] { return Instantiate(original); });
-    std::erase(entities, Entity{});
+    RequireNoLoop();
+    const Archetype* const source = ArchetypeOf(original);
+    if (!source || Lingers(*source) || count <= 0)
+        return {};
+
+    // All copies at once: each column is filled from the one value, and the slots are handed out in the
+    // order in which copies one by one would take them.
+    Archetype& archetype = ArchetypeWhere(*source, [](ComponentType type) {
+        return !type.Is(ComponentKind::Cleanup | ComponentKind::Uncopied);
+    });
+    const std::uint32_t sourceRow = m_Records[original.index].row;
+    std::vector<Entity> entities(static_cast<std::size_t>(count));
+    const auto firstRow = static_cast<std::uint32_t>(archetype.Size());
+    archetype.Reserve(firstRow + entities.size());
+    AllocateRows(archetype.Index(), firstRow, entities);
+    try
+    {
+        archetype.AddCopiedRows(entities, *source, sourceRow);
+    }
+    catch (...)
+    {
+        for (const Entity entity : entities)
+            Release(entity);
+        throw;
+    }
     return entities;
 }
 

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 namespace Orvane::Engine
 {
@@ -17,6 +18,24 @@ using testing::UnorderedElementsAre;
 // Values that own nothing move as bytes, structs of the math types among them; the others move as themselves.
 static_assert(MovesAsBytes<LocalTransform> && MovesAsBytes<Health> && MovesAsBytes<Stunned>);
 static_assert(!MovesAsBytes<Label> && !MovesAsBytes<Resource> && !MovesAsBytes<Buffer<Hit>>);
+
+/// Its third copy fails.
+struct Fragile
+{
+    int value = 0;
+    Fragile() = default;
+    explicit Fragile(int start) : value(start) {}
+    Fragile(const Fragile& other) : value(other.value)
+    {
+        if (++copies == 3)
+            throw std::runtime_error("copy failed");
+    }
+    Fragile(Fragile&&) noexcept = default;
+    Fragile& operator=(const Fragile&) = default;
+    Fragile& operator=(Fragile&&) noexcept = default;
+    ~Fragile() = default;
+    inline static int copies = 0;
+};
 
 /// Used by no other test, so that no archetype has it before a test makes one.
 struct Fresh
@@ -194,6 +213,64 @@ TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemO
         };
         EXPECT_EQ(observe(together), observe(alone)) << "rows from " << first << ", " << count;
     }
+}
+
+TEST_F(EntityManagerTest, CopiesAtOnceEndAsCopiesOneByOne)
+{
+    EntityManager together;
+    EntityManager alone;
+    Entity original;
+    for (EntityManager* const world : {&together, &alone})
+    {
+        original = world->Create(Health{3}, Label{"long enough for the heap, once copied"}, Stunned{2},
+                                 DeadTag{}, Buffer<Hit>{{5}, {6}}, Resource{});
+        world->SetEnabled<Stunned>(original, false);
+        // Free slots, taken first and the latest first.
+        const std::vector<Entity> spare = world->Create(TypesOf<Health>(), 3);
+        world->Destroy(spare[0]);
+        world->Destroy(spare[2]);
+    }
+    const std::vector<Entity> copies = together.Instantiate(original, 4);
+    std::vector<Entity> single;
+    single.reserve(4);
+    for (int i = 0; i < 4; ++i)
+        single.push_back(alone.Instantiate(original));
+    EXPECT_EQ(copies, single);
+
+    for (EntityManager* const world : {&together, &alone})
+    {
+        world->Get<Hit>(copies[1]).push_back({7});
+        world->Get<Label>(copies[2]).text = "changed";
+    }
+    const auto observe = [](EntityManager& world) {
+        std::vector<std::tuple<Entity, int, std::string, bool, bool, std::size_t, bool>> rows;
+        Query<Health, Label, Present<Stunned>, Hit>(world).ForEach(
+            [&](Entity entity, const Health& health, const Label& label, const Buffer<Hit>& hits) {
+                rows.emplace_back(entity, health.value, label.text, world.IsEnabled<Stunned>(entity),
+                                  world.IsEnabled<DeadTag>(entity), hits.size(), world.Has<Resource>(entity));
+            });
+        return rows;
+    };
+    EXPECT_EQ(observe(together), observe(alone));
+    EXPECT_EQ(together.Count(), alone.Count());
+}
+
+TEST_F(EntityManagerTest, CopiesThatFailLeaveNothingBehind)
+{
+    const Entity original =
+        entities.Create(Health{1}, Label{"long enough for the heap, once copied"}, Fragile(4));
+    const int before = entities.Count();
+    Fragile::copies = 0;
+    EXPECT_THROW(entities.Instantiate(original, 5), std::runtime_error);
+    EXPECT_EQ(entities.Count(), before);
+    EXPECT_EQ(Query<Fragile>(entities).Count(), 1);
+
+    Fragile::copies = -100;
+    const std::vector<Entity> copies = entities.Instantiate(original, 5);
+    ASSERT_EQ(copies.size(), 5U);
+    EXPECT_EQ(entities.Get<Fragile>(copies.back()).value, 4);
+    EXPECT_EQ(entities.Get<Label>(copies.front()).text, "long enough for the heap, once copied");
+    EXPECT_EQ(Query<Fragile>(entities).Count(), 6);
 }
 
 TEST_F(EntityManagerTest, StructuralChangeInsideALoopIsRefused)
