@@ -11,13 +11,17 @@
 #include "game/grid/GridManager.h"
 #include "game/ground/SystemGroups.h"
 #include "game/input/InputComponents.h"
+#include "game/root/creators/EntityNoDrawCreator.h"
 #include "game/summon/SummonManager.h"
 #include "game/tool/editor/EntityToolManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/data/local/ToolDatabase.h"
+#include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "kernel/media/draw/MaterialManager.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
@@ -105,8 +109,12 @@ void ToolManager::Initialize()
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     EntityWorldManager::GetWorld().GetOrCreateSystem<ToolGroup>().AddSystem();
-    GridManager::Initialize();
     GridManager::InitGrid(mc_GridID);
+    // The grid's lines are drawn with the shader of the grid table's material, found by its name once loaded.
+    DataSOManager::AsyncGet<GridSOConfig>([](const GridSOConfig& table) {
+        MaterialManager::AsyncGet(table.gridMatID, [](Ref<Material>) { GridManager::Initialize(); });
+    });
+    EntityNoDrawCreator::Initialize();
     SummonManager::Initialize();
     EntityToolManager::Initialize();
     EventDispatcher::AddEventListener(Events::ToolEvent::RefreshValid, Action<bool>(&OnValid));
@@ -119,6 +127,8 @@ void ToolManager::Initialize()
 
 void ToolEditorInput::OnUpdate()
 {
+    // The loaded map's buildings are made through the creator's queue.
+    EntityNoDrawCreator::Tick();
     if (Input::WasPressed(Key::Space) && !m_Preview)
         Prepare();
     if (Input::WasPressed(Key::Enter))
