@@ -109,10 +109,13 @@ void ToolManager::Initialize()
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     EntityWorldManager::GetWorld().GetOrCreateSystem<ToolGroup>().AddSystem();
-    GridManager::InitGrid(mc_GridID);
-    // The grid's lines are drawn with the shader of the grid table's material, found by its name once loaded.
+    // The grid's lines are drawn with the shader of the grid table's material, found by its name once that is
+    // loaded; the grid is made after its drawing is set up, which would otherwise drop the grid's mesh.
     DataSOManager::AsyncGet<GridSOConfig>([](const GridSOConfig& table) {
-        MaterialManager::AsyncGet(table.gridMatID, [](Ref<Material>) { GridManager::Initialize(); });
+        MaterialManager::AsyncGet(table.gridMatID, [](Ref<Material>) {
+            GridManager::Initialize();
+            GridManager::InitGrid(mc_GridID);
+        });
     });
     EntityNoDrawCreator::Initialize();
     SummonManager::Initialize();
