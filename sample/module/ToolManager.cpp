@@ -142,6 +142,20 @@ void ToolEditorInput::OnUpdate()
     Follow();
 }
 
+void ToolEditorInput::OnDestroy()
+{
+    EventDispatcher::RemoveEventListener(Events::ToolEvent::RefreshValid, Action<bool>(&OnValid));
+    DropMarker();
+    EntityNoDrawCreator::Exit();
+    if (EntityWorldManager::Initialized())
+    {
+        EntityToolManager::Exit();
+        GridManager::Exit();
+    }
+    State() = {};
+    LogManager::Info("ToolManager: the tool flow ends");
+}
+
 void ToolEditorInput::Prepare()
 {
     State().valid = false;

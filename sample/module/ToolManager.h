@@ -24,6 +24,8 @@ class ToolEditorInput final : public Engine::Component
 {
 private:
     void OnUpdate() override;
+    /// The app ends: the editor is taken down, and a later start begins it anew.
+    void OnDestroy() override;
 
     void Prepare();
     void Follow();
