@@ -45,7 +45,7 @@ protected:
     }
 
     /// Where a point of a cell is on the screen, in pixels from the bottom left.
-    static Vector2 OnScreen(Vector2Int cell, Vector3 offset = Vector3(0.0f))
+    static Vector2 OnScreen(const Vector2Int& cell, const Vector3& offset = Vector3(0.0f))
     {
         const Vector3 point =
             CameraManager::MainCamera()->WorldToScreenPoint(GridManager::GridToWorldCenter(cell) + offset);
@@ -53,15 +53,18 @@ protected:
     }
 
     /// The pointer's own events, one call a frame; the script waits for the frame to show them.
-    static void Press(Vector2 point)
+    static void Press(const Vector2& point)
     {
         Input::SendPointerMove(point);
         Input::SendButton(PointerButton::Primary, true);
     }
-    static void MoveTo(Vector2 point) { Input::SendPointerMove(point); }
+    static void MoveTo(const Vector2& point) { Input::SendPointerMove(point); }
     static void Release() { Input::SendButton(PointerButton::Primary, false); }
 
-    static Vector2Int Pixel(Vector2 point) { return {static_cast<int>(point.x), static_cast<int>(point.y)}; }
+    static Vector2Int Pixel(const Vector2& point)
+    {
+        return {static_cast<int>(point.x), static_cast<int>(point.y)};
+    }
 
     static std::optional<Color> MarkerColor()
     {
@@ -100,7 +103,7 @@ protected:
     }
 
     /// A new building from Space, held with the primary button where it appears and carried to `cell`.
-    void ThenPrepareAndCarry(Vector2Int cell)
+    void ThenPrepareAndCarry(const Vector2Int& cell)
     {
         ThenKey(Key::Space);
         ThenWaitFor([] { return MarkerColor().has_value(); });
@@ -119,7 +122,7 @@ protected:
         ThenFrames(5);
     }
 
-    static Color PixelOf(const Picture& picture, Vector2Int point)
+    static Color PixelOf(const Picture& picture, const Vector2Int& point)
     {
         return Texture(picture).Pixel(point.x, point.y);
     }
@@ -193,9 +196,10 @@ TEST_F(ToolEditorTest, BuildingsDraggedOntoFreeCellsArePlacedSavedAndLoadedAtThe
     ASSERT_THAT(afterFirst, testing::SizeIs(1));
     EXPECT_EQ(afterFirst.begin()->second, first);
     ASSERT_TRUE(carried && overTaken && overFree) << "the held building has its marker";
-    EXPECT_PRED2(Near, *carried, mc_Green) << "over a free cell";
-    EXPECT_PRED2(Near, *overTaken, mc_Red) << "over the placed building";
-    EXPECT_PRED2(Near, *overFree, mc_Green);
+    const Color none(0.0f, 0.0f, 0.0f);
+    EXPECT_PRED2(Near, carried.value_or(none), mc_Green) << "over a free cell";
+    EXPECT_PRED2(Near, overTaken.value_or(none), mc_Red) << "over the placed building";
+    EXPECT_PRED2(Near, overFree.value_or(none), mc_Green);
     EXPECT_PRED2(Near, PixelOf(takenPicture, firstRing), mc_Red);
     EXPECT_PRED2(Near, PixelOf(freePicture, secondRing), mc_Green);
     EXPECT_FALSE(Near(PixelOf(freePicture, firstRing), mc_Red)) << "the marker went with the building";
