@@ -115,6 +115,7 @@ void ToolManager::Initialize()
         MaterialManager::AsyncGet(table.gridMatID, [](Ref<Material>) {
             GridManager::Initialize();
             GridManager::InitGrid(mc_GridID);
+            GridManager::ShowGrid();
         });
     });
     EntityNoDrawCreator::Initialize();
