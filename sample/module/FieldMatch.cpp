@@ -150,10 +150,13 @@ State& MatchState()
     return state;
 }
 
+/// Between the ground and the units, so that the fish swim under them.
+constexpr float mc_FishDepth = 0.5f;
+
 Vector3 FishGoal(Xorshift& random)
 {
     const float reach = 5.0f;
-    return Vector3(random.NextFloat(-reach, reach), random.NextFloat(-reach, reach), 0.0f);
+    return Vector3(random.NextFloat(-reach, reach), random.NextFloat(-reach, reach), mc_FishDepth);
 }
 
 } // namespace
@@ -267,7 +270,7 @@ void FieldMatch::RegisterBehaviors()
 void FieldMatch::BornFish(EntityManager& entities)
 {
     State& state = MatchState();
-    const Vector3 pond(3.0f, 3.0f, 0.0f);
+    const Vector3 pond(3.0f, 3.0f, mc_FishDepth);
     for (int index = 0; index < mc_Fish; ++index)
     {
         const Entity fish = entities.Create();
