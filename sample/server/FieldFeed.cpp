@@ -163,15 +163,12 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
     };
     for (const MatchContent::Roaming& monster : MatchContent::mc_Monsters)
         roam(monster);
-    for (int fish = 0; fish < MatchContent::mc_FishCount; ++fish)
-        roam(MatchContent::mc_School);
-    const MatchContent::Placed& mine = MatchContent::mc_Buildings.back();
     for (const std::uint8_t team : MatchContent::mc_MinecartTeams)
         Adopt({.kind = Kind::Minecart,
                .level = MatchContent::mc_MinecartLevel,
                .influence = team,
-               .gridX = mine.gridX + (team == 1 ? -2 : 2),
-               .gridY = mine.gridY},
+               .gridX = MatchContent::mc_MinecartGridX + (team == 1 ? -2 : 2),
+               .gridY = MatchContent::mc_MinecartGridY},
               nullptr);
 }
 
@@ -266,6 +263,18 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
         break;
     case msg::ID_SyncBuildingBehavior_C2S:
         TakeBuildingBehavior(client, frame);
+        break;
+    case msg::ID_SyncWeaponUnit_C2S:
+        TakeWeaponUnit(client, sender, frame);
+        break;
+    case msg::ID_SyncChangeWeapon_C2S:
+        TakeChangeWeapon(client, sender, frame);
+        break;
+    case msg::ID_UpgradeMinecart_C2S:
+        TakeMinecartUpgrade(client, sender, frame);
+        break;
+    case msg::ID_FactorySwitch_C2S:
+        TakeFactorySwitch(client, sender, frame);
         break;
     default:
         break;
@@ -978,6 +987,102 @@ void FieldFeed::TakeBuildingBehavior(int client, std::span<const std::uint8_t> f
     behavior->set_buildingconfigid(found->second.configID);
     behavior->set_buildinglevel(found->second.level);
     Broadcast(ToFrame(msg::ID_SyncBuildingBehaviors_S2C, confirmed));
+}
+
+void FieldFeed::TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncWeaponUnit_C2S> message = FromFrame<msg::SyncWeaponUnit_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a weapon shot", "the frame does not parse");
+        return;
+    }
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, "a weapon shot", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    msg::SyncWeaponUnit_S2C relayed;
+    relayed.set_userid(message->userid());
+    relayed.set_unitid(message->unitid());
+    relayed.set_uniqueid(message->uniqueid());
+    relayed.set_posx(message->posx());
+    relayed.set_posy(message->posy());
+    relayed.set_posz(message->posz());
+    Broadcast(ToFrame(msg::ID_SyncWeaponUnit_S2C, relayed), client);
+}
+
+void FieldFeed::TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncChangeWeapon_C2S> message = FromFrame<msg::SyncChangeWeapon_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a weapon change", "the frame does not parse");
+        return;
+    }
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, "a weapon change", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    msg::SyncChangeWeapon_S2C relayed;
+    relayed.set_userid(message->userid());
+    relayed.set_weaponid(message->weaponid());
+    Broadcast(ToFrame(msg::ID_SyncChangeWeapon_S2C, relayed), client);
+}
+
+void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::UpgradeMinecart_C2S> message = FromFrame<msg::UpgradeMinecart_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a minecart upgrade", "the frame does not parse");
+        return;
+    }
+    std::string why;
+    if (message->ownerid() != sender.player)
+        why = fmt::format("it names user {}", message->ownerid());
+    else if (message->influence() != FieldLayout::TeamOf(sender.player))
+        why = fmt::format("team {} is not the player's", message->influence());
+    else if (message->level() < 1 || message->level() > MatchContent::mc_LargestMinecartLevel)
+        why = fmt::format("there is no level {}", message->level());
+    msg::UpgradeMinecart_S2C answer;
+    answer.set_influence(message->influence());
+    answer.set_ownerid(message->ownerid());
+    answer.set_level(message->level());
+    if (!why.empty())
+    {
+        // The client hears that its upgrade did not happen.
+        Refuse(client, "a minecart upgrade", why);
+        answer.set_errorcode(1);
+        sender.send(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
+        return;
+    }
+    for (auto& [uniqueID, owned] : m_Owned)
+    {
+        if (owned.kind == Kind::Minecart && owned.influence == message->influence())
+            owned.level = message->level();
+    }
+    Broadcast(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
+}
+
+void FieldFeed::TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::FactorySwitch_C2S> message = FromFrame<msg::FactorySwitch_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a factory switch", "the frame does not parse");
+        return;
+    }
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, "a factory switch", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    msg::FactorySwitch_S2C confirmed;
+    confirmed.set_userid(message->userid());
+    confirmed.set_stop(message->stop() != 0 ? 1 : 0);
+    Broadcast(ToFrame(msg::ID_FactorySwitch_S2C, confirmed));
 }
 
 void FieldFeed::LogReports()

@@ -21,12 +21,13 @@ namespace Orvane::Sample
 /// Every client that joins (with its first field message, the time request that opening the field sends, so
 /// that nothing arrives before it listens) gets a player of its own: the lowest unit id that no other client
 /// holds, which is also its user id, told to it by an unsolicited bullet id grant. The server walks every
-/// other unit and its wandering monsters and fish and sends their transforms, a slice in every send so that
-/// each client's connection stays under its budget. To a joining client it sends the turrets, flags and mine,
-/// the traps, the monsters and fish, the items and the minecarts; it grants bullet id ranges on request,
+/// other unit and its wandering monsters and sends their transforms, a slice in every send so that each
+/// client's connection stays under its budget. To a joining client it sends both teams' turrets, the traps,
+/// the monsters, the current items and the minecarts; it grants bullet id ranges on request,
 /// applies the hits, health and ore that clients report to what it owns, and sends the health snapshots once
 /// a second. What one client reports of its own player, its bullets, hits, traps and buildings reaches the
-/// others. Reports that are malformed, out of range or about what the client does not own are refused with
+/// others; weapon shots and changes likewise, and minecart upgrades and factory switches it confirms to all.
+/// Reports that are malformed, out of range or about what the client does not own are refused with
 /// a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
@@ -163,6 +164,10 @@ private:
     void TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeTrapState(int client, std::span<const std::uint8_t> frame);
     void TakeBuildingBehavior(int client, std::span<const std::uint8_t> frame);
+    void TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void LogReports();
 
     Settings m_Settings;

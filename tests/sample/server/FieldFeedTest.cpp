@@ -251,23 +251,18 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
         ids.insert(building.uniqueid());
     }
     EXPECT_EQ(teamsByBuilding[Sample::MatchContent::mc_Turret], (std::set<std::int32_t>{1, 2}));
-    EXPECT_EQ(teamsByBuilding[Sample::MatchContent::mc_Flag].size(), 1u) << "the flags are nobody's yet";
-    EXPECT_TRUE(teamsByBuilding.contains(Sample::MatchContent::mc_Mine));
 
     const auto traps = Messages<msg::CreateTraps_S2C>(1, msg::ID_CreateTraps_S2C);
     ASSERT_EQ(traps.size(), 1u);
     EXPECT_EQ(traps[0].traps_size(), static_cast<int>(Sample::MatchContent::mc_Traps.size()));
     const auto gadabouts = Messages<msg::CreateGadabouts_S2C>(1, msg::ID_CreateGadabouts_S2C);
     ASSERT_EQ(gadabouts.size(), 1u);
-    int fish = 0;
     for (const msg::NetMsgGadabout& gadabout : gadabouts[0].gadabouts())
     {
-        fish += gadabout.configid() == Sample::MatchContent::mc_Fish;
+        EXPECT_EQ(gadabout.level(), 1);
         ids.insert(gadabout.uniqueid());
     }
-    EXPECT_EQ(fish, Sample::MatchContent::mc_FishCount);
-    EXPECT_EQ(gadabouts[0].gadabouts_size(),
-              fish + static_cast<int>(Sample::MatchContent::mc_Monsters.size()));
+    EXPECT_EQ(gadabouts[0].gadabouts_size(), static_cast<int>(Sample::MatchContent::mc_Monsters.size()));
     const auto minecarts = Messages<msg::CreateMinecarts_S2C>(1, msg::ID_CreateMinecarts_S2C);
     ASSERT_EQ(minecarts.size(), 1u);
     EXPECT_EQ(minecarts[0].minecarts_size(), 2);
@@ -437,8 +432,7 @@ TEST_F(MatchTest, WhatTheServerOwnsFallsToHitsAndIsBuiltAnew)
     EXPECT_NE(born[0].gadabouts(0).uniqueid(), monster);
     EXPECT_EQ(m_Feed.HealthOf(born[0].gadabouts(0).uniqueid()), Sample::MatchContent::mc_GadaboutHealth);
     EXPECT_EQ(Messages<msg::CreateTraps_S2C>(1, msg::ID_CreateTraps_S2C).size(), 1u);
-    EXPECT_EQ(m_Feed.OwnedOf(FieldFeed::Kind::Gadabout).size(),
-              Sample::MatchContent::mc_Monsters.size() + Sample::MatchContent::mc_FishCount);
+    EXPECT_EQ(m_Feed.OwnedOf(FieldFeed::Kind::Gadabout).size(), Sample::MatchContent::mc_Monsters.size());
 }
 
 TEST_F(MatchTest, OreReportsAddToTheirTeamsStore)
@@ -496,7 +490,7 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
     spring.set_targetuserid(2);
     Send(1, msg::ID_SyncTrapState_C2S, spring);
     msg::SyncBuildingBehavior_C2S taken;
-    taken.mutable_behavior()->set_buildinguniqueid(m_Feed.OwnedOf(FieldFeed::Kind::Building)[6]);
+    taken.mutable_behavior()->set_buildinguniqueid(m_Feed.OwnedOf(FieldFeed::Kind::Building)[0]);
     taken.mutable_behavior()->set_eventtype(3);
     Send(2, msg::ID_SyncBuildingBehavior_C2S, taken);
     for (const int client : {1, 2})
@@ -507,9 +501,28 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
         const auto events =
             Messages<msg::SyncBuildingBehaviors_S2C>(client, msg::ID_SyncBuildingBehaviors_S2C);
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].behaviors(0).buildingconfigid(), Sample::MatchContent::mc_Flag);
+        EXPECT_EQ(events[0].behaviors(0).buildingconfigid(), Sample::MatchContent::mc_Turret);
         EXPECT_EQ(events[0].behaviors(0).eventtype(), 3);
     }
+
+    // A minecart upgrade of the player's own team is confirmed to all; another team's is refused to its
+    // sender.
+    m_Sent.clear();
+    msg::UpgradeMinecart_C2S upgrade;
+    upgrade.set_ownerid(2);
+    upgrade.set_influence(2);
+    upgrade.set_level(2);
+    Send(2, msg::ID_UpgradeMinecart_C2S, upgrade);
+    upgrade.set_influence(1);
+    Send(2, msg::ID_UpgradeMinecart_C2S, upgrade);
+    const auto confirmed = Messages<msg::UpgradeMinecart_S2C>(1, msg::ID_UpgradeMinecart_S2C);
+    ASSERT_EQ(confirmed.size(), 1u);
+    EXPECT_EQ(confirmed[0].errorcode(), 0);
+    EXPECT_EQ(confirmed[0].level(), 2);
+    const auto answers = Messages<msg::UpgradeMinecart_S2C>(2, msg::ID_UpgradeMinecart_S2C);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_NE(answers[1].errorcode(), 0);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("team 1 is not the player's")));
 }
 
 TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
