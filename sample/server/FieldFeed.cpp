@@ -709,7 +709,7 @@ void FieldFeed::SendHealths()
     Broadcast(ToFrame(msg::ID_SyncHealths_S2C, message));
 }
 
-void FieldFeed::Broadcast(const Frame& frame, int except)
+void FieldFeed::Broadcast(const Frame& frame, std::optional<int> except)
 {
     if (frame.empty())
         return;

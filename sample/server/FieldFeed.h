@@ -141,7 +141,8 @@ private:
     void Wear();
     void SendTransforms();
     void SendHealths();
-    void Broadcast(const Frame& frame, int except = 0);
+    /// To every joined client, or every one but `except`.
+    void Broadcast(const Frame& frame, std::optional<int> except = std::nullopt);
     void AnswerTime(const Client& client);
     void SpawnItems();
     void Revive();
