@@ -17,6 +17,7 @@
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/effects/EffectBorrowSystems.h"
 #include "game/effects/EffectManager.h"
+#include "game/field/FlagManager.h"
 #include "game/field/ItemManager.h"
 #include "game/field/MineAdjustSystems.h"
 #include "game/flocking/BoidManager.h"
@@ -30,6 +31,7 @@
 #include "game/root/access/EntityCommonManager.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
 #include "game/scene/ProduceBehaviors.h"
+#include "game/summon/SummonManager.h"
 #include "game/targets/InspectionSystem.h"
 #include "game/targets/PlayerTargetFindSystem.h"
 #include "game/targets/QuadrantFindSystems.h"
@@ -46,6 +48,7 @@
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 
+#include <array>
 #include <memory>
 
 namespace Orvane
@@ -171,6 +174,7 @@ void FieldMatch::Prepare(EntityManager& entities)
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
+    BornFlags();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterFunc(Action<>(&FieldMatch::Tick), {});
 }
@@ -285,6 +289,19 @@ void FieldMatch::BornFish(EntityManager& entities)
         entities.Add(fish, TargetComponent{.terminus = pond});
         state.fish.push_back(fish);
     }
+}
+
+void FieldMatch::BornFlags()
+{
+    std::array<FlagManager::Flag, FieldContent::mc_Flags> flags{};
+    const std::array<Vector3, FieldContent::mc_Flags> places{
+        Vector3(-3.5f, -3.0f, 0.0f), Vector3(0.0f, -4.5f, 0.0f), Vector3(3.5f, -3.0f, 0.0f)};
+    const std::array<std::uint8_t, FieldContent::mc_Flags> teams{1, 0, 2};
+    for (std::size_t index = 0; index < flags.size(); ++index)
+        flags[index] = {.influence = teams[index],
+                        .uniqueID = FieldContent::mc_FirstFlagID + static_cast<std::uint32_t>(index),
+                        .position = places[index]};
+    SummonManager::CreateFlags(flags);
 }
 
 void FieldMatch::Tick()

@@ -35,6 +35,7 @@ private:
     static void CreateSystems();
     static void RegisterBehaviors();
     static void BornFish(Engine::EntityManager& entities);
+    static void BornFlags();
     static void Tick();
 };
 
