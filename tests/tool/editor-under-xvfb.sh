@@ -2,7 +2,8 @@
 # usage: tests/tool/editor-under-xvfb.sh [OUT_DIR]
 # Drives the tool build under Xvfb with real pointer and key events: places a wall, saves the map, and on later
 # starts drags a second wall over the taken cell (marker red) and onto a free one (marker green), places it,
-# saves, and starts once more to find both loaded. Each start saves its last frame as a PNG in OUT_DIR.
+# saves, and starts once more to find both loaded. Each start saves its last frame as a PNG in OUT_DIR; look at
+# them: taken.png shows the red marker, free.png the green one, loaded.png both walls. Needs xvfb-run and xdotool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tool=$root/build/release/bin/orvane-tool
@@ -41,4 +42,10 @@ session second "sleep 1.5; xdotool key space; sleep 1; $(drag_to '480 370'); xdo
 session loaded "sleep 2"
 
 grep -h "ToolManager placed\|ToolManager saved" "$out"/*.log
-echo "$out"
+placed=$(cat "$out"/*.log | grep -c "ToolManager placed" || true)
+saved=$(grep -c '"gridPos"' "$home/Cache/Json/BM1.json" || true)
+echo "screenshots and logs in $out"
+if [[ $placed != 2 || $saved != 2 ]]; then
+    echo "editor-under-xvfb: expected 2 buildings placed and saved, got $placed placed and $saved saved" >&2
+    exit 1
+fi
