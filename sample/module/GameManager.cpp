@@ -54,9 +54,4 @@ bool GameManager::Initialized()
     return InitializedFlag();
 }
 
-void ToolManager::Initialize()
-{
-    LogManager::Info("ToolManager Initialize: the tool flow starts");
-}
-
 } // namespace Orvane

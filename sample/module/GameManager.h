@@ -20,14 +20,4 @@ public:
     ORVANE_METHODS(Initialize)
 };
 
-/// The entry of the tool build's flow.
-class ToolManager
-{
-public:
-    static void Initialize();
-
-    ORVANE_TYPE(ToolManager, void)
-    ORVANE_METHODS(Initialize)
-};
-
 } // namespace Orvane

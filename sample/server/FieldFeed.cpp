@@ -4,10 +4,12 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/server/MatchContent.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvane::Sample
 {
@@ -29,6 +31,12 @@ constexpr int mc_WornShare = 10;
 constexpr int mc_LargestWear = 50;
 
 constexpr std::size_t mc_HeaderSize = 6;
+
+/// The damage and heal kinds of a health report.
+constexpr std::int32_t mc_Damage = 0;
+constexpr std::int32_t mc_CritDamage = 1;
+constexpr std::int32_t mc_Heal = 2;
+constexpr std::int32_t mc_CritHeal = 3;
 
 /// The net frame of a message. The server writes and reads its frames itself, so that it runs without the
 /// client's logger.
@@ -66,6 +74,46 @@ double NextBeat(double due, double interval, double now)
     return due + interval > now ? due + interval : now + interval;
 }
 
+bool InRange(float value, float low, float high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+std::int32_t HealthOfKind(FieldFeed::Kind kind)
+{
+    switch (kind)
+    {
+    case FieldFeed::Kind::Building:
+        return MatchContent::mc_BuildingHealth;
+    case FieldFeed::Kind::Trap:
+        return MatchContent::mc_TrapHealth;
+    case FieldFeed::Kind::Gadabout:
+        return MatchContent::mc_GadaboutHealth;
+    case FieldFeed::Kind::Minecart:
+        return MatchContent::mc_MinecartHealth;
+    }
+    return 1;
+}
+
+void SetGrid(msg::NetMsgGridPos* grid, std::int32_t x, std::int32_t y)
+{
+    grid->set_x(x);
+    grid->set_y(y);
+}
+
+void SetVector(msg::NetVector3* vector, const Vector3& value)
+{
+    vector->set_x(value.x);
+    vector->set_y(value.y);
+    vector->set_z(value.z);
+}
+
+/// The middle of a grid cell, the cells being one unit wide and centred on whole numbers.
+Vector3 CellCentre(std::int32_t x, std::int32_t y)
+{
+    return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
 } // namespace
 
 FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Random(m_Settings.seed)
@@ -74,49 +122,271 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
     m_Units.reserve(static_cast<std::size_t>(units));
     for (int index = 0; index < units; ++index)
     {
-        Unit unit;
+        Walker unit;
         unit.uniqueID = static_cast<std::uint32_t>(index) + 1;
         unit.speed = m_Random.NextFloat(mc_SlowestSpeed, mc_FastestSpeed);
         unit.health = FieldLayout::mc_HealthLimit;
+        unit.limit = FieldLayout::mc_HealthLimit;
         unit.position = FieldLayout::StartOf(unit.uniqueID);
-        unit.reported = unit.uniqueID == FieldLayout::mc_PlayerID;
         PickWaypoint(unit);
         m_Units.push_back(unit);
     }
+
+    for (const MatchContent::Placed& placed : MatchContent::mc_Buildings)
+        Adopt({.kind = Kind::Building,
+               .configID = placed.configID,
+               .level = placed.level,
+               .influence = placed.influence,
+               .gridX = placed.gridX,
+               .gridY = placed.gridY},
+              nullptr);
+    for (const MatchContent::Placed& placed : MatchContent::mc_Traps)
+        Adopt({.kind = Kind::Trap,
+               .configID = placed.configID,
+               .level = placed.level,
+               .influence = placed.influence,
+               .gridX = placed.gridX,
+               .gridY = placed.gridY},
+              nullptr);
+    const auto roam = [this](const MatchContent::Roaming& roaming) {
+        Walker walker;
+        walker.speed = roaming.speed;
+        walker.home = Vector3(roaming.x, roaming.y, 0.0f);
+        walker.reach = roaming.reach;
+        walker.position = walker.home;
+        PickWaypoint(walker);
+        Adopt({.kind = Kind::Gadabout,
+               .configID = roaming.configID,
+               .level = roaming.level,
+               .influence = roaming.influence},
+              &walker);
+    };
+    for (const MatchContent::Roaming& monster : MatchContent::mc_Monsters)
+        roam(monster);
+    for (const std::uint8_t team : MatchContent::mc_MinecartTeams)
+        Adopt({.kind = Kind::Minecart,
+               .level = MatchContent::mc_MinecartLevel,
+               .influence = team,
+               .gridX = MatchContent::mc_MinecartGridX + (team == 1 ? -2 : 2),
+               .gridY = MatchContent::mc_MinecartGridY},
+              nullptr);
+}
+
+std::uint32_t FieldFeed::Adopt(Owned owned, const Walker* walker)
+{
+    const std::uint32_t uniqueID = m_NextOwnedID++;
+    owned.limit = HealthOfKind(owned.kind);
+    owned.health = owned.limit;
+    if (walker)
+    {
+        Walker roamer = *walker;
+        roamer.uniqueID = uniqueID;
+        roamer.health = owned.limit;
+        roamer.limit = owned.limit;
+        if (!owned.walker)
+        {
+            owned.walker = m_Roamers.size();
+            m_Roamers.push_back(roamer);
+        }
+        else
+            m_Roamers[*owned.walker] = roamer;
+    }
+    m_Owned[uniqueID] = owned;
+    return uniqueID;
 }
 
 void FieldFeed::Connected(int client, Send send)
 {
-    m_Clients[client] = {std::move(send), false};
+    m_Clients[client] = {std::move(send), false, 0};
 }
 
 void FieldFeed::Disconnected(int client)
 {
-    m_Clients.erase(client);
+    const auto found = m_Clients.find(client);
+    if (found == m_Clients.end())
+        return;
+    // The player's unit goes back to the server, which walks it on from where it was left.
+    if (Walker* unit = UnitOf(found->second.player))
+    {
+        unit->reported = false;
+        PickWaypoint(*unit);
+    }
+    m_Clients.erase(found);
 }
 
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
 {
-    if (frame.size() < mc_HeaderSize)
+    const auto found = m_Clients.find(client);
+    if (frame.size() < mc_HeaderSize || found == m_Clients.end())
         return;
     std::size_t index = 4;
     const std::uint16_t netID = NetDataWrapper::DecodeU16(frame, index);
-    if (netID != msg::ID_SyncServerTime_C2S && netID != msg::ID_SyncTransforms_C2S)
+    Client& sender = found->second;
+    switch (netID)
+    {
+    case msg::ID_SyncServerTime_C2S:
+        Join(client, sender);
+        AnswerTime(sender);
         return;
-    if (const auto found = m_Clients.find(client); found != m_Clients.end())
-        found->second.joined = true;
-    if (netID == msg::ID_SyncServerTime_C2S)
-        AnswerTime(client);
-    else
-        TakeTransforms(frame);
+    case msg::ID_SyncTransforms_C2S:
+        Join(client, sender);
+        TakeTransforms(client, sender, frame);
+        return;
+    case msg::ID_GetBulletIDRange_C2S:
+        Join(client, sender);
+        TakeGrantRequest(client, sender, frame);
+        return;
+    default:
+        break;
+    }
+    if (!sender.joined)
+        return;
+    switch (netID)
+    {
+    case msg::ID_SyncBulletUnit_C2S:
+        TakeBulletUnit(client, sender, frame);
+        break;
+    case msg::ID_SyncBulletHit_C2S:
+        TakeHit(client, sender, frame);
+        break;
+    case msg::ID_SyncHitHint_C2S:
+        TakeHitHint(client, frame);
+        break;
+    case msg::ID_SyncAdjustHealth_C2S:
+        TakeAdjustHealth(client, frame);
+        break;
+    case msg::ID_OreIncrease_C2S:
+        TakeOre(client, sender, frame);
+        break;
+    case msg::ID_SyncTrapState_C2S:
+        TakeTrapState(client, frame);
+        break;
+    case msg::ID_SyncBuildingBehavior_C2S:
+        TakeBuildingBehavior(client, frame);
+        break;
+    case msg::ID_SyncWeaponUnit_C2S:
+        TakeWeaponUnit(client, sender, frame);
+        break;
+    case msg::ID_SyncChangeWeapon_C2S:
+        TakeChangeWeapon(client, sender, frame);
+        break;
+    case msg::ID_UpgradeMinecart_C2S:
+        TakeMinecartUpgrade(client, sender, frame);
+        break;
+    case msg::ID_FactorySwitch_C2S:
+        TakeFactorySwitch(client, sender, frame);
+        break;
+    default:
+        break;
+    }
+}
+
+void FieldFeed::Join(int client, Client& joined)
+{
+    if (joined.joined)
+        return;
+    joined.joined = true;
+    for (Walker& unit : m_Units)
+    {
+        if (!unit.reported)
+        {
+            unit.reported = true;
+            joined.player = unit.uniqueID;
+            break;
+        }
+    }
+    if (joined.player == 0)
+    {
+        Refuse(client, "a player", "every unit is held by a client");
+        return;
+    }
+    if (m_Settings.log)
+        m_Settings.log(fmt::format("FieldFeed gave client {} the player {} of team {}", client, joined.player,
+                                   FieldLayout::TeamOf(joined.player)));
+
+    // The first grant is what tells the client its user id and player.
+    msg::GetBulletIDRange_S2C grant;
+    grant.set_userid(joined.player);
+    grant.set_idcount(mc_FirstGrant);
+    grant.set_idstart(m_NextBulletID);
+    m_NextBulletID += mc_FirstGrant;
+    joined.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
+    SendMatchTo(joined);
+}
+
+void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> only) const
+{
+    msg::CreateBuildings_S2C buildings;
+    msg::CreateTraps_S2C traps;
+    msg::CreateGadabouts_S2C gadabouts;
+    msg::CreateMinecarts_S2C minecarts;
+    for (const auto& [uniqueID, owned] : m_Owned)
+    {
+        if (only && uniqueID != *only)
+            continue;
+        switch (owned.kind)
+        {
+        case Kind::Building:
+        {
+            msg::NetMsgBuilding* building = buildings.add_buildings();
+            building->set_uniqueid(uniqueID);
+            building->set_buildingid(owned.configID);
+            building->set_buildinglevel(owned.level);
+            building->set_influence(owned.influence);
+            SetGrid(building->mutable_gridpos(), owned.gridX, owned.gridY);
+            building->mutable_rotation()->set_w(1.0f);
+            break;
+        }
+        case Kind::Trap:
+        {
+            msg::NetMsgTrap* trap = traps.add_traps();
+            trap->set_uniqueid(uniqueID);
+            trap->set_trapid(owned.configID);
+            trap->set_influence(owned.influence);
+            SetGrid(trap->mutable_gridpos(), owned.gridX, owned.gridY);
+            break;
+        }
+        case Kind::Gadabout:
+        {
+            msg::NetMsgGadabout* gadabout = gadabouts.add_gadabouts();
+            gadabout->set_uniqueid(uniqueID);
+            gadabout->set_configid(owned.configID);
+            gadabout->set_level(owned.level);
+            gadabout->set_influence(owned.influence);
+            SetVector(gadabout->mutable_position(), m_Roamers[*owned.walker].position);
+            break;
+        }
+        case Kind::Minecart:
+        {
+            msg::NetMsgMinecart* minecart = minecarts.add_minecarts();
+            minecart->set_uniqueid(uniqueID);
+            minecart->set_level(owned.level);
+            minecart->set_influence(owned.influence);
+            SetVector(minecart->mutable_position(), CellCentre(owned.gridX, owned.gridY));
+            break;
+        }
+        }
+    }
+    if (buildings.buildings_size() > 0)
+        client.send(ToFrame(msg::ID_CreateBuildings_S2C, buildings));
+    if (traps.traps_size() > 0)
+        client.send(ToFrame(msg::ID_CreateTraps_S2C, traps));
+    if (gadabouts.gadabouts_size() > 0)
+        client.send(ToFrame(msg::ID_CreateGadabouts_S2C, gadabouts));
+    if (minecarts.minecarts_size() > 0)
+        client.send(ToFrame(msg::ID_CreateMinecarts_S2C, minecarts));
+    if (!only && m_Items.items_size() > 0)
+        client.send(ToFrame(msg::ID_CreateItems_S2C, m_Items));
 }
 
 void FieldFeed::Tick(double seconds)
 {
     const float deltaTime = static_cast<float>(std::max(seconds - m_Now, 0.0));
     m_Now = std::max(seconds, m_Now);
-    for (Unit& unit : m_Units)
+    for (Walker& unit : m_Units)
         Walk(unit, deltaTime);
+    for (Walker& roamer : m_Roamers)
+        Walk(roamer, deltaTime);
 
     if (m_Now >= m_NextSend)
     {
@@ -124,10 +394,17 @@ void FieldFeed::Tick(double seconds)
         m_NextSend = m_Now + mc_SendInterval;
         SendTransforms();
     }
+    if (m_Now >= m_NextItems)
+    {
+        m_NextItems = NextBeat(m_NextItems, MatchContent::mc_ItemInterval, m_Now);
+        SpawnItems();
+    }
     if (m_Now >= m_NextHealth)
     {
         m_NextHealth = NextBeat(m_NextHealth, mc_HealthInterval, m_Now);
+        Revive();
         Wear();
+        SendHealths();
     }
     if (m_Now >= m_NextLog)
     {
@@ -138,70 +415,255 @@ void FieldFeed::Tick(double seconds)
 
 std::optional<Engine::Vector3> FieldFeed::PositionOf(std::uint32_t uniqueID) const
 {
-    if (uniqueID == 0 || uniqueID > m_Units.size())
-        return std::nullopt;
-    return m_Units[uniqueID - 1].position;
+    if (const Walker* unit = UnitOf(uniqueID))
+        return unit->position;
+    return std::nullopt;
 }
 
-void FieldFeed::Walk(Unit& unit, float deltaTime)
+std::optional<std::int32_t> FieldFeed::HealthOf(std::uint32_t uniqueID) const
 {
-    if (unit.reported)
+    if (const Walker* unit = UnitOf(uniqueID))
+        return unit->health;
+    if (const auto found = m_Owned.find(uniqueID); found != m_Owned.end())
+        return found->second.health;
+    return std::nullopt;
+}
+
+std::vector<std::uint32_t> FieldFeed::OwnedOf(Kind kind) const
+{
+    std::vector<std::uint32_t> ids;
+    for (const auto& [uniqueID, owned] : m_Owned)
+    {
+        if (owned.kind == kind)
+            ids.push_back(uniqueID);
+    }
+    return ids;
+}
+
+std::uint32_t FieldFeed::PlayerOf(int client) const
+{
+    const auto found = m_Clients.find(client);
+    return found == m_Clients.end() ? 0 : found->second.player;
+}
+
+std::int64_t FieldFeed::OreOf(std::uint8_t influence) const
+{
+    const auto found = m_Ore.find(influence);
+    return found == m_Ore.end() ? 0 : found->second;
+}
+
+FieldFeed::Walker* FieldFeed::UnitOf(std::uint32_t uniqueID)
+{
+    if (uniqueID == 0 || uniqueID > m_Units.size())
+        return nullptr;
+    return &m_Units[uniqueID - 1];
+}
+
+const FieldFeed::Walker* FieldFeed::UnitOf(std::uint32_t uniqueID) const
+{
+    if (uniqueID == 0 || uniqueID > m_Units.size())
+        return nullptr;
+    return &m_Units[uniqueID - 1];
+}
+
+bool FieldFeed::Exists(std::uint32_t uniqueID) const
+{
+    return UnitOf(uniqueID) != nullptr || m_Owned.contains(uniqueID);
+}
+
+void FieldFeed::Refuse(int client, std::string_view what, std::string_view why) const
+{
+    if (m_Settings.log)
+        m_Settings.log(fmt::format("FieldFeed refused {} from client {}: {}", what, client, why));
+}
+
+void FieldFeed::Walk(Walker& walker, float deltaTime)
+{
+    if (walker.reported || walker.uniqueID == 0 || walker.fellAt >= 0.0)
         return;
-    const Vector3 toWaypoint = unit.waypoint - unit.position;
+    const Vector3 toWaypoint = walker.waypoint - walker.position;
     const float distance = glm::length(toWaypoint);
-    const float step = unit.speed * deltaTime;
+    const float step = walker.speed * deltaTime;
     if (distance <= std::max(step, mc_ArrivedDistance))
     {
-        unit.position = unit.waypoint;
-        PickWaypoint(unit);
+        walker.position = walker.waypoint;
+        PickWaypoint(walker);
         return;
     }
-    unit.position += toWaypoint * (step / distance);
+    walker.position += toWaypoint * (step / distance);
 }
 
-void FieldFeed::PickWaypoint(Unit& unit)
+void FieldFeed::PickWaypoint(Walker& walker)
 {
     const float limit = FieldLayout::mc_HalfSide - 1.0f;
-    const bool left = FieldLayout::TeamOf(unit.uniqueID) == 1;
+    if (walker.reach > 0.0f)
+    {
+        const float x = walker.home.x + m_Random.NextFloat(-walker.reach, walker.reach);
+        const float y = walker.home.y + m_Random.NextFloat(-walker.reach, walker.reach);
+        walker.waypoint = Vector3(std::clamp(x, -limit, limit), std::clamp(y, -limit, limit), 0.0f);
+        return;
+    }
+    const bool left = FieldLayout::TeamOf(walker.uniqueID) == 1;
     const float x =
         left ? m_Random.NextFloat(-limit, mc_Overreach) : m_Random.NextFloat(-mc_Overreach, limit);
-    unit.waypoint = Vector3(x, m_Random.NextFloat(-limit, limit), 0.0f);
+    walker.waypoint = Vector3(x, m_Random.NextFloat(-limit, limit), 0.0f);
 }
 
 void FieldFeed::Wear()
 {
     if (m_Units.empty())
         return;
-    std::vector<std::uint32_t> changed;
     const int count = std::max(static_cast<int>(m_Units.size()) / mc_WornShare, 1);
     for (int worn = 0; worn < count; ++worn)
     {
-        Unit& unit = m_Units[static_cast<std::size_t>(m_Random.NextInt(static_cast<int>(m_Units.size())))];
-        if (unit.uniqueID == FieldLayout::mc_PlayerID)
+        Walker& unit = m_Units[static_cast<std::size_t>(m_Random.NextInt(static_cast<int>(m_Units.size())))];
+        // What changed otherwise since the last snapshot shows that change.
+        if (unit.reported || unit.fellAt >= 0.0 || m_Changed.contains(unit.uniqueID))
             continue;
-        unit.health -= m_Random.NextInt(1, mc_LargestWear + 1);
-        // A unit that would fall comes back whole: the sample has no deaths to show.
-        if (unit.health <= 0)
-            unit.health = FieldLayout::mc_HealthLimit;
-        if (std::find(changed.begin(), changed.end(), unit.uniqueID) == changed.end())
-            changed.push_back(unit.uniqueID);
+        // Wear alone never fells a unit: it stops one short of it.
+        unit.health = std::max(unit.health - m_Random.NextInt(1, mc_LargestWear + 1), 1);
+        m_Changed.insert(unit.uniqueID);
     }
-    SendHealths(changed);
+}
+
+void FieldFeed::Hurt(std::uint32_t uniqueID, std::int32_t amount)
+{
+    std::int32_t* health = nullptr;
+    std::int32_t limit = 0;
+    if (Walker* unit = UnitOf(uniqueID))
+    {
+        if (unit->fellAt >= 0.0)
+            return;
+        health = &unit->health;
+        limit = unit->limit;
+    }
+    else if (const auto found = m_Owned.find(uniqueID); found != m_Owned.end())
+    {
+        health = &found->second.health;
+        limit = found->second.limit;
+    }
+    if (!health)
+        return;
+    const std::int64_t next = static_cast<std::int64_t>(*health) - amount;
+    *health = static_cast<std::int32_t>(std::clamp<std::int64_t>(next, 0, limit));
+    m_Changed.insert(uniqueID);
+    if (*health == 0)
+        Fall(uniqueID);
+}
+
+void FieldFeed::Fall(std::uint32_t uniqueID)
+{
+    if (Walker* unit = UnitOf(uniqueID))
+    {
+        unit->fellAt = m_Now;
+        return;
+    }
+    const auto found = m_Owned.find(uniqueID);
+    if (found == m_Owned.end())
+        return;
+    Respawn respawn{.at = m_Now + mc_RespawnDelay, .owned = found->second};
+    switch (found->second.kind)
+    {
+    case Kind::Building:
+    {
+        msg::DestroyBuildings_S2C message;
+        message.add_buildings(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyBuildings_S2C, message));
+        break;
+    }
+    case Kind::Trap:
+    {
+        msg::DestroyTraps_S2C message;
+        message.add_traps(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyTraps_S2C, message));
+        break;
+    }
+    case Kind::Gadabout:
+    {
+        msg::DestroyGadabouts_S2C message;
+        message.add_gadabouts(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyGadabouts_S2C, message));
+        Walker& walker = m_Roamers[*found->second.walker];
+        respawn.walker = walker;
+        respawn.walker.position = walker.home;
+        walker.uniqueID = 0;
+        break;
+    }
+    case Kind::Minecart:
+    {
+        msg::DestroyMinecarts_S2C message;
+        message.add_minecarts()->set_uniqueid(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyMinecarts_S2C, message));
+        break;
+    }
+    }
+    m_Changed.erase(uniqueID);
+    m_Owned.erase(found);
+    m_Respawns.push_back(respawn);
+}
+
+void FieldFeed::Revive()
+{
+    for (Walker& unit : m_Units)
+    {
+        if (unit.fellAt >= 0.0 && m_Now >= unit.fellAt + mc_ReviveDelay)
+        {
+            unit.fellAt = -1.0;
+            unit.health = unit.limit;
+            m_Changed.insert(unit.uniqueID);
+        }
+    }
+    std::vector<Respawn> due;
+    std::erase_if(m_Respawns, [&](const Respawn& respawn) {
+        if (m_Now < respawn.at)
+            return false;
+        due.push_back(respawn);
+        return true;
+    });
+    for (const Respawn& respawn : due)
+        Place(respawn.owned, respawn.owned.walker ? &respawn.walker : nullptr);
+}
+
+void FieldFeed::Place(const Owned& owned, const Walker* walker)
+{
+    const std::uint32_t uniqueID = Adopt(owned, walker);
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (client.joined)
+            SendMatchTo(client, uniqueID);
+    }
+}
+
+void FieldFeed::SpawnItems()
+{
+    m_Items.Clear();
+    m_Items.set_seed(m_Random.NextUInt());
+    for (const std::int32_t itemID : MatchContent::mc_Items)
+    {
+        msg::NetMsgItem* item = m_Items.add_items();
+        item->set_uniqueid(m_NextOwnedID++);
+        item->set_itemid(itemID);
+        item->set_nodeid(m_Random.NextInt(MatchContent::mc_ItemNodes));
+    }
+    Broadcast(ToFrame(msg::ID_CreateItems_S2C, m_Items));
 }
 
 void FieldFeed::SendTransforms()
 {
+    const std::size_t total = m_Units.size() + m_Roamers.size();
+    if (total == 0)
+        return;
+    m_SendCursor %= total;
     msg::SyncTransforms_S2C message;
-    for (std::size_t visited = 0; visited < m_Units.size(); ++visited)
+    for (std::size_t visited = 0; visited < total; ++visited)
     {
-        const Unit& unit = m_Units[m_SendCursor];
-        if (!unit.reported)
+        const Walker& walker =
+            m_SendCursor < m_Units.size() ? m_Units[m_SendCursor] : m_Roamers[m_SendCursor - m_Units.size()];
+        if (!walker.reported && walker.uniqueID != 0)
         {
             msg::NetTransform* transform = message.add_transforms();
-            transform->set_uniqueid(unit.uniqueID);
-            transform->mutable_position()->set_x(unit.position.x);
-            transform->mutable_position()->set_y(unit.position.y);
-            transform->mutable_position()->set_z(unit.position.z);
+            transform->set_uniqueid(walker.uniqueID);
+            SetVector(transform->mutable_position(), walker.position);
             transform->mutable_rotation()->set_w(1.0f);
             transform->set_scale(1.0f);
             if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
@@ -210,70 +672,424 @@ void FieldFeed::SendTransforms()
                 break;
             }
         }
-        m_SendCursor = (m_SendCursor + 1) % m_Units.size();
+        m_SendCursor = (m_SendCursor + 1) % total;
     }
     if (message.transforms_size() > 0)
         Broadcast(ToFrame(msg::ID_SyncTransforms_S2C, message));
 }
 
-void FieldFeed::SendHealths(const std::vector<std::uint32_t>& changed)
+void FieldFeed::SendHealths()
 {
-    if (changed.empty())
+    if (m_Changed.empty())
         return;
     msg::SyncHealths_S2C message;
-    for (const std::uint32_t uniqueID : changed)
+    for (const std::uint32_t uniqueID : m_Changed)
     {
         msg::NetMsgHealth* health = message.add_healths();
         health->set_uniqueid(uniqueID);
-        health->set_current(m_Units[uniqueID - 1].health);
-        health->set_limit(FieldLayout::mc_HealthLimit);
+        if (const Walker* unit = UnitOf(uniqueID))
+        {
+            health->set_current(unit->health);
+            health->set_limit(unit->limit);
+        }
+        else if (const auto found = m_Owned.find(uniqueID); found != m_Owned.end())
+        {
+            health->set_current(found->second.health);
+            health->set_limit(found->second.limit);
+        }
+        // A snapshot of a thousand units would pass the connection's budget: the rest waits for the next.
+        if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
+        {
+            message.mutable_healths()->RemoveLast();
+            break;
+        }
     }
+    for (const msg::NetMsgHealth& sent : message.healths())
+        m_Changed.erase(sent.uniqueid());
     Broadcast(ToFrame(msg::ID_SyncHealths_S2C, message));
 }
 
-void FieldFeed::Broadcast(const Frame& frame)
+void FieldFeed::Broadcast(const Frame& frame, std::optional<int> except)
 {
     if (frame.empty())
         return;
     for (const auto& [id, client] : m_Clients)
     {
-        if (client.joined)
+        if (client.joined && id != except)
             client.send(frame);
     }
 }
 
-void FieldFeed::AnswerTime(int client)
+void FieldFeed::AnswerTime(const Client& client)
 {
-    const auto found = m_Clients.find(client);
-    if (found == m_Clients.end())
-        return;
     msg::SyncServerTime_S2C answer;
     answer.set_time(Engine::RoundToInt<std::uint64_t>(m_Now * 1000.0));
-    found->second.send(ToFrame(msg::ID_SyncServerTime_S2C, answer));
+    client.send(ToFrame(msg::ID_SyncServerTime_S2C, answer));
 }
 
-void FieldFeed::TakeTransforms(std::span<const std::uint8_t> frame)
+void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
     const std::optional<msg::SyncTransforms_C2S> message = FromFrame<msg::SyncTransforms_C2S>(frame);
     if (!message)
+    {
+        Refuse(client, "transforms", "the frame does not parse");
         return;
+    }
+    msg::SyncTransforms_S2C relayed;
     for (const msg::NetTransform& transform : message->transforms())
     {
         ++m_Reported;
         ++m_ReportedSinceLog;
-        if (transform.uniqueid() == 0 || transform.uniqueid() > m_Units.size())
+        const msg::NetVector3& position = transform.position();
+        if (transform.uniqueid() != sender.player || sender.player == 0)
+        {
+            Refuse(client, fmt::format("the transform of unit {}", transform.uniqueid()),
+                   fmt::format("its player is {}", sender.player));
             continue;
-        Unit& unit = m_Units[transform.uniqueid() - 1];
-        unit.reported = true;
-        unit.position = Vector3(transform.position().x(), transform.position().y(), transform.position().z());
+        }
+        const float edge = FieldLayout::mc_HalfSide * 2.0f;
+        if (!InRange(position.x(), -edge, edge) || !InRange(position.y(), -edge, edge) ||
+            !InRange(position.z(), -edge, edge))
+        {
+            Refuse(client, fmt::format("the transform of unit {}", transform.uniqueid()),
+                   "it is off the field");
+            continue;
+        }
+        Walker& unit = *UnitOf(transform.uniqueid());
+        unit.position = Vector3(position.x(), position.y(), position.z());
+        *relayed.add_transforms() = transform;
     }
+    if (relayed.transforms_size() > 0)
+        Broadcast(ToFrame(msg::ID_SyncTransforms_S2C, relayed), client);
+}
+
+void FieldFeed::TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::GetBulletIDRange_C2S> message = FromFrame<msg::GetBulletIDRange_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a bullet id request", "the frame does not parse");
+        return;
+    }
+    // A client that has not taken its user id from the first grant yet asks as user 0.
+    if (message->userid() != 0 && message->userid() != sender.player)
+    {
+        Refuse(client, "a bullet id request", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    if (message->idcount() == 0 || message->idcount() > mc_LargestGrant)
+    {
+        Refuse(client, "a bullet id request", fmt::format("{} ids is out of range", message->idcount()));
+        return;
+    }
+    if (m_NextBulletID > std::numeric_limits<std::uint32_t>::max() - message->idcount())
+    {
+        Refuse(client, "a bullet id request", "the bullet ids are used up");
+        return;
+    }
+    msg::GetBulletIDRange_S2C grant;
+    grant.set_userid(sender.player);
+    grant.set_idcount(message->idcount());
+    grant.set_idstart(m_NextBulletID);
+    m_NextBulletID += message->idcount();
+    sender.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
+}
+
+void FieldFeed::TakeBulletUnit(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncBulletUnit_C2S> message = FromFrame<msg::SyncBulletUnit_C2S>(frame);
+    if (!message || !message->has_unit())
+    {
+        Refuse(client, "a bullet unit", "the frame does not parse");
+        return;
+    }
+    const msg::NetMsgBulletUnit& unit = message->unit();
+    if (unit.ownerid() != sender.player)
+    {
+        Refuse(client, "a bullet unit", fmt::format("its owner {} is not the client's", unit.ownerid()));
+        return;
+    }
+    msg::SyncBulletUnits_S2C relayed;
+    *relayed.add_units() = unit;
+    Broadcast(ToFrame(msg::ID_SyncBulletUnits_S2C, relayed), client);
+}
+
+void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncBulletHit_C2S> message = FromFrame<msg::SyncBulletHit_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a hit", "the frame does not parse");
+        return;
+    }
+    const std::string what = fmt::format("a hit on {}", message->hituniqueid());
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, what, fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    if (!Exists(message->hituniqueid()))
+    {
+        Refuse(client, what, "there is no such target");
+        return;
+    }
+    if (!InRange(message->atk(), 0.0f, mc_LargestHit) || !InRange(message->increase(), -1.0f, 100.0f) ||
+        !InRange(message->critdamage(), 0.0f, 100.0f) || !InRange(message->crit(), 0.0f, 1.0f))
+    {
+        Refuse(client, what, "its strength is out of range");
+        return;
+    }
+    const bool crit = message->crit() > 0.0f && m_Random.NextFloat() < message->crit();
+    const float damage =
+        message->atk() * (1.0f + message->increase()) * (crit ? std::max(message->critdamage(), 1.0f) : 1.0f);
+    const auto amount = static_cast<std::int32_t>(std::min(std::round(damage), mc_LargestHit));
+
+    // A player's health is its own client's, which hears of the hit with the others.
+    const bool player = std::ranges::any_of(
+        m_Clients, [&](const auto& entry) { return entry.second.player == message->hituniqueid(); });
+    if (!player)
+        Hurt(message->hituniqueid(), amount);
+
+    msg::SyncBulletHit_S2C relayed;
+    relayed.set_userid(message->userid());
+    relayed.set_verifyid(message->verifyid());
+    relayed.set_hituniqueid(message->hituniqueid());
+    relayed.set_origintype(message->origintype());
+    relayed.set_atk(message->atk());
+    relayed.set_increase(message->increase());
+    relayed.set_crit(message->crit());
+    relayed.set_critdamage(message->critdamage());
+    Broadcast(ToFrame(msg::ID_SyncBulletHit_S2C, relayed), client);
+}
+
+void FieldFeed::TakeHitHint(int client, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncHitHint_C2S> message = FromFrame<msg::SyncHitHint_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a hit hint", "the frame does not parse");
+        return;
+    }
+    msg::SyncHitHint_S2C relayed;
+    *relayed.mutable_data() = message->data();
+    Broadcast(ToFrame(msg::ID_SyncHitHint_S2C, relayed), client);
+}
+
+void FieldFeed::TakeAdjustHealth(int client, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncAdjustHealth_C2S> message = FromFrame<msg::SyncAdjustHealth_C2S>(frame);
+    if (!message || !message->has_data())
+    {
+        Refuse(client, "a health report", "the frame does not parse");
+        return;
+    }
+    const msg::NetMsgAdjustHealth& data = message->data();
+    const std::string what = fmt::format("a health report on {}", data.destuniqueid());
+    const std::uint32_t dest = data.destuniqueid();
+    const bool otherPlayer = std::ranges::any_of(
+        m_Clients, [&](const auto& entry) { return entry.first != client && entry.second.player == dest; });
+    if (!Exists(dest) || otherPlayer)
+    {
+        Refuse(client, what, otherPlayer ? "that player is another client's" : "there is no such target");
+        return;
+    }
+    if (data.adjustvalue() < 0 || static_cast<float>(data.adjustvalue()) > mc_LargestHit)
+    {
+        Refuse(client, what, fmt::format("{} is out of range", data.adjustvalue()));
+        return;
+    }
+    switch (data.adjusttype())
+    {
+    case mc_Damage:
+    case mc_CritDamage:
+        Hurt(dest, data.adjustvalue());
+        break;
+    case mc_Heal:
+    case mc_CritHeal:
+        Hurt(dest, -data.adjustvalue());
+        break;
+    default:
+        Refuse(client, what, fmt::format("there is no adjustment of kind {}", data.adjusttype()));
+        break;
+    }
+}
+
+void FieldFeed::TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::OreIncrease_C2S> message = FromFrame<msg::OreIncrease_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "an ore delivery", "the frame does not parse");
+        return;
+    }
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, "an ore delivery", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    if (message->influence() != FieldLayout::TeamOf(sender.player))
+    {
+        Refuse(client, "an ore delivery", fmt::format("team {} is not the player's", message->influence()));
+        return;
+    }
+    if (message->orenumber() <= 0 || message->orenumber() > mc_LargestOre)
+    {
+        Refuse(client, "an ore delivery", fmt::format("{} ore is out of range", message->orenumber()));
+        return;
+    }
+    const std::int64_t total = m_Ore[static_cast<std::uint8_t>(message->influence())] += message->orenumber();
+    if (m_Settings.log)
+        m_Settings.log(fmt::format("FieldFeed took {} ore for team {}, {} in all", message->orenumber(),
+                                   message->influence(), total));
+}
+
+void FieldFeed::TakeTrapState(int client, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncTrapState_C2S> message = FromFrame<msg::SyncTrapState_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a trap state", "the frame does not parse");
+        return;
+    }
+    const auto trap = m_Owned.find(message->trapuniqueid());
+    if (trap == m_Owned.end() || trap->second.kind != Kind::Trap)
+    {
+        Refuse(client, fmt::format("the state of trap {}", message->trapuniqueid()), "there is no such trap");
+        return;
+    }
+    msg::SyncTrapState_S2C relayed;
+    relayed.set_trapconfigid(trap->second.configID);
+    relayed.set_trapuniqueid(message->trapuniqueid());
+    relayed.set_targetuserid(message->targetuserid());
+    Broadcast(ToFrame(msg::ID_SyncTrapState_S2C, relayed));
+}
+
+void FieldFeed::TakeBuildingBehavior(int client, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncBuildingBehavior_C2S> message =
+        FromFrame<msg::SyncBuildingBehavior_C2S>(frame);
+    if (!message || !message->has_behavior())
+    {
+        Refuse(client, "a building event", "the frame does not parse");
+        return;
+    }
+    const std::uint32_t building = message->behavior().buildinguniqueid();
+    const auto found = m_Owned.find(building);
+    if (found == m_Owned.end() || found->second.kind != Kind::Building)
+    {
+        Refuse(client, fmt::format("an event of building {}", building), "there is no such building");
+        return;
+    }
+    // The server confirms the event to every client, its sender included.
+    msg::SyncBuildingBehaviors_S2C confirmed;
+    msg::NetMsgBuildingBehavior* behavior = confirmed.add_behaviors();
+    *behavior = message->behavior();
+    behavior->set_buildingconfigid(found->second.configID);
+    behavior->set_buildinglevel(found->second.level);
+    Broadcast(ToFrame(msg::ID_SyncBuildingBehaviors_S2C, confirmed));
+}
+
+void FieldFeed::TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncWeaponUnit_C2S> message = FromFrame<msg::SyncWeaponUnit_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a weapon shot", "the frame does not parse");
+        return;
+    }
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, "a weapon shot", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    msg::SyncWeaponUnit_S2C relayed;
+    relayed.set_userid(message->userid());
+    relayed.set_unitid(message->unitid());
+    relayed.set_uniqueid(message->uniqueid());
+    relayed.set_posx(message->posx());
+    relayed.set_posy(message->posy());
+    relayed.set_posz(message->posz());
+    Broadcast(ToFrame(msg::ID_SyncWeaponUnit_S2C, relayed), client);
+}
+
+void FieldFeed::TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::SyncChangeWeapon_C2S> message = FromFrame<msg::SyncChangeWeapon_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a weapon change", "the frame does not parse");
+        return;
+    }
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, "a weapon change", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    msg::SyncChangeWeapon_S2C relayed;
+    relayed.set_userid(message->userid());
+    relayed.set_weaponid(message->weaponid());
+    Broadcast(ToFrame(msg::ID_SyncChangeWeapon_S2C, relayed), client);
+}
+
+void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::UpgradeMinecart_C2S> message = FromFrame<msg::UpgradeMinecart_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a minecart upgrade", "the frame does not parse");
+        return;
+    }
+    std::string why;
+    if (message->ownerid() != sender.player)
+        why = fmt::format("it names user {}", message->ownerid());
+    else if (message->influence() != FieldLayout::TeamOf(sender.player))
+        why = fmt::format("team {} is not the player's", message->influence());
+    else if (message->level() < 1 || message->level() > MatchContent::mc_LargestMinecartLevel)
+        why = fmt::format("there is no level {}", message->level());
+    msg::UpgradeMinecart_S2C answer;
+    answer.set_influence(message->influence());
+    answer.set_ownerid(message->ownerid());
+    answer.set_level(message->level());
+    if (!why.empty())
+    {
+        // The client hears that its upgrade did not happen.
+        Refuse(client, "a minecart upgrade", why);
+        answer.set_errorcode(1);
+        sender.send(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
+        return;
+    }
+    for (auto& [uniqueID, owned] : m_Owned)
+    {
+        if (owned.kind == Kind::Minecart && owned.influence == message->influence())
+            owned.level = message->level();
+    }
+    Broadcast(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
+}
+
+void FieldFeed::TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const std::optional<msg::FactorySwitch_C2S> message = FromFrame<msg::FactorySwitch_C2S>(frame);
+    if (!message)
+    {
+        Refuse(client, "a factory switch", "the frame does not parse");
+        return;
+    }
+    if (message->userid() != sender.player)
+    {
+        Refuse(client, "a factory switch", fmt::format("it names user {}", message->userid()));
+        return;
+    }
+    msg::FactorySwitch_S2C confirmed;
+    confirmed.set_userid(message->userid());
+    confirmed.set_stop(message->stop() != 0 ? 1 : 0);
+    Broadcast(ToFrame(msg::ID_FactorySwitch_S2C, confirmed));
 }
 
 void FieldFeed::LogReports()
 {
     if (!m_Settings.log || m_ReportedSinceLog == 0)
         return;
-    const Unit& player = m_Units.empty() ? Unit{} : m_Units.front();
+    const Walker& player = m_Units.empty() ? Walker{} : m_Units.front();
     m_Settings.log(fmt::format("FieldFeed took {} transforms; the player is at ({:.2f}, {:.2f}, {:.2f})",
                                std::exchange(m_ReportedSinceLog, 0), player.position.x, player.position.y,
                                player.position.z));

@@ -2,32 +2,42 @@
 
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/server/SocketService.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
 namespace Orvane::Sample
 {
 
-/// The play field's side of the sample server. It walks every unit but the players around the field and
-/// sends their transforms, a slice in every send so that each client's connection stays under its budget;
-/// it wears the units' health down and sends the snapshots; and it answers the time request with its own
-/// clock. What the clients report of their own units it keeps. A client is fed from its first field message
-/// on, the time request that opening the field sends, so that nothing arrives before it listens.
+/// The play field's side of the sample server: the other side of the match.
+///
+/// Every client that joins (with its first field message, the time request that opening the field sends, so
+/// that nothing arrives before it listens) gets a player of its own: the lowest unit id that no other client
+/// holds, which is also its user id, told to it by an unsolicited bullet id grant. The server walks every
+/// other unit and its wandering monsters and sends their transforms, a slice in every send so that each
+/// client's connection stays under its budget. To a joining client it sends both teams' turrets, the traps,
+/// the monsters, the current items and the minecarts; it grants bullet id ranges on request,
+/// applies the hits, health and ore that clients report to what it owns, and sends the health snapshots once
+/// a second. What one client reports of its own player, its bullets, hits, traps and buildings reaches the
+/// others; weapon shots and changes likewise, and minecart upgrades and factory switches it confirms to all.
+/// Reports that are malformed, out of range or about what the client does not own are refused with
+/// a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
 public:
     struct Settings
     {
-        /// The unit ids run from 1 to this; the player's units are left to their clients.
+        /// The unit ids run from 1 to this; those that clients hold are left to them.
         int units = 200;
         std::uint32_t seed = 1;
-        /// What the clients reported, about once a second. Optional.
+        /// What the clients reported, about once a second, and every refused report. Optional.
         std::function<void(std::string_view line)> log;
     };
 
@@ -36,6 +46,27 @@ public:
     static constexpr std::size_t mc_SendBudget = 3000;
     static constexpr double mc_HealthInterval = 1.0;
     static constexpr double mc_LogInterval = 1.0;
+    /// A unit that falls stands up again this long after, whole; a monster, building or trap that falls is
+    /// built anew after `mc_RespawnDelay`.
+    static constexpr double mc_ReviveDelay = 5.0;
+    static constexpr double mc_RespawnDelay = 15.0;
+    /// The ids that clients get for their bullets start here, above every other unique id.
+    static constexpr std::uint32_t mc_FirstBulletID = 1'000'000;
+    static constexpr std::uint32_t mc_FirstGrant = 1000;
+    static constexpr std::uint32_t mc_LargestGrant = 100'000;
+    /// What the server owns, besides the units, takes unique ids from here.
+    static constexpr std::uint32_t mc_FirstOwnedID = 20'001;
+    /// The largest damage, heal or ore delivery that one report may carry.
+    static constexpr float mc_LargestHit = 100'000.0f;
+    static constexpr std::int32_t mc_LargestOre = 10'000;
+
+    enum class Kind : std::uint8_t
+    {
+        Building,
+        Trap,
+        Gadabout,
+        Minecart,
+    };
 
     explicit FieldFeed(Settings settings);
 
@@ -44,46 +75,120 @@ public:
     void Received(int client, std::span<const std::uint8_t> frame) override;
     void Tick(double seconds) override;
 
-    /// Where the unit is on the server, or where a client last reported it.
+    /// Where the unit is on the server, or where its client last reported it.
     std::optional<Engine::Vector3> PositionOf(std::uint32_t uniqueID) const;
+    /// The health of a unit or of something the server owns.
+    std::optional<std::int32_t> HealthOf(std::uint32_t uniqueID) const;
+    /// The unique ids of what the server owns of one kind, in the order they were made.
+    std::vector<std::uint32_t> OwnedOf(Kind kind) const;
+    /// The player unit (and user id) of a joined client, 0 for none.
+    std::uint32_t PlayerOf(int client) const;
+    /// The ore that a team's minecarts delivered.
+    std::int64_t OreOf(std::uint8_t influence) const;
     /// How many transforms the clients have reported so far.
     std::size_t ReportedTransforms() const { return m_Reported; }
 
 private:
-    struct Unit
+    struct Walker
     {
         std::uint32_t uniqueID = 0;
         float speed = 0.0f;
         std::int32_t health = 0;
+        std::int32_t limit = 0;
+        /// Held by a client, which moves it.
         bool reported = false;
         Engine::Vector3 position{0.0f};
         Engine::Vector3 waypoint{0.0f};
+        /// Where it roams around, and how far; the units roam their team's half instead.
+        Engine::Vector3 home{0.0f};
+        float reach = 0.0f;
+        double fellAt = -1.0;
     };
 
-    void Walk(Unit& unit, float deltaTime);
-    void PickWaypoint(Unit& unit);
-    void Wear();
-    void SendTransforms();
-    void SendHealths(const std::vector<std::uint32_t>& changed);
-    void Broadcast(const Frame& frame);
-    void AnswerTime(int client);
-    void TakeTransforms(std::span<const std::uint8_t> frame);
-    void LogReports();
+    struct Owned
+    {
+        Kind kind = Kind::Building;
+        std::int32_t configID = 0;
+        std::int32_t level = 1;
+        std::uint8_t influence = 0;
+        std::int32_t gridX = 0;
+        std::int32_t gridY = 0;
+        std::int32_t health = 0;
+        std::int32_t limit = 0;
+        /// The index of its walker, for monsters and fish.
+        std::optional<std::size_t> walker;
+    };
 
-    Settings m_Settings;
-    Engine::Xorshift m_Random;
-    std::vector<Unit> m_Units;
+    struct Respawn
+    {
+        double at = 0.0;
+        Owned owned;
+        Walker walker;
+    };
+
     struct Client
     {
         Send send;
         bool joined = false;
+        std::uint32_t player = 0;
     };
 
+    void Join(int client, Client& joined);
+    /// What the server owns, or only the one thing, with the items of the current batch when it is all.
+    void SendMatchTo(const Client& client, std::optional<std::uint32_t> only = std::nullopt) const;
+    void Walk(Walker& walker, float deltaTime);
+    void PickWaypoint(Walker& walker);
+    void Wear();
+    void SendTransforms();
+    void SendHealths();
+    /// To every joined client, or every one but `except`.
+    void Broadcast(const Frame& frame, std::optional<int> except = std::nullopt);
+    void AnswerTime(const Client& client);
+    void SpawnItems();
+    void Revive();
+    void Place(const Owned& owned, const Walker* walker);
+    std::uint32_t Adopt(Owned owned, const Walker* walker);
+    void Fall(std::uint32_t uniqueID);
+    /// Lowers (or with a negative amount raises) the health of a unit or of what the server owns.
+    void Hurt(std::uint32_t uniqueID, std::int32_t amount);
+    Walker* UnitOf(std::uint32_t uniqueID);
+    const Walker* UnitOf(std::uint32_t uniqueID) const;
+    bool Exists(std::uint32_t uniqueID) const;
+    void Refuse(int client, std::string_view what, std::string_view why) const;
+
+    void TakeTransforms(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeBulletUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeHit(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeHitHint(int client, std::span<const std::uint8_t> frame);
+    void TakeAdjustHealth(int client, std::span<const std::uint8_t> frame);
+    void TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeTrapState(int client, std::span<const std::uint8_t> frame);
+    void TakeBuildingBehavior(int client, std::span<const std::uint8_t> frame);
+    void TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void LogReports();
+
+    Settings m_Settings;
+    Engine::Xorshift m_Random;
+    std::vector<Walker> m_Units;
+    std::vector<Walker> m_Roamers;
+    std::map<std::uint32_t, Owned> m_Owned;
+    /// The current batch of items, as it was sent.
+    msg::CreateItems_S2C m_Items;
+    std::vector<Respawn> m_Respawns;
+    std::set<std::uint32_t> m_Changed;
+    std::map<std::uint8_t, std::int64_t> m_Ore;
     std::map<int, Client> m_Clients;
+    std::uint32_t m_NextOwnedID = mc_FirstOwnedID;
+    std::uint32_t m_NextBulletID = mc_FirstBulletID;
     double m_Now = 0.0;
     double m_NextSend = 0.0;
     double m_NextHealth = mc_HealthInterval;
     double m_NextLog = mc_LogInterval;
+    double m_NextItems = 0.0;
     std::size_t m_SendCursor = 0;
     std::size_t m_Reported = 0;
     std::size_t m_ReportedSinceLog = 0;

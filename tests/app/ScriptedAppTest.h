@@ -39,6 +39,16 @@ protected:
 
     void Then(Step step) { m_Steps.push_back(std::move(step)); }
 
+    /// Forgets the script that ran, for a later run of its own.
+    void NewScript()
+    {
+        m_Steps.clear();
+        m_EveryFrame.clear();
+        m_Next = 0;
+        m_Finished = false;
+        m_FinishedAt = 0;
+    }
+
     /// Runs at the start of every frame, before the script's step.
     void EveryFrame(std::function<void()> work) { m_EveryFrame.push_back(std::move(work)); }
 
@@ -86,7 +96,7 @@ protected:
         const Engine::Action<> advance([this] { Advance(); });
         Engine::MainLoop::On(Engine::Phase::Initialization).Add(advance);
         options.insert(options.begin(),
-                       {"orvane", "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--frames",
+                       {m_Program, "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--frames",
                         std::to_string(frameLimit), "--screenshot", m_Folder.Path("last.png")});
         if (local)
             options.push_back("--local");
@@ -94,7 +104,7 @@ protected:
         for (const std::string& option : options)
             arguments.push_back(option.c_str());
         const int result =
-            Program{"orvane", "", "Scenes/Main"}.Main(static_cast<int>(arguments.size()), arguments.data());
+            Program{m_Program, "", m_FirstScene}.Main(static_cast<int>(arguments.size()), arguments.data());
         Engine::MainLoop::On(Engine::Phase::Initialization).Remove(advance);
         return result;
     }
@@ -122,6 +132,9 @@ protected:
 
     TemporaryFolder m_Folder;
     int m_Frames = 0;
+    /// The program that `Run` starts: the app, or the tool build with its own first scene.
+    std::string m_Program = "orvane";
+    std::string m_FirstScene = "Scenes/Main";
 
 private:
     void Advance()

@@ -3,11 +3,13 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/server/MatchContent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <set>
 
 namespace Orvane::Tests
@@ -129,15 +131,17 @@ TEST_F(FieldFeedTest, TimeRequestIsAnsweredToItsSenderWithTheClockInMilliseconds
     EXPECT_TRUE(m_Sent[1].empty()) << "a client that has not asked is not fed";
 
     m_Feed.Received(2, mc_TimeRequest);
-    ASSERT_EQ(m_Sent[2].size(), 1u);
-    EXPECT_EQ(m_Sent[2][0].ID(), msg::ID_SyncServerTime_S2C);
-    EXPECT_EQ(m_Sent[2][0].Decode<msg::SyncServerTime_S2C>().time(), 2500u);
+    const std::vector<msg::SyncServerTime_S2C> answers =
+        Messages<msg::SyncServerTime_S2C>(2, msg::ID_SyncServerTime_S2C);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].time(), 2500u);
     EXPECT_TRUE(m_Sent[1].empty());
 
     // Frames that are cut short or name no service are ignored.
+    const std::size_t sent = m_Sent[2].size();
     for (const Frame& odd : {Frame{0x02, 0x00}, Frame{0x02, 0x00, 0x00, 0x00, 0x10, 0x27}})
         m_Feed.Received(2, odd);
-    EXPECT_EQ(m_Sent[2].size(), 1u);
+    EXPECT_EQ(m_Sent[2].size(), sent);
 }
 
 TEST_F(FieldFeedTest, TransformsOfEveryOtherUnitArriveInTurnWithinTheConnectorsBudget)
@@ -175,6 +179,8 @@ TEST_F(FieldFeedTest, TransformsOfEveryOtherUnitArriveInTurnWithinTheConnectorsB
     {
         for (const msg::NetTransform& transform : message.transforms())
         {
+            if (transform.uniqueid() >= FieldFeed::mc_FirstOwnedID)
+                continue;
             ++updates[transform.uniqueid()];
             first.try_emplace(transform.uniqueid(), transform.position());
             last[transform.uniqueid()] = transform.position();
@@ -223,41 +229,388 @@ TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
     EXPECT_GT(worn.size(), 100u);
 }
 
-TEST_F(FieldFeedTest, ReportedUnitsAreTheirClientsAndAreNoLongerSent)
+TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
 {
     Connect(1);
-    Join(2);
-    RunFor(0.5);
-    Send(1, msg::ID_SyncTransforms_C2S, Report(FieldLayout::mc_PlayerID, 3.0f, 4.0f));
-    Send(1, msg::ID_SyncTransforms_C2S, Report(5, -2.0f, 1.0f));
-    Send(1, msg::ID_SyncTransforms_C2S, Report(0, 1.0f, 1.0f));
-    // A frame whose length runs past its bytes, and one whose body does not parse, are ignored.
-    m_Feed.Received(1, Frame{0x10, 0x00, 0x00, 0x00, 0x34, 0x2D, 0x0A});
-    m_Feed.Received(1, Frame{0x03, 0x00, 0x00, 0x00, 0x34, 0x2D, 0x0A});
-    EXPECT_EQ(m_Feed.ReportedTransforms(), 3u);
-    EXPECT_EQ(m_Feed.PositionOf(FieldLayout::mc_PlayerID), Engine::Vector3(3.0f, 4.0f, 0.0f));
+    m_Feed.Received(1, mc_TimeRequest);
+    ASSERT_FALSE(m_Sent[1].empty());
+    ASSERT_EQ(m_Sent[1].front().ID(), msg::ID_GetBulletIDRange_S2C) << "the grant tells the client who it is";
+    const auto first = m_Sent[1].front().Decode<msg::GetBulletIDRange_S2C>();
+    EXPECT_EQ(first.userid(), 1);
+    EXPECT_EQ(first.idstart(), FieldFeed::mc_FirstBulletID);
+    EXPECT_EQ(first.idcount(), FieldFeed::mc_FirstGrant);
+    EXPECT_EQ(m_Feed.PlayerOf(1), 1u);
+
+    const auto buildings = Messages<msg::CreateBuildings_S2C>(1, msg::ID_CreateBuildings_S2C);
+    ASSERT_EQ(buildings.size(), 1u);
+    std::map<std::int32_t, std::set<std::int32_t>> teamsByBuilding;
+    std::set<std::uint32_t> ids;
+    for (const msg::NetMsgBuilding& building : buildings[0].buildings())
+    {
+        teamsByBuilding[building.buildingid()].insert(building.influence());
+        ids.insert(building.uniqueid());
+    }
+    EXPECT_EQ(teamsByBuilding[Sample::MatchContent::mc_Turret], (std::set<std::int32_t>{1, 2}));
+
+    const auto traps = Messages<msg::CreateTraps_S2C>(1, msg::ID_CreateTraps_S2C);
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(traps[0].traps_size(), static_cast<int>(Sample::MatchContent::mc_Traps.size()));
+    const auto gadabouts = Messages<msg::CreateGadabouts_S2C>(1, msg::ID_CreateGadabouts_S2C);
+    ASSERT_EQ(gadabouts.size(), 1u);
+    for (const msg::NetMsgGadabout& gadabout : gadabouts[0].gadabouts())
+    {
+        EXPECT_EQ(gadabout.level(), 1);
+        ids.insert(gadabout.uniqueid());
+    }
+    EXPECT_EQ(gadabouts[0].gadabouts_size(), static_cast<int>(Sample::MatchContent::mc_Monsters.size()));
+    const auto minecarts = Messages<msg::CreateMinecarts_S2C>(1, msg::ID_CreateMinecarts_S2C);
+    ASSERT_EQ(minecarts.size(), 1u);
+    EXPECT_EQ(minecarts[0].minecarts_size(), 2);
+    EXPECT_EQ(ids.size(),
+              static_cast<std::size_t>(buildings[0].buildings_size() + gadabouts[0].gadabouts_size()))
+        << "every unique id is given once";
+    EXPECT_GE(*ids.begin(), FieldFeed::mc_FirstOwnedID);
+
+    // Items come in timed batches, to every joined client.
+    RunFor(Sample::MatchContent::mc_ItemInterval + 0.5);
+    const auto items = Messages<msg::CreateItems_S2C>(1, msg::ID_CreateItems_S2C);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].items_size(), static_cast<int>(Sample::MatchContent::mc_Items.size()));
+    EXPECT_NE(items[0].items(0).uniqueid(), items[1].items(0).uniqueid());
+
+    // A second client gets the next player, of the other team, and a range of its own; so does each request.
+    Connect(2);
+    m_Feed.Received(2, mc_TimeRequest);
+    EXPECT_EQ(m_Feed.PlayerOf(2), 2u);
+    const auto second = Messages<msg::GetBulletIDRange_S2C>(2, msg::ID_GetBulletIDRange_S2C);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].userid(), 2);
+    EXPECT_EQ(second[0].idstart(), first.idstart() + first.idcount());
+    EXPECT_EQ(Messages<msg::CreateItems_S2C>(2, msg::ID_CreateItems_S2C).size(), 1u) << "the current batch";
 
     m_Sent.clear();
-    RunFor(5.0);
-    EXPECT_EQ(m_Feed.PositionOf(5), Engine::Vector3(-2.0f, 1.0f, 0.0f)) << "the server walks it no more";
+    msg::GetBulletIDRange_C2S request;
+    request.set_userid(1);
+    request.set_idcount(500);
+    Send(1, msg::ID_GetBulletIDRange_C2S, request);
+    const auto granted = Messages<msg::GetBulletIDRange_S2C>(1, msg::ID_GetBulletIDRange_S2C);
+    ASSERT_EQ(granted.size(), 1u);
+    EXPECT_EQ(granted[0].userid(), 1);
+    EXPECT_EQ(granted[0].idcount(), 500u);
+    EXPECT_EQ(granted[0].idstart(), second[0].idstart() + second[0].idcount());
+    EXPECT_TRUE(m_Sent[2].empty());
+
+    // A player whose client leaves is the server's again, and the next client takes it.
+    m_Feed.Disconnected(1);
+    Connect(3);
+    m_Feed.Received(3, mc_TimeRequest);
+    EXPECT_EQ(m_Feed.PlayerOf(3), 1u);
+}
+
+class MatchTest : public FieldFeedTest
+{
+protected:
+    MatchTest()
+    {
+        Join(1);
+        Join(2);
+    }
+
+    std::uint32_t Turret() const { return m_Feed.OwnedOf(FieldFeed::Kind::Building).front(); }
+
+    static msg::SyncBulletHit_C2S Hit(std::int64_t userID, std::uint32_t target, float atk)
+    {
+        msg::SyncBulletHit_C2S hit;
+        hit.set_userid(userID);
+        hit.set_verifyid(77);
+        hit.set_hituniqueid(target);
+        hit.set_atk(atk);
+        return hit;
+    }
+
+    static msg::SyncAdjustHealth_C2S Adjust(std::int32_t type, std::int32_t value, std::uint32_t target)
+    {
+        msg::SyncAdjustHealth_C2S message;
+        message.mutable_data()->set_adjusttype(type);
+        message.mutable_data()->set_adjustvalue(value);
+        message.mutable_data()->set_destuniqueid(target);
+        return message;
+    }
+
+    static msg::OreIncrease_C2S Ore(std::uint32_t userID, std::uint32_t influence, std::int32_t ore)
+    {
+        msg::OreIncrease_C2S message;
+        message.set_userid(userID);
+        message.set_influence(influence);
+        message.set_orenumber(ore);
+        return message;
+    }
+
+    /// The health that the snapshots since the last clear carried last for a unique id.
+    std::optional<msg::NetMsgHealth> Snapshot(int client, std::uint32_t uniqueID) const
+    {
+        std::optional<msg::NetMsgHealth> last;
+        for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(client, msg::ID_SyncHealths_S2C))
+            for (const msg::NetMsgHealth& health : snapshot.healths())
+                if (health.uniqueid() == uniqueID)
+                    last = health;
+        return last;
+    }
+};
+
+TEST_F(MatchTest, AHitLowersTheHealthThatTheNextSnapshotCarries)
+{
+    const std::uint32_t turret = Turret();
+    msg::SyncBulletHit_C2S hit = Hit(1, turret, 100.0f);
+    hit.set_increase(0.5f);
+    Send(1, msg::ID_SyncBulletHit_C2S, hit);
+    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth - 150);
+    const auto relayed = Messages<msg::SyncBulletHit_S2C>(2, msg::ID_SyncBulletHit_S2C);
+    ASSERT_EQ(relayed.size(), 1u) << "the other client sees the hit";
+    EXPECT_EQ(relayed[0].hituniqueid(), turret);
+    EXPECT_EQ(relayed[0].verifyid(), 77u);
+    EXPECT_TRUE(Messages<msg::SyncBulletHit_S2C>(1, msg::ID_SyncBulletHit_S2C).empty());
+
+    RunFor(1.0);
     for (const int client : {1, 2})
     {
-        for (const msg::SyncTransforms_S2C& message :
-             Messages<msg::SyncTransforms_S2C>(client, msg::ID_SyncTransforms_S2C))
-        {
-            for (const msg::NetTransform& transform : message.transforms())
-                EXPECT_NE(transform.uniqueid(), 5u);
-        }
+        const std::optional<msg::NetMsgHealth> health = Snapshot(client, turret);
+        ASSERT_TRUE(health.has_value());
+        EXPECT_EQ(health->current(), Sample::MatchContent::mc_BuildingHealth - 150);
+        EXPECT_EQ(health->limit(), Sample::MatchContent::mc_BuildingHealth);
     }
-    ASSERT_FALSE(m_Log.empty());
-    EXPECT_THAT(m_Log.front(),
-                testing::HasSubstr("FieldFeed took 3 transforms; the player is at (3.00, 4.00"));
 
-    m_Feed.Disconnected(2);
+    // A heal report raises it again, never past its limit.
+    Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(2, 400, turret));
+    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
+
+    // A unit that falls shows 0, then stands up again whole.
+    Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 10'000, 7));
     m_Sent.clear();
     RunFor(1.0);
-    EXPECT_FALSE(m_Sent[1].empty());
-    EXPECT_TRUE(m_Sent[2].empty());
+    ASSERT_TRUE(Snapshot(2, 7).has_value());
+    EXPECT_EQ(Snapshot(2, 7)->current(), 0);
+    const Engine::Vector3 fallen = *m_Feed.PositionOf(7);
+    RunFor(2.0);
+    EXPECT_EQ(*m_Feed.PositionOf(7), fallen) << "a fallen unit does not walk";
+    m_Sent.clear();
+    RunFor(FieldFeed::mc_ReviveDelay);
+    std::vector<std::int32_t> after;
+    for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(2, msg::ID_SyncHealths_S2C))
+        for (const msg::NetMsgHealth& health : snapshot.healths())
+            if (health.uniqueid() == 7)
+                after.push_back(health.current());
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), FieldLayout::mc_HealthLimit) << "it stands up whole";
+}
+
+TEST_F(MatchTest, WhatTheServerOwnsFallsToHitsAndIsBuiltAnew)
+{
+    const std::uint32_t monster = m_Feed.OwnedOf(FieldFeed::Kind::Gadabout).front();
+    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap).front();
+    m_Sent.clear();
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, monster, 1000.0f));
+    Send(2, msg::ID_SyncBulletHit_C2S, Hit(2, trap, 1000.0f));
+    for (const int client : {1, 2})
+    {
+        const auto gone = Messages<msg::DestroyGadabouts_S2C>(client, msg::ID_DestroyGadabouts_S2C);
+        ASSERT_EQ(gone.size(), 1u);
+        EXPECT_EQ(gone[0].gadabouts(0), monster);
+        EXPECT_EQ(Messages<msg::DestroyTraps_S2C>(client, msg::ID_DestroyTraps_S2C).size(), 1u);
+    }
+    EXPECT_FALSE(m_Feed.HealthOf(monster).has_value());
+    RunFor(5.0);
+    for (const auto& message : Messages<msg::SyncTransforms_S2C>(1, msg::ID_SyncTransforms_S2C))
+        for (const msg::NetTransform& transform : message.transforms())
+            EXPECT_NE(transform.uniqueid(), monster) << "a fallen monster is no longer sent";
+
+    m_Sent.clear();
+    RunFor(FieldFeed::mc_RespawnDelay);
+    const auto born = Messages<msg::CreateGadabouts_S2C>(2, msg::ID_CreateGadabouts_S2C);
+    ASSERT_EQ(born.size(), 1u);
+    ASSERT_EQ(born[0].gadabouts_size(), 1);
+    EXPECT_NE(born[0].gadabouts(0).uniqueid(), monster);
+    EXPECT_EQ(m_Feed.HealthOf(born[0].gadabouts(0).uniqueid()), Sample::MatchContent::mc_GadaboutHealth);
+    EXPECT_EQ(Messages<msg::CreateTraps_S2C>(1, msg::ID_CreateTraps_S2C).size(), 1u);
+    EXPECT_EQ(m_Feed.OwnedOf(FieldFeed::Kind::Gadabout).size(), Sample::MatchContent::mc_Monsters.size());
+}
+
+TEST_F(MatchTest, OreReportsAddToTheirTeamsStore)
+{
+    Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, 25));
+    Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, 5));
+    Send(2, msg::ID_OreIncrease_C2S, Ore(2, 2, 7));
+    EXPECT_EQ(m_Feed.OreOf(1), 30);
+    EXPECT_EQ(m_Feed.OreOf(2), 7);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("FieldFeed took 5 ore for team 1, 30 in all")));
+}
+
+TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
+{
+    m_Sent.clear();
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 3.0f, 4.0f));
+    Send(2, msg::ID_SyncTransforms_C2S, Report(2, -5.0f, 2.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(3.0f, 4.0f, 0.0f));
+    const auto seen = Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C);
+    ASSERT_EQ(seen.size(), 1u) << "the move is relayed at once";
+    EXPECT_EQ(seen[0].transforms(0).uniqueid(), 1u);
+    EXPECT_EQ(seen[0].transforms(0).position().x(), 3.0f);
+    ASSERT_EQ(Messages<msg::SyncTransforms_S2C>(1, msg::ID_SyncTransforms_S2C).size(), 1u);
+
+    msg::SyncBulletUnit_C2S bullet;
+    bullet.mutable_unit()->set_ownerid(1);
+    bullet.mutable_unit()->set_uniqueid(FieldFeed::mc_FirstBulletID + 3);
+    bullet.mutable_unit()->set_posx(3.0f);
+    Send(1, msg::ID_SyncBulletUnit_C2S, bullet);
+    const auto bullets = Messages<msg::SyncBulletUnits_S2C>(2, msg::ID_SyncBulletUnits_S2C);
+    ASSERT_EQ(bullets.size(), 1u);
+    EXPECT_EQ(bullets[0].units(0).uniqueid(), FieldFeed::mc_FirstBulletID + 3);
+
+    // A hit on the other player reaches its client, which keeps that player's health.
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 60.0f));
+    msg::SyncHitHint_C2S hint;
+    hint.mutable_data()->set_ownerid(1);
+    Send(1, msg::ID_SyncHitHint_C2S, hint);
+    const auto hits = Messages<msg::SyncBulletHit_S2C>(2, msg::ID_SyncBulletHit_S2C);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].hituniqueid(), 2u);
+    EXPECT_EQ(hits[0].userid(), 1);
+    EXPECT_EQ(hits[0].atk(), 60.0f);
+    EXPECT_EQ(Messages<msg::SyncHitHint_S2C>(2, msg::ID_SyncHitHint_S2C).size(), 1u);
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
+    // It reports the health, which the others then see.
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 60, 2));
+    RunFor(1.0);
+    ASSERT_TRUE(Snapshot(1, 2).has_value());
+    EXPECT_EQ(Snapshot(1, 2)->current(), FieldLayout::mc_HealthLimit - 60);
+
+    // Events of traps and buildings are confirmed to everyone.
+    msg::SyncTrapState_C2S spring;
+    spring.set_trapuniqueid(m_Feed.OwnedOf(FieldFeed::Kind::Trap).front());
+    spring.set_targetuserid(2);
+    Send(1, msg::ID_SyncTrapState_C2S, spring);
+    msg::SyncBuildingBehavior_C2S taken;
+    taken.mutable_behavior()->set_buildinguniqueid(m_Feed.OwnedOf(FieldFeed::Kind::Building)[0]);
+    taken.mutable_behavior()->set_eventtype(3);
+    Send(2, msg::ID_SyncBuildingBehavior_C2S, taken);
+    for (const int client : {1, 2})
+    {
+        const auto springs = Messages<msg::SyncTrapState_S2C>(client, msg::ID_SyncTrapState_S2C);
+        ASSERT_EQ(springs.size(), 1u);
+        EXPECT_EQ(springs[0].trapconfigid(), Sample::MatchContent::mc_Traps[0].configID);
+        const auto events =
+            Messages<msg::SyncBuildingBehaviors_S2C>(client, msg::ID_SyncBuildingBehaviors_S2C);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].behaviors(0).buildingconfigid(), Sample::MatchContent::mc_Turret);
+        EXPECT_EQ(events[0].behaviors(0).eventtype(), 3);
+    }
+
+    // A minecart upgrade of the player's own team is confirmed to all; another team's is refused to its
+    // sender.
+    m_Sent.clear();
+    msg::UpgradeMinecart_C2S upgrade;
+    upgrade.set_ownerid(2);
+    upgrade.set_influence(2);
+    upgrade.set_level(2);
+    Send(2, msg::ID_UpgradeMinecart_C2S, upgrade);
+    upgrade.set_influence(1);
+    Send(2, msg::ID_UpgradeMinecart_C2S, upgrade);
+    const auto confirmed = Messages<msg::UpgradeMinecart_S2C>(1, msg::ID_UpgradeMinecart_S2C);
+    ASSERT_EQ(confirmed.size(), 1u);
+    EXPECT_EQ(confirmed[0].errorcode(), 0);
+    EXPECT_EQ(confirmed[0].level(), 2);
+    const auto answers = Messages<msg::UpgradeMinecart_S2C>(2, msg::ID_UpgradeMinecart_S2C);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_NE(answers[1].errorcode(), 0);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("team 1 is not the player's")));
+}
+
+TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
+{
+    const std::uint32_t turret = Turret();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    msg::GetBulletIDRange_C2S noIDs;
+    noIDs.set_userid(1);
+    msg::GetBulletIDRange_C2S tooMany = noIDs;
+    tooMany.set_idcount(FieldFeed::mc_LargestGrant + 1);
+    msg::GetBulletIDRange_C2S otherUser = noIDs;
+    otherUser.set_userid(2);
+    otherUser.set_idcount(10);
+    msg::SyncBulletUnit_C2S otherBullet;
+    otherBullet.mutable_unit()->set_ownerid(2);
+    msg::SyncBulletHit_C2S critTooLikely = Hit(1, turret, 10.0f);
+    critTooLikely.set_crit(2.0f);
+    msg::SyncTrapState_C2S noTrap;
+    noTrap.set_trapuniqueid(turret);
+    msg::SyncBuildingBehavior_C2S noBuilding;
+    noBuilding.mutable_behavior()->set_buildinguniqueid(4);
+
+    struct Case
+    {
+        std::string name;
+        NetBytes frame;
+        std::string logged;
+    };
+    const auto frame = [](msg::MsgKernelID id, const auto& message) {
+        return NetDataWrapper::Encode(static_cast<std::uint16_t>(id), message);
+    };
+    const std::vector<Case> cases = {
+        {"another unit's transform", frame(msg::ID_SyncTransforms_C2S, Report(2, 1.0f, 1.0f)),
+         "the transform of unit 2 from client 1: its player is 1"},
+        {"no unit", frame(msg::ID_SyncTransforms_C2S, Report(0, 1.0f, 1.0f)), "the transform of unit 0"},
+        {"a position off the field", frame(msg::ID_SyncTransforms_C2S, Report(1, nan, 1.0f)),
+         "off the field"},
+        {"no bullet ids", frame(msg::ID_GetBulletIDRange_C2S, noIDs), "0 ids is out of range"},
+        {"too many bullet ids", frame(msg::ID_GetBulletIDRange_C2S, tooMany), "100001 ids is out of range"},
+        {"ids for another user", frame(msg::ID_GetBulletIDRange_C2S, otherUser), "it names user 2"},
+        {"another's bullet", frame(msg::ID_SyncBulletUnit_C2S, otherBullet), "its owner 2"},
+        {"a hit on nothing", frame(msg::ID_SyncBulletHit_C2S, Hit(1, 999'999, 10.0f)), "no such target"},
+        {"a hit for another user", frame(msg::ID_SyncBulletHit_C2S, Hit(2, turret, 10.0f)), "names user 2"},
+        {"a negative hit", frame(msg::ID_SyncBulletHit_C2S, Hit(1, turret, -10.0f)), "out of range"},
+        {"a hit of no number", frame(msg::ID_SyncBulletHit_C2S, Hit(1, turret, nan)), "out of range"},
+        {"a crit chance above one", frame(msg::ID_SyncBulletHit_C2S, critTooLikely), "out of range"},
+        {"a negative heal", frame(msg::ID_SyncAdjustHealth_C2S, Adjust(2, -5, turret)), "-5 is out of range"},
+        {"an unknown adjustment", frame(msg::ID_SyncAdjustHealth_C2S, Adjust(9, 5, turret)), "kind 9"},
+        {"the other player's health", frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 5, 2)),
+         "another client's"},
+        {"negative ore", frame(msg::ID_OreIncrease_C2S, Ore(1, 1, -3)), "-3 ore is out of range"},
+        {"too much ore", frame(msg::ID_OreIncrease_C2S, Ore(1, 1, FieldFeed::mc_LargestOre + 1)),
+         "out of range"},
+        {"ore for the other team", frame(msg::ID_OreIncrease_C2S, Ore(1, 2, 3)),
+         "team 2 is not the player's"},
+        {"ore for another user", frame(msg::ID_OreIncrease_C2S, Ore(2, 1, 3)), "names user 2"},
+        {"a state of no trap", frame(msg::ID_SyncTrapState_C2S, noTrap), "no such trap"},
+        {"an event of no building", frame(msg::ID_SyncBuildingBehavior_C2S, noBuilding), "no such building"},
+    };
+    for (const Case& refused : cases)
+    {
+        SCOPED_TRACE(refused.name);
+        ASSERT_TRUE(refused.frame);
+        m_Log.clear();
+        m_Sent.clear();
+        m_Feed.Received(1, *refused.frame);
+        ASSERT_EQ(m_Log.size(), 1u);
+        EXPECT_THAT(m_Log[0], testing::HasSubstr("FieldFeed refused"));
+        EXPECT_THAT(m_Log[0], testing::HasSubstr(refused.logged));
+        EXPECT_TRUE(m_Sent[1].empty());
+        EXPECT_TRUE(m_Sent[2].empty()) << "nothing refused is relayed";
+    }
+    // A body that does not parse, and a length that runs past the frame, are refused as well.
+    for (const Frame& broken :
+         {Frame{0x03, 0x00, 0x00, 0x00, 0x25, 0x2D, 0x0A}, Frame{0x10, 0x00, 0x00, 0x00, 0x25, 0x2D, 0x0A}})
+    {
+        m_Log.clear();
+        m_Feed.Received(1, broken);
+        ASSERT_EQ(m_Log.size(), 1u);
+        EXPECT_THAT(m_Log[0], testing::HasSubstr("refused a hit from client 1: the frame does not parse"));
+    }
+
+    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
+    EXPECT_EQ(m_Feed.OreOf(1) + m_Feed.OreOf(2), 0);
+    // The client goes on: its next sound report is applied.
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, turret, 10.0f));
+    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth - 10);
 }
 
 } // namespace

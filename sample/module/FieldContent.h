@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Orvane::Sample
+{
+
+/// The rows of the sample's tables that the module and the sample server both name. The tables themselves
+/// are the assets in sample/content/bundles/tables/SO/; a row id here is the `id` of the row there, and the
+/// server sends these ids in its messages.
+struct FieldContent
+{
+    // Buildings and their levels (BuildingSOConfig, BuildingLevelSOConfig).
+    /// A turret that turns towards the nearest opponent in its view and fires.
+    static constexpr std::int32_t mc_TurretBuilding = 101;
+    static constexpr std::int32_t mc_TurretLevel1 = 10101;
+    /// A block of wall, one cell; the map editor places it too.
+    static constexpr std::int32_t mc_WallBuilding = 102;
+    static constexpr std::int32_t mc_WallLevel1 = 10201;
+
+    // Traps (TrapSOConfig).
+    /// Slows the opponent who steps on it.
+    static constexpr std::int32_t mc_SlowTrap = 201;
+    /// Springs only for an opponent's hidden spy.
+    static constexpr std::int32_t mc_SpyTrap = 202;
+
+    // Capture flags (FlagSOConfig). The module lays out three: one for each team and a neutral one in the
+    // middle, with the unique ids `mc_FirstFlagID` to `mc_FirstFlagID` + 2.
+    static constexpr std::int32_t mc_Flag = 301;
+    static constexpr std::uint32_t mc_FirstFlagID = 900001;
+    static constexpr int mc_Flags = 3;
+
+    // The nodes where the server places items (ItemNodeSOConfig): ids 1 to `mc_ItemNodes`.
+    static constexpr int mc_ItemNodes = 8;
+
+    // Wandering monsters (GadaboutSOConfig, GadaboutLevelSOConfig).
+    static constexpr std::int32_t mc_Monster = 401;
+    static constexpr std::int32_t mc_MonsterLevel1 = 40101;
+
+    // Timed items on the field (ItemSOConfig).
+    static constexpr std::int32_t mc_HealItem = 501;
+
+    // The ore mine, its factory and the minecarts (MineSOConfig, MineFactorySOConfig, MinecartSOConfig).
+    static constexpr std::int32_t mc_OreMine = 601;
+    static constexpr std::int32_t mc_MineFactory = 602;
+    static constexpr std::int32_t mc_Minecart = 611;
+
+    // Bullets (BulletSOConfig) and the firing sequences that shoot them (BulletUnitSOConfig).
+    static constexpr std::int32_t mc_PlayerBullet = 71;
+    static constexpr std::int32_t mc_TurretBullet = 72;
+    static constexpr std::int32_t mc_MonsterBullet = 73;
+    static constexpr std::int32_t mc_PlayerBulletUnit = 701;
+    static constexpr std::int32_t mc_TurretBulletUnit = 702;
+    static constexpr std::int32_t mc_MonsterBulletUnit = 703;
+    /// The bullet socket of turrets and monsters (BulletSocketSOConfig).
+    static constexpr std::int32_t mc_Socket = 1;
+
+    // The school of fish (BoidSOConfig).
+    static constexpr std::int32_t mc_FishSchool = 901;
+
+    // Effects (EffectSOConfig).
+    static constexpr std::int32_t mc_DamageFigureEffect = 5000;
+    static constexpr std::int32_t mc_HitEffect = 5001;
+    static constexpr std::int32_t mc_DeathEffect = 5002;
+    static constexpr std::int32_t mc_BuildEffect = 5003;
+
+    // Draws (DrawSOConfig), after the units' 1 to 6.
+    static constexpr std::int32_t mc_TurretRedDraw = 11;
+    static constexpr std::int32_t mc_TurretBlueDraw = 12;
+    static constexpr std::int32_t mc_WallDraw = 13;
+    static constexpr std::int32_t mc_TrapRedDraw = 14;
+    static constexpr std::int32_t mc_TrapBlueDraw = 15;
+    static constexpr std::int32_t mc_FlagRedDraw = 16;
+    static constexpr std::int32_t mc_FlagBlueDraw = 17;
+    static constexpr std::int32_t mc_MonsterDraw = 18;
+    static constexpr std::int32_t mc_ItemDraw = 19;
+    static constexpr std::int32_t mc_MineDraw = 20;
+    static constexpr std::int32_t mc_FactoryDraw = 21;
+    static constexpr std::int32_t mc_MinecartRedDraw = 22;
+    static constexpr std::int32_t mc_MinecartBlueDraw = 23;
+    static constexpr std::int32_t mc_BulletDraw = 24;
+    static constexpr std::int32_t mc_FishDraw = 25;
+    static constexpr std::int32_t mc_FootprintDraw = 26;
+};
+
+} // namespace Orvane::Sample

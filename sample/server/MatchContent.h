@@ -1,0 +1,113 @@
+#pragma once
+
+#include "sample/module/FieldContent.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Orvane::Sample
+{
+
+/// A building, trap or minecart on its grid cell.
+struct MatchPlaced
+{
+    std::int32_t configID = 0;
+    std::int32_t level = 1;
+    std::uint8_t influence = 0;
+    std::int32_t gridX = 0;
+    std::int32_t gridY = 0;
+};
+
+/// A monster or fish that roams around a point.
+struct MatchRoaming
+{
+    std::int32_t configID = 0;
+    std::int32_t level = 1;
+    std::uint8_t influence = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    /// How far from (x, y) it roams.
+    float reach = 0.0f;
+    float speed = 1.0f;
+};
+
+/// What the sample server puts on the field for a match, by the content ids of the sample's tables, with the
+/// grid cells and teams they take. The flags, the ore mine and the school of fish are laid out by the module
+/// itself; the server sends the rest.
+struct MatchContent
+{
+    using Placed = MatchPlaced;
+    using Roaming = MatchRoaming;
+
+    /// The health of what the server owns, by kind, as the level rows of the tables give it.
+    static constexpr std::int32_t mc_BuildingHealth = 300;
+    static constexpr std::int32_t mc_TrapHealth = 100;
+    static constexpr std::int32_t mc_GadaboutHealth = 120;
+    static constexpr std::int32_t mc_MinecartHealth = 100;
+
+    /// Team 3 is the monsters', an opponent of both teams.
+    static constexpr std::uint8_t mc_Wild = 3;
+
+    static constexpr std::int32_t mc_Turret = FieldContent::mc_TurretBuilding;
+
+    /// Both teams' turrets.
+    static constexpr std::array<Placed, 6> mc_Buildings{{
+        {.configID = mc_Turret, .influence = 1, .gridX = -14, .gridY = -8},
+        {.configID = mc_Turret, .influence = 1, .gridX = -14, .gridY = 8},
+        {.configID = mc_Turret, .influence = 1, .gridX = -16, .gridY = 0},
+        {.configID = mc_Turret, .influence = 2, .gridX = 14, .gridY = -8},
+        {.configID = mc_Turret, .influence = 2, .gridX = 14, .gridY = 8},
+        {.configID = mc_Turret, .influence = 2, .gridX = 16, .gridY = 0},
+    }};
+
+    /// A slow trap and a spy trap on either side.
+    static constexpr std::array<Placed, 4> mc_Traps{{
+        {.configID = FieldContent::mc_SlowTrap, .influence = 1, .gridX = -6, .gridY = 4},
+        {.configID = FieldContent::mc_SpyTrap, .influence = 1, .gridX = -6, .gridY = -4},
+        {.configID = FieldContent::mc_SlowTrap, .influence = 2, .gridX = 6, .gridY = -4},
+        {.configID = FieldContent::mc_SpyTrap, .influence = 2, .gridX = 6, .gridY = 4},
+    }};
+
+    /// The wandering monsters.
+    static constexpr std::array<Roaming, 4> mc_Monsters{{
+        {.configID = FieldContent::mc_Monster,
+         .influence = mc_Wild,
+         .x = -8.0f,
+         .y = 12.0f,
+         .reach = 4.0f,
+         .speed = 1.2f},
+        {.configID = FieldContent::mc_Monster,
+         .influence = mc_Wild,
+         .x = 8.0f,
+         .y = -12.0f,
+         .reach = 4.0f,
+         .speed = 1.2f},
+        {.configID = FieldContent::mc_Monster,
+         .influence = mc_Wild,
+         .x = 0.0f,
+         .y = 0.0f,
+         .reach = 6.0f,
+         .speed = 0.8f},
+        {.configID = FieldContent::mc_Monster,
+         .influence = mc_Wild,
+         .x = 0.0f,
+         .y = 5.0f,
+         .reach = 6.0f,
+         .speed = 0.8f},
+    }};
+
+    /// Items come in batches on a timer, each at one of the field's nodes.
+    static constexpr std::array<std::int32_t, 3> mc_Items{
+        FieldContent::mc_HealItem, FieldContent::mc_HealItem, FieldContent::mc_HealItem};
+    static constexpr int mc_ItemNodes = 8;
+    static constexpr double mc_ItemInterval = 20.0;
+
+    /// One minecart of each team, which the module's factory sends to the mine.
+    static constexpr std::int32_t mc_MinecartLevel = 1;
+    static constexpr std::int32_t mc_LargestMinecartLevel = 5;
+    static constexpr std::array<std::uint8_t, 2> mc_MinecartTeams{1, 2};
+    static constexpr std::int32_t mc_MinecartGridX = 0;
+    static constexpr std::int32_t mc_MinecartGridY = -15;
+};
+
+} // namespace Orvane::Sample

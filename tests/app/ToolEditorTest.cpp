@@ -1,0 +1,240 @@
+#include "engine/base/Files.h"
+#include "engine/ecs/Query.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "game/buildings/EntityBuildingGridAttacher.h"
+#include "game/core/access/EntityCommonSystem.h"
+#include "game/grid/GridComponents.h"
+#include "game/grid/GridManager.h"
+#include "game/tool/ToolComponents.h"
+#include "game/tool/ToolMoveTag.h"
+#include "kernel/media/camera/CameraManager.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "tests/app/ScriptedAppTest.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+
+namespace Orvane::Tests
+{
+
+using namespace Engine;
+
+namespace
+{
+
+/// The map editor of the tool build, driven by pointer and key input as a user drives it.
+class ToolEditorTest : public ScriptedAppTest
+{
+protected:
+    ToolEditorTest()
+    {
+        m_Program = "orvane-tool";
+        m_FirstScene = "Scenes/Tool";
+    }
+
+    static bool EditorReady()
+    {
+        return EntityWorldManager::Initialized() && GridManager::Grid().width > 0 && Find("ToolEditor");
+    }
+
+    /// Where a point of a cell is on the screen, in pixels from the bottom left.
+    static Vector2 OnScreen(const Vector2Int& cell, const Vector3& offset = Vector3(0.0f))
+    {
+        const Vector3 point =
+            CameraManager::MainCamera()->WorldToScreenPoint(GridManager::GridToWorldCenter(cell) + offset);
+        return {point.x, point.y};
+    }
+
+    /// The pointer's own events, one call a frame; the script waits for the frame to show them.
+    static void Press(const Vector2& point)
+    {
+        Input::SendPointerMove(point);
+        Input::SendButton(PointerButton::Primary, true);
+    }
+    static void MoveTo(const Vector2& point) { Input::SendPointerMove(point); }
+    static void Release() { Input::SendButton(PointerButton::Primary, false); }
+
+    static Vector2Int Pixel(const Vector2& point)
+    {
+        return {static_cast<int>(point.x), static_cast<int>(point.y)};
+    }
+
+    static std::optional<Color> MarkerColor()
+    {
+        const Ref<SceneObject> marker = Find("Footprint");
+        const Ref<EntityBuildingGridAttacher> attacher =
+            marker ? marker->GetComponent<EntityBuildingGridAttacher>() : nullptr;
+        if (!attacher || !attacher->m_Renderer)
+            return std::nullopt;
+        return attacher->m_Renderer->OwnMaterial()->GetColor(PropertyID("_Color"));
+    }
+
+    /// The cells of the placed editor buildings, by unique id; previews are left out.
+    static std::map<std::uint32_t, Vector2Int> Placed()
+    {
+        std::map<std::uint32_t, Vector2Int> placed;
+        if (!EntityWorldManager::Initialized())
+            return placed;
+        Query<const ToolBuildingComponent, const LocalToWorld, Without<ToolMoveTag>>(
+            EntityWorldManager::GetEntityManager())
+            .ForEach([&](const ToolBuildingComponent& building, const LocalToWorld& world) {
+                placed[building.uniqueID] = GridManager::WorldToGridPosition(world.Position());
+            });
+        return placed;
+    }
+
+    void ThenKey(Key key)
+    {
+        Then([key] {
+            Input::SendKey(key, true);
+            return true;
+        });
+        Then([key] {
+            Input::SendKey(key, false);
+            return true;
+        });
+    }
+
+    /// A new building from Space, held with the primary button where it appears and carried to `cell`.
+    void ThenPrepareAndCarry(const Vector2Int& cell)
+    {
+        ThenKey(Key::Space);
+        ThenWaitFor([] { return MarkerColor().has_value(); });
+        Then([] {
+            Press(OnScreen(GridManager::WorldToGridPosition(CameraManager::FloorCenter())));
+            return true;
+        });
+        ThenFrames(3);
+        auto step = std::make_shared<int>(0);
+        Then([cell, step] {
+            const Vector2 from = OnScreen(GridManager::WorldToGridPosition(CameraManager::FloorCenter()));
+            const float share = static_cast<float>(++*step) / 10.0f;
+            MoveTo(from + share * (OnScreen(cell) - from));
+            return *step == 10;
+        });
+        ThenFrames(5);
+    }
+
+    static Color PixelOf(const Picture& picture, const Vector2Int& point)
+    {
+        return Texture(picture).Pixel(point.x, point.y);
+    }
+
+    std::string SavedMap() const { return m_Folder.Read("home/Cache/Json/BM1.json"); }
+};
+
+bool Near(const Color& actual, const Color& expected)
+{
+    return std::abs(actual.r - expected.r) < 0.08f && std::abs(actual.g - expected.g) < 0.08f &&
+           std::abs(actual.b - expected.b) < 0.08f;
+}
+
+const Color mc_Red(1.0f, 0.0f, 0.0f);
+const Color mc_Green(0.0f, 1.0f, 0.0f);
+
+TEST_F(ToolEditorTest, BuildingsDraggedOntoFreeCellsArePlacedSavedAndLoadedAtTheNextStart)
+{
+    const Vector2Int first(22, 20);
+    const Vector2Int second(20, 18);
+    std::optional<Color> carried;
+    std::optional<Color> overTaken;
+    std::optional<Color> overFree;
+    std::map<std::uint32_t, Vector2Int> afterFirst;
+    Picture takenPicture;
+    Picture freePicture;
+    Vector2Int firstRing;
+    Vector2Int secondRing;
+
+    ThenWaitFor(EditorReady);
+    ThenPrepareAndCarry(first);
+    Then([&] {
+        carried = MarkerColor();
+        Release();
+        return true;
+    });
+    ThenFrames(5);
+    Then([&] {
+        afterFirst = Placed();
+        return true;
+    });
+    ThenKey(Key::Enter);
+    // A second building held over the first one's cell, and then over a free cell.
+    ThenPrepareAndCarry(first);
+    Then([&] {
+        overTaken = MarkerColor();
+        // The marker's edge, beside the building that stands on the cell.
+        firstRing = Pixel(OnScreen(first, Vector3(0.42f, 0.0f, 0.0f)));
+        secondRing = Pixel(OnScreen(second, Vector3(0.42f, 0.0f, 0.0f)));
+        takenPicture = Screen::Capture();
+        const auto step = 0.5f * (OnScreen(second) - OnScreen(first));
+        MoveTo(OnScreen(first) + step);
+        return true;
+    });
+    Then([&] {
+        MoveTo(OnScreen(second));
+        return true;
+    });
+    ThenFrames(5);
+    Then([&] {
+        overFree = MarkerColor();
+        freePicture = Screen::Capture();
+        Release();
+        return true;
+    });
+    ThenFrames(5);
+    ThenKey(Key::Enter);
+    ThenFrames(5);
+    ASSERT_EQ(Run({"--size", "960x540"}), 0);
+
+    ASSERT_THAT(afterFirst, testing::SizeIs(1));
+    EXPECT_EQ(afterFirst.begin()->second, first);
+    ASSERT_TRUE(carried && overTaken && overFree) << "the held building has its marker";
+    const Color none(0.0f, 0.0f, 0.0f);
+    EXPECT_PRED2(Near, carried.value_or(none), mc_Green) << "over a free cell";
+    EXPECT_PRED2(Near, overTaken.value_or(none), mc_Red) << "over the placed building";
+    EXPECT_PRED2(Near, overFree.value_or(none), mc_Green);
+    EXPECT_PRED2(Near, PixelOf(takenPicture, firstRing), mc_Red);
+    EXPECT_PRED2(Near, PixelOf(freePicture, secondRing), mc_Green);
+    EXPECT_FALSE(Near(PixelOf(freePicture, firstRing), mc_Red)) << "the marker went with the building";
+
+    const nlohmann::json saved = nlohmann::json::parse(SavedMap());
+    ASSERT_TRUE(saved.is_array());
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]["gridPos"], "(22, 20)");
+    EXPECT_EQ(saved[1]["gridPos"], "(20, 18)");
+
+    // The next start loads the saved map, and the buildings stand on their cells again.
+    NewScript();
+    std::map<std::uint32_t, Vector2Int> loaded;
+    Picture loadedPicture;
+    Vector2Int firstCentre;
+    Vector2Int secondCentre;
+    Vector2Int freeCentre;
+    ThenWaitFor([] { return Placed().size() == 2; });
+    Then([&] {
+        loaded = Placed();
+        firstCentre = Pixel(OnScreen(first));
+        secondCentre = Pixel(OnScreen(second));
+        freeCentre = Pixel(OnScreen({18, 22}));
+        loadedPicture = Screen::Capture();
+        return true;
+    });
+    ASSERT_EQ(Run({"--size", "960x540"}), 0);
+
+    EXPECT_THAT(loaded, testing::UnorderedElementsAre(testing::Pair(testing::_, first),
+                                                      testing::Pair(testing::_, second)));
+    const Color background = PixelOf(loadedPicture, freeCentre);
+    EXPECT_FALSE(Near(PixelOf(loadedPicture, firstCentre), background)) << "a building is drawn there";
+    EXPECT_FALSE(Near(PixelOf(loadedPicture, secondCentre), background));
+}
+
+} // namespace
+
+} // namespace Orvane::Tests

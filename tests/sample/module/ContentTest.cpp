@@ -1,0 +1,139 @@
+#include "game/data/BuildingSOConfig.h"
+#include "game/data/BulletSOConfig.h"
+#include "game/data/EffectSOConfig.h"
+#include "game/data/MapObjectTables.h"
+#include "game/data/SceneMapTables.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/DrawSOConfig.h"
+#include "kernel/data/tables/MeshesSOConfig.h"
+#include "sample/module/FieldContent.h"
+#include "tests/support/KernelTest.h"
+#include "tests/support/TestContent.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace Orvane::Tests
+{
+
+using namespace Engine;
+using Sample::FieldContent;
+
+namespace
+{
+
+/// The sample's own tables, installed as the app's shipped content.
+class ContentTest : public KernelTest
+{
+protected:
+    ContentTest()
+    {
+        TestContent content;
+        for (const auto& entry : std::filesystem::directory_iterator(ORVANE_SAMPLE_TABLES))
+        {
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            m_Rows[entry.path().stem().string()] = nlohmann::json::parse(text.str())["datas"].size();
+            content.Add("SO/" + entry.path().filename().string(), text.str());
+        }
+        content.Install(m_Content.Path());
+    }
+
+    /// The table, with every row of its asset read.
+    template <class T>
+    const T& Table()
+    {
+        const T* table = DataSOManager::Get<T>();
+        EXPECT_NE(table, nullptr) << TypeOf<T>().name;
+        if (table == nullptr)
+            throw std::runtime_error("no table");
+        EXPECT_EQ(table->datas.size(), m_Rows[std::string(TypeOf<T>().name)]) << TypeOf<T>().name;
+        return *table;
+    }
+
+    std::map<std::string, std::size_t> m_Rows;
+};
+
+TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
+{
+    const auto& draws = Table<DrawSOConfig>();
+    const auto& meshes = Table<MeshesSOConfig>();
+    for (const auto& draw : draws.datas)
+        EXPECT_NE(meshes.Get(draw->meshID), nullptr) << "draw " << draw->id;
+    const auto& effects = Table<EffectSOConfig>();
+    const auto hasDraw = [&](int id) { return id == -1 || draws.Get(id) != nullptr; };
+    const auto hasEffect = [&](int id) { return id == -1 || effects.Get(id) != nullptr; };
+    for (const auto& effect : effects.datas)
+        EXPECT_TRUE(hasDraw(effect->drawID)) << "effect " << effect->id;
+    EXPECT_NE(effects.Get(FieldContent::mc_DamageFigureEffect), nullptr);
+
+    const auto& buildings = Table<BuildingSOConfig>();
+    const auto& levels = Table<BuildingLevelSOConfig>();
+    const auto& units = Table<BulletUnitSOConfig>();
+    for (const int id : {FieldContent::mc_TurretBuilding, FieldContent::mc_WallBuilding})
+    {
+        const BuildingSOData* building = buildings.Get(id);
+        ASSERT_NE(building, nullptr) << id;
+        ASSERT_FALSE(building->levels.empty());
+        for (const int levelID : building->levels)
+        {
+            const BuildingLevelSOData* level = levels.Get(levelID);
+            ASSERT_NE(level, nullptr) << levelID;
+            EXPECT_TRUE(hasDraw(level->redDrawID) && hasDraw(level->blueDrawID) && hasDraw(level->barDrawID));
+            EXPECT_TRUE(level->unitID == -1 || units.Get(level->unitID) != nullptr) << levelID;
+        }
+    }
+    EXPECT_EQ(buildings.Get(FieldContent::mc_TurretBuilding)->behavior, BuildingBehavior::Attack);
+    EXPECT_EQ(buildings.Get(FieldContent::mc_TurretBuilding)->levels.front(), FieldContent::mc_TurretLevel1);
+
+    const auto& traps = Table<TrapSOConfig>();
+    ASSERT_NE(traps.Get(FieldContent::mc_SlowTrap), nullptr);
+    ASSERT_NE(traps.Get(FieldContent::mc_SpyTrap), nullptr);
+    EXPECT_EQ(traps.Get(FieldContent::mc_SpyTrap)->triggerMode, TrapTriggerMode::OpponentSpy);
+    ASSERT_NE(Table<FlagSOConfig>().Get(FieldContent::mc_Flag), nullptr);
+    const GadaboutSOData* monster = Table<GadaboutSOConfig>().Get(FieldContent::mc_Monster);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_THAT(monster->levels, testing::ElementsAre(FieldContent::mc_MonsterLevel1));
+    const GadaboutLevelSOData* monsterLevel =
+        Table<GadaboutLevelSOConfig>().Get(FieldContent::mc_MonsterLevel1);
+    ASSERT_NE(monsterLevel, nullptr);
+    EXPECT_NE(units.Get(monsterLevel->unitID), nullptr);
+    EXPECT_TRUE(hasEffect(monster->effectDieID));
+    ASSERT_NE(Table<ItemSOConfig>().Get(FieldContent::mc_HealItem), nullptr);
+    ASSERT_NE(Table<MineSOConfig>().Get(FieldContent::mc_OreMine), nullptr);
+    ASSERT_NE(Table<MineFactorySOConfig>().Get(FieldContent::mc_MineFactory), nullptr);
+    const MinecartSOData* minecart = Table<MinecartSOConfig>().Get(FieldContent::mc_Minecart);
+    ASSERT_NE(minecart, nullptr);
+    EXPECT_TRUE(hasDraw(minecart->redDrawID) && hasDraw(minecart->blueDrawID));
+    ASSERT_NE(Table<BoidSOConfig>().Get(FieldContent::mc_FishSchool), nullptr);
+    // The server names the item nodes 1 to the node count.
+    const auto& nodes = Table<ItemNodeSOConfig>();
+    for (int id = 1; id <= FieldContent::mc_ItemNodes; ++id)
+        EXPECT_NE(nodes.Get(id), nullptr) << "item node " << id;
+    ASSERT_NE(Table<BulletSocketSOConfig>().Get(FieldContent::mc_Socket), nullptr);
+
+    // Every bullet that a firing sequence shoots is a row of its kind, with effects that exist.
+    const auto& bullets = Table<BulletSOConfig>();
+    for (const int id : {FieldContent::mc_PlayerBulletUnit, FieldContent::mc_TurretBulletUnit,
+                         FieldContent::mc_MonsterBulletUnit})
+    {
+        const BulletUnitSOData* unit = units.Get(id);
+        ASSERT_NE(unit, nullptr) << id;
+        ASSERT_FALSE(unit->units.empty());
+        for (const BulletCellModule& cell : unit->units.front().bullets)
+        {
+            const BulletSOData* bullet = bullets.Get(cell.bulletID);
+            ASSERT_NE(bullet, nullptr) << cell.bulletID;
+            EXPECT_EQ(bullet->bulletOptions, BulletOptions::Linear);
+            EXPECT_TRUE(hasEffect(bullet->hitEffect) && hasDraw(bullet->drawID));
+        }
+    }
+}
+
+} // namespace
+
+} // namespace Orvane::Tests
