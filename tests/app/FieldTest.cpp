@@ -353,10 +353,16 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     EXPECT_EQ(Run({"--field"}), 0);
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
     EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
+    // Killing the server may meet a send in flight: that one error is what the test provokes.
+    const auto provoked = [](const std::string& line) {
+        return line.find("Send buffer exception: ") != std::string::npos &&
+               (line.find("Broken pipe") != std::string::npos || line.find("reset") != std::string::npos);
+    };
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {
-        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+        if ((line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos) &&
+            !provoked(line))
             ADD_FAILURE() << line;
     }
 }
