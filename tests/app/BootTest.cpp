@@ -694,5 +694,36 @@ TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsk
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
 }
 
+TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
+{
+    Publish([](const fs::path&) {});
+    StartServer();
+    const std::string logs = m_Folder.Path("home/Orvane/Logs");
+    ChildProcess app({ORVANE_APP, "--content", m_Folder.Path("content"), "--home", m_Folder.Path("home"),
+                      "--frames", "600", "--field", "--control-url",
+                      fmt::format("http://127.0.0.1:{}/", m_HttpPort)},
+                     m_Folder.Path("app.txt"));
+    // Halfway through the match the server goes away.
+    ASSERT_TRUE(WaitUntil([&] {
+        return m_Folder.Read("server.txt").find("FieldFeed took") != std::string::npos || !app.Running();
+    })) << m_Folder.Read("server.txt");
+    EXPECT_THAT(m_Folder.Read("server.txt"),
+                testing::HasSubstr("FieldFeed gave client 1 the player 1 of team 1"));
+    EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
+    ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(240)));
+    EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
+
+    const std::string log = LogSince(logs, {});
+    EXPECT_THAT(log, testing::HasSubstr("与游戏服务器的连接已断开"));
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+            ADD_FAILURE() << line;
+    }
+    EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("runtime error:")));
+    EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("AddressSanitizer")));
+}
+
 } // namespace
 } // namespace Orvane::Tests
