@@ -24,8 +24,14 @@ struct FieldContent
     /// Springs only for an opponent's hidden spy.
     static constexpr std::int32_t mc_SpyTrap = 202;
 
-    // Capture flags (FlagSOConfig).
+    // Capture flags (FlagSOConfig). The module lays out three: one for each team and a neutral one in the
+    // middle, with the unique ids `mc_FirstFlagID` to `mc_FirstFlagID` + 2.
     static constexpr std::int32_t mc_Flag = 301;
+    static constexpr std::uint32_t mc_FirstFlagID = 900001;
+    static constexpr int mc_Flags = 3;
+
+    // The nodes where the server places items (ItemNodeSOConfig): ids 1 to `mc_ItemNodes`.
+    static constexpr int mc_ItemNodes = 8;
 
     // Wandering monsters (GadaboutSOConfig, GadaboutLevelSOConfig).
     static constexpr std::int32_t mc_Monster = 401;

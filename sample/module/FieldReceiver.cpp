@@ -1,9 +1,18 @@
 #include "sample/module/FieldReceiver.h"
 
+#include "game/buildings/BuildingManager.h"
+#include "game/bullets/BulletManager.h"
 #include "game/combat/HealthManager.h"
+#include "game/field/GadaboutManager.h"
+#include "game/field/ItemManager.h"
+#include "game/field/MineManager.h"
 #include "game/sync/EntityTransformManager.h"
+#include "game/traps/TrapManager.h"
+#include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+
+#include <limits>
 
 namespace Orvane
 {
@@ -20,40 +29,100 @@ Quaternion RotationOf(const msg::NetQuaternion& rotation)
     return received == Quaternion(0.0f, 0.0f, 0.0f, 0.0f) ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : received;
 }
 
-bool SyncTransforms(const NetBytes& bytes)
+/// Decodes the body as `Message` and hands it to `apply`; a body that does not decode is left to the next
+/// receiver.
+template <class Message, auto apply>
+bool Handle(const NetBytes& bytes)
 {
     std::uint16_t netID = 0;
-    const std::optional<msg::SyncTransforms_S2C> message =
-        NetDataWrapper::Decode<msg::SyncTransforms_S2C>(*bytes, netID);
+    const std::optional<Message> message = NetDataWrapper::Decode<Message>(*bytes, netID);
     if (!message)
         return false;
-    for (const msg::NetTransform& transform : message->transforms())
+    apply(*message);
+    return true;
+}
+
+void SyncTransforms(const msg::SyncTransforms_S2C& message)
+{
+    for (const msg::NetTransform& transform : message.transforms())
     {
         const msg::NetVector3& position = transform.position();
         EntityTransformManager::SyncTransform(transform.uniqueid(),
                                               Vector3(position.x(), position.y(), position.z()),
                                               RotationOf(transform.rotation()), transform.scale());
     }
-    return true;
 }
 
-bool SyncHealths(const NetBytes& bytes)
+void SyncTrapState(const msg::SyncTrapState_S2C& message)
 {
-    std::uint16_t netID = 0;
-    const std::optional<msg::SyncHealths_S2C> message =
-        NetDataWrapper::Decode<msg::SyncHealths_S2C>(*bytes, netID);
-    if (!message)
-        return false;
-    HealthManager::SyncHealths(&*message);
-    return true;
+    // The target is named by its unique id, which is 32 bits wide on the field.
+    if (message.targetuserid() < 0 || message.targetuserid() > std::numeric_limits<std::uint32_t>::max())
+        return LogManager::FormatWarning("FieldReceiver ignores the trap state for target {0}",
+                                         message.targetuserid());
+    TrapManager::TriggerTrap(message.trapconfigid(), message.trapuniqueid(),
+                             static_cast<std::uint32_t>(message.targetuserid()));
+}
+
+void UpgradeMinecart(const msg::UpgradeMinecart_S2C& message)
+{
+    if (message.errorcode() != 0)
+        return LogManager::FormatWarning("FieldReceiver: the server refused the minecart upgrade ({0})",
+                                         message.errorcode());
+    if (message.influence() > std::numeric_limits<std::uint8_t>::max())
+        return LogManager::FormatWarning("FieldReceiver ignores the minecart upgrade of team {0}",
+                                         message.influence());
+    MineManager::AdjustMinecart(static_cast<std::uint8_t>(message.influence()), message.level());
 }
 
 } // namespace
 
 void FieldReceiver::RegisterCallback()
 {
-    AddByteCallback(msg::ID_SyncTransforms_S2C, &SyncTransforms);
-    AddByteCallback(msg::ID_SyncHealths_S2C, &SyncHealths);
+    AddByteCallback(msg::ID_SyncTransforms_S2C, &Handle<msg::SyncTransforms_S2C, &SyncTransforms>);
+    AddByteCallback(
+        msg::ID_SyncHealths_S2C,
+        &Handle<msg::SyncHealths_S2C, [](const msg::SyncHealths_S2C& m) { HealthManager::SyncHealths(&m); }>);
+    AddByteCallback(msg::ID_SyncBulletUnits_S2C,
+                    &Handle<msg::SyncBulletUnits_S2C,
+                            [](const msg::SyncBulletUnits_S2C& m) { BulletManager::SyncBulletUnits(&m); }>);
+    AddByteCallback(
+        msg::ID_CreateItems_S2C,
+        &Handle<msg::CreateItems_S2C, [](const msg::CreateItems_S2C& m) { ItemManager::AddItems(&m); }>);
+    AddByteCallback(
+        msg::ID_CreateTraps_S2C,
+        &Handle<msg::CreateTraps_S2C, [](const msg::CreateTraps_S2C& m) { TrapManager::AddTraps(&m); }>);
+    AddByteCallback(
+        msg::ID_DestroyTraps_S2C,
+        &Handle<msg::DestroyTraps_S2C, [](const msg::DestroyTraps_S2C& m) { TrapManager::RemoveTraps(&m); }>);
+    AddByteCallback(msg::ID_SyncTrapState_S2C, &Handle<msg::SyncTrapState_S2C, &SyncTrapState>);
+    AddByteCallback(msg::ID_CreateBuildings_S2C,
+                    &Handle<msg::CreateBuildings_S2C,
+                            [](const msg::CreateBuildings_S2C& m) { BuildingManager::AddBuildings(&m); }>);
+    AddByteCallback(msg::ID_DestroyBuildings_S2C,
+                    &Handle<msg::DestroyBuildings_S2C, [](const msg::DestroyBuildings_S2C& m) {
+                        BuildingManager::RemoveBuildings(&m);
+                    }>);
+    AddByteCallback(msg::ID_SyncBuildingBehaviors_S2C,
+                    &Handle<msg::SyncBuildingBehaviors_S2C,
+                            [](const msg::SyncBuildingBehaviors_S2C& m) { BuildingManager::Behaviors(&m); }>);
+    AddByteCallback(msg::ID_CreateMinecarts_S2C,
+                    &Handle<msg::CreateMinecarts_S2C,
+                            [](const msg::CreateMinecarts_S2C& m) { MineManager::AddMinecarts(&m); }>);
+    AddByteCallback(msg::ID_DestroyMinecarts_S2C,
+                    &Handle<msg::DestroyMinecarts_S2C,
+                            [](const msg::DestroyMinecarts_S2C& m) { MineManager::RemoveMinecarts(&m); }>);
+    AddByteCallback(msg::ID_UpgradeMinecart_S2C, &Handle<msg::UpgradeMinecart_S2C, &UpgradeMinecart>);
+    AddByteCallback(msg::ID_FactorySwitch_S2C,
+                    &Handle<msg::FactorySwitch_S2C, [](const msg::FactorySwitch_S2C& m) {
+                        MineManager::FactorySwitch(m.stop() != 0);
+                    }>);
+    AddByteCallback(msg::ID_CreateGadabouts_S2C,
+                    &Handle<msg::CreateGadabouts_S2C,
+                            [](const msg::CreateGadabouts_S2C& m) { GadaboutManager::AddGadabouts(&m); }>);
+    AddByteCallback(msg::ID_DestroyGadabouts_S2C,
+                    &Handle<msg::DestroyGadabouts_S2C, [](const msg::DestroyGadabouts_S2C& m) {
+                        GadaboutManager::RemoveGadabouts(&m);
+                    }>);
 }
 
 } // namespace Orvane

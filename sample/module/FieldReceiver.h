@@ -5,8 +5,9 @@
 namespace Orvane
 {
 
-/// Hands the field's server messages to the play field: the transforms of the units that others move, and
-/// the health snapshots.
+/// Hands each of the field's server messages to the manager of what it is about: the transforms of the
+/// units that others move, health snapshots, bullet units, and the traps, items, buildings, minecarts and
+/// wandering monsters that the server creates, changes and removes.
 class FieldReceiver final : public NetBytesBaseReceiver
 {
 protected:

@@ -42,6 +42,7 @@
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
 
 #include <charconv>
@@ -168,6 +169,7 @@ void SampleField::Open()
 
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     BornGround(entities);
+    FieldMatch::Prepare(entities);
     for (int index = 0; index < state.settings.units; ++index)
     {
         const auto uniqueID = static_cast<std::uint32_t>(index) + 1;
@@ -191,6 +193,7 @@ void SampleField::Exit()
     if (!state.started)
         return;
     state = {};
+    FieldMatch::Exit();
     ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
@@ -236,6 +239,7 @@ void SampleField::ReportToServer()
         return;
     LogManager::Info("SampleField reports the player's moves to the server");
     EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
+    FieldMatch::Connected();
     SynchronizationTimeManager::RequestServerTime();
 }
 
@@ -316,6 +320,7 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
                         Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation});
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
+    FieldMatch::MarkUnit(entities, unit, uniqueID);
     DrawParamManager::Born(entities, unit,
                            {.animIndex = FieldArt::mc_IdleAnimation,
                             .animSpeed = FieldArt::mc_FramesPerSecond,

@@ -2,6 +2,7 @@
 #include "game/data/BulletSOConfig.h"
 #include "game/data/EffectSOConfig.h"
 #include "game/data/MapObjectTables.h"
+#include "game/data/SceneMapTables.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
@@ -109,6 +110,10 @@ TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
     ASSERT_NE(minecart, nullptr);
     EXPECT_TRUE(hasDraw(minecart->redDrawID) && hasDraw(minecart->blueDrawID));
     ASSERT_NE(Table<BoidSOConfig>().Get(FieldContent::mc_FishSchool), nullptr);
+    // The server names the item nodes 1 to the node count.
+    const auto& nodes = Table<ItemNodeSOConfig>();
+    for (int id = 1; id <= FieldContent::mc_ItemNodes; ++id)
+        EXPECT_NE(nodes.Get(id), nullptr) << "item node " << id;
     ASSERT_NE(Table<BulletSocketSOConfig>().Get(FieldContent::mc_Socket), nullptr);
 
     // Every bullet that a firing sequence shoots is a row of its kind, with effects that exist.

@@ -1,0 +1,330 @@
+#include "sample/module/FieldMatch.h"
+
+#include "engine/ecs/World.h"
+#include "engine/math/Random.h"
+#include "engine/scene/FrameTime.h"
+#include "game/buildings/BuildingBehaviorManager.h"
+#include "game/buildings/BuildingManager.h"
+#include "game/bullets/BulletBehaviorUnitSystems.h"
+#include "game/bullets/BulletCollisionSystems.h"
+#include "game/bullets/BulletIdentifyManager.h"
+#include "game/bullets/BulletUnitSystems.h"
+#include "game/combat/HealthManager.h"
+#include "game/combat/HealthSystems.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/draw/bars/HealthBarSystems.h"
+#include "game/draw/bars/HealthUIManager.h"
+#include "game/draw/systems/DrawMeshSystem.h"
+#include "game/effects/EffectBorrowSystems.h"
+#include "game/effects/EffectManager.h"
+#include "game/field/FlagManager.h"
+#include "game/field/ItemManager.h"
+#include "game/field/MineAdjustSystems.h"
+#include "game/flocking/BoidManager.h"
+#include "game/flocking/BoidSystems.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/movement/MoveSystems.h"
+#include "game/movement/SkillSystems.h"
+#include "game/movement/SpeedManager.h"
+#include "game/movement/StatusSystems.h"
+#include "game/root/access/EntityCommonManager.h"
+#include "game/root/creators/EntityNoDrawCreator.h"
+#include "game/scene/ProduceBehaviors.h"
+#include "game/summon/SummonManager.h"
+#include "game/targets/InspectionSystem.h"
+#include "game/targets/PlayerTargetFindSystem.h"
+#include "game/targets/QuadrantFindSystems.h"
+#include "game/targets/QuadrantMatchingSystem.h"
+#include "game/targets/QuadrantSystem.h"
+#include "game/targets/TargetComponent.h"
+#include "game/traps/TrapBehaviors.h"
+#include "game/traps/TrapSystems.h"
+#include "kernel/boot/DriverAssistant.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldContent.h"
+#include "sample/module/FieldLayout.h"
+
+#include <array>
+#include <memory>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+using Sample::FieldContent;
+using Sample::FieldLayout;
+
+/// A turret fires while an opponent stands in its view, and stops when the last one leaves.
+class TurretBehavior final : public BuildingBehaviorBase
+{
+public:
+    TurretBehavior() : BuildingBehaviorBase(BuildingBehavior::Attack) {}
+
+    void Begin(const BuildingSOData&, const BuildingLevelSOData&, std::uint32_t buildingUniqueID,
+               std::uint32_t, Entity, Vector3) override
+    {
+        EventDispatcher::TriggerEvent(Events::BuildingEvent::AttackFire, buildingUniqueID);
+    }
+
+    void End(const BuildingSOData&, const BuildingLevelSOData&, std::uint32_t buildingUniqueID, std::uint32_t,
+             Entity, Vector3) override
+    {
+        EventDispatcher::TriggerEvent(Events::BuildingEvent::AttackStop, buildingUniqueID);
+    }
+};
+
+/// Slows the one who set the trap off by the row's rate, for the row's time.
+class SlowTrapBehavior final : public TrapBehaviorBase
+{
+public:
+    SlowTrapBehavior() : TrapBehaviorBase(TrapBehavior::SpeedChange) {}
+
+    void Trigger(const TrapSOData& trapData, std::uint32_t, std::uint32_t targetUniqueID) override
+    {
+        Entity target;
+        Vector3 position{0.0f};
+        if (!EntityCommonManager::QueryEntity(targetUniqueID, target, position))
+            return;
+        SpeedManager::Adjust(target, {.adjustMode = SpeedAdjustMode::DecelRate,
+                                      .adjustValid = SpeedAdjustValid::Time,
+                                      .adjustValue = trapData.speedRate,
+                                      .duration = trapData.speedDuration});
+        EffectManager::EffectBorrow(FieldContent::mc_HitEffect, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+};
+
+/// Shows where a spy was caught.
+class SpyTrapBehavior final : public TrapBehaviorBase
+{
+public:
+    SpyTrapBehavior() : TrapBehaviorBase(TrapBehavior::Animation) {}
+
+    void Trigger(const TrapSOData&, std::uint32_t, std::uint32_t targetUniqueID) override
+    {
+        Entity target;
+        Vector3 position{0.0f};
+        if (EntityCommonManager::QueryEntity(targetUniqueID, target, position))
+            EffectManager::EffectBorrow(FieldContent::mc_DeathEffect, position,
+                                        Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+};
+
+/// Heals the target by the item row's value.
+class HealBehavior final : public ProduceBehaviorBase
+{
+public:
+    HealBehavior() : ProduceBehaviorBase(ProduceItemBehavior::Heal) {}
+
+    void Behavior(ProduceItemSOData itemData, Entity targetEntity) override
+    {
+        if (itemData.behaviorValue > 0)
+            HealthManager::AdjustHealth(targetEntity, HealthAdjustType::Heal, itemData.behaviorValue);
+    }
+    void Trigger(ProduceItemSOData itemData, Entity targetEntity) override
+    {
+        Behavior(itemData, targetEntity);
+    }
+};
+
+struct State
+{
+    bool prepared = false;
+    bool askingForBulletIDs = false;
+    std::shared_ptr<TurretBehavior> turret;
+    std::shared_ptr<SlowTrapBehavior> slowTrap;
+    std::shared_ptr<SpyTrapBehavior> spyTrap;
+    std::shared_ptr<HealBehavior> heal;
+    std::vector<Entity> fish;
+    float fishClock = 0.0f;
+    Xorshift random{0x5eedf15u};
+};
+
+State& MatchState()
+{
+    static State state;
+    return state;
+}
+
+/// Between the ground and the units, so that the fish swim under them.
+constexpr float mc_FishDepth = 0.5f;
+
+Vector3 FishGoal(Xorshift& random)
+{
+    const float reach = 5.0f;
+    return Vector3(random.NextFloat(-reach, reach), random.NextFloat(-reach, reach), mc_FishDepth);
+}
+
+} // namespace
+
+void FieldMatch::Prepare(EntityManager& entities)
+{
+    State& state = MatchState();
+    if (state.prepared)
+        return;
+    state.prepared = true;
+    CreateSystems();
+    RegisterBehaviors();
+    EntityNoDrawCreator::Initialize();
+    BornFish(entities);
+    BornFlags();
+    if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
+        assistant->RegisterFunc(Action<>(&FieldMatch::Tick), {});
+}
+
+void FieldMatch::Exit()
+{
+    State& state = MatchState();
+    if (!state.prepared)
+        return;
+    if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
+        assistant->UnregisterFunc();
+    BuildingBehaviors::Factory::Instance().UnregisterBehavior(state.turret);
+    TrapBehaviorFactory::Instance().UnregisterBehavior(state.slowTrap);
+    TrapBehaviorFactory::Instance().UnregisterBehavior(state.spyTrap);
+    ProduceBehaviorFactory::Instance().UnregisterBehavior(state.heal);
+    if (state.askingForBulletIDs)
+        BulletIdentifyManager::Exit();
+    EntityNoDrawCreator::Exit();
+    state = {};
+}
+
+void FieldMatch::Connected()
+{
+    State& state = MatchState();
+    if (!state.prepared || state.askingForBulletIDs)
+        return;
+    state.askingForBulletIDs = true;
+    BulletIdentifyManager::Initialize();
+}
+
+void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t uniqueID)
+{
+    entities.Add(unit, ClassifyComponent{static_cast<std::int32_t>(FieldLayout::TeamOf(uniqueID))});
+    if (FieldLayout::TeamOf(uniqueID) != FieldLayout::TeamOf(FieldLayout::mc_PlayerID))
+        entities.Add<OpponentTag>(unit);
+}
+
+void FieldMatch::CreateSystems()
+{
+    World& world = EntityWorldManager::GetWorld();
+    // Targets: the quadrants, the queued requests and the matching of finders to targets.
+    world.GetOrCreateSystem<QuadrantSystem>();
+    world.GetOrCreateSystem<QuadrantFindNearestSystem>();
+    world.GetOrCreateSystem<QuadrantFindRandomSystem>();
+    world.GetOrCreateSystem<InspectionSystem>();
+    world.GetOrCreateSystem<QuadrantInspectionSystem>();
+    world.GetOrCreateSystem<QuadrantMatchingSystem>();
+    world.GetOrCreateSystem<TargetUniqueMatchingSystem>();
+    world.GetOrCreateSystem<PlayerTargetFindSystem>();
+    // The kinds of movement, rush, skills and the status effects.
+    world.GetOrCreateSystem<MoveLinearSystem>();
+    world.GetOrCreateSystem<MoveFlightSystem>();
+    world.GetOrCreateSystem<MoveGuideSystem>();
+    world.GetOrCreateSystem<MoveBounceSystem>();
+    world.GetOrCreateSystem<MoveOrbitSystem>();
+    world.GetOrCreateSystem<MoveSinusoidalSystem>();
+    world.GetOrCreateSystem<MoveRandomLinearSystem>();
+    world.GetOrCreateSystem<MoveRandomPointSystem>();
+    world.GetOrCreateSystem<RushSystem>();
+    world.GetOrCreateSystem<SkillRefreshSystem>();
+    world.GetOrCreateSystem<ChangeSpeedSystem>();
+    world.GetOrCreateSystem<StrikeSystem>();
+    world.GetOrCreateSystem<DizzinessSystem>();
+    world.GetOrCreateSystem<TurnedSystem>();
+    world.GetOrCreateSystem<SilenceSystem>();
+    // Health: without the dispatch an adjustment has no effect; the bars and the figures follow it.
+    world.GetOrCreateSystem<HealthDispatchSystem>();
+    world.GetOrCreateSystem<HealthUISystem>();
+    world.GetOrCreateSystem<HealthUISyncSystem>();
+    // Bullets, effects, traps, the mine and the fish.
+    world.GetOrCreateSystem<BulletUnitAssignSystem>();
+    world.GetOrCreateSystem<BulletBehaviorUnitAdjustSystem>();
+    world.GetOrCreateSystem<BulletBehaviorUnitResetSystem>();
+    world.GetOrCreateSystem<BulletCollisionSystem>();
+    world.GetOrCreateSystem<EffectBorrowSystem<>>();
+    world.GetOrCreateSystem<TrapDeclineSystem>();
+    world.GetOrCreateSystem<MineSystem>();
+    world.GetOrCreateSystem<FocusBoidSystem>();
+    world.GetOrCreateSystem<FocusFastBoidSystem>();
+    world.GetOrCreateSystem<ScatterBoidSystem>();
+    world.GetOrCreateSystem<ScatterFastBoidSystem>();
+}
+
+void FieldMatch::RegisterBehaviors()
+{
+    State& state = MatchState();
+    state.turret = std::make_shared<TurretBehavior>();
+    state.slowTrap = std::make_shared<SlowTrapBehavior>();
+    state.spyTrap = std::make_shared<SpyTrapBehavior>();
+    state.heal = std::make_shared<HealBehavior>();
+    BuildingBehaviors::Factory::Instance().RegisterBehavior(state.turret);
+    TrapBehaviorFactory::Instance().RegisterBehavior(state.slowTrap);
+    TrapBehaviorFactory::Instance().RegisterBehavior(state.spyTrap);
+    ProduceBehaviorFactory::Instance().RegisterBehavior(state.heal);
+}
+
+void FieldMatch::BornFish(EntityManager& entities)
+{
+    State& state = MatchState();
+    const Vector3 pond(3.0f, 3.0f, mc_FishDepth);
+    for (int index = 0; index < mc_Fish; ++index)
+    {
+        const Entity fish = entities.Create();
+        const Vector3 position =
+            pond + Vector3(state.random.NextFloat(-2.0f, 2.0f), state.random.NextFloat(-2.0f, 2.0f), 0.0f);
+        BaseManager::Born(entities, fish);
+        BaseManager::BornTransform(entities, fish, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        DrawMeshManager::Born(entities, fish, {FieldContent::mc_FishDraw, Vector3(0.1f, 0.3f, 0.6f)});
+        SpeedManager::Born(entities, fish, {2.0f, 4.0f});
+        BoidManager::Born(entities, fish,
+                          {.boidID = FieldContent::mc_FishSchool, .classify = 0, .initPosition = position});
+        entities.Add(fish, TargetComponent{.terminus = pond});
+        state.fish.push_back(fish);
+    }
+}
+
+void FieldMatch::BornFlags()
+{
+    std::array<FlagManager::Flag, FieldContent::mc_Flags> flags{};
+    const std::array<Vector3, FieldContent::mc_Flags> places{
+        Vector3(-3.5f, -3.0f, 0.0f), Vector3(0.0f, -4.5f, 0.0f), Vector3(3.5f, -3.0f, 0.0f)};
+    const std::array<std::uint8_t, FieldContent::mc_Flags> teams{1, 0, 2};
+    for (std::size_t index = 0; index < flags.size(); ++index)
+        flags[index] = {.influence = teams[index],
+                        .uniqueID = FieldContent::mc_FirstFlagID + static_cast<std::uint32_t>(index),
+                        .position = places[index]};
+    SummonManager::CreateFlags(flags);
+}
+
+void FieldMatch::Tick()
+{
+    EntityNoDrawCreator::Tick();
+    ItemManager::Tick();
+    BuildingManager::Tick();
+
+    State& state = MatchState();
+    state.fishClock += FrameTime::Delta();
+    if (state.fishClock < mc_FishRetarget)
+        return;
+    state.fishClock = 0.0f;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Vector3 goal = FishGoal(state.random);
+    for (const Entity fish : state.fish)
+    {
+        if (!entities.Exists(fish) || !entities.Has<TargetComponent>(fish))
+            continue;
+        TargetComponent target = entities.Get<TargetComponent>(fish);
+        target.terminus = goal;
+        entities.Set(fish, target);
+    }
+}
+
+} // namespace Orvane
