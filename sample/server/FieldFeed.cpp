@@ -655,7 +655,7 @@ void FieldFeed::SpawnItems()
         msg::NetMsgItem* item = m_Items.add_items();
         item->set_uniqueid(m_NextOwnedID++);
         item->set_itemid(itemID);
-        item->set_nodeid(m_Random.NextInt(MatchContent::mc_ItemNodes));
+        item->set_nodeid(m_Random.NextInt(1, MatchContent::mc_ItemNodes + 1));
     }
     Broadcast(ToFrame(msg::ID_CreateItems_S2C, m_Items));
 }

@@ -277,6 +277,11 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].items_size(), static_cast<int>(Sample::MatchContent::mc_Items.size()));
     EXPECT_NE(items[0].items(0).uniqueid(), items[1].items(0).uniqueid());
+    for (const msg::NetMsgItem& item : items[1].items())
+    {
+        EXPECT_GE(item.nodeid(), 1);
+        EXPECT_LE(item.nodeid(), Sample::MatchContent::mc_ItemNodes);
+    }
 
     // A second client gets the next player, of the other team, and a range of its own; so does each request.
     Connect(2);
