@@ -718,7 +718,11 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
     {
-        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+        // A send to the server that was killed is the one failure this run provokes.
+        const bool provoked = line.find("Send buffer exception: Broken pipe") != std::string::npos ||
+                              line.find("Send buffer exception: Connection reset") != std::string::npos;
+        if ((line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos) &&
+            !provoked)
             ADD_FAILURE() << line;
     }
     EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("runtime error:")));
