@@ -356,7 +356,11 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {
-        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+        // The player's field keeps sending while the server goes away: that send is the provoked failure.
+        const bool provoked = line.find("Send buffer exception: Broken pipe") != std::string::npos ||
+                              line.find("Send buffer exception: Connection reset") != std::string::npos;
+        if ((line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos) &&
+            !provoked)
             ADD_FAILURE() << line;
     }
 }
