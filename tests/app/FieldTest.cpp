@@ -101,7 +101,7 @@ protected:
         return label ? label->Text() : "";
     }
 
-    static Color PixelOf(const Picture& picture, Vector2Int point)
+    static Color PixelOf(const Picture& picture, const Vector2Int& point)
     {
         return Texture(picture).Pixel(point.x, point.y);
     }
@@ -234,7 +234,8 @@ public:
         if (!m_Connected && m_Server.ConnectionCount() > 0)
         {
             m_Connected = true;
-            m_Feed.Connected(0, [this](Sample::SocketService::Frame frame) { m_Server.Send(frame, 0); });
+            m_Feed.Connected(0,
+                             [this](const Sample::SocketService::Frame& frame) { m_Server.Send(frame, 0); });
         }
         if (!m_Connected)
             return;
