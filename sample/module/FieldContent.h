@@ -52,6 +52,9 @@ struct FieldContent
     static constexpr std::int32_t mc_PlayerBulletUnit = 701;
     static constexpr std::int32_t mc_TurretBulletUnit = 702;
     static constexpr std::int32_t mc_MonsterBulletUnit = 703;
+    /// The player's weapon and the turrets' (WeaponSOConfig).
+    static constexpr std::int32_t mc_PlayerWeapon = 801;
+    static constexpr std::int32_t mc_TurretWeapon = 802;
     /// The bullet socket of turrets and monsters (BulletSocketSOConfig).
     static constexpr std::int32_t mc_Socket = 1;
 

@@ -2,7 +2,9 @@
 
 #include "engine/ecs/World.h"
 #include "engine/math/Random.h"
+#include "engine/math/Rotation.h"
 #include "engine/scene/FrameTime.h"
+#include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/bullets/BulletBehaviorUnitSystems.h"
@@ -11,7 +13,9 @@
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/HealthManager.h"
 #include "game/combat/HealthSystems.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/core/physics/StatefulUtils.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/bars/HealthUIManager.h"
 #include "game/draw/systems/DrawMeshSystem.h"
@@ -40,6 +44,7 @@
 #include "game/targets/TargetComponent.h"
 #include "game/traps/TrapBehaviors.h"
 #include "game/traps/TrapSystems.h"
+#include "game/weapons/WeaponBehaviour.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
@@ -49,6 +54,7 @@
 #include "sample/module/FieldLayout.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace Orvane
@@ -143,6 +149,9 @@ struct State
     std::shared_ptr<SpyTrapBehavior> spyTrap;
     std::shared_ptr<HealBehavior> heal;
     std::vector<Entity> fish;
+    std::vector<Entity> opponents;
+    Entity player;
+    Ref<SceneObject> weapon;
     float fishClock = 0.0f;
     Xorshift random{0x5eedf15u};
 };
@@ -152,6 +161,11 @@ State& MatchState()
     static State state;
     return state;
 }
+
+constexpr float mc_UnitRadius = 0.5f;
+constexpr float mc_WeaponReach = 8.0f;
+/// Bullets fly along the weapon's forward axis, which the aim turns within the field's plane.
+constexpr Vector3 mc_TowardsCamera{0.0f, 0.0f, -1.0f};
 
 /// Between the ground and the units, so that the fish swim under them.
 constexpr float mc_FishDepth = 0.5f;
@@ -184,6 +198,9 @@ void FieldMatch::Exit()
     State& state = MatchState();
     if (!state.prepared)
         return;
+    if (state.weapon)
+        Destroy(state.weapon);
+    PlayerSelfDatabase::ResetEntity();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->UnregisterFunc();
     BuildingBehaviors::Factory::Instance().UnregisterBehavior(state.turret);
@@ -207,9 +224,65 @@ void FieldMatch::Connected()
 
 void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t uniqueID)
 {
-    entities.Add(unit, ClassifyComponent{static_cast<std::int32_t>(FieldLayout::TeamOf(uniqueID))});
-    if (FieldLayout::TeamOf(uniqueID) != FieldLayout::TeamOf(FieldLayout::mc_PlayerID))
+    State& state = MatchState();
+    const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
+    entities.Add(unit, ClassifyComponent{static_cast<std::int32_t>(team)});
+    // A body that the other team's bullets strike.
+    StatefulUtils::CollisionDest(entities, unit,
+                                 {.mode = CollisionMode::Sphere,
+                                  .radius = mc_UnitRadius,
+                                  .filter = StatefulUtils::ConvertTeamFilter(team)},
+                                 0);
+    if (uniqueID == FieldLayout::mc_PlayerID)
+        return ArmPlayer(unit, uniqueID);
+    if (team != FieldLayout::TeamOf(FieldLayout::mc_PlayerID))
+    {
         entities.Add<OpponentTag>(unit);
+        state.opponents.push_back(unit);
+    }
+}
+
+void FieldMatch::ArmPlayer(Entity player, std::uint32_t uniqueID)
+{
+    State& state = MatchState();
+    state.player = player;
+    PlayerSelfDatabase::SyncUserID(uniqueID);
+    PlayerSelfDatabase::SyncUniqueID(uniqueID);
+    PlayerSelfDatabase::SyncInfluence(FieldLayout::TeamOf(uniqueID));
+    PlayerSelfDatabase::SyncEntity(player);
+    // The weapon rides with the player and fires from its own position while the fire control is held.
+    state.weapon = SceneObject::Create("PlayerWeapon");
+    const Ref<WeaponBehaviour> weapon = state.weapon->AddComponent<WeaponBehaviour>();
+    weapon->m_WeaponID = FieldContent::mc_PlayerWeapon;
+    weapon->m_Sockets = {Ref<Transform>(&state.weapon->GetTransform())};
+    weapon->Signature(uniqueID);
+}
+
+void FieldMatch::AimWeapon(EntityManager& entities)
+{
+    State& state = MatchState();
+    if (!state.weapon || !entities.Exists(state.player))
+        return;
+    const Vector3 position = entities.Get<LocalTransform>(state.player).position;
+    Transform& transform = state.weapon->GetTransform();
+    transform.SetPosition(position);
+    // At the nearest opponent in reach; otherwise the aim stays where it was.
+    float nearest = mc_WeaponReach * mc_WeaponReach;
+    Vector3 aim(0.0f);
+    for (const Entity opponent : state.opponents)
+    {
+        if (!entities.Exists(opponent) || !entities.Has<LocalTransform>(opponent))
+            continue;
+        const Vector3 offset = entities.Get<LocalTransform>(opponent).position - position;
+        const float distance = offset.x * offset.x + offset.y * offset.y;
+        if (distance < nearest)
+        {
+            nearest = distance;
+            aim = offset;
+        }
+    }
+    if (aim.x != 0.0f || aim.y != 0.0f)
+        transform.SetRotation(LookRotation(NormalizeSafe(aim), mc_TowardsCamera));
 }
 
 void FieldMatch::CreateSystems()
@@ -311,11 +384,12 @@ void FieldMatch::Tick()
     BuildingManager::Tick();
 
     State& state = MatchState();
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    AimWeapon(entities);
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;
     state.fishClock = 0.0f;
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
     const Vector3 goal = FishGoal(state.random);
     for (const Entity fish : state.fish)
     {

@@ -36,6 +36,8 @@ private:
     static void RegisterBehaviors();
     static void BornFish(Engine::EntityManager& entities);
     static void BornFlags();
+    static void ArmPlayer(Engine::Entity player, std::uint32_t uniqueID);
+    static void AimWeapon(Engine::EntityManager& entities);
     static void Tick();
 };
 

@@ -116,6 +116,20 @@ TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
         EXPECT_NE(nodes.Get(id), nullptr) << "item node " << id;
     ASSERT_NE(Table<BulletSocketSOConfig>().Get(FieldContent::mc_Socket), nullptr);
 
+    // The weapons shoot bullets of the bullet table, as entities.
+    const auto& weapons = Table<WeaponSOConfig>();
+    for (const int id : {FieldContent::mc_PlayerWeapon, FieldContent::mc_TurretWeapon})
+    {
+        const WeaponSOData* weapon = weapons.Get(id);
+        ASSERT_NE(weapon, nullptr) << id;
+        ASSERT_FALSE(weapon->units.empty());
+        for (const WeaponBulletModule& module : weapon->units.front().bullets)
+        {
+            EXPECT_TRUE(module.entity);
+            EXPECT_NE(Table<BulletSOConfig>().Get(module.bulletID), nullptr) << module.bulletID;
+        }
+    }
+
     // Every bullet that a firing sequence shoots is a row of its kind, with effects that exist.
     const auto& bullets = Table<BulletSOConfig>();
     for (const int id : {FieldContent::mc_PlayerBulletUnit, FieldContent::mc_TurretBulletUnit,
