@@ -212,6 +212,7 @@ void FieldFeed::Disconnected(int client)
         PickWaypoint(*unit);
     }
     m_Clients.erase(found);
+    m_Refusals.erase(client);
 }
 
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
@@ -471,10 +472,21 @@ bool FieldFeed::Exists(std::uint32_t uniqueID) const
     return UnitOf(uniqueID) != nullptr || m_Owned.contains(uniqueID);
 }
 
-void FieldFeed::Refuse(int client, std::string_view what, std::string_view why) const
+void FieldFeed::Refuse(int client, std::string_view what, std::string_view why)
 {
-    if (m_Settings.log)
-        m_Settings.log(fmt::format("FieldFeed refused {} from client {}: {}", what, client, why));
+    if (!m_Settings.log)
+        return;
+    // At most a line a second for each client, which counts the refusals it leaves out.
+    Refusals& refusals = m_Refusals[client];
+    if (refusals.logged && m_Now < refusals.lastLine + mc_LogInterval)
+    {
+        ++refusals.unlogged;
+        return;
+    }
+    const std::string repeats =
+        refusals.unlogged > 0 ? fmt::format(" ({} more since the last line)", refusals.unlogged) : "";
+    m_Settings.log(fmt::format("FieldFeed refused {} from client {}: {}{}", what, client, why, repeats));
+    refusals = {.logged = true, .lastLine = m_Now, .unlogged = 0};
 }
 
 void FieldFeed::Walk(Walker& walker, float deltaTime)
@@ -643,7 +655,7 @@ void FieldFeed::SpawnItems()
         msg::NetMsgItem* item = m_Items.add_items();
         item->set_uniqueid(m_NextOwnedID++);
         item->set_itemid(itemID);
-        item->set_nodeid(m_Random.NextInt(MatchContent::mc_ItemNodes));
+        item->set_nodeid(m_Random.NextInt(1, MatchContent::mc_ItemNodes + 1));
     }
     Broadcast(ToFrame(msg::ID_CreateItems_S2C, m_Items));
 }

@@ -154,7 +154,7 @@ private:
     Walker* UnitOf(std::uint32_t uniqueID);
     const Walker* UnitOf(std::uint32_t uniqueID) const;
     bool Exists(std::uint32_t uniqueID) const;
-    void Refuse(int client, std::string_view what, std::string_view why) const;
+    void Refuse(int client, std::string_view what, std::string_view why);
 
     void TakeTransforms(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame);
@@ -182,6 +182,13 @@ private:
     std::set<std::uint32_t> m_Changed;
     std::map<std::uint8_t, std::int64_t> m_Ore;
     std::map<int, Client> m_Clients;
+    struct Refusals
+    {
+        bool logged = false;
+        double lastLine = 0.0;
+        std::size_t unlogged = 0;
+    };
+    std::map<int, Refusals> m_Refusals;
     std::uint32_t m_NextOwnedID = mc_FirstOwnedID;
     std::uint32_t m_NextBulletID = mc_FirstBulletID;
     double m_Now = 0.0;

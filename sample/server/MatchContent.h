@@ -96,10 +96,10 @@ struct MatchContent
          .speed = 0.8f},
     }};
 
-    /// Items come in batches on a timer, each at one of the field's nodes.
+    /// Items come in batches on a timer, each at one of the field's nodes, numbered from 1.
     static constexpr std::array<std::int32_t, 3> mc_Items{
         FieldContent::mc_HealItem, FieldContent::mc_HealItem, FieldContent::mc_HealItem};
-    static constexpr int mc_ItemNodes = 8;
+    static constexpr int mc_ItemNodes = FieldContent::mc_ItemNodes;
     static constexpr double mc_ItemInterval = 20.0;
 
     /// One minecart of each team, which the module's factory sends to the mine.

@@ -274,6 +274,7 @@ public:
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
@@ -692,6 +693,43 @@ TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsk
         1u);
     EXPECT_LT(PositionOf(log, "-----Game Not Reachable Network!-----"), PositionOf(log, "-----Game Quit( "));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
+}
+
+TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
+{
+    Publish([](const fs::path&) {});
+    StartServer();
+    const std::string logs = m_Folder.Path("home/Orvane/Logs");
+    ChildProcess app({ORVANE_APP, "--content", m_Folder.Path("content"), "--home", m_Folder.Path("home"),
+                      "--frames", "600", "--field", "--control-url",
+                      fmt::format("http://127.0.0.1:{}/", m_HttpPort)},
+                     m_Folder.Path("app.txt"));
+    // Halfway through the match the server goes away.
+    ASSERT_TRUE(WaitUntil([&] {
+        return m_Folder.Read("server.txt").find("FieldFeed took") != std::string::npos || !app.Running();
+    })) << m_Folder.Read("server.txt");
+    EXPECT_THAT(m_Folder.Read("server.txt"),
+                testing::HasSubstr("FieldFeed gave client 1 the player 1 of team 1"));
+    EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
+    ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(240)));
+    EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
+
+    const std::string log = LogSince(logs, {});
+    EXPECT_THAT(log, testing::HasSubstr("与游戏服务器的连接已断开"));
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        // A send to the server that was killed, and the tries to connect to it again, are the failures that
+        // this run provokes.
+        const bool provoked = line.find("Send buffer exception: Broken pipe") != std::string::npos ||
+                              line.find("Send buffer exception: Connection reset") != std::string::npos ||
+                              line.find("connect exception: Connection refused") != std::string::npos;
+        if ((line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos) &&
+            !provoked)
+            ADD_FAILURE() << line;
+    }
+    EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("runtime error:")));
+    EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("AddressSanitizer")));
 }
 
 } // namespace

@@ -101,7 +101,7 @@ protected:
         return label ? label->Text() : "";
     }
 
-    static Color PixelOf(const Picture& picture, Vector2Int point)
+    static Color PixelOf(const Picture& picture, const Vector2Int& point)
     {
         return Texture(picture).Pixel(point.x, point.y);
     }
@@ -234,7 +234,8 @@ public:
         if (!m_Connected && m_Server.ConnectionCount() > 0)
         {
             m_Connected = true;
-            m_Feed.Connected(0, [this](Sample::SocketService::Frame frame) { m_Server.Send(frame, 0); });
+            m_Feed.Connected(0,
+                             [this](const Sample::SocketService::Frame& frame) { m_Server.Send(frame, 0); });
         }
         if (!m_Connected)
             return;
@@ -353,16 +354,14 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     EXPECT_EQ(Run({"--field"}), 0);
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
     EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
-    // Killing the server may meet a send in flight: that one error is what the test provokes.
-    const auto provoked = [](const std::string& line) {
-        return line.find("Send buffer exception: ") != std::string::npos &&
-               (line.find("Broken pipe") != std::string::npos || line.find("reset") != std::string::npos);
-    };
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {
+        // The player's field keeps sending while the server goes away: that send is the provoked failure.
+        const bool provoked = line.find("Send buffer exception: Broken pipe") != std::string::npos ||
+                              line.find("Send buffer exception: Connection reset") != std::string::npos;
         if ((line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos) &&
-            !provoked(line))
+            !provoked)
             ADD_FAILURE() << line;
     }
 }

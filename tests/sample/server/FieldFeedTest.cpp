@@ -277,6 +277,11 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].items_size(), static_cast<int>(Sample::MatchContent::mc_Items.size()));
     EXPECT_NE(items[0].items(0).uniqueid(), items[1].items(0).uniqueid());
+    for (const msg::NetMsgItem& item : items[1].items())
+    {
+        EXPECT_GE(item.nodeid(), 1);
+        EXPECT_LE(item.nodeid(), Sample::MatchContent::mc_ItemNodes);
+    }
 
     // A second client gets the next player, of the other team, and a range of its own; so does each request.
     Connect(2);
@@ -586,9 +591,12 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     {
         SCOPED_TRACE(refused.name);
         ASSERT_TRUE(refused.frame);
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
         m_Log.clear();
         m_Sent.clear();
+        const std::optional<std::int32_t> turretBefore = m_Feed.HealthOf(turret);
         m_Feed.Received(1, *refused.frame);
+        EXPECT_EQ(m_Feed.HealthOf(turret), turretBefore);
         ASSERT_EQ(m_Log.size(), 1u);
         EXPECT_THAT(m_Log[0], testing::HasSubstr("FieldFeed refused"));
         EXPECT_THAT(m_Log[0], testing::HasSubstr(refused.logged));
@@ -599,11 +607,23 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     for (const Frame& broken :
          {Frame{0x03, 0x00, 0x00, 0x00, 0x25, 0x2D, 0x0A}, Frame{0x10, 0x00, 0x00, 0x00, 0x25, 0x2D, 0x0A}})
     {
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
         m_Log.clear();
         m_Feed.Received(1, broken);
         ASSERT_EQ(m_Log.size(), 1u);
         EXPECT_THAT(m_Log[0], testing::HasSubstr("refused a hit from client 1: the frame does not parse"));
     }
+
+    // A client that keeps sending what is refused fills at most a line a second, which counts the rest.
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    m_Log.clear();
+    for (int repeat = 0; repeat < 3; ++repeat)
+        Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, -3));
+    EXPECT_EQ(m_Log.size(), 1u);
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, -3));
+    ASSERT_EQ(m_Log.size(), 2u);
+    EXPECT_THAT(m_Log[1], testing::HasSubstr("-3 ore is out of range (2 more since the last line)"));
 
     EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
     EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
