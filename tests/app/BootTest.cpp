@@ -720,10 +720,11 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     for (std::string line; std::getline(lines, line);)
     {
         // A send to the server that was killed, and the tries to connect to it again, are the failures that
-        // this run provokes.
+        // this run provokes; a try may come while the broken socket is still held, and then releases it.
         const bool provoked = line.find("Send buffer exception: Broken pipe") != std::string::npos ||
                               line.find("Send buffer exception: Connection reset") != std::string::npos ||
-                              line.find("connect exception: Connection refused") != std::string::npos;
+                              line.find("connect exception: Connection refused") != std::string::npos ||
+                              line.find("The socket was not released: ") != std::string::npos;
         if ((line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos) &&
             !provoked)
             ADD_FAILURE() << line;
