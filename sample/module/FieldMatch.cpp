@@ -51,6 +51,7 @@
 #include "kernel/events/Events.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 
 #include <array>
@@ -385,6 +386,7 @@ void FieldMatch::Tick()
     State& state = MatchState();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     AimWeapon(entities);
+    FieldGrid::Tick(entities);
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;

@@ -42,6 +42,7 @@
 #include "sample/module/ConnectionStatus.h"
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
@@ -171,6 +172,12 @@ void SampleField::Open()
     LoadJoystick();
     BakeAnimations();
 
+    // What the server places by cell is placed once the grid is there: only then does the field report to it.
+    FieldGrid::Prepare(Action<>([] {
+        if (FieldState().open && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+            ReportToServer();
+    }));
+
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     BornGround(entities);
     FieldMatch::Prepare(entities);
@@ -198,6 +205,7 @@ void SampleField::Exit()
         return;
     state = {};
     FieldMatch::Exit();
+    FieldGrid::Exit();
     ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
@@ -239,7 +247,7 @@ void SampleField::ReportToServer()
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     const Entity player = FieldState().player;
-    if (!entities.Exists(player) || entities.Has<TransformCheckComponent>(player))
+    if (!FieldGrid::IsReady() || !entities.Exists(player) || entities.Has<TransformCheckComponent>(player))
         return;
     LogManager::Info("SampleField reports the player's moves to the server");
     EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
@@ -329,6 +337,7 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
     FieldMatch::MarkUnit(entities, unit, uniqueID);
+    FieldGrid::AddUnit(unit);
     DrawParamManager::Born(entities, unit,
                            {.animIndex = FieldArt::mc_IdleAnimation,
                             .animSpeed = FieldArt::mc_FramesPerSecond,
