@@ -13,6 +13,8 @@
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
+#include "game/field/MineManager.h"
+#include "game/field/MineMapManager.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -42,6 +44,7 @@
 #include "sample/module/ConnectionStatus.h"
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
@@ -57,6 +60,7 @@ using namespace Engine;
 namespace
 {
 
+using Sample::FieldContent;
 using Sample::FieldLayout;
 
 static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
@@ -174,6 +178,7 @@ void SampleField::Open()
 
     // What the server places by cell is placed once the grid is there: only then does the field report to it.
     FieldGrid::Prepare(Action<>([] {
+        BornMine();
         if (FieldState().open && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
             ReportToServer();
     }));
@@ -205,6 +210,8 @@ void SampleField::Exit()
         return;
     state = {};
     FieldMatch::Exit();
+    if (EntityWorldManager::Initialized())
+        MineManager::Exit();
     FieldGrid::Exit();
     ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
@@ -324,6 +331,20 @@ void SampleField::BornGround(EntityManager& entities)
                                AngleAxis(90.0f, Axis::Right), 1.0f);
     DrawMeshManager::Born(entities, ground,
                           {FieldArt::mc_Ground, Vector3(mc_GroundSize, mc_GroundSize, 1.0f)});
+}
+
+void SampleField::BornMine()
+{
+    if (!FieldState().open)
+        return;
+    MineManager::Initialize();
+    MineMapFactory::GenerateMine(FieldContent::mc_OreMine, FieldContent::mc_MineUniqueID,
+                                 EntityWorldManager::GetEntityManager(),
+                                 {FieldContent::mc_MineCellX, FieldContent::mc_MineCellY}, 0.0f,
+                                 MineMapFactory::Completed([](bool made, Entity, Vector3) {
+                                     if (!made)
+                                         LogManager::Error("SampleField could not lay out the ore mine!");
+                                 }));
 }
 
 Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
