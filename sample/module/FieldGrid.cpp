@@ -51,7 +51,7 @@ State& GridState()
 
 } // namespace
 
-void FieldGrid::Prepare(Action<> ready)
+void FieldGrid::Prepare(const Action<>& ready)
 {
     State& state = GridState();
     if (state.preparing)

@@ -16,7 +16,7 @@ public:
 
     /// Makes the grid once its table and its material are loaded, then calls `ready`. Once; a later call
     /// does nothing.
-    static void Prepare(Engine::Action<> ready);
+    static void Prepare(const Engine::Action<>& ready);
 
     /// Whether the grid's settings are in place, so that cells convert to positions.
     static bool IsReady();
