@@ -52,6 +52,7 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldSchool.h"
 
 #include <array>
 #include <cmath>
@@ -188,6 +189,7 @@ void FieldMatch::Prepare(EntityManager& entities)
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
+    FieldSchoolSystem::Start();
     BornFlags();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterFunc(Action<>(&FieldMatch::Tick), {});
