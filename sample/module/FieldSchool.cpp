@@ -127,8 +127,7 @@ bool FishSchool::Start(const BoidSOData& row, int count, const Vector3& centre, 
                                .followSpeed = row.followSpeed,
                                .cohesionScale = row.cohesionScale,
                                .initialPosition = centre};
-    m_Element.Initialize(school, std::move(shader), material, count, m_Cells, m_Speeds, m_Positions,
-                         m_Rotations);
+    m_Element.Initialize(school, shader, material, count, m_Cells, m_Speeds, m_Positions, m_Rotations);
     return m_Element.Initialized();
 }
 

@@ -90,8 +90,10 @@ protected:
     {
         return static_cast<int>(std::ranges::count_if(fish, [&](const FishData& one) {
             const Vector3 pixel = camera.WorldToScreenPoint(one.position);
-            return !testing::Matches(Shows(mc_Water))(
-                ScreenPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y)));
+            const Color shown = ScreenPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+            constexpr float Step = 2.0f / 255.0f;
+            return std::abs(shown.r - mc_Water.r) > Step || std::abs(shown.g - mc_Water.g) > Step ||
+                   std::abs(shown.b - mc_Water.b) > Step;
         }));
     }
 
