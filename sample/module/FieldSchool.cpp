@@ -33,11 +33,11 @@ const PropertyID mc_PlaneNormal{"_PlaneNormal"};
 
 constexpr float mc_FullTurn = 2.0f * std::numbers::pi_v<float>;
 
-/// The fish swim a little off the field's plane: behind the units, which stand on it.
-constexpr float mc_Lift = 0.5f;
+/// Just above the ground, under the units' bodies.
+constexpr float mc_Lift = 0.1f;
 constexpr Vector2 mc_MoveSpeed{1.6f, 2.4f};
 constexpr Vector2 mc_TurnSpeed{3.0f, 5.0f};
-/// The goals lie in this box of the field's plane: above the player's start, between the two teams.
+/// The goals lie in this box of the field's plane: beyond the player's start, between the two teams.
 constexpr Vector2 mc_PondLow{-5.0f, 1.0f};
 constexpr Vector2 mc_PondHigh{5.0f, 6.0f};
 constexpr std::uint32_t mc_Seed = 0xf15c400u;
@@ -245,7 +245,7 @@ void FieldSchoolSystem::OnUpdate()
 void FieldSchoolSystem::Begin()
 {
     const BoidSOConfig* const table = DataSOManager::Get<BoidSOConfig>();
-    const BoidSOData* const row = table ? table->Get(FieldContent::mc_FishSchool) : nullptr;
+    const BoidSOData* const row = table ? table->Get(FieldContent::mc_DeviceFishSchool) : nullptr;
     if (!row)
         return Stop("the boid table has no row for it");
     m_Axis = row->moveAxis;
