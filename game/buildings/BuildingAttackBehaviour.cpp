@@ -167,7 +167,7 @@ void BuildingAttackBehaviour::OnUpdate()
     if (!m_Self)
     {
         ReplayStep();
-        m_Replay.CheckTime(deltaTime);
+        m_Replay.CheckSyncTime(deltaTime);
     }
     else if (m_Cycle.Enabled())
     {

@@ -300,7 +300,7 @@ void WeaponBehaviour::OnUpdate()
     if (!m_Self)
     {
         HandleSyncQueue();
-        m_Replay.CheckTime(deltaTime);
+        m_Replay.CheckSyncTime(deltaTime);
     }
     else if (PlayerSelfDatabase::AutoAttack())
     {

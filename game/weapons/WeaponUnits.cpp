@@ -235,7 +235,7 @@ bool WeaponReplay::Next(const WeaponUnitSequence& units, Step& step)
     return true;
 }
 
-void WeaponReplay::CheckTime(float deltaTime)
+void WeaponReplay::CheckSyncTime(float deltaTime)
 {
     if (!m_CheckSyncEnd || !m_Syncing)
         return;

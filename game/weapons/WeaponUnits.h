@@ -206,7 +206,7 @@ public:
     /// The entry just played runs for `seconds`.
     void Wait(float seconds) { m_Switcher.Delay(seconds); }
     /// Queues an end once an attack has gone on for the check time without one.
-    void CheckTime(float deltaTime);
+    void CheckSyncTime(float deltaTime);
 
 private:
     bool m_CheckSyncEnd = false;
