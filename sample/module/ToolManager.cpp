@@ -11,6 +11,7 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/data/MapObjectTables.h"
+#include "game/field/MineMapManager.h"
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
 #include "game/ground/SystemGroups.h"
@@ -92,6 +93,10 @@ struct EditorState
     bool valid = false;
     /// A new object was asked for and is not made yet.
     bool preparing = false;
+    /// The map being loaded, which nothing may change until it is shown; 0 when none is.
+    int loading = 0;
+    /// Counts the loads, so that only the last one asked for is shown.
+    std::uint32_t loads = 0;
     std::array<std::vector<Kind>, mc_Modes.size()> kinds;
     std::array<std::size_t, mc_Modes.size()> kind{};
     HeldObject held;
@@ -317,6 +322,8 @@ bool ToolEditor::Holding()
 void ToolEditor::Prepare()
 {
     EditorState& state = State();
+    if (state.loading)
+        return Say(Text("ToolLoading"));
     if (Holding() || state.preparing)
         return Say(Text("ToolHolding"));
     const int kindID = KindID();
@@ -340,14 +347,12 @@ void ToolEditor::Prepare()
                                         [made](int, int, Entity entity, const Vector3&) { made(entity); });
         break;
     case ToolMode::SceneBlock:
-        EntityToolManager::BlockPrepare(kindID, SceneBlockType::Static,
-                                        [made](int, SceneBlockType, Entity entity, const Vector3&) {
-                                            made(entity);
-                                        });
+        EntityToolManager::BlockPrepare(
+            kindID, SceneBlockType::Static,
+            [made](int, SceneBlockType, Entity entity, const Vector3&) { made(entity); });
         break;
     case ToolMode::Mine:
-        EntityToolManager::MinePrepare(kindID,
-                                       [made](int, Entity entity, const Vector3&) { made(entity); });
+        EntityToolManager::MinePrepare(kindID, [made](int, Entity entity, const Vector3&) { made(entity); });
         break;
     }
     // A prepare that finds no row makes nothing and calls nobody back; the next frame may ask again.
@@ -365,10 +370,14 @@ void ToolEditor::OnClick(ToolMode mode, std::uint32_t uniqueID, int configID, in
 {
     EditorState& state = State();
     // Only one object is held at a time; a click on another one while one is held picks nothing.
-    if (Holding() || state.preparing || !EntityCommonSystem::ExistEntity(entity))
+    if (Holding() || state.preparing || state.loading || !EntityCommonSystem::ExistEntity(entity))
         return;
-    HeldObject held{
-        .entity = entity, .mode = mode, .uniqueID = uniqueID, .configID = configID, .level = level, .placed = true};
+    HeldObject held{.entity = entity,
+                    .mode = mode,
+                    .uniqueID = uniqueID,
+                    .configID = configID,
+                    .level = level,
+                    .placed = true};
     if (ToolBuildingComponent building; EntityCommonSystem::QueryComponent(entity, building))
         held.occupation = building.occupation;
     if (ToolSceneBlockComponent block; EntityCommonSystem::QueryComponent(entity, block))
@@ -429,8 +438,8 @@ void ToolEditor::Drop()
             return Say(Text("ToolTaken"));
         held.uniqueID = uniqueID;
     }
-    LogManager::FormatInfo("ToolManager placed {0} {1} at cell {2}", static_cast<int>(held.mode), held.uniqueID,
-                           cell);
+    LogManager::FormatInfo("ToolManager placed {0} {1} at cell {2}", static_cast<int>(held.mode),
+                           held.uniqueID, cell);
     held = {};
     DropMarker();
     Say(Text("ToolPlaced", CellText(cell)));
@@ -466,6 +475,8 @@ void ToolEditor::DeleteHeld()
 
 void ToolEditor::Save()
 {
+    if (State().loading)
+        return Say(Text("ToolLoading"));
     const int mapID = ms_MapID;
     ForEachMode([mapID](ToolMode) { EntityToolManager::SaveMap(mapID); });
     LogManager::FormatInfo("ToolManager saved map {0}", mapID);
@@ -478,12 +489,17 @@ void ToolEditor::Load()
     state.held = {};
     DropMarker();
     const int mapID = ms_MapID;
+    state.loading = mapID;
+    const std::uint32_t load = ++state.loads;
     // Every kind's store is emptied with the field; once the removals are through, each store reads its
     // cache of the map and shows it.
     ForEachMode([](ToolMode) { EntityToolManager::ClearMap(); });
-    TimerManager::AddFrameTimer(EntityToolManager::mc_LoadDelay, [mapID] {
-        if (!State().initialized)
+    Say(Text("ToolLoading"));
+    TimerManager::AddFrameTimer(EntityToolManager::mc_LoadDelay, [mapID, load] {
+        EditorState& state = State();
+        if (!state.initialized || load != state.loads)
             return;
+        state.loading = 0;
         CoreDatabase::Get<ToolBuildingDatabase>().LoadJson(mapID);
         EntityToolManager::LoadBuildingDatabase();
         CoreDatabase::Get<ToolSceneDatabase>().LoadJson(mapID);
@@ -554,12 +570,14 @@ void ToolEditorInput::OnDestroy()
         Action<ToolMode, std::uint32_t, int, int, Entity, Vector3>(&ToolEditor::OnClick));
     DropMarker();
     EntityNoDrawCreator::Exit();
+    // The registries of the map tables and the block templates outlive the world; a later start fills them
+    // anew.
+    EntityToolManager::Exit();
+    SceneBlockMapManager::Exit();
+    MineMapManager::Exit();
+    SceneMapFactory::Exit();
     if (EntityWorldManager::Initialized())
-    {
-        EntityToolManager::Exit();
-        SceneMapFactory::Exit();
         GridManager::Exit();
-    }
     ToolEditor::Reset();
     LogManager::Info("ToolManager: the tool flow ends");
 }
