@@ -119,7 +119,7 @@ std::size_t IndexOf(ToolMode mode)
 template <class... Args>
 std::string Text(std::string_view key, const Args&... args)
 {
-    const std::string content = LanguageUtils::GetContent(key);
+    std::string content = LanguageUtils::GetContent(key);
     try
     {
         return fmt::format(fmt::runtime(content), args...);

@@ -144,7 +144,7 @@ protected:
 
     /// Presses on `from` (by default the cell in the middle of the view, where new objects appear), carries
     /// the pointer to `to` over ten frames and lets go.
-    void ThenCarry(std::optional<Vector2Int> from, const Vector2Int& to)
+    void ThenCarry(const std::optional<Vector2Int>& from, const Vector2Int& to)
     {
         const auto start = [from] {
             return OnScreen(from.value_or(GridManager::WorldToGridPosition(CameraManager::FloorCenter())));
