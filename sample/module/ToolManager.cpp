@@ -95,8 +95,6 @@ struct EditorState
     bool preparing = false;
     /// The map being loaded, which nothing may change until it is shown; 0 when none is.
     int loading = 0;
-    /// Counts the loads, so that only the last one asked for is shown.
-    std::uint32_t loads = 0;
     std::array<std::vector<Kind>, mc_Modes.size()> kinds;
     std::array<std::size_t, mc_Modes.size()> kind{};
     HeldObject held;
@@ -108,6 +106,14 @@ EditorState& State()
 {
     static EditorState state;
     return state;
+}
+
+/// Counts the loads, so that only the last one asked for is shown; it goes on across starts, so that the
+/// timer of a load that an earlier start left is recognised too.
+std::uint32_t& Loads()
+{
+    static std::uint32_t loads = 0;
+    return loads;
 }
 
 std::size_t IndexOf(ToolMode mode)
@@ -490,14 +496,14 @@ void ToolEditor::Load()
     DropMarker();
     const int mapID = ms_MapID;
     state.loading = mapID;
-    const std::uint32_t load = ++state.loads;
+    const std::uint32_t load = ++Loads();
     // Every kind's store is emptied with the field; once the removals are through, each store reads its
     // cache of the map and shows it.
     ForEachMode([](ToolMode) { EntityToolManager::ClearMap(); });
     Say(Text("ToolLoading"));
     TimerManager::AddFrameTimer(EntityToolManager::mc_LoadDelay, [mapID, load] {
         EditorState& state = State();
-        if (!state.initialized || load != state.loads)
+        if (!state.initialized || load != Loads())
             return;
         state.loading = 0;
         CoreDatabase::Get<ToolBuildingDatabase>().LoadJson(mapID);
