@@ -53,6 +53,7 @@
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldSchool.h"
 
 #include <array>
 #include <cmath>
@@ -186,6 +187,7 @@ void FieldMatch::Prepare(EntityManager& entities)
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
+    FieldSchoolSystem::Start();
     BornFlags();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterFunc(Action<>(&FieldMatch::Tick), {});
