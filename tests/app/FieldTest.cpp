@@ -9,6 +9,7 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
+#include "game/buildings/BuildingComponents.h"
 #include "game/combat/HealthComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
@@ -78,10 +79,13 @@ protected:
         return {};
     }
 
+    /// The buildings that stand on the grid with a footprint of `footprint`: the server's turrets, not the
+    /// mine's factory that the module lays out itself.
     static std::vector<Entity> PlacedOn(GridOccupation footprint)
     {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
-        const QueryDescription placed{.all = {ComponentType::Of<GridOccupationComponent>()}};
+        const QueryDescription placed{
+            .all = {ComponentType::Of<GridOccupationComponent>(), ComponentType::Of<BuildingComponent>()}};
         std::vector<Entity> found;
         for (const Entity entity : EntityQuery(entities, placed).ToEntities())
         {
