@@ -55,7 +55,9 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Orvane
 {
@@ -149,9 +151,13 @@ struct State
     std::shared_ptr<SpyTrapBehavior> spyTrap;
     std::shared_ptr<HealBehavior> heal;
     std::vector<Entity> fish;
+    /// Every unit, and those of the other team than the player's.
+    std::vector<Entity> units;
     std::vector<Entity> opponents;
     Entity player;
     Ref<SceneObject> weapon;
+    /// The weapons of the other clients' players, by their user ids, which are their units' unique ids.
+    std::map<std::uint32_t, Ref<SceneObject>> remoteWeapons;
     float fishClock = 0.0f;
     Xorshift random{0x5eedf15u};
 };
@@ -200,6 +206,11 @@ void FieldMatch::Exit()
         return;
     if (state.weapon)
         Destroy(state.weapon);
+    for (const auto& [userID, weapon] : state.remoteWeapons)
+    {
+        if (weapon)
+            Destroy(weapon);
+    }
     PlayerSelfDatabase::ResetEntity();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->UnregisterFunc();
@@ -224,7 +235,6 @@ void FieldMatch::Connected()
 
 void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t uniqueID)
 {
-    State& state = MatchState();
     const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
     entities.Add(unit, ClassifyComponent{static_cast<std::int32_t>(team)});
     // A body that the other team's bullets strike.
@@ -233,29 +243,98 @@ void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t un
                                   .radius = mc_UnitRadius,
                                   .filter = StatefulUtils::ConvertTeamFilter(team)},
                                  0);
-    if (uniqueID == FieldLayout::mc_PlayerID)
-        return ArmPlayer(unit, uniqueID);
-    if (team != FieldLayout::TeamOf(FieldLayout::mc_PlayerID))
-    {
-        entities.Add<OpponentTag>(unit);
-        state.opponents.push_back(unit);
-    }
+    MatchState().units.push_back(unit);
 }
 
-void FieldMatch::ArmPlayer(Entity player, std::uint32_t uniqueID)
+void FieldMatch::TakePlayer(EntityManager& entities, Entity player, std::uint32_t uniqueID)
 {
     State& state = MatchState();
     state.player = player;
+    const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
     PlayerSelfDatabase::SyncUserID(uniqueID);
     PlayerSelfDatabase::SyncUniqueID(uniqueID);
-    PlayerSelfDatabase::SyncInfluence(FieldLayout::TeamOf(uniqueID));
+    PlayerSelfDatabase::SyncInfluence(team);
     PlayerSelfDatabase::SyncEntity(player);
+    state.opponents.clear();
+    for (const Entity unit : state.units)
+    {
+        if (!entities.Exists(unit))
+            continue;
+        const bool opponent = FieldLayout::TeamOf(entities.Get<UniqueIDComponent>(unit).identify) != team;
+        if (opponent)
+        {
+            entities.Add<OpponentTag>(unit);
+            state.opponents.push_back(unit);
+        }
+        else
+            entities.Remove(unit, ComponentType::Of<OpponentTag>());
+    }
+    // The player's own unit was another client's weapon holder before, on the server's word.
+    if (const auto remote = state.remoteWeapons.find(uniqueID); remote != state.remoteWeapons.end())
+    {
+        if (remote->second)
+            Destroy(remote->second);
+        state.remoteWeapons.erase(remote);
+    }
+    if (state.weapon)
+        Destroy(state.weapon);
     // The weapon rides with the player and fires from its own position while the fire control is held.
-    state.weapon = SceneObject::Create("PlayerWeapon");
-    const Ref<WeaponBehaviour> weapon = state.weapon->AddComponent<WeaponBehaviour>();
+    state.weapon = MakeWeapon("PlayerWeapon", uniqueID);
+}
+
+Ref<SceneObject> FieldMatch::MakeWeapon(const std::string& name, std::uint32_t userID)
+{
+    const Ref<SceneObject> holder = SceneObject::Create(name);
+    const Ref<WeaponBehaviour> weapon = holder->AddComponent<WeaponBehaviour>();
     weapon->m_WeaponID = FieldContent::mc_PlayerWeapon;
-    weapon->m_Sockets = {Ref<Transform>(&state.weapon->GetTransform())};
-    weapon->Signature(uniqueID);
+    weapon->m_Sockets = {Ref<Transform>(&holder->GetTransform())};
+    weapon->Signature(userID);
+    return holder;
+}
+
+void FieldMatch::SyncWeaponUnit(std::uint32_t userID, std::int32_t unitID, std::uint32_t targetID,
+                                const Vector3& position)
+{
+    const Ref<WeaponBehaviour> weapon = RemoteWeapon(userID);
+    if (!weapon)
+        return;
+    WeaponBehaviour::SyncTarget target{.unitID = unitID, .uniqueID = targetID, .position = position};
+    Vector3 ignored{0.0f};
+    if (targetID != 0)
+        EntityCommonManager::QueryEntity(targetID, target.entity, ignored);
+    // A weapon made in this frame listens from its first update on.
+    if (!weapon->IsStarted())
+        return weapon->AddSyncData(userID, target);
+    EventDispatcher::TriggerEvent(Events::WeaponEvent::WeaponSync, userID, target);
+}
+
+void FieldMatch::ChangeWeapon(std::uint32_t userID, std::int32_t weaponID)
+{
+    const Ref<WeaponBehaviour> weapon = RemoteWeapon(userID);
+    if (!weapon)
+        return;
+    if (!weapon->IsStarted())
+        return weapon->ChangeWeapon(userID, weaponID);
+    EventDispatcher::TriggerEvent(Events::WeaponEvent::ChangeWeapon, userID, weaponID);
+}
+
+Ref<WeaponBehaviour> FieldMatch::RemoteWeapon(std::uint32_t userID)
+{
+    State& state = MatchState();
+    if (!state.prepared)
+        return nullptr;
+    if (userID == 0 || userID == PlayerSelfDatabase::UserID() || userID > state.units.size())
+    {
+        LogManager::FormatWarning("FieldMatch ignores the weapon of user {0}", userID);
+        return nullptr;
+    }
+    Ref<SceneObject>& holder = state.remoteWeapons[userID];
+    if (!holder)
+    {
+        LogManager::FormatInfo("FieldMatch arms the player of user {0}", userID);
+        holder = MakeWeapon(fmt::format("Weapon{0}", userID), userID);
+    }
+    return holder->GetComponent<WeaponBehaviour>();
 }
 
 void FieldMatch::AimWeapon(EntityManager& entities)
@@ -283,6 +362,18 @@ void FieldMatch::AimWeapon(EntityManager& entities)
     }
     if (aim.x != 0.0f || aim.y != 0.0f)
         transform.SetRotation(LookRotation(NormalizeSafe(aim), mc_TowardsCamera));
+}
+
+void FieldMatch::CarryRemoteWeapons(EntityManager& entities)
+{
+    // The weapons of the other players go where their units are; they aim as their shots say.
+    State& state = MatchState();
+    for (const auto& [userID, holder] : state.remoteWeapons)
+    {
+        const Entity unit = userID <= state.units.size() ? state.units[userID - 1] : Entity{};
+        if (holder && entities.Exists(unit) && entities.Has<LocalTransform>(unit))
+            holder->GetTransform().SetPosition(entities.Get<LocalTransform>(unit).position);
+    }
 }
 
 void FieldMatch::CreateSystems()
@@ -386,6 +477,7 @@ void FieldMatch::Tick()
     State& state = MatchState();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     AimWeapon(entities);
+    CarryRemoteWeapons(entities);
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;
