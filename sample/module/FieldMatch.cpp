@@ -52,6 +52,7 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldLooks.h"
 
 #include <array>
 #include <cmath>
@@ -185,6 +186,7 @@ void FieldMatch::Prepare(EntityManager& entities)
         return;
     state.prepared = true;
     CreateSystems();
+    FieldLooks::Prepare(entities);
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
@@ -210,6 +212,7 @@ void FieldMatch::Exit()
     if (state.askingForBulletIDs)
         BulletIdentifyManager::Exit();
     EntityNoDrawCreator::Exit();
+    FieldLooks::Exit();
     state = {};
 }
 
@@ -233,6 +236,7 @@ void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t un
                                   .radius = mc_UnitRadius,
                                   .filter = StatefulUtils::ConvertTeamFilter(team)},
                                  0);
+    FieldLooks::MarkUnit(entities, unit);
     if (uniqueID == FieldLayout::mc_PlayerID)
         return ArmPlayer(unit, uniqueID);
     if (team != FieldLayout::TeamOf(FieldLayout::mc_PlayerID))
