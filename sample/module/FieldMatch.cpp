@@ -52,6 +52,7 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldLooks.h"
 
 #include <array>
 #include <cmath>
@@ -191,6 +192,7 @@ void FieldMatch::Prepare(EntityManager& entities)
         return;
     state.prepared = true;
     CreateSystems();
+    FieldLooks::Prepare(entities);
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
@@ -221,6 +223,7 @@ void FieldMatch::Exit()
     if (state.askingForBulletIDs)
         BulletIdentifyManager::Exit();
     EntityNoDrawCreator::Exit();
+    FieldLooks::Exit();
     state = {};
 }
 
@@ -243,6 +246,7 @@ void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t un
                                   .radius = mc_UnitRadius,
                                   .filter = StatefulUtils::ConvertTeamFilter(team)},
                                  0);
+    FieldLooks::MarkUnit(entities, unit);
     MatchState().units.push_back(unit);
 }
 

@@ -882,6 +882,11 @@ void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::u
         m_Clients, [&](const auto& entry) { return entry.second.player == message->hituniqueid(); });
     if (!player)
         Hurt(message->hituniqueid(), amount);
+    ++m_TakenHits;
+    if (m_Settings.log)
+        m_Settings.log(fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
+                                   message->hituniqueid(), message->userid(),
+                                   HealthOf(message->hituniqueid()).value_or(0)));
 
     msg::SyncBulletHit_S2C relayed;
     relayed.set_userid(message->userid());

@@ -88,6 +88,8 @@ public:
     std::int64_t OreOf(std::uint8_t influence) const;
     /// How many transforms the clients have reported so far.
     std::size_t ReportedTransforms() const { return m_Reported; }
+    /// The hits that clients reported and that were taken.
+    std::size_t TakenHits() const { return m_TakenHits; }
 
 private:
     struct Walker
@@ -204,6 +206,7 @@ private:
     double m_NextItems = 0.0;
     std::size_t m_SendCursor = 0;
     std::size_t m_Reported = 0;
+    std::size_t m_TakenHits = 0;
     std::size_t m_ReportedSinceLog = 0;
 };
 

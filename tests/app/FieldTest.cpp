@@ -9,6 +9,7 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
+#include "game/ground/BulletTag.h"
 #include "game/combat/HealthComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
@@ -31,6 +32,8 @@
 #include "tests/support/UiTest.h"
 
 #include <gmock/gmock.h>
+
+#include <fmt/format.h>
 
 #include <functional>
 
@@ -364,6 +367,65 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             !provoked)
             ADD_FAILURE() << line;
     }
+}
+
+
+TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes)
+{
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    EveryFrame([&] { server.Pump(); });
+    ThenWaitFor(
+        [] {
+            int uniqueID = 0;
+            NetConnectType type{};
+            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+        },
+        0);
+    Then([&] {
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Fire") != nullptr; }, 60);
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Fire")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    // Held until the server has taken a few hits.
+    ThenWaitFor([&] { return server.Feed().TakenHits() >= 3; }, 0);
+    Then([] {
+        Input::SendButton(PointerButton::Primary, false);
+        return true;
+    });
+    // The next snapshots come with the health that the server took.
+    ThenFrames(150);
+    std::vector<std::string> struck;
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        for (std::uint32_t uniqueID = 2; uniqueID <= FieldLayout::mc_DefaultUnits; uniqueID += 2)
+        {
+            const Entity unit = UnitOf(uniqueID);
+            const std::optional<std::int32_t> health = server.Feed().HealthOf(uniqueID);
+            if (unit == Entity{} || !health)
+                continue;
+            const std::int32_t here = entities.Get<HealthComponent>(unit).current;
+            if (here < FieldLayout::mc_HealthLimit - 15)
+                struck.push_back(fmt::format("{} {} {} {:.2f}", uniqueID, here, *health,
+                                             entities.Get<DrawHealthBarComponent>(unit).progress));
+        }
+        return true;
+    });
+    EXPECT_EQ(Run({"--field"}, 3000), 0);
+    for (const auto& line : struck)
+        std::printf("%s\n", line.c_str());
+    EXPECT_FALSE(struck.empty());
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);)
+        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos ||
+            line.find("[Warning]") != std::string::npos)
+            ADD_FAILURE() << line;
 }
 
 } // namespace
