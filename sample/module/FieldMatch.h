@@ -56,6 +56,8 @@ private:
     /// The weapon of another user's player, made on first use; null for the local user or an unknown one.
     static Engine::Ref<WeaponBehaviour> RemoteWeapon(std::uint32_t userID);
     static void AimWeapon(Engine::EntityManager& entities);
+    /// Turns a weapon towards `offset` from it, over the ground.
+    static void Face(Engine::Transform& weapon, Engine::Vector3 offset);
     static void CarryRemoteWeapons(Engine::EntityManager& entities);
     static void Tick();
 };
