@@ -36,6 +36,8 @@ public:
     static constexpr std::int32_t mc_FigureEffect = 5000;
     static constexpr std::int32_t mc_HitFlash = 5001;
     static constexpr std::int32_t mc_DeathBurst = 5002;
+    /// Where a building falls; the id is the library's.
+    static constexpr std::int32_t mc_BuildingDust = 6003;
     /// The sixteen kinds of scene-object bullet follow, one id each.
     static constexpr std::int32_t mc_FirstWeaponBullet = 5101;
 
