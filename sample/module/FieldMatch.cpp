@@ -53,6 +53,7 @@
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
+#include "sample/module/FieldReplays.h"
 
 #include <array>
 #include <cmath>
@@ -300,12 +301,8 @@ void FieldMatch::SyncWeaponUnit(std::uint32_t userID, std::int32_t unitID, std::
     if (!weapon)
         return;
     WeaponBehaviour::SyncTarget target{.unitID = unitID, .uniqueID = targetID, .position = position};
-    Vector3 aim = position;
-    if (targetID != 0)
-        EntityCommonManager::QueryEntity(targetID, target.entity, aim);
-    // The weapon has no turret to turn it: it faces the shot's target itself.
     if (unitID != WeaponBehaviour::mc_EndUnitID)
-        Face(weapon->Owner().GetTransform(), aim - weapon->Owner().GetTransform().Position());
+        FaceShot(*weapon, userID, target);
     // A weapon made in this frame listens from its first update on.
     if (!weapon->IsStarted())
         return weapon->AddSyncData(userID, target);
@@ -320,6 +317,33 @@ void FieldMatch::ChangeWeapon(std::uint32_t userID, std::int32_t weaponID)
     if (!weapon->IsStarted())
         return weapon->ChangeWeapon(userID, weaponID);
     EventDispatcher::TriggerEvent(Events::WeaponEvent::ChangeWeapon, userID, weaponID);
+}
+
+void FieldMatch::FaceShot(WeaponBehaviour& weapon, std::uint32_t userID, WeaponBehaviour::SyncTarget& target)
+{
+    // The weapon has no turret to turn it: it faces the shot's target itself, and for a shot without one the
+    // nearest of the shooter's opponents in reach, as the player's weapon aims (the position that such a shot
+    // reports is where the fire control was pressed).
+    Transform& transform = weapon.Owner().GetTransform();
+    Vector3 aim = target.position;
+    if (target.uniqueID != 0 && EntityCommonManager::QueryEntity(target.uniqueID, target.entity, aim))
+        Face(transform, aim - transform.Position());
+    else
+        Face(transform, NearestOpponent(EntityWorldManager::GetEntityManager(), OpponentsOf(userID),
+                                        transform.Position()));
+}
+
+std::vector<Entity> FieldMatch::OpponentsOf(std::uint32_t userID)
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> opponents;
+    for (const Entity unit : MatchState().units)
+    {
+        if (entities.Exists(unit) && FieldLayout::TeamOf(entities.Get<UniqueIDComponent>(unit).identify) !=
+                                         FieldLayout::TeamOf(userID))
+            opponents.push_back(unit);
+    }
+    return opponents;
 }
 
 Ref<WeaponBehaviour> FieldMatch::RemoteWeapon(std::uint32_t userID)
@@ -337,6 +361,7 @@ Ref<WeaponBehaviour> FieldMatch::RemoteWeapon(std::uint32_t userID)
     {
         LogManager::FormatInfo("FieldMatch arms the player of user {0}", userID);
         holder = MakeWeapon(fmt::format("Weapon{0}", userID), userID);
+        holder->GetComponent<WeaponBehaviour>()->SetInfluence(FieldLayout::TeamOf(userID));
     }
     return holder->GetComponent<WeaponBehaviour>();
 }
@@ -344,15 +369,22 @@ Ref<WeaponBehaviour> FieldMatch::RemoteWeapon(std::uint32_t userID)
 void FieldMatch::AimWeapon(EntityManager& entities)
 {
     State& state = MatchState();
-    if (!state.weapon || !entities.Exists(state.player))
+    // A player that fell lingers without its transform until its removal is done.
+    if (!state.weapon || !entities.Exists(state.player) || !entities.Has<LocalTransform>(state.player))
         return;
     const Vector3 position = entities.Get<LocalTransform>(state.player).position;
     Transform& transform = state.weapon->GetTransform();
     transform.SetPosition(position);
     // At the nearest opponent in reach; otherwise the aim stays where it was.
+    Face(transform, NearestOpponent(entities, state.opponents, position));
+}
+
+Vector3 FieldMatch::NearestOpponent(EntityManager& entities, const std::vector<Entity>& opponents,
+                                    const Vector3& position)
+{
     float nearest = mc_WeaponReach * mc_WeaponReach;
     Vector3 aim(0.0f);
-    for (const Entity opponent : state.opponents)
+    for (const Entity opponent : opponents)
     {
         if (!entities.Exists(opponent) || !entities.Has<LocalTransform>(opponent))
             continue;
@@ -364,7 +396,7 @@ void FieldMatch::AimWeapon(EntityManager& entities)
             aim = offset;
         }
     }
-    Face(transform, aim);
+    return aim;
 }
 
 void FieldMatch::Face(Transform& weapon, Vector3 offset)
@@ -424,6 +456,7 @@ void FieldMatch::CreateSystems()
     world.GetOrCreateSystem<BulletBehaviorUnitAdjustSystem>();
     world.GetOrCreateSystem<BulletBehaviorUnitResetSystem>();
     world.GetOrCreateSystem<BulletCollisionSystem>();
+    world.GetOrCreateSystem<FieldReplayHitSystem>();
     world.GetOrCreateSystem<EffectBorrowSystem<>>();
     world.GetOrCreateSystem<TrapDeclineSystem>();
     world.GetOrCreateSystem<MineSystem>();

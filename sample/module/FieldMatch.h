@@ -3,14 +3,14 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/SceneObject.h"
+#include "game/weapons/WeaponBehaviour.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Orvane
 {
-
-class WeaponBehaviour;
 
 /// What turns the sample field into a match: the systems of the play field that no member list creates,
 /// the concrete building, trap and produced-item behaviours, the per-frame service of the queued creators,
@@ -56,6 +56,13 @@ private:
     /// The weapon of another user's player, made on first use; null for the local user or an unknown one.
     static Engine::Ref<WeaponBehaviour> RemoteWeapon(std::uint32_t userID);
     static void AimWeapon(Engine::EntityManager& entities);
+    /// From `position` to the nearest of the opponents in the weapon's reach, or zero for none.
+    static Engine::Vector3 NearestOpponent(Engine::EntityManager& entities,
+                                           const std::vector<Engine::Entity>& opponents,
+                                           const Engine::Vector3& position);
+    static std::vector<Engine::Entity> OpponentsOf(std::uint32_t userID);
+    /// Turns another user's weapon for a shot, and finds the shot's target entity.
+    static void FaceShot(WeaponBehaviour& weapon, std::uint32_t userID, WeaponBehaviour::SyncTarget& target);
     /// Turns a weapon towards `offset` from it, over the ground.
     static void Face(Engine::Transform& weapon, Engine::Vector3 offset);
     static void CarryRemoteWeapons(Engine::EntityManager& entities);

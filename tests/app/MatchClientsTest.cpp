@@ -7,12 +7,14 @@
 #include "game/combat/HitComponents.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/ground/CameraComponents.h"
+#include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldArt.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/UiTest.h"
@@ -41,6 +43,8 @@ namespace fs = std::filesystem;
 /// port, and the file where it writes what it saw.
 constexpr char mc_SecondPort[] = "ORVANE_SECOND_CLIENT_PORT";
 constexpr char mc_SecondReport[] = "ORVANE_SECOND_CLIENT_REPORT";
+/// Where each client's last frame is copied to, when it is set, to be looked at.
+constexpr char mc_Shots[] = "ORVANE_CLIENT_SHOTS";
 constexpr char mc_Units[] = "2";
 /// Pixels from the joystick's middle that the stick is held at.
 constexpr float mc_Stick = 90.0f;
@@ -126,6 +130,13 @@ protected:
     }
 
     static void Release() { Input::SendButton(PointerButton::Primary, false); }
+
+    void KeepLastFrame(const std::string& name) const
+    {
+        if (const char* folder = std::getenv(mc_Shots))
+            fs::copy_file(m_Folder.Path("last.png"), fs::path(folder) / name,
+                          fs::copy_options::overwrite_existing);
+    }
 };
 
 void Append(const std::string& file, const std::string& line)
@@ -178,8 +189,12 @@ TEST_F(MatchClientsTest, SecondClient)
     auto other = std::make_shared<Vector3>(0.0f);
     auto health = std::make_shared<std::int32_t>(-1);
     Then([&, other, health] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        EXPECT_EQ(entities.Get<DrawComponent>(UnitOf(2)).drawID, FieldArt::mc_PlayerUnit);
+        EXPECT_EQ(entities.Get<DrawComponent>(UnitOf(1)).drawID, FieldArt::mc_BlueUnit)
+            << "the unit played before the server's word goes back to its team's looks";
         *other = PositionOf(1);
-        *health = EntityWorldManager::GetEntityManager().Get<HealthComponent>(UnitOf(2)).current;
+        *health = entities.Get<HealthComponent>(UnitOf(2)).current;
         Append(report, "ready");
         Press("FieldJoystick/Background");
         return true;
@@ -214,6 +229,7 @@ TEST_F(MatchClientsTest, SecondClient)
 
     EXPECT_EQ(Run({"--field", "--units", mc_Units}, 6000), 0);
     EXPECT_TRUE(Finished());
+    KeepLastFrame("second.png");
 }
 
 TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAndFeelItsHitWithinASecond)
@@ -303,6 +319,7 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
 
     EXPECT_EQ(Run({"--field", "--units", mc_Units}, 6000), 0);
     EXPECT_TRUE(Finished());
+    KeepLastFrame("first.png");
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->Join()) << m_Folder.Read("second-output.txt");
     EXPECT_TRUE(server.Stop()) << m_Folder.Read("server.txt");
