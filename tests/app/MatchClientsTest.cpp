@@ -212,7 +212,7 @@ TEST_F(MatchClientsTest, SecondClient)
     // What the first player does is seen here.
     auto moved = std::make_shared<bool>(false);
     EveryFrame([&, other, moved, health] {
-        if (*health < 0 || !Plays(2))
+        if (*health < 0 || UnitOf(1) == Entity{} || !Plays(2))
             return;
         if (!*moved && glm::length(PositionOf(1) - *other) > 1.0f)
         {
@@ -280,6 +280,11 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
     });
     // Walk up to the second player, then hold the fire control until it has felt a hit.
     Then([] {
+        if (UnitOf(1) == Entity{} || UnitOf(2) == Entity{})
+        {
+            ADD_FAILURE() << "a player fell before the two met";
+            return true;
+        }
         StickTowards(PositionOf(1), PositionOf(2));
         if (glm::length(PositionOf(2) - PositionOf(1)) > mc_FiringDistance)
             return false;
