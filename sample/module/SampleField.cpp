@@ -240,10 +240,14 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
         return LogManager::FormatWarning("SampleField has no unit {0} for the player", uniqueID);
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     const Entity unit = state.units[uniqueID - 1];
-    if (unit == state.player || !entities.Exists(unit))
+    // A unit that fell lingers without its parts until its removal is done.
+    const auto standing = [&entities](Entity entity) {
+        return entities.Exists(entity) && entities.Has<LocalTransform>(entity);
+    };
+    if (unit == state.player || !standing(unit))
         return;
     LogManager::FormatInfo("SampleField plays unit {0} of team {1}", uniqueID, FieldLayout::TeamOf(uniqueID));
-    if (entities.Exists(state.player))
+    if (standing(state.player))
         ReleasePlayer(entities, state.player);
     state.player = unit;
 
