@@ -324,13 +324,14 @@ void FieldMatch::FaceShot(WeaponBehaviour& weapon, std::uint32_t userID, WeaponB
     // The weapon has no turret to turn it: it faces the shot's target itself, and for a shot without one the
     // nearest of the shooter's opponents in reach, as the player's weapon aims (the position that such a shot
     // reports is where the fire control was pressed).
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
     Transform& transform = weapon.Owner().GetTransform();
+    Carry(entities, userID, transform);
     Vector3 aim = target.position;
     if (target.uniqueID != 0 && EntityCommonManager::QueryEntity(target.uniqueID, target.entity, aim))
         Face(transform, aim - transform.Position());
     else
-        Face(transform, NearestOpponent(EntityWorldManager::GetEntityManager(), OpponentsOf(userID),
-                                        transform.Position()));
+        Face(transform, NearestOpponent(entities, OpponentsOf(userID), transform.Position()));
 }
 
 std::vector<Entity> FieldMatch::OpponentsOf(std::uint32_t userID)
@@ -410,13 +411,19 @@ void FieldMatch::Face(Transform& weapon, Vector3 offset)
 void FieldMatch::CarryRemoteWeapons(EntityManager& entities)
 {
     // The weapons of the other players go where their units are; they aim as their shots say.
-    State& state = MatchState();
-    for (const auto& [userID, holder] : state.remoteWeapons)
+    for (const auto& [userID, holder] : MatchState().remoteWeapons)
     {
-        const Entity unit = userID <= state.units.size() ? state.units[userID - 1] : Entity{};
-        if (holder && entities.Exists(unit) && entities.Has<LocalTransform>(unit))
-            holder->GetTransform().SetPosition(entities.Get<LocalTransform>(unit).position);
+        if (holder)
+            Carry(entities, userID, holder->GetTransform());
     }
+}
+
+void FieldMatch::Carry(EntityManager& entities, std::uint32_t userID, Transform& weapon)
+{
+    const std::vector<Entity>& units = MatchState().units;
+    const Entity unit = userID <= units.size() ? units[userID - 1] : Entity{};
+    if (entities.Exists(unit) && entities.Has<LocalTransform>(unit))
+        weapon.SetPosition(entities.Get<LocalTransform>(unit).position);
 }
 
 void FieldMatch::CreateSystems()

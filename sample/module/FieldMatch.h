@@ -66,6 +66,8 @@ private:
     /// Turns a weapon towards `offset` from it, over the ground.
     static void Face(Engine::Transform& weapon, Engine::Vector3 offset);
     static void CarryRemoteWeapons(Engine::EntityManager& entities);
+    /// Puts the weapon of a user where that user's unit stands.
+    static void Carry(Engine::EntityManager& entities, std::uint32_t userID, Engine::Transform& weapon);
     static void Tick();
 };
 

@@ -184,6 +184,8 @@ TEST_F(MatchClientsTest, SecondClient)
         GTEST_SKIP() << "the first client's test runs this one";
     const std::string report = reportFile;
 
+    // It joins the server once the first client holds the first player.
+    ThenWaitFor([&] { return fs::exists(report + ".go"); }, 0);
     ThenConnect(std::atoi(port));
     ThenWaitFor([] { return Plays(2); }, 10);
     auto other = std::make_shared<Vector3>(0.0f);
@@ -251,19 +253,18 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
     }
     ASSERT_GT(socketPort, 0);
 
+    // Both start at once, so that neither stands waiting on the field for long while the other starts.
     const std::string report = m_Folder.Path("second.txt");
-    std::unique_ptr<ChildProcess> second;
+    setenv(mc_SecondPort, std::to_string(socketPort).c_str(), 1);
+    setenv(mc_SecondReport, report.c_str(), 1);
+    ChildProcess second({"/proc/self/exe", "--gtest_filter=MatchClientsTest.SecondClient"},
+                        m_Folder.Path("second-output.txt"));
+    unsetenv(mc_SecondPort);
+    unsetenv(mc_SecondReport);
     ThenConnect(socketPort);
     ThenWaitFor([] { return Plays(1); }, 10);
-    // The second client joins once this one holds the first player.
     Then([&] {
-        setenv(mc_SecondPort, std::to_string(socketPort).c_str(), 1);
-        setenv(mc_SecondReport, report.c_str(), 1);
-        second = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"/proc/self/exe", "--gtest_filter=MatchClientsTest.SecondClient"},
-            m_Folder.Path("second-output.txt"));
-        unsetenv(mc_SecondPort);
-        unsetenv(mc_SecondReport);
+        Append(report + ".go", "go");
         return true;
     });
     auto start = std::make_shared<Vector3>(0.0f);
@@ -325,8 +326,7 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
     EXPECT_EQ(Run({"--field", "--units", mc_Units}, 6000), 0);
     EXPECT_TRUE(Finished());
     KeepLastFrame("first.png");
-    ASSERT_TRUE(second);
-    EXPECT_TRUE(second->Join()) << m_Folder.Read("second-output.txt");
+    EXPECT_TRUE(second.Join()) << m_Folder.Read("second-output.txt");
     EXPECT_TRUE(server.Stop()) << m_Folder.Read("server.txt");
 
     const std::string seen = ReadAll(report);
