@@ -51,9 +51,11 @@
 #include "kernel/events/Events.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
 #include "sample/module/FieldReplays.h"
+#include "sample/module/FieldSchool.h"
 
 #include <array>
 #include <cmath>
@@ -194,6 +196,7 @@ void FieldMatch::Prepare(EntityManager& entities)
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
+    FieldSchoolSystem::Start();
     BornFlags();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterFunc(Action<>(&FieldMatch::Tick), {});
@@ -529,6 +532,7 @@ void FieldMatch::Tick()
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     AimWeapon(entities);
     CarryRemoteWeapons(entities);
+    FieldGrid::Tick(entities);
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;

@@ -13,6 +13,8 @@
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
+#include "game/field/MineManager.h"
+#include "game/field/MineMapManager.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
@@ -24,6 +26,7 @@
 #include "game/sync/EntityTransformManager.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/extensions/SceneObjectExtension.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
@@ -43,6 +46,8 @@
 #include "sample/module/ConnectionStatus.h"
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
+#include "sample/module/FieldContent.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
@@ -59,6 +64,7 @@ using namespace Engine;
 namespace
 {
 
+using Sample::FieldContent;
 using Sample::FieldLayout;
 
 static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
@@ -182,11 +188,20 @@ void SampleField::Open()
         return LogManager::Error("SampleField cannot open without the entity world!");
     state.open = true;
     LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
+    // The units hold the unique ids 1 to their count: what the field makes itself takes ids past them.
+    UniqueIdentifyManager::Refresh(static_cast<std::uint32_t>(state.settings.units));
 
     PrepareWorld();
     PrepareCamera();
     LoadJoystick();
     BakeAnimations();
+
+    // What the server places by cell is placed once the grid is there: only then does the field report to it.
+    FieldGrid::Prepare(Action<>([] {
+        BornMine();
+        if (FieldState().open && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+            ReportToServer();
+    }));
 
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     BornGround(entities);
@@ -216,6 +231,9 @@ void SampleField::Exit()
         return;
     state = {};
     FieldMatch::Exit();
+    if (EntityWorldManager::Initialized())
+        MineManager::Exit();
+    FieldGrid::Exit();
     ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
@@ -259,7 +277,7 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     entities.Add(unit, CameraFollowComponent{});
     Paint(entities, unit, true);
     FieldMatch::TakePlayer(entities, unit, uniqueID);
-    if (HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+    if (FieldGrid::IsReady() && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
         EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
 }
 
@@ -306,6 +324,9 @@ void SampleField::ReportToServer()
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     const Entity player = FieldState().player;
+    // What the server places by cell waits for the grid: so does the first message that it hears.
+    if (!FieldGrid::IsReady())
+        return;
     LogManager::Info("SampleField reports the player's moves to the server");
     if (entities.Exists(player) && !entities.Has<TransformCheckComponent>(player))
         EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
@@ -385,6 +406,20 @@ void SampleField::BornGround(EntityManager& entities)
                           {FieldArt::mc_Ground, Vector3(mc_GroundSize, mc_GroundSize, 1.0f)});
 }
 
+void SampleField::BornMine()
+{
+    if (!FieldState().open)
+        return;
+    MineManager::Initialize();
+    MineMapFactory::GenerateMine(FieldContent::mc_OreMine, FieldContent::mc_MineUniqueID,
+                                 EntityWorldManager::GetEntityManager(),
+                                 {FieldContent::mc_MineCellX, FieldContent::mc_MineCellY}, 0.0f,
+                                 MineMapFactory::Completed([](bool made, Entity, Vector3) {
+                                     if (!made)
+                                         LogManager::Error("SampleField could not lay out the ore mine!");
+                                 }));
+}
+
 Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
 {
     const Vector3 position = FieldLayout::StartOf(uniqueID);
@@ -395,6 +430,7 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
     FieldMatch::MarkUnit(entities, unit, uniqueID);
+    FieldGrid::AddUnit(unit);
     DrawParamManager::Born(entities, unit,
                            {.animIndex = FieldArt::mc_IdleAnimation,
                             .animSpeed = FieldArt::mc_FramesPerSecond,
