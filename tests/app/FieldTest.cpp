@@ -445,7 +445,6 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     }
 }
 
-
 /// The unit ids that the feed took the user's hits on, in order.
 std::vector<std::uint32_t> HitTargets(const std::vector<std::string>& lines)
 {
@@ -478,10 +477,11 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
         figures = std::max(figures, Lent(FieldLooks::mc_FigureEffect));
         flashes = std::max(flashes, Lent(FieldLooks::mc_HitFlash));
         if (EntityWorldManager::Initialized())
-            flashing = std::max(flashing, static_cast<int>(EntityQuery(EntityWorldManager::GetEntityManager(),
-                                                                       {.all = {ComponentType::Of<HittedTag>()}})
-                                                               .ToEntities()
-                                                               .size()));
+            flashing =
+                std::max(flashing, static_cast<int>(EntityQuery(EntityWorldManager::GetEntityManager(),
+                                                                {.all = {ComponentType::Of<HittedTag>()}})
+                                                        .ToEntities()
+                                                        .size()));
     });
     ThenWaitFor(
         [] {
