@@ -625,7 +625,7 @@ Archetype& EntityManager::NewArchetype(const ComponentTypes& types)
     for (QueryMatches& query : m_Catalog->queries)
     {
         if (query.description.Admits(archetype))
-            query.archetypes.push_back(&archetype);
+            query.Add(archetype);
     }
     return archetype;
 }
@@ -663,7 +663,7 @@ const QueryMatches& EntityManager::Match(const QueryDescription& description)
     for (const auto& archetype : m_Archetypes)
     {
         if (description.Admits(*archetype))
-            query.archetypes.push_back(archetype.get());
+            query.Add(*archetype);
     }
     return query;
 }
