@@ -112,8 +112,8 @@ struct HealthServerSystem::Wanted
 
     boost::unordered_flat_map<std::uint32_t, Found> byID;
 
-    /// One bit for a hash of each wanted id, at least eight bits an id, so that the walk over every unit
-    /// passes most of them by with one test and asks the table only about the few others.
+    /// One bit for a hash of each wanted id, at least eight bits an id up to 2 MB of them, so that the walk
+    /// over every unit passes most of them by with one test and asks the table only about the few others.
     std::vector<std::uint64_t> marks;
     int shift = 0;
 
@@ -122,7 +122,7 @@ struct HealthServerSystem::Wanted
         byID.clear();
         byID.reserve(2 * count);
         int bits = 9;
-        while (bits < 31 && (std::size_t{1} << bits) < 8 * count)
+        while (bits < 24 && (std::size_t{1} << bits) < 8 * count)
             ++bits;
         shift = 32 - bits;
         marks.assign(std::size_t{1} << (bits - 6), 0);
