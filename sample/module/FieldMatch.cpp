@@ -51,6 +51,7 @@
 #include "kernel/events/Events.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldSchool.h"
 
@@ -387,6 +388,7 @@ void FieldMatch::Tick()
     State& state = MatchState();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     AimWeapon(entities);
+    FieldGrid::Tick(entities);
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;

@@ -13,6 +13,8 @@
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
+#include "game/field/MineManager.h"
+#include "game/field/MineMapManager.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -42,6 +44,8 @@
 #include "sample/module/ConnectionStatus.h"
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
+#include "sample/module/FieldContent.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
@@ -56,6 +60,7 @@ using namespace Engine;
 namespace
 {
 
+using Sample::FieldContent;
 using Sample::FieldLayout;
 
 static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
@@ -171,6 +176,13 @@ void SampleField::Open()
     LoadJoystick();
     BakeAnimations();
 
+    // What the server places by cell is placed once the grid is there: only then does the field report to it.
+    FieldGrid::Prepare(Action<>([] {
+        BornMine();
+        if (FieldState().open && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+            ReportToServer();
+    }));
+
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     BornGround(entities);
     FieldMatch::Prepare(entities);
@@ -198,6 +210,9 @@ void SampleField::Exit()
         return;
     state = {};
     FieldMatch::Exit();
+    if (EntityWorldManager::Initialized())
+        MineManager::Exit();
+    FieldGrid::Exit();
     ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
@@ -239,7 +254,7 @@ void SampleField::ReportToServer()
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     const Entity player = FieldState().player;
-    if (!entities.Exists(player) || entities.Has<TransformCheckComponent>(player))
+    if (!FieldGrid::IsReady() || !entities.Exists(player) || entities.Has<TransformCheckComponent>(player))
         return;
     LogManager::Info("SampleField reports the player's moves to the server");
     EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
@@ -318,6 +333,20 @@ void SampleField::BornGround(EntityManager& entities)
                           {FieldArt::mc_Ground, Vector3(mc_GroundSize, mc_GroundSize, 1.0f)});
 }
 
+void SampleField::BornMine()
+{
+    if (!FieldState().open)
+        return;
+    MineManager::Initialize();
+    MineMapFactory::GenerateMine(FieldContent::mc_OreMine, FieldContent::mc_MineUniqueID,
+                                 EntityWorldManager::GetEntityManager(),
+                                 {FieldContent::mc_MineCellX, FieldContent::mc_MineCellY}, 0.0f,
+                                 MineMapFactory::Completed([](bool made, Entity, Vector3) {
+                                     if (!made)
+                                         LogManager::Error("SampleField could not lay out the ore mine!");
+                                 }));
+}
+
 Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
 {
     const bool player = uniqueID == FieldLayout::mc_PlayerID;
@@ -329,6 +358,7 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
     FieldMatch::MarkUnit(entities, unit, uniqueID);
+    FieldGrid::AddUnit(unit);
     DrawParamManager::Born(entities, unit,
                            {.animIndex = FieldArt::mc_IdleAnimation,
                             .animSpeed = FieldArt::mc_FramesPerSecond,

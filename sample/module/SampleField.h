@@ -62,6 +62,8 @@ private:
     static void LoadJoystick();
     static void BakeAnimations();
     static void BornGround(Engine::EntityManager& entities);
+    /// The minecarts' factory and the ore mine, on their cells once the grid is there.
+    static void BornMine();
     static Engine::Entity BornUnit(Engine::EntityManager& entities, std::uint32_t uniqueID);
 };
 

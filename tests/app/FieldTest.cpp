@@ -12,6 +12,7 @@
 #include "game/combat/HealthComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/grid/GridComponents.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
@@ -25,6 +26,7 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
+#include "sample/server/MatchContent.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TemporaryFolder.h"
@@ -72,6 +74,35 @@ protected:
         {
             if (entities.Get<UniqueIDComponent>(entity).identify == uniqueID)
                 return entity;
+        }
+        return {};
+    }
+
+    static std::vector<Entity> PlacedOn(GridOccupation footprint)
+    {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription placed{.all = {ComponentType::Of<GridOccupationComponent>()}};
+        std::vector<Entity> found;
+        for (const Entity entity : EntityQuery(entities, placed).ToEntities())
+        {
+            if (entities.Get<GridOccupationComponent>(entity).occupation == footprint)
+                found.push_back(entity);
+        }
+        return found;
+    }
+
+    /// Who occupies a cell of the grid; null for a free cell or one that is not there.
+    static Entity OccupierOf(Vector2Int cell) { return OccupierOf(cell.x, cell.y); }
+    static Entity OccupierOf(int column, int row)
+    {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription cells{.all = {ComponentType::Of<GridCellComponent>()}};
+        for (const Entity entity : EntityQuery(entities, cells).ToEntities())
+        {
+            const GridCellComponent& cell = entities.Get<GridCellComponent>(entity);
+            if (cell.gridPosition == Vector2Int(column, row))
+                return cell.state == static_cast<std::uint8_t>(GridCellState::Occupied) ? cell.occupy
+                                                                                        : Entity();
         }
         return {};
     }
@@ -291,6 +322,35 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         return true;
     });
     ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 120);
+    // The server's turrets take four cells each of the field's grid, and stand on the first of them.
+    ThenWaitFor(
+        [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); },
+        240);
+    // Claims are made in the occupation pass after the creation.
+    ThenFrames(3);
+    Then([] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const GridComponent* const grid = entities.Singleton<GridComponent>();
+        EXPECT_TRUE(grid && grid->width == FieldLayout::mc_GridCells &&
+                    grid->height == FieldLayout::mc_GridCells);
+        for (const Entity turret : PlacedOn(GridOccupation::Four))
+        {
+            const GridOccupationComponent& occupation = entities.Get<GridOccupationComponent>(turret);
+            const Vector3 position = entities.Get<LocalToWorld>(turret).Position();
+            const Vector3 centre =
+                FieldLayout::CellCentre(occupation.gridPosition.x, occupation.gridPosition.y);
+            EXPECT_EQ(Vector2(position.x, position.z), Vector2(centre.x, centre.z));
+            EXPECT_EQ(occupation.occupiedCells.Length(), 4);
+            EXPECT_EQ(OccupierOf(occupation.gridPosition), turret) << "a unit that walks over it takes none";
+        }
+        // A unit holds the free cell it last stepped into, and the player the one it starts on.
+        const Entity unit = UnitOf(2);
+        EXPECT_EQ(OccupierOf(entities.Get<GridOccupationComponent>(unit).gridPosition), unit);
+        EXPECT_EQ(
+            OccupierOf(FieldLayout::CellOf(PlayerPosition().x), FieldLayout::CellOf(PlayerPosition().z)),
+            Player());
+        return true;
+    });
     Then([&] {
         const Vector3 start = FieldLayout::StartOf(2);
         const Vector3 now = EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position;
