@@ -11,9 +11,13 @@ namespace Orvane::Sample
 struct FieldContent
 {
     // Buildings and their levels (BuildingSOConfig, BuildingLevelSOConfig).
-    /// A turret that turns towards the nearest opponent in its view and fires.
+    /// A turret that turns towards the nearest opponent in its view and fires. A building is drawn by its
+    /// level alone, whatever its team, so each team's turret is a building of its own: this one is drawn red,
+    /// `mc_BlueTurretBuilding` blue.
     static constexpr std::int32_t mc_TurretBuilding = 101;
     static constexpr std::int32_t mc_TurretLevel1 = 10101;
+    static constexpr std::int32_t mc_BlueTurretBuilding = 103;
+    static constexpr std::int32_t mc_BlueTurretLevel1 = 10301;
     /// A block of wall, one cell; the map editor places it too.
     static constexpr std::int32_t mc_WallBuilding = 102;
     static constexpr std::int32_t mc_WallLevel1 = 10201;

@@ -49,31 +49,33 @@ struct MatchContent
     /// Team 3 is the monsters', an opponent of both teams.
     static constexpr std::uint8_t mc_Wild = 3;
 
-    static constexpr std::int32_t mc_Turret = FieldContent::mc_TurretBuilding;
+    /// The turret of each team: team 1 is blue, team 2 red.
+    static constexpr std::int32_t mc_BlueTurret = FieldContent::mc_BlueTurretBuilding;
+    static constexpr std::int32_t mc_RedTurret = FieldContent::mc_TurretBuilding;
 
     /// Both teams' turrets.
     static constexpr std::array<Placed, 6> mc_Buildings{{
-        {.configID = mc_Turret,
+        {.configID = mc_BlueTurret,
          .influence = 1,
          .gridX = FieldLayout::CellOf(-14.0f),
          .gridY = FieldLayout::CellOf(-8.0f)},
-        {.configID = mc_Turret,
+        {.configID = mc_BlueTurret,
          .influence = 1,
          .gridX = FieldLayout::CellOf(-14.0f),
          .gridY = FieldLayout::CellOf(8.0f)},
-        {.configID = mc_Turret,
+        {.configID = mc_BlueTurret,
          .influence = 1,
          .gridX = FieldLayout::CellOf(-16.0f),
          .gridY = FieldLayout::CellOf(0.0f)},
-        {.configID = mc_Turret,
+        {.configID = mc_RedTurret,
          .influence = 2,
          .gridX = FieldLayout::CellOf(14.0f),
          .gridY = FieldLayout::CellOf(-8.0f)},
-        {.configID = mc_Turret,
+        {.configID = mc_RedTurret,
          .influence = 2,
          .gridX = FieldLayout::CellOf(14.0f),
          .gridY = FieldLayout::CellOf(8.0f)},
-        {.configID = mc_Turret,
+        {.configID = mc_RedTurret,
          .influence = 2,
          .gridX = FieldLayout::CellOf(16.0f),
          .gridY = FieldLayout::CellOf(0.0f)},

@@ -260,7 +260,8 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
         const float x = FieldLayout::CellCentre(building.gridpos().x(), building.gridpos().y()).x;
         EXPECT_EQ(x < 0.0f, building.influence() == 1) << x;
     }
-    EXPECT_EQ(teamsByBuilding[Sample::MatchContent::mc_Turret], (std::set<std::int32_t>{1, 2}));
+    EXPECT_EQ(teamsByBuilding[Sample::MatchContent::mc_BlueTurret], (std::set<std::int32_t>{1}));
+    EXPECT_EQ(teamsByBuilding[Sample::MatchContent::mc_RedTurret], (std::set<std::int32_t>{2}));
 
     const auto traps = Messages<msg::CreateTraps_S2C>(1, msg::ID_CreateTraps_S2C);
     ASSERT_EQ(traps.size(), 1u);
@@ -524,7 +525,7 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
         const auto events =
             Messages<msg::SyncBuildingBehaviors_S2C>(client, msg::ID_SyncBuildingBehaviors_S2C);
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].behaviors(0).buildingconfigid(), Sample::MatchContent::mc_Turret);
+        EXPECT_EQ(events[0].behaviors(0).buildingconfigid(), Sample::MatchContent::mc_Buildings[0].configID);
         EXPECT_EQ(events[0].behaviors(0).eventtype(), 3);
     }
 
