@@ -28,6 +28,7 @@
 #include "game/flocking/BoidSystems.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
+#include "game/ground/PlayerComponents.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/SkillSystems.h"
 #include "game/movement/SpeedManager.h"
@@ -51,6 +52,7 @@
 #include "kernel/events/Events.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldFlags.h"
 #include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
@@ -198,6 +200,7 @@ void FieldMatch::Prepare(EntityManager& entities)
     BornFish(entities);
     FieldSchoolSystem::Start();
     BornFlags();
+    FieldFlags::Start();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterFunc(Action<>(&FieldMatch::Tick), {});
 }
@@ -223,6 +226,7 @@ void FieldMatch::Exit()
     ProduceBehaviorFactory::Instance().UnregisterBehavior(state.heal);
     if (state.askingForBulletIDs)
         BulletIdentifyManager::Exit();
+    FieldFlags::Stop();
     EntityNoDrawCreator::Exit();
     FieldLooks::Exit();
     state = {};
@@ -260,6 +264,8 @@ void FieldMatch::TakePlayer(EntityManager& entities, Entity player, std::uint32_
     PlayerSelfDatabase::SyncUniqueID(uniqueID);
     PlayerSelfDatabase::SyncInfluence(team);
     PlayerSelfDatabase::SyncEntity(player);
+    // What marks a player to the flags.
+    entities.Add(player, PlayerIDComponent{uniqueID});
     state.opponents.clear();
     for (const Entity unit : state.units)
     {
@@ -533,6 +539,7 @@ void FieldMatch::Tick()
     AimWeapon(entities);
     CarryRemoteWeapons(entities);
     FieldGrid::Tick(entities);
+    FieldFlags::Tick(entities, FrameTime::Delta());
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;
