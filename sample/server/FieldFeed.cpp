@@ -378,6 +378,8 @@ void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> o
             minecart->set_uniqueid(uniqueID);
             minecart->set_level(owned.level);
             minecart->set_influence(owned.influence);
+            // A minecart runs on the clients of its team's players; on the others it only follows syncs.
+            minecart->set_ownerid(owned.influence == FieldLayout::TeamOf(client.player) ? client.player : 0);
             SetVector(minecart->mutable_position(), FieldLayout::CellCentre(owned.gridX, owned.gridY));
             break;
         }
