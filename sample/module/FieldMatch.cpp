@@ -24,6 +24,7 @@
 #include "game/field/FlagManager.h"
 #include "game/field/ItemManager.h"
 #include "game/field/MineAdjustSystems.h"
+#include "game/field/TrapTargetComponent.h"
 #include "game/flocking/BoidManager.h"
 #include "game/flocking/BoidSystems.h"
 #include "game/ground/IdentityComponents.h"
@@ -264,8 +265,9 @@ void FieldMatch::TakePlayer(EntityManager& entities, Entity player, std::uint32_
     PlayerSelfDatabase::SyncUniqueID(uniqueID);
     PlayerSelfDatabase::SyncInfluence(team);
     PlayerSelfDatabase::SyncEntity(player);
-    // What marks a player to the flags.
+    // What marks a player to the flags and the traps.
     entities.Add(player, PlayerIDComponent{uniqueID});
+    entities.Add(player, TrapTargetComponent{});
     state.opponents.clear();
     for (const Entity unit : state.units)
     {
