@@ -18,6 +18,7 @@
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InfluenceComponents.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
@@ -26,6 +27,7 @@
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
 #include "sample/server/FieldFeed.h"
@@ -542,6 +544,58 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
     for (std::string line; std::getline(log, line);)
         if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
             ADD_FAILURE() << line;
+}
+
+TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
+{
+    using Sample::FieldContent;
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    EveryFrame([&] { server.Pump(); });
+    ThenWaitFor(
+        [] {
+            int uniqueID = 0;
+            NetConnectType type{};
+            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+        },
+        0);
+    Then([&] {
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    // The other team's flag, the third that the module lays out.
+    const std::uint32_t flagID = FieldContent::mc_FirstFlagID + 2;
+    const auto teamOf = [](Entity entity) {
+        return EntityWorldManager::GetEntityManager().Get<InfluenceTag>(entity).team;
+    };
+    ThenWaitFor(
+        [&] {
+            return FieldIsOpen() && UnitOf(flagID) != Entity{} &&
+                   UnitOf(FieldLayout::mc_PlayerID) == Player();
+        },
+        240);
+    std::uint8_t before = 0;
+    Then([&] {
+        before = teamOf(UnitOf(flagID));
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
+        entities.Set(Player(), transform);
+        return true;
+    });
+    std::uint8_t after = 0;
+    ThenWaitFor(
+        [&] {
+            after = teamOf(UnitOf(flagID));
+            return after == 1;
+        },
+        900);
+
+    EXPECT_EQ(Run({"--field"}, 1500), 0);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 1) << "the player's team holds the flag";
+    EXPECT_THAT(Log(), testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
 }
 
 } // namespace
