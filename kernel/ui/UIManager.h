@@ -76,9 +76,9 @@ public:
     }
 
     /// `PushUI<T, D>` also passes `data` to the view, before `loaded` is called.
+    // `loaded` is moved on, which the check misses in a template.
     template <class T, class D>
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved on, which the check misses in a
-    // template
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     static void PushUI(int panelID, std::type_identity_t<D> data, ViewLoaded loaded = {}, bool hideTop = true,
                        bool isUnique = true, bool custom = false)
     {
@@ -86,9 +86,9 @@ public:
     }
 
     /// Loads a new view that stays out of the queue.
+    // `loaded` is moved on, which the check misses in a template.
     template <class T>
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved on, which the check misses in a
-    // template
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     static void ManualUI(int panelID, ViewLoaded loaded = {}, bool custom = false)
     {
         LoadUIAsync(Engine::TypeOf<T>(), panelID, std::move(loaded), custom);
