@@ -37,7 +37,7 @@ public:
     /// Any template under a panel. The result is empty when the load fails.
     static Engine::Ref<Engine::SceneObject> ManualLoadUISync(int panelID, const std::string& key);
     static void ManualLoadUIAsync(int panelID, const std::string& key,
-                                  Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
+                                  const Engine::Action<Engine::Ref<Engine::SceneObject>>& loaded);
 
     // Where a view's template is: by address, among the built-in resources, and in the custom folder.
 
