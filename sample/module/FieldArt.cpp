@@ -1,5 +1,6 @@
 #include "sample/module/FieldArt.h"
 
+#include "engine/math/Rotation.h"
 #include "game/draw/systems/AnimationAssets.h"
 #include "kernel/core/render/ShaderUtils.h"
 
@@ -68,6 +69,16 @@ void FieldArt::BakeUnitAnimations(const Engine::Mesh& mesh, Engine::Material& ma
     map->Apply(false);
     material.SetInt(ShaderUtils::MaxFrames, mc_Frames);
     material.SetTexture(ShaderUtils::PositionMap, map);
+}
+
+Quaternion FieldArt::ViewRotation()
+{
+    return AngleAxis(mc_ViewPitch, Axis::Right);
+}
+
+Vector3 FieldArt::Above(float height)
+{
+    return ViewRotation() * (height * Axis::Up);
 }
 
 } // namespace Orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vector.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -8,9 +9,13 @@
 namespace Orvane
 {
 
-/// The rows of the sample's draw table and the animations that the field bakes for its units.
+/// The rows of the sample's draw table, the animations that the field bakes for its units, and the view
+/// they are drawn for: the camera looks down on the ground plane at `mc_ViewPitch` below the horizon, towards
+/// +z, and the units' looks stand upright to it (their material's "_Upright").
 struct FieldArt
 {
+    static constexpr float mc_ViewPitch = 45.0f;
+
     static constexpr int mc_BlueUnit = 1;
     static constexpr int mc_RedUnit = 2;
     static constexpr int mc_PlayerUnit = 3;
@@ -39,6 +44,12 @@ struct FieldArt
     /// Bakes the idle and the move animation of a unit mesh into a position map and hands it to the
     /// material: idle breathes, move hops with alternating feet. The mesh stands on its origin.
     static void BakeUnitAnimations(const Engine::Mesh& mesh, Engine::Material& material);
+
+    /// The camera's rotation.
+    static Engine::Quaternion ViewRotation();
+    /// The camera's up: a point `height` along it stands `height` above on the screen, as the top of an
+    /// upright look does.
+    static Engine::Vector3 Above(float height);
 };
 
 } // namespace Orvane

@@ -60,6 +60,8 @@ struct FieldContent
 
     // The school of fish (BoidSOConfig).
     static constexpr std::int32_t mc_FishSchool = 901;
+    /// The school that swims on the graphics device; its fish are no entities.
+    static constexpr std::int32_t mc_DeviceFishSchool = 902;
 
     // Effects (EffectSOConfig).
     static constexpr std::int32_t mc_DamageFigureEffect = 5000;

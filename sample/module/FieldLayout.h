@@ -9,8 +9,10 @@ namespace Orvane::Sample
 {
 
 /// The sample field as the module and the sample server both see it: a square of `mc_HalfSide` around the
-/// origin in the x-y plane, and units with the unique ids 1 to the unit count. Unit 1 is the local player;
-/// odd ids play for team 1 on the left, even ids for team 2 on the right.
+/// origin in the ground plane (x and z, y up), and units with the unique ids 1 to the unit count. Unit 1 is
+/// the local player; odd ids play for team 1 on the left (towards -x), even ids for team 2 on the right.
+/// Things placed by cell stand on the field's grid, row `mc_GridID` of the grid table: `mc_GridCells` cells
+/// of one unit along x and along z, cell (0, 0) at the corner (`mc_GridCorner`, `mc_GridCorner`).
 struct FieldLayout
 {
     static constexpr float mc_HalfSide = 18.0f;
@@ -20,7 +22,26 @@ struct FieldLayout
     static constexpr int mc_MostUnits = 10000;
     static constexpr std::int32_t mc_HealthLimit = 200;
 
+    static constexpr int mc_GridID = 1;
+    static constexpr std::int32_t mc_GridCells = 40;
+    static constexpr float mc_GridCorner = -20.0f;
+
     static constexpr std::uint8_t TeamOf(std::uint32_t uniqueID) { return uniqueID % 2 == 1 ? 1 : 2; }
+
+    /// The cell column (of x) or row (of z) that a field coordinate lies in.
+    static constexpr std::int32_t CellOf(float coordinate)
+    {
+        const float offset = coordinate - mc_GridCorner;
+        const auto cell = static_cast<std::int32_t>(offset);
+        return static_cast<float>(cell) > offset ? cell - 1 : cell;
+    }
+
+    /// The middle of cell (`column`, `row`) on the ground.
+    static constexpr Engine::Vector3 CellCentre(std::int32_t column, std::int32_t row)
+    {
+        return {mc_GridCorner + static_cast<float>(column) + 0.5f, 0.0f,
+                mc_GridCorner + static_cast<float>(row) + 0.5f};
+    }
 
     /// Where a unit stands when the field opens: the player in the middle, the others scattered over their
     /// team's half, the same on every machine.
@@ -31,8 +52,8 @@ struct FieldLayout
         Engine::Xorshift random(uniqueID * 2654435761u);
         const float side = TeamOf(uniqueID) == 1 ? -1.0f : 1.0f;
         const float x = side * random.NextFloat(1.5f, mc_HalfSide - 1.0f);
-        const float y = random.NextFloat(-mc_HalfSide + 1.0f, mc_HalfSide - 1.0f);
-        return Engine::Vector3(x, y, 0.0f);
+        const float z = random.NextFloat(-mc_HalfSide + 1.0f, mc_HalfSide - 1.0f);
+        return Engine::Vector3(x, 0.0f, z);
     }
 };
 

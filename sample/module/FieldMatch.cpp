@@ -52,6 +52,7 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldSchool.h"
 
 #include <array>
 #include <cmath>
@@ -164,16 +165,13 @@ State& MatchState()
 
 constexpr float mc_UnitRadius = 0.5f;
 constexpr float mc_WeaponReach = 8.0f;
-/// Bullets fly along the weapon's forward axis, which the aim turns within the field's plane.
-constexpr Vector3 mc_TowardsCamera{0.0f, 0.0f, -1.0f};
-
-/// Between the ground and the units, so that the fish swim under them.
-constexpr float mc_FishDepth = 0.5f;
+/// Just above the ground, under the units' bodies.
+constexpr float mc_FishHeight = 0.1f;
 
 Vector3 FishGoal(Xorshift& random)
 {
     const float reach = 5.0f;
-    return Vector3(random.NextFloat(-reach, reach), random.NextFloat(-reach, reach), mc_FishDepth);
+    return Vector3(random.NextFloat(-reach, reach), mc_FishHeight, random.NextFloat(-reach, reach));
 }
 
 } // namespace
@@ -188,6 +186,7 @@ void FieldMatch::Prepare(EntityManager& entities)
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
+    FieldSchoolSystem::Start();
     BornFlags();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->RegisterFunc(Action<>(&FieldMatch::Tick), {});
@@ -274,15 +273,17 @@ void FieldMatch::AimWeapon(EntityManager& entities)
         if (!entities.Exists(opponent) || !entities.Has<LocalTransform>(opponent))
             continue;
         const Vector3 offset = entities.Get<LocalTransform>(opponent).position - position;
-        const float distance = offset.x * offset.x + offset.y * offset.y;
+        const float distance = offset.x * offset.x + offset.z * offset.z;
         if (distance < nearest)
         {
             nearest = distance;
             aim = offset;
         }
     }
-    if (aim.x != 0.0f || aim.y != 0.0f)
-        transform.SetRotation(LookRotation(NormalizeSafe(aim), mc_TowardsCamera));
+    // Bullets fly along the weapon's forward axis, which the aim turns over the ground.
+    aim.y = 0.0f;
+    if (aim.x != 0.0f || aim.z != 0.0f)
+        transform.SetRotation(LookRotation(NormalizeSafe(aim), Axis::Up));
 }
 
 void FieldMatch::CreateSystems()
@@ -347,12 +348,12 @@ void FieldMatch::RegisterBehaviors()
 void FieldMatch::BornFish(EntityManager& entities)
 {
     State& state = MatchState();
-    const Vector3 pond(3.0f, 3.0f, mc_FishDepth);
+    const Vector3 pond(3.0f, mc_FishHeight, 3.0f);
     for (int index = 0; index < mc_Fish; ++index)
     {
         const Entity fish = entities.Create();
         const Vector3 position =
-            pond + Vector3(state.random.NextFloat(-2.0f, 2.0f), state.random.NextFloat(-2.0f, 2.0f), 0.0f);
+            pond + Vector3(state.random.NextFloat(-2.0f, 2.0f), 0.0f, state.random.NextFloat(-2.0f, 2.0f));
         BaseManager::Born(entities, fish);
         BaseManager::BornTransform(entities, fish, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
         DrawMeshManager::Born(entities, fish, {FieldContent::mc_FishDraw, Vector3(0.1f, 0.3f, 0.6f)});
@@ -368,7 +369,7 @@ void FieldMatch::BornFlags()
 {
     std::array<FlagManager::Flag, FieldContent::mc_Flags> flags{};
     const std::array<Vector3, FieldContent::mc_Flags> places{
-        Vector3(-3.5f, -3.0f, 0.0f), Vector3(0.0f, -4.5f, 0.0f), Vector3(3.5f, -3.0f, 0.0f)};
+        Vector3(-3.5f, 0.0f, -3.0f), Vector3(0.0f, 0.0f, -4.5f), Vector3(3.5f, 0.0f, -3.0f)};
     const std::array<std::uint8_t, FieldContent::mc_Flags> teams{1, 0, 2};
     for (std::size_t index = 0; index < flags.size(); ++index)
         flags[index] = {.influence = teams[index],

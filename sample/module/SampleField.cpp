@@ -3,15 +3,16 @@
 #include "engine/base/Numeric.h"
 #include "engine/device/Device.h"
 #include "engine/ecs/World.h"
+#include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/HealthManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
-#include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -63,13 +64,16 @@ static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
 constexpr std::string_view mc_JoystickTemplate = "UI/FieldJoystick.prefab";
 constexpr std::string_view mc_Logo = "Logo";
 constexpr Engine::Color mc_Sky{0.30f, 0.50f, 0.32f, 1.0f};
-/// Depth by height: a unit further up the field stands further back.
-constexpr float mc_DepthPerHeight = 0.01f;
-constexpr float mc_GroundDepth = 1.0f;
 constexpr float mc_UnitSize = 1.2f;
 constexpr float mc_GroundSize = 40.0f;
-constexpr Vector3 mc_BarOffset{0.0f, 1.25f, 0.0f};
-constexpr Vector3 mc_ShadowOffset{0.0f, 0.03f, 0.005f};
+/// A little below the field's height, so that what stands or lies at that height covers the ground.
+constexpr float mc_GroundHeight = -0.05f;
+/// How high above its feet a unit's bar stands on the screen.
+constexpr float mc_BarHeight = 1.25f;
+/// Just above the ground, so that the shadow covers it.
+constexpr Vector3 mc_ShadowOffset{0.0f, 0.02f, 0.0f};
+/// How far the field's volume reaches above and below the ground.
+constexpr float mc_FieldHeight = 4.0f;
 constexpr float mc_AnimSwitchInterval = 0.1f;
 constexpr float mc_CameraSmoothing = 6.0f;
 
@@ -249,11 +253,13 @@ void SampleField::PrepareWorld()
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     World& world = EntityWorldManager::GetWorld();
     world.GetOrCreateSystem<SteerDetectionSystem>();
-    world.GetOrCreateSystem<LayerAutoYZSystem>();
+    // Everything moves over the ground, and depth comes from the view: no layers by height.
+    StaticParamUtils::AdjustAxis(AxisPair::XZ);
+    StaticParamUtils::AdjustIgnoreLayer(true);
 
-    const float half = FieldLayout::mc_HalfSide;
-    SteerManager::AddDetection(
-        mc_FieldRange, {RangeType::Rectangle, 0.0f, Vector3(0.0f), Vector3(2.0f * half, 2.0f * half, 0.0f)});
+    const float side = 2.0f * FieldLayout::mc_HalfSide;
+    SteerManager::AddDetection(mc_FieldRange,
+                               {RangeType::Box, 0.0f, Vector3(0.0f), Vector3(side, mc_FieldHeight, side)});
 }
 
 void SampleField::PrepareCamera()
@@ -268,15 +274,17 @@ void SampleField::PrepareCamera()
     if (const Ref<SceneObject> logo = SceneObject::Find(std::string(mc_Logo)))
         logo->SetActive(false);
     Transform& transform = camera->GetTransform();
-    transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-    transform.SetPosition(FieldLayout::StartOf(FieldLayout::mc_PlayerID) - mc_CameraDistance * Axis::Forward);
+    const Quaternion view = FieldArt::ViewRotation();
+    const Vector3 offset = mc_CameraDistance * (view * Axis::Forward);
+    transform.SetRotation(view);
+    transform.SetPosition(FieldLayout::StartOf(FieldLayout::mc_PlayerID) - offset);
 
     const Ref<CameraFollow> follow = camera->Owner().GetOrAddComponent<CameraFollow>();
     follow->m_Zoom = false;
     follow->m_RotateArd = false;
     follow->m_SmoothSpeed = mc_CameraSmoothing;
     follow->SetTargetType(CameraFollow::TargetType::Entity);
-    follow->SetOffset(mc_CameraDistance * Axis::Forward);
+    follow->SetOffset(offset);
     follow->FollowOn();
 }
 
@@ -303,8 +311,9 @@ void SampleField::BornGround(EntityManager& entities)
 {
     const Entity ground = entities.Create();
     BaseManager::Born(entities, ground);
-    BaseManager::BornTransform(entities, ground, Vector3(0.0f, 0.0f, mc_GroundDepth),
-                               Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    // The mesh lies in its x-y plane, facing -z: turned to lie on the ground, facing up.
+    BaseManager::BornTransform(entities, ground, Vector3(0.0f, mc_GroundHeight, 0.0f),
+                               AngleAxis(90.0f, Axis::Right), 1.0f);
     DrawMeshManager::Born(entities, ground,
                           {FieldArt::mc_Ground, Vector3(mc_GroundSize, mc_GroundSize, 1.0f)});
 }
@@ -316,7 +325,6 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
     const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
     const Entity unit =
         entities.Create(UniqueIDComponent{uniqueID}, InfluenceTag{FieldLayout::TeamOf(uniqueID)},
-                        LayerAutoYZComponent{.offset = mc_DepthPerHeight},
                         Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation});
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
@@ -338,7 +346,7 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
                          .limit = FieldLayout::mc_HealthLimit,
                          .barID = FieldArt::mc_HealthBar,
                          .barColor = BarColorOf(uniqueID),
-                         .offsetBar = mc_BarOffset});
+                         .offsetBar = FieldArt::Above(mc_BarHeight)});
     if (player)
     {
         SpeedManager::Born(entities, unit, {mc_PlayerSpeed, 0.0f});

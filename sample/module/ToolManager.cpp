@@ -8,23 +8,44 @@
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/EntityBuildingGridAttacher.h"
 #include "game/core/access/EntityCommonSystem.h"
+#include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/data/BuildingSOConfig.h"
+#include "game/data/MapObjectTables.h"
+#include "game/field/MineMapManager.h"
+#include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
 #include "game/ground/SystemGroups.h"
 #include "game/input/InputComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
+#include "game/scene/SceneMapFactory.h"
 #include "game/summon/SummonManager.h"
+#include "game/tool/ToolArchives.h"
+#include "game/tool/ToolComponents.h"
+#include "game/tool/ToolMoveTag.h"
 #include "game/tool/editor/EntityToolManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/text/LanguageUtils.h"
+#include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/local/CoreDatabase.h"
-#include "kernel/data/local/ToolDatabase.h"
 #include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/data/tables/LanguageSOConfig.h"
+#include "kernel/data/tables/SceneBlockSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "kernel/media/draw/MaterialManager.h"
+#include "kernel/ui/UILayerManager.h"
+#include "kernel/ui/UIManager.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
+#include "sample/module/ToolPanel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace Orvane
 {
@@ -35,21 +56,48 @@ namespace
 {
 
 constexpr int mc_GridID = 1;
-/// The map that the editor loads at start and saves on Enter.
-constexpr int mc_MapID = 1;
-/// The wall: one cell, placed from its first level.
-constexpr int mc_Building = 102;
+/// New buildings are made at their first level.
 constexpr int mc_BuildingLevel = 1;
+constexpr int mc_Panel = 1;
 /// The start-up panel that would keep the pointer from the field.
 constexpr std::string_view mc_AboutPanel = "About";
 /// The plane primitive is ten units a side; the marker's own scale is that of the footprint.
 constexpr float mc_PlaneScale = 0.1f;
 constexpr Color mc_InvalidColor{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr std::array mc_Modes{ToolMode::Building, ToolMode::SceneBlock, ToolMode::Mine};
+
+struct Kind
+{
+    int id = 0;
+    std::string name;
+    GridOccupation occupation = GridOccupation::Single;
+};
+
+/// The object that follows the pointer: a new one, or a placed one that was picked with a click.
+struct HeldObject
+{
+    Entity entity;
+    ToolMode mode = ToolMode::Building;
+    std::uint32_t uniqueID = 0;
+    int configID = 0;
+    int level = mc_BuildingLevel;
+    SceneBlockType blockType = SceneBlockType::Static;
+    GridOccupation occupation = GridOccupation::Single;
+    bool placed = false;
+    bool dragging = false;
+};
 
 struct EditorState
 {
     bool initialized = false;
     bool valid = false;
+    /// A new object was asked for and is not made yet.
+    bool preparing = false;
+    /// The map being loaded, which nothing may change until it is shown; 0 when none is.
+    int loading = 0;
+    std::array<std::vector<Kind>, mc_Modes.size()> kinds;
+    std::array<std::size_t, mc_Modes.size()> kind{};
+    HeldObject held;
     Ref<SceneObject> marker;
     Ref<SceneObject> input;
 };
@@ -58,6 +106,39 @@ EditorState& State()
 {
     static EditorState state;
     return state;
+}
+
+/// Counts the loads, so that only the last one asked for is shown; it goes on across starts, so that the
+/// timer of a load that an earlier start left is recognised too.
+std::uint32_t& Loads()
+{
+    static std::uint32_t loads = 0;
+    return loads;
+}
+
+std::size_t IndexOf(ToolMode mode)
+{
+    return static_cast<std::size_t>(std::ranges::find(mc_Modes, mode) - mc_Modes.begin()) % mc_Modes.size();
+}
+
+/// A text of the language table, with its arguments put in.
+template <class... Args>
+std::string Text(std::string_view key, const Args&... args)
+{
+    std::string content = LanguageUtils::GetContent(key);
+    try
+    {
+        return fmt::format(fmt::runtime(content), args...);
+    }
+    catch (const fmt::format_error&)
+    {
+        return content;
+    }
+}
+
+std::string CellText(const Vector2Int& cell)
+{
+    return fmt::format("({}, {})", cell.x, cell.y);
 }
 
 void OnValid(bool valid)
@@ -72,8 +153,8 @@ void DropMarker()
     State().marker = nullptr;
 }
 
-/// The flat marker under the held building, red until the drag reports a free place.
-void MakeMarker(Entity preview)
+/// The flat marker under the held object, red until the drag reports a free place.
+void MakeMarker(Entity held, GridOccupation occupation)
 {
     DropMarker();
     const Ref<SceneObject> marker = SceneObject::Create("Footprint");
@@ -88,8 +169,51 @@ void MakeMarker(Entity preview)
     }
     const Ref<EntityBuildingGridAttacher> attacher = marker->AddComponent<EntityBuildingGridAttacher>();
     attacher->m_Renderer = renderer;
-    attacher->Attach(preview);
+    attacher->SetOccupation(occupation);
+    attacher->Attach(held);
     State().marker = marker;
+}
+
+void LoadKinds()
+{
+    DataSOManager::AsyncGet<BuildingSOConfig>([](const BuildingSOConfig& table) {
+        std::vector<Kind>& kinds = State().kinds[IndexOf(ToolMode::Building)];
+        kinds.clear();
+        for (const auto& row : table.datas)
+            if (row && !row->levels.empty())
+                kinds.push_back({row->id, row->buildingName, row->grid});
+        ToolEditor::NextKind(0);
+    });
+    DataSOManager::AsyncGet<SceneBlockSOConfig>([](const SceneBlockSOConfig& table) {
+        std::vector<Kind>& kinds = State().kinds[IndexOf(ToolMode::SceneBlock)];
+        kinds.clear();
+        for (const auto& row : table.datas)
+            if (row)
+                kinds.push_back({row->id, row->blockName, GridOccupation::Single});
+        ToolEditor::NextKind(0);
+    });
+    DataSOManager::AsyncGet<MineSOConfig>([](const MineSOConfig& table) {
+        std::vector<Kind>& kinds = State().kinds[IndexOf(ToolMode::Mine)];
+        kinds.clear();
+        for (const auto& row : table.datas)
+            if (row)
+                kinds.push_back({row->id, row->mineName, GridOccupation::Single});
+        ToolEditor::NextKind(0);
+    });
+}
+
+/// Runs `func` with the tool database's mode set to each kind of map object in turn, then restores it.
+template <class Func>
+void ForEachMode(Func func)
+{
+    ToolDatabase& tool = CoreDatabase::Get<ToolDatabase>();
+    const ToolMode current = tool.GetMode();
+    for (const ToolMode mode : mc_Modes)
+    {
+        tool.SetMode(mode);
+        func(mode);
+    }
+    tool.SetMode(current);
 }
 
 } // namespace
@@ -120,86 +244,348 @@ void ToolManager::Initialize()
     });
     EntityNoDrawCreator::Initialize();
     SummonManager::Initialize();
+    SceneMapFactory::Initialize();
     EntityToolManager::Initialize();
     EventDispatcher::AddEventListener(Events::ToolEvent::RefreshValid, Action<bool>(&OnValid));
+    EventDispatcher::AddEventListener(
+        Events::ToolEvent::ClickUI,
+        Action<ToolMode, std::uint32_t, int, int, Entity, Vector3>(&ToolEditor::OnClick));
 
     CoreDatabase::Get<ToolDatabase>().SetMode(ToolMode::Building);
-    EntityToolManager::LoadMap(mc_MapID);
+    LoadKinds();
+    ToolEditor::Load();
     state.input = SceneObject::Create("ToolEditor");
     state.input->AddComponent<ToolEditorInput>();
+    // The panel stands on the interface root, whose raycast gate keeps a touch on the panel from the field.
+    UILayerManager::RebuildRoot(Action<>([] {
+        DataSOManager::AsyncGet<LanguageSOConfig>([](const LanguageSOConfig&) {
+            UIManager::PushUI<ToolPanel>(mc_Panel, [](Ref<IUIView> view) {
+                if (view)
+                    view->InitNull();
+            });
+        });
+    }));
+}
+
+ToolMode ToolEditor::Mode()
+{
+    return CoreDatabase::Get<ToolDatabase>().GetMode();
+}
+
+void ToolEditor::SetMode(ToolMode mode)
+{
+    CoreDatabase::Get<ToolDatabase>().SetMode(mode);
+    Say({});
+}
+
+int ToolEditor::KindID()
+{
+    const EditorState& state = State();
+    const std::size_t mode = IndexOf(Mode());
+    const std::vector<Kind>& kinds = state.kinds[mode];
+    return state.kind[mode] < kinds.size() ? kinds[state.kind[mode]].id : 0;
+}
+
+std::string ToolEditor::KindName()
+{
+    const EditorState& state = State();
+    const std::size_t mode = IndexOf(Mode());
+    const std::vector<Kind>& kinds = state.kinds[mode];
+    return state.kind[mode] < kinds.size() ? kinds[state.kind[mode]].name : std::string();
+}
+
+void ToolEditor::NextKind(int step)
+{
+    EditorState& state = State();
+    const std::size_t mode = IndexOf(Mode());
+    const auto count = static_cast<int>(state.kinds[mode].size());
+    if (count > 0)
+    {
+        const int next = (static_cast<int>(state.kind[mode]) + step) % count;
+        state.kind[mode] = static_cast<std::size_t>(next < 0 ? next + count : next);
+    }
+    Say(ms_Status);
+}
+
+void ToolEditor::NextMap(int step)
+{
+    const int count = mc_LastMap - mc_FirstMap + 1;
+    const int next = (ms_MapID - mc_FirstMap + step) % count;
+    ms_MapID = mc_FirstMap + (next < 0 ? next + count : next);
+    Say({});
+}
+
+std::string ToolEditor::MapName()
+{
+    return Text("ToolMap", ms_MapID);
+}
+
+bool ToolEditor::Holding()
+{
+    return State().held.entity != Entity{};
+}
+
+void ToolEditor::Prepare()
+{
+    EditorState& state = State();
+    if (state.loading)
+        return Say(Text("ToolLoading"));
+    if (Holding() || state.preparing)
+        return Say(Text("ToolHolding"));
+    const int kindID = KindID();
+    if (kindID < 1)
+        return Say(Text("ToolNoKind"));
+    state.valid = false;
+    state.preparing = true;
+    const ToolMode mode = Mode();
+    HeldObject held{.mode = mode, .configID = kindID};
+    held.occupation = state.kinds[IndexOf(mode)][state.kind[IndexOf(mode)]].occupation;
+    const auto made = [held](Entity entity) {
+        State().preparing = false;
+        State().held = held;
+        State().held.entity = entity;
+        ToolEditor::Held(entity);
+    };
+    switch (mode)
+    {
+    case ToolMode::Building:
+        EntityToolManager::BuildPrepare(kindID, mc_BuildingLevel,
+                                        [made](int, int, Entity entity, const Vector3&) { made(entity); });
+        break;
+    case ToolMode::SceneBlock:
+        EntityToolManager::BlockPrepare(
+            kindID, SceneBlockType::Static,
+            [made](int, SceneBlockType, Entity entity, const Vector3&) { made(entity); });
+        break;
+    case ToolMode::Mine:
+        EntityToolManager::MinePrepare(kindID, [made](int, Entity entity, const Vector3&) { made(entity); });
+        break;
+    }
+    // A prepare that finds no row makes nothing and calls nobody back; the next frame may ask again.
+    TimerManager::AddFrameTimer(EntityToolManager::mc_LoadDelay, [] { State().preparing = false; });
+}
+
+void ToolEditor::Held(Entity entity)
+{
+    MakeMarker(entity, State().held.occupation);
+    Say(Text("ToolHolding"));
+}
+
+void ToolEditor::OnClick(ToolMode mode, std::uint32_t uniqueID, int configID, int level, Entity entity,
+                         Vector3 position)
+{
+    EditorState& state = State();
+    // Only one object is held at a time; a click on another one while one is held picks nothing.
+    if (Holding() || state.preparing || state.loading || !EntityCommonSystem::ExistEntity(entity))
+        return;
+    HeldObject held{.entity = entity,
+                    .mode = mode,
+                    .uniqueID = uniqueID,
+                    .configID = configID,
+                    .level = level,
+                    .placed = true};
+    if (ToolBuildingComponent building; EntityCommonSystem::QueryComponent(entity, building))
+        held.occupation = building.occupation;
+    if (ToolSceneBlockComponent block; EntityCommonSystem::QueryComponent(entity, block))
+    {
+        held.occupation = block.occupation;
+        held.blockType = block.blockType;
+    }
+    state.held = held;
+    state.valid = false;
+    // Picked up, the object gives its cells back, so that it can be put down where it stood, and follows
+    // the pointer like a new one.
+    EntityToolManager::AddMoveTag(entity);
+    GridManager::UnoccupationGrid({held.occupation, GridManager::WorldToGridPosition(position)});
+    Held(entity);
+}
+
+void ToolEditor::Drop()
+{
+    EditorState& state = State();
+    HeldObject& held = state.held;
+    Vector3 position(0.0f);
+    if (!state.valid || !EntityCommonSystem::QueryPosition(held.entity, position))
+        return Say(Text("ToolTaken"));
+    const Vector2Int cell = GridManager::WorldToGridPosition(position);
+    if (held.placed)
+    {
+        EntityToolManager::RemoveMoveTag(held.entity);
+        GridManager::Occupying(held.entity);
+        switch (held.mode)
+        {
+        case ToolMode::Building:
+            CoreDatabase::Get<ToolBuildingDatabase>().UpdateBuildingPos(held.uniqueID, cell);
+            break;
+        case ToolMode::SceneBlock:
+            CoreDatabase::Get<ToolSceneDatabase>().UpdateBlockPos(held.uniqueID, cell);
+            break;
+        case ToolMode::Mine:
+            CoreDatabase::Get<ToolMineDatabase>().UpdateMinePos(held.uniqueID, cell);
+            break;
+        }
+    }
+    else
+    {
+        std::uint32_t uniqueID = 0;
+        switch (held.mode)
+        {
+        case ToolMode::Building:
+            uniqueID = EntityToolManager::BuildStart(held.configID, held.level, held.entity, position);
+            break;
+        case ToolMode::SceneBlock:
+            uniqueID = EntityToolManager::BlockStart(held.configID, held.blockType, held.entity, position);
+            break;
+        case ToolMode::Mine:
+            uniqueID = EntityToolManager::MineStart(held.configID, held.entity, position);
+            break;
+        }
+        if (uniqueID == 0)
+            return Say(Text("ToolTaken"));
+        held.uniqueID = uniqueID;
+    }
+    LogManager::FormatInfo("ToolManager placed {0} {1} at cell {2}", static_cast<int>(held.mode),
+                           held.uniqueID, cell);
+    held = {};
+    DropMarker();
+    Say(Text("ToolPlaced", CellText(cell)));
+}
+
+void ToolEditor::DeleteHeld()
+{
+    EditorState& state = State();
+    const HeldObject held = std::exchange(state.held, {});
+    if (held.entity == Entity{})
+        return Say(Text("ToolPickFirst"));
+    DropMarker();
+    if (held.placed)
+    {
+        switch (held.mode)
+        {
+        case ToolMode::Building:
+            CoreDatabase::Get<ToolBuildingDatabase>().RemoveBuilding(held.uniqueID);
+            break;
+        case ToolMode::SceneBlock:
+            CoreDatabase::Get<ToolSceneDatabase>().RemoveBlock(held.uniqueID);
+            break;
+        case ToolMode::Mine:
+            CoreDatabase::Get<ToolMineDatabase>().RemoveMine(held.uniqueID);
+            break;
+        }
+    }
+    if (EntityCommonSystem::ExistEntity(held.entity))
+        EntityRemoveManager::Remove(held.entity);
+    LogManager::FormatInfo("ToolManager deleted {0} {1}", static_cast<int>(held.mode), held.uniqueID);
+    Say(Text("ToolDeleted"));
+}
+
+void ToolEditor::Save()
+{
+    if (State().loading)
+        return Say(Text("ToolLoading"));
+    const int mapID = ms_MapID;
+    ForEachMode([mapID](ToolMode) { EntityToolManager::SaveMap(mapID); });
+    LogManager::FormatInfo("ToolManager saved map {0}", mapID);
+    Say(Text("ToolSaved", mapID));
+}
+
+void ToolEditor::Load()
+{
+    EditorState& state = State();
+    state.held = {};
+    DropMarker();
+    const int mapID = ms_MapID;
+    state.loading = mapID;
+    const std::uint32_t load = ++Loads();
+    // Every kind's store is emptied with the field; once the removals are through, each store reads its
+    // cache of the map and shows it.
+    ForEachMode([](ToolMode) { EntityToolManager::ClearMap(); });
+    Say(Text("ToolLoading"));
+    TimerManager::AddFrameTimer(EntityToolManager::mc_LoadDelay, [mapID, load] {
+        EditorState& state = State();
+        if (!state.initialized || load != Loads())
+            return;
+        state.loading = 0;
+        CoreDatabase::Get<ToolBuildingDatabase>().LoadJson(mapID);
+        EntityToolManager::LoadBuildingDatabase();
+        CoreDatabase::Get<ToolSceneDatabase>().LoadJson(mapID);
+        EntityToolManager::LoadBlockDatabase();
+        CoreDatabase::Get<ToolMineDatabase>().LoadJson(mapID);
+        EntityToolManager::LoadMineDatabase();
+        LogManager::FormatInfo("ToolManager loaded map {0}", mapID);
+        Say(Text("ToolLoaded", mapID));
+    });
+}
+
+void ToolEditor::Say(std::string status)
+{
+    ms_Status = std::move(status);
+    if (ms_Changed)
+        ms_Changed();
+}
+
+void ToolEditor::Update()
+{
+    EditorState& state = State();
+    HeldObject& held = state.held;
+    if (held.entity == Entity{})
+        return;
+    if (!EntityCommonSystem::ExistEntity(held.entity))
+    {
+        held = {};
+        DropMarker();
+        return Say({});
+    }
+    if (EntityWorldManager::GetEntityManager().Has<ClickedTag>(held.entity))
+    {
+        held.dragging = true;
+        return;
+    }
+    if (!std::exchange(held.dragging, false))
+        return;
+    // Let go: over free cells the object is put down where the drag left it.
+    Drop();
+}
+
+void ToolEditor::Reset()
+{
+    State() = {};
+    ms_MapID = mc_FirstMap;
+    ms_Status.clear();
+    ms_Changed = {};
 }
 
 void ToolEditorInput::OnUpdate()
 {
     // The loaded map's buildings are made through the creator's queue.
     EntityNoDrawCreator::Tick();
-    if (Input::WasPressed(Key::Space) && !m_Preview)
-        Prepare();
+    if (Input::WasPressed(Key::Space))
+        ToolEditor::Prepare();
+    if (Input::WasPressed(Key::Delete))
+        ToolEditor::DeleteHeld();
     if (Input::WasPressed(Key::Enter))
-    {
-        EntityToolManager::SaveMap(mc_MapID);
-        LogManager::FormatInfo("ToolManager saved map {0}", mc_MapID);
-    }
-    Follow();
+        ToolEditor::Save();
+    ToolEditor::Update();
 }
 
 void ToolEditorInput::OnDestroy()
 {
     EventDispatcher::RemoveEventListener(Events::ToolEvent::RefreshValid, Action<bool>(&OnValid));
+    EventDispatcher::RemoveEventListener(
+        Events::ToolEvent::ClickUI,
+        Action<ToolMode, std::uint32_t, int, int, Entity, Vector3>(&ToolEditor::OnClick));
     DropMarker();
     EntityNoDrawCreator::Exit();
+    // The registries of the map tables and the block templates outlive the world; a later start fills them
+    // anew.
+    EntityToolManager::Exit();
+    SceneBlockMapManager::Exit();
+    MineMapManager::Exit();
+    SceneMapFactory::Exit();
     if (EntityWorldManager::Initialized())
-    {
-        EntityToolManager::Exit();
         GridManager::Exit();
-    }
-    State() = {};
+    ToolEditor::Reset();
     LogManager::Info("ToolManager: the tool flow ends");
-}
-
-void ToolEditorInput::Prepare()
-{
-    State().valid = false;
-    const Ref<ToolEditorInput> self = this;
-    EntityToolManager::BuildPrepare(mc_Building, mc_BuildingLevel,
-                                    [self](int, int, Entity entity, const Vector3&) {
-                                        if (!self)
-                                            return;
-                                        self->m_Preview = entity;
-                                        MakeMarker(entity);
-                                    });
-}
-
-void ToolEditorInput::Follow()
-{
-    if (!m_Preview)
-        return;
-    if (!EntityCommonSystem::ExistEntity(m_Preview))
-    {
-        m_Preview = {};
-        m_Dragging = false;
-        return DropMarker();
-    }
-    if (EntityWorldManager::GetEntityManager().Has<ClickedTag>(m_Preview))
-    {
-        m_Dragging = true;
-        return;
-    }
-    if (!m_Dragging)
-        return;
-    // Let go: over free cells the building is placed where the drag left it.
-    m_Dragging = false;
-    Vector3 position(0.0f);
-    if (!State().valid || !EntityCommonSystem::QueryPosition(m_Preview, position))
-        return;
-    const std::uint32_t uniqueID =
-        EntityToolManager::BuildStart(mc_Building, mc_BuildingLevel, m_Preview, position);
-    if (uniqueID == 0)
-        return;
-    LogManager::FormatInfo("ToolManager placed building {0} at cell {1}", uniqueID,
-                           GridManager::WorldToGridPosition(position));
-    m_Preview = {};
-    DropMarker();
 }
 
 } // namespace Orvane

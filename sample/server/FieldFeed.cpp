@@ -108,12 +108,6 @@ void SetVector(msg::NetVector3* vector, const Vector3& value)
     vector->set_z(value.z);
 }
 
-/// The middle of a grid cell, the cells being one unit wide and centred on whole numbers.
-Vector3 CellCentre(std::int32_t x, std::int32_t y)
-{
-    return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
-}
-
 } // namespace
 
 FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Random(m_Settings.seed)
@@ -151,7 +145,7 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
     const auto roam = [this](const MatchContent::Roaming& roaming) {
         Walker walker;
         walker.speed = roaming.speed;
-        walker.home = Vector3(roaming.x, roaming.y, 0.0f);
+        walker.home = Vector3(roaming.x, 0.0f, roaming.z);
         walker.reach = roaming.reach;
         walker.position = walker.home;
         PickWaypoint(walker);
@@ -363,7 +357,7 @@ void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> o
             minecart->set_uniqueid(uniqueID);
             minecart->set_level(owned.level);
             minecart->set_influence(owned.influence);
-            SetVector(minecart->mutable_position(), CellCentre(owned.gridX, owned.gridY));
+            SetVector(minecart->mutable_position(), FieldLayout::CellCentre(owned.gridX, owned.gridY));
             break;
         }
         }
@@ -511,14 +505,14 @@ void FieldFeed::PickWaypoint(Walker& walker)
     if (walker.reach > 0.0f)
     {
         const float x = walker.home.x + m_Random.NextFloat(-walker.reach, walker.reach);
-        const float y = walker.home.y + m_Random.NextFloat(-walker.reach, walker.reach);
-        walker.waypoint = Vector3(std::clamp(x, -limit, limit), std::clamp(y, -limit, limit), 0.0f);
+        const float z = walker.home.z + m_Random.NextFloat(-walker.reach, walker.reach);
+        walker.waypoint = Vector3(std::clamp(x, -limit, limit), 0.0f, std::clamp(z, -limit, limit));
         return;
     }
     const bool left = FieldLayout::TeamOf(walker.uniqueID) == 1;
     const float x =
         left ? m_Random.NextFloat(-limit, mc_Overreach) : m_Random.NextFloat(-mc_Overreach, limit);
-    walker.waypoint = Vector3(x, m_Random.NextFloat(-limit, limit), 0.0f);
+    walker.waypoint = Vector3(x, 0.0f, m_Random.NextFloat(-limit, limit));
 }
 
 void FieldFeed::Wear()

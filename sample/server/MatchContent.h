@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldLayout.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +9,7 @@
 namespace Orvane::Sample
 {
 
-/// A building, trap or minecart on its grid cell.
+/// A building, trap or minecart on its grid cell: `gridX` counts along x, `gridY` along z.
 struct MatchPlaced
 {
     std::int32_t configID = 0;
@@ -25,8 +26,8 @@ struct MatchRoaming
     std::int32_t level = 1;
     std::uint8_t influence = 0;
     float x = 0.0f;
-    float y = 0.0f;
-    /// How far from (x, y) it roams.
+    float z = 0.0f;
+    /// How far from (x, z) it roams, along either axis.
     float reach = 0.0f;
     float speed = 1.0f;
 };
@@ -52,20 +53,50 @@ struct MatchContent
 
     /// Both teams' turrets.
     static constexpr std::array<Placed, 6> mc_Buildings{{
-        {.configID = mc_Turret, .influence = 1, .gridX = -14, .gridY = -8},
-        {.configID = mc_Turret, .influence = 1, .gridX = -14, .gridY = 8},
-        {.configID = mc_Turret, .influence = 1, .gridX = -16, .gridY = 0},
-        {.configID = mc_Turret, .influence = 2, .gridX = 14, .gridY = -8},
-        {.configID = mc_Turret, .influence = 2, .gridX = 14, .gridY = 8},
-        {.configID = mc_Turret, .influence = 2, .gridX = 16, .gridY = 0},
+        {.configID = mc_Turret,
+         .influence = 1,
+         .gridX = FieldLayout::CellOf(-14.0f),
+         .gridY = FieldLayout::CellOf(-8.0f)},
+        {.configID = mc_Turret,
+         .influence = 1,
+         .gridX = FieldLayout::CellOf(-14.0f),
+         .gridY = FieldLayout::CellOf(8.0f)},
+        {.configID = mc_Turret,
+         .influence = 1,
+         .gridX = FieldLayout::CellOf(-16.0f),
+         .gridY = FieldLayout::CellOf(0.0f)},
+        {.configID = mc_Turret,
+         .influence = 2,
+         .gridX = FieldLayout::CellOf(14.0f),
+         .gridY = FieldLayout::CellOf(-8.0f)},
+        {.configID = mc_Turret,
+         .influence = 2,
+         .gridX = FieldLayout::CellOf(14.0f),
+         .gridY = FieldLayout::CellOf(8.0f)},
+        {.configID = mc_Turret,
+         .influence = 2,
+         .gridX = FieldLayout::CellOf(16.0f),
+         .gridY = FieldLayout::CellOf(0.0f)},
     }};
 
     /// A slow trap and a spy trap on either side.
     static constexpr std::array<Placed, 4> mc_Traps{{
-        {.configID = FieldContent::mc_SlowTrap, .influence = 1, .gridX = -6, .gridY = 4},
-        {.configID = FieldContent::mc_SpyTrap, .influence = 1, .gridX = -6, .gridY = -4},
-        {.configID = FieldContent::mc_SlowTrap, .influence = 2, .gridX = 6, .gridY = -4},
-        {.configID = FieldContent::mc_SpyTrap, .influence = 2, .gridX = 6, .gridY = 4},
+        {.configID = FieldContent::mc_SlowTrap,
+         .influence = 1,
+         .gridX = FieldLayout::CellOf(-6.0f),
+         .gridY = FieldLayout::CellOf(4.0f)},
+        {.configID = FieldContent::mc_SpyTrap,
+         .influence = 1,
+         .gridX = FieldLayout::CellOf(-6.0f),
+         .gridY = FieldLayout::CellOf(-4.0f)},
+        {.configID = FieldContent::mc_SlowTrap,
+         .influence = 2,
+         .gridX = FieldLayout::CellOf(6.0f),
+         .gridY = FieldLayout::CellOf(-4.0f)},
+        {.configID = FieldContent::mc_SpyTrap,
+         .influence = 2,
+         .gridX = FieldLayout::CellOf(6.0f),
+         .gridY = FieldLayout::CellOf(4.0f)},
     }};
 
     /// The wandering monsters.
@@ -73,25 +104,25 @@ struct MatchContent
         {.configID = FieldContent::mc_Monster,
          .influence = mc_Wild,
          .x = -8.0f,
-         .y = 12.0f,
+         .z = 12.0f,
          .reach = 4.0f,
          .speed = 1.2f},
         {.configID = FieldContent::mc_Monster,
          .influence = mc_Wild,
          .x = 8.0f,
-         .y = -12.0f,
+         .z = -12.0f,
          .reach = 4.0f,
          .speed = 1.2f},
         {.configID = FieldContent::mc_Monster,
          .influence = mc_Wild,
          .x = 0.0f,
-         .y = 0.0f,
+         .z = 0.0f,
          .reach = 6.0f,
          .speed = 0.8f},
         {.configID = FieldContent::mc_Monster,
          .influence = mc_Wild,
          .x = 0.0f,
-         .y = 5.0f,
+         .z = 5.0f,
          .reach = 6.0f,
          .speed = 0.8f},
     }};
@@ -106,8 +137,8 @@ struct MatchContent
     static constexpr std::int32_t mc_MinecartLevel = 1;
     static constexpr std::int32_t mc_LargestMinecartLevel = 5;
     static constexpr std::array<std::uint8_t, 2> mc_MinecartTeams{1, 2};
-    static constexpr std::int32_t mc_MinecartGridX = 0;
-    static constexpr std::int32_t mc_MinecartGridY = -15;
+    static constexpr std::int32_t mc_MinecartGridX = FieldLayout::CellOf(0.0f);
+    static constexpr std::int32_t mc_MinecartGridY = FieldLayout::CellOf(-15.0f);
 };
 
 } // namespace Orvane::Sample

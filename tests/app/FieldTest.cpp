@@ -118,8 +118,10 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
     Vector3 start;
     Vector3 moved;
     Picture before;
-    const Vector3 barRight{0.3f, 1.25f, 0.0f};
-    const Vector3 barLeft{-0.35f, 1.25f, 0.0f};
+    // The bar stands 1.25 above the player's feet on the screen: along the camera's up.
+    const auto barPoint = [](float across) {
+        return Vector3(across, 0.0f, 0.0f) + 1.25f * CameraManager::MainCamera()->GetTransform().Up();
+    };
     Vector2Int right;
     Vector2Int left;
     int walking = -1;
@@ -166,8 +168,8 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
         resting = Animation();
         before = Screen::Capture();
         KeepScreenshot("FieldBeforeSnapshot");
-        right = OnScreen(barRight);
-        left = OnScreen(barLeft);
+        right = OnScreen(barPoint(0.3f));
+        left = OnScreen(barPoint(-0.35f));
         msg::SyncHealths_S2C snapshot;
         msg::NetMsgHealth* health = snapshot.add_healths();
         health->set_uniqueid(1);
@@ -181,14 +183,15 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
         const DrawHealthBarComponent& bar =
             EntityWorldManager::GetEntityManager().Get<DrawHealthBarComponent>(Player());
         EXPECT_FLOAT_EQ(bar.progress, 0.25f);
-        EXPECT_EQ(OnScreen(barRight), right) << "the camera rests";
+        EXPECT_EQ(OnScreen(barPoint(0.3f)), right) << "the camera rests";
         KeepScreenshot("FieldAfterSnapshot");
         return true;
     });
 
     EXPECT_EQ(Run({}), 0);
     EXPECT_GT(moved.x - start.x, 1.5f) << "the stick held to the right for a second";
-    EXPECT_NEAR(moved.y, start.y, 0.01f);
+    EXPECT_NEAR(moved.y, start.y, 0.01f) << "over the ground";
+    EXPECT_NEAR(moved.z, start.z, 0.01f);
     EXPECT_EQ(walking, 1) << "the player hops while it walks";
     EXPECT_EQ(resting, 0) << "and breathes while it stands";
 
@@ -291,7 +294,8 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     Then([&] {
         const Vector3 start = FieldLayout::StartOf(2);
         const Vector3 now = EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position;
-        EXPECT_GT(std::abs(now.x - start.x) + std::abs(now.y - start.y), 0.1f) << "the feed walks unit 2";
+        EXPECT_GT(std::abs(now.x - start.x) + std::abs(now.z - start.z), 0.1f) << "the feed walks unit 2";
+        EXPECT_NEAR(now.y, 0.0f, 0.01f) << "on the ground";
         int worn = 0;
         for (std::uint32_t uniqueID = 2; uniqueID <= FieldLayout::mc_DefaultUnits; ++uniqueID)
             worn += EntityWorldManager::GetEntityManager()
@@ -314,8 +318,10 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     ThenFrames(30);
     Then([&] {
         const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
-        EXPECT_GT(reported.value_or(Vector3(0.0f)).y, 1.5f) << "the stick held up for a second";
-        EXPECT_NEAR(reported.value_or(Vector3(0.0f)).y, PlayerPosition().y, 0.01f)
+        EXPECT_GT(reported.value_or(Vector3(0.0f)).z, 1.5f)
+            << "the stick held up for a second walks up the field";
+        EXPECT_NEAR(reported.value_or(Vector3(0.0f)).y, 0.0f, 0.01f) << "over the ground";
+        EXPECT_NEAR(reported.value_or(Vector3(0.0f)).z, PlayerPosition().z, 0.01f)
             << "the feed heard where the player stopped";
         EXPECT_GT(server.Feed().ReportedTransforms(), 5u);
         stopped = true;

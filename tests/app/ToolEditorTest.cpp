@@ -5,16 +5,20 @@
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/TextLabel.h"
 #include "game/buildings/EntityBuildingGridAttacher.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
+#include "game/ground/LifecycleTags.h"
 #include "game/tool/ToolComponents.h"
 #include "game/tool/ToolMoveTag.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "tests/app/ScriptedAppTest.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -39,9 +43,14 @@ protected:
         m_FirstScene = "Scenes/Tool";
     }
 
+    /// The grid is made and the map of the start is shown: the panel says so.
     static bool EditorReady()
     {
-        return EntityWorldManager::Initialized() && GridManager::Grid().width > 0 && Find("ToolEditor");
+        const Ref<SceneObject> status = Find("Status");
+        const Ref<TextLabel> label = status ? status->GetComponent<TextLabel>() : nullptr;
+        return EntityWorldManager::Initialized() && GridManager::Grid().width > 0 && Find("ToolEditor") &&
+               label &&
+               label->Text() == fmt::format(fmt::runtime(LanguageUtils::GetContent("ToolLoaded")), 1);
     }
 
     /// Where a point of a cell is on the screen, in pixels from the bottom left.
@@ -88,6 +97,99 @@ protected:
                 placed[building.uniqueID] = GridManager::WorldToGridPosition(world.Position());
             });
         return placed;
+    }
+
+    /// Where each placed object of the editor stands, by kind; objects that are held are left out.
+    static std::map<std::string, Vector2Int> Objects()
+    {
+        std::map<std::string, Vector2Int> objects;
+        if (!EntityWorldManager::Initialized())
+            return objects;
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const auto cell = [](const LocalToWorld& world) {
+            return GridManager::WorldToGridPosition(world.Position());
+        };
+        Query<const ToolBuildingComponent, const LocalToWorld, Without<ToolMoveTag, RemoveTag>>(entities)
+            .ForEach([&](const ToolBuildingComponent& object, const LocalToWorld& world) {
+                objects["building " + std::to_string(object.configID)] = cell(world);
+            });
+        Query<const ToolSceneBlockComponent, const LocalToWorld, Without<ToolMoveTag, RemoveTag>>(entities)
+            .ForEach([&](const ToolSceneBlockComponent& object, const LocalToWorld& world) {
+                objects["block " + std::to_string(object.blockID)] = cell(world);
+            });
+        Query<const ToolMineComponent, const LocalToWorld, Without<ToolMoveTag, RemoveTag>>(entities).ForEach(
+            [&](const ToolMineComponent& object, const LocalToWorld& world) {
+                objects["mine " + std::to_string(object.mineID)] = cell(world);
+            });
+        return objects;
+    }
+
+    static bool Holding()
+    {
+        return EntityWorldManager::Initialized() &&
+               !Query<const ToolMoveTag>(EntityWorldManager::GetEntityManager()).IsEmpty();
+    }
+
+    /// Whether the grid's cell is taken by an occupier.
+    static bool Taken(const Vector2Int& cell)
+    {
+        bool taken = false;
+        Query<const GridCellComponent>(EntityWorldManager::GetEntityManager())
+            .ForEach([&](const GridCellComponent& data) {
+                if (data.gridPosition == cell)
+                    taken = !data.IsBlank();
+            });
+        return taken;
+    }
+
+    /// Presses on `from` (by default the cell in the middle of the view, where new objects appear), carries
+    /// the pointer to `to` over ten frames and lets go.
+    void ThenCarry(const std::optional<Vector2Int>& from, const Vector2Int& to)
+    {
+        const auto start = [from] {
+            return OnScreen(from.value_or(GridManager::WorldToGridPosition(CameraManager::FloorCenter())));
+        };
+        Then([start] {
+            Press(start());
+            return true;
+        });
+        ThenFrames(3);
+        auto step = std::make_shared<int>(0);
+        Then([start, to, step] {
+            const float share = static_cast<float>(++*step) / 10.0f;
+            MoveTo(start() + share * (OnScreen(to) - start()));
+            return *step == 10;
+        });
+        ThenFrames(5);
+        Then([] {
+            Release();
+            return true;
+        });
+        ThenFrames(5);
+    }
+
+    /// A new object of the mode whose button is `mode`, from the panel, carried to `cell` and put down.
+    void ThenMake(const std::string& mode, const Vector2Int& cell)
+    {
+        ThenClick(mode);
+        ThenFrames(2);
+        ThenClick("New");
+        ThenWaitFor(Holding);
+        ThenCarry(std::nullopt, cell);
+    }
+
+    /// A click on the placed object at `cell` picks it up.
+    void ThenPick(const Vector2Int& cell)
+    {
+        Then([cell] {
+            Press(OnScreen(cell));
+            return true;
+        });
+        Then([] {
+            Release();
+            return true;
+        });
+        ThenWaitFor(Holding);
     }
 
     void ThenKey(Key key)
@@ -153,6 +255,9 @@ TEST_F(ToolEditorTest, BuildingsDraggedOntoFreeCellsArePlacedSavedAndLoadedAtThe
     Vector2Int secondRing;
 
     ThenWaitFor(EditorReady);
+    // The second kind of building, the one-cell wall.
+    ThenClick("KindOn");
+    ThenFrames(2);
     ThenPrepareAndCarry(first);
     Then([&] {
         carried = MarkerColor();
@@ -233,6 +338,98 @@ TEST_F(ToolEditorTest, BuildingsDraggedOntoFreeCellsArePlacedSavedAndLoadedAtThe
     const Color background = PixelOf(loadedPicture, freeCentre);
     EXPECT_FALSE(Near(PixelOf(loadedPicture, firstCentre), background)) << "a building is drawn there";
     EXPECT_FALSE(Near(PixelOf(loadedPicture, secondCentre), background));
+}
+
+TEST_F(ToolEditorTest, PlacedObjectsOfEveryKindArePickedWithAClickMovedDeletedAndTheRestIsLoadedAgain)
+{
+    const Vector2Int building(18, 18);
+    const Vector2Int block(21, 18);
+    const Vector2Int mine(23, 21);
+    const Vector2Int buildingTo(17, 22);
+    const Vector2Int blockTo(22, 23);
+    const Vector2Int mineTo(19, 20);
+    std::map<std::string, Vector2Int> placed;
+    std::map<std::string, Vector2Int> moved;
+    std::map<std::string, Vector2Int> afterDelete;
+    std::map<std::pair<int, int>, bool> taken;
+    const auto note = [&taken](std::initializer_list<Vector2Int> cells) {
+        for (const Vector2Int& cell : cells)
+            taken[{cell.x, cell.y}] = Taken(cell);
+    };
+
+    ThenWaitFor(EditorReady);
+    ThenClick("KindOn");
+    ThenMake("Building", building);
+    ThenMake("Block", block);
+    ThenMake("Mine", mine);
+    Then([&] {
+        placed = Objects();
+        return true;
+    });
+    // Each is picked with a click and carried elsewhere; its old cell is given back.
+    for (const auto& [from, to] :
+         {std::pair(building, buildingTo), std::pair(block, blockTo), std::pair(mine, mineTo)})
+    {
+        ThenPick(from);
+        ThenCarry(from, to);
+    }
+    Then([&] {
+        moved = Objects();
+        note({building, block, mine, buildingTo, blockTo, mineTo});
+        return true;
+    });
+    // The building and the block are deleted; the mine stays.
+    ThenPick(buildingTo);
+    ThenClick("Delete");
+    ThenFrames(3);
+    ThenPick(blockTo);
+    ThenKey(Key::Delete);
+    ThenFrames(5);
+    Then([&] {
+        afterDelete = Objects();
+        return true;
+    });
+    ThenClick("Save");
+    ThenFrames(3);
+    ASSERT_EQ(Run({"--size", "960x540"}), 0);
+
+    EXPECT_THAT(placed, testing::UnorderedElementsAre(testing::Pair("building 102", building),
+                                                      testing::Pair("block 301", block),
+                                                      testing::Pair("mine 601", mine)));
+    EXPECT_THAT(moved, testing::UnorderedElementsAre(testing::Pair("building 102", buildingTo),
+                                                     testing::Pair("block 301", blockTo),
+                                                     testing::Pair("mine 601", mineTo)));
+    for (const Vector2Int& cell : {building, block, mine})
+        EXPECT_FALSE(taken[std::pair(cell.x, cell.y)])
+            << "a cell that was left is free: " << cell.x << ", " << cell.y;
+    for (const Vector2Int& cell : {buildingTo, blockTo, mineTo})
+        EXPECT_TRUE(taken[std::pair(cell.x, cell.y)])
+            << "a cell that was taken is occupied: " << cell.x << ", " << cell.y;
+    EXPECT_THAT(afterDelete, testing::ElementsAre(testing::Pair("mine 601", mineTo)));
+
+    const auto cells = [this](std::string_view prefix) {
+        return nlohmann::json::parse(m_Folder.Read(fmt::format("home/Cache/Json/{}1.json", prefix)));
+    };
+    EXPECT_THAT(cells("BM"), testing::IsEmpty());
+    EXPECT_THAT(cells("SM"), testing::IsEmpty());
+    const nlohmann::json mines = cells("MO");
+    ASSERT_EQ(mines.size(), 1u);
+    EXPECT_EQ(mines[0]["mineID"], 601);
+    EXPECT_EQ(mines[0]["gridPos"], "(19, 20)");
+
+    // The next start shows only the mine, on its cell, and the cell is taken again.
+    NewScript();
+    std::map<std::string, Vector2Int> loaded;
+    bool mineCellTaken = false;
+    ThenWaitFor([] { return !Objects().empty(); }, 20);
+    Then([&] {
+        loaded = Objects();
+        mineCellTaken = Taken(mineTo);
+        return true;
+    });
+    ASSERT_EQ(Run({"--size", "960x540"}), 0);
+    EXPECT_THAT(loaded, testing::ElementsAre(testing::Pair("mine 601", mineTo)));
+    EXPECT_TRUE(mineCellTaken);
 }
 
 } // namespace

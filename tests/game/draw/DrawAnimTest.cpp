@@ -248,7 +248,7 @@ protected:
             .Table<DrawSOConfig>(R"([{"id": 1, "meshID": 1, "matID": 1}, {"id": 2, "meshID": 2, "matID": 2},
                                     {"id": 3, "meshID": 2, "matID": 3}, {"id": 4, "meshID": 2, "matID": 4},
                                     {"id": 5, "meshID": 5, "matID": 5}])")
-            .Add("Unit.mat", R"({"shader": "Shaders/DrawAnimUnlit.glsl"})")
+            .Add("Unit.mat", R"({"shader": "Shaders/DrawAnimUnlit.glsl", "ints": {"_Upright": 1}})")
             .Add("Unit.gltf", Files::Read(MESH_FOLDER "/UnitBlue.gltf"));
     }
 

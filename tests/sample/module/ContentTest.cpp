@@ -110,6 +110,7 @@ TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
     ASSERT_NE(minecart, nullptr);
     EXPECT_TRUE(hasDraw(minecart->redDrawID) && hasDraw(minecart->blueDrawID));
     ASSERT_NE(Table<BoidSOConfig>().Get(FieldContent::mc_FishSchool), nullptr);
+    ASSERT_NE(Table<BoidSOConfig>().Get(FieldContent::mc_DeviceFishSchool), nullptr);
     // The server names the item nodes 1 to the node count.
     const auto& nodes = Table<ItemNodeSOConfig>();
     for (int id = 1; id <= FieldContent::mc_ItemNodes; ++id)

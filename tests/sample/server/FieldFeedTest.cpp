@@ -185,7 +185,8 @@ TEST_F(FieldFeedTest, TransformsOfEveryOtherUnitArriveInTurnWithinTheConnectorsB
             first.try_emplace(transform.uniqueid(), transform.position());
             last[transform.uniqueid()] = transform.position();
             EXPECT_LE(std::abs(transform.position().x()), FieldLayout::mc_HalfSide);
-            EXPECT_LE(std::abs(transform.position().y()), FieldLayout::mc_HalfSide);
+            EXPECT_EQ(transform.position().y(), 0.0f) << "on the ground";
+            EXPECT_LE(std::abs(transform.position().z()), FieldLayout::mc_HalfSide);
             EXPECT_EQ(transform.rotation().w(), 1.0f);
             EXPECT_EQ(transform.scale(), 1.0f);
         }
@@ -245,16 +246,27 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     ASSERT_EQ(buildings.size(), 1u);
     std::map<std::int32_t, std::set<std::int32_t>> teamsByBuilding;
     std::set<std::uint32_t> ids;
+    // A turret takes four cells from its own on: all of them on the field's grid, and on its team's half.
+    const auto onGrid = [](const msg::NetMsgGridPos& cell, int footprint) {
+        return cell.x() >= 0 && cell.y() >= 0 && cell.x() + footprint <= FieldLayout::mc_GridCells &&
+               cell.y() + footprint <= FieldLayout::mc_GridCells;
+    };
     for (const msg::NetMsgBuilding& building : buildings[0].buildings())
     {
         teamsByBuilding[building.buildingid()].insert(building.influence());
         ids.insert(building.uniqueid());
+        EXPECT_TRUE(onGrid(building.gridpos(), 2))
+            << building.gridpos().x() << ", " << building.gridpos().y();
+        const float x = FieldLayout::CellCentre(building.gridpos().x(), building.gridpos().y()).x;
+        EXPECT_EQ(x < 0.0f, building.influence() == 1) << x;
     }
     EXPECT_EQ(teamsByBuilding[Sample::MatchContent::mc_Turret], (std::set<std::int32_t>{1, 2}));
 
     const auto traps = Messages<msg::CreateTraps_S2C>(1, msg::ID_CreateTraps_S2C);
     ASSERT_EQ(traps.size(), 1u);
     EXPECT_EQ(traps[0].traps_size(), static_cast<int>(Sample::MatchContent::mc_Traps.size()));
+    for (const msg::NetMsgTrap& trap : traps[0].traps())
+        EXPECT_TRUE(onGrid(trap.gridpos(), 1)) << trap.gridpos().x() << ", " << trap.gridpos().y();
     const auto gadabouts = Messages<msg::CreateGadabouts_S2C>(1, msg::ID_CreateGadabouts_S2C);
     ASSERT_EQ(gadabouts.size(), 1u);
     for (const msg::NetMsgGadabout& gadabout : gadabouts[0].gadabouts())
@@ -266,6 +278,12 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     const auto minecarts = Messages<msg::CreateMinecarts_S2C>(1, msg::ID_CreateMinecarts_S2C);
     ASSERT_EQ(minecarts.size(), 1u);
     EXPECT_EQ(minecarts[0].minecarts_size(), 2);
+    for (const msg::NetMsgMinecart& minecart : minecarts[0].minecarts())
+    {
+        EXPECT_EQ(minecart.position().y(), 0.0f) << "on the ground";
+        EXPECT_LE(std::abs(minecart.position().x()), FieldLayout::mc_HalfSide);
+        EXPECT_LE(std::abs(minecart.position().z()), FieldLayout::mc_HalfSide);
+    }
     EXPECT_EQ(ids.size(),
               static_cast<std::size_t>(buildings[0].buildings_size() + gadabouts[0].gadabouts_size()))
         << "every unique id is given once";
