@@ -221,7 +221,7 @@ void DownloadManager::StartThread(std::function<void(std::stop_token)> body)
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
     m_Workers.push_back({std::jthread([body = std::move(body), done](std::stop_token stop) {
-                             body(stop);
+                             body(std::move(stop));
                              done->store(true);
                          }),
                          done});
@@ -229,7 +229,7 @@ void DownloadManager::StartThread(std::function<void(std::stop_token)> body)
 
 void DownloadManager::StartBreakpoint(const std::shared_ptr<DownloadTask>& task)
 {
-    StartThread([this, url = task->Url, filename = task->Filename](std::stop_token stop) {
+    StartThread([this, url = task->Url, filename = task->Filename](const std::stop_token& stop) {
         if (!stop.stop_requested())
             DownloadFileBreakpoint(url, filename);
     });
@@ -479,7 +479,8 @@ std::string DownloadManager::DownLoadText(const std::string& url)
 void DownloadManager::AsynDownLoadText(const std::string& url, Action<const std::string&> asynResult,
                                        Action<> onError)
 {
-    StartThread([this, url, asynResult, onError](std::stop_token) {
+    StartThread([this, url, asynResult = std::move(asynResult),
+                 onError = std::move(onError)](const std::stop_token&) {
         const std::string text = DownLoadText(url);
         if (text.empty())
             MainThreadInvoker::Invoke(onError);
