@@ -89,8 +89,8 @@ public:
     void TextEmpty();
 
     void SetKeyType(MobileInputUtils::ReturnKey type) { m_KeyType = type; }
-    void SetMovableNode(Engine::Ref<Engine::UiRect> node) { m_MovableNode = std::move(node); }
-    void SetInputField(Engine::Ref<Engine::InputField> field) { m_InputField = std::move(field); }
+    void SetMovableNode(Engine::Ref<Engine::UiRect> node) { m_MovableNode = node; }
+    void SetInputField(Engine::Ref<Engine::InputField> field) { m_InputField = field; }
     void SetSmoothMove(bool smooth) { m_SmoothMove = smooth; }
 
 private:
