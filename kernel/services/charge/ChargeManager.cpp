@@ -345,7 +345,7 @@ void ChargeManager::ChargeSend(int userID, int typeID, ChargeMode mode, int amou
 void ChargeManager::SendImpl(const ChargeSendData& sendData, Finished finished)
 {
     State().finished = finished;
-    const auto fail = [finished] {
+    const auto fail = [finished = std::move(finished)] {
         if (finished)
             finished(false);
     };

@@ -40,7 +40,7 @@ public:
     /// `keyboardFunc` hear the keyboard. A missing field or function is logged.
     static void AddInputEvent(Engine::NativeTextInput* input, KeyboardFunc keyboardFunc,
                               Engine::Action<> pressedFunc);
-    static void RemoveInputEvent(Engine::NativeTextInput* input, KeyboardFunc keyboardFunc);
+    static void RemoveInputEvent(Engine::NativeTextInput* input, const KeyboardFunc& keyboardFunc);
     static void ClearInputText(Engine::NativeTextInput* input);
 
     /// The parts between line feeds, and for each one its length divided by the maximum.
