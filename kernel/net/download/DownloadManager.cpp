@@ -46,7 +46,7 @@ DownloadError ErrorOf(const Engine::HttpResult& result)
     {
     case Engine::HttpState::Finished:
     {
-        const int status = result.response->status;
+        const int status = result.response ? result.response->status : 0;
         const bool missing = status == 404 || status == 403;
         return {missing ? DownloadErrorKind::NotFound : DownloadErrorKind::Other, message};
     }
@@ -242,7 +242,7 @@ void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::
     {
         const Engine::HttpResult probe =
             Engine::Http::Perform({.url = url, .skipBody = true}, m_Stop.get_token());
-        if (!probe.IsSuccess())
+        if (!probe.IsSuccess() || !probe.response)
             throw DownloadFailure(ErrorOf(probe));
         const std::int64_t total = probe.response->contentLength;
 
@@ -470,7 +470,7 @@ bool DownloadManager::DownloadFile(const std::string& url, const std::string& lo
 std::string DownloadManager::DownLoadText(const std::string& url)
 {
     const Engine::HttpResult result = Engine::Http::Perform({.url = url}, m_Stop.get_token());
-    if (result.IsSuccess())
+    if (result.IsSuccess() && result.response)
         return result.response->body;
     LogManager::Except(DownloadFailure(ErrorOf(result)));
     return {};
@@ -544,7 +544,10 @@ void DownloadManager::Dispose()
         const std::lock_guard guard(m_Lock);
         workers.swap(m_Workers);
         if (m_WebTransfer)
-            std::exchange(m_WebTransfer, std::nullopt)->request_stop();
+        {
+            m_WebTransfer->request_stop();
+            m_WebTransfer.reset();
+        }
     }
     for (Worker& worker : workers)
     {

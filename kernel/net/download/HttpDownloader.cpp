@@ -195,7 +195,10 @@ void HttpDownloader::ClearAll()
     for (const std::shared_ptr<HttpElement>& element : m_Elements)
     {
         if (element->request)
-            std::exchange(element->request, std::nullopt)->request_stop();
+        {
+            element->request->request_stop();
+            element->request.reset();
+        }
     }
     m_Elements.clear();
 }
