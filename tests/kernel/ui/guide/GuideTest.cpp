@@ -40,7 +40,7 @@ std::string SampleFile(std::string_view name)
 }
 
 /// A complete record of the tutorial table, with `changes` over plain defaults.
-Json Step(int guideID, Json changes)
+Json Step(int guideID, const Json& changes)
 {
     Json step = Json::object();
     step["id"] = guideID;
