@@ -295,6 +295,7 @@ private:
         std::uint16_t typeCount = 0;
         std::uint32_t count = 1;
         std::uint32_t columnRows = 0; ///< For creations whose values of each type lie together: rows in each.
+        bool namesOnlyEntities = false; ///< For a run of destructions: whether it names no placeholder.
         const TypeList* typeList = nullptr;
         union
         {
@@ -425,7 +426,10 @@ private:
             Entity* const place = new (arena.AllocateArray<Entity>(1)) Entity(entity);
             const Command* const run = RunToContinue(order, sortKey, Operation::Destroy);
             if (run && run->destroyed + run->count == place) [[likely]]
+            {
                 ++commands.back().count;
+                commands.back().namesOnlyEntities = false;
+            }
             else
                 StartDestructions(order, sortKey, place);
         }
@@ -449,6 +453,7 @@ private:
             {
                 command.destroyed = place;
                 command.count = 0;
+                command.namesOnlyEntities = true;
             }
             command.count += static_cast<std::uint32_t>(doomed.size());
         }
@@ -706,8 +711,11 @@ private:
             const Command& run = commandAt(first);
             const std::span doomed(run.destroyed, run.count);
             std::int32_t indices = 0;
-            for (const Entity entity : doomed)
-                indices |= entity.index;
+            if (!run.namesOnlyEntities)
+            {
+                for (const Entity entity : doomed)
+                    indices |= entity.index;
+            }
             if (indices < 0)
             {
                 for (Entity& entity : doomed)

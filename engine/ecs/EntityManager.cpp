@@ -3,6 +3,8 @@
 #include "engine/ecs/Query.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <fmt/format.h>
 #include <limits>
@@ -308,8 +310,18 @@ std::size_t EntityManager::DestroyRows(Archetype& archetype, std::span<const Ent
     const std::size_t slots = m_Records.size();
     std::uint32_t* const freeSlots = RoomForFreeSlots(entities.size());
     const Entity* const doomed = entities.data();
+    // The archetype and the row of a record lie side by side, and are compared as one.
+    static_assert(offsetof(Record, row) == offsetof(Record, archetype) + sizeof(std::uint32_t));
+    const auto place = [](std::uint32_t archetype, std::uint32_t row) {
+        std::uint64_t both = 0;
+        const std::uint32_t halves[] = {archetype, row};
+        std::memcpy(&both, halves, sizeof(both));
+        return both;
+    };
+    const std::uint64_t nextRow = place(0, 1);
+    std::uint64_t expected = place(archetypeIndex, firstRow);
     std::size_t count = 0;
-    for (; count < entities.size(); ++count)
+    for (; count < entities.size(); ++count, expected += nextRow)
     {
         // As `RecordOf`, then `Release`. An entity named twice no longer exists the second time. Versions
         // from 1 to the last but one.
@@ -319,8 +331,10 @@ std::size_t EntityManager::DestroyRows(Archetype& archetype, std::span<const Ent
             static_cast<std::uint32_t>(entity.version) - 1 >= std::numeric_limits<std::int32_t>::max() - 1)
             break;
         Record& record = records[index];
-        if (record.version != entity.version || record.archetype != archetypeIndex ||
-            record.row != firstRow + count)
+        std::uint64_t found = 0;
+        std::memcpy(&found, reinterpret_cast<const std::byte*>(&record) + offsetof(Record, archetype),
+                    sizeof(found));
+        if (record.version != entity.version || found != expected)
             break;
         record.version = -entity.version;
         freeSlots[count] = index;
@@ -611,7 +625,7 @@ Archetype& EntityManager::NewArchetype(const ComponentTypes& types)
     for (QueryMatches& query : m_Catalog->queries)
     {
         if (query.description.Admits(archetype))
-            query.archetypes.push_back(&archetype);
+            query.Add(archetype);
     }
     return archetype;
 }
@@ -649,7 +663,7 @@ const QueryMatches& EntityManager::Match(const QueryDescription& description)
     for (const auto& archetype : m_Archetypes)
     {
         if (description.Admits(*archetype))
-            query.archetypes.push_back(archetype.get());
+            query.Add(*archetype);
     }
     return query;
 }

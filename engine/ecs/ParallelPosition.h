@@ -18,11 +18,11 @@ extern constinit std::atomic<std::uint64_t> serialOrder;
 
 inline Parallel::Position Current()
 {
+    // Both orders are read, so that the choice needs no jump.
     const Parallel::Position& here = current;
     const bool inBatch = here.inBatch;
-    return {.lane = here.lane,
-            .order = inBatch ? here.order : serialOrder.load(std::memory_order_relaxed),
-            .inBatch = inBatch};
+    const std::uint64_t serial = serialOrder.load(std::memory_order_relaxed);
+    return {.lane = here.lane, .order = inBatch ? here.order : serial, .inBatch = inBatch};
 }
 
 } // namespace Orvane::Engine::ParallelPosition

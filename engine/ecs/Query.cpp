@@ -70,9 +70,25 @@ void* QueryRun::Get(ComponentType type) const
 template <class Visit>
 void EntityQuery::ScanWords(Visit visit) const
 {
-    for (const Archetype* const archetype : m_Matches->archetypes)
+    const std::vector<const Archetype*>& archetypes = m_Matches->archetypes;
+    const bool filtered = !m_Filters.empty();
+    for (std::size_t index = 0; index < archetypes.size(); ++index)
     {
-        const std::size_t wordCount = (archetype->Size() + Column::RowsPerWord - 1) / Column::RowsPerWord;
+        const Archetype* const archetype = archetypes[index];
+        const std::size_t size = archetype->Size();
+        const std::size_t wordCount = (size + Column::RowsPerWord - 1) / Column::RowsPerWord;
+        if (!filtered && m_Matches->switchless[index])
+        {
+            // Every row matches.
+            for (std::size_t word = 0; word < wordCount; ++word)
+            {
+                const std::uint64_t bits =
+                    word + 1 < wordCount ? ~0ull : LowBits(size - word * Column::RowsPerWord);
+                if (!visit(*archetype, static_cast<int>(word * Column::RowsPerWord), bits))
+                    return;
+            }
+            continue;
+        }
         for (std::size_t first = 0; first < wordCount; first += WordsAtOnce)
         {
             std::uint64_t words[WordsAtOnce];

@@ -18,4 +18,13 @@ bool QueryDescription::Admits(const Archetype& archetype) const
            std::ranges::none_of(absent, has);
 }
 
+bool QueryDescription::IgnoresSwitchesOf(const Archetype& archetype) const
+{
+    const auto hasSwitches = [&](ComponentType type) {
+        return type.Is(ComponentKind::Enableable) && archetype.Find(type) != nullptr;
+    };
+    return std::ranges::none_of(all, hasSwitches) && std::ranges::none_of(any, hasSwitches) &&
+           std::ranges::none_of(none, hasSwitches);
+}
+
 } // namespace Orvane::Engine

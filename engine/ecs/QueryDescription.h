@@ -21,6 +21,9 @@ struct QueryDescription
 
     /// Whether entities of `archetype` match, given the right switches.
     bool Admits(const Archetype& archetype) const;
+
+    /// Whether no switch of `archetype` can leave out one of its entities, which then all match.
+    bool IgnoresSwitchesOf(const Archetype& archetype) const;
 };
 
 /// A description and the archetypes that it admits, oldest first. The entity manager keeps it current.
@@ -28,6 +31,13 @@ struct QueryMatches
 {
     QueryDescription description;
     std::vector<const Archetype*> archetypes;
+    std::vector<bool> switchless; ///< For each archetype, whether the description ignores its switches.
+
+    void Add(const Archetype& archetype)
+    {
+        archetypes.push_back(&archetype);
+        switchless.push_back(description.IgnoresSwitchesOf(archetype));
+    }
 };
 
 } // namespace Orvane::Engine

@@ -36,6 +36,8 @@ public:
 
     /// True from the enabling hook to the disabling hook.
     bool IsActiveAndEnabled() const { return m_Running; }
+    /// True once the start hook has run.
+    bool IsStarted() const { return m_Started; }
 
     /// Runs the first step inside the call. A routine ends when its object is deactivated or the component
     /// destroyed, not when that is merely disabled. On an inactive object nothing starts, and an error is

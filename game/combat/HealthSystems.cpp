@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <limits>
+#include <vector>
 
 namespace Orvane
 {
@@ -110,6 +111,40 @@ struct HealthServerSystem::Wanted
     };
 
     boost::unordered_flat_map<std::uint32_t, Found> byID;
+
+    /// One bit for a hash of each wanted id, at least eight bits an id up to 2 MB of them, so that the walk
+    /// over every unit passes most of them by with one test and asks the table only about the few others.
+    std::vector<std::uint64_t> marks;
+    int shift = 0;
+
+    void Clear(std::size_t count)
+    {
+        byID.clear();
+        byID.reserve(2 * count);
+        int bits = 9;
+        while (bits < 24 && (std::size_t{1} << bits) < 8 * count)
+            ++bits;
+        shift = 32 - bits;
+        marks.assign(std::size_t{1} << (bits - 6), 0);
+    }
+
+    std::uint32_t Mark(std::uint32_t id) const { return id * 0x9E3779B1u >> shift; }
+
+    void Add(std::uint32_t id)
+    {
+        byID.try_emplace(id);
+        const std::uint32_t mark = Mark(id);
+        marks[mark >> 6] |= std::uint64_t{1} << (mark & 63);
+    }
+
+    Found* Find(std::uint32_t id)
+    {
+        const std::uint32_t mark = Mark(id);
+        if ((marks[mark >> 6] >> (mark & 63) & 1) == 0)
+            return nullptr;
+        const auto found = byID.find(id);
+        return found == byID.end() ? nullptr : &found->second;
+    }
 };
 
 HealthServerSystem::HealthServerSystem() : m_Wanted(std::make_unique<Wanted>()) {}
@@ -124,20 +159,22 @@ void HealthServerSystem::OnUpdate()
     if (!mailbox || mailbox->empty())
         return;
 
-    auto& wanted = m_Wanted->byID;
-    wanted.clear();
+    // Most units are not among the entries: a lookup that misses stops soonest in a table that is at most
+    // half full, and most of them do not reach it.
+    Wanted& wanted = *m_Wanted;
+    wanted.Clear(mailbox->size());
     for (const HealthServerBufElement& entry : *mailbox)
-        wanted.try_emplace(entry.uniqueID);
+        wanted.Add(entry.uniqueID);
     m_HealthQuery.ForEach([&](Entity entity, const HealthComponent& health, const UniqueIDComponent& id) {
-        const auto found = wanted.find(id.identify);
-        if (found != wanted.end() && !found->second.entity)
-            found->second = {entity, health};
+        Wanted::Found* const found = wanted.Find(id.identify);
+        if (found && !found->entity)
+            *found = {entity, health};
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
     for (const HealthServerBufElement& entry : *mailbox)
     {
-        const auto& [entity, health] = wanted.find(entry.uniqueID)->second;
+        const auto& [entity, health] = wanted.byID.find(entry.uniqueID)->second;
         if (!entity)
             continue;
         std::int32_t current = entry.current;

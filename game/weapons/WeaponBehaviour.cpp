@@ -522,10 +522,15 @@ void WeaponBehaviour::Shoot(const WeaponUnitModule& unit, const WeaponBulletModu
         }));
 }
 
+std::uint8_t WeaponBehaviour::BulletInfluence() const
+{
+    return m_Influence != 0 ? m_Influence : PlayerSelfDatabase::Influence();
+}
+
 void WeaponBehaviour::ConfigureBullet(WeaponBulletBase& bullet, const EffectParameter& parameter) const
 {
     bullet.Signature(parameter.bulletID, parameter.unitID, parameter.verifyID);
-    bullet.SetFilter(StatefulUtils::ConvertTeamEffectFilter(PlayerSelfDatabase::Influence()));
+    bullet.SetFilter(StatefulUtils::ConvertTeamEffectFilter(BulletInfluence()));
     bullet.SetDistance(parameter.distance);
     bullet.SetTargetData({.uniqueID = parameter.clickData.uniqueID,
                           .entity = parameter.clickData.entity,
@@ -543,7 +548,7 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
             EffectOrigin origin;
             origin.originType = DamageOrigin::Player;
             EntityBulletPool::BorrowBullets(
-                {.influence = PlayerSelfDatabase::Influence(),
+                {.influence = BulletInfluence(),
                  .bulletCount = 1,
                  .bulletID = parameter.bulletID,
                  .unitID = parameter.unitID,

@@ -54,6 +54,9 @@ public:
 
     /// Names the owning user; the weapon is the local one when that is the local user.
     void Signature(std::uint32_t userID);
+    /// The team that another user's weapon fires for, so that its replayed bullets strike that user's
+    /// opponents; 0, the default, stands for the local player's team.
+    void SetInfluence(std::uint8_t influence) { m_Influence = influence; }
     /// Loads the weapon row, unless no weapon is named.
     void RefreshData();
     /// Takes the weapon of the scene's row, when it names one.
@@ -153,11 +156,13 @@ private:
     void ConfigureBullet(WeaponBulletBase& bullet, const EffectParameter& parameter) const;
     void AttachArrived(const Engine::Ref<Engine::Transform>& effect, int effectID,
                        const EffectParameter& parameter);
+    std::uint8_t BulletInfluence() const;
     void HandleSyncQueue();
 
     bool m_Self = false;
     bool m_Sending = false;
     std::uint32_t m_UserID = 0;
+    std::uint8_t m_Influence = 0;
     Engine::Ref<Engine::Transform> m_Transform;
     ClickData m_TargetCache = ClickData::Null;
     WeaponUnitCycle m_Cycle;

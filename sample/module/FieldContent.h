@@ -43,7 +43,14 @@ struct FieldContent
     // The ore mine, its factory and the minecarts (MineSOConfig, MineFactorySOConfig, MinecartSOConfig).
     static constexpr std::int32_t mc_OreMine = 601;
     static constexpr std::int32_t mc_MineFactory = 602;
-    static constexpr std::int32_t mc_Minecart = 611;
+    /// The minecart table's rows are its levels, from this one to `mc_LargestMinecart`.
+    static constexpr std::int32_t mc_Minecart = 1;
+    static constexpr std::int32_t mc_LargestMinecart = 5;
+    /// The module lays out one ore mine, with this unique id, on the grid cell (`mc_MineCellX`,
+    /// `mc_MineCellY`), between the minecarts' start and the middle of the field.
+    static constexpr std::uint32_t mc_MineUniqueID = 900101;
+    static constexpr std::int32_t mc_MineCellX = 20;
+    static constexpr std::int32_t mc_MineCellY = 9;
 
     // Bullets (BulletSOConfig) and the firing sequences that shoot them (BulletUnitSOConfig).
     static constexpr std::int32_t mc_PlayerBullet = 71;

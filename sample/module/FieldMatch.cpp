@@ -51,12 +51,17 @@
 #include "kernel/events/Events.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldLooks.h"
+#include "sample/module/FieldReplays.h"
 #include "sample/module/FieldSchool.h"
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Orvane
 {
@@ -150,9 +155,13 @@ struct State
     std::shared_ptr<SpyTrapBehavior> spyTrap;
     std::shared_ptr<HealBehavior> heal;
     std::vector<Entity> fish;
+    /// Every unit, and those of the other team than the player's.
+    std::vector<Entity> units;
     std::vector<Entity> opponents;
     Entity player;
     Ref<SceneObject> weapon;
+    /// The weapons of the other clients' players, by their user ids, which are their units' unique ids.
+    std::map<std::uint32_t, Ref<SceneObject>> remoteWeapons;
     float fishClock = 0.0f;
     Xorshift random{0x5eedf15u};
 };
@@ -183,6 +192,7 @@ void FieldMatch::Prepare(EntityManager& entities)
         return;
     state.prepared = true;
     CreateSystems();
+    FieldLooks::Prepare(entities);
     RegisterBehaviors();
     EntityNoDrawCreator::Initialize();
     BornFish(entities);
@@ -199,6 +209,11 @@ void FieldMatch::Exit()
         return;
     if (state.weapon)
         Destroy(state.weapon);
+    for (const auto& [userID, weapon] : state.remoteWeapons)
+    {
+        if (weapon)
+            Destroy(weapon);
+    }
     PlayerSelfDatabase::ResetEntity();
     if (const Ref<DriverAssistant> assistant = DriverAssistant::Instance())
         assistant->UnregisterFunc();
@@ -209,6 +224,7 @@ void FieldMatch::Exit()
     if (state.askingForBulletIDs)
         BulletIdentifyManager::Exit();
     EntityNoDrawCreator::Exit();
+    FieldLooks::Exit();
     state = {};
 }
 
@@ -223,7 +239,6 @@ void FieldMatch::Connected()
 
 void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t uniqueID)
 {
-    State& state = MatchState();
     const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
     entities.Add(unit, ClassifyComponent{static_cast<std::int32_t>(team)});
     // A body that the other team's bullets strike.
@@ -232,43 +247,148 @@ void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t un
                                   .radius = mc_UnitRadius,
                                   .filter = StatefulUtils::ConvertTeamFilter(team)},
                                  0);
-    if (uniqueID == FieldLayout::mc_PlayerID)
-        return ArmPlayer(unit, uniqueID);
-    if (team != FieldLayout::TeamOf(FieldLayout::mc_PlayerID))
-    {
-        entities.Add<OpponentTag>(unit);
-        state.opponents.push_back(unit);
-    }
+    FieldLooks::MarkUnit(entities, unit);
+    MatchState().units.push_back(unit);
 }
 
-void FieldMatch::ArmPlayer(Entity player, std::uint32_t uniqueID)
+void FieldMatch::TakePlayer(EntityManager& entities, Entity player, std::uint32_t uniqueID)
 {
     State& state = MatchState();
     state.player = player;
+    const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
     PlayerSelfDatabase::SyncUserID(uniqueID);
     PlayerSelfDatabase::SyncUniqueID(uniqueID);
-    PlayerSelfDatabase::SyncInfluence(FieldLayout::TeamOf(uniqueID));
+    PlayerSelfDatabase::SyncInfluence(team);
     PlayerSelfDatabase::SyncEntity(player);
+    state.opponents.clear();
+    for (const Entity unit : state.units)
+    {
+        if (!entities.Exists(unit))
+            continue;
+        const bool opponent = FieldLayout::TeamOf(entities.Get<UniqueIDComponent>(unit).identify) != team;
+        if (opponent)
+        {
+            entities.Add<OpponentTag>(unit);
+            state.opponents.push_back(unit);
+        }
+        else
+            entities.Remove(unit, ComponentType::Of<OpponentTag>());
+    }
+    // The player's own unit was another client's weapon holder before, on the server's word.
+    if (const auto remote = state.remoteWeapons.find(uniqueID); remote != state.remoteWeapons.end())
+    {
+        if (remote->second)
+            Destroy(remote->second);
+        state.remoteWeapons.erase(remote);
+    }
+    if (state.weapon)
+        Destroy(state.weapon);
     // The weapon rides with the player and fires from its own position while the fire control is held.
-    state.weapon = SceneObject::Create("PlayerWeapon");
-    const Ref<WeaponBehaviour> weapon = state.weapon->AddComponent<WeaponBehaviour>();
+    state.weapon = MakeWeapon("PlayerWeapon", uniqueID);
+}
+
+Ref<SceneObject> FieldMatch::MakeWeapon(const std::string& name, std::uint32_t userID)
+{
+    const Ref<SceneObject> holder = SceneObject::Create(name);
+    const Ref<WeaponBehaviour> weapon = holder->AddComponent<WeaponBehaviour>();
     weapon->m_WeaponID = FieldContent::mc_PlayerWeapon;
-    weapon->m_Sockets = {Ref<Transform>(&state.weapon->GetTransform())};
-    weapon->Signature(uniqueID);
+    weapon->m_Sockets = {Ref<Transform>(&holder->GetTransform())};
+    weapon->Signature(userID);
+    return holder;
+}
+
+void FieldMatch::SyncWeaponUnit(std::uint32_t userID, std::int32_t unitID, std::uint32_t targetID,
+                                const Vector3& position)
+{
+    const Ref<WeaponBehaviour> weapon = RemoteWeapon(userID);
+    if (!weapon)
+        return;
+    WeaponBehaviour::SyncTarget target{.unitID = unitID, .uniqueID = targetID, .position = position};
+    if (unitID != WeaponBehaviour::mc_EndUnitID)
+        FaceShot(*weapon, userID, target);
+    // A weapon made in this frame listens from its first update on.
+    if (!weapon->IsStarted())
+        return weapon->AddSyncData(userID, target);
+    EventDispatcher::TriggerEvent(Events::WeaponEvent::WeaponSync, userID, target);
+}
+
+void FieldMatch::ChangeWeapon(std::uint32_t userID, std::int32_t weaponID)
+{
+    const Ref<WeaponBehaviour> weapon = RemoteWeapon(userID);
+    if (!weapon)
+        return;
+    if (!weapon->IsStarted())
+        return weapon->ChangeWeapon(userID, weaponID);
+    EventDispatcher::TriggerEvent(Events::WeaponEvent::ChangeWeapon, userID, weaponID);
+}
+
+void FieldMatch::FaceShot(WeaponBehaviour& weapon, std::uint32_t userID, WeaponBehaviour::SyncTarget& target)
+{
+    // The weapon has no turret to turn it: it faces the shot's target itself, and for a shot without one the
+    // nearest of the shooter's opponents in reach, as the player's weapon aims (the position that such a shot
+    // reports is where the fire control was pressed).
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    Transform& transform = weapon.Owner().GetTransform();
+    Carry(entities, userID, transform);
+    Vector3 aim = target.position;
+    if (target.uniqueID != 0 && EntityCommonManager::QueryEntity(target.uniqueID, target.entity, aim))
+        Face(transform, aim - transform.Position());
+    else
+        Face(transform, NearestOpponent(entities, OpponentsOf(userID), transform.Position()));
+}
+
+std::vector<Entity> FieldMatch::OpponentsOf(std::uint32_t userID)
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> opponents;
+    for (const Entity unit : MatchState().units)
+    {
+        if (entities.Exists(unit) && FieldLayout::TeamOf(entities.Get<UniqueIDComponent>(unit).identify) !=
+                                         FieldLayout::TeamOf(userID))
+            opponents.push_back(unit);
+    }
+    return opponents;
+}
+
+Ref<WeaponBehaviour> FieldMatch::RemoteWeapon(std::uint32_t userID)
+{
+    State& state = MatchState();
+    if (!state.prepared)
+        return nullptr;
+    if (userID == 0 || userID == PlayerSelfDatabase::UserID() || userID > state.units.size())
+    {
+        LogManager::FormatWarning("FieldMatch ignores the weapon of user {0}", userID);
+        return nullptr;
+    }
+    Ref<SceneObject>& holder = state.remoteWeapons[userID];
+    if (!holder)
+    {
+        LogManager::FormatInfo("FieldMatch arms the player of user {0}", userID);
+        holder = MakeWeapon(fmt::format("Weapon{0}", userID), userID);
+        holder->GetComponent<WeaponBehaviour>()->SetInfluence(FieldLayout::TeamOf(userID));
+    }
+    return holder->GetComponent<WeaponBehaviour>();
 }
 
 void FieldMatch::AimWeapon(EntityManager& entities)
 {
     State& state = MatchState();
-    if (!state.weapon || !entities.Exists(state.player))
+    // A player that fell lingers without its transform until its removal is done.
+    if (!state.weapon || !entities.Exists(state.player) || !entities.Has<LocalTransform>(state.player))
         return;
     const Vector3 position = entities.Get<LocalTransform>(state.player).position;
     Transform& transform = state.weapon->GetTransform();
     transform.SetPosition(position);
     // At the nearest opponent in reach; otherwise the aim stays where it was.
+    Face(transform, NearestOpponent(entities, state.opponents, position));
+}
+
+Vector3 FieldMatch::NearestOpponent(EntityManager& entities, const std::vector<Entity>& opponents,
+                                    const Vector3& position)
+{
     float nearest = mc_WeaponReach * mc_WeaponReach;
     Vector3 aim(0.0f);
-    for (const Entity opponent : state.opponents)
+    for (const Entity opponent : opponents)
     {
         if (!entities.Exists(opponent) || !entities.Has<LocalTransform>(opponent))
             continue;
@@ -280,10 +400,33 @@ void FieldMatch::AimWeapon(EntityManager& entities)
             aim = offset;
         }
     }
+    return aim;
+}
+
+void FieldMatch::Face(Transform& weapon, Vector3 offset)
+{
     // Bullets fly along the weapon's forward axis, which the aim turns over the ground.
-    aim.y = 0.0f;
-    if (aim.x != 0.0f || aim.z != 0.0f)
-        transform.SetRotation(LookRotation(NormalizeSafe(aim), Axis::Up));
+    offset.y = 0.0f;
+    if (offset.x != 0.0f || offset.z != 0.0f)
+        weapon.SetRotation(LookRotation(NormalizeSafe(offset), Axis::Up));
+}
+
+void FieldMatch::CarryRemoteWeapons(EntityManager& entities)
+{
+    // The weapons of the other players go where their units are; they aim as their shots say.
+    for (const auto& [userID, holder] : MatchState().remoteWeapons)
+    {
+        if (holder)
+            Carry(entities, userID, holder->GetTransform());
+    }
+}
+
+void FieldMatch::Carry(EntityManager& entities, std::uint32_t userID, Transform& weapon)
+{
+    const std::vector<Entity>& units = MatchState().units;
+    const Entity unit = userID <= units.size() ? units[userID - 1] : Entity{};
+    if (entities.Exists(unit) && entities.Has<LocalTransform>(unit))
+        weapon.SetPosition(entities.Get<LocalTransform>(unit).position);
 }
 
 void FieldMatch::CreateSystems()
@@ -323,6 +466,7 @@ void FieldMatch::CreateSystems()
     world.GetOrCreateSystem<BulletBehaviorUnitAdjustSystem>();
     world.GetOrCreateSystem<BulletBehaviorUnitResetSystem>();
     world.GetOrCreateSystem<BulletCollisionSystem>();
+    world.GetOrCreateSystem<FieldReplayHitSystem>();
     world.GetOrCreateSystem<EffectBorrowSystem<>>();
     world.GetOrCreateSystem<TrapDeclineSystem>();
     world.GetOrCreateSystem<MineSystem>();
@@ -387,6 +531,8 @@ void FieldMatch::Tick()
     State& state = MatchState();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     AimWeapon(entities);
+    CarryRemoteWeapons(entities);
+    FieldGrid::Tick(entities);
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "engine/ecs/EntityManager.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/SceneObject.h"
+#include "game/weapons/WeaponBehaviour.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Orvane
 {
@@ -28,16 +33,41 @@ public:
     /// Asks the server for the first block of bullet ids, once the connector is up.
     static void Connected();
 
-    /// Gives a unit of the field its classify id and, for the other team, the opponent tag.
+    /// Gives a unit of the field its classify id and its body.
     static void MarkUnit(Engine::EntityManager& entities, Engine::Entity unit, std::uint32_t uniqueID);
+
+    /// Makes the unit the local player, with the user id `uniqueID`: arms it and tags the units of the other
+    /// team as its opponents.
+    static void TakePlayer(Engine::EntityManager& entities, Engine::Entity player, std::uint32_t uniqueID);
+
+    /// A unit that another user's weapon fired, replayed by that player's weapon; unit id -100 ends the
+    /// attack. The weapon is made on the user's first report.
+    static void SyncWeaponUnit(std::uint32_t userID, std::int32_t unitID, std::uint32_t targetID,
+                               const Engine::Vector3& position);
+    /// Another user's weapon changed.
+    static void ChangeWeapon(std::uint32_t userID, std::int32_t weaponID);
 
 private:
     static void CreateSystems();
     static void RegisterBehaviors();
     static void BornFish(Engine::EntityManager& entities);
     static void BornFlags();
-    static void ArmPlayer(Engine::Entity player, std::uint32_t uniqueID);
+    static Engine::Ref<Engine::SceneObject> MakeWeapon(const std::string& name, std::uint32_t userID);
+    /// The weapon of another user's player, made on first use; null for the local user or an unknown one.
+    static Engine::Ref<WeaponBehaviour> RemoteWeapon(std::uint32_t userID);
     static void AimWeapon(Engine::EntityManager& entities);
+    /// From `position` to the nearest of the opponents in the weapon's reach, or zero for none.
+    static Engine::Vector3 NearestOpponent(Engine::EntityManager& entities,
+                                           const std::vector<Engine::Entity>& opponents,
+                                           const Engine::Vector3& position);
+    static std::vector<Engine::Entity> OpponentsOf(std::uint32_t userID);
+    /// Turns another user's weapon for a shot, and finds the shot's target entity.
+    static void FaceShot(WeaponBehaviour& weapon, std::uint32_t userID, WeaponBehaviour::SyncTarget& target);
+    /// Turns a weapon towards `offset` from it, over the ground.
+    static void Face(Engine::Transform& weapon, Engine::Vector3 offset);
+    static void CarryRemoteWeapons(Engine::EntityManager& entities);
+    /// Puts the weapon of a user where that user's unit stands.
+    static void Carry(Engine::EntityManager& entities, std::uint32_t userID, Engine::Transform& weapon);
     static void Tick();
 };
 

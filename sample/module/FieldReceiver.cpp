@@ -3,14 +3,21 @@
 #include "game/buildings/BuildingManager.h"
 #include "game/bullets/BulletManager.h"
 #include "game/combat/HealthManager.h"
+#include "game/combat/HitComponents.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/field/GadaboutManager.h"
 #include "game/field/ItemManager.h"
 #include "game/field/MineManager.h"
+#include "game/root/access/EntityCommonManager.h"
 #include "game/sync/EntityTransformManager.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/events/Events.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldMatch.h"
+#include "sample/module/SampleField.h"
 
 #include <limits>
 
@@ -74,10 +81,79 @@ void UpgradeMinecart(const msg::UpgradeMinecart_S2C& message)
     MineManager::AdjustMinecart(static_cast<std::uint8_t>(message.influence()), message.level());
 }
 
+/// The first grant of a server names the user that this client plays there; the grant itself is the bullet
+/// ids' own receiver's, which comes next.
+bool TakeUser(const NetBytes& bytes)
+{
+    std::uint16_t netID = 0;
+    const std::optional<msg::GetBulletIDRange_S2C> grant =
+        NetDataWrapper::Decode<msg::GetBulletIDRange_S2C>(*bytes, netID);
+    if (!grant || grant->userid() == static_cast<std::int64_t>(PlayerSelfDatabase::UserID()))
+        return false;
+    if (grant->userid() <= 0 || grant->userid() > std::numeric_limits<std::uint32_t>::max())
+    {
+        LogManager::FormatWarning("FieldReceiver ignores the grant for user {0}", grant->userid());
+        return false;
+    }
+    SampleField::TakePlayer(static_cast<std::uint32_t>(grant->userid()));
+    return false;
+}
+
+/// Another client's bullet struck the player, whose health is this client's: it takes the hit as a bullet
+/// of its own field would have dealt it. Hits on what the server owns come back in its health snapshots.
+void BulletHit(const msg::SyncBulletHit_S2C& message)
+{
+    const Entity player = PlayerSelfDatabase::GetEntity();
+    if (message.hituniqueid() == 0 || message.hituniqueid() != PlayerSelfDatabase::UniqueID() ||
+        !EntityCommonManager::ExistEntity(player))
+        return;
+    if (message.userid() <= 0 || message.userid() > std::numeric_limits<std::uint32_t>::max() ||
+        PlayerSelfDatabase::IsPlayer(static_cast<std::uint32_t>(message.userid())))
+        return LogManager::FormatWarning("FieldReceiver ignores a hit by user {0}", message.userid());
+    DamageResult hit{.ownerID = static_cast<std::uint32_t>(message.userid()),
+                     .uniqueID = message.verifyid(),
+                     .options = DamageOptions::Damage,
+                     .originType = static_cast<DamageOrigin>(message.origintype()),
+                     .paramData = {.atk = message.atk(),
+                                   .increase = message.increase(),
+                                   .crit = message.crit(),
+                                   .critDamage = message.critdamage()}};
+    Vector3 position{0.0f};
+    if (EntityCommonManager::QueryPosition(player, position))
+        hit.position = position;
+    EntityCommonManager::AddBufferElement(player, HitBufElement{hit});
+}
+
+void HitHint(const msg::SyncHitHint_S2C& message)
+{
+    if (PlayerSelfDatabase::IsPlayer(message.data().ownerid()))
+        EventDispatcher::TriggerEvent(Events::UIEvent::HitHint, message.data().ownerid());
+}
+
+void SyncWeaponUnit(const msg::SyncWeaponUnit_S2C& message)
+{
+    if (message.userid() <= 0 || message.userid() > std::numeric_limits<std::uint32_t>::max())
+        return LogManager::FormatWarning("FieldReceiver ignores the shot of user {0}", message.userid());
+    FieldMatch::SyncWeaponUnit(static_cast<std::uint32_t>(message.userid()), message.unitid(),
+                               message.uniqueid(), Vector3(message.posx(), message.posy(), message.posz()));
+}
+
+void ChangeWeapon(const msg::SyncChangeWeapon_S2C& message)
+{
+    if (message.userid() <= 0 || message.userid() > std::numeric_limits<std::uint32_t>::max())
+        return LogManager::FormatWarning("FieldReceiver ignores the weapon of user {0}", message.userid());
+    FieldMatch::ChangeWeapon(static_cast<std::uint32_t>(message.userid()), message.weaponid());
+}
+
 } // namespace
 
 void FieldReceiver::RegisterCallback()
 {
+    AddByteCallback(msg::ID_GetBulletIDRange_S2C, &TakeUser);
+    AddByteCallback(msg::ID_SyncBulletHit_S2C, &Handle<msg::SyncBulletHit_S2C, &BulletHit>);
+    AddByteCallback(msg::ID_SyncHitHint_S2C, &Handle<msg::SyncHitHint_S2C, &HitHint>);
+    AddByteCallback(msg::ID_SyncWeaponUnit_S2C, &Handle<msg::SyncWeaponUnit_S2C, &SyncWeaponUnit>);
+    AddByteCallback(msg::ID_SyncChangeWeapon_S2C, &Handle<msg::SyncChangeWeapon_S2C, &ChangeWeapon>);
     AddByteCallback(msg::ID_SyncTransforms_S2C, &Handle<msg::SyncTransforms_S2C, &SyncTransforms>);
     AddByteCallback(
         msg::ID_SyncHealths_S2C,

@@ -13,7 +13,10 @@
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
+#include "game/field/MineManager.h"
+#include "game/field/MineMapManager.h"
 #include "game/ground/CameraComponents.h"
+#include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -24,6 +27,7 @@
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/extensions/SceneObjectExtension.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/NetConnectorsSOConfig.h"
@@ -42,11 +46,15 @@
 #include "sample/module/ConnectionStatus.h"
 #include "sample/module/EnterView.h"
 #include "sample/module/FieldArt.h"
+#include "sample/module/FieldContent.h"
+#include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
 
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace Orvane
 {
@@ -56,6 +64,7 @@ using namespace Engine;
 namespace
 {
 
+using Sample::FieldContent;
 using Sample::FieldLayout;
 
 static_assert(SampleField::mc_Connector == NetworkConnectors::SOCKET_ID,
@@ -82,7 +91,11 @@ struct State
     SampleField::Settings settings;
     bool started = false;
     bool open = false;
+    /// The unit of the unique id n + 1 at index n.
+    std::vector<Entity> units;
     Entity player;
+    /// The user id that the server gave, before the field opened to take it up.
+    std::uint32_t pendingUser = 0;
 };
 
 State& FieldState()
@@ -112,18 +125,28 @@ bool HasConnector()
            uniqueID == SampleField::mc_Connector;
 }
 
-std::int32_t DrawOf(std::uint32_t uniqueID)
+std::int32_t DrawOf(std::uint32_t uniqueID, bool player)
 {
-    if (uniqueID == FieldLayout::mc_PlayerID)
+    if (player)
         return FieldArt::mc_PlayerUnit;
     return FieldLayout::TeamOf(uniqueID) == 1 ? FieldArt::mc_BlueUnit : FieldArt::mc_RedUnit;
 }
 
-std::uint32_t BarColorOf(std::uint32_t uniqueID)
+std::uint32_t BarColorOf(std::uint32_t uniqueID, bool player)
 {
-    if (uniqueID == FieldLayout::mc_PlayerID)
+    if (player)
         return FieldArt::mc_PlayerBar;
     return FieldLayout::TeamOf(uniqueID) == 1 ? FieldArt::mc_BlueBar : FieldArt::mc_RedBar;
+}
+
+/// Gives a unit the looks of the player or of its team.
+void Paint(EntityManager& entities, Entity unit, bool player)
+{
+    const std::uint32_t uniqueID = entities.Get<UniqueIDComponent>(unit).identify;
+    entities.Set(unit, DrawComponent{DrawOf(uniqueID, player)});
+    DrawHealthBarComponent bar = entities.Get<DrawHealthBarComponent>(unit);
+    bar.color = BarColorOf(uniqueID, player);
+    entities.Set(unit, bar);
 }
 
 } // namespace
@@ -165,23 +188,33 @@ void SampleField::Open()
         return LogManager::Error("SampleField cannot open without the entity world!");
     state.open = true;
     LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
+    // The units hold the unique ids 1 to their count: what the field makes itself takes ids past them.
+    UniqueIdentifyManager::Refresh(static_cast<std::uint32_t>(state.settings.units));
 
     PrepareWorld();
     PrepareCamera();
     LoadJoystick();
     BakeAnimations();
 
+    // What the server places by cell is placed once the grid is there: only then does the field report to it.
+    FieldGrid::Prepare(Action<>([] {
+        BornMine();
+        if (FieldState().open && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+            ReportToServer();
+    }));
+
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     BornGround(entities);
     FieldMatch::Prepare(entities);
+    state.units.reserve(static_cast<std::size_t>(state.settings.units));
     for (int index = 0; index < state.settings.units; ++index)
-    {
-        const auto uniqueID = static_cast<std::uint32_t>(index) + 1;
-        const Entity unit = BornUnit(entities, uniqueID);
-        if (uniqueID == FieldLayout::mc_PlayerID)
-            state.player = unit;
-    }
+        state.units.push_back(BornUnit(entities, static_cast<std::uint32_t>(index) + 1));
 
+    // Online the server's first grant names the player; in local mode there is no server to ask.
+    if (state.pendingUser != 0)
+        TakePlayer(std::exchange(state.pendingUser, 0));
+    else if (SystemSwitch::LocalMode())
+        TakePlayer(FieldLayout::mc_PlayerID);
     if (HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
         ReportToServer();
 }
@@ -198,6 +231,9 @@ void SampleField::Exit()
         return;
     state = {};
     FieldMatch::Exit();
+    if (EntityWorldManager::Initialized())
+        MineManager::Exit();
+    FieldGrid::Exit();
     ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
@@ -206,6 +242,55 @@ void SampleField::Exit()
 Entity SampleField::Player()
 {
     return FieldState().player;
+}
+
+void SampleField::TakePlayer(std::uint32_t uniqueID)
+{
+    State& state = FieldState();
+    if (!state.started)
+        return;
+    if (!state.open)
+    {
+        state.pendingUser = uniqueID;
+        return;
+    }
+    if (uniqueID == 0 || uniqueID > state.units.size())
+        return LogManager::FormatWarning("SampleField has no unit {0} for the player", uniqueID);
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Entity unit = state.units[uniqueID - 1];
+    // A unit that fell lingers without its parts until its removal is done.
+    const auto standing = [&entities](Entity entity) {
+        return entities.Exists(entity) && entities.Has<LocalTransform>(entity);
+    };
+    if (unit == state.player || !standing(unit))
+        return;
+    LogManager::FormatInfo("SampleField plays unit {0} of team {1}", uniqueID, FieldLayout::TeamOf(uniqueID));
+    if (standing(state.player))
+        ReleasePlayer(entities, state.player);
+    state.player = unit;
+
+    // The server no longer moves it: the joystick does, and its moves go to the server.
+    entities.Remove(unit, ComponentType::Of<TransformAgentTag>());
+    entities.Remove(unit, ComponentType::Of<TransformSyncComponent>());
+    SpeedManager::SimpleBorn(entities, unit, {mc_PlayerSpeed, 0.0f});
+    SteerManager::Born(entities, unit);
+    entities.Add(unit, CameraFollowComponent{});
+    Paint(entities, unit, true);
+    FieldMatch::TakePlayer(entities, unit, uniqueID);
+    if (FieldGrid::IsReady() && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+        EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
+}
+
+void SampleField::ReleasePlayer(EntityManager& entities, Entity unit)
+{
+    // Another client may hold it now; until then the server walks it on from where it stands.
+    entities.Remove(unit, ComponentType::Of<DirectionalSteerComponent>());
+    entities.Remove(unit, ComponentType::Of<CameraFollowComponent>());
+    entities.Remove(unit, ComponentType::Of<TransformCheckComponent>());
+    const LocalTransform transform = entities.Get<LocalTransform>(unit);
+    EntityTransformManager::BornAgent(entities, unit, transform.position, transform.rotation, 1.0f);
+    SpeedManager::SimpleBorn(entities, unit, {mc_UnitSpeed, 0.0f});
+    Paint(entities, unit, false);
 }
 
 void SampleField::ConnectToServer()
@@ -239,11 +324,14 @@ void SampleField::ReportToServer()
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     const Entity player = FieldState().player;
-    if (!entities.Exists(player) || entities.Has<TransformCheckComponent>(player))
+    // What the server places by cell waits for the grid: so does the first message that it hears.
+    if (!FieldGrid::IsReady())
         return;
     LogManager::Info("SampleField reports the player's moves to the server");
-    EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
+    if (entities.Exists(player) && !entities.Has<TransformCheckComponent>(player))
+        EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
     FieldMatch::Connected();
+    // The first field message that a server hears makes this client a player there.
     SynchronizationTimeManager::RequestServerTime();
 }
 
@@ -318,9 +406,22 @@ void SampleField::BornGround(EntityManager& entities)
                           {FieldArt::mc_Ground, Vector3(mc_GroundSize, mc_GroundSize, 1.0f)});
 }
 
+void SampleField::BornMine()
+{
+    if (!FieldState().open)
+        return;
+    MineManager::Initialize();
+    MineMapFactory::GenerateMine(FieldContent::mc_OreMine, FieldContent::mc_MineUniqueID,
+                                 EntityWorldManager::GetEntityManager(),
+                                 {FieldContent::mc_MineCellX, FieldContent::mc_MineCellY}, 0.0f,
+                                 MineMapFactory::Completed([](bool made, Entity, Vector3) {
+                                     if (!made)
+                                         LogManager::Error("SampleField could not lay out the ore mine!");
+                                 }));
+}
+
 Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
 {
-    const bool player = uniqueID == FieldLayout::mc_PlayerID;
     const Vector3 position = FieldLayout::StartOf(uniqueID);
     const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
     const Entity unit =
@@ -329,10 +430,11 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
     FieldMatch::MarkUnit(entities, unit, uniqueID);
+    FieldGrid::AddUnit(unit);
     DrawParamManager::Born(entities, unit,
                            {.animIndex = FieldArt::mc_IdleAnimation,
                             .animSpeed = FieldArt::mc_FramesPerSecond,
-                            .drawID = DrawOf(uniqueID),
+                            .drawID = DrawOf(uniqueID, false),
                             .shadowDrawID = FieldArt::mc_Shadow,
                             .shadowOffset = mc_ShadowOffset,
                             .boundSize = Vector3(mc_UnitSize)});
@@ -345,19 +447,11 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
                         {.fullShow = 1,
                          .limit = FieldLayout::mc_HealthLimit,
                          .barID = FieldArt::mc_HealthBar,
-                         .barColor = BarColorOf(uniqueID),
+                         .barColor = BarColorOf(uniqueID, false),
                          .offsetBar = FieldArt::Above(mc_BarHeight)});
-    if (player)
-    {
-        SpeedManager::Born(entities, unit, {mc_PlayerSpeed, 0.0f});
-        SteerManager::Born(entities, unit);
-        entities.Add(unit, CameraFollowComponent{});
-    }
-    else
-    {
-        SpeedManager::Born(entities, unit, {mc_UnitSpeed, 0.0f});
-        EntityTransformManager::BornAgent(entities, unit, position, upright, 1.0f);
-    }
+    // Every unit walks as the server moves it until one is taken for the player.
+    SpeedManager::Born(entities, unit, {mc_UnitSpeed, 0.0f});
+    EntityTransformManager::BornAgent(entities, unit, position, upright, 1.0f);
     return unit;
 }
 

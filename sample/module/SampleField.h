@@ -49,8 +49,12 @@ public:
     /// Stops listening; the entities go with the world.
     static void Exit();
 
-    /// The player's entity, null before the field opens.
+    /// The player's entity: null before the field opens and, online, until the server names the player.
     static Engine::Entity Player();
+
+    /// Plays the unit `uniqueID` from now on, the user's id on the server; the unit played before goes back
+    /// to the server. Before the field opens it is taken when the field opens.
+    static void TakePlayer(std::uint32_t uniqueID);
 
 private:
     static void ConnectToServer();
@@ -62,7 +66,10 @@ private:
     static void LoadJoystick();
     static void BakeAnimations();
     static void BornGround(Engine::EntityManager& entities);
+    /// The minecarts' factory and the ore mine, on their cells once the grid is there.
+    static void BornMine();
     static Engine::Entity BornUnit(Engine::EntityManager& entities, std::uint32_t uniqueID);
+    static void ReleasePlayer(Engine::EntityManager& entities, Engine::Entity unit);
 };
 
 } // namespace Orvane

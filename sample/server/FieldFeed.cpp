@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 namespace Orvane::Sample
 {
@@ -66,6 +68,25 @@ std::optional<Message> FromFrame(std::span<const std::uint8_t> frame)
     if (!message.ParseFromArray(frame.data() + mc_HeaderSize, length - 2))
         return std::nullopt;
     return message;
+}
+
+/// Whether a report carries the part that it is about; a report that lacks it counts as one that does not
+/// parse.
+bool Whole(const google::protobuf::MessageLite&)
+{
+    return true;
+}
+bool Whole(const msg::SyncBulletUnit_C2S& message)
+{
+    return message.has_unit();
+}
+bool Whole(const msg::SyncAdjustHealth_C2S& message)
+{
+    return message.has_data();
+}
+bool Whole(const msg::SyncBuildingBehavior_C2S& message)
+{
+    return message.has_behavior();
 }
 
 /// On the beat, unless the server fell more than a beat behind.
@@ -245,19 +266,19 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
         TakeHit(client, sender, frame);
         break;
     case msg::ID_SyncHitHint_C2S:
-        TakeHitHint(client, frame);
+        TakeHitHint(client, sender, frame);
         break;
     case msg::ID_SyncAdjustHealth_C2S:
-        TakeAdjustHealth(client, frame);
+        TakeAdjustHealth(client, sender, frame);
         break;
     case msg::ID_OreIncrease_C2S:
         TakeOre(client, sender, frame);
         break;
     case msg::ID_SyncTrapState_C2S:
-        TakeTrapState(client, frame);
+        TakeTrapState(client, sender, frame);
         break;
     case msg::ID_SyncBuildingBehavior_C2S:
-        TakeBuildingBehavior(client, frame);
+        TakeBuildingBehavior(client, sender, frame);
         break;
     case msg::ID_SyncWeaponUnit_C2S:
         TakeWeaponUnit(client, sender, frame);
@@ -733,14 +754,33 @@ void FieldFeed::AnswerTime(const Client& client)
     client.send(ToFrame(msg::ID_SyncServerTime_S2C, answer));
 }
 
+template <class Message, class UserOf>
+std::optional<Message> FieldFeed::Take(int client, const Client& sender, std::span<const std::uint8_t> frame,
+                                       std::string_view what, UserOf userOf)
+{
+    std::optional<Message> message = FromFrame<Message>(frame);
+    if (!message || !Whole(*message))
+    {
+        Refuse(client, what, "the frame does not parse");
+        return std::nullopt;
+    }
+    if constexpr (!std::is_null_pointer_v<UserOf>)
+    {
+        const auto user = static_cast<std::int64_t>(std::invoke(userOf, *message));
+        if (user != sender.player)
+        {
+            Refuse(client, what, fmt::format("it names user {}", user));
+            return std::nullopt;
+        }
+    }
+    return message;
+}
+
 void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncTransforms_C2S> message = FromFrame<msg::SyncTransforms_C2S>(frame);
+    const auto message = Take<msg::SyncTransforms_C2S>(client, sender, frame, "transforms");
     if (!message)
-    {
-        Refuse(client, "transforms", "the frame does not parse");
         return;
-    }
     msg::SyncTransforms_S2C relayed;
     for (const msg::NetTransform& transform : message->transforms())
     {
@@ -771,18 +811,13 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
 
 void FieldFeed::TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::GetBulletIDRange_C2S> message = FromFrame<msg::GetBulletIDRange_C2S>(frame);
-    if (!message)
-    {
-        Refuse(client, "a bullet id request", "the frame does not parse");
-        return;
-    }
     // A client that has not taken its user id from the first grant yet asks as user 0.
-    if (message->userid() != 0 && message->userid() != sender.player)
-    {
-        Refuse(client, "a bullet id request", fmt::format("it names user {}", message->userid()));
+    const auto message = Take<msg::GetBulletIDRange_C2S>(
+        client, sender, frame, "a bullet id request", [&sender](const msg::GetBulletIDRange_C2S& request) {
+            return request.userid() == 0 ? std::int64_t{sender.player} : request.userid();
+        });
+    if (!message)
         return;
-    }
     if (message->idcount() == 0 || message->idcount() > mc_LargestGrant)
     {
         Refuse(client, "a bullet id request", fmt::format("{} ids is out of range", message->idcount()));
@@ -803,37 +838,23 @@ void FieldFeed::TakeGrantRequest(int client, const Client& sender, std::span<con
 
 void FieldFeed::TakeBulletUnit(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncBulletUnit_C2S> message = FromFrame<msg::SyncBulletUnit_C2S>(frame);
-    if (!message || !message->has_unit())
-    {
-        Refuse(client, "a bullet unit", "the frame does not parse");
+    const auto message = Take<msg::SyncBulletUnit_C2S>(
+        client, sender, frame, "a bullet unit",
+        [](const msg::SyncBulletUnit_C2S& report) { return report.unit().ownerid(); });
+    if (!message)
         return;
-    }
-    const msg::NetMsgBulletUnit& unit = message->unit();
-    if (unit.ownerid() != sender.player)
-    {
-        Refuse(client, "a bullet unit", fmt::format("its owner {} is not the client's", unit.ownerid()));
-        return;
-    }
     msg::SyncBulletUnits_S2C relayed;
-    *relayed.add_units() = unit;
+    *relayed.add_units() = message->unit();
     Broadcast(ToFrame(msg::ID_SyncBulletUnits_S2C, relayed), client);
 }
 
 void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncBulletHit_C2S> message = FromFrame<msg::SyncBulletHit_C2S>(frame);
+    const auto message =
+        Take<msg::SyncBulletHit_C2S>(client, sender, frame, "a hit", &msg::SyncBulletHit_C2S::userid);
     if (!message)
-    {
-        Refuse(client, "a hit", "the frame does not parse");
         return;
-    }
     const std::string what = fmt::format("a hit on {}", message->hituniqueid());
-    if (message->userid() != sender.player)
-    {
-        Refuse(client, what, fmt::format("it names user {}", message->userid()));
-        return;
-    }
     if (!Exists(message->hituniqueid()))
     {
         Refuse(client, what, "there is no such target");
@@ -855,6 +876,11 @@ void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::u
         m_Clients, [&](const auto& entry) { return entry.second.player == message->hituniqueid(); });
     if (!player)
         Hurt(message->hituniqueid(), amount);
+    ++m_TakenHits;
+    if (m_Settings.log)
+        m_Settings.log(fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
+                                   message->hituniqueid(), message->userid(),
+                                   HealthOf(message->hituniqueid()).value_or(0)));
 
     msg::SyncBulletHit_S2C relayed;
     relayed.set_userid(message->userid());
@@ -868,27 +894,21 @@ void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::u
     Broadcast(ToFrame(msg::ID_SyncBulletHit_S2C, relayed), client);
 }
 
-void FieldFeed::TakeHitHint(int client, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeHitHint(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncHitHint_C2S> message = FromFrame<msg::SyncHitHint_C2S>(frame);
+    const auto message = Take<msg::SyncHitHint_C2S>(client, sender, frame, "a hit hint");
     if (!message)
-    {
-        Refuse(client, "a hit hint", "the frame does not parse");
         return;
-    }
     msg::SyncHitHint_S2C relayed;
     *relayed.mutable_data() = message->data();
     Broadcast(ToFrame(msg::ID_SyncHitHint_S2C, relayed), client);
 }
 
-void FieldFeed::TakeAdjustHealth(int client, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeAdjustHealth(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncAdjustHealth_C2S> message = FromFrame<msg::SyncAdjustHealth_C2S>(frame);
-    if (!message || !message->has_data())
-    {
-        Refuse(client, "a health report", "the frame does not parse");
+    const auto message = Take<msg::SyncAdjustHealth_C2S>(client, sender, frame, "a health report");
+    if (!message)
         return;
-    }
     const msg::NetMsgAdjustHealth& data = message->data();
     const std::string what = fmt::format("a health report on {}", data.destuniqueid());
     const std::uint32_t dest = data.destuniqueid();
@@ -922,17 +942,10 @@ void FieldFeed::TakeAdjustHealth(int client, std::span<const std::uint8_t> frame
 
 void FieldFeed::TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::OreIncrease_C2S> message = FromFrame<msg::OreIncrease_C2S>(frame);
+    const auto message =
+        Take<msg::OreIncrease_C2S>(client, sender, frame, "an ore delivery", &msg::OreIncrease_C2S::userid);
     if (!message)
-    {
-        Refuse(client, "an ore delivery", "the frame does not parse");
         return;
-    }
-    if (message->userid() != sender.player)
-    {
-        Refuse(client, "an ore delivery", fmt::format("it names user {}", message->userid()));
-        return;
-    }
     if (message->influence() != FieldLayout::TeamOf(sender.player))
     {
         Refuse(client, "an ore delivery", fmt::format("team {} is not the player's", message->influence()));
@@ -949,14 +962,11 @@ void FieldFeed::TakeOre(int client, const Client& sender, std::span<const std::u
                                    message->influence(), total));
 }
 
-void FieldFeed::TakeTrapState(int client, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeTrapState(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncTrapState_C2S> message = FromFrame<msg::SyncTrapState_C2S>(frame);
+    const auto message = Take<msg::SyncTrapState_C2S>(client, sender, frame, "a trap state");
     if (!message)
-    {
-        Refuse(client, "a trap state", "the frame does not parse");
         return;
-    }
     const auto trap = m_Owned.find(message->trapuniqueid());
     if (trap == m_Owned.end() || trap->second.kind != Kind::Trap)
     {
@@ -970,15 +980,11 @@ void FieldFeed::TakeTrapState(int client, std::span<const std::uint8_t> frame)
     Broadcast(ToFrame(msg::ID_SyncTrapState_S2C, relayed));
 }
 
-void FieldFeed::TakeBuildingBehavior(int client, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeBuildingBehavior(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncBuildingBehavior_C2S> message =
-        FromFrame<msg::SyncBuildingBehavior_C2S>(frame);
-    if (!message || !message->has_behavior())
-    {
-        Refuse(client, "a building event", "the frame does not parse");
+    const auto message = Take<msg::SyncBuildingBehavior_C2S>(client, sender, frame, "a building event");
+    if (!message)
         return;
-    }
     const std::uint32_t building = message->behavior().buildinguniqueid();
     const auto found = m_Owned.find(building);
     if (found == m_Owned.end() || found->second.kind != Kind::Building)
@@ -997,17 +1003,10 @@ void FieldFeed::TakeBuildingBehavior(int client, std::span<const std::uint8_t> f
 
 void FieldFeed::TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncWeaponUnit_C2S> message = FromFrame<msg::SyncWeaponUnit_C2S>(frame);
+    const auto message = Take<msg::SyncWeaponUnit_C2S>(client, sender, frame, "a weapon shot",
+                                                       &msg::SyncWeaponUnit_C2S::userid);
     if (!message)
-    {
-        Refuse(client, "a weapon shot", "the frame does not parse");
         return;
-    }
-    if (message->userid() != sender.player)
-    {
-        Refuse(client, "a weapon shot", fmt::format("it names user {}", message->userid()));
-        return;
-    }
     msg::SyncWeaponUnit_S2C relayed;
     relayed.set_userid(message->userid());
     relayed.set_unitid(message->unitid());
@@ -1020,17 +1019,10 @@ void FieldFeed::TakeWeaponUnit(int client, const Client& sender, std::span<const
 
 void FieldFeed::TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::SyncChangeWeapon_C2S> message = FromFrame<msg::SyncChangeWeapon_C2S>(frame);
+    const auto message = Take<msg::SyncChangeWeapon_C2S>(client, sender, frame, "a weapon change",
+                                                         &msg::SyncChangeWeapon_C2S::userid);
     if (!message)
-    {
-        Refuse(client, "a weapon change", "the frame does not parse");
         return;
-    }
-    if (message->userid() != sender.player)
-    {
-        Refuse(client, "a weapon change", fmt::format("it names user {}", message->userid()));
-        return;
-    }
     msg::SyncChangeWeapon_S2C relayed;
     relayed.set_userid(message->userid());
     relayed.set_weaponid(message->weaponid());
@@ -1039,12 +1031,10 @@ void FieldFeed::TakeChangeWeapon(int client, const Client& sender, std::span<con
 
 void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::UpgradeMinecart_C2S> message = FromFrame<msg::UpgradeMinecart_C2S>(frame);
+    // Its user is checked below: a refused upgrade is answered.
+    const auto message = Take<msg::UpgradeMinecart_C2S>(client, sender, frame, "a minecart upgrade");
     if (!message)
-    {
-        Refuse(client, "a minecart upgrade", "the frame does not parse");
         return;
-    }
     std::string why;
     if (message->ownerid() != sender.player)
         why = fmt::format("it names user {}", message->ownerid());
@@ -1074,17 +1064,10 @@ void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, std::span<
 
 void FieldFeed::TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame)
 {
-    const std::optional<msg::FactorySwitch_C2S> message = FromFrame<msg::FactorySwitch_C2S>(frame);
+    const auto message = Take<msg::FactorySwitch_C2S>(client, sender, frame, "a factory switch",
+                                                      &msg::FactorySwitch_C2S::userid);
     if (!message)
-    {
-        Refuse(client, "a factory switch", "the frame does not parse");
         return;
-    }
-    if (message->userid() != sender.player)
-    {
-        Refuse(client, "a factory switch", fmt::format("it names user {}", message->userid()));
-        return;
-    }
     msg::FactorySwitch_S2C confirmed;
     confirmed.set_userid(message->userid());
     confirmed.set_stop(message->stop() != 0 ? 1 : 0);

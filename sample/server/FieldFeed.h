@@ -5,6 +5,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/server/SocketService.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -87,6 +88,8 @@ public:
     std::int64_t OreOf(std::uint8_t influence) const;
     /// How many transforms the clients have reported so far.
     std::size_t ReportedTransforms() const { return m_Reported; }
+    /// The hits that clients reported and that were taken.
+    std::size_t TakenHits() const { return m_TakenHits; }
 
 private:
     struct Walker
@@ -156,15 +159,20 @@ private:
     bool Exists(std::uint32_t uniqueID) const;
     void Refuse(int client, std::string_view what, std::string_view why);
 
+    /// The report in a client's frame, or nothing when it is refused: the frame does not parse, or the user
+    /// that `userOf` reads from it is not the sender's player.
+    template <class Message, class UserOf = std::nullptr_t>
+    std::optional<Message> Take(int client, const Client& sender, std::span<const std::uint8_t> frame,
+                                std::string_view what, UserOf userOf = nullptr);
     void TakeTransforms(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeBulletUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeHit(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeHitHint(int client, std::span<const std::uint8_t> frame);
-    void TakeAdjustHealth(int client, std::span<const std::uint8_t> frame);
+    void TakeHitHint(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeAdjustHealth(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeTrapState(int client, std::span<const std::uint8_t> frame);
-    void TakeBuildingBehavior(int client, std::span<const std::uint8_t> frame);
+    void TakeTrapState(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeBuildingBehavior(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame);
@@ -198,6 +206,7 @@ private:
     double m_NextItems = 0.0;
     std::size_t m_SendCursor = 0;
     std::size_t m_Reported = 0;
+    std::size_t m_TakenHits = 0;
     std::size_t m_ReportedSinceLog = 0;
 };
 

@@ -9,13 +9,17 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
+#include "game/buildings/BuildingComponents.h"
 #include "game/combat/HealthComponents.h"
+#include "game/combat/HitComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/grid/GridComponents.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "kernel/media/camera/CameraManager.h"
+#include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetDataWrapper.h"
@@ -23,8 +27,10 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldLooks.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
+#include "sample/server/MatchContent.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TemporaryFolder.h"
@@ -32,7 +38,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include <functional>
+#include <regex>
 
 namespace Orvane::Tests
 {
@@ -72,6 +81,38 @@ protected:
         {
             if (entities.Get<UniqueIDComponent>(entity).identify == uniqueID)
                 return entity;
+        }
+        return {};
+    }
+
+    /// The buildings that stand on the grid with a footprint of `footprint`: the server's turrets, not the
+    /// mine's factory that the module lays out itself.
+    static std::vector<Entity> PlacedOn(GridOccupation footprint)
+    {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription placed{
+            .all = {ComponentType::Of<GridOccupationComponent>(), ComponentType::Of<BuildingComponent>()}};
+        std::vector<Entity> found;
+        for (const Entity entity : EntityQuery(entities, placed).ToEntities())
+        {
+            if (entities.Get<GridOccupationComponent>(entity).occupation == footprint)
+                found.push_back(entity);
+        }
+        return found;
+    }
+
+    /// Who occupies a cell of the grid; null for a free cell or one that is not there.
+    static Entity OccupierOf(Vector2Int cell) { return OccupierOf(cell.x, cell.y); }
+    static Entity OccupierOf(int column, int row)
+    {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription cells{.all = {ComponentType::Of<GridCellComponent>()}};
+        for (const Entity entity : EntityQuery(entities, cells).ToEntities())
+        {
+            const GridCellComponent& cell = entities.Get<GridCellComponent>(entity);
+            if (cell.gridPosition == Vector2Int(column, row))
+                return cell.state == static_cast<std::uint8_t>(GridCellState::Occupied) ? cell.occupy
+                                                                                        : Entity();
         }
         return {};
     }
@@ -227,7 +268,13 @@ TEST_F(FieldTest, FieldAndUnitsOptionsSkipTheViewAndSetTheCount)
 class FeedOnSocket
 {
 public:
-    explicit FeedOnSocket(int units) : m_Feed({.units = units}) {}
+    explicit FeedOnSocket(int units)
+        : m_Feed({.units = units, .log = [this](std::string_view line) { m_Lines.emplace_back(line); }})
+    {
+    }
+
+    /// What the feed logged, a line each.
+    const std::vector<std::string>& Lines() const { return m_Lines; }
 
     int Port() const { return m_Server.Port(); }
     const Sample::FieldFeed& Feed() const { return m_Feed; }
@@ -260,6 +307,7 @@ public:
     void Stop() { m_Server.Close(0); }
 
 private:
+    std::vector<std::string> m_Lines;
     Sample::LoopbackTcpServer m_Server;
     Sample::FieldFeed m_Feed;
     bool m_Connected = false;
@@ -291,6 +339,35 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         return true;
     });
     ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 120);
+    // The server's turrets take four cells each of the field's grid, and stand on the first of them.
+    ThenWaitFor(
+        [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); },
+        240);
+    // Claims are made in the occupation pass after the creation.
+    ThenFrames(3);
+    Then([] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const GridComponent* const grid = entities.Singleton<GridComponent>();
+        EXPECT_TRUE(grid && grid->width == FieldLayout::mc_GridCells &&
+                    grid->height == FieldLayout::mc_GridCells);
+        for (const Entity turret : PlacedOn(GridOccupation::Four))
+        {
+            const GridOccupationComponent& occupation = entities.Get<GridOccupationComponent>(turret);
+            const Vector3 position = entities.Get<LocalToWorld>(turret).Position();
+            const Vector3 centre =
+                FieldLayout::CellCentre(occupation.gridPosition.x, occupation.gridPosition.y);
+            EXPECT_EQ(Vector2(position.x, position.z), Vector2(centre.x, centre.z));
+            EXPECT_EQ(occupation.occupiedCells.Length(), 4);
+            EXPECT_EQ(OccupierOf(occupation.gridPosition), turret) << "a unit that walks over it takes none";
+        }
+        // A unit holds the free cell it last stepped into, and the player the one it starts on.
+        const Entity unit = UnitOf(2);
+        EXPECT_EQ(OccupierOf(entities.Get<GridOccupationComponent>(unit).gridPosition), unit);
+        EXPECT_EQ(
+            OccupierOf(FieldLayout::CellOf(PlayerPosition().x), FieldLayout::CellOf(PlayerPosition().z)),
+            Player());
+        return true;
+    });
     Then([&] {
         const Vector3 start = FieldLayout::StartOf(2);
         const Vector3 now = EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position;
@@ -370,6 +447,101 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             !provoked)
             ADD_FAILURE() << line;
     }
+}
+
+/// The unit ids that the feed took the user's hits on, in order.
+std::vector<std::uint32_t> HitTargets(const std::vector<std::string>& lines)
+{
+    const std::regex hit(R"(FieldFeed took a hit of \d+ on (\d+) from user 1; .*)");
+    std::vector<std::uint32_t> targets;
+    std::smatch match;
+    for (const std::string& line : lines)
+        if (std::regex_match(line, match, hit))
+            targets.push_back(static_cast<std::uint32_t>(std::stoul(match[1].str())));
+    return targets;
+}
+
+/// How many of the default pool's copies of an effect are out.
+int Lent(int effectID)
+{
+    std::shared_ptr<EffectPool::Template> effect;
+    const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
+    return pool && pool->FindTemplate(effectID, effect) && effect ? effect->OccupiedCount() : 0;
+}
+
+TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes)
+{
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    int figures = 0;
+    int flashes = 0;
+    int flashing = 0;
+    EveryFrame([&] {
+        server.Pump();
+        figures = std::max(figures, Lent(FieldLooks::mc_FigureEffect));
+        flashes = std::max(flashes, Lent(FieldLooks::mc_HitFlash));
+        if (EntityWorldManager::Initialized())
+            flashing =
+                std::max(flashing, static_cast<int>(EntityQuery(EntityWorldManager::GetEntityManager(),
+                                                                {.all = {ComponentType::Of<HittedTag>()}})
+                                                        .ToEntities()
+                                                        .size()));
+    });
+    ThenWaitFor(
+        [] {
+            int uniqueID = 0;
+            NetConnectType type{};
+            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+        },
+        0);
+    Then([&] {
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Fire") != nullptr; }, 60);
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Fire")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    // Held until the server has taken a few of the user's hits on units.
+    ThenWaitFor([&] { return HitTargets(server.Lines()).size() >= 3; }, 0);
+    Then([] {
+        Input::SendButton(PointerButton::Primary, false);
+        return true;
+    });
+    // A snapshot or two later the server's health of the last one struck is the health seen here.
+    ThenFrames(150);
+    std::uint32_t target = 0;
+    std::int32_t seen = 0;
+    float bar = 1.0f;
+    Then([&] {
+        target = HitTargets(server.Lines()).back();
+        const Entity unit = UnitOf(target);
+        if (unit == Entity{})
+            return true;
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        seen = entities.Get<HealthComponent>(unit).current;
+        bar = entities.Get<DrawHealthBarComponent>(unit).progress;
+        return true;
+    });
+    EXPECT_EQ(Run({"--field"}, 3000), 0);
+
+    ASSERT_NE(target, 0u);
+    EXPECT_EQ(FieldLayout::TeamOf(target), 2) << "the weapon strikes opponents only";
+    const std::optional<std::int32_t> kept = server.Feed().HealthOf(target);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(seen, *kept) << "the snapshots keep the damage taken here";
+    EXPECT_LE(seen, FieldLayout::mc_HealthLimit - 20) << "a player bullet takes 20";
+    EXPECT_LT(bar, 1.0f);
+    EXPECT_GT(figures, 0) << "a damage figure rose";
+    EXPECT_GT(flashes, 0) << "a hit flash was lent";
+    EXPECT_GT(flashing, 0) << "the struck unit flashed";
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);)
+        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+            ADD_FAILURE() << line;
 }
 
 } // namespace

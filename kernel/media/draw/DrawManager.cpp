@@ -13,6 +13,8 @@
 #include "kernel/media/draw/MaterialManager.h"
 #include "kernel/media/draw/MeshManager.h"
 
+#include <utility>
+
 namespace Orvane
 {
 
@@ -30,10 +32,36 @@ struct Filing
     std::size_t filling = 0;
 };
 
+/// The filings by draw id, with the last one asked for at hand: the elements of a frame come in long runs of
+/// one draw id.
+template <class Batches>
+struct Filings
+{
+    OrderedMap<int, Filing<Batches>> byID;
+    int lastID = 0;
+    Filing<Batches>* last = nullptr; ///< That of `lastID`; entries keep their place until they are erased.
+
+    Filing<Batches>& operator[](int drawID)
+    {
+        if (!last || drawID != lastID)
+        {
+            last = &byID[drawID];
+            lastID = drawID;
+        }
+        return *last;
+    }
+
+    OrderedMap<int, Filing<Batches>> Take()
+    {
+        last = nullptr;
+        return std::exchange(byID, {});
+    }
+};
+
 struct DrawState
 {
-    OrderedMap<int, Filing<DrawManager::Buffers>> buffers;
-    OrderedMap<int, Filing<DrawManager::TinyBuffers>> tinyBuffers;
+    Filings<DrawManager::Buffers> buffers;
+    Filings<DrawManager::TinyBuffers> tinyBuffers;
     std::unique_ptr<DrawCommandBuffer> commands;
 };
 
@@ -235,12 +263,12 @@ DrawCommandBuffer* DrawManager::CmdBuffer()
 
 void DrawManager::Clear()
 {
-    for (const auto& [drawID, filing] : std::exchange(State().buffers, {}))
+    for (const auto& [drawID, filing] : State().buffers.Take())
     {
         for (const auto& batch : filing.batches)
             batch->Dispose();
     }
-    for (const auto& [drawID, filing] : std::exchange(State().tinyBuffers, {}))
+    for (const auto& [drawID, filing] : State().tinyBuffers.Take())
     {
         for (const auto& batch : filing.batches)
             batch->Clear();
@@ -289,7 +317,7 @@ void DrawManager::AddDrawTinyElement(const TinyElement& element)
 
 void DrawManager::DrawBuffers()
 {
-    for (auto& [drawID, filing] : State().buffers)
+    for (auto& [drawID, filing] : State().buffers.byID)
     {
         for (const auto& batch : filing.batches)
             batch->Draw();
@@ -298,7 +326,7 @@ void DrawManager::DrawBuffers()
 
 void DrawManager::DrawTinyBuffers()
 {
-    for (auto& [drawID, filing] : State().tinyBuffers)
+    for (auto& [drawID, filing] : State().tinyBuffers.byID)
     {
         for (const auto& batch : filing.batches)
             batch->Draw();

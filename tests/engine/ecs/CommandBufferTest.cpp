@@ -208,6 +208,26 @@ TEST_F(CommandBufferTest, QueryCommandsActOnWhatWasSelectedWhenRecorded)
     EXPECT_THAT(entities.TypesOn(late).size(), 1u);
 }
 
+TEST_F(CommandBufferTest, PlaceholdersAmongAQuerysDestructionsAreDestroyedToo)
+{
+    // A placeholder before the query's entities, and one after them, in one run of destructions each.
+    const Query<Health> query(entities);
+    for (const bool placeholderFirst : {true, false})
+    {
+        entities.Create(Health{1});
+        entities.Create(Health{2});
+        const CommandBuffer buffer;
+        const Entity made = buffer.Create(Label{"made"});
+        if (placeholderFirst)
+            buffer.Destroy(made);
+        buffer.Destroy(query);
+        if (!placeholderFirst)
+            buffer.Destroy(made);
+        buffer.Playback(entities);
+        EXPECT_EQ(entities.Count(), 0) << placeholderFirst;
+    }
+}
+
 TEST_F(CommandBufferTest, ReleasedBufferDropsItsValuesAndRefusesMoreEvenWhenItsMemoryIsReused)
 {
     const Blob<int> blob = MakeBlob(1);

@@ -26,7 +26,7 @@ constexpr std::string_view mc_Kinds[] = {
 
 std::string SampleFile(const std::string& path)
 {
-    std::ifstream file(std::string(ORVANE_SAMPLE_CONTENT) + "/bundles/field/" + path, std::ios::binary);
+    std::ifstream file(std::string(ORVANE_SAMPLE_CONTENT) + "/bundles/" + path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -50,11 +50,11 @@ TEST_F(WeaponTemplatesTest, EveryKindOfTheSamplesTemplatesIsDrawnWhileLentAndNot
     for (std::size_t index = 0; index < std::size(mc_Kinds); ++index)
     {
         const std::string name(mc_Kinds[index]);
-        const std::string prefab = SampleFile("Weapons/" + name + ".prefab");
+        const std::string prefab = SampleFile("effects/" + name + ".prefab");
         ASSERT_FALSE(prefab.empty()) << name;
         effects.push_back({40 + static_cast<int>(index), name, prefab});
     }
-    m_Extra.emplace_back("Meshes/Cube.gltf", SampleFile("Meshes/Cube.gltf"));
+    m_Extra.emplace_back("Meshes/Cube.gltf", SampleFile("field/Meshes/Cube.gltf"));
     InstallEffects(effects, {R"("id": 1, "impact": 0, "moveSpeed": 1)"});
     const Entity target = Body({5.0f, 2.0f, 0.0f});
     const ConsoleCapture console;

@@ -5,8 +5,11 @@
 #include "game/data/SceneMapTables.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
+#include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/server/MatchContent.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestContent.h"
 
@@ -106,9 +109,22 @@ TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
     ASSERT_NE(Table<ItemSOConfig>().Get(FieldContent::mc_HealItem), nullptr);
     ASSERT_NE(Table<MineSOConfig>().Get(FieldContent::mc_OreMine), nullptr);
     ASSERT_NE(Table<MineFactorySOConfig>().Get(FieldContent::mc_MineFactory), nullptr);
-    const MinecartSOData* minecart = Table<MinecartSOConfig>().Get(FieldContent::mc_Minecart);
-    ASSERT_NE(minecart, nullptr);
-    EXPECT_TRUE(hasDraw(minecart->redDrawID) && hasDraw(minecart->blueDrawID));
+    // The module and the server place things by the cells of this grid.
+    const GridSOData* grid = Table<GridSOConfig>().Get(Sample::FieldLayout::mc_GridID);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->width, Sample::FieldLayout::mc_GridCells);
+    EXPECT_EQ(grid->height, Sample::FieldLayout::mc_GridCells);
+    EXPECT_EQ(grid->cellSize, 1.0f);
+    EXPECT_EQ(grid->origin,
+              Engine::Vector3(Sample::FieldLayout::mc_GridCorner, 0.0f, Sample::FieldLayout::mc_GridCorner));
+    // A minecart's row is its level, and the server upgrades them up to the largest level.
+    static_assert(FieldContent::mc_LargestMinecart == Sample::MatchContent::mc_LargestMinecartLevel);
+    for (int level = FieldContent::mc_Minecart; level <= FieldContent::mc_LargestMinecart; ++level)
+    {
+        const MinecartSOData* minecart = Table<MinecartSOConfig>().Get(level);
+        ASSERT_NE(minecart, nullptr) << level;
+        EXPECT_TRUE(hasDraw(minecart->redDrawID) && hasDraw(minecart->blueDrawID));
+    }
     ASSERT_NE(Table<BoidSOConfig>().Get(FieldContent::mc_FishSchool), nullptr);
     ASSERT_NE(Table<BoidSOConfig>().Get(FieldContent::mc_DeviceFishSchool), nullptr);
     // The server names the item nodes 1 to the node count.

@@ -567,6 +567,12 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     noTrap.set_trapuniqueid(turret);
     msg::SyncBuildingBehavior_C2S noBuilding;
     noBuilding.mutable_behavior()->set_buildinguniqueid(4);
+    msg::SyncWeaponUnit_C2S otherShot;
+    otherShot.set_userid(2);
+    msg::SyncChangeWeapon_C2S otherChange;
+    otherChange.set_userid(2);
+    msg::FactorySwitch_C2S otherSwitch;
+    otherSwitch.set_userid(2);
 
     struct Case
     {
@@ -586,7 +592,12 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
         {"no bullet ids", frame(msg::ID_GetBulletIDRange_C2S, noIDs), "0 ids is out of range"},
         {"too many bullet ids", frame(msg::ID_GetBulletIDRange_C2S, tooMany), "100001 ids is out of range"},
         {"ids for another user", frame(msg::ID_GetBulletIDRange_C2S, otherUser), "it names user 2"},
-        {"another's bullet", frame(msg::ID_SyncBulletUnit_C2S, otherBullet), "its owner 2"},
+        {"another's bullet", frame(msg::ID_SyncBulletUnit_C2S, otherBullet), "it names user 2"},
+        {"a bullet unit without its unit", frame(msg::ID_SyncBulletUnit_C2S, msg::SyncBulletUnit_C2S{}),
+         "a bullet unit from client 1: the frame does not parse"},
+        {"another's weapon shot", frame(msg::ID_SyncWeaponUnit_C2S, otherShot), "it names user 2"},
+        {"another's weapon change", frame(msg::ID_SyncChangeWeapon_C2S, otherChange), "it names user 2"},
+        {"another's factory switch", frame(msg::ID_FactorySwitch_C2S, otherSwitch), "it names user 2"},
         {"a hit on nothing", frame(msg::ID_SyncBulletHit_C2S, Hit(1, 999'999, 10.0f)), "no such target"},
         {"a hit for another user", frame(msg::ID_SyncBulletHit_C2S, Hit(2, turret, 10.0f)), "names user 2"},
         {"a negative hit", frame(msg::ID_SyncBulletHit_C2S, Hit(1, turret, -10.0f)), "out of range"},

@@ -285,6 +285,15 @@ TEST_F(DrawManagerTest, ClearedBatchesDrawNothing)
     DrawManager::DrawBuffers();
     EXPECT_THAT(Drawn(), IsEmpty());
     EXPECT_TRUE(DrawManager::GetBuffer(1).empty());
+
+    // Elements after a clear, of ids that take turns, each go to the batches of their own id.
+    File(1, 2);
+    File(2, 1);
+    File(1, 1);
+    ASSERT_EQ(DrawManager::GetBuffer(1).size(), 1u);
+    ASSERT_EQ(DrawManager::GetBuffer(2).size(), 1u);
+    EXPECT_EQ(DrawManager::GetBuffer(1)[0]->Count(), 3);
+    EXPECT_EQ(DrawManager::GetBuffer(2)[0]->Count(), 1);
 }
 
 TEST_F(DrawManagerTest, TheOwnCommandBufferIsMadeOnceAndReleased)

@@ -1,0 +1,118 @@
+#include "sample/module/FieldLooks.h"
+
+#include "engine/scene/SceneObject.h"
+#include "game/combat/DamageManager.h"
+#include "game/combat/DieComponents.h"
+#include "game/combat/DieManager.h"
+#include "game/combat/HealthZeroKinds.h"
+#include "game/combat/HitManager.h"
+#include "game/combat/HitSystems.h"
+#include "game/effects/EffectDieComponent.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+/// The pools' data asset, beside the effects it lends.
+constexpr std::string_view mc_Pools = "EffectPools";
+/// A unit's burst rises from its middle.
+constexpr Vector3 mc_BurstOffset{0.0f, 0.5f, 0.0f};
+
+struct State
+{
+    bool prepared = false;
+    Ref<SceneObject> pools;
+};
+
+State& LooksState()
+{
+    static State state;
+    return state;
+}
+
+/// A unit at zero health plays its death, and its countdown then takes it off the field.
+void UnitHealthZero(const IdentifyManager::Identify& identify)
+{
+    EntityDieManager::Die(identify.entity);
+}
+
+const HealthZeroKind<FieldUnitTag> unitHealthZero{&UnitHealthZero};
+
+} // namespace
+
+void FieldLooks::Prepare(EntityManager& entities)
+{
+    State& state = LooksState();
+    if (state.prepared)
+        return;
+    state.prepared = true;
+    state.pools = SceneObject::Create("EffectPools");
+    const Ref<EffectPoolManager> manager = state.pools->AddComponent<EffectPoolManager>();
+    manager->databaseName = std::string(mc_Pools);
+    EffectPoolManager::Initialize();
+
+    entities.Create(FieldReportTag{}, Buffer<SendBufElement>{});
+    EntityWorldManager::GetWorld().GetOrCreateSystem<FieldHitReportSystem>();
+}
+
+void FieldLooks::Exit()
+{
+    State& state = LooksState();
+    if (!state.prepared)
+        return;
+    if (state.pools)
+    {
+        EffectPoolManager::Exit();
+        Destroy(state.pools);
+    }
+    state = {};
+}
+
+void FieldLooks::MarkUnit(EntityManager& entities, Entity unit)
+{
+    const std::uint8_t deathAnim =
+        entities.Has<Die2DComponent>(unit) ? entities.Get<Die2DComponent>(unit).deathAnim : 0;
+    entities.Add<FieldUnitTag>(unit);
+    HitManager::Born(entities, unit, mc_FlashSeconds);
+    DamageManager::Born(entities, unit, {.critDamage = 1.0f});
+    DieManager::Born(entities, unit,
+                     {.dieEffectID = mc_DeathBurst, .deathAnimID = deathAnim, .removeTime = mc_DeathSeconds});
+    entities.Add(unit, EffectDieComponent{.dieID = mc_DeathBurst, .dieOffset = mc_BurstOffset});
+}
+
+void FieldHitReportSystem::OnCreate()
+{
+    UpdateBefore<HitSystem>();
+}
+
+void FieldHitReportSystem::OnUpdate()
+{
+    const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
+    Buffer<SendBufElement>* const mailbox = m_MailboxQuery.Singleton<SendBufElement>();
+    if (!(Time().deltaTime > 0.0f) || !param || !mailbox)
+        return;
+
+    const std::uint32_t selfID = param->userID;
+    m_Query.ForEach([&](Entity, const UniqueIDComponent& id, const Buffer<HitBufElement>& hits) {
+        for (const HitBufElement& hit : hits)
+        {
+            // As the server computes the damage of the user's verified hits, only those are reported.
+            if (hit.data.uniqueID == 0 || selfID == 0 || hit.data.ownerID != selfID)
+                continue;
+            mailbox->push_back({.userID = hit.data.ownerID,
+                                .verifyID = hit.data.uniqueID,
+                                .hitUniqueID = id.identify,
+                                .originType = hit.data.originType,
+                                .paramData = hit.data.paramData});
+        }
+    });
+}
+
+} // namespace Orvane
