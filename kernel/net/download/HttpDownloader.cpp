@@ -194,10 +194,10 @@ void HttpDownloader::ClearAll()
     }
     for (const std::shared_ptr<HttpElement>& element : m_Elements)
     {
-        if (element->request)
+        if (auto& request = element->request)
         {
-            element->request->request_stop();
-            element->request.reset();
+            request->request_stop();
+            request.reset();
         }
     }
     m_Elements.clear();
