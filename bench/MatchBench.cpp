@@ -46,8 +46,10 @@
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
 #include "sample/server/FieldFeed.h"
+#include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
@@ -67,9 +69,9 @@ constexpr float mc_Step = 1.0f / 60.0f;
 constexpr int mc_Connector = NetworkConnectors::SOCKET_ID;
 /// The server moves every unit once in this many frames, a slice in every frame.
 constexpr int mc_SyncSlices = 10;
-/// Seconds that a bullet flies; a new volley leaves every frame, so that the count in flight stays level.
+/// Seconds that a bullet flies, and how many bullets leave one muzzle in that time.
 constexpr float mc_BulletLife = 1.0f;
-constexpr int mc_VolleysInFlight = static_cast<int>(mc_BulletLife * 60.0f);
+constexpr int mc_VolleysInFlight = 60;
 /// Grid cells between two turrets or traps on their lattices.
 constexpr int mc_Spacing = 3;
 constexpr int mc_SetUpFrames = 600;
@@ -266,6 +268,11 @@ std::vector<NetBytes> UnitSyncs(const MatchLayout& layout)
     return frames;
 }
 
+std::size_t Count(ComponentType type)
+{
+    return EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{.all = {type}}).Count();
+}
+
 /// The sample's match in this process, at the given size: the sample's tables and art, the field's world with
 /// every group, the module's match (its systems, behaviours, frame service, flags and fish), its receiver
 /// behind the receive manager, the units as the module makes them, and what the server sends on joining.
@@ -273,15 +280,17 @@ class Match
 {
 public:
     Match(const MatchSize& size, const MatchLayout& layout)
-        : m_World(SampleContent()), m_Layout(layout)
+        : m_World(SampleContent()), m_Layout(layout), m_Bullets(static_cast<std::size_t>(size.bullets))
     {
         m_Receiver = m_Driver->AddComponent<NetBytesReceiveManager>();
         m_Driver->AddComponent<DriverAssistant>();
         NetBytesReceiveManager::AddReceiver<FieldReceiver>();
-        // The field's connector, never connected: what the client reports goes nowhere.
+        // The field's connector, to a server on the loopback address that takes what the client reports and
+        // answers nothing: what the server sends comes from the benchmark, the same in every run.
         const NetConnectorsSOData& connector = *DataSOManager::Get<NetConnectorsSOConfig>()->Get(mc_Connector);
         NetConnectorManager::Register(connector.id, connector.connectType, connector.minProtocol,
                                       connector.maxProtocol, connector.connectName);
+        NetConnectorManager::Connect(mc_Connector, {"127.0.0.1", m_Server.Port(), true, false});
 
         World& world = EntityWorldManager::GetWorld();
         world.GetOrCreateSystem<SteerDetectionSystem>();
@@ -297,8 +306,7 @@ public:
         for (const NetBytes& message : JoinMessages(size, layout))
             NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
         Load();
-        for (int volley = 0; volley < mc_VolleysInFlight; ++volley)
-            Fire(static_cast<float>(volley + 1) / static_cast<float>(mc_VolleysInFlight) * mc_BulletLife);
+        Fire(static_cast<std::size_t>(size.bullets), mc_BulletLife);
     }
 
     ~Match()
@@ -312,11 +320,13 @@ public:
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
-    /// Sends the bullets of one volley on their way, from every muzzle, for `life` seconds.
-    void Fire(float life) const
+    /// Sends bullets on their way from the muzzles in turn, each for `life` seconds, until `count` are in
+    /// flight: those that struck something are made up for.
+    void Fire(std::size_t count, float life)
     {
-        for (std::size_t muzzle = 0; muzzle < m_Layout.muzzles.size(); ++muzzle)
+        for (std::size_t flying = Count(ComponentType::Of<BulletParamComponent>()); flying < count; ++flying)
         {
+            const std::size_t muzzle = m_NextMuzzle++ % m_Layout.muzzles.size();
             EntityBulletPool::BorrowBullets({.influence = static_cast<std::uint8_t>(muzzle % 2 + 1),
                                              .bulletCount = 1,
                                              .bulletID = FieldContent::mc_TurretBullet,
@@ -328,11 +338,11 @@ public:
     }
 
     /// One frame of the match: what the server sent since the last, a volley, and the main loop's step.
-    void Frame(const NetBytes& snapshot, const NetBytes& sync) const
+    void Frame(const NetBytes& snapshot, const NetBytes& sync)
     {
         NetBytesReceiveManager::AddNetBytes(mc_Connector, snapshot);
         NetBytesReceiveManager::AddNetBytes(mc_Connector, sync);
-        Fire(mc_BulletLife);
+        Fire(m_Bullets, mc_BulletLife);
         MainLoop::Step(mc_Step);
     }
 
@@ -404,17 +414,19 @@ private:
         }
     }
 
-    /// Runs frames until the art is loaded and the units' animations are baked, and the join messages are in.
+    /// Runs frames until the art is loaded and the units' animations are baked, the join messages are in and
+    /// the connector is up.
     static void Load()
     {
         bool baked = false;
-        for (int frame = 0; frame < mc_SetUpFrames && !baked; ++frame)
+        for (int frame = 0; frame < mc_SetUpFrames && !(baked && NetConnectorManager::IsConnected(mc_Connector));
+             ++frame)
         {
             MainThread::RunPosted();
             MainLoop::Step(mc_Step);
             Ref<Mesh> mesh;
             Ref<Material> material;
-            if (MeshManager::Get(FieldArt::mc_UnitMesh, mesh) &&
+            if (!baked && MeshManager::Get(FieldArt::mc_UnitMesh, mesh) &&
                 MaterialManager::Get(FieldArt::mc_UnitMaterial, material))
             {
                 FieldArt::BakeUnitAnimations(*mesh, *material);
@@ -424,15 +436,18 @@ private:
     }
 
     GridWorld m_World;
+    Sample::LoopbackTcpServer m_Server{[](TcpStream& stream) {
+        std::array<std::uint8_t, 4096> discarded{};
+        while (stream.Read(discarded) > 0)
+        {
+        }
+    }};
     const MatchLayout& m_Layout;
+    std::size_t m_Bullets;
+    std::size_t m_NextMuzzle = 0;
     Ref<SceneObject> m_Driver = SceneObject::Create("~Driver");
     Ref<NetBytesReceiveManager> m_Receiver;
 };
-
-std::size_t Count(ComponentType type)
-{
-    return EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{.all = {type}}).Count();
-}
 
 /// What the last frame had on the field, so that both sides of the pair can be seen to run the same match at
 /// their sizes.
@@ -442,7 +457,7 @@ void CountField(benchmark::State& state)
     for (const DrawCall& draw : Graphics::LastDraws())
         instances += draw.matrices.size();
     state.counters["drawn"] = static_cast<double>(instances);
-    state.counters["units"] = static_cast<double>(Count(ComponentType::Of<UniqueIDComponent>()));
+    state.counters["identified"] = static_cast<double>(Count(ComponentType::Of<UniqueIDComponent>()));
     state.counters["bullets"] = static_cast<double>(Count(ComponentType::Of<BulletParamComponent>()));
     state.counters["bars"] = static_cast<double>(Count(ComponentType::Of<HealthComponent>()));
 }
@@ -452,7 +467,7 @@ void RunMatch(benchmark::State& state, const MatchSize& size)
     const OneThread oneThread;
     const FieldCamera camera;
     const MatchLayout layout(size);
-    const Match match(size, layout);
+    Match match(size, layout);
     const std::vector<NetBytes> snapshots = Snapshots(size.units, size.units / mc_SyncSlices);
     const std::vector<NetBytes> syncs = UnitSyncs(layout);
     std::size_t frame = 0;
@@ -486,7 +501,7 @@ MemoryReading MatchMemoryFrames()
     reading.windowed = ResidentMegabytes();
     const FieldCamera camera;
     const MatchLayout layout(size);
-    const Match match(size, layout);
+    Match match(size, layout);
     reading.populated = ResidentMegabytes();
     const std::vector<NetBytes> snapshots = Snapshots(size.units, size.units / mc_SyncSlices);
     const std::vector<NetBytes> syncs = UnitSyncs(layout);
