@@ -60,7 +60,8 @@ class MemoryRun
 public:
     /// `name` is the benchmark's; `variable` the environment variable that tells the child run where to leave
     /// its reading.
-    MemoryRun(std::string name, std::string variable) : m_Name(std::move(name)), m_Variable(std::move(variable))
+    MemoryRun(std::string name, std::string variable)
+        : m_Name(std::move(name)), m_Variable(std::move(variable))
     {
     }
 
@@ -77,8 +78,8 @@ public:
         }
         if (report != nullptr)
         {
-            std::ofstream(report) << reading->windowed << ' ' << reading->populated << ' ' << reading->firstHalf
-                                  << ' ' << reading->secondHalf << '\n';
+            std::ofstream(report) << reading->windowed << ' ' << reading->populated << ' '
+                                  << reading->firstHalf << ' ' << reading->secondHalf << '\n';
         }
         state.counters["windowMB"] = reading->windowed;
         state.counters["worldMB"] = reading->populated;

@@ -32,10 +32,10 @@
 #include "game/sync/EntityTransformManager.h"
 #include "game/targets/TargetComponent.h"
 #include "kernel/boot/DriverAssistant.h"
-#include "kernel/media/draw/MaterialManager.h"
-#include "kernel/media/draw/MeshManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/NetConnectorsSOConfig.h"
+#include "kernel/media/draw/MaterialManager.h"
+#include "kernel/media/draw/MeshManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -287,7 +287,8 @@ public:
         NetBytesReceiveManager::AddReceiver<FieldReceiver>();
         // The field's connector, to a server on the loopback address that takes what the client reports and
         // answers nothing: what the server sends comes from the benchmark, the same in every run.
-        const NetConnectorsSOData& connector = *DataSOManager::Get<NetConnectorsSOConfig>()->Get(mc_Connector);
+        const NetConnectorsSOData& connector =
+            *DataSOManager::Get<NetConnectorsSOConfig>()->Get(mc_Connector);
         NetConnectorManager::Register(connector.id, connector.connectType, connector.minProtocol,
                                       connector.maxProtocol, connector.connectName);
         NetConnectorManager::Connect(mc_Connector, {"127.0.0.1", m_Server.Port(), true, false});
@@ -408,8 +409,9 @@ private:
             BaseManager::BornTransform(entities, fish, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
             DrawMeshManager::Born(entities, fish, {FieldContent::mc_FishDraw, Vector3(0.1f, 0.3f, 0.6f)});
             SpeedManager::Born(entities, fish, {2.0f, 4.0f});
-            BoidManager::Born(entities, fish,
-                              {.boidID = FieldContent::mc_FishSchool, .classify = 0, .initPosition = position});
+            BoidManager::Born(
+                entities, fish,
+                {.boidID = FieldContent::mc_FishSchool, .classify = 0, .initPosition = position});
             entities.Add(fish, TargetComponent{.terminus = layout.fish[index / FieldMatch::mc_Fish]});
         }
     }
@@ -419,8 +421,8 @@ private:
     static void Load()
     {
         bool baked = false;
-        for (int frame = 0; frame < mc_SetUpFrames && !(baked && NetConnectorManager::IsConnected(mc_Connector));
-             ++frame)
+        for (int frame = 0;
+             frame < mc_SetUpFrames && !(baked && NetConnectorManager::IsConnected(mc_Connector)); ++frame)
         {
             MainThread::RunPosted();
             MainLoop::Step(mc_Step);
