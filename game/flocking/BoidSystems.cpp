@@ -93,14 +93,21 @@ struct Schools
 };
 
 /// The target of a school: that of its first boid's target entity, else its end point, else the origin.
-Vector3 SchoolTarget(const EntityManager& entities, const std::optional<TargetComponent>& first)
+Vector3 SchoolTarget(const EntityManager& entities, const EntityQuery& targets, const BoidComponent& school)
 {
-    if (!first)
+    bool found = false;
+    TargetComponent first;
+    targets.Where(school).ForEach([&](const TargetComponent& target) {
+        if (!found)
+            first = target;
+        found = true;
+    });
+    if (!found)
         return Vector3(0.0f);
-    if (first->entity && entities.Exists(first->entity))
-        if (const LocalToWorld* world = entities.Find<LocalToWorld>(first->entity))
+    if (first.entity && entities.Exists(first.entity))
+        if (const LocalToWorld* world = entities.Find<LocalToWorld>(first.entity))
             return world->Position();
-    return first->terminus;
+    return first.terminus;
 }
 
 std::vector<BoidUtils::ObstacleData> CarefulObstacles(const BoidObstacleQuery& obstacles,
@@ -232,16 +239,9 @@ void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObs
 SchoolTargets FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
                            const Schools& schools)
 {
-    // One pass over the targets for all schools: a school may be a single boid.
-    std::vector<std::optional<TargetComponent>> firsts(schools.Count());
-    targetQuery.ForEach([&](const BoidComponent& key, const TargetComponent& target) {
-        const std::optional<std::size_t> school = schools.Find(key);
-        if (school && !firsts[*school])
-            firsts[*school] = target;
-    });
     SchoolTargets targets;
-    for (const std::optional<TargetComponent>& first : firsts)
-        targets.push_back({SchoolTarget(entities, first)});
+    for (const BoidComponent& key : schools.keys)
+        targets.push_back({SchoolTarget(entities, targetQuery, key)});
     return targets;
 }
 
