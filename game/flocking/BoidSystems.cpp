@@ -57,8 +57,7 @@ struct Schools
     {
         // Every boid may have a school of its own, so the keys are found by hash, not by a search of the
         // list.
-        std::unordered_map<BoidComponent, std::size_t, SchoolHash> numbers;
-        boids.ForEach([this, &numbers](int queryIndex, const BoidComponent& key) {
+        boids.ForEach([this](int queryIndex, const BoidComponent& key) {
             // A key with a NaN equals no other, not even itself: its boid is a school of its own.
             const bool comparable = key == key;
             const auto [found, added] =
@@ -93,21 +92,14 @@ struct Schools
 };
 
 /// The target of a school: that of its first boid's target entity, else its end point, else the origin.
-Vector3 SchoolTarget(const EntityManager& entities, const EntityQuery& targets, const BoidComponent& school)
+Vector3 SchoolTarget(const EntityManager& entities, const std::optional<TargetComponent>& first)
 {
-    bool found = false;
-    TargetComponent first;
-    targets.Where(school).ForEach([&](const TargetComponent& target) {
-        if (!found)
-            first = target;
-        found = true;
-    });
-    if (!found)
+    if (!first)
         return Vector3(0.0f);
-    if (first.entity && entities.Exists(first.entity))
-        if (const LocalToWorld* world = entities.Find<LocalToWorld>(first.entity))
+    if (first->entity && entities.Exists(first->entity))
+        if (const LocalToWorld* world = entities.Find<LocalToWorld>(first->entity))
             return world->Position();
-    return first.terminus;
+    return first->terminus;
 }
 
 std::vector<BoidUtils::ObstacleData> CarefulObstacles(const BoidObstacleQuery& obstacles,
@@ -239,9 +231,16 @@ void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObs
 SchoolTargets FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
                            const Schools& schools)
 {
+    // One pass over the targets for all schools: a school may be a single boid.
+    std::vector<std::optional<TargetComponent>> firsts(schools.Count());
+    targetQuery.ForEach([&](const BoidComponent& key, const TargetComponent& target) {
+        const std::optional<std::size_t> school = schools.Find(key);
+        if (school && !firsts[*school])
+            firsts[*school] = target;
+    });
     SchoolTargets targets;
-    for (const BoidComponent& key : schools.keys)
-        targets.push_back({SchoolTarget(entities, targetQuery, key)});
+    for (const std::optional<TargetComponent>& first : firsts)
+        targets.push_back({SchoolTarget(entities, first)});
     return targets;
 }
 
