@@ -22,8 +22,6 @@ namespace Orvane
 
 using namespace Engine;
 
-const BuildingAttackBehaviour::SyncTarget BuildingAttackBehaviour::SyncTarget::Null{};
-
 // Life.
 
 void BuildingAttackBehaviour::OnCreate()
@@ -42,8 +40,8 @@ void BuildingAttackBehaviour::OnStart()
 void BuildingAttackBehaviour::OnDestroy()
 {
     RemoveListeners();
-    m_SyncQueue.Clear();
-    m_Sequence.Clear();
+    m_Replay.Clear();
+    m_Cycle.Clear();
     m_Transform = nullptr;
 }
 
@@ -98,14 +96,9 @@ void BuildingAttackBehaviour::RefreshData()
 
 void BuildingAttackBehaviour::ApplyRow(const WeaponSOData& row)
 {
-    ResetData();
-    m_Sequence.Assign(row.units);
-    m_Unify = row.unify;
-    m_EndAnimID = row.endAnimID;
-    m_EndAnimTime = row.endAnimTime;
-    m_CheckSyncEnd = row.checkSyncEnd;
-    m_CheckSyncTime = row.checkSyncTime;
-    m_Speed = row.speed;
+    m_Target = TargetElement::Null;
+    m_Cycle.Assign(row);
+    m_Replay.Configure(row);
 }
 
 // The cycle.
@@ -118,35 +111,26 @@ void BuildingAttackBehaviour::Fire(std::uint32_t uniqueID)
 
 void BuildingAttackBehaviour::On()
 {
-    m_PrepareOff = false;
-    if (m_Enabled)
-        return;
-    m_Time = 0.0f;
-    m_Delaying = true;
-    m_Enabled = true;
-    m_Once = true;
+    m_Cycle.On();
 }
 
 void BuildingAttackBehaviour::Stop(std::uint32_t uniqueID)
 {
     if (uniqueID == m_UniqueID)
-        m_PrepareOff = true;
+        m_Cycle.PrepareOff();
 }
 
 void BuildingAttackBehaviour::Off(bool immediate)
 {
     if (!immediate)
-    {
-        m_PrepareOff = true;
-        return;
-    }
-    m_SyncQueue.Clear();
+        return m_Cycle.PrepareOff();
+    m_Replay.Clear();
     OffImmediate();
 }
 
 bool BuildingAttackBehaviour::OffPrepare()
 {
-    if (!m_PrepareOff)
+    if (!m_Cycle.OffPending())
         return false;
     OffImmediate();
     return true;
@@ -154,38 +138,24 @@ bool BuildingAttackBehaviour::OffPrepare()
 
 void BuildingAttackBehaviour::OffImmediate()
 {
-    AnimPlay(m_EndAnimID);
-    Rearm();
-    m_PrepareOff = false;
-    m_Enabled = false;
+    EndImpl();
+    m_Cycle.Off();
 }
 
 void BuildingAttackBehaviour::EndImpl()
 {
-    AnimPlay(m_EndAnimID);
-    Rearm();
+    AnimPlay(m_AnimStorer, m_Cycle.EndAnimID());
+    m_Cycle.Rearm();
 }
 
 void BuildingAttackBehaviour::Next()
 {
-    Rearm();
-}
-
-void BuildingAttackBehaviour::Rearm()
-{
-    m_Time = 0.0f;
-    m_Once = true;
-    m_Delaying = true;
+    m_Cycle.Rearm();
 }
 
 void BuildingAttackBehaviour::ResetData()
 {
-    m_Sequence.ResetCurrentIndex();
-    m_PrepareOff = false;
-    m_Enabled = false;
-    m_Once = true;
-    m_Delaying = true;
-    m_Time = 0.0f;
+    m_Cycle.Reset();
     m_Target = TargetElement::Null;
 }
 
@@ -197,9 +167,9 @@ void BuildingAttackBehaviour::OnUpdate()
     if (!m_Self)
     {
         ReplayStep();
-        CheckSyncTime(deltaTime);
+        m_Replay.CheckSyncTime(deltaTime);
     }
-    else if (m_Enabled)
+    else if (m_Cycle.Enabled())
     {
         LocalStep(deltaTime);
     }
@@ -209,47 +179,38 @@ void BuildingAttackBehaviour::LocalStep(float deltaTime)
 {
     int lastIndex = 0;
     std::vector<WeaponUnitModule> group;
-    if (!m_Sequence.GetCurrentUnits(lastIndex, group) || m_Target == TargetElement::Null)
+    if (!m_Cycle.Sequence().GetCurrentUnits(lastIndex, group) || m_Target == TargetElement::Null)
         return;
-    m_Time += m_Speed * deltaTime;
+    m_Cycle.Advance(deltaTime);
     const WeaponUnitModule& unit = group.front();
-    if (m_Once)
+    if (m_Cycle.TakeFirstFrame())
     {
-        m_Once = false;
         RotationSocket(m_Target.position, unit.moment);
-        AnimPlay(unit.animID);
+        AnimPlay(m_AnimStorer, unit.animID);
     }
-    if (m_Delaying)
+    if (m_Cycle.Delaying())
     {
-        if (m_Time >= unit.delay)
-        {
-            m_Delaying = false;
+        if (m_Cycle.TakeShot(unit.delay))
             FireVolley(group, lastIndex);
-        }
         else
-        {
             Track(unit);
-        }
         return;
     }
-    if (m_Time < unit.total)
+    if (!m_Cycle.Ran(unit.total))
     {
         Track(unit);
         return;
     }
-    if (!unit.loop)
-        m_Sequence.ChangeCurrentIndex();
-    const bool unifiedRest = m_Unify && m_Sequence.Units().size() >= 2 && !m_Sequence.IsLastUnit(lastIndex);
-    if (!unifiedRest && m_PrepareOff)
+    if (m_Cycle.FinishGroup(unit, lastIndex))
         OffImmediate();
     else
-        Rearm();
+        m_Cycle.Rearm();
 }
 
 void BuildingAttackBehaviour::FireVolley(const std::vector<WeaponUnitModule>& group, int lastIndex)
 {
     // The group has fired together; from now on it is timed by its last unit, from which the cycle goes on.
-    m_Sequence.SetCurrentIndex(lastIndex);
+    m_Cycle.Sequence().SetCurrentIndex(lastIndex);
     for (const WeaponUnitModule& unit : group)
     {
         for (const WeaponBulletModule& module : unit.bullets)
@@ -269,12 +230,12 @@ void BuildingAttackBehaviour::Track(const WeaponUnitModule& unit)
 
 void BuildingAttackBehaviour::DirectUnitPlay(std::int32_t unitID, const TargetElement& target)
 {
-    const WeaponUnitModule* const found = m_Sequence.FindUnit(unitID);
+    const WeaponUnitModule* const found = m_Cycle.Sequence().FindUnit(unitID);
     if (found == nullptr)
         return;
     const WeaponUnitModule unit = *found;
     RotationSocket(target.position, unit.moment);
-    AnimPlay(unit.animID);
+    AnimPlay(m_AnimStorer, unit.animID);
     m_Target = target;
     for (const WeaponBulletModule& module : unit.bullets)
         Shoot(unit, module, 0);
@@ -284,7 +245,7 @@ bool BuildingAttackBehaviour::InAttackRange(const Vector3& position) const
 {
     int index = 0;
     WeaponUnitModule unit;
-    if (!m_Transform || !m_Sequence.GetCurrentUnit(index, unit))
+    if (!m_Transform || !m_Cycle.Sequence().GetCurrentUnit(index, unit))
         return false;
     const Vector3 offset = position - m_Transform->Position();
     return dot(offset, offset) < unit.distance * unit.distance;
@@ -321,14 +282,8 @@ void BuildingAttackBehaviour::TurretPredictRotation(const WeaponUnitModule& unit
 
 bool BuildingAttackBehaviour::FindSocket(int index, Ref<Transform>& socket) const
 {
-    if (index >= 0 && !m_Sockets.empty())
-    {
-        socket = index < static_cast<int>(m_Sockets.size()) ? m_Sockets[static_cast<std::size_t>(index)]
-                                                            : m_Sockets.front();
-        if (socket)
-            return true;
-    }
-    socket = nullptr;
+    if (FindMuzzle(m_Sockets, index, socket))
+        return true;
     LogManager::Error(fmt::format("Building {} can't find socket: {}", Owner().Name(), index));
     return false;
 }
@@ -337,12 +292,6 @@ bool BuildingAttackBehaviour::FindSocketPos(int index, Vector3& position) const
 {
     position = SocketPosition(m_Sockets, index, m_Transform ? m_Transform->Position() : Vector3(0.0f));
     return true;
-}
-
-void BuildingAttackBehaviour::AnimPlay(std::uint8_t animID)
-{
-    if (m_AnimStorer)
-        m_AnimStorer->AutoTrigger(animID);
 }
 
 // Shots.
@@ -414,59 +363,28 @@ void BuildingAttackBehaviour::Emit(const Ref<Transform>& socket, const EffectPar
 
 void BuildingAttackBehaviour::AddSyncData(std::uint32_t uniqueID, const SyncTarget& data)
 {
-    if (uniqueID != m_UniqueID || data == SyncTarget::Null)
-        return;
-    m_SyncQueue.Enqueue(data);
+    if (uniqueID == m_UniqueID)
+        m_Replay.Add(data);
 }
 
 void BuildingAttackBehaviour::ReplayStep()
 {
-    if (!m_Switcher.IsReady())
+    WeaponReplay::Step step;
+    if (!m_Replay.Next(m_Cycle.Sequence(), step))
         return;
-    const SyncTarget entry = m_SyncQueue.Dequeue(SyncTarget::Null);
-    if (entry == SyncTarget::Null)
-        return;
-    if (entry.unitID == mc_EndUnitID)
+    if (step.end)
     {
         EndImpl();
-        m_Switcher.Delay(m_Speed * m_EndAnimTime);
-        m_Syncing = false;
+        m_Replay.Wait(m_Cycle.Speed() * m_Cycle.EndAnimTime());
         return;
     }
-    const WeaponUnitModule* const found = m_Sequence.FindUnit(entry.unitID);
-    if (found == nullptr)
-        return;
-    const WeaponUnitModule unit = *found;
-    m_Syncing = true;
-    Entity entity = entry.entity;
-    Vector3 position = entry.position;
-    Entity current;
-    Vector3 currentPos(0.0f);
-    if (entry.uniqueID != 0 && EntityCommonSystem::QueryEntity(entry.uniqueID, current, currentPos))
-    {
-        entity = current;
-        position = currentPos;
-    }
-    RotationSocket(position, unit.moment);
-    AnimPlay(unit.animID);
-    m_Target = {.uniqueID = entry.uniqueID, .entity = entity, .position = position};
+    const WeaponUnitModule& unit = step.unit;
+    RotationSocket(step.position, unit.moment);
+    AnimPlay(m_AnimStorer, unit.animID);
+    m_Target = {.uniqueID = step.uniqueID, .entity = step.entity, .position = step.position};
     for (const WeaponBulletModule& module : unit.bullets)
         Shoot(unit, module, 0);
-    m_Switcher.Delay(m_Speed * unit.total);
-}
-
-void BuildingAttackBehaviour::CheckSyncTime(float deltaTime)
-{
-    if (!m_CheckSyncEnd || !m_Syncing)
-        return;
-    if (m_SyncTime >= m_CheckSyncTime)
-    {
-        m_SyncTime = 0.0f;
-        m_SyncQueue.Enqueue(
-            {.unitID = mc_EndUnitID, .uniqueID = 0, .entity = Entity(), .position = Vector3(0.0f)});
-        return;
-    }
-    m_SyncTime += deltaTime;
+    m_Replay.Wait(m_Cycle.Speed() * unit.total);
 }
 
 } // namespace Orvane

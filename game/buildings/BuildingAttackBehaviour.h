@@ -7,7 +7,6 @@
 #include "game/targets/TargetComponents.h"
 #include "game/weapons/WeaponOwner.h"
 #include "game/weapons/WeaponUnits.h"
-#include "kernel/core/time/TimeGates.h"
 #include "kernel/media/draw/AnimDataStorer.h"
 
 #include <cstdint>
@@ -25,17 +24,7 @@ class BuildingAttackBehaviour final : public Engine::Component
 {
 public:
     /// One replayed unit; unit id -100 ends the replayed attack.
-    struct SyncTarget
-    {
-        std::int32_t unitID = -1;
-        std::uint32_t uniqueID = 0;
-        Engine::Entity entity;
-        Engine::Vector3 position{0.0f};
-
-        static const SyncTarget Null;
-
-        bool operator==(const SyncTarget&) const = default;
-    };
+    using SyncTarget = WeaponSyncTarget;
 
     /// What one bullet module of a unit fires.
     struct EffectParameter
@@ -50,7 +39,7 @@ public:
         Engine::Vector3 offsetRot{0.0f};
     };
 
-    static constexpr std::int32_t mc_EndUnitID = -100;
+    static constexpr std::int32_t mc_EndUnitID = WeaponUnitCycle::mc_EndUnitID;
 
     /// Binds the turret to its building; it is the local player's when `userID` is the local user.
     void Signature(std::uint32_t uniqueID, std::uint32_t userID);
@@ -67,10 +56,10 @@ public:
     void DirectUnitEnd() { EndImpl(); }
     void EndImpl();
     void Next();
-    void ResetTime() { m_Time = 0.0f; }
-    bool IsLastUnit(int index) const { return m_Sequence.IsLastUnit(index); }
-    void ChangeCurrentIndex() { m_Sequence.ChangeCurrentIndex(); }
-    void ResetCurrentIndex() { m_Sequence.ResetCurrentIndex(); }
+    void ResetTime() { m_Cycle.ResetTime(); }
+    bool IsLastUnit(int index) const { return m_Cycle.Sequence().IsLastUnit(index); }
+    void ChangeCurrentIndex() { m_Cycle.Sequence().ChangeCurrentIndex(); }
+    void ResetCurrentIndex() { m_Cycle.Sequence().ResetCurrentIndex(); }
     bool InAttackRange(const Engine::Vector3& position) const;
     bool FindSocket(int index, Engine::Ref<Engine::Transform>& socket) const;
     /// The muzzle's position; the turret's own with no muzzle or a negative index, muzzle 0 past the end.
@@ -78,13 +67,13 @@ public:
     void AddSyncData(std::uint32_t uniqueID, const SyncTarget& data);
 
     bool IsSelf() const { return m_Self; }
-    bool IsEnabled() const { return m_Enabled; }
-    bool IsSyncing() const { return m_Syncing; }
-    int CurrentIndex() const { return m_Sequence.CurrentIndex(); }
-    float AttackTime() const { return m_Time; }
-    const std::vector<WeaponUnitModule>& Units() const { return m_Sequence.Units(); }
+    bool IsEnabled() const { return m_Cycle.Enabled(); }
+    bool IsSyncing() const { return m_Replay.Syncing(); }
+    int CurrentIndex() const { return m_Cycle.Sequence().CurrentIndex(); }
+    float AttackTime() const { return m_Cycle.Time(); }
+    const std::vector<WeaponUnitModule>& Units() const { return m_Cycle.Sequence().Units(); }
     const TargetElement& Target() const { return m_Target; }
-    std::size_t SyncQueueCount() const { return m_SyncQueue.Count(); }
+    std::size_t SyncQueueCount() const { return m_Replay.Count(); }
 
     std::int32_t m_AttackID = -1;
     Engine::Ref<AnimDataStorer> m_AnimStorer;
@@ -101,38 +90,21 @@ private:
     void RemoveListeners();
     void ApplyRow(const WeaponSOData& row);
     void OffImmediate();
-    void Rearm();
     void LocalStep(float deltaTime);
     void FireVolley(const std::vector<WeaponUnitModule>& group, int lastIndex);
     void Track(const WeaponUnitModule& unit);
     void RotationSocket(const Engine::Vector3& target, bool moment);
     void TurretPredictRotation(const WeaponUnitModule& unit);
-    void AnimPlay(std::uint8_t animID);
     void Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module, std::uint32_t verifyID);
     void Emit(const Engine::Ref<Engine::Transform>& socket, const EffectParameter& parameter) const;
     void ReplayStep();
-    void CheckSyncTime(float deltaTime);
 
     bool m_Self = false;
-    bool m_Unify = false;
-    bool m_CheckSyncEnd = false;
-    bool m_Syncing = false;
-    bool m_PrepareOff = false;
-    bool m_Enabled = false;
-    bool m_Once = true;
-    bool m_Delaying = true;
-    std::uint8_t m_EndAnimID = 0;
-    float m_EndAnimTime = 0.1f;
-    float m_CheckSyncTime = 2.0f;
-    float m_Speed = 1.0f;
-    float m_SyncTime = 0.0f;
-    float m_Time = 0.0f;
     std::uint32_t m_UniqueID = 0;
     Engine::Ref<Engine::Transform> m_Transform;
     TargetElement m_Target = TargetElement::Null;
-    WeaponUnitSequence m_Sequence;
-    TimeSwitcher m_Switcher{false};
-    LockedQueue<SyncTarget> m_SyncQueue;
+    WeaponUnitCycle m_Cycle;
+    WeaponReplay m_Replay;
     bool m_Listening = false;
 
     ORVANE_TYPE(BuildingAttackBehaviour, Engine::Component, m_AttackID, m_AnimStorer, m_Owner, m_Sockets)

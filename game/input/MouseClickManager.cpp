@@ -1,9 +1,8 @@
 #include "game/input/MouseClickManager.h"
 
 #include "engine/input/Input.h"
+#include "kernel/core/math/VectorUtils.h"
 #include "kernel/media/camera/CameraManager.h"
-
-#include <bit>
 
 namespace Orvane
 {
@@ -26,18 +25,6 @@ ClickState& State()
     return state;
 }
 
-/// The hash of a float is its bit pattern, with both zeros alike.
-std::uint32_t HashOf(float value)
-{
-    return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value);
-}
-
-std::uint32_t HashOf(const Vector3& vector)
-{
-    return HashOf(vector.x) ^ (HashOf(vector.y) << 2) ^
-           static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(HashOf(vector.z)) >> 2);
-}
-
 } // namespace
 
 const MouseClickManager::ClickData MouseClickManager::ClickData::Null{};
@@ -48,8 +35,8 @@ std::int32_t MouseClickManager::ClickData::Hash() const
     std::uint32_t hash = 17;
     hash = hash * factor + uniqueID;
     hash = hash * factor + static_cast<std::uint32_t>(entity.index);
-    hash = hash * factor + HashOf(position);
-    hash = hash * factor + HashOf(normal);
+    hash = hash * factor + VectorUtils::Hash(position);
+    hash = hash * factor + VectorUtils::Hash(normal);
     return static_cast<std::int32_t>(hash);
 }
 

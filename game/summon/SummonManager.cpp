@@ -125,6 +125,56 @@ DamageManager::OptionParameter NoOptions(float knockDef)
             .effectPos = Vector3(0.0f)};
 }
 
+/// What minecarts and wandering monsters share: a unit that moves, can be targeted and hit, is drawn with a
+/// bar, collides as its team, dies and deals damage, and is sent to the server as its owner's.
+struct MovingUnit
+{
+    SpeedManager::Parameter speed;
+    DrawParamManager::Parameter draw;
+    AnimManager::Parameter anim;
+    HealthManager::Parameter health;
+    StatefulUtils::ColliderParam collider;
+    DieManager::Parameter die;
+    DamageManager::Parameter damage;
+    float knockDef = 1.0f;
+    std::uint32_t uniqueID = 0;
+    std::uint32_t ownerID = 0;
+    Vector3 position{0.0f};
+    float scale = 1.0f;
+
+    /// Movement, target and hit: what comes first.
+    void BornMover(const CommandBuffer& commands, Entity entity) const
+    {
+        SpeedManager::Born(commands, entity, speed);
+        MoveManager::Born(commands, entity);
+        TargetManager::Born(commands, entity);
+        TargetManager::BornTag(commands, entity);
+        HitManager::Born(commands, entity, 1.0f);
+    }
+
+    /// Look, health, body, death and damage.
+    void BornBody(const CommandBuffer& commands, Entity entity) const
+    {
+        DrawParamManager::Born(commands, entity, draw);
+        AnimManager::Born(commands, entity, anim);
+        HealthManager::Born(commands, entity, health);
+        StatefulUtils::CollisionDest(commands, entity, collider, 0);
+        DieManager::Born(commands, entity, die);
+        DamageManager::Born(commands, entity, damage);
+        DamageManager::BornOptions(commands, entity, NoOptions(knockDef));
+        StatesManager::Born(commands, entity, 0);
+    }
+
+    /// Its interface, its place among the owner's units and its health reports: what comes last.
+    void BornPresence(const CommandBuffer& commands, Entity entity, const CommonValues& common) const
+    {
+        UIEntityManager::Born(commands, entity, {.uniqueID = uniqueID, .interval = common.uiTime});
+        EntityTransformManager::BornTeam(commands, entity, ownerID, common.interval, position, identity,
+                                         scale);
+        HealthManager::BornSend(commands, entity);
+    }
+};
+
 const EntityNoDrawCreator::EntitiesFunc& ItemsBatch()
 {
     static const EntityNoDrawCreator::EntitiesFunc batch = [](const CommandBuffer& commands,
@@ -274,39 +324,48 @@ void SummonManager::CreateMinecarts(std::span<const MineManager::Minecart> minec
             continue;
         const float reachedDist = row->miningRadius * 0.5f;
         const float scale = row->scale;
-        const SpeedManager::Parameter speed{.moveSpeed = row->moveSpeed, .turnSpeed = row->turnSpeed};
         const MineManager::MinecartParameter minecart{.level = record.level,
                                                       .limitCapacity = row->oreCapacity,
                                                       .miningRate = row->miningRate,
                                                       .miningRadius = row->miningRadius,
                                                       .owner = record.owner};
-        const DrawParamManager::Parameter draw{.animIndex = 0,
-                                               .animSpeed = row->animSpeed,
-                                               .originTime = ShaderUtils::CurrentTime(),
-                                               .drawID = row->redDrawID,
-                                               .shadowDrawID = -1,
-                                               .shadowOffset = Vector3(0.0f),
-                                               .boundSize = Vector3(1.0f)};
-        const AnimManager::Parameter anim{.idleAnimID = 0,
-                                          .moveAnimID = 1,
-                                          .switchInterval = row->switchInterval,
-                                          .position = record.position};
-        const HealthManager::Parameter health{.fullShow = 0,
-                                              .limit = row->health,
-                                              .heal = 0,
-                                              .barID = row->barDrawID,
-                                              .barColor = 0,
-                                              .offsetY = row->figureOffsetY,
-                                              .offsetBar = row->healthBarOffset};
-        const StatefulUtils::ColliderParam collider =
-            RowCollider(*row, scale, StatefulUtils::ConvertTeamFilter(record.influence));
-        const DamageManager::Parameter damage{
-            .origin = DamageOrigin::Unknown, .configID = record.level, .classifyID = -1, .critDamage = 1.0f};
-        const DieManager::Parameter die{
-            .dieEffectID = -1, .deathAnimID = 2, .reviveAnimID = 0, .removeTime = row->dieAnimTime - 0.05f};
+        const MovingUnit unit{
+            .speed = {.moveSpeed = row->moveSpeed, .turnSpeed = row->turnSpeed},
+            .draw = {.animIndex = 0,
+                     .animSpeed = row->animSpeed,
+                     .originTime = ShaderUtils::CurrentTime(),
+                     .drawID = row->redDrawID,
+                     .shadowDrawID = -1,
+                     .shadowOffset = Vector3(0.0f),
+                     .boundSize = Vector3(1.0f)},
+            .anim = {.idleAnimID = 0,
+                     .moveAnimID = 1,
+                     .switchInterval = row->switchInterval,
+                     .position = record.position},
+            .health = {.fullShow = 0,
+                       .limit = row->health,
+                       .heal = 0,
+                       .barID = row->barDrawID,
+                       .barColor = 0,
+                       .offsetY = row->figureOffsetY,
+                       .offsetBar = row->healthBarOffset},
+            .collider = RowCollider(*row, scale, StatefulUtils::ConvertTeamFilter(record.influence)),
+            .die = {.dieEffectID = -1,
+                    .deathAnimID = 2,
+                    .reviveAnimID = 0,
+                    .removeTime = row->dieAnimTime - 0.05f},
+            .damage = {.origin = DamageOrigin::Unknown,
+                       .configID = record.level,
+                       .classifyID = -1,
+                       .critDamage = 1.0f},
+            .knockDef = 1.0f,
+            .uniqueID = record.uniqueID,
+            .ownerID = record.ownerID,
+            .position = record.position,
+            .scale = scale};
         const PathManager::Parameter path{
             .addMove = 1, .turn = 1, .findMode = row->pathFindMode, .reachedDistance = reachedDist};
-        const MineManager::Minecart copy = record;
+        const std::int32_t level = record.level;
         cells.push_back({.influence = record.influence,
                          .drawID = row->redDrawID,
                          .uniqueID = record.uniqueID,
@@ -314,28 +373,13 @@ void SummonManager::CreateMinecarts(std::span<const MineManager::Minecart> minec
                          .position = record.position,
                          .rotation = identity,
                          .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
-                             SpeedManager::Born(commands, entity, speed);
-                             MoveManager::Born(commands, entity);
-                             TargetManager::Born(commands, entity);
-                             TargetManager::BornTag(commands, entity);
-                             HitManager::Born(commands, entity, 1.0f);
-                             IdentifyManager::Born(commands, entity, copy.level);
+                             unit.BornMover(commands, entity);
+                             IdentifyManager::Born(commands, entity, level);
                              MineManager::BornMinecart(commands, entity, minecart);
-                             DrawParamManager::Born(commands, entity, draw);
-                             AnimManager::Born(commands, entity, anim);
-                             HealthManager::Born(commands, entity, health);
-                             StatefulUtils::CollisionDest(commands, entity, collider, 0);
-                             DieManager::Born(commands, entity, die);
-                             DamageManager::Born(commands, entity, damage);
-                             DamageManager::BornOptions(commands, entity, NoOptions(1.0f));
-                             StatesManager::Born(commands, entity, 0);
+                             unit.BornBody(commands, entity);
                              PathManager::Born(commands, entity, path);
                              MoveManager::BornTarget(commands, entity, reachedDist, true, false);
-                             UIEntityManager::Born(commands, entity,
-                                                   {.uniqueID = copy.uniqueID, .interval = common.uiTime});
-                             EntityTransformManager::BornTeam(commands, entity, copy.ownerID, common.interval,
-                                                              copy.position, identity, scale);
-                             HealthManager::BornSend(commands, entity);
+                             unit.BornPresence(commands, entity, common);
                          }});
     }
     if (!cells.empty())
@@ -362,37 +406,46 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
             continue;
         const bool isSelf = PlayerSelfDatabase::IsPlayer(record.ownerID);
         const float scale = level->scale;
-        const SpeedManager::Parameter speed{.moveSpeed = level->moveSpeed, .turnSpeed = level->turnSpeed};
-        const DrawParamManager::Parameter draw{.animIndex = monster->animIndex,
-                                               .animSpeed = monster->animSpeed,
-                                               .originTime = ShaderUtils::CurrentTime(),
-                                               .drawID = level->redDrawID,
-                                               .shadowDrawID = monster->shadowDrawID,
-                                               .shadowOffset = monster->shadowOffset,
-                                               .boundSize = Vector3(1.0f)};
-        const AnimManager::Parameter anim{.idleAnimID = 0,
-                                          .moveAnimID = 1,
-                                          .switchInterval = monster->switchInterval,
-                                          .position = record.position};
-        const HealthManager::Parameter health{.fullShow = 0,
-                                              .limit = level->health,
-                                              .heal = level->healthHeal,
-                                              .barID = level->barDrawID,
-                                              .barColor = 0,
-                                              .offsetY = level->figureOffsetY,
-                                              .offsetBar = level->healthBarOffset};
-        const StatefulUtils::ColliderParam collider =
-            RowCollider(*monster, scale, StatefulUtils::ConvertTeamFilter(record.influence));
-        const DamageManager::Parameter damage{.origin = DamageOrigin::Gadabout,
-                                              .configID = record.configID,
-                                              .classifyID = monster->classifyID,
-                                              .atk = level->damageAtk,
-                                              .def = level->damageDef,
-                                              .increase = level->damageIncrease,
-                                              .reduce = level->damageReduce,
-                                              .crit = level->damageCrit,
-                                              .critDef = level->damageCritDef,
-                                              .critDamage = level->damageCritDamage};
+        const MovingUnit body{
+            .speed = {.moveSpeed = level->moveSpeed, .turnSpeed = level->turnSpeed},
+            .draw = {.animIndex = monster->animIndex,
+                     .animSpeed = monster->animSpeed,
+                     .originTime = ShaderUtils::CurrentTime(),
+                     .drawID = level->redDrawID,
+                     .shadowDrawID = monster->shadowDrawID,
+                     .shadowOffset = monster->shadowOffset,
+                     .boundSize = Vector3(1.0f)},
+            .anim = {.idleAnimID = 0,
+                     .moveAnimID = 1,
+                     .switchInterval = monster->switchInterval,
+                     .position = record.position},
+            .health = {.fullShow = 0,
+                       .limit = level->health,
+                       .heal = level->healthHeal,
+                       .barID = level->barDrawID,
+                       .barColor = 0,
+                       .offsetY = level->figureOffsetY,
+                       .offsetBar = level->healthBarOffset},
+            .collider = RowCollider(*monster, scale, StatefulUtils::ConvertTeamFilter(record.influence)),
+            .die = {.dieEffectID = monster->effectDieID,
+                    .deathAnimID = 2,
+                    .reviveAnimID = 0,
+                    .removeTime = monster->dieAnimTime - 0.05f},
+            .damage = {.origin = DamageOrigin::Gadabout,
+                       .configID = record.configID,
+                       .classifyID = monster->classifyID,
+                       .atk = level->damageAtk,
+                       .def = level->damageDef,
+                       .increase = level->damageIncrease,
+                       .reduce = level->damageReduce,
+                       .crit = level->damageCrit,
+                       .critDef = level->damageCritDef,
+                       .critDamage = level->damageCritDamage},
+            .knockDef = level->knockDef,
+            .uniqueID = record.uniqueID,
+            .ownerID = record.ownerID,
+            .position = record.position,
+            .scale = scale};
         const GadaboutManager::Parameter mind{
             .ignoreDist = level->ignoreDist, .chaseDist = level->chaseDist, .attackDist = level->attackDist};
         const BulletManager::UnitParameter unit{.addComponent = isSelf,
@@ -404,17 +457,11 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
                                                 .socketConfigID = monster->socketID};
         const EffectManager::Parameter effect{.dieID = monster->effectDieID,
                                               .dieOffset = monster->effectDieOffset};
-        const DieManager::Parameter die{.dieEffectID = monster->effectDieID,
-                                        .deathAnimID = 2,
-                                        .reviveAnimID = 0,
-                                        .removeTime = monster->dieAnimTime - 0.05f};
         const PathManager::Parameter path{
             .addMove = 1, .turn = 1, .findMode = monster->pathFindMode, .reachedDistance = level->attackDist};
         const std::int32_t classifyID = monster->classifyID;
         const std::uint8_t attributeID = monster->attributeID;
-        const float knockDef = level->knockDef;
         const float chaseDist = level->chaseDist;
-        const GadaboutManager::Gadabout copy = record;
         cells.push_back({.influence = record.influence,
                          .drawID = level->redDrawID,
                          .uniqueID = record.uniqueID,
@@ -422,32 +469,17 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
                          .position = record.position,
                          .rotation = identity,
                          .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
-                             SpeedManager::Born(commands, entity, speed);
-                             MoveManager::Born(commands, entity);
-                             TargetManager::Born(commands, entity);
-                             TargetManager::BornTag(commands, entity);
-                             HitManager::Born(commands, entity, 1.0f);
+                             body.BornMover(commands, entity);
                              IdentifyManager::Born(commands, entity, classifyID);
                              AttributeManager::Born(commands, entity, attributeID);
-                             DrawParamManager::Born(commands, entity, draw);
-                             AnimManager::Born(commands, entity, anim);
-                             HealthManager::Born(commands, entity, health);
-                             StatefulUtils::CollisionDest(commands, entity, collider, 0);
                              EffectManager::Born(commands, entity, effect);
-                             DieManager::Born(commands, entity, die);
-                             DamageManager::Born(commands, entity, damage);
-                             DamageManager::BornOptions(commands, entity, NoOptions(knockDef));
-                             StatesManager::Born(commands, entity, 0);
+                             body.BornBody(commands, entity);
                              GadaboutManager::Born(commands, entity, mind);
                              BulletManager::FillUnit(commands, entity, unit);
                              PathManager::Born(commands, entity, path);
                              PathManager::BornRandom(commands, entity);
                              TargetManager::BornFind(commands, entity, chaseDist);
-                             UIEntityManager::Born(commands, entity,
-                                                   {.uniqueID = copy.uniqueID, .interval = common.uiTime});
-                             EntityTransformManager::BornTeam(commands, entity, copy.ownerID, common.interval,
-                                                              copy.position, identity, scale);
-                             HealthManager::BornSend(commands, entity);
+                             body.BornPresence(commands, entity, common);
                          }});
     }
     if (!cells.empty())

@@ -21,7 +21,6 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/MovePredictor.h"
 
-#include <bit>
 #include <fmt/format.h>
 
 namespace Orvane
@@ -32,33 +31,9 @@ using namespace Engine;
 namespace
 {
 
-std::uint32_t HashOf(float value)
-{
-    return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value);
-}
-
-std::uint32_t HashOf(const Vector3& vector)
-{
-    return HashOf(vector.x) ^ (HashOf(vector.y) << 2) ^
-           static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(HashOf(vector.z)) >> 2);
-}
-
 const Quaternion mc_Identity{1.0f, 0.0f, 0.0f, 0.0f};
 
 } // namespace
-
-const WeaponBehaviour::SyncTarget WeaponBehaviour::SyncTarget::Null{};
-
-std::int32_t WeaponBehaviour::SyncTarget::Hash() const
-{
-    constexpr std::uint32_t factor = 23;
-    std::uint32_t hash = 17;
-    hash = hash * factor + static_cast<std::uint32_t>(unitID);
-    hash = hash * factor + uniqueID;
-    hash = hash * factor + static_cast<std::uint32_t>(entity.index);
-    hash = hash * factor + HashOf(position);
-    return static_cast<std::int32_t>(hash);
-}
 
 // Life.
 
@@ -138,21 +113,10 @@ void WeaponBehaviour::RefreshData()
 
 void WeaponBehaviour::ApplyRow(const WeaponSOData& row)
 {
-    ClearUnits();
-    m_PrepareOff = false;
-    m_Enabled = false;
-    m_Once = true;
-    m_Delaying = true;
-    m_Time = 0.0f;
     ResetTargetCache();
     ClearAttachBullets();
-    m_Sequence.Assign(row.units);
-    m_Unify = row.unify;
-    m_EndAnimID = row.endAnimID;
-    m_EndAnimTime = row.endAnimTime;
-    m_CheckSyncEnd = row.checkSyncEnd;
-    m_CheckSyncTime = row.checkSyncTime;
-    m_Speed = row.speed;
+    m_Cycle.Assign(row);
+    m_Replay.Configure(row);
 }
 
 void WeaponBehaviour::SceneWeapon(int sceneID)
@@ -186,35 +150,26 @@ void WeaponBehaviour::Fire(std::uint32_t userID)
 
 void WeaponBehaviour::On()
 {
-    m_PrepareOff = false;
-    if (m_Enabled)
-        return;
-    m_Time = 0.0f;
-    m_Delaying = true;
-    m_Enabled = true;
-    m_Once = true;
+    m_Cycle.On();
 }
 
 void WeaponBehaviour::Stop(std::uint32_t userID)
 {
     if (userID == m_UserID)
-        m_PrepareOff = true;
+        m_Cycle.PrepareOff();
 }
 
 void WeaponBehaviour::Off(bool immediate)
 {
     if (!immediate)
-    {
-        m_PrepareOff = true;
-        return;
-    }
+        return m_Cycle.PrepareOff();
     ClearSyncQueue();
     OffImmediate();
 }
 
 bool WeaponBehaviour::OffPrepare()
 {
-    if (!m_PrepareOff)
+    if (!m_Cycle.OffPending())
         return false;
     OffImmediate();
     return true;
@@ -224,46 +179,36 @@ void WeaponBehaviour::OffImmediate()
 {
     EndStep();
     OffSend();
-    m_PrepareOff = false;
-    m_Enabled = false;
+    m_Cycle.Off();
 }
 
 void WeaponBehaviour::EndStep()
 {
     ClearAttachBullets();
-    AnimPlay(m_EndAnimID);
-    m_Time = 0.0f;
-    m_Once = true;
-    m_Delaying = true;
+    AnimPlay(m_AnimStorer, m_Cycle.EndAnimID());
+    m_Cycle.Rearm();
 }
 
 void WeaponBehaviour::Next()
 {
-    m_Time = 0.0f;
-    m_Once = true;
-    m_Delaying = true;
+    m_Cycle.Rearm();
 }
 
 void WeaponBehaviour::ResetData()
 {
-    m_Sequence.ResetCurrentIndex();
-    m_PrepareOff = false;
-    m_Enabled = false;
-    m_Once = true;
-    m_Delaying = true;
-    m_Time = 0.0f;
+    m_Cycle.Reset();
     ResetTargetCache();
     ClearAttachBullets();
 }
 
 void WeaponBehaviour::DirectUnitPlay(std::int32_t unitID, const ClickData& targetData)
 {
-    const WeaponUnitModule* const found = m_Sequence.FindUnit(unitID);
+    const WeaponUnitModule* const found = m_Cycle.Sequence().FindUnit(unitID);
     if (found == nullptr)
         return;
     const WeaponUnitModule unit = *found;
     RotationSocket(targetData.position, unit.moment);
-    AnimPlay(unit.animID);
+    AnimPlay(m_AnimStorer, unit.animID);
     m_TargetCache = targetData;
     for (const WeaponBulletModule& module : unit.bullets)
         Shoot(unit, module, 0);
@@ -289,7 +234,7 @@ bool WeaponBehaviour::FindSocketPos(int index, Vector3& position) const
 
 void WeaponBehaviour::ClearUnits()
 {
-    m_Sequence.Clear();
+    m_Cycle.Clear();
 }
 
 void WeaponBehaviour::ClearAttachBullets()
@@ -355,13 +300,13 @@ void WeaponBehaviour::OnUpdate()
     if (!m_Self)
     {
         HandleSyncQueue();
-        CheckSyncTime(deltaTime);
+        m_Replay.CheckSyncTime(deltaTime);
     }
     else if (PlayerSelfDatabase::AutoAttack())
     {
         AutoAttack(deltaTime);
     }
-    else if (m_Enabled)
+    else if (m_Cycle.Enabled())
     {
         ClickAttack(deltaTime);
     }
@@ -370,7 +315,7 @@ void WeaponBehaviour::OnUpdate()
 void WeaponBehaviour::FireUnits(const std::vector<WeaponUnitModule>& units, int lastIndex)
 {
     // The chained units have fired with the first; from now on the group is timed by its last.
-    m_Sequence.SetCurrentIndex(lastIndex);
+    m_Cycle.Sequence().SetCurrentIndex(lastIndex);
     m_Sending = m_Self;
     for (const WeaponUnitModule& unit : units)
     {
@@ -410,23 +355,21 @@ void WeaponBehaviour::AutoAttack(float deltaTime)
     std::vector<WeaponUnitModule> units;
     if (!GetCurrentUnits(lastIndex, units))
         return;
-    m_Time += m_Speed * deltaTime;
+    m_Cycle.Advance(deltaTime);
     const WeaponUnitModule& unit = units.front();
     bool confirmed = true;
-    if (m_Once)
+    if (m_Cycle.TakeFirstFrame())
     {
-        m_Once = false;
         if (AutoFindTarget(unit.distance) && !TurretPredictRotation(m_TargetCache.uniqueID, unit))
             RotationSocket(m_TargetCache.position, unit.moment);
         confirmed = unit.bullets.empty() || EntityCommonSystem::ExistEntity(m_TargetCache.entity);
         if (confirmed)
-            AnimPlay(unit.animID);
+            AnimPlay(m_AnimStorer, unit.animID);
     }
-    if (m_Delaying)
+    if (m_Cycle.Delaying())
     {
-        if (m_Time >= unit.delay)
+        if (m_Cycle.TakeShot(unit.delay))
         {
-            m_Delaying = false;
             const bool shot =
                 unit.delay > 0.0f ? EntityCommonSystem::ExistEntity(m_TargetCache.entity) : confirmed;
             if (shot)
@@ -445,7 +388,7 @@ void WeaponBehaviour::AutoAttack(float deltaTime)
         }
         return;
     }
-    if (m_Time >= unit.total)
+    if (m_Cycle.Ran(unit.total))
     {
         if (!unit.loop)
             ChangeCurrentIndex();
@@ -463,28 +406,24 @@ void WeaponBehaviour::ClickAttack(float deltaTime)
     std::vector<WeaponUnitModule> units;
     if (!GetCurrentUnits(lastIndex, units))
         return;
-    m_Time += m_Speed * deltaTime;
+    m_Cycle.Advance(deltaTime);
     const WeaponUnitModule& unit = units.front();
-    if (m_Once)
+    if (m_Cycle.TakeFirstFrame())
     {
-        m_Once = false;
         TurretClickRotation(unit.moment);
-        AnimPlay(unit.animID);
+        AnimPlay(m_AnimStorer, unit.animID);
     }
-    if (m_Delaying && m_Time >= unit.delay)
+    if (m_Cycle.TakeShot(unit.delay))
     {
-        m_Delaying = false;
         FireUnits(units, lastIndex);
         return;
     }
-    if (!m_Delaying && m_Time >= unit.total)
+    if (m_Cycle.Ran(unit.total))
     {
-        if (!unit.loop)
-            ChangeCurrentIndex();
-        if ((m_Unify && !IsLastUnit(lastIndex)) || !m_PrepareOff)
-            Next();
-        else
+        if (m_Cycle.FinishGroup(unit, lastIndex))
             OffImmediate();
+        else
+            Next();
         return;
     }
     if (!unit.bullets.empty() && unit.bullets.front().attach)
@@ -534,22 +473,10 @@ bool WeaponBehaviour::TurretClickRotation(bool moment)
 
 bool WeaponBehaviour::FindSocket(int index, Ref<Transform>& socket) const
 {
-    if (index >= 0 && !m_Sockets.empty())
-    {
-        socket = index < static_cast<int>(m_Sockets.size()) ? m_Sockets[static_cast<std::size_t>(index)]
-                                                            : m_Sockets.front();
-        if (socket)
-            return true;
-    }
-    socket = nullptr;
+    if (FindMuzzle(m_Sockets, index, socket))
+        return true;
     LogManager::Error(fmt::format("Weapon {} can't find socket: {}", Owner().Name(), index));
     return false;
-}
-
-void WeaponBehaviour::AnimPlay(std::uint8_t animID)
-{
-    if (m_AnimStorer)
-        m_AnimStorer->AutoTrigger(animID);
 }
 
 // Shots.
@@ -727,71 +654,36 @@ void WeaponBehaviour::AttachArrived(const Ref<Transform>& effect, int effectID,
 
 void WeaponBehaviour::AddSyncData(std::uint32_t userID, const SyncTarget& target)
 {
-    if (userID != m_UserID || target == SyncTarget::Null)
-        return;
-    m_SyncQueue.Enqueue(target);
+    if (userID == m_UserID)
+        m_Replay.Add(target);
 }
 
 void WeaponBehaviour::ClearSyncQueue()
 {
-    m_SyncQueue.Clear();
-}
-
-std::size_t WeaponBehaviour::SyncQueueCount() const
-{
-    return m_SyncQueue.Count();
+    m_Replay.Clear();
 }
 
 void WeaponBehaviour::HandleSyncQueue()
 {
-    if (!m_Switcher.IsReady())
+    WeaponReplay::Step step;
+    if (!m_Replay.Next(m_Cycle.Sequence(), step))
         return;
-    const SyncTarget entry = m_SyncQueue.Dequeue(SyncTarget::Null);
-    if (entry == SyncTarget::Null)
-        return;
-    // The copy keeps the pace of the local weapon, whose time runs at `m_Speed`.
-    const auto paced = [this](float seconds) { return m_Speed > 0.0f ? seconds / m_Speed : 0.0f; };
-    if (entry.unitID == mc_EndUnitID)
+    // The copy keeps the pace of the local weapon, whose time runs at the row's speed.
+    const float speed = m_Cycle.Speed();
+    const auto paced = [speed](float seconds) { return speed > 0.0f ? seconds / speed : 0.0f; };
+    if (step.end)
     {
         EndStep();
-        m_Switcher.Delay(paced(m_EndAnimTime));
-        m_Syncing = false;
+        m_Replay.Wait(paced(m_Cycle.EndAnimTime()));
         return;
     }
-    const WeaponUnitModule* const found = m_Sequence.FindUnit(entry.unitID);
-    if (found == nullptr)
-        return;
-    const WeaponUnitModule unit = *found;
-    m_Syncing = true;
-    Entity entity = entry.entity;
-    Vector3 position = entry.position;
-    Entity current;
-    Vector3 currentPos(0.0f);
-    if (entry.uniqueID != 0 && EntityCommonSystem::QueryEntity(entry.uniqueID, current, currentPos))
-    {
-        entity = current;
-        position = currentPos;
-    }
-    RotationSocket(position, unit.moment);
-    AnimPlay(unit.animID);
-    m_TargetCache = {.uniqueID = entry.uniqueID, .entity = entity, .position = position};
+    const WeaponUnitModule& unit = step.unit;
+    RotationSocket(step.position, unit.moment);
+    AnimPlay(m_AnimStorer, unit.animID);
+    m_TargetCache = {.uniqueID = step.uniqueID, .entity = step.entity, .position = step.position};
     for (const WeaponBulletModule& module : unit.bullets)
         Shoot(unit, module, 0);
-    m_Switcher.Delay(paced(unit.total));
-}
-
-void WeaponBehaviour::CheckSyncTime(float deltaTime)
-{
-    if (!m_CheckSyncEnd || !m_Syncing)
-        return;
-    if (m_SyncTime >= m_CheckSyncTime)
-    {
-        m_SyncTime = 0.0f;
-        m_SyncQueue.Enqueue(
-            {.unitID = mc_EndUnitID, .uniqueID = 0, .entity = Entity(), .position = Vector3(0.0f)});
-        return;
-    }
-    m_SyncTime += deltaTime;
+    m_Replay.Wait(paced(unit.total));
 }
 
 } // namespace Orvane

@@ -7,14 +7,10 @@
 #include "game/weapons/WeaponBulletBase.h"
 #include "game/weapons/WeaponOwner.h"
 #include "game/weapons/WeaponUnits.h"
-#include "kernel/core/time/TimeGates.h"
 #include "kernel/media/draw/AnimDataStorer.h"
 
 #include <cstdint>
-#include <deque>
 #include <map>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace Orvane
@@ -36,18 +32,7 @@ public:
     using ClickData = MouseClickManager::ClickData;
 
     /// One reported unit; unit id -100 ends the attack.
-    struct SyncTarget
-    {
-        std::int32_t unitID = -1;
-        std::uint32_t uniqueID = 0;
-        Engine::Entity entity;
-        Engine::Vector3 position{0.0f};
-
-        static const SyncTarget Null;
-
-        bool operator==(const SyncTarget&) const = default;
-        std::int32_t Hash() const;
-    };
+    using SyncTarget = WeaponSyncTarget;
 
     /// What a shot hands the bullet spawner.
     struct EffectParameter
@@ -65,7 +50,7 @@ public:
         ClickData clickData;
     };
 
-    static constexpr std::int32_t mc_EndUnitID = -100;
+    static constexpr std::int32_t mc_EndUnitID = WeaponUnitCycle::mc_EndUnitID;
 
     /// Names the owning user; the weapon is the local one when that is the local user.
     void Signature(std::uint32_t userID);
@@ -94,22 +79,22 @@ public:
 
     bool GetCurrentUnit(int& index, WeaponUnitModule& unit) const
     {
-        return m_Sequence.GetCurrentUnit(index, unit);
+        return m_Cycle.Sequence().GetCurrentUnit(index, unit);
     }
     /// The units that fire together from the current one: those of total 0 chain with the next. `index` is
     /// the last of them; the current index stays on the first until the volley fires.
     bool GetCurrentUnits(int& index, std::vector<WeaponUnitModule>& list) const
     {
-        return m_Sequence.GetCurrentUnits(index, list);
+        return m_Cycle.Sequence().GetCurrentUnits(index, list);
     }
     bool GetMapUnit(std::int32_t unitID, WeaponUnitModule& unit) const
     {
-        return m_Sequence.GetMapUnit(unitID, unit);
+        return m_Cycle.Sequence().GetMapUnit(unitID, unit);
     }
-    bool IsLastUnit(int index) const { return m_Sequence.IsLastUnit(index); }
-    void ChangeCurrentIndex() { m_Sequence.ChangeCurrentIndex(); }
-    void ResetCurrentIndex() { m_Sequence.ResetCurrentIndex(); }
-    void ResetTime() { m_Time = 0.0f; }
+    bool IsLastUnit(int index) const { return m_Cycle.Sequence().IsLastUnit(index); }
+    void ChangeCurrentIndex() { m_Cycle.Sequence().ChangeCurrentIndex(); }
+    void ResetCurrentIndex() { m_Cycle.Sequence().ResetCurrentIndex(); }
+    void ResetTime() { m_Cycle.ResetTime(); }
     void ResetTargetCache() { m_TargetCache = ClickData::Null; }
     bool NeedCacheTarget() const { return m_TargetCache == ClickData::Null; }
     void ClearUnits();
@@ -121,16 +106,16 @@ public:
     void SendChangeWeapon(std::int32_t weaponID) const;
 
     bool IsSelf() const { return m_Self; }
-    bool IsEnabled() const { return m_Enabled; }
-    bool IsSyncing() const { return m_Syncing; }
-    int CurrentIndex() const { return m_Sequence.CurrentIndex(); }
+    bool IsEnabled() const { return m_Cycle.Enabled(); }
+    bool IsSyncing() const { return m_Replay.Syncing(); }
+    int CurrentIndex() const { return m_Cycle.Sequence().CurrentIndex(); }
     std::int32_t WeaponID() const { return m_WeaponID; }
-    float WeaponTime() const { return m_Time; }
-    const std::vector<WeaponUnitModule>& Units() const { return m_Sequence.Units(); }
+    float WeaponTime() const { return m_Cycle.Time(); }
+    const std::vector<WeaponUnitModule>& Units() const { return m_Cycle.Sequence().Units(); }
     const ClickData& TargetCache() const { return m_TargetCache; }
     /// The attached bullets that are still out of the pool.
     std::vector<Engine::Ref<WeaponBulletBase>> AttachBullets() const;
-    std::size_t SyncQueueCount() const;
+    std::size_t SyncQueueCount() const { return m_Replay.Count(); }
 
     std::int32_t m_WeaponID = -1;
     Engine::Ref<AnimDataStorer> m_AnimStorer;
@@ -161,7 +146,6 @@ private:
     bool TurretPredictRotation(std::uint32_t uniqueID, const WeaponUnitModule& unit);
     bool TurretClickRotation(bool moment);
     bool FindSocket(int index, Engine::Ref<Engine::Transform>& socket) const;
-    void AnimPlay(std::uint8_t animID);
     void Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module, std::uint32_t verifyID);
     void BulletEffect(int effectID, const Engine::Ref<Engine::Transform>& socket,
                       const EffectParameter& parameter);
@@ -170,29 +154,14 @@ private:
     void AttachArrived(const Engine::Ref<Engine::Transform>& effect, int effectID,
                        const EffectParameter& parameter);
     void HandleSyncQueue();
-    void CheckSyncTime(float deltaTime);
 
     bool m_Self = false;
-    bool m_Unify = false;
-    bool m_Syncing = false;
-    bool m_CheckSyncEnd = false;
-    bool m_PrepareOff = false;
-    bool m_Enabled = false;
-    bool m_Once = true;
-    bool m_Delaying = true;
     bool m_Sending = false;
-    std::uint8_t m_EndAnimID = 0;
-    float m_EndAnimTime = 0.1f;
-    float m_CheckSyncTime = 2.0f;
-    float m_SyncTime = 0.0f;
-    float m_Time = 0.0f;
-    float m_Speed = 1.0f;
     std::uint32_t m_UserID = 0;
     Engine::Ref<Engine::Transform> m_Transform;
     ClickData m_TargetCache = ClickData::Null;
-    WeaponUnitSequence m_Sequence;
-    TimeSwitcher m_Switcher{false};
-    LockedQueue<SyncTarget> m_SyncQueue;
+    WeaponUnitCycle m_Cycle;
+    WeaponReplay m_Replay;
     std::map<std::int32_t, Engine::Ref<WeaponBulletBase>> m_AttachBullets;
     bool m_Listening = false;
 

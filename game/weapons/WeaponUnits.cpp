@@ -1,5 +1,8 @@
 #include "game/weapons/WeaponUnits.h"
 
+#include "game/core/access/EntityCommonSystem.h"
+#include "kernel/core/math/VectorUtils.h"
+
 #include <algorithm>
 
 namespace Orvane
@@ -86,6 +89,16 @@ void WeaponUnitSequence::ChangeCurrentIndex()
     m_CurrentIndex = m_CurrentIndex + 1 >= static_cast<int>(m_Units.size()) ? 0 : m_CurrentIndex + 1;
 }
 
+bool FindMuzzle(const std::vector<Ref<Transform>>& sockets, int index, Ref<Transform>& socket)
+{
+    socket = nullptr;
+    if (index < 0 || sockets.empty())
+        return false;
+    socket =
+        index < static_cast<int>(sockets.size()) ? sockets[static_cast<std::size_t>(index)] : sockets.front();
+    return socket != nullptr;
+}
+
 Vector3 SocketPosition(const std::vector<Ref<Transform>>& sockets, int index, const Vector3& own)
 {
     if (index < 0 || sockets.empty())
@@ -93,6 +106,146 @@ Vector3 SocketPosition(const std::vector<Ref<Transform>>& sockets, int index, co
     const Ref<Transform>& socket =
         index < static_cast<int>(sockets.size()) ? sockets[static_cast<std::size_t>(index)] : sockets.front();
     return socket ? socket->Position() : own;
+}
+
+// Reported units.
+
+const WeaponSyncTarget WeaponSyncTarget::Null{};
+
+std::int32_t WeaponSyncTarget::Hash() const
+{
+    constexpr std::uint32_t factor = 23;
+    std::uint32_t hash = 17;
+    hash = hash * factor + static_cast<std::uint32_t>(unitID);
+    hash = hash * factor + uniqueID;
+    hash = hash * factor + static_cast<std::uint32_t>(entity.index);
+    hash = hash * factor + VectorUtils::Hash(position);
+    return static_cast<std::int32_t>(hash);
+}
+
+// The cycle.
+
+void WeaponUnitCycle::Assign(const WeaponSOData& row)
+{
+    Reset();
+    m_Sequence.Assign(row.units);
+    m_Unify = row.unify;
+    m_EndAnimID = row.endAnimID;
+    m_EndAnimTime = row.endAnimTime;
+    m_Speed = row.speed;
+}
+
+void WeaponUnitCycle::Clear()
+{
+    m_Sequence.Clear();
+}
+
+void WeaponUnitCycle::On()
+{
+    m_PrepareOff = false;
+    if (m_Enabled)
+        return;
+    Rearm();
+    m_Enabled = true;
+}
+
+void WeaponUnitCycle::Off()
+{
+    m_PrepareOff = false;
+    m_Enabled = false;
+}
+
+void WeaponUnitCycle::Rearm()
+{
+    m_Time = 0.0f;
+    m_Once = true;
+    m_Delaying = true;
+}
+
+void WeaponUnitCycle::Reset()
+{
+    m_Sequence.ResetCurrentIndex();
+    Off();
+    Rearm();
+}
+
+bool WeaponUnitCycle::TakeFirstFrame()
+{
+    const bool first = m_Once;
+    m_Once = false;
+    return first;
+}
+
+bool WeaponUnitCycle::TakeShot(float delay)
+{
+    if (!m_Delaying || m_Time < delay)
+        return false;
+    m_Delaying = false;
+    return true;
+}
+
+bool WeaponUnitCycle::FinishGroup(const WeaponUnitModule& unit, int lastIndex)
+{
+    if (!unit.loop)
+        m_Sequence.ChangeCurrentIndex();
+    const bool unifiedRest = m_Unify && !m_Sequence.IsLastUnit(lastIndex);
+    return !unifiedRest && m_PrepareOff;
+}
+
+// The replay.
+
+void WeaponReplay::Configure(const WeaponSOData& row)
+{
+    m_CheckSyncEnd = row.checkSyncEnd;
+    m_CheckSyncTime = row.checkSyncTime;
+}
+
+void WeaponReplay::Add(const WeaponSyncTarget& entry)
+{
+    if (entry != WeaponSyncTarget::Null)
+        m_Queue.Enqueue(entry);
+}
+
+bool WeaponReplay::Next(const WeaponUnitSequence& units, Step& step)
+{
+    if (!m_Switcher.IsReady())
+        return false;
+    const WeaponSyncTarget entry = m_Queue.Dequeue(WeaponSyncTarget::Null);
+    if (entry == WeaponSyncTarget::Null)
+        return false;
+    if (entry.unitID == WeaponUnitCycle::mc_EndUnitID)
+    {
+        m_Syncing = false;
+        step = Step{.end = true};
+        return true;
+    }
+    const WeaponUnitModule* const found = units.FindUnit(entry.unitID);
+    if (found == nullptr)
+        return false;
+    m_Syncing = true;
+    step =
+        Step{.unit = *found, .uniqueID = entry.uniqueID, .entity = entry.entity, .position = entry.position};
+    Entity current;
+    Vector3 position(0.0f);
+    if (entry.uniqueID != 0 && EntityCommonSystem::QueryEntity(entry.uniqueID, current, position))
+    {
+        step.entity = current;
+        step.position = position;
+    }
+    return true;
+}
+
+void WeaponReplay::CheckSyncTime(float deltaTime)
+{
+    if (!m_CheckSyncEnd || !m_Syncing)
+        return;
+    if (m_SyncTime >= m_CheckSyncTime)
+    {
+        m_SyncTime = 0.0f;
+        m_Queue.Enqueue({.unitID = WeaponUnitCycle::mc_EndUnitID});
+        return;
+    }
+    m_SyncTime += deltaTime;
 }
 
 } // namespace Orvane

@@ -15,9 +15,9 @@ namespace Orvane
 namespace
 {
 
-using MemberList =
-    SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem,
-               GridOccupationCleanupSystem, SceneBlockCleanupSystem, MinimapRemoveSystem>;
+using MemberList = SystemList<EntityDataCleanupSystem, SyncObjCleanupSystem, SceneBlockCleanupSystem,
+                              GridOccupationCleanupSystem, AttributeCleanupSystem, UIEntityCleanupSystem,
+                              MinimapRemoveSystem>;
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "engine/math/Vector.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,18 @@ public:
     static Engine::Vector2 DecodeNormalFloat2(float f1);
     static Engine::Vector3 DecodeNormalFloat3(const Engine::Vector2& f2);
     static Engine::Vector3 DecodeNormalFloat3(float f1) { return DecodeNormalFloat3(DecodeNormalFloat2(f1)); }
+
+    /// A float's bit pattern, with both zeros alike, and a vector's from those of its parts: hashes of
+    /// records that are compared by value.
+    static std::uint32_t Hash(float value)
+    {
+        return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value);
+    }
+    static std::uint32_t Hash(const Engine::Vector3& vector)
+    {
+        return Hash(vector.x) ^ (Hash(vector.y) << 2) ^
+               static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(Hash(vector.z)) >> 2);
+    }
 
     static float Determinant(const Engine::Vector2& f1, const Engine::Vector2& f2)
     {
