@@ -66,11 +66,13 @@ public:
     }
 
     /// Runs `frames` (in the child) or the child (in the parent), reports the readings, and fails the
-    /// benchmark when the process reaches `limit` MB or its second half reaches higher than its first.
-    void Measure(benchmark::State& state, const std::function<MemoryReading()>& frames, double limit) const
+    /// benchmark when the run could not be made, the process reaches `limit` MB or its second half reaches
+    /// higher than its first.
+    void Measure(benchmark::State& state, const std::function<std::optional<MemoryReading>()>& frames,
+                 double limit) const
     {
         const char* const report = std::getenv(m_Variable.c_str());
-        const std::optional<MemoryReading> reading = report != nullptr ? std::optional(frames()) : Alone();
+        const std::optional<MemoryReading> reading = report != nullptr ? frames() : Alone();
         if (!reading)
         {
             state.SkipWithError("The memory run did not finish.");

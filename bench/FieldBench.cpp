@@ -480,7 +480,7 @@ void Frame100kBaseline(benchmark::State& state)
 /// 5,000 frames of 10,000 units really drawn and shown, as the program runs them, by the software renderer
 /// without a display. The driver's own allocations go up and down by a few MB from frame to frame, so single
 /// readings are not compared: each half of the run gives its highest.
-MemoryReading FieldMemory()
+std::optional<MemoryReading> FieldMemory()
 {
     constexpr int frames = 5'000;
     constexpr int settle = 200;

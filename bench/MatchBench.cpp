@@ -11,17 +11,24 @@
 #include "engine/render/Window.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
+#include "game/buildings/BuildingComponents.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/bullets/EntityBulletPool.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/HealthComponents.h"
 #include "game/combat/HealthManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/data/BulletSOConfig.h"
+#include "game/data/MapObjectTables.h"
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/field/FlagComponents.h"
 #include "game/field/FlagManager.h"
+#include "game/field/GadaboutComponents.h"
+#include "game/field/MineComponents.h"
+#include "game/flocking/BoidComponents.h"
 #include "game/flocking/BoidManager.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -31,6 +38,7 @@
 #include "game/summon/SummonManager.h"
 #include "game/sync/EntityTransformManager.h"
 #include "game/targets/TargetComponent.h"
+#include "game/traps/TrapComponents.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/NetConnectorsSOConfig.h"
@@ -53,6 +61,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace Orvane::Bench
 {
@@ -69,9 +78,8 @@ constexpr float mc_Step = 1.0f / 60.0f;
 constexpr int mc_Connector = NetworkConnectors::SOCKET_ID;
 /// The server moves every unit once in this many frames, a slice in every frame.
 constexpr int mc_SyncSlices = 10;
-/// Seconds that a bullet flies, and how many bullets leave one muzzle in that time.
+/// Seconds that a bullet flies.
 constexpr float mc_BulletLife = 1.0f;
-constexpr int mc_VolleysInFlight = 60;
 /// Grid cells between two turrets or traps on their lattices.
 constexpr int mc_Spacing = 3;
 constexpr int mc_SetUpFrames = 600;
@@ -116,7 +124,8 @@ struct MatchSize
     }
 };
 
-/// The sample's tables and field art, as the content of a bench.
+/// The sample's tables and field art, as the content of a bench. The minecart creator reads the minecart
+/// table by level, and the sample's one row stands under its content id, so the bench gives it level 1 too.
 Tools::FileSet SampleContent()
 {
     Tools::FileSet content;
@@ -130,6 +139,12 @@ Tools::FileSet SampleContent()
                     Files::Read(entry.path().string());
         }
     }
+    const std::string key = DataSOManager::ConvertKey(TypeOf<MinecartSOConfig>());
+    std::string& minecarts = content.at(key);
+    const std::string row = fmt::format(R"("id": {})", FieldContent::mc_Minecart);
+    const std::size_t at = minecarts.find(row);
+    if (at != std::string::npos)
+        minecarts.replace(at, row.size(), fmt::format(R"("id": {})", MatchContent::mc_MinecartLevel));
     return content;
 }
 
@@ -155,7 +170,7 @@ struct MatchLayout
         anywhere(size.monsters, monsters);
         anywhere(size.flags, flags);
         anywhere(size.fish, fish);
-        anywhere(size.bullets / mc_VolleysInFlight, muzzles);
+        anywhere(size.bullets, muzzles);
         for (std::size_t index = 0; index < muzzles.size(); ++index)
             headings.push_back(AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back));
     }
@@ -306,8 +321,10 @@ public:
         BornFish(entities, layout);
         for (const NetBytes& message : JoinMessages(size, layout))
             NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
-        Load();
+        m_Ready = Load(size);
+        // The pool makes its bullets in the frame's playback.
         Fire(static_cast<std::size_t>(size.bullets), mc_BulletLife);
+        MainLoop::Step(mc_Step);
     }
 
     ~Match()
@@ -318,23 +335,28 @@ public:
         DestroyNow(m_Driver);
     }
 
+    /// False when the set-up frames ran out before the match came together.
+    bool Ready() const { return m_Ready; }
+
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
-    /// Sends bullets on their way from the muzzles in turn, each for `life` seconds, until `count` are in
-    /// flight: those that struck something are made up for.
+    /// Sends bullets on their way from points all over the field in turn, each for `life` seconds, until
+    /// `count` are in flight: those that struck something or ran out of time are made up for.
     void Fire(std::size_t count, float life)
     {
+        const BulletSOData& row = *DataSOManager::Get<BulletSOConfig>()->Get(FieldContent::mc_TurretBullet);
         for (std::size_t flying = Count(ComponentType::Of<BulletParamComponent>()); flying < count; ++flying)
         {
             const std::size_t muzzle = m_NextMuzzle++ % m_Layout.muzzles.size();
             EntityBulletPool::BorrowBullets({.influence = static_cast<std::uint8_t>(muzzle % 2 + 1),
                                              .bulletCount = 1,
-                                             .bulletID = FieldContent::mc_TurretBullet,
+                                             .bulletID = row.id,
                                              .duration = life,
                                              .scale = 1.0f,
                                              .position = m_Layout.muzzles[muzzle],
-                                             .rotation = m_Layout.headings[muzzle]});
+                                             .rotation = m_Layout.headings[muzzle]},
+                                            row);
         }
     }
 
@@ -416,13 +438,26 @@ private:
         }
     }
 
-    /// Runs frames until the art is loaded and the units' animations are baked, the join messages are in and
-    /// the connector is up.
-    static void Load()
+    /// Everything that the match asks for stands on the field.
+    static bool Complete(const MatchSize& size)
+    {
+        const auto has = [](ComponentType type, int count) {
+            return Count(type) >= static_cast<std::size_t>(count);
+        };
+        return has(ComponentType::Of<BuildingComponent>(), size.turrets) &&
+               has(ComponentType::Of<TrapComponent>(), size.traps) &&
+               has(ComponentType::Of<FlagComponent>(), size.flags) &&
+               has(ComponentType::Of<GadaboutStateComponent>(), size.monsters) &&
+               has(ComponentType::Of<MinecartComponent>(), size.minecarts) &&
+               has(ComponentType::Of<BoidComponent>(), size.fish);
+    }
+
+    /// Runs frames until the art is loaded and the units' animations are baked, the connector is up, and the
+    /// queued creators have made all that the server sent.
+    static bool Load(const MatchSize& size)
     {
         bool baked = false;
-        for (int frame = 0;
-             frame < mc_SetUpFrames && !(baked && NetConnectorManager::IsConnected(mc_Connector)); ++frame)
+        for (int frame = 0; frame < mc_SetUpFrames; ++frame)
         {
             MainThread::RunPosted();
             MainLoop::Step(mc_Step);
@@ -434,7 +469,10 @@ private:
                 FieldArt::BakeUnitAnimations(*mesh, *material);
                 baked = true;
             }
+            if (baked && NetConnectorManager::IsConnected(mc_Connector) && Complete(size))
+                return true;
         }
+        return false;
     }
 
     GridWorld m_World;
@@ -447,6 +485,7 @@ private:
     const MatchLayout& m_Layout;
     std::size_t m_Bullets;
     std::size_t m_NextMuzzle = 0;
+    bool m_Ready = false;
     Ref<SceneObject> m_Driver = SceneObject::Create("~Driver");
     Ref<NetBytesReceiveManager> m_Receiver;
 };
@@ -470,6 +509,11 @@ void RunMatch(benchmark::State& state, const MatchSize& size)
     const FieldCamera camera;
     const MatchLayout layout(size);
     Match match(size, layout);
+    if (!match.Ready())
+    {
+        state.SkipWithError("The match did not come together.");
+        return;
+    }
     const std::vector<NetBytes> snapshots = Snapshots(size.units, size.units / mc_SyncSlices);
     const std::vector<NetBytes> syncs = UnitSyncs(layout);
     std::size_t frame = 0;
@@ -493,7 +537,7 @@ void MatchFrameBaseline(benchmark::State& state)
 }
 
 /// 5,000 frames of the whole match really drawn and shown by the software renderer without a display.
-MemoryReading MatchMemoryFrames()
+std::optional<MemoryReading> MatchMemoryFrames()
 {
     constexpr int frames = 5'000;
     constexpr int settle = 200;
