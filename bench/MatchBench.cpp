@@ -24,6 +24,7 @@
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/effects/EntityEffectPool.h"
 #include "game/field/FlagComponents.h"
 #include "game/field/FlagManager.h"
 #include "game/field/GadaboutComponents.h"
@@ -330,6 +331,8 @@ public:
     ~Match()
     {
         FieldMatch::Exit();
+        // The effect pool's templates would outlive the world.
+        EntityEffectPool::ClearTemplates();
         NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
         NetConnectorManager::Exit();
         DestroyNow(m_Driver);
