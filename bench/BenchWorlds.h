@@ -71,8 +71,10 @@ public:
         DataSOManager::Get<AttributeSOConfig>();
     }
 
+    /// The tables that were loaded belong to this content.
     ~BenchContent()
     {
+        DataSOManager::Exit();
         LogManager::Release();
         std::filesystem::remove_all(m_Folder);
     }

@@ -157,6 +157,7 @@ public:
     ~FieldServices()
     {
         DrawManager::Exit();
+        DataSOManager::Exit();
         NetBytesReceiveManager::RemoveReceiver<HealthReceiver>();
         DestroyNow(&m_Receiver->Owner());
         LogManager::Release();

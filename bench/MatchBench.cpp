@@ -43,6 +43,7 @@
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/NetConnectorsSOConfig.h"
+#include "kernel/media/draw/DrawManager.h"
 #include "kernel/media/draw/MaterialManager.h"
 #include "kernel/media/draw/MeshManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
@@ -333,6 +334,7 @@ public:
         FieldMatch::Exit();
         // The effect pool's templates would outlive the world.
         EntityEffectPool::ClearTemplates();
+        DrawManager::Exit();
         NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
         NetConnectorManager::Exit();
         DestroyNow(m_Driver);
