@@ -3,7 +3,10 @@
 #include "engine/content/Catalogs.h"
 #include "engine/device/Device.h"
 #include "engine/ecs/Parallel.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/MainLoop.h"
+#include "engine/scene/SceneObject.h"
 #include "game/data/AttributeSOConfig.h"
 #include "game/grid/GridManager.h"
 #include "kernel/assets/AddressManager.h"
@@ -11,6 +14,8 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
 #include "tools/Packer.h"
@@ -66,8 +71,10 @@ public:
         DataSOManager::Get<AttributeSOConfig>();
     }
 
+    /// The tables that were loaded belong to this content.
     ~BenchContent()
     {
+        DataSOManager::Exit();
         LogManager::Release();
         std::filesystem::remove_all(m_Folder);
     }
@@ -120,6 +127,58 @@ public:
 
 private:
     BenchContent m_Content;
+};
+
+/// Snapshots of `entries` entries for ids from 1 on, block after block, each in two values, as the frames
+/// that reach the receive manager.
+inline std::vector<NetBytes> Snapshots(int units, int entries)
+{
+    std::vector<NetBytes> frames;
+    for (const int value : {40, 70})
+    {
+        for (int first = 0; first + entries <= units; first += entries)
+        {
+            msg::SyncHealths_S2C snapshot;
+            for (int entry = 0; entry < entries; ++entry)
+            {
+                msg::NetMsgHealth& health = *snapshot.add_healths();
+                health.set_owner(1);
+                health.set_uniqueid(static_cast<std::uint32_t>(first + entry + 1));
+                health.set_current(value + entry % 20);
+                health.set_limit(100);
+            }
+            frames.push_back(NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, snapshot));
+        }
+    }
+    return frames;
+}
+
+/// An orthographic main camera 24 units high, which follows the player: it moves a little every frame.
+class FieldCamera
+{
+public:
+    FieldCamera()
+    {
+        Engine::Screen::SetResolution(1280, 720);
+        m_Object->SetTag(std::string(Engine::Camera::mc_MainTag));
+        m_Object->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        const Engine::Ref<Engine::Camera> camera = m_Object->AddComponent<Engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 12.0f;
+    }
+
+    ~FieldCamera() { Engine::DestroyNow(m_Object); }
+
+    FieldCamera(const FieldCamera&) = delete;
+    FieldCamera& operator=(const FieldCamera&) = delete;
+
+    void Follow(int frame) const
+    {
+        m_Object->GetTransform().SetPosition({frame % 2 == 0 ? 0.0f : 0.05f, 0.0f, -10.0f});
+    }
+
+private:
+    Engine::Ref<Engine::SceneObject> m_Object = Engine::SceneObject::Create("Camera");
 };
 
 } // namespace Orvane::Bench

@@ -92,6 +92,7 @@ public:
     ~BulletServices()
     {
         EntityBulletPool::ClearTemplates();
+        DataSOManager::Exit();
         LogManager::Release();
         std::filesystem::remove_all(m_Folder);
     }

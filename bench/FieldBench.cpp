@@ -1,3 +1,4 @@
+#include "bench/BenchMemory.h"
 #include "bench/BenchWorlds.h"
 #include "engine/base/Files.h"
 #include "engine/base/MainThread.h"
@@ -99,30 +100,6 @@ struct Layout
     std::vector<Quaternion> turns;
 };
 
-/// Snapshots of `entries` entries for ids from 1 on, block after block, each in two values, as the frames
-/// that reach the receive manager.
-std::vector<NetBytes> Snapshots(int units, int entries)
-{
-    std::vector<NetBytes> frames;
-    for (const int value : {40, 70})
-    {
-        for (int first = 0; first + entries <= units; first += entries)
-        {
-            msg::SyncHealths_S2C snapshot;
-            for (int entry = 0; entry < entries; ++entry)
-            {
-                msg::NetMsgHealth& health = *snapshot.add_healths();
-                health.set_owner(1);
-                health.set_uniqueid(static_cast<std::uint32_t>(first + entry + 1));
-                health.set_current(value + entry % 20);
-                health.set_limit(100);
-            }
-            frames.push_back(NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, snapshot));
-        }
-    }
-    return frames;
-}
-
 /// Hands every snapshot to the health manager, as the game-logic module's receiver does.
 struct HealthReceiver : NetBytesBaseReceiver
 {
@@ -180,6 +157,7 @@ public:
     ~FieldServices()
     {
         DrawManager::Exit();
+        DataSOManager::Exit();
         NetBytesReceiveManager::RemoveReceiver<HealthReceiver>();
         DestroyNow(&m_Receiver->Owner());
         LogManager::Release();
@@ -203,31 +181,6 @@ private:
     std::filesystem::path m_Folder =
         std::filesystem::temp_directory_path() / fmt::format("orvane-field-{}", ::getpid());
     Ref<NetBytesReceiveManager> m_Receiver;
-};
-
-/// An orthographic main camera 24 units high, which follows the player: it moves a little every frame.
-class FieldCamera
-{
-public:
-    FieldCamera()
-    {
-        Screen::SetResolution(1280, 720);
-        m_Object->SetTag(std::string(Camera::mc_MainTag));
-        m_Object->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
-        const Ref<Camera> camera = m_Object->AddComponent<Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 12.0f;
-    }
-
-    ~FieldCamera() { DestroyNow(m_Object); }
-
-    void Follow(int frame) const
-    {
-        m_Object->GetTransform().SetPosition({frame % 2 == 0 ? 0.0f : 0.05f, 0.0f, -10.0f});
-    }
-
-private:
-    Ref<SceneObject> m_Object = SceneObject::Create("Camera");
 };
 
 /// The play field's world with `units` gliding, drawn units with instanced bars.
@@ -525,28 +478,10 @@ void Frame100kBaseline(benchmark::State& state)
     RunArrays(state, 100'000, 10'000);
 }
 
-/// The resident memory of the process, in MB.
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-struct MemoryReading
-{
-    double windowed = 0.0;
-    double populated = 0.0;
-    double firstHalf = 0.0;
-    double secondHalf = 0.0;
-};
-
 /// 5,000 frames of 10,000 units really drawn and shown, as the program runs them, by the software renderer
 /// without a display. The driver's own allocations go up and down by a few MB from frame to frame, so single
 /// readings are not compared: each half of the run gives its highest.
-MemoryReading FieldMemory()
+std::optional<MemoryReading> FieldMemory()
 {
     constexpr int frames = 5'000;
     constexpr int settle = 200;
@@ -569,83 +504,18 @@ MemoryReading FieldMemory()
         window.PollEvents();
         MainLoop::Step(mc_Step);
         window.Present();
-        if (frame < settle)
-            continue;
-        double& highest = frame <= frames / 2 ? reading.firstHalf : reading.secondHalf;
-        highest = std::max(highest, ResidentMegabytes());
+        reading.Read(frame, frames, settle);
     }
     return reading;
-}
-
-/// Where a child run of the memory benchmark leaves its reading.
-constexpr const char* mc_MemoryReport = "ORVANE_FIELD_MEMORY_REPORT";
-
-/// Runs the memory benchmark alone in a new process of this program and takes its reading. The benchmarks
-/// before it in a run of the suite leave the heap larger than a field needs, and the process that runs a
-/// field starts with none of that.
-std::optional<MemoryReading> FieldMemoryAlone()
-{
-    const std::filesystem::path report =
-        std::filesystem::temp_directory_path() / fmt::format("orvane-field-memory-{}", ::getpid());
-    const std::string variable = fmt::format("{}={}", mc_MemoryReport, report.string());
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.push_back(*entry);
-    environment.push_back(const_cast<char*>(variable.c_str()));
-    environment.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = "--benchmark_filter=^Field/Memory/";
-    std::array<char*, 3> arguments{program.data(), filter.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return std::nullopt;
-
-    MemoryReading reading;
-    std::ifstream text(report);
-    const bool read = static_cast<bool>(text >> reading.windowed >> reading.populated >> reading.firstHalf >>
-                                        reading.secondHalf);
-    text.close();
-    std::error_code ignored;
-    std::filesystem::remove(report, ignored);
-    return read ? std::optional(reading) : std::nullopt;
 }
 
 /// The field's process must stay under 400 MB, and the second half of its frames must not reach higher than
 /// the first.
 void Memory(benchmark::State& state)
 {
+    const MemoryRun run("Field/Memory", "ORVANE_FIELD_MEMORY_REPORT");
     for ([[maybe_unused]] auto _ : state)
-    {
-        const char* const report = std::getenv(mc_MemoryReport);
-        const std::optional<MemoryReading> reading =
-            report != nullptr ? std::optional(FieldMemory()) : FieldMemoryAlone();
-        if (!reading)
-        {
-            state.SkipWithError("The field's memory run did not finish.");
-            return;
-        }
-        if (report != nullptr)
-        {
-            std::ofstream(report) << reading->windowed << ' ' << reading->populated << ' '
-                                  << reading->firstHalf << ' ' << reading->secondHalf << '\n';
-        }
-        state.counters["windowMB"] = reading->windowed;
-        state.counters["worldMB"] = reading->populated;
-        state.counters["firstHalfMB"] = reading->firstHalf;
-        state.counters["secondHalfMB"] = reading->secondHalf;
-        if (std::max(reading->firstHalf, reading->secondHalf) >= 400.0)
-            state.SkipWithError("The field uses 400 MB or more.");
-        else if (reading->secondHalf > reading->firstHalf * 1.03 + 2.0)
-            state.SkipWithError("The field's memory grows from frame to frame.");
-    }
+        run.Measure(state, &FieldMemory, 400.0);
 }
 
 BENCHMARK(Frame)->Name("Field/Frame")->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include "bench/BenchWorlds.h"
 #include "engine/ecs/World.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
@@ -23,6 +24,8 @@ namespace
 void Remove(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
+    // The core systems read the attribute table.
+    const Bench::BenchContent content;
     EntityWorldManager::Initialize();
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Core);
     World& world = EntityWorldManager::GetWorld();

@@ -69,7 +69,11 @@ struct UploadServices
         UploadUtils::Initialize();
     }
 
-    ~UploadServices() { std::filesystem::remove_all(folder); }
+    ~UploadServices()
+    {
+        DataSOManager::Exit();
+        std::filesystem::remove_all(folder);
+    }
 
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / fmt::format("orvane-upload-{}", ::getpid());

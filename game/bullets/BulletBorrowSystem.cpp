@@ -70,6 +70,11 @@ EntityBulletPool::BorrowParameter BulletOf(const BulletEffect& request, std::uin
 
 } // namespace
 
+void BulletBorrowSystem::OnDestroy()
+{
+    EntityBulletPool::ClearTemplates();
+}
+
 void BulletBorrowSystem::OnCreate()
 {
     Require<StaticParamComponent>();

@@ -11,7 +11,7 @@ namespace Orvane
 /// Turns the bullet requests of the bullet mailbox into bullets once a frame: each request shows its muzzle
 /// effect, draws one bullet id when it asks for verification, and lays its bullets out around the muzzle as
 /// a fixed fan or with random offsets, one pool borrow per bullet. While the world is paused the requests
-/// wait.
+/// wait. The pool's templates go with the world: a later world hands out the same entities anew.
 class BulletBorrowSystem final : public Engine::System
 {
 public:
@@ -20,6 +20,7 @@ public:
 private:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
     Engine::Query<BulletBufElement> m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this};

@@ -8,7 +8,10 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvane
@@ -19,22 +22,48 @@ using namespace Engine;
 namespace
 {
 
+/// A school's key by value, equal where the keys are equal (a zero of either sign hashes alike).
+struct SchoolHash
+{
+    std::size_t operator()(const BoidComponent& key) const
+    {
+        std::size_t hash = std::hash<std::int32_t>{}(key.classify);
+        const auto mix = [&hash](std::size_t value) {
+            hash ^= value + 0x9e3779b97f4a7c15u + (hash << 6) + (hash >> 2);
+        };
+        mix(std::hash<int>{}(static_cast<int>(key.moveAxis)));
+        for (const float value :
+             {key.obstacleDistance, key.obstacleForce, key.neighbourDistance, key.followSpeed,
+              key.cohesionScale.x, key.cohesionScale.y, key.cohesionScale.z, key.initialPosition.x,
+              key.initialPosition.y, key.initialPosition.z})
+            mix(std::hash<float>{}(value));
+        return hash;
+    }
+};
+
 /// The schools of one frame: each boid's school and its index within it, by index in the boid query. The
-/// order within a school is the query's, as a query narrowed to the school would give it.
+/// order within a school is the query's, as a query narrowed to the school would give it; the schools are
+/// numbered in the order of their first boids.
 struct Schools
 {
     std::vector<BoidComponent> keys;
     std::vector<int> counts;
     std::vector<int> schoolOf;
     std::vector<int> indexIn;
+    std::unordered_map<BoidComponent, std::size_t, SchoolHash> numbers;
 
     explicit Schools(const EntityQuery& boids)
         : schoolOf(static_cast<std::size_t>(boids.Count())), indexIn(schoolOf.size())
     {
+        // Every boid may have a school of its own, so the keys are found by hash, not by a search of the
+        // list.
         boids.ForEach([this](int queryIndex, const BoidComponent& key) {
-            const auto found = std::ranges::find(keys, key);
-            const auto school = static_cast<std::size_t>(found - keys.begin());
-            if (found == keys.end())
+            // A key with a NaN equals no other, not even itself: its boid is a school of its own.
+            const bool comparable = key == key;
+            const auto [found, added] =
+                comparable ? numbers.try_emplace(key, keys.size()) : std::pair(numbers.end(), true);
+            const std::size_t school = comparable ? found->second : keys.size();
+            if (added)
             {
                 keys.push_back(key);
                 counts.push_back(0);
@@ -45,6 +74,12 @@ struct Schools
     }
 
     std::size_t Count() const { return keys.size(); }
+    /// The school of that key, if a boid has it.
+    std::optional<std::size_t> Find(const BoidComponent& key) const
+    {
+        const auto found = numbers.find(key);
+        return key == key && found != numbers.end() ? std::optional(found->second) : std::nullopt;
+    }
     std::size_t Size(std::size_t school) const { return static_cast<std::size_t>(counts[school]); }
     std::size_t SchoolOf(int queryIndex) const
     {
@@ -57,21 +92,14 @@ struct Schools
 };
 
 /// The target of a school: that of its first boid's target entity, else its end point, else the origin.
-Vector3 SchoolTarget(const EntityManager& entities, const EntityQuery& targets, const BoidComponent& school)
+Vector3 SchoolTarget(const EntityManager& entities, const std::optional<TargetComponent>& first)
 {
-    bool found = false;
-    TargetComponent first;
-    targets.Where(school).ForEach([&](const TargetComponent& target) {
-        if (!found)
-            first = target;
-        found = true;
-    });
-    if (!found)
+    if (!first)
         return Vector3(0.0f);
-    if (first.entity && entities.Exists(first.entity))
-        if (const LocalToWorld* world = entities.Find<LocalToWorld>(first.entity))
+    if (first->entity && entities.Exists(first->entity))
+        if (const LocalToWorld* world = entities.Find<LocalToWorld>(first->entity))
             return world->Position();
-    return first.terminus;
+    return first->terminus;
 }
 
 std::vector<BoidUtils::ObstacleData> CarefulObstacles(const BoidObstacleQuery& obstacles,
@@ -203,9 +231,16 @@ void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObs
 SchoolTargets FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
                            const Schools& schools)
 {
+    // One pass over the targets for all schools: a school may be a single boid.
+    std::vector<std::optional<TargetComponent>> firsts(schools.Count());
+    targetQuery.ForEach([&](const BoidComponent& key, const TargetComponent& target) {
+        const std::optional<std::size_t> school = schools.Find(key);
+        if (school && !firsts[*school])
+            firsts[*school] = target;
+    });
     SchoolTargets targets;
-    for (const BoidComponent& key : schools.keys)
-        targets.push_back({SchoolTarget(entities, targetQuery, key)});
+    for (const std::optional<TargetComponent>& first : firsts)
+        targets.push_back({SchoolTarget(entities, first)});
     return targets;
 }
 

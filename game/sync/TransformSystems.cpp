@@ -59,13 +59,13 @@ void TransformAgentSystem::SyncTransform(std::uint32_t uniqueID, const Vector3& 
 
 void TransformAgentSystem::OnUpdate()
 {
-    const int count = m_AgentQuery.Count();
     const Buffer<TransformBufElement>* const mailbox = m_SyncQuery.Singleton<TransformBufElement>();
-    if (count < 1 || !mailbox || mailbox->empty())
+    if (!mailbox || mailbox->empty())
         return;
 
+    // Without agents the transforms are for no one, and go like those of unknown ids.
     std::unordered_map<std::uint32_t, Entity> agents;
-    agents.reserve(static_cast<std::size_t>(count));
+    agents.reserve(static_cast<std::size_t>(m_AgentQuery.Count()));
     m_AgentQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
         agents.try_emplace(uniqueID.identify, entity);
     });

@@ -32,7 +32,8 @@ private:
 
     Engine::Query<TransformAgentTag, TransformSyncComponent, Engine::LocalTransform, UniqueIDComponent,
                   Engine::Without<RemoveTag, DieTag>>
-        m_AgentQuery{*this, Engine::Required};
+        m_AgentQuery{*this};
+    // The mailbox alone wakes the system: transforms that come while there are no agents are let go.
     Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
 };
 

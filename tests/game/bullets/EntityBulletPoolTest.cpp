@@ -5,6 +5,7 @@
 #include "game/bullets/BulletComponents.h"
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/bullets/BulletPoolComponents.h"
+#include "game/combat/HealthComponents.h"
 #include "game/core/physics/PhysicsComponents.h"
 #include "game/core/physics/StatefulUtils.h"
 #include "game/data/AttributeSOConfig.h"
@@ -19,6 +20,8 @@
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "kernel/data/DataSOManager.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "kernel/world/ecs/SystemGroupManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/Near.h"
@@ -346,6 +349,28 @@ TEST_F(EntityBulletPoolTest, TheTemplateIsParkedReusedAndRemade)
     Pool::Template cleared(7, Entity{});
     EXPECT_FALSE(cleared.Clone(Entities(), clone));
     EXPECT_EQ(clone, Entity{});
+}
+
+TEST_F(EntityBulletPoolTest, ANewWorldMakesItsOwnTemplateThoughItHandsOutTheOldTemplatesEntityAgain)
+{
+    LoadTable();
+    One(Request());
+    const Entity parked = Pool::GetTemplate(4).Bullet();
+
+    EntityWorldManager::Exit();
+    SystemGroupManager::Exit();
+    CoreWorld();
+    Entities().Singleton<StaticParamComponent>()->axis = AxisPair::XZ;
+    // Entities of the new world, one of which stands where the old template stood.
+    Entity reused;
+    while (reused.index < parked.index)
+        reused = Entities().Create(HealthComponent{.current = 1, .limit = 1});
+    ASSERT_EQ(reused, parked);
+
+    const Entity bullet = One(Request());
+    EXPECT_NE(Pool::GetTemplate(4).Bullet(), reused);
+    EXPECT_FALSE(Entities().Has<HealthComponent>(bullet)) << "a bullet is not a copy of a stranger";
+    EXPECT_TRUE(Entities().Has<BulletCommonComponent>(bullet));
 }
 
 TEST_F(EntityBulletPoolTest, ABulletCopiesWhatTheTemplateHasAsItStandsAndLeavesTheTemplateAsItWas)
