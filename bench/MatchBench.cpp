@@ -212,7 +212,7 @@ std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& lay
         msg::NetMsgBuilding& building = *buildings.add_buildings();
         const Vector2Int cell = LatticeCell(index, 1);
         building.set_uniqueid(next++);
-        building.set_buildingid(MatchContent::mc_Turret);
+        building.set_buildingid(index % 2 == 0 ? MatchContent::mc_BlueTurret : MatchContent::mc_RedTurret);
         building.set_buildinglevel(1);
         building.set_influence(index % 2 == 0 ? 1 : 2);
         building.mutable_gridpos()->set_x(cell.x);

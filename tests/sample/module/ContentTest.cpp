@@ -77,8 +77,8 @@ TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
     const auto& buildings = Table<BuildingSOConfig>();
     const auto& levels = Table<BuildingLevelSOConfig>();
     const auto& units = Table<BulletUnitSOConfig>();
-    for (const int id :
-         {FieldContent::mc_TurretBuilding, FieldContent::mc_BlueTurretBuilding, FieldContent::mc_WallBuilding})
+    for (const int id : {FieldContent::mc_TurretBuilding, FieldContent::mc_BlueTurretBuilding,
+                         FieldContent::mc_WallBuilding})
     {
         const BuildingSOData* building = buildings.Get(id);
         ASSERT_NE(building, nullptr) << id;
@@ -94,7 +94,8 @@ TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
     EXPECT_EQ(buildings.Get(FieldContent::mc_TurretBuilding)->behavior, BuildingBehavior::Attack);
     EXPECT_EQ(buildings.Get(FieldContent::mc_TurretBuilding)->levels.front(), FieldContent::mc_TurretLevel1);
     EXPECT_EQ(buildings.Get(FieldContent::mc_BlueTurretBuilding)->behavior, BuildingBehavior::Attack);
-    EXPECT_EQ(buildings.Get(FieldContent::mc_BlueTurretBuilding)->levels.front(), FieldContent::mc_BlueTurretLevel1);
+    EXPECT_EQ(buildings.Get(FieldContent::mc_BlueTurretBuilding)->levels.front(),
+              FieldContent::mc_BlueTurretLevel1);
     // Buildings are drawn by their level alone, so the two teams' turrets must differ there.
     EXPECT_NE(levels.Get(FieldContent::mc_TurretLevel1)->redDrawID,
               levels.Get(FieldContent::mc_BlueTurretLevel1)->redDrawID);
