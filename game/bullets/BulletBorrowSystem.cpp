@@ -100,6 +100,8 @@ void BulletBorrowSystem::OnUpdate()
     const BulletSOConfig* const table = DataSOManager::Get<BulletSOConfig>();
     if (!table)
         return;
+    std::vector<EntityBulletPool::LoneBorrow> borrows;
+    borrows.reserve(requests.size());
     Xorshift random = FrameRandom();
     const Vector3 normal = AxisNormal(param->axis);
     for (const BulletEffect& request : requests)
@@ -126,9 +128,10 @@ void BulletBorrowSystem::OnUpdate()
                 rotation =
                     request.socketRot * RandomUtils::GetRandomRotationOffset(random, request.offsetRot);
             }
-            EntityBulletPool::BorrowBullets(BulletOf(request, verifyID, position, rotation), *row);
+            borrows.push_back({BulletOf(request, verifyID, position, rotation), row});
         }
     }
+    EntityBulletPool::BorrowBullets(borrows);
 }
 
 } // namespace Orvane
