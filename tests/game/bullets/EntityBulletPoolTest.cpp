@@ -518,7 +518,7 @@ TEST_F(BulletRoundsTest, BulletsOfEveryKindComeAndGoWithoutLeavingAnything)
                  .scale = 1.0f,
                  // Apart, so that the broad phase pairs nothing.
                  .position = {static_cast<float>(round % 40) * 4.0f, static_cast<float>(kind) * 4.0f,
-                              static_cast<float>(round / 40) * 4.0f}});
+                              std::floor(static_cast<float>(round) / 40.0f) * 4.0f}});
         }
     }
     EXPECT_EQ(bullets.Count(), static_cast<int>(kinds.size()) * 1500);
