@@ -6,9 +6,8 @@
 namespace
 {
 constexpr int UsageError = 2;
-}
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     using namespace Orvane::Tools;
 
@@ -50,4 +49,23 @@ int main(int argc, char** argv)
         std::cerr << "orvane-pack: " << error.what() << '\n';
         return EXIT_FAILURE;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "orvane-pack: " << error.what() << '\n';
+    }
+    catch (...)
+    {
+        std::cerr << "orvane-pack: stopped by an unknown error\n";
+    }
+    return EXIT_FAILURE;
 }

@@ -5,13 +5,13 @@
 namespace Orvane::Engine
 {
 
-void EventBase::Append(const ActionBase& listener)
+void EventBase::Append(ActionBase listener)
 {
     if (!listener)
         return;
     List& listeners = Edit();
     std::erase_if(listeners, [](const ActionBase& entry) { return !entry.IsAlive(); });
-    listeners.push_back(listener);
+    listeners.push_back(std::move(listener));
 }
 
 void EventBase::Erase(const ActionBase& listener)

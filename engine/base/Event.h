@@ -3,6 +3,7 @@
 #include "engine/base/Action.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Orvane::Engine
@@ -18,7 +19,7 @@ public:
 protected:
     using List = std::vector<ActionBase>;
 
-    void Append(const ActionBase& listener);
+    void Append(ActionBase listener);
     void Erase(const ActionBase& listener);
 
     std::shared_ptr<List> m_Listeners;
@@ -38,6 +39,7 @@ public:
     using Listener = Action<Args...>;
 
     void Add(const Listener& listener) { Append(listener); }
+    void Add(Listener&& listener) { Append(std::move(listener)); }
 
     /// Removes the last entry that is equal to `listener`.
     void Remove(const Listener& listener) { Erase(listener); }

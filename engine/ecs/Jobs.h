@@ -43,7 +43,8 @@ template <class Job>
 JobHandle ScheduleParallelJob(Job job, int count, int batchSize, const JobHandle& dependency = {})
 {
     const auto runBatch = [job = std::move(job)](int begin, int end) {
-        Job own = job;
+        // Each batch works on a copy of its own, whether or not `Execute` changes it.
+        Job own = job; // NOLINT(performance-unnecessary-copy-initialization)
         for (int index = begin; index < end; ++index)
             own.Execute(index);
     };

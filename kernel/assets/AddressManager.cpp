@@ -13,7 +13,7 @@ namespace
 
 void AddAutoRelease(const InstanceHandle& handle)
 {
-    if (const Ref<SceneObject> instance = handle.Result())
+    if (SceneObject* const instance = handle.Result().Get())
         AddressAutoRelease::AddTo(*instance);
 }
 

@@ -62,15 +62,15 @@ void AssetCacheManager::Detach(Resource& resource)
 }
 
 void AssetCacheManager::GetResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
-                                     LoadProgress progress)
+                                     const LoadProgress& progress)
 {
-    LoadResources(resourceNames, std::move(loaded), std::move(progress), true);
+    LoadResources(resourceNames, std::move(loaded), progress, true);
 }
 
 void AssetCacheManager::GetNoBundleResources(std::span<const std::string> resourceNames,
-                                             AssetAllLoaded loaded, LoadProgress progress)
+                                             AssetAllLoaded loaded, const LoadProgress& progress)
 {
-    LoadResources(resourceNames, std::move(loaded), std::move(progress), false);
+    LoadResources(resourceNames, std::move(loaded), progress, false);
 }
 
 void AssetCacheManager::LoadResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,

@@ -102,9 +102,9 @@ public:
     /// One callback when every name has reported, with the assets in the order of the names and the record
     /// of the last name. The caller holds a reference of every record.
     static void GetResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
-                             LoadProgress progress = {});
+                             const LoadProgress& progress = {});
     static void GetNoBundleResources(std::span<const std::string> resourceNames, AssetAllLoaded loaded,
-                                     LoadProgress progress = {});
+                                     const LoadProgress& progress = {});
 
     static void GetResourceAll(std::string_view resourceName, AssetAllLoaded loaded,
                                LoadProgress progress = {});

@@ -77,7 +77,7 @@ ResourcePtr ResourceFactory::LoadImpl(const std::string& name, const Type& type,
     ResourcePtr& record = m_Resources[name];
     if (!record)
         record = MakeResource(name, type, sync, single, autoBundle);
-    const ResourcePtr resource = record;
+    ResourcePtr resource = record;
     if (resource->ReferenceCount() <= 0)
         ++m_UpdateCount;
     resource->Load();

@@ -74,27 +74,32 @@ void EventDispatcher::UnregisterTick()
 
 int EventDispatcher::GetCurrentMaxEventID()
 {
-    return Controller() ? Controller()->CurrentMaxEventID() : EventController::mc_NoEvent;
+    auto& controller = Controller();
+    return controller ? controller->CurrentMaxEventID() : EventController::mc_NoEvent;
 }
 
 int EventDispatcher::GetEventID(std::string_view eventName)
 {
-    return Controller() ? Controller()->GetEventID(eventName) : EventController::mc_NoEvent;
+    auto& controller = Controller();
+    return controller ? controller->GetEventID(eventName) : EventController::mc_NoEvent;
 }
 
 std::string EventDispatcher::GetEventName(int eventID)
 {
-    return Controller() ? Controller()->GetEventName(eventID) : std::string();
+    auto& controller = Controller();
+    return controller ? controller->GetEventName(eventID) : std::string();
 }
 
 bool EventDispatcher::IsValidEventID(int eventID)
 {
-    return Controller() && Controller()->IsValidEventID(eventID);
+    auto& controller = Controller();
+    return controller && controller->IsValidEventID(eventID);
 }
 
 bool EventDispatcher::DefineEvent(int eventID, std::string_view eventName)
 {
-    return Controller() && Controller()->DefineEvent(eventID, eventName);
+    auto& controller = Controller();
+    return controller && controller->DefineEvent(eventID, eventName);
 }
 
 void EventDispatcher::AddEventListener(const EventKey& event, const Listener& listener)

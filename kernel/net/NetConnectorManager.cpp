@@ -183,11 +183,11 @@ void Forward(int uniqueID, void (INetConnector::*operation)())
 
 /// The lookup comes first, so that an unknown id is logged also for an empty callback.
 template <class Func>
-void ForwardCallback(int uniqueID, void (INetConnector::*operation)(Func), const Func& func)
+void ForwardCallback(int uniqueID, void (INetConnector::*operation)(Func), Func func)
 {
     WithConnector(uniqueID, [&](INetConnector& connector) {
         if (func)
-            (connector.*operation)(func);
+            (connector.*operation)(std::move(func));
     });
 }
 
@@ -235,7 +235,7 @@ void NetConnectorManager::ResetConnectedEvent(int uniqueID)
 
 void NetConnectorManager::SetConnectedEvent(int uniqueID, NetworkConnected func)
 {
-    ForwardCallback(uniqueID, &INetConnector::SetConnectedEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::SetConnectedEvent, std::move(func));
 }
 
 void NetConnectorManager::ResetDisconnectedEvent(int uniqueID)
@@ -245,17 +245,17 @@ void NetConnectorManager::ResetDisconnectedEvent(int uniqueID)
 
 void NetConnectorManager::SetDisconnectedEvent(int uniqueID, NetworkDisconnected func)
 {
-    ForwardCallback(uniqueID, &INetConnector::SetDisconnectedEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::SetDisconnectedEvent, std::move(func));
 }
 
 void NetConnectorManager::AddDisconnectedEvent(int uniqueID, NetworkDisconnected func)
 {
-    ForwardCallback(uniqueID, &INetConnector::AddDisconnectedEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::AddDisconnectedEvent, std::move(func));
 }
 
 void NetConnectorManager::RemoveDisconnectedEvent(int uniqueID, NetworkDisconnected func)
 {
-    ForwardCallback(uniqueID, &INetConnector::RemoveDisconnectedEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::RemoveDisconnectedEvent, std::move(func));
 }
 
 void NetConnectorManager::ResetReconnectBeginEvent(int uniqueID)
@@ -265,17 +265,17 @@ void NetConnectorManager::ResetReconnectBeginEvent(int uniqueID)
 
 void NetConnectorManager::SetReconnectBeginEvent(int uniqueID, NetworkReconnectBegin func)
 {
-    ForwardCallback(uniqueID, &INetConnector::SetReconnectBeginEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::SetReconnectBeginEvent, std::move(func));
 }
 
 void NetConnectorManager::AddReconnectBeginEvent(int uniqueID, NetworkReconnectBegin func)
 {
-    ForwardCallback(uniqueID, &INetConnector::AddReconnectBeginEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::AddReconnectBeginEvent, std::move(func));
 }
 
 void NetConnectorManager::RemoveReconnectBeginEvent(int uniqueID, NetworkReconnectBegin func)
 {
-    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectBeginEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectBeginEvent, std::move(func));
 }
 
 void NetConnectorManager::ResetReconnectEndEvent(int uniqueID)
@@ -285,17 +285,17 @@ void NetConnectorManager::ResetReconnectEndEvent(int uniqueID)
 
 void NetConnectorManager::SetReconnectEndEvent(int uniqueID, NetworkReconnectEnd func)
 {
-    ForwardCallback(uniqueID, &INetConnector::SetReconnectEndEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::SetReconnectEndEvent, std::move(func));
 }
 
 void NetConnectorManager::AddReconnectEndEvent(int uniqueID, NetworkReconnectEnd func)
 {
-    ForwardCallback(uniqueID, &INetConnector::AddReconnectEndEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::AddReconnectEndEvent, std::move(func));
 }
 
 void NetConnectorManager::RemoveReconnectEndEvent(int uniqueID, NetworkReconnectEnd func)
 {
-    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectEndEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectEndEvent, std::move(func));
 }
 
 void NetConnectorManager::ResetReconnectErrorEvent(int uniqueID)
@@ -305,17 +305,17 @@ void NetConnectorManager::ResetReconnectErrorEvent(int uniqueID)
 
 void NetConnectorManager::SetReconnectErrorEvent(int uniqueID, NetworkReconnectError func)
 {
-    ForwardCallback(uniqueID, &INetConnector::SetReconnectErrorEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::SetReconnectErrorEvent, std::move(func));
 }
 
 void NetConnectorManager::AddReconnectErrorEvent(int uniqueID, NetworkReconnectError func)
 {
-    ForwardCallback(uniqueID, &INetConnector::AddReconnectErrorEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::AddReconnectErrorEvent, std::move(func));
 }
 
 void NetConnectorManager::RemoveReconnectErrorEvent(int uniqueID, NetworkReconnectError func)
 {
-    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectErrorEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::RemoveReconnectErrorEvent, std::move(func));
 }
 
 void NetConnectorManager::ResetConnectErrorEvent(int uniqueID)
@@ -325,17 +325,17 @@ void NetConnectorManager::ResetConnectErrorEvent(int uniqueID)
 
 void NetConnectorManager::SetConnectErrorEvent(int uniqueID, NetworkConnectError func)
 {
-    ForwardCallback(uniqueID, &INetConnector::SetConnectErrorEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::SetConnectErrorEvent, std::move(func));
 }
 
 void NetConnectorManager::AddConnectErrorEvent(int uniqueID, NetworkConnectError func)
 {
-    ForwardCallback(uniqueID, &INetConnector::AddConnectErrorEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::AddConnectErrorEvent, std::move(func));
 }
 
 void NetConnectorManager::RemoveConnectErrorEvent(int uniqueID, NetworkConnectError func)
 {
-    ForwardCallback(uniqueID, &INetConnector::RemoveConnectErrorEvent, func);
+    ForwardCallback(uniqueID, &INetConnector::RemoveConnectErrorEvent, std::move(func));
 }
 
 void NetConnectorManager::Send(int netProtocol, const NetBytes& bytes)

@@ -102,9 +102,12 @@ float SynchronizationTimeManager::CalculateTime(TimeMode mode, float currentTime
 bool SynchronizationTimeManager::HandleServerTime(const NetBytes& netBytes)
 {
     std::uint16_t netID = 0;
-    const msg::SyncServerTime_S2C reply =
-        NetDataWrapper::Decode<msg::SyncServerTime_S2C>(*netBytes, netID).value();
-    const std::uint64_t milliseconds = reply.time();
+    // A frame that does not decode has been logged, and goes on to the next receiver.
+    const std::optional<msg::SyncServerTime_S2C> reply =
+        NetDataWrapper::Decode<msg::SyncServerTime_S2C>(*netBytes, netID);
+    if (!reply)
+        return false;
+    const std::uint64_t milliseconds = reply->time();
     const float serverTime = static_cast<float>(static_cast<double>(milliseconds)) * 0.001f;
     SyncServerTime(serverTime);
     LogManager::Info("ServerTime: " + std::to_string(milliseconds) + " f=" + fmt::format("{}", serverTime));

@@ -23,23 +23,23 @@ constexpr int FillMethodCount = static_cast<int>(FillMethod::Radial360) + 1;
 
 } // namespace
 
-void UIComponentManager::ButtonAddClickListener(Ref<SceneObject> go, Action<> callback)
+void UIComponentManager::ButtonAddClickListener(Ref<SceneObject> go, const Action<>& callback)
 {
     if (const Ref<Button> button = callback ? ButtonOf(go) : nullptr)
-        button->onClick.Add(std::move(callback));
+        button->onClick.Add(callback);
 }
 
 void UIComponentManager::ButtonAddClickListener(Ref<SceneObject> go, Action<Ref<SceneObject>> callback)
 {
     if (const Ref<Button> button = callback ? ButtonOf(go) : nullptr)
-        button->onClick.Add([callback, go] { callback(go); });
+        button->onClick.Add([callback = std::move(callback), go] { callback(go); });
 }
 
 void UIComponentManager::ButtonAddClickListener(Ref<SceneObject> go,
                                                 Action<Ref<Button>, Ref<SceneObject>> callback)
 {
     if (const Ref<Button> button = callback ? ButtonOf(go) : nullptr)
-        button->onClick.Add([callback, button, go] { callback(button, go); });
+        button->onClick.Add([callback = std::move(callback), button, go] { callback(button, go); });
 }
 
 void UIComponentManager::ButtonRemoveClickListener(Ref<SceneObject> go, const Action<>& callback)

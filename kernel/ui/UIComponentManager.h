@@ -21,7 +21,7 @@ public:
 
     // Buttons
 
-    static void ButtonAddClickListener(Engine::Ref<Engine::SceneObject> go, Engine::Action<> callback);
+    static void ButtonAddClickListener(Engine::Ref<Engine::SceneObject> go, const Engine::Action<>& callback);
     static void ButtonAddClickListener(Engine::Ref<Engine::SceneObject> go,
                                        Engine::Action<Engine::Ref<Engine::SceneObject>> callback);
     static void ButtonAddClickListener(
@@ -33,7 +33,7 @@ public:
     static void ButtonAddClickListener(Engine::Ref<Engine::SceneObject> go, Engine::Action<T> callback, T arg)
     {
         if (const Engine::Ref<Engine::Button> button = callback ? ButtonOf(go) : nullptr)
-            button->onClick.Add([callback, arg] { callback(arg); });
+            button->onClick.Add([callback = std::move(callback), arg] { callback(arg); });
     }
 
     static void ButtonAddIntClickListener(Engine::Ref<Engine::SceneObject> go, Engine::Action<int> callback,

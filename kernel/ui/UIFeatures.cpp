@@ -100,7 +100,8 @@ void UIScrollView::OnUpdate()
 void UIFeatureUtils::LoadChooseClickPoint(Action<Vector3> clickFunc)
 {
     AddressManager::InstantiateAsync(
-        AssetKey(std::string(mc_UIChooseClickPoint)), [clickFunc](Ref<SceneObject> instance) {
+        AssetKey(std::string(mc_UIChooseClickPoint)),
+        [clickFunc = std::move(clickFunc)](Ref<SceneObject> instance) {
             if (!instance)
                 return LogManager::FormatError("UIFeatureUtils load choose click point ui( {0} ) failure!",
                                                mc_UIChooseClickPoint);

@@ -91,7 +91,7 @@ void UILayerManager::LoadRootNode(Action<> loaded)
         return loaded();
     }
 
-    AddressManager::InstantiateAsync(RootAddress, [loaded](Ref<SceneObject> instance) {
+    AddressManager::InstantiateAsync(RootAddress, [loaded = std::move(loaded)](Ref<SceneObject> instance) {
         if (!instance)
             return LogManager::FormatError("UILayerManager load root node failure: {0}", RootAddress);
 

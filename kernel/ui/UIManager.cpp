@@ -121,12 +121,12 @@ Ref<SceneObject> UIManager::ManualLoadUISync(int panelID, const std::string& key
     return nullptr;
 }
 
-void UIManager::ManualLoadUIAsync(int panelID, const std::string& key, Action<Ref<SceneObject>> loaded)
+void UIManager::ManualLoadUIAsync(int panelID, const std::string& key, const Action<Ref<SceneObject>>& loaded)
 {
     if (key.empty())
         LogManager::Error("UIManager async manual load ui address key is null!");
     else
-        AddressManager::InstantiateAsync(key, std::move(loaded), GetPanel(panelID));
+        AddressManager::InstantiateAsync(key, loaded, GetPanel(panelID));
 }
 
 std::string UIManager::GetPrefabName(const Type& view)
@@ -161,7 +161,7 @@ void UIManager::PushUI(const Type& view, int panelID, ViewLoaded loaded, bool hi
             UIUtils::SetActive(queue.back()->GetGO(), false);
     }
 
-    const auto enqueue = [loaded](Ref<IUIView> ui) {
+    const auto enqueue = [loaded = std::move(loaded)](Ref<IUIView> ui) {
         if (auto& queue = State().queue; ui && std::ranges::count(queue, ui) == 0)
             queue.push_back(ui);
         loaded(ui);
@@ -171,7 +171,7 @@ void UIManager::PushUI(const Type& view, int panelID, ViewLoaded loaded, bool hi
 
 UIManager::ViewLoaded UIManager::Passing(Value data, ViewLoaded loaded)
 {
-    return [data, loaded](Ref<IUIView> ui) {
+    return [data = std::move(data), loaded = std::move(loaded)](Ref<IUIView> ui) {
         if (ui)
             ui->PassData(data);
         loaded(ui);
@@ -189,7 +189,7 @@ void UIManager::LoadUI(const Type& view, int panelID, ViewLoaded loaded, bool is
 void UIManager::LoadUIAsync(const Type& view, int panelID, ViewLoaded loaded, bool custom)
 {
     const std::string key = custom ? GetCustomName(view) : GetPrefabName(view);
-    ManualLoadUIAsync(panelID, key, [loaded](Ref<SceneObject> instance) {
+    ManualLoadUIAsync(panelID, key, [loaded = std::move(loaded)](Ref<SceneObject> instance) {
         if (!instance)
             return;
         SceneObjectExtension::TrimCloneNameSuffix(*instance);

@@ -37,7 +37,7 @@ public:
     /// Any template under a panel. The result is empty when the load fails.
     static Engine::Ref<Engine::SceneObject> ManualLoadUISync(int panelID, const std::string& key);
     static void ManualLoadUIAsync(int panelID, const std::string& key,
-                                  Engine::Action<Engine::Ref<Engine::SceneObject>> loaded);
+                                  const Engine::Action<Engine::Ref<Engine::SceneObject>>& loaded);
 
     // Where a view's template is: by address, among the built-in resources, and in the custom folder.
 
@@ -76,9 +76,9 @@ public:
     }
 
     /// `PushUI<T, D>` also passes `data` to the view, before `loaded` is called.
+    // `loaded` is moved on, which the check misses in a template.
     template <class T, class D>
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved on, which the check misses in a
-    // template
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     static void PushUI(int panelID, std::type_identity_t<D> data, ViewLoaded loaded = {}, bool hideTop = true,
                        bool isUnique = true, bool custom = false)
     {
@@ -86,9 +86,9 @@ public:
     }
 
     /// Loads a new view that stays out of the queue.
+    // `loaded` is moved on, which the check misses in a template.
     template <class T>
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved on, which the check misses in a
-    // template
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     static void ManualUI(int panelID, ViewLoaded loaded = {}, bool custom = false)
     {
         LoadUIAsync(Engine::TypeOf<T>(), panelID, std::move(loaded), custom);

@@ -245,33 +245,35 @@ void UIUtils::AddScrollRectEvent(Ref<ScrollView> scrollRect, Action<Vector2> cal
     Listen("scrollRect", scrollRect, &ScrollView::onValueChanged, std::move(callback));
 }
 
-void UIUtils::AddButtonEvents(const Controls<Button>& buttons, Action<int> callback)
+void UIUtils::AddButtonEvents(const Controls<Button>& buttons, const Action<int>& callback)
 {
     ListenToAll<>("button", buttons, &Button::onClick, callback);
 }
 
-void UIUtils::AddSliderEvents(const Controls<Slider>& sliders, Action<float, int> callback)
+void UIUtils::AddSliderEvents(const Controls<Slider>& sliders, const Action<float, int>& callback)
 {
     ListenToAll<float>("slider", sliders, &Slider::onValueChanged, callback);
 }
 
-void UIUtils::AddInputEvents(const Controls<InputField>& inputs, Action<const std::string&, int> callback)
+void UIUtils::AddInputEvents(const Controls<InputField>& inputs,
+                             const Action<const std::string&, int>& callback)
 {
     ListenToAll<const std::string&>("input", inputs, &InputField::onValueChanged, callback);
 }
 
 void UIUtils::AddRichInputEvents(const Controls<RichInputField>& inputs,
-                                 Action<const std::string&, int> callback)
+                                 const Action<const std::string&, int>& callback)
 {
     ListenToAll<const std::string&>("richInput", inputs, &InputField::onEndEdit, callback);
 }
 
-void UIUtils::AddToggleEvents(const Controls<Toggle>& toggles, Action<bool, int> callback)
+void UIUtils::AddToggleEvents(const Controls<Toggle>& toggles, const Action<bool, int>& callback)
 {
     ListenToAll<bool>("toggle", toggles, &Toggle::onValueChanged, callback);
 }
 
-void UIUtils::AddScrollRectEvents(const Controls<ScrollView>& scrollRects, Action<Vector2, int> callback)
+void UIUtils::AddScrollRectEvents(const Controls<ScrollView>& scrollRects,
+                                  const Action<Vector2, int>& callback)
 {
     ListenToAll<Vector2>("scrollRect", scrollRects, &ScrollView::onValueChanged, callback);
 }

@@ -149,15 +149,17 @@ public:
 
     // The callback's last argument is the control's number, counted from 1.
 
-    static void AddButtonEvents(const Controls<Engine::Button>& buttons, Engine::Action<int> callback);
-    static void AddSliderEvents(const Controls<Engine::Slider>& sliders, Engine::Action<float, int> callback);
+    static void AddButtonEvents(const Controls<Engine::Button>& buttons, const Engine::Action<int>& callback);
+    static void AddSliderEvents(const Controls<Engine::Slider>& sliders,
+                                const Engine::Action<float, int>& callback);
     static void AddInputEvents(const Controls<Engine::InputField>& inputs,
-                               Engine::Action<const std::string&, int> callback);
+                               const Engine::Action<const std::string&, int>& callback);
     static void AddRichInputEvents(const Controls<Engine::RichInputField>& inputs,
-                                   Engine::Action<const std::string&, int> callback);
-    static void AddToggleEvents(const Controls<Engine::Toggle>& toggles, Engine::Action<bool, int> callback);
+                                   const Engine::Action<const std::string&, int>& callback);
+    static void AddToggleEvents(const Controls<Engine::Toggle>& toggles,
+                                const Engine::Action<bool, int>& callback);
     static void AddScrollRectEvents(const Controls<Engine::ScrollView>& scrollRects,
-                                    Engine::Action<Engine::Vector2, int> callback);
+                                    const Engine::Action<Engine::Vector2, int>& callback);
 
     // Loading by address. The target's object keeps the asset until another replaces it or the object is
     // destroyed. The callback comes only when the asset has been put in place.

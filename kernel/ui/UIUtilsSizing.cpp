@@ -195,7 +195,7 @@ void UIUtils::RebuildUILayout(Ref<Transform> parent, Action<> rebuilded)
         return;
 
     std::ranges::reverse(groups);
-    TimerManager::AddTimer(RebuildDelayMilliseconds, [groups, rebuilded] {
+    TimerManager::AddTimer(RebuildDelayMilliseconds, [groups, rebuilded = std::move(rebuilded)] {
         for (const Ref<LayoutGroup>& group : groups)
         {
             if (group)

@@ -131,7 +131,7 @@ public:
         : m_KeepRequests(keepRequests),
           m_Acceptor(m_Context, {boost::asio::ip::address_v4::loopback(), port}),
           m_Port(m_Acceptor.local_endpoint().port()),
-          m_Listener([this](std::stop_token stop) { Listen(stop); })
+          m_Listener([this](const std::stop_token& stop) { Listen(stop); })
     {
     }
 
@@ -170,7 +170,7 @@ private:
             connections.remove_if([](const Connection& connection) { return connection.ended.load(); });
             Connection& connection = connections.emplace_back();
             connection.thread = std::jthread(
-                [this, &connection](std::stop_token token, Tcp::socket accepted) {
+                [this, &connection](const std::stop_token& token, Tcp::socket accepted) {
                     Converse(accepted, token);
                     connection.ended = true;
                 },
@@ -252,7 +252,8 @@ void LoopbackHttpServer::Serve(std::string prefix, HttpReply reply)
     Route(std::move(prefix), [reply = std::move(reply)](const ServedRequest&) { return reply; });
 }
 
-void LoopbackHttpServer::ServeFolder(std::string prefix, std::string folder, HttpReply manner)
+void LoopbackHttpServer::ServeFolder(const std::string& prefix, const std::string& folder,
+                                     const HttpReply& manner)
 {
     Route(prefix, [=](const ServedRequest& request) {
         auto content = ReadServedFile(folder, std::string_view(request.target).substr(prefix.size()));

@@ -66,7 +66,7 @@ public:
     void Serve(std::string prefix, HttpReply reply);
 
     /// Serves the files of `folder` under `prefix`, in the manner of `manner`.
-    void ServeFolder(std::string prefix, std::string folder, HttpReply manner = {});
+    void ServeFolder(const std::string& prefix, const std::string& folder, const HttpReply& manner = {});
 
     /// Every request so far, in order of arrival.
     std::vector<ServedRequest> Requests() const;

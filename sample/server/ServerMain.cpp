@@ -51,9 +51,7 @@ void PrintLine(const std::string& line)
 
 constexpr int mc_UsageError = 2;
 
-} // namespace
-
-int main(int argumentCount, char** arguments)
+int Run(int argumentCount, char** arguments)
 {
     SampleServer::Settings settings;
     fs::path portsFile;
@@ -125,4 +123,23 @@ int main(int argumentCount, char** arguments)
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argumentCount, char** arguments)
+{
+    try
+    {
+        return Run(argumentCount, arguments);
+    }
+    catch (const std::exception& error)
+    {
+        fmt::print(stderr, "orvane-sample-server: {}\n", error.what());
+    }
+    catch (...)
+    {
+        fmt::print(stderr, "orvane-sample-server: stopped by an unknown error\n");
+    }
+    return EXIT_FAILURE;
 }

@@ -114,7 +114,8 @@ struct SocketPort::Client
 
 SocketPort::SocketPort(int port, Services services)
     : m_Services(std::move(services)), m_Listener(port, TcpListener::Scope::Loopback),
-      m_ServiceThread([this](std::stop_token stop) { Serve(stop); }), m_ListenThread([this] { Listen(); })
+      m_ServiceThread([this](const std::stop_token& stop) { Serve(stop); }),
+      m_ListenThread([this] { Listen(); })
 {
 }
 
@@ -153,7 +154,8 @@ void SocketPort::Listen()
             client->id = ++m_LastClient;
             m_Clients.emplace(client->id, client);
             // The writer is joined by the client's last holder, so it must not be one itself.
-            client->writer = std::jthread([raw = client.get()](std::stop_token stop) { raw->Write(stop); });
+            client->writer =
+                std::jthread([raw = client.get()](const std::stop_token& stop) { raw->Write(stop); });
             client->reader = std::jthread([this, client] { Read(client); });
         }
     }

@@ -62,6 +62,7 @@ protected:
         options.insert(options.begin(),
                        {"test", "--content", m_Folder.Path(), "--home", m_Folder.Path("home")});
         std::vector<const char*> arguments;
+        arguments.reserve(options.size());
         for (const std::string& option : options)
             arguments.push_back(option.c_str());
         return Program{"test", "", "First"}.Main(static_cast<int>(arguments.size()), arguments.data());

@@ -56,7 +56,7 @@ protected:
     void ThenWaitFor(std::function<bool()> ready, int settle = 5)
     {
         auto since = std::make_shared<int>(-1);
-        Then([ready, since, settle] {
+        Then([ready = std::move(ready), since, settle] {
             if (*since < 0 && ready())
                 *since = 0;
             return *since >= 0 && ++*since > settle;
@@ -73,7 +73,7 @@ protected:
     /// click of the mouse does; `before` runs just before the press.
     void ThenClick(std::string path, std::function<void()> before = {})
     {
-        Then([path, before] {
+        Then([path = std::move(path), before = std::move(before)] {
             if (before)
                 before();
             Engine::Input::SendPointerMove(User::CenterOf(Find(path)));
@@ -101,6 +101,7 @@ protected:
         if (local)
             options.push_back("--local");
         std::vector<const char*> arguments;
+        arguments.reserve(options.size());
         for (const std::string& option : options)
             arguments.push_back(option.c_str());
         const int result =

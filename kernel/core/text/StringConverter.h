@@ -254,7 +254,7 @@ public:
     static void ArrayPushByIndex(int index, std::vector<std::string>& array, std::string_view val);
 
 private:
-    static void AddParser(const Engine::Type& type, Parse<Engine::Value> parser);
+    static void AddParser(const Engine::Type& type, const Parse<Engine::Value>& parser);
     static std::int64_t NumberOfName(std::span<const Engine::Enumerator> enumerators, std::string_view name);
     static void ReportNoEnumeration();
     static std::vector<std::string> TerminatedParts(std::string_view val, std::string_view separator);

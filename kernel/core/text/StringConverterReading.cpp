@@ -145,7 +145,7 @@ void ReadInto(std::string_view text, TypedPointer target)
 
 Value ReadElements(const std::vector<std::string>& parts, const Type& type)
 {
-    const Value list = Value::Default(type);
+    Value list = Value::Default(type);
     auto part = parts.begin();
     type.fill(list.Pointer().address, parts.size(),
               [&](TypedPointer, TypedPointer element) { ReadInto(*part++, element); });
@@ -154,7 +154,7 @@ Value ReadElements(const std::vector<std::string>& parts, const Type& type)
 
 Value ReadEntries(std::string_view text, const Type& type)
 {
-    const Value map = Value::Default(type);
+    Value map = Value::Default(type);
     const auto entries = StringConverter::ParseMap(text);
     auto entry = entries.begin();
     type.fill(map.Pointer().address, entries.size(), [&](TypedPointer key, TypedPointer element) {
@@ -228,9 +228,9 @@ Value StringConverter::ParseValue(std::optional<std::string_view> value, const T
     return {};
 }
 
-void StringConverter::AddParser(const Type& type, Parse<Value> parser)
+void StringConverter::AddParser(const Type& type, const Parse<Value>& parser)
 {
-    if (!Immortal<State>().parsers.try_emplace(&type, std::move(parser)).second)
+    if (!Immortal<State>().parsers.try_emplace(&type, parser).second)
         LogManager::Error("Repeat to register parser: " + type.fullName);
 }
 

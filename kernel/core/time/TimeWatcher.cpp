@@ -14,13 +14,13 @@ TimeWatcher::TimeWatcher()
 
 void TimeWatcher::Begin()
 {
-    if (IsOn())
+    if (m_Watch && IsOn())
         m_Watch->Start();
 }
 
 std::int64_t TimeWatcher::End()
 {
-    if (!IsOn())
+    if (!m_Watch || !IsOn())
         return -1;
     m_Watch->Stop();
     return m_Watch->ElapsedMilliseconds();
@@ -33,7 +33,7 @@ void TimeWatcher::Log(int tag) const
 
 void TimeWatcher::Log(std::string_view tag) const
 {
-    if (IsOn())
+    if (m_Watch && IsOn())
         LogManager::FormatInfo("{0} millisecond: {1}", tag, m_Watch->ElapsedMilliseconds());
 }
 

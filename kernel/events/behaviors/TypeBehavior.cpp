@@ -11,12 +11,13 @@ void TypeBehaviorTable::Add(const Type* key, std::shared_ptr<TypeBehaviorBase> b
 {
     if (!key || !behavior)
         return;
-    if (!m_Behaviors.emplace(key, behavior).second)
+    const auto [entry, added] = m_Behaviors.emplace(key, std::move(behavior));
+    if (!added)
     {
         LogManager::FormatError("TypeBehaviorFactory repeat register behavior: {0}", key->name);
         return;
     }
-    behavior->Initialize();
+    entry->second->Initialize();
     LogManager::FormatInfo("TypeBehaviorFactory register behavior finish: {0}", key->name);
 }
 

@@ -202,7 +202,7 @@ std::shared_ptr<AudioManager::Element> AudioManager::GetElement(int id)
     AudioState& state = State();
     if (const auto found = state.elements.find(id); found != state.elements.end())
         return found->second;
-    const ElementPtr element = std::make_shared<Element>(id);
+    ElementPtr element = std::make_shared<Element>(id);
     element->m_Self = element;
     state.elements.emplace(id, element);
     if (id > 0)

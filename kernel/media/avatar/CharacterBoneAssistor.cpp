@@ -162,11 +162,12 @@ void ClothUtils::CombineCollisionBones(const BoneTable* bones, const std::vector
         DisableCloths(cloths.get());
         for (const Ref<Cloth>& cloth : *cloths)
         {
-            if (!cloth || !cloth->colliders)
+            if (!cloth)
                 continue;
-            if (cloth->colliders->empty())
+            auto& colliders = cloth->colliders;
+            if (!colliders || colliders->empty())
                 continue;
-            for (Ref<ClothCollider>& collider : *cloth->colliders)
+            for (Ref<ClothCollider>& collider : *colliders)
             {
                 if (!collider)
                     continue;

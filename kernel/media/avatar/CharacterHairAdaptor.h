@@ -24,7 +24,7 @@ public:
 
     /// Reads the anchors of the gender's built-in resource and finds their vertices on the head.
     void InitData(Gender gender, Engine::Ref<Engine::SkinnedMeshRenderer> headRenderer);
-    void ChangeHair(Engine::Ref<Engine::SceneObject> hair) { SetTargetHair(std::move(hair)); }
+    void ChangeHair(Engine::Ref<Engine::SceneObject> hair) { SetTargetHair(hair); }
     /// Fits the current hair again, after the head's shape changed.
     void UpdateHairMesh();
 

@@ -189,7 +189,7 @@ void ApplyFace(const Ref<SkinnedMeshRenderer>& head, const std::vector<Vector3>&
 
 std::string CharacterModifyFaceMesh::FoldPath() const
 {
-    if (!IsPlainName(m_Identifier))
+    if (!m_Identifier || !IsPlainName(m_Identifier))
         return {};
     return (fs::path(Device::PersistentDataFolder()) / FacesFolder / *m_Identifier).string();
 }

@@ -68,29 +68,29 @@ void UrlImageCache<T>::CallbackElement::ForEach(const Ref<T>& image)
 
 template <class T>
 requires std::same_as<T, Texture> || std::same_as<T, Sprite>
-void UrlImageCache<T>::Load(const std::string& url, Finished finished, Failure failure)
+void UrlImageCache<T>::Load(const std::string& url, Finished finished, const Failure& failure)
 {
     if (url.empty() || !finished)
         return;
     if (const Ref<T> cached = Find(url))
         return finished(cached);
     GetElement(url).AddCallback(std::move(finished));
-    Download(url, true, std::move(failure));
+    Download(url, true, failure);
 }
 
 template <class T>
 requires std::same_as<T, Texture> || std::same_as<T, Sprite>
-void UrlImageCache<T>::NoCacheLoad(const std::string& url, Finished finished, Failure failure)
+void UrlImageCache<T>::NoCacheLoad(const std::string& url, Finished finished, const Failure& failure)
 {
     if (url.empty() || !finished)
         return;
     GetElement(url).AddCallback(std::move(finished));
-    Download(url, false, std::move(failure));
+    Download(url, false, failure);
 }
 
 template <class T>
 requires std::same_as<T, Texture> || std::same_as<T, Sprite>
-void UrlImageCache<T>::Download(const std::string& url, bool cached, Failure failure)
+void UrlImageCache<T>::Download(const std::string& url, bool cached, const Failure& failure)
 {
     HttpDownloader::QueueDownload(
         url,

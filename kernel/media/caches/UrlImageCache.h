@@ -37,9 +37,9 @@ public:
 
     static void Initialize() {}
     /// A cached image is handed over inside the call.
-    static void Load(const std::string& url, Finished finished, Failure failure = {});
+    static void Load(const std::string& url, Finished finished, const Failure& failure = {});
     /// Always downloads, and stores nothing: the image belongs to those that wait.
-    static void NoCacheLoad(const std::string& url, Finished finished, Failure failure = {});
+    static void NoCacheLoad(const std::string& url, Finished finished, const Failure& failure = {});
     static void Remove(const std::string& url);
     static void Release();
     /// Drops the waiting actions uncalled, then releases every image.
@@ -51,7 +51,7 @@ public:
 private:
     static CallbackElement& GetElement(const std::string& url);
     static void FindElement(const std::string& url, const Engine::Ref<T>& image);
-    static void Download(const std::string& url, bool cached, Failure failure);
+    static void Download(const std::string& url, bool cached, const Failure& failure);
     static void Arrive(const std::string& url, bool cached, const std::string& body, const Failure& failure);
     static Engine::Ref<T> Decode(const std::string& body);
     static void DestroyImage(const Engine::Ref<T>& image);

@@ -63,7 +63,7 @@ void CameraMain::Asymptotic(float begin, float end, float time, bool movable, Ac
         return;
     }
     EventDispatcher::TriggerEvent(Events::CameraEvent::MoveOff);
-    SimpleEffectManager::ViewTween(m_Camera, begin, end, time, [movable, ended] {
+    SimpleEffectManager::ViewTween(m_Camera, begin, end, time, [movable, ended = std::move(ended)] {
         if (movable)
             EventDispatcher::TriggerEvent(Events::CameraEvent::MoveOn);
         if (ended)
@@ -98,7 +98,7 @@ void CameraMain::Shake(float time, Action<> ended)
                            })
                     .SetEase(Ease::Linear)
                     .UseUnscaledTime()
-                    .OnComplete([moved, origin, ended] {
+                    .OnComplete([moved, origin, ended = std::move(ended)] {
                         moved->SetLocalPosition(origin);
                         if (ended)
                             ended();

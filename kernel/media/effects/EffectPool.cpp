@@ -207,7 +207,7 @@ void EffectPool::Template::Borrow(Lent func)
         return;
     const std::weak_ptr<Template> weak = m_Self;
     const bool held = static_cast<bool>(m_Obj);
-    WhenLoaded([weak, held, func] {
+    WhenLoaded([weak, held, func = std::move(func)] {
         const std::shared_ptr<Template> self = weak.lock();
         if (!self)
             return;
@@ -225,7 +225,7 @@ void EffectPool::Template::Borrows(int count, LentMany func)
         return;
     const std::weak_ptr<Template> weak = m_Self;
     const bool held = static_cast<bool>(m_Obj);
-    WhenLoaded([weak, held, count, func] {
+    WhenLoaded([weak, held, count, func = std::move(func)] {
         const std::shared_ptr<Template> self = weak.lock();
         if (!self)
             return;
@@ -246,7 +246,7 @@ void EffectPool::Template::Instantiate(Lent func)
     if (!func || !m_Init)
         return;
     const std::weak_ptr<Template> weak = m_Self;
-    WhenLoaded([weak, func] {
+    WhenLoaded([weak, func = std::move(func)] {
         if (const std::shared_ptr<Template> self = weak.lock())
             func(self->NewCopy());
     });
@@ -257,7 +257,7 @@ void EffectPool::Template::Instantiates(int count, LentMany func)
     if (!func || count <= 0 || !m_Init)
         return;
     const std::weak_ptr<Template> weak = m_Self;
-    WhenLoaded([weak, count, func] {
+    WhenLoaded([weak, count, func = std::move(func)] {
         const std::shared_ptr<Template> self = weak.lock();
         if (!self)
             return;
@@ -450,7 +450,8 @@ void EffectPool::Lend(int identify, std::optional<Action<>> reverted, Lent preAc
     std::shared_ptr<Template> found;
     if (!FindTemplate(identify, found))
         return LogManager::Error(fmt::format("Effect {} isn't in pool( {} )", identify, m_PoolName));
-    const Lent arrived = [reverted, preActivated](Ref<Transform> copy) {
+    const Lent arrived = [reverted = std::move(reverted),
+                          preActivated = std::move(preActivated)](Ref<Transform> copy) {
         if (!copy)
             return;
         preActivated(copy);
@@ -472,7 +473,8 @@ void EffectPool::LendByName(std::string_view name, std::optional<Action<>> rever
         return Lend(found->ID(), std::move(reverted), std::move(preActivated));
     AddressManager::InstantiateAsync(
         std::string(name) + std::string(mc_PrefabExtension),
-        Action<Ref<SceneObject>>([reverted, preActivated](Ref<SceneObject> object) {
+        Action<Ref<SceneObject>>([reverted = std::move(reverted),
+                                  preActivated = std::move(preActivated)](Ref<SceneObject> object) {
             if (!object)
                 return;
             object->SetActive(false);
@@ -494,7 +496,8 @@ void EffectPool::LendMany(int identify, int count, std::optional<Action<>> rever
     std::shared_ptr<Template> found;
     if (!FindTemplate(identify, found))
         return LogManager::Error(fmt::format("Effect {} isn't in pool( {} )", identify, m_PoolName));
-    const LentMany arrived = [reverted, preActivated](const std::vector<Ref<Transform>>& copies) {
+    const LentMany arrived = [reverted = std::move(reverted), preActivated = std::move(preActivated)](
+                                 const std::vector<Ref<Transform>>& copies) {
         preActivated(copies);
         for (const Ref<Transform>& copy : copies)
         {

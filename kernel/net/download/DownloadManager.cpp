@@ -46,7 +46,7 @@ DownloadError ErrorOf(const Engine::HttpResult& result)
     {
     case Engine::HttpState::Finished:
     {
-        const int status = result.response->status;
+        const int status = result.response ? result.response->status : 0;
         const bool missing = status == 404 || status == 403;
         return {missing ? DownloadErrorKind::NotFound : DownloadErrorKind::Other, message};
     }
@@ -221,7 +221,7 @@ void DownloadManager::StartThread(std::function<void(std::stop_token)> body)
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
     m_Workers.push_back({std::jthread([body = std::move(body), done](std::stop_token stop) {
-                             body(stop);
+                             body(std::move(stop));
                              done->store(true);
                          }),
                          done});
@@ -229,7 +229,7 @@ void DownloadManager::StartThread(std::function<void(std::stop_token)> body)
 
 void DownloadManager::StartBreakpoint(const std::shared_ptr<DownloadTask>& task)
 {
-    StartThread([this, url = task->Url, filename = task->Filename](std::stop_token stop) {
+    StartThread([this, url = task->Url, filename = task->Filename](const std::stop_token& stop) {
         if (!stop.stop_requested())
             DownloadFileBreakpoint(url, filename);
     });
@@ -242,7 +242,7 @@ void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::
     {
         const Engine::HttpResult probe =
             Engine::Http::Perform({.url = url, .skipBody = true}, m_Stop.get_token());
-        if (!probe.IsSuccess())
+        if (!probe.IsSuccess() || !probe.response)
             throw DownloadFailure(ErrorOf(probe));
         const std::int64_t total = probe.response->contentLength;
 
@@ -470,7 +470,7 @@ bool DownloadManager::DownloadFile(const std::string& url, const std::string& lo
 std::string DownloadManager::DownLoadText(const std::string& url)
 {
     const Engine::HttpResult result = Engine::Http::Perform({.url = url}, m_Stop.get_token());
-    if (result.IsSuccess())
+    if (result.IsSuccess() && result.response)
         return result.response->body;
     LogManager::Except(DownloadFailure(ErrorOf(result)));
     return {};
@@ -479,7 +479,8 @@ std::string DownloadManager::DownLoadText(const std::string& url)
 void DownloadManager::AsynDownLoadText(const std::string& url, Action<const std::string&> asynResult,
                                        Action<> onError)
 {
-    StartThread([this, url, asynResult, onError](std::stop_token) {
+    StartThread([this, url, asynResult = std::move(asynResult),
+                 onError = std::move(onError)](const std::stop_token&) {
         const std::string text = DownLoadText(url);
         if (text.empty())
             MainThreadInvoker::Invoke(onError);
@@ -543,7 +544,10 @@ void DownloadManager::Dispose()
         const std::lock_guard guard(m_Lock);
         workers.swap(m_Workers);
         if (m_WebTransfer)
-            std::exchange(m_WebTransfer, std::nullopt)->request_stop();
+        {
+            m_WebTransfer->request_stop();
+            m_WebTransfer.reset();
+        }
     }
     for (Worker& worker : workers)
     {

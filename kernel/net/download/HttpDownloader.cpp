@@ -194,8 +194,11 @@ void HttpDownloader::ClearAll()
     }
     for (const std::shared_ptr<HttpElement>& element : m_Elements)
     {
-        if (element->request)
-            std::exchange(element->request, std::nullopt)->request_stop();
+        if (auto& request = element->request)
+        {
+            request->request_stop();
+            request.reset();
+        }
     }
     m_Elements.clear();
 }

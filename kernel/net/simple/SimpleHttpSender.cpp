@@ -42,7 +42,8 @@ void Request(Engine::HttpRequest request, FailureLog logFailure, bool verified,
     const std::string& verify = Immortal<VerifyState>().verify;
     if (verified && !verify.empty())
         request.headers.push_back({SimpleHttpSender::mc_Verify, verify});
-    Engine::Http::Send(std::move(request), [logFailure, finished, failure](const Engine::HttpResult& result) {
+    Engine::Http::Send(std::move(request), [logFailure, finished = std::move(finished),
+                                            failure = std::move(failure)](const Engine::HttpResult& result) {
         if (result.response && result.response->status == 200)
             return finished(result.response->body);
         const int code = result.response ? result.response->status : 0;

@@ -311,7 +311,7 @@ void NetWebSocketBaseConnector::CheckHeartbeat()
 
 void NetWebSocketBaseConnector::After(std::uint32_t milliseconds, Action<> action)
 {
-    TimerManager::AddTimer(milliseconds, [alive = m_Alive, action] {
+    TimerManager::AddTimer(milliseconds, [alive = m_Alive, action = std::move(action)] {
         if (*alive)
             action();
     });

@@ -111,7 +111,7 @@ bool NumberAfterIs(const std::string& text, std::string_view word, std::string_v
 class ChargeStoreListener final : public StoreListener
 {
 public:
-    explicit ChargeStoreListener(Ref<ChargeManager> manager) : m_Manager(std::move(manager)) {}
+    explicit ChargeStoreListener(Ref<ChargeManager> manager) : m_Manager(manager) {}
 
     void OnInitialized(Store& controller) override
     {
@@ -345,7 +345,7 @@ void ChargeManager::ChargeSend(int userID, int typeID, ChargeMode mode, int amou
 void ChargeManager::SendImpl(const ChargeSendData& sendData, Finished finished)
 {
     State().finished = finished;
-    const auto fail = [finished] {
+    const auto fail = [finished = std::move(finished)] {
         if (finished)
             finished(false);
     };
@@ -407,6 +407,7 @@ void ChargeManager::InitProducts()
     if (m_Products.empty())
         return LogManager::Warning("ChargeManager initialize product count is zero!");
     std::vector<Store::Definition> definitions;
+    definitions.reserve(m_Products.size());
     for (const ChargeProducts& product : m_Products)
         definitions.push_back({product.productID, static_cast<int>(product.productType)});
     m_Listener = std::make_shared<ChargeStoreListener>(Ref<ChargeManager>(this));

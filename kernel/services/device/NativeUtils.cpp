@@ -101,17 +101,18 @@ void Locate(Action<const std::optional<Result>&> finished, SimpleHttpSender::Fai
 {
     if (!finished)
         return;
-    NativeUtils::NativeLocation([finished, failure, precise](const std::optional<std::string>& longitude,
-                                                             const std::optional<std::string>& latitude) {
-        if (!longitude || !latitude)
-            return;
-        NativeUtils::RequsetLocation(
-            *longitude, *latitude,
-            [finished](const std::string& reply) {
-                finished(JsonUtils::Deserialize<std::optional<Result>>(reply));
-            },
-            precise, failure);
-    });
+    NativeUtils::NativeLocation(
+        [finished = std::move(finished), failure = std::move(failure),
+         precise](const std::optional<std::string>& longitude, const std::optional<std::string>& latitude) {
+            if (!longitude || !latitude)
+                return;
+            NativeUtils::RequsetLocation(
+                *longitude, *latitude,
+                [finished](const std::string& reply) {
+                    finished(JsonUtils::Deserialize<std::optional<Result>>(reply));
+                },
+                precise, failure);
+        });
 }
 
 Routine TakePhoto(NativeUtils::PhotoFinished finished, NativeUtils::Invalid invalid, int maxSize)
@@ -282,7 +283,8 @@ void NativeUtils::RequsetLocation(const std::string& longitude, const std::strin
 {
     if (longitude.empty() || latitude.empty() || !finished)
         return;
-    DataSOManager::AsyncGet<GlobalSOConfig>([=](const GlobalSOConfig& table) {
+    DataSOManager::AsyncGet<GlobalSOConfig>([longitude, latitude, precise, finished = std::move(finished),
+                                             failure = std::move(failure)](const GlobalSOConfig& table) {
         const GlobalSOData* common = table.Common();
         if (!common)
             return;

@@ -62,10 +62,10 @@ void MobileInputUtils::AddInputEvent(NativeTextInput* input, KeyboardFunc keyboa
     input->manualHideControl = false;
     input->doneButton = false;
     input->returnKeyType = NativeTextInput::ReturnKeyType::Send;
-    NativeTextInput::KeyboardShown().Add(keyboardFunc);
+    NativeTextInput::KeyboardShown().Add(std::move(keyboardFunc));
 }
 
-void MobileInputUtils::RemoveInputEvent(NativeTextInput* input, KeyboardFunc keyboardFunc)
+void MobileInputUtils::RemoveInputEvent(NativeTextInput* input, const KeyboardFunc& keyboardFunc)
 {
     if (!input || !keyboardFunc)
         return LogManager::Error("MobileInput remove event parameter is invalid");

@@ -40,7 +40,7 @@ public:
     /// `keyboardFunc` hear the keyboard. A missing field or function is logged.
     static void AddInputEvent(Engine::NativeTextInput* input, KeyboardFunc keyboardFunc,
                               Engine::Action<> pressedFunc);
-    static void RemoveInputEvent(Engine::NativeTextInput* input, KeyboardFunc keyboardFunc);
+    static void RemoveInputEvent(Engine::NativeTextInput* input, const KeyboardFunc& keyboardFunc);
     static void ClearInputText(Engine::NativeTextInput* input);
 
     /// The parts between line feeds, and for each one its length divided by the maximum.
@@ -89,8 +89,8 @@ public:
     void TextEmpty();
 
     void SetKeyType(MobileInputUtils::ReturnKey type) { m_KeyType = type; }
-    void SetMovableNode(Engine::Ref<Engine::UiRect> node) { m_MovableNode = std::move(node); }
-    void SetInputField(Engine::Ref<Engine::InputField> field) { m_InputField = std::move(field); }
+    void SetMovableNode(Engine::Ref<Engine::UiRect> node) { m_MovableNode = node; }
+    void SetInputField(Engine::Ref<Engine::InputField> field) { m_InputField = field; }
     void SetSmoothMove(bool smooth) { m_SmoothMove = smooth; }
 
 private:

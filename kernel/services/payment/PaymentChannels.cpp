@@ -386,6 +386,7 @@ void IPAIOSPay::Init()
 void IPAIOSPay::InitIPA()
 {
     std::vector<Store::Definition> definitions;
+    definitions.reserve(m_ChargeProducts.size());
     for (const IPAPayBackData& product : m_ChargeProducts)
         definitions.push_back({product.productID, static_cast<int>(product.productType)});
     m_Listener = std::make_shared<AppleDetailedStoreListener>(weak_from_this());

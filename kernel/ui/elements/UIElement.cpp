@@ -183,7 +183,7 @@ void UIElement::AddButtonCallback(int id, Action<Ref<SceneObject>> callback)
     if (const Ref<Button> button = callback ? Require<Button>(id, "Button") : nullptr)
     {
         const Ref<SceneObject> go = button->Owner();
-        button->onClick.Add([callback, go] { callback(go); });
+        button->onClick.Add([callback = std::move(callback), go] { callback(go); });
     }
 }
 
@@ -192,7 +192,7 @@ void UIElement::AddButtonCallback(int id, Action<Ref<Button>, Ref<SceneObject>> 
     if (const Ref<Button> button = callback ? Require<Button>(id, "Button") : nullptr)
     {
         const Ref<SceneObject> go = button->Owner();
-        button->onClick.Add([callback, button, go] { callback(button, go); });
+        button->onClick.Add([callback = std::move(callback), button, go] { callback(button, go); });
     }
 }
 
@@ -236,9 +236,9 @@ void UIElement::AddDownUpCallback(int id, Action<Ref<SceneObject>> down, Action<
         return;
     const Ref<SceneObject> go = handler->Owner();
     if (down)
-        handler->onDown.Add([down, go] { down(go); });
+        handler->onDown.Add([down = std::move(down), go] { down(go); });
     if (up)
-        handler->onUp.Add([up, go] { up(go); });
+        handler->onUp.Add([up = std::move(up), go] { up(go); });
 }
 
 void UIElement::AddToggleCallback(int id, Action<bool> callback)

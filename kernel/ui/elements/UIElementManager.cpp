@@ -46,10 +46,11 @@ std::string TemplateKey(const UIElementSOData& row)
 /// The row of an element once the table is there, inside the call when it is cached.
 void WithRow(int uiID, Action<const UIElementSOData&> found)
 {
-    DataSOManager::AsyncGet<UIElementSOConfig>([uiID, found](const UIElementSOConfig& config) {
-        if (const UIElementSOData* row = config.Get(uiID))
-            found(*row);
-    });
+    DataSOManager::AsyncGet<UIElementSOConfig>(
+        [uiID, found = std::move(found)](const UIElementSOConfig& config) {
+            if (const UIElementSOData* row = config.Get(uiID))
+                found(*row);
+        });
 }
 
 } // namespace
@@ -189,7 +190,7 @@ void UIElementManager::LoadUIElement(int uiID, Action<Ref<IUIElement>> loaded)
     if (const Ref<UIElement> element = Stored(uiID))
         return loaded(element);
 
-    WithRow(uiID, [uiID, loaded](const UIElementSOData& row) {
+    WithRow(uiID, [uiID, loaded = std::move(loaded)](const UIElementSOData& row) {
         const std::string key = TemplateKey(row);
         const int layer = row.layer;
         AddressManager::InstantiateAsync(key, [uiID, key, layer, loaded](Ref<SceneObject> instance) {

@@ -72,7 +72,8 @@ void GuideElement::Initialize(bool force)
         return;
     }
     PreStartFunc();
-    SendFuncs(m_Info->startFunc, "start");
+    if (m_Info)
+        SendFuncs(m_Info->startFunc, "start");
     PostStartFunc();
     if (!m_Info)
         return;
@@ -205,6 +206,8 @@ bool GuideElement::SetUp()
 
 void GuideElement::WireCompletion()
 {
+    if (!m_Info)
+        return;
     const GuideInfo& info = *m_Info;
     const auto listenToBackground = [this] {
         if (backgroundEvent)
@@ -273,7 +276,7 @@ void GuideElement::WireCompletion()
 
 void GuideElement::SetUpMask(Ref<UiRect> target)
 {
-    if (!maskGo)
+    if (!maskGo || !m_Info)
         return;
     const GuideInfo& info = *m_Info;
     const bool masked = target && circleMask && rectMask && info.showType == GuideShowType::Mask &&
@@ -292,10 +295,12 @@ void GuideElement::SetUpMask(Ref<UiRect> target)
 
 void GuideElement::LoadRole()
 {
+    if (!m_Info)
+        return;
     m_RoleImage = m_Info->roleIcon;
     const Ref<GuideElement> self = this;
     AddressManager::LoadAssetAsync<Sprite>(m_RoleImage + std::string(PictureExtension),
-                                           [self](Ref<Sprite> sprite, AssetHandle<Sprite> handle) {
+                                           [self](Ref<Sprite> sprite, const AssetHandle<Sprite>& handle) {
                                                if (!self)
                                                    return handle.Release();
                                                if (!sprite)
@@ -314,7 +319,7 @@ void GuideElement::LoadRole()
 
 void GuideElement::BindPicture(Ref<SceneObject> owner, AssetHandle<Sprite> handle, Ref<Sprite> sprite)
 {
-    AddressSpriteBinder::BindOrRelease(owner, handle, sprite);
+    AddressSpriteBinder::BindOrRelease(owner, std::move(handle), sprite);
 }
 
 void GuideElement::Exit()
@@ -334,6 +339,9 @@ void GuideElement::Complete(bool sendClick)
     Disarm();
     if (sendClick)
         SendFuncs(m_Info->clickFunc, "click");
+    // A click function may have closed the overlay, and its step with it.
+    if (!m_Info)
+        return;
     BeginNextStep();
     EndOverlay();
 }
@@ -347,6 +355,8 @@ void GuideElement::Disarm()
 
 void GuideElement::BeginNextStep()
 {
+    if (!m_Info)
+        return;
     const GuideInfo& info = *m_Info;
     const std::string_view force = m_Force ? "force " : "";
     if (info.nextID >= 1)
@@ -373,6 +383,8 @@ void GuideElement::EndOverlay()
 
 void GuideElement::ReportProgress() const
 {
+    if (!m_Info)
+        return;
     if (m_Info->nextID < 1)
         GuideInfoManager::SaveGuideExit();
     else if (m_Info->isSaveStep)
@@ -617,7 +629,7 @@ void CaptionGuideElement::ShowCaptionOf(const Caption& caption)
     const Ref<CaptionGuideElement> self = this;
     AddressManager::LoadAssetAsync<Sprite>(
         (*m_Info).*caption.picture + std::string(PictureExtension),
-        [self, caption, animation](Ref<Sprite> sprite, AssetHandle<Sprite> handle) {
+        [self, caption, animation](Ref<Sprite> sprite, const AssetHandle<Sprite>& handle) {
             if (!sprite)
                 return handle.Release();
             if (!self || !((*self).*caption.go) || !((*self).*caption.image))

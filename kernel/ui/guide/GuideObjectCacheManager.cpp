@@ -44,20 +44,21 @@ void GuideObjectCacheManager::Guide(const std::string& prefab, Action<Ref<SceneO
         return show(stored);
 
     const std::string address = prefab + ".prefab";
-    AddressManager::InstantiateAsync(address, [prefab, address, show](Ref<SceneObject> overlay) {
-        if (!overlay)
-            return LogManager::Error("GuideObjectCacheManager instantiate the guide( " + address +
-                                     " ) failure!");
-        // Of two loads that overlapped, the one that came first keeps its place on the screen.
-        if (const Ref<SceneObject> storedMeanwhile = Find(prefab))
-        {
-            Destroy(overlay);
-            return show(storedMeanwhile);
-        }
-        SceneObjectExtension::TrimCloneNameSuffix(*overlay);
-        Overlays().insert_or_assign(prefab, overlay);
-        show(overlay);
-    });
+    AddressManager::InstantiateAsync(
+        address, [prefab, address, show = std::move(show)](Ref<SceneObject> overlay) {
+            if (!overlay)
+                return LogManager::Error("GuideObjectCacheManager instantiate the guide( " + address +
+                                         " ) failure!");
+            // Of two loads that overlapped, the one that came first keeps its place on the screen.
+            if (const Ref<SceneObject> storedMeanwhile = Find(prefab))
+            {
+                Destroy(overlay);
+                return show(storedMeanwhile);
+            }
+            SceneObjectExtension::TrimCloneNameSuffix(*overlay);
+            Overlays().insert_or_assign(prefab, overlay);
+            show(overlay);
+        });
 }
 
 void GuideObjectCacheManager::Clear()

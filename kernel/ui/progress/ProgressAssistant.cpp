@@ -68,7 +68,7 @@ void ProgressAssistant::ProgressRollback()
 void ProgressAssistant::ProgressFinished(Action<> finished)
 {
     LimitProgress();
-    MainThreadInvoker::Invoke([finished] {
+    MainThreadInvoker::Invoke([finished = std::move(finished)] {
         HideProgress();
         finished();
     });

@@ -21,7 +21,7 @@ void UIButtonGroup::Initialize(int nodeID, Action<int> changed)
     if (!m_Toggle)
         return;
     const Ref<UIButtonGroup> self = this;
-    m_Toggle->onValueChanged.Add(Action<bool>(this, [self, changed](bool isOn) {
+    m_Toggle->onValueChanged.Add(Action<bool>(this, [self, changed = std::move(changed)](bool isOn) {
         if (isOn && changed)
             changed(self->m_NodeID);
         if (self->m_Toggle)

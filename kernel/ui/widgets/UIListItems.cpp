@@ -167,12 +167,12 @@ void UILoadTextContent::OnCreate()
     if (m_Filename.empty() || !m_Text)
         return;
     const Ref<TextLabel> text = m_Text;
-    AddressManager::LoadAssetAsync<TextAsset>(m_Filename,
-                                              [text](Ref<TextAsset> asset, AssetHandle<TextAsset> handle) {
-                                                  if (asset && text)
-                                                      text->SetText(asset->Text());
-                                                  handle.Release();
-                                              });
+    AddressManager::LoadAssetAsync<TextAsset>(
+        m_Filename, [text](Ref<TextAsset> asset, const AssetHandle<TextAsset>& handle) {
+            if (asset && text)
+                text->SetText(asset->Text());
+            handle.Release();
+        });
 }
 
 void UIHideSelfShowOther::OnCreate()

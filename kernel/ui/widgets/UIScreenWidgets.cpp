@@ -44,8 +44,8 @@ void UIBubbleDialog::UpdatePosition(bool insideScreen)
     m_Self->SetPosition(camera->WorldToScreenPoint(m_Owner->Position() + m_Offest));
     if (!insideScreen)
         return;
-    const auto halfHeight = float(Screen::Height() / 2);
-    const auto halfWidth = float(Screen::Width() / 2);
+    const float halfHeight = float(Screen::Height()) / 2;
+    const float halfWidth = float(Screen::Width()) / 2;
     const Vector2 pivot = m_Rect->Pivot();
     const Vector2 size = m_Rect->Size();
     Vector2 position = m_Rect->AnchoredPosition();

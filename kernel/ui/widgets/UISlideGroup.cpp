@@ -268,7 +268,7 @@ void UISlideGroup::MoveTo(Ref<UiRect> rect, Vector2 target, float duration, Acti
     UiRect* const moved = rect.Get();
     Tween::Run(rect, from, target, duration, [moved](Vector2 position) {
         moved->SetAnchoredPosition(position);
-    }).OnComplete({this, [this, completed] {
+    }).OnComplete({this, [this, completed = std::move(completed)] {
                        m_AllowDrag = true;
                        if (completed)
                            completed();

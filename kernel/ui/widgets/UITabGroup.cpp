@@ -14,11 +14,11 @@ void UITabElement::Switch(bool selected) const
         m_HideNode->Owner().SetActive(!selected);
 }
 
-void UITabGroup::Add(int tabID, std::shared_ptr<UITabElement> tab)
+void UITabGroup::Add(int tabID, const std::shared_ptr<UITabElement>& tab)
 {
     if (!tab)
         return;
-    if (!m_Tabs.try_emplace(tabID, std::move(tab)).second)
+    if (!m_Tabs.try_emplace(tabID, tab).second)
         LogManager::Error(fmt::format("Repeatedly add the tab element: {}", tabID));
 }
 

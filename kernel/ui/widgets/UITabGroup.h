@@ -11,7 +11,7 @@ class UITabElement
 {
 public:
     UITabElement(Engine::Ref<Engine::Transform> showNode, Engine::Ref<Engine::Transform> hideNode)
-        : m_ShowNode(std::move(showNode)), m_HideNode(std::move(hideNode))
+        : m_ShowNode(showNode), m_HideNode(hideNode)
     {
     }
 
@@ -36,7 +36,7 @@ public:
     void Clear() { m_Tabs.clear(); }
 
     /// A repeated id is logged, and the tab already there stays.
-    void Add(int tabID, std::shared_ptr<UITabElement> tab);
+    void Add(int tabID, const std::shared_ptr<UITabElement>& tab);
     void Remove(int tabID) { m_Tabs.erase(tabID); }
 
     /// Selects the tab of that id and deselects all others; an unknown id changes nothing.

@@ -164,7 +164,7 @@ std::string UIRichTextClickAssistor::PackContent(const std::string& content)
         for (const std::string& topic : topics)
         {
             const std::string link = fmt::format(fmt::runtime(mc_LinkFormat), topic, color);
-            LogManager::Debug("Format( " + topic + " )=>( " + link + " )", true);
+            LogManager::Debug(fmt::format("Format( {} )=>( {} )", topic, link), true);
             const std::size_t at = content.find(topic, from);
             if (at == std::string::npos)
                 continue;

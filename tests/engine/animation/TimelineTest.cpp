@@ -152,7 +152,7 @@ public:
     }
 
 private:
-    void Note(std::string line) { m_Journal->lines.push_back(m_Name + " " + line); }
+    void Note(const std::string& line) { m_Journal->lines.push_back(m_Name + " " + line); }
 
     std::shared_ptr<Journal> m_Journal;
     std::string m_Name;

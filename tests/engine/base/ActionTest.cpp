@@ -95,8 +95,8 @@ TEST(EventTest, PassSurvivesTheDestructionOfItsEvent)
 {
     auto event = std::make_unique<Event<std::string>>();
     std::string heard;
-    event->Add([&](std::string) { event.reset(); });
-    event->Add([&](std::string text) { heard = text; });
+    event->Add([&](const std::string&) { event.reset(); });
+    event->Add([&](const std::string& text) { heard = text; });
     event->Raise("last words");
     EXPECT_EQ(heard, "last words");
 }

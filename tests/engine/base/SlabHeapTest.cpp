@@ -39,6 +39,7 @@ TEST(SlabHeapTest, BlocksMadeOneAfterTheOtherLieOneAfterTheOther)
     {
         SlabHeap heap;
         std::vector<void*> blocks;
+        blocks.reserve(40);
         for (int i = 0; i < 40; ++i)
             blocks.push_back(heap.Allocate(size));
 
@@ -110,6 +111,7 @@ TEST(SlabHeapTest, ThreadsGetBlocksThatNeverOverlap)
     std::vector<int> faults(threadCount);
     {
         std::vector<std::jthread> threads;
+        threads.reserve(threadCount);
         for (int t = 0; t < threadCount; ++t)
         {
             threads.emplace_back([&, t] {

@@ -31,7 +31,7 @@ using AddressesTest = ContentTest;
 std::string TextAt(const std::string& address)
 {
     const auto handle = Addresses::LoadAsset<TextAsset>(address);
-    const std::string text = handle.WaitForCompletion() ? handle.Result()->Text() : handle.Error();
+    std::string text = handle.WaitForCompletion() ? handle.Result()->Text() : handle.Error();
     handle.Release();
     return text;
 }

@@ -18,7 +18,7 @@ class EntityTransformTest : public testing::Test
 protected:
     Entity Spawn(LocalTransform local, Entity parent = {})
     {
-        const Entity entity = entities.Create(local, LocalToWorld{});
+        const Entity entity = entities.Create(std::move(local), LocalToWorld{});
         if (parent)
             entities.Add(entity, Parent{parent});
         return entity;

@@ -136,7 +136,7 @@ TEST_F(HttpTest, FileCanBeProbedAndResumedThroughAReceiver)
 
 TEST_F(HttpTest, BodiesHeldInMemoryEndAtTheirLimit)
 {
-    constexpr std::int64_t limit = 64 * 1024;
+    constexpr std::int64_t limit = std::int64_t{64} * 1024;
     Http::SetBodyLimit(limit);
     server.Serve("/endless", {.body = std::string(4096, 'x'), .endless = true});
     server.Serve("/announced", {.body = std::string(limit + 1, 'x')});

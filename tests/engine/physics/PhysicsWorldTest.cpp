@@ -54,16 +54,16 @@ protected:
 
     Entity Static(ColliderBlob shape, const Vector3& position)
     {
-        return m_Entities.Create(BodyCollider{shape}, LocalTransform{position});
+        return m_Entities.Create(BodyCollider{std::move(shape)}, LocalTransform{position});
     }
 
     Entity Kinematic(ColliderBlob shape, const Vector3& position, const BodyVelocity& velocity = {})
     {
-        return m_Entities.Create(BodyCollider{shape}, LocalTransform{position}, velocity,
+        return m_Entities.Create(BodyCollider{std::move(shape)}, LocalTransform{position}, velocity,
                                  BodyMass::Kinematic());
     }
 
-    Entity Dynamic(ColliderBlob shape, const Vector3& position, const BodyVelocity& velocity = {})
+    Entity Dynamic(const ColliderBlob& shape, const Vector3& position, const BodyVelocity& velocity = {})
     {
         const Entity entity = Kinematic(shape, position, velocity);
         m_Entities.Set(entity, BodyMass::Dynamic(*shape, 1.0f));

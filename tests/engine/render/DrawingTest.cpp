@@ -105,8 +105,10 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
     PropertyBlock block;
     for (int index = 0; index < 2500; ++index)
     {
-        matrices.push_back(Place({index % 50 * 2.0f, index / 50 * 2.0f, 2, 2}));
-        colors.push_back(colorAt(index % 50, index / 50).ToVector());
+        const int column = index % 50;
+        const int row = index / 50;
+        matrices.push_back(Place({float(column) * 2.0f, float(row) * 2.0f, 2, 2}));
+        colors.push_back(colorAt(column, row).ToVector());
         if (matrices.size() < 1000 && index < 2499)
             continue;
         block.SetVectorArray("_DrawDatas", colors);

@@ -292,6 +292,7 @@ TEST_F(LifecycleTest, ComponentsMadeOneAfterTheOtherLieOneAfterTheOther)
     constexpr std::size_t granule = SlabHeap::mc_Granule;
     constexpr std::size_t stride = (sizeof(Probe) + granule - 1) / granule * granule;
     std::vector<std::uintptr_t> addresses;
+    addresses.reserve(count);
     for (int i = 0; i < count; ++i)
         addresses.push_back(
             reinterpret_cast<std::uintptr_t>(SceneObject::Create("A")->AddComponent<Probe>().Get()));

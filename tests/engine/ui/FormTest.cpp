@@ -278,7 +278,10 @@ public:
     VirtualDisplay()
     {
         int ends[2] = {};
-        if (pipe(ends) != 0 || (m_Server = fork()) < 0)
+        if (pipe(ends) != 0)
+            throw std::runtime_error("Xvfb cannot be started");
+        m_Server = fork();
+        if (m_Server < 0)
             throw std::runtime_error("Xvfb cannot be started");
         if (m_Server == 0)
         {

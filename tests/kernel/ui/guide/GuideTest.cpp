@@ -40,7 +40,7 @@ std::string SampleFile(std::string_view name)
 }
 
 /// A complete record of the tutorial table, with `changes` over plain defaults.
-Json Step(int guideID, Json changes)
+Json Step(int guideID, const Json& changes)
 {
     Json step = Json::object();
     step["id"] = guideID;
@@ -63,6 +63,16 @@ Json Step(int guideID, Json changes)
         step.update(changes);
     return step;
 }
+
+/// A step's function that closes the whole overlay at once.
+class GuideCloser : public Component
+{
+public:
+    void CloseGuide() { DestroyNow(&Owner()); }
+
+    ORVANE_TYPE(GuideCloser, Component)
+    ORVANE_METHODS(CloseGuide)
+};
 
 class GuideTest : public KernelTest
 {
@@ -232,6 +242,23 @@ TEST_F(GuideTest, AnAutoStepCompletesByItselfAndDestroyingTheOverlayEndsItsTimer
     DestroyNow(overlay);
     StepFrames(20, 0.02);
     EXPECT_EQ(m_Console.Errors().size(), 0u);
+}
+
+TEST_F(GuideTest, AClickFunctionThatClosesTheOverlayEndsTheRunThere)
+{
+    Install(Json::array({Step(1, {{"clickType", "Fullscreen"}, {"clickFunc", "CloseGuide"}, {"nextID", 2}}),
+                         Step(2, {{"clickType", "Fullscreen"}})}));
+    GuideInfoManager::Initialize();
+    GuideInfoManager::ShowGuide(1);
+    const Ref<SceneObject> overlay = ShownOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->AddComponent<GuideCloser>();
+
+    User::Click(Vector2{40, 900});
+    EXPECT_FALSE(overlay);
+    StepFrames(5);
+    EXPECT_EQ(m_Console.Count("next guide"), 0) << "the closed step began the next";
+    EXPECT_FALSE(GuideObjectCacheManager::Find(std::string(Overlay)));
 }
 
 TEST_F(GuideTest, AMissingTargetIsLoggedAndEndsTheRunAMomentLater)
