@@ -32,6 +32,12 @@ public:
     /// The same for one value of each of `types`. The values are moved from.
     Entity CreateFromValues(ComponentTypeSpan types, void* const* values);
 
+    /// Makes `created.size()` entities at once, which take the blocks in turn, and hands out their slots as
+    /// that many creations one after another would. The value of `types[t]` lies at `offsets[t]` in a block,
+    /// and is moved from.
+    void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
+                          std::span<const ValueBlocks> blocks, std::span<Entity> created);
+
     /// New entities whose components have their default values.
     Entity Create(ComponentTypeSpan types);
     std::vector<Entity> Create(ComponentTypeSpan types, int count);
@@ -199,11 +205,6 @@ private:
     }
 
     [[noreturn]] static void ThrowMissing(Entity entity, ComponentType type);
-
-    /// Makes `created.size()` entities at once, which take the blocks in turn. The value of `types[t]` lies
-    /// at `offsets[t]` in a block, and is moved from.
-    void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
-                          std::span<const ValueBlocks> blocks, std::span<Entity> created);
 
     [[gnu::always_inline]] inline Entity Allocate(const Archetype& archetype);
     void Free(Entity entity);

@@ -105,6 +105,8 @@ void BulletBorrowSystem::OnUpdate()
     const BulletSOConfig* const table = DataSOManager::Get<BulletSOConfig>();
     if (!table)
         return;
+    std::vector<EntityBulletPool::LoneBorrow> borrows;
+    borrows.reserve(requests.size());
     Xorshift random = FrameRandom();
     const Vector3 normal = AxisNormal(param->axis);
     for (const BulletEffect& request : requests)
@@ -131,9 +133,10 @@ void BulletBorrowSystem::OnUpdate()
                 rotation =
                     request.socketRot * RandomUtils::GetRandomRotationOffset(random, request.offsetRot);
             }
-            EntityBulletPool::BorrowBullets(BulletOf(request, verifyID, position, rotation), *row);
+            borrows.push_back({BulletOf(request, verifyID, position, rotation), row});
         }
     }
+    EntityBulletPool::BorrowBullets(borrows);
 }
 
 } // namespace Orvane

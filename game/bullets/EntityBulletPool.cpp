@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Orvane
@@ -111,6 +112,18 @@ ComponentTypes BodyTypes(std::uint8_t parts)
     return types;
 }
 
+/// The values of `given` in the order of the last types of a layout with those parts.
+std::array<void*, 10> Given(BulletValues& given, std::uint8_t parts)
+{
+    std::array<void*, 10> values{&given.local, &given.world,   &given.uniqueID, &given.verifyID,
+                                 &given.speed, &given.forward, &given.mesh,     &given.param,
+                                 &given.live,  &given.distance};
+    // Without a lifetime the travel limit takes its place.
+    if ((parts & EntityBulletPool::Template::Lifetime) == 0)
+        values[8] = &given.distance;
+    return values;
+}
+
 /// What every bullet of one request receives, computed once.
 struct SpawnSetUp
 {
@@ -135,14 +148,8 @@ struct SpawnSetUp
             scratch.data() +
             (layout->scratchAlignment - base % layout->scratchAlignment) % layout->scratchAlignment;
 
-        BulletValues& given = values;
-        given.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
-        void* givenValues[] = {&given.local, &given.world,   &given.uniqueID, &given.verifyID,
-                               &given.speed, &given.forward, &given.mesh,     &given.param,
-                               &given.live,  &given.distance};
-        // Without a lifetime the travel limit takes its place.
-        if ((parts & EntityBulletPool::Template::Lifetime) == 0)
-            givenValues[8] = &given.distance;
+        values.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
+        const std::array<void*, 10> givenValues = Given(values, parts);
 
         constexpr std::size_t most = 64;
         // Every slot that is read is written first.
@@ -196,6 +203,169 @@ struct SpawnSetUp
         StatefulUtils::CollisionSrc(entities, bullet, bodyOnly, 0);
         return bullet;
     }
+};
+
+/// What every bullet of that request receives.
+SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                   EntityBulletPool::Template& bulletTemplate)
+{
+    using Template = EntityBulletPool::Template;
+    const float scale = parameter.scale * row.scaleFactor;
+    SpawnSetUp setUp;
+    BulletValues& values = setUp.values;
+    values.local = LocalTransform{parameter.position, parameter.rotation, scale};
+    values.world = LocalToWorld{values.local.ToMatrix()};
+    values.verifyID = VerifyIDComponent{parameter.verifyID};
+    values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
+    values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
+    values.param = BulletParamComponent{.influence = parameter.influence,
+                                        .hitEffectID = row.hitEffect,
+                                        .pierce = row.pierce,
+                                        .bounce = row.bounce,
+                                        .damageData = EntityBulletPool::GenerateDamageResult(parameter, row)};
+    values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
+    values.distance = EffectDistanceComponent{
+        .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
+    if (parameter.duration > 0.0f)
+        setUp.parts |= Template::Lifetime;
+    if (parameter.distance > 0.0f)
+        setUp.parts |= Template::TravelLimit;
+    setUp.collider = ColliderOf(row, scale, StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    if (setUp.collider.mode != CollisionMode::None)
+    {
+        setUp.parts |= Template::PhysicsBody;
+        setUp.shape = bulletTemplate.Shape(setUp.collider);
+        if (setUp.shape)
+            setUp.parts |= Template::ColliderShape;
+    }
+    return setUp;
+}
+
+/// Lone bullets of one template and one set of parts, each with its own values, made together in one
+/// structural change. They are made in the order they came, as one creation after another would make them.
+class SpawnRun
+{
+public:
+    /// Whether a bullet of that template and those parts may join the bullets waiting here.
+    bool Takes(const EntityBulletPool::Template& bulletTemplate, std::uint8_t parts) const
+    {
+        return m_Template == &bulletTemplate && m_Parts == parts;
+    }
+
+    /// Starts a run; false once the template is gone, which makes no bullet.
+    bool Start(EntityManager& entities, EntityBulletPool::Template& bulletTemplate, std::uint8_t parts)
+    {
+        m_Layout = bulletTemplate.LayoutFor(entities, parts);
+        m_Template = m_Layout ? &bulletTemplate : nullptr;
+        m_Parts = parts;
+        return m_Layout != nullptr;
+    }
+
+    /// Draws the bullet's unique id now, in its turn among the others.
+    void Add(BulletValues values)
+    {
+        values.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
+        m_Waiting.push_back(values);
+    }
+
+    void Flush(EntityManager& entities, std::vector<std::byte>& scratch)
+    {
+        if (m_Waiting.empty())
+        {
+            m_Template = nullptr;
+            return;
+        }
+        using Layout = EntityBulletPool::Template::Layout;
+        const Layout& layout = *m_Layout;
+        const std::size_t prepared = layout.sources.size();
+        const std::size_t typeCount = layout.types.size();
+
+        // Each bullet's block holds the prepared values where the layout places them, then its own.
+        m_Offsets.assign(layout.offsets.begin(), layout.offsets.end());
+        std::size_t end = layout.scratchSize;
+        std::size_t alignment = layout.scratchAlignment;
+        for (std::size_t index = prepared; index < typeCount; ++index)
+        {
+            const ValueOperations& value = layout.types[index].Info().value;
+            end = (end + value.alignment - 1) / value.alignment * value.alignment;
+            m_Offsets.push_back(static_cast<std::uint32_t>(end));
+            end += value.size;
+            alignment = std::max(alignment, value.alignment);
+        }
+        const std::size_t stride = (std::max<std::size_t>(end, 1) + alignment - 1) / alignment * alignment;
+        const std::size_t count = m_Waiting.size();
+        if (scratch.size() < count * stride + alignment)
+            scratch.resize(count * stride + alignment);
+        const auto address = reinterpret_cast<std::uintptr_t>(scratch.data());
+        std::byte* const first = scratch.data() + (alignment - address % alignment) % alignment;
+
+        // Nothing moves the template's values while the blocks are filled.
+        const Entity original = m_Template->Bullet();
+        m_Originals.resize(prepared);
+        for (std::size_t index = 0; index < prepared; ++index)
+        {
+            m_Originals[index] = layout.sources[index] == Layout::Source::Default
+                                     ? nullptr
+                                     : entities.Find(original, layout.types[index]);
+        }
+        for (std::size_t row = 0; row < count; ++row)
+        {
+            std::byte* const block = first + row * stride;
+            for (std::size_t index = 0; index < prepared; ++index)
+            {
+                const ComponentType type = layout.types[index];
+                const ValueOperations& value = type.Info().value;
+                void* const place = block + m_Offsets[index];
+                switch (layout.sources[index])
+                {
+                case Layout::Source::Template:
+                    if (value.size > 0)
+                        std::memcpy(place, m_Originals[index], value.size);
+                    break;
+                case Layout::Source::Copy:
+                    value.Copy(place, m_Originals[index]);
+                    break;
+                case Layout::Source::Default:
+                    if (value.construct)
+                        value.construct(place);
+                    break;
+                }
+            }
+            const std::array<void*, 10> given = Given(m_Waiting[row], m_Parts);
+            for (std::size_t index = prepared; index < typeCount; ++index)
+                layout.types[index].Info().value.Move(block + m_Offsets[index], given[index - prepared]);
+        }
+
+        m_Made.resize(count);
+        const ValueBlocks blocks{.first = first, .stride = stride, .count = count};
+        entities.CreateFromValues(ComponentTypeSpan(layout.types), m_Offsets.data(), {&blocks, 1}, m_Made);
+        for (std::size_t index = 0; index < typeCount; ++index)
+        {
+            if (const auto destroy = layout.types[index].Info().value.destroy)
+            {
+                for (std::size_t row = 0; row < count; ++row)
+                    destroy(first + row * stride + m_Offsets[index]);
+            }
+        }
+        for (const std::size_t index : layout.switches)
+        {
+            if (entities.IsEnabled(original, layout.types[index]))
+                continue;
+            for (const Entity bullet : m_Made)
+                entities.SetEnabled(bullet, layout.types[index], false);
+        }
+        m_Waiting.clear();
+        m_Template = nullptr;
+    }
+
+private:
+    EntityBulletPool::Template* m_Template = nullptr;
+    std::uint8_t m_Parts = 0;
+    const EntityBulletPool::Template::Layout* m_Layout = nullptr;
+    std::vector<BulletValues> m_Waiting;
+    std::vector<std::uint32_t> m_Offsets;
+    std::vector<const void*> m_Originals;
+    std::vector<Entity> m_Made;
 };
 
 /// Reused by every spawn; the pool runs on the main thread only.
@@ -372,39 +542,47 @@ void EntityBulletPool::BorrowBullets(const BorrowParameter& parameter, const Bul
     Spawn(EntityWorldManager::GetEntityManager(), parameter, row, {}, {});
 }
 
+void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
+{
+    if (!EntityWorldManager::Initialized())
+        return;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<std::byte>& scratch = Scratch();
+    SpawnRun run;
+    for (const LoneBorrow& borrow : borrows)
+    {
+        const BorrowParameter& parameter = borrow.parameter;
+        if (!borrow.row || !CheckValid(parameter))
+            continue;
+        // A template made now is made after the bullets before it.
+        if (!ms_Templates.contains(parameter.bulletID))
+            run.Flush(entities, scratch);
+        Template& bulletTemplate = GetTemplate(parameter.bulletID);
+        SpawnSetUp setUp = SetUpOf(parameter, *borrow.row, bulletTemplate);
+        // Bodies and requests of several bullets take the way of one request at a time.
+        if (parameter.bulletCount != 1 || (setUp.parts & Template::PhysicsBody) != 0)
+        {
+            run.Flush(entities, scratch);
+            Spawn(entities, parameter, *borrow.row, {}, {});
+            continue;
+        }
+        if (!run.Takes(bulletTemplate, setUp.parts))
+        {
+            run.Flush(entities, scratch);
+            if (!run.Start(entities, bulletTemplate, setUp.parts))
+                continue;
+        }
+        run.Add(setUp.values);
+    }
+    run.Flush(entities, scratch);
+}
+
 void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& parameter,
                              const BulletSOData& row, const SingleFunc& singleFunc,
                              const MultiFunc& multiFunc)
 {
     Template& bulletTemplate = GetTemplate(parameter.bulletID);
-    const float scale = parameter.scale * row.scaleFactor;
-    SpawnSetUp setUp;
-    BulletValues& values = setUp.values;
-    values.local = LocalTransform{parameter.position, parameter.rotation, scale};
-    values.world = LocalToWorld{values.local.ToMatrix()};
-    values.verifyID = VerifyIDComponent{parameter.verifyID};
-    values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
-    values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
-    values.param = BulletParamComponent{.influence = parameter.influence,
-                                        .hitEffectID = row.hitEffect,
-                                        .pierce = row.pierce,
-                                        .bounce = row.bounce,
-                                        .damageData = GenerateDamageResult(parameter, row)};
-    values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
-    values.distance = EffectDistanceComponent{
-        .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
-    if (parameter.duration > 0.0f)
-        setUp.parts |= Template::Lifetime;
-    if (parameter.distance > 0.0f)
-        setUp.parts |= Template::TravelLimit;
-    setUp.collider = ColliderOf(row, scale, StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    if (setUp.collider.mode != CollisionMode::None)
-    {
-        setUp.parts |= Template::PhysicsBody;
-        setUp.shape = bulletTemplate.Shape(setUp.collider);
-        if (setUp.shape)
-            setUp.parts |= Template::ColliderShape;
-    }
+    SpawnSetUp setUp = SetUpOf(parameter, row, bulletTemplate);
 
     std::vector<std::byte>& scratch = Scratch();
     if (parameter.bulletCount >= 2)

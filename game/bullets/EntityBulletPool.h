@@ -167,6 +167,17 @@ public:
     /// spawned inside the call. An invalid request is logged and dropped.
     static void BorrowBullets(const BorrowParameter& parameter, const BulletSOData& row);
 
+    /// A lone bullet of a row that the caller holds from the loaded bullet table.
+    struct LoneBorrow
+    {
+        BorrowParameter parameter;
+        const BulletSOData* row = nullptr;
+    };
+
+    /// Spawns each as `BorrowBullets(parameter, *row)` would, in the same order, and makes neighbours of
+    /// one template and one set of parts in one structural change.
+    static void BorrowBullets(std::span<const LoneBorrow> borrows);
+
 private:
     static void Spawn(Engine::EntityManager& entities, const BorrowParameter& parameter,
                       const BulletSOData& row, const SingleFunc& singleFunc, const MultiFunc& multiFunc);

@@ -19,6 +19,7 @@
 #include "game/ground/SceneMapOrigin.h"
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
+#include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
@@ -78,7 +79,8 @@ protected:
                   "muzzleEffect": -1}},
                 {{"$type": "{0}", "id": 5, "colliderMode": "None", "damageOptions": ["Heal"]}},
                 {{"$type": "{0}", "id": 6, "colliderMode": "Box", "cubeSize": {{"x": 1, "y": 2, "z": 3}},
-                  "damageOptions": ["Knockback", "Silence", 3]}}])",
+                  "damageOptions": ["Knockback", "Silence", 3]}},
+                {{"$type": "{0}", "id": 7, "colliderMode": "None"}}])",
                                                none))
             .Install(m_Content.Path());
         CoreWorld();
@@ -417,6 +419,83 @@ TEST_F(EntityBulletPoolTest, ABulletCopiesWhatTheTemplateHasAsItStandsAndLeavesT
     EXPECT_TRUE(Entities().Has<BulletParamComponent>(later));
 }
 
+TEST_F(EntityBulletPoolTest, LoneBulletsBorrowedTogetherComeOutAsTheyWouldOneByOne)
+{
+    LoadTable();
+    const BulletSOConfig& table = *DataSOManager::Get<BulletSOConfig>();
+    One(Request(5));
+    const Entity parked = Pool::GetTemplate(5).Bullet();
+    Entities().Add(parked, TemplateValue{7});
+    Entities().Add<TemplateNote, TemplateSwitch>(parked);
+    Entities().Append(parked, TemplateNote{3});
+    Entities().SetEnabled<TemplateSwitch>(parked, false);
+
+    // Bodiless bullets of one row, broken by a bullet with a body, an invalid request, a missing row and
+    // a row whose template is made in the middle.
+    std::vector<Pool::LoneBorrow> borrows;
+    const auto borrow = [&](std::int32_t bulletID, std::uint32_t verifyID, const BulletSOData* row) {
+        Pool::BorrowParameter parameter = Request(bulletID);
+        parameter.verifyID = verifyID;
+        parameter.position = {static_cast<float>(verifyID), 0.0f, 0.0f};
+        borrows.push_back({parameter, row});
+    };
+    borrow(5, 1, table.Get(5));
+    borrow(5, 2, table.Get(5));
+    borrow(4, 3, table.Get(4));
+    borrow(5, 4, table.Get(5));
+    borrow(5, 0, table.Get(5));
+    borrows.back().parameter.scale = 0.0f;
+    borrow(5, 5, nullptr);
+    borrow(7, 6, table.Get(7));
+    borrow(5, 7, table.Get(5));
+    borrow(6, 8, table.Get(6));
+    borrow(5, 9, table.Get(5));
+
+    const std::vector<Entity> before = Bullets();
+    const std::uint32_t firstUnique = UniqueIdentifyManager::GenerateID();
+    Pool::BorrowBullets(borrows);
+    std::vector<Entity> made;
+    for (const Entity bullet : Bullets())
+    {
+        if (std::ranges::find(before, bullet) == before.end())
+            made.push_back(bullet);
+    }
+    ASSERT_EQ(made.size(), 8u);
+    std::ranges::sort(made, {},
+                      [](Entity bullet) { return Entities().Get<VerifyIDComponent>(bullet).identify; });
+    EXPECT_EQ(m_Console.Count("bulletID=5 bulletCount=1 scale=0 influence=1"), 1);
+
+    const std::uint32_t verifyIDs[] = {1, 2, 3, 4, 6, 7, 8, 9};
+    for (std::size_t index = 0; index < made.size(); ++index)
+    {
+        const Entity bullet = made[index];
+        const std::uint32_t verifyID = verifyIDs[index];
+        SCOPED_TRACE(verifyID);
+        EXPECT_EQ(Entities().Get<VerifyIDComponent>(bullet).identify, verifyID);
+        EXPECT_EQ(Entities().Get<LocalTransform>(bullet).position.x, static_cast<float>(verifyID));
+        // Unique ids are drawn in the order of the requests.
+        EXPECT_GT(Entities().Get<UniqueIDComponent>(bullet).identify,
+                  index == 0 ? firstUnique : Entities().Get<UniqueIDComponent>(made[index - 1]).identify);
+        EXPECT_EQ(Entities().Get<TimeLiveComponent>(bullet).duration, 2.0f);
+        EXPECT_EQ(Entities().Get<BulletParamComponent>(bullet).damageData.uniqueID, verifyID);
+        EXPECT_EQ(Entities().Has<BodyCollider>(bullet), verifyID == 3 || verifyID == 8);
+        EXPECT_EQ(Entities().Get<BulletParamComponent>(bullet).damageData.configID, verifyID == 3   ? 4
+                                                                                    : verifyID == 6 ? 7
+                                                                                    : verifyID == 8 ? 6
+                                                                                                    : 5);
+        if (verifyID == 3 || verifyID == 6 || verifyID == 8)
+            continue;
+        EXPECT_EQ(Entities().Get<TemplateValue>(bullet).value, 7);
+        ASSERT_EQ(Entities().Get<TemplateNote>(bullet).size(), 1u);
+        EXPECT_EQ(Entities().Get<TemplateNote>(bullet).front().note, 3);
+        EXPECT_FALSE(Entities().IsEnabled<TemplateSwitch>(bullet));
+    }
+    // The template made in the middle takes its slot after the bullets before it.
+    EXPECT_GT(Pool::GetTemplate(7).Bullet().index, made[3].index);
+    EXPECT_LT(Pool::GetTemplate(7).Bullet().index, made[4].index);
+    EXPECT_EQ(Entities().Get<TemplateValue>(parked).value, 7);
+}
+
 TEST_F(EntityBulletPoolTest, ARequestMadeWhileTheTableLoadsSpawnsFromAFullTemplateWhenItArrives)
 {
     Pool::BorrowBullets(Request(4, 2));
@@ -464,7 +543,7 @@ TEST_F(BulletRoundsTest, BulletsOfEveryKindComeAndGoWithoutLeavingAnything)
                  .scale = 1.0f,
                  // Apart, so that the broad phase pairs nothing.
                  .position = {static_cast<float>(round % 40) * 4.0f, static_cast<float>(kind) * 4.0f,
-                              static_cast<float>(round / 40) * 4.0f}});
+                              std::floor(static_cast<float>(round) / 40.0f) * 4.0f}});
         }
     }
     EXPECT_EQ(bullets.Count(), static_cast<int>(kinds.size()) * 1500);
