@@ -4,13 +4,18 @@
 #include "game/combat/DamageManager.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/DieManager.h"
+#include "game/combat/HealthManager.h"
 #include "game/combat/HealthZeroKinds.h"
 #include "game/combat/HitManager.h"
 #include "game/combat/HitSystems.h"
 #include "game/effects/EffectDieComponent.h"
+#include "game/sync/TransformComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldLayout.h"
+
+#include <memory>
 
 namespace Orvane
 {
@@ -37,10 +42,46 @@ State& LooksState()
     return state;
 }
 
-/// A unit at zero health plays its death, and its countdown then takes it off the field.
+/// A unit at zero health plays its death; at the end of its countdown it stands up again (see `Revive`), or,
+/// without a revival, leaves the field.
 void UnitHealthZero(const IdentifyManager::Identify& identify)
 {
     EntityDieManager::Die(identify.entity);
+}
+
+void WatchRevival(const IdentifyManager::Identify& identify);
+
+/// The end of a fallen unit's countdown, just before it stands up: it is whole again, back at its start, and
+/// its next fall is watched for in turn. The server revives it at the same time and tells every client its
+/// full health.
+void Revive(const IdentifyManager::Identify& identify)
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Entity unit = identify.entity;
+    if (!entities.Exists(unit) || entities.IsEnabled<RemoveTag>(unit))
+        return;
+    HealthManager::Reset(unit);
+    const Vector3 start = Sample::FieldLayout::StartOf(identify.uniqueID);
+    if (entities.Has<LocalTransform>(unit))
+    {
+        LocalTransform transform = entities.Get<LocalTransform>(unit);
+        transform.position = start;
+        entities.Set(unit, transform);
+    }
+    // One that the server walks heads for where it was last told until the server tells it anew.
+    if (entities.Has<TransformSyncComponent>(unit))
+    {
+        TransformSyncComponent sync = entities.Get<TransformSyncComponent>(unit);
+        sync.position = start;
+        entities.Set(unit, sync);
+    }
+    WatchRevival(identify);
+}
+
+void WatchRevival(const IdentifyManager::Identify& identify)
+{
+    EntityDieManager::RegisterDead(
+        std::make_shared<EntityDieManager::DeadElement>(identify, EntityDieManager::DeadFunc(&Revive)));
 }
 
 const HealthZeroKind<FieldUnitTag> unitHealthZero{&UnitHealthZero};
@@ -77,14 +118,24 @@ void FieldLooks::Exit()
 
 void FieldLooks::MarkUnit(EntityManager& entities, Entity unit)
 {
-    const std::uint8_t deathAnim =
-        entities.Has<Die2DComponent>(unit) ? entities.Get<Die2DComponent>(unit).deathAnim : 0;
+    const Die2DComponent die =
+        entities.Has<Die2DComponent>(unit) ? entities.Get<Die2DComponent>(unit) : Die2DComponent{};
+    const bool revives = die.reviveAnim != 0;
     entities.Add<FieldUnitTag>(unit);
     HitManager::Born(entities, unit, mc_FlashSeconds);
     DamageManager::Born(entities, unit, {.critDamage = 1.0f});
     DieManager::Born(entities, unit,
-                     {.dieEffectID = mc_DeathBurst, .deathAnimID = deathAnim, .removeTime = mc_DeathSeconds});
+                     {.dieEffectID = mc_DeathBurst,
+                      .deathAnimID = die.deathAnim,
+                      .reviveAnimID = die.reviveAnim,
+                      .removeTime = revives ? Sample::FieldLayout::mc_ReviveSeconds : mc_DeathSeconds});
     entities.Add(unit, EffectDieComponent{.dieID = mc_DeathBurst, .dieOffset = mc_BurstOffset});
+    if (revives)
+    {
+        const std::int32_t classifyID =
+            entities.Has<ClassifyComponent>(unit) ? entities.Get<ClassifyComponent>(unit).classifyID : -1;
+        WatchRevival({entities.Get<UniqueIDComponent>(unit).identify, classifyID, unit});
+    }
 }
 
 void FieldHitReportSystem::OnCreate()

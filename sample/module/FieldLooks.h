@@ -50,7 +50,9 @@ public:
     static void Prepare(Engine::EntityManager& entities);
     static void Exit();
 
-    /// Gives a unit its hit buffer and flash, its damage, and its death with the burst.
+    /// Gives a unit its hit buffer and flash, its damage, and its death with the burst. A unit whose
+    /// `Die2DComponent` names a revival animation lies for the revival wait after it falls and then stands
+    /// up, whole, at its start; any other leaves the field after its death.
     static void MarkUnit(Engine::EntityManager& entities, Engine::Entity unit);
 };
 
