@@ -1,6 +1,7 @@
 #include "sample/module/FieldLooks.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/DieManager.h"
@@ -11,11 +12,17 @@
 #include "game/effects/EffectDieComponent.h"
 #include "game/sync/TransformComponents.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/ui/UIManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldLayout.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace Orvane
 {
@@ -30,10 +37,18 @@ constexpr std::string_view mc_Pools = "EffectPools";
 /// A unit's burst rises from its middle.
 constexpr Vector3 mc_BurstOffset{0.0f, 0.5f, 0.0f};
 
+/// What the field says while the player lies fallen, over the field's panel.
+constexpr std::string_view mc_FallTemplate = "UI/FallNotice.prefab";
+constexpr int mc_Panel = 1;
+
 struct State
 {
     bool prepared = false;
     Ref<SceneObject> pools;
+    bool noticeLoading = false;
+    Ref<SceneObject> notice;
+    /// The seconds that the notice shows, 0 while it is hidden.
+    int secondsShown = 0;
 };
 
 State& LooksState()
@@ -113,6 +128,8 @@ void FieldLooks::Exit()
         EffectPoolManager::Exit();
         Destroy(state.pools);
     }
+    if (state.notice)
+        Destroy(state.notice);
     state = {};
 }
 
@@ -135,6 +152,60 @@ void FieldLooks::MarkUnit(EntityManager& entities, Entity unit)
         const std::int32_t classifyID =
             entities.Has<ClassifyComponent>(unit) ? entities.Get<ClassifyComponent>(unit).classifyID : -1;
         WatchRevival({entities.Get<UniqueIDComponent>(unit).identify, classifyID, unit});
+    }
+}
+
+void FieldLooks::ShowFall(EntityManager& entities, Entity player)
+{
+    State& state = LooksState();
+    if (!state.prepared)
+        return;
+    int seconds = 0;
+    if (entities.Exists(player) && entities.IsEnabled<DieTag>(player) && entities.Has<Die2DComponent>(player))
+    {
+        const Die2DComponent& die = entities.Get<Die2DComponent>(player);
+        if (die.reviveAnim != 0)
+            seconds = std::max(static_cast<int>(std::ceil(die.removeTime - die.time)), 1);
+    }
+    if (seconds == state.secondsShown)
+        return;
+    if (seconds > 0 && !state.notice)
+    {
+        if (!state.noticeLoading)
+        {
+            state.noticeLoading = true;
+            UIManager::ManualLoadUIAsync(mc_Panel, std::string(mc_FallTemplate), [](Ref<SceneObject> notice) {
+                State& now = LooksState();
+                if (!now.prepared || !now.noticeLoading)
+                {
+                    if (notice)
+                        Destroy(notice);
+                    return;
+                }
+                now.noticeLoading = false;
+                if (!notice)
+                    return LogManager::Error("FieldLooks could not load the fall notice!");
+                notice->SetName("FallNotice");
+                notice->SetActive(false);
+                now.notice = notice;
+            });
+        }
+        return;
+    }
+    state.secondsShown = seconds;
+    if (!state.notice)
+        return;
+    state.notice->SetActive(seconds > 0);
+    if (seconds == 0)
+        return;
+    if (const Ref<SceneObject> text = SceneObject::Find("FallNotice/Banner/Text"))
+    {
+        if (const Ref<TextLabel> label = text->GetComponent<TextLabel>())
+        {
+            const std::string format = LanguageUtils::GetContent(mc_FallText);
+            label->SetText(format.empty() ? std::to_string(seconds)
+                                          : fmt::format(fmt::runtime(format), seconds));
+        }
     }
 }
 

@@ -537,6 +537,7 @@ void FieldMatch::Tick()
     State& state = MatchState();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     AimWeapon(entities);
+    FieldLooks::ShowFall(entities, state.player);
     CarryRemoteWeapons(entities);
     FieldGrid::Tick(entities);
     state.fishClock += FrameTime::Delta();

@@ -609,6 +609,12 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         deathAnimation = Animation();
         const Ref<SceneObject> weapon = SceneObject::Find("PlayerWeapon");
         weaponHeld = weapon && weapon->IsActiveSelf();
+        return true;
+    });
+    // The field says how long the player lies.
+    ThenWaitFor([] { return Shown("FallNotice/Banner"); }, 0);
+    Then([] {
+        EXPECT_THAT(TextOf("FallNotice/Banner/Text"), testing::MatchesRegex("你倒下了，[1-5] 秒后复活"));
         KeepScreenshot("player-fallen");
         return true;
     });
@@ -630,6 +636,7 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         EXPECT_FLOAT_EQ(entities.Get<DrawHealthBarComponent>(player).progress, 1.0f);
         const Ref<SceneObject> weapon = SceneObject::Find("PlayerWeapon");
         EXPECT_TRUE(weapon && weapon->IsActiveSelf()) << "the weapon is back";
+        EXPECT_FALSE(Shown("FallNotice/Banner"));
         KeepScreenshot("player-revived");
         // It can be hurt again.
         HealthManager::AdjustHealth(player, HealthAdjustType::Damage, 30);
