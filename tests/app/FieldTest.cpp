@@ -535,7 +535,7 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
     EXPECT_EQ(FieldLayout::TeamOf(target), 2) << "the weapon strikes opponents only";
     const std::optional<std::int32_t> kept = server.Feed().HealthOf(target);
     ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(seen, *kept) << "the snapshots keep the damage taken here";
+    EXPECT_EQ(seen, kept.value_or(-1)) << "the snapshots keep the damage taken here";
     EXPECT_LE(seen, FieldLayout::mc_HealthLimit - 20) << "a player bullet takes 20";
     EXPECT_LT(bar, 1.0f);
     EXPECT_GT(figures, 0) << "a damage figure rose";
