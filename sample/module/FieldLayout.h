@@ -21,6 +21,9 @@ struct FieldLayout
     /// The largest field that the sample server and the client are measured for.
     static constexpr int mc_MostUnits = 10000;
     static constexpr std::int32_t mc_HealthLimit = 200;
+    /// A unit that falls stands up again this long after, whole, at its start: the server revives it then,
+    /// and the client lets it lie as long.
+    static constexpr float mc_ReviveSeconds = 5.0f;
 
     static constexpr int mc_GridID = 1;
     static constexpr std::int32_t mc_GridCells = 40;

@@ -1,16 +1,28 @@
 #include "sample/module/FieldLooks.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/DieManager.h"
+#include "game/combat/HealthManager.h"
 #include "game/combat/HealthZeroKinds.h"
 #include "game/combat/HitManager.h"
 #include "game/combat/HitSystems.h"
 #include "game/effects/EffectDieComponent.h"
+#include "game/sync/TransformComponents.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/ui/UIManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldLayout.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
 
 namespace Orvane
 {
@@ -25,10 +37,18 @@ constexpr std::string_view mc_Pools = "EffectPools";
 /// A unit's burst rises from its middle.
 constexpr Vector3 mc_BurstOffset{0.0f, 0.5f, 0.0f};
 
+/// What the field says while the player lies fallen, over the field's panel.
+constexpr std::string_view mc_FallTemplate = "UI/FallNotice.prefab";
+constexpr int mc_Panel = 1;
+
 struct State
 {
     bool prepared = false;
     Ref<SceneObject> pools;
+    bool noticeLoading = false;
+    Ref<SceneObject> notice;
+    /// The seconds that the notice shows, 0 while it is hidden.
+    int secondsShown = 0;
 };
 
 State& LooksState()
@@ -37,10 +57,46 @@ State& LooksState()
     return state;
 }
 
-/// A unit at zero health plays its death, and its countdown then takes it off the field.
+/// A unit at zero health plays its death; at the end of its countdown it stands up again (see `Revive`), or,
+/// without a revival, leaves the field.
 void UnitHealthZero(const IdentifyManager::Identify& identify)
 {
     EntityDieManager::Die(identify.entity);
+}
+
+void WatchRevival(const IdentifyManager::Identify& identify);
+
+/// The end of a fallen unit's countdown, just before it stands up: it is whole again, back at its start, and
+/// its next fall is watched for in turn. The server revives it at the same time and tells every client its
+/// full health.
+void Revive(const IdentifyManager::Identify& identify)
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const Entity unit = identify.entity;
+    if (!entities.Exists(unit) || entities.IsEnabled<RemoveTag>(unit))
+        return;
+    HealthManager::Reset(unit);
+    const Vector3 start = Sample::FieldLayout::StartOf(identify.uniqueID);
+    if (entities.Has<LocalTransform>(unit))
+    {
+        LocalTransform transform = entities.Get<LocalTransform>(unit);
+        transform.position = start;
+        entities.Set(unit, transform);
+    }
+    // One that the server walks heads for where it was last told until the server tells it anew.
+    if (entities.Has<TransformSyncComponent>(unit))
+    {
+        TransformSyncComponent sync = entities.Get<TransformSyncComponent>(unit);
+        sync.position = start;
+        entities.Set(unit, sync);
+    }
+    WatchRevival(identify);
+}
+
+void WatchRevival(const IdentifyManager::Identify& identify)
+{
+    EntityDieManager::RegisterDead(
+        std::make_shared<EntityDieManager::DeadElement>(identify, EntityDieManager::DeadFunc(&Revive)));
 }
 
 const HealthZeroKind<FieldUnitTag> unitHealthZero{&UnitHealthZero};
@@ -72,19 +128,85 @@ void FieldLooks::Exit()
         EffectPoolManager::Exit();
         Destroy(state.pools);
     }
+    if (state.notice)
+        Destroy(state.notice);
     state = {};
 }
 
 void FieldLooks::MarkUnit(EntityManager& entities, Entity unit)
 {
-    const std::uint8_t deathAnim =
-        entities.Has<Die2DComponent>(unit) ? entities.Get<Die2DComponent>(unit).deathAnim : 0;
+    const Die2DComponent die =
+        entities.Has<Die2DComponent>(unit) ? entities.Get<Die2DComponent>(unit) : Die2DComponent{};
+    const bool revives = die.reviveAnim != 0;
     entities.Add<FieldUnitTag>(unit);
     HitManager::Born(entities, unit, mc_FlashSeconds);
     DamageManager::Born(entities, unit, {.critDamage = 1.0f});
     DieManager::Born(entities, unit,
-                     {.dieEffectID = mc_DeathBurst, .deathAnimID = deathAnim, .removeTime = mc_DeathSeconds});
+                     {.dieEffectID = mc_DeathBurst,
+                      .deathAnimID = die.deathAnim,
+                      .reviveAnimID = die.reviveAnim,
+                      .removeTime = revives ? Sample::FieldLayout::mc_ReviveSeconds : mc_DeathSeconds});
     entities.Add(unit, EffectDieComponent{.dieID = mc_DeathBurst, .dieOffset = mc_BurstOffset});
+    if (revives)
+    {
+        const std::int32_t classifyID =
+            entities.Has<ClassifyComponent>(unit) ? entities.Get<ClassifyComponent>(unit).classifyID : -1;
+        WatchRevival({entities.Get<UniqueIDComponent>(unit).identify, classifyID, unit});
+    }
+}
+
+void FieldLooks::ShowFall(EntityManager& entities, Entity player)
+{
+    State& state = LooksState();
+    if (!state.prepared)
+        return;
+    int seconds = 0;
+    if (entities.Exists(player) && entities.IsEnabled<DieTag>(player) && entities.Has<Die2DComponent>(player))
+    {
+        const Die2DComponent& die = entities.Get<Die2DComponent>(player);
+        if (die.reviveAnim != 0)
+            seconds = std::max(static_cast<int>(std::ceil(die.removeTime - die.time)), 1);
+    }
+    if (seconds == state.secondsShown)
+        return;
+    if (seconds > 0 && !state.notice)
+    {
+        if (!state.noticeLoading)
+        {
+            state.noticeLoading = true;
+            UIManager::ManualLoadUIAsync(mc_Panel, std::string(mc_FallTemplate), [](Ref<SceneObject> notice) {
+                State& now = LooksState();
+                if (!now.prepared || !now.noticeLoading)
+                {
+                    if (notice)
+                        Destroy(notice);
+                    return;
+                }
+                now.noticeLoading = false;
+                if (!notice)
+                    return LogManager::Error("FieldLooks could not load the fall notice!");
+                notice->SetName("FallNotice");
+                notice->SetActive(false);
+                now.notice = notice;
+            });
+        }
+        return;
+    }
+    state.secondsShown = seconds;
+    if (!state.notice)
+        return;
+    state.notice->SetActive(seconds > 0);
+    if (seconds == 0)
+        return;
+    if (const Ref<SceneObject> text = SceneObject::Find("FallNotice/Banner/Text"))
+    {
+        if (const Ref<TextLabel> label = text->GetComponent<TextLabel>())
+        {
+            const std::string format = LanguageUtils::GetContent(mc_FallText);
+            label->SetText(format.empty() ? std::to_string(seconds)
+                                          : fmt::format(fmt::runtime(format), seconds));
+        }
+    }
 }
 
 void FieldHitReportSystem::OnCreate()

@@ -41,6 +41,10 @@ public:
     /// The sixteen kinds of scene-object bullet follow, one id each.
     static constexpr std::int32_t mc_FirstWeaponBullet = 5101;
 
+    /// The row of the language table that says how long the fallen player still lies; "{0}" takes the
+    /// seconds.
+    static constexpr int mc_FallText = 1005;
+
     static constexpr float mc_FlashSeconds = 0.2f;
     static constexpr float mc_DeathSeconds = 1.0f;
 
@@ -50,8 +54,13 @@ public:
     static void Prepare(Engine::EntityManager& entities);
     static void Exit();
 
-    /// Gives a unit its hit buffer and flash, its damage, and its death with the burst.
+    /// Gives a unit its hit buffer and flash, its damage, and its death with the burst. A unit whose
+    /// `Die2DComponent` names a revival animation lies for the revival wait after it falls and then stands
+    /// up, whole, at its start; any other leaves the field after its death.
     static void MarkUnit(Engine::EntityManager& entities, Engine::Entity unit);
+
+    /// Says over the field, while the player lies fallen, how long until it stands up again. Every frame.
+    static void ShowFall(Engine::EntityManager& entities, Engine::Entity player);
 };
 
 /// Reports the user's verified hits on the field's units to the server, which applies them to its own

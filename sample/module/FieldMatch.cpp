@@ -27,6 +27,7 @@
 #include "game/field/TrapTargetComponent.h"
 #include "game/flocking/BoidManager.h"
 #include "game/flocking/BoidSystems.h"
+#include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerComponents.h"
@@ -384,6 +385,10 @@ void FieldMatch::AimWeapon(EntityManager& entities)
     // A player that fell lingers without its transform until its removal is done.
     if (!state.weapon || !entities.Exists(state.player) || !entities.Has<LocalTransform>(state.player))
         return;
+    // A fallen player holds its fire until it stands up again.
+    const bool fallen = entities.IsEnabled<DieTag>(state.player);
+    if (state.weapon->IsActiveSelf() == fallen)
+        state.weapon->SetActive(!fallen);
     const Vector3 position = entities.Get<LocalTransform>(state.player).position;
     Transform& transform = state.weapon->GetTransform();
     transform.SetPosition(position);
@@ -398,7 +403,8 @@ Vector3 FieldMatch::NearestOpponent(EntityManager& entities, const std::vector<E
     Vector3 aim(0.0f);
     for (const Entity opponent : opponents)
     {
-        if (!entities.Exists(opponent) || !entities.Has<LocalTransform>(opponent))
+        if (!entities.Exists(opponent) || !entities.Has<LocalTransform>(opponent) ||
+            entities.IsEnabled<DieTag>(opponent))
             continue;
         const Vector3 offset = entities.Get<LocalTransform>(opponent).position - position;
         const float distance = offset.x * offset.x + offset.z * offset.z;
@@ -539,6 +545,7 @@ void FieldMatch::Tick()
     State& state = MatchState();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     AimWeapon(entities);
+    FieldLooks::ShowFall(entities, state.player);
     CarryRemoteWeapons(entities);
     FieldGrid::Tick(entities);
     FieldFlags::Tick(entities, FrameTime::Delta());

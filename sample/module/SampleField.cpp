@@ -424,9 +424,9 @@ Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
 {
     const Vector3 position = FieldLayout::StartOf(uniqueID);
     const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
-    const Entity unit =
-        entities.Create(UniqueIDComponent{uniqueID}, InfluenceTag{FieldLayout::TeamOf(uniqueID)},
-                        Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation});
+    const Entity unit = entities.Create(
+        UniqueIDComponent{uniqueID}, InfluenceTag{FieldLayout::TeamOf(uniqueID)},
+        Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation, .reviveAnim = FieldArt::mc_MoveAnimation});
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
     FieldMatch::MarkUnit(entities, unit, uniqueID);

@@ -640,6 +640,12 @@ void FieldFeed::Revive()
             unit.fellAt = -1.0;
             unit.health = unit.limit;
             m_Changed.insert(unit.uniqueID);
+            // It stands up where it started; a client's player is put there by its client, which reports it.
+            if (!unit.reported)
+            {
+                unit.position = FieldLayout::StartOf(unit.uniqueID);
+                PickWaypoint(unit);
+            }
         }
     }
     std::vector<Respawn> due;

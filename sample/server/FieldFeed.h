@@ -3,6 +3,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldLayout.h"
 #include "sample/server/SocketService.h"
 
 #include <cstddef>
@@ -47,9 +48,9 @@ public:
     static constexpr std::size_t mc_SendBudget = 3000;
     static constexpr double mc_HealthInterval = 1.0;
     static constexpr double mc_LogInterval = 1.0;
-    /// A unit that falls stands up again this long after, whole; a monster, building or trap that falls is
-    /// built anew after `mc_RespawnDelay`.
-    static constexpr double mc_ReviveDelay = 5.0;
+    /// A unit that falls stands up again this long after, whole, at its start; a monster, building or trap
+    /// that falls is built anew after `mc_RespawnDelay`.
+    static constexpr double mc_ReviveDelay = FieldLayout::mc_ReviveSeconds;
     static constexpr double mc_RespawnDelay = 15.0;
     /// The ids that clients get for their bullets start here, above every other unique id.
     static constexpr std::uint32_t mc_FirstBulletID = 1'000'000;

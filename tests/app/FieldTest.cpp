@@ -11,11 +11,13 @@
 #include "engine/ui/TextLabel.h"
 #include "game/buildings/BuildingComponents.h"
 #include "game/combat/HealthComponents.h"
+#include "game/combat/HealthManager.h"
 #include "game/combat/HitComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/grid/GridComponents.h"
 #include "game/ground/CameraComponents.h"
+#include "game/ground/DieTag.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -27,6 +29,7 @@
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldArt.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
@@ -534,7 +537,7 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
     EXPECT_EQ(FieldLayout::TeamOf(target), 2) << "the weapon strikes opponents only";
     const std::optional<std::int32_t> kept = server.Feed().HealthOf(target);
     ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(seen, *kept) << "the snapshots keep the damage taken here";
+    EXPECT_EQ(seen, kept.value_or(-1)) << "the snapshots keep the damage taken here";
     EXPECT_LE(seen, FieldLayout::mc_HealthLimit - 20) << "a player bullet takes 20";
     EXPECT_LT(bar, 1.0f);
     EXPECT_GT(figures, 0) << "a damage figure rose";
@@ -599,4 +602,133 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
 }
 
 } // namespace
+
+TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatTheServerFelledDoes)
+{
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    // Unit 2 is an opponent, felled on the server by a damage report as the client's own.
+    constexpr std::uint32_t felled = 2;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point fellAt;
+    Clock::time_point stoodAt;
+    int bursts = 0;
+    int deathAnimation = -1;
+    bool weaponHeld = false;
+    EveryFrame([&] {
+        server.Pump();
+        bursts = std::max(bursts, Lent(FieldLooks::mc_DeathBurst));
+    });
+    const auto fallen = [](Entity unit) {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        return entities.Exists(unit) && entities.IsEnabled<DieTag>(unit);
+    };
+    ThenWaitFor(
+        [] {
+            int uniqueID = 0;
+            NetConnectType type{};
+            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+        },
+        0);
+    Then([&] {
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), server.Port(), false, false});
+        return true;
+    });
+    ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; }, 60);
+    Entity player;
+    Entity unit;
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        player = Player();
+        unit = UnitOf(felled);
+        // Away from its start, so that the revival can be seen to bring it back.
+        LocalTransform transform = entities.Get<LocalTransform>(player);
+        transform.position = Vector3(-4.0f, 0.0f, 3.0f);
+        entities.Set(player, transform);
+        HealthManager::AdjustHealth(player, HealthAdjustType::Damage, FieldLayout::mc_HealthLimit);
+        msg::SyncAdjustHealth_C2S report;
+        report.mutable_data()->set_adjusttype(static_cast<std::int32_t>(HealthAdjustType::Damage));
+        report.mutable_data()->set_adjustvalue(FieldLayout::mc_HealthLimit);
+        report.mutable_data()->set_destuniqueid(felled);
+        NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, report);
+        return true;
+    });
+    ThenWaitFor([&] { return fallen(player); }, 0);
+    Then([&] {
+        fellAt = Clock::now();
+        return true;
+    });
+    // The death animation is under way, the burst was lent and the weapon is put away.
+    ThenFrames(20);
+    Then([&] {
+        deathAnimation = Animation();
+        const Ref<SceneObject> weapon = SceneObject::Find("PlayerWeapon");
+        weaponHeld = weapon && weapon->IsActiveSelf();
+        return true;
+    });
+    // The field says how long the player lies.
+    ThenWaitFor([] { return Shown("FallNotice/Banner"); }, 0);
+    Then([] {
+        EXPECT_THAT(TextOf("FallNotice/Banner/Text"), testing::MatchesRegex("你倒下了，[1-5] 秒后复活"));
+        KeepScreenshot("player-fallen");
+        return true;
+    });
+    ThenWaitFor([&] { return fallen(unit); }, 0);
+    ThenWaitFor([&] { return !fallen(player); }, 0);
+    Then([&] {
+        stoodAt = Clock::now();
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        EXPECT_EQ(Player(), player) << "the same unit stands up and is still followed";
+        EXPECT_EQ(entities.Get<HealthComponent>(player).current, FieldLayout::mc_HealthLimit);
+        const Vector3 at = entities.Get<LocalTransform>(player).position;
+        EXPECT_NEAR(glm::length(at - FieldLayout::StartOf(FieldLayout::mc_PlayerID)), 0.0f, 0.5f)
+            << "it stands up at its start";
+        return true;
+    });
+    ThenFrames(30);
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        EXPECT_FLOAT_EQ(entities.Get<DrawHealthBarComponent>(player).progress, 1.0f);
+        const Ref<SceneObject> weapon = SceneObject::Find("PlayerWeapon");
+        EXPECT_TRUE(weapon && weapon->IsActiveSelf()) << "the weapon is back";
+        EXPECT_FALSE(Shown("FallNotice/Banner"));
+        KeepScreenshot("player-revived");
+        // It can be hurt again.
+        HealthManager::AdjustHealth(player, HealthAdjustType::Damage, 30);
+        return true;
+    });
+    ThenFrames(10);
+    Then([&] {
+        EXPECT_EQ(EntityWorldManager::GetEntityManager().Get<HealthComponent>(player).current,
+                  FieldLayout::mc_HealthLimit - 30);
+        EXPECT_FALSE(fallen(player));
+        return true;
+    });
+    // The server's revival of the unit it felled reaches the client as its full health.
+    ThenWaitFor(
+        [&] { return !fallen(unit) && server.Feed().HealthOf(felled) == FieldLayout::mc_HealthLimit; }, 60);
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        EXPECT_EQ(UnitOf(felled), unit) << "the fallen unit stayed on the field";
+        EXPECT_EQ(entities.Get<HealthComponent>(unit).current, FieldLayout::mc_HealthLimit);
+        EXPECT_TRUE(entities.Has<LocalTransform>(unit));
+        return true;
+    });
+    EXPECT_EQ(Run({"--field"}, 3000), 0);
+
+    EXPECT_GT(bursts, 0) << "a death burst was lent";
+    EXPECT_EQ(deathAnimation, FieldArt::mc_DeathAnimation);
+    EXPECT_FALSE(weaponHeld) << "a fallen player does not fire";
+    const double lay = std::chrono::duration<double>(stoodAt - fellAt).count();
+    EXPECT_GT(lay, FieldLayout::mc_ReviveSeconds - 0.5) << "it lies for the revival wait";
+    EXPECT_LT(lay, FieldLayout::mc_ReviveSeconds + 3.0);
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);)
+        if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
+            ADD_FAILURE() << line;
+}
+
+} // namespace
+
 } // namespace Orvane::Tests
