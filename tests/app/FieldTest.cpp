@@ -601,8 +601,6 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
     EXPECT_THAT(Log(), testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
 }
 
-} // namespace
-
 TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatTheServerFelledDoes)
 {
     using Sample::FieldLayout;
