@@ -635,8 +635,10 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     for (std::string line; std::getline(lines, line);)
     {
         // A send to the server that was killed, and the tries to connect to it again, are the failures that
-        // this run provokes; a try may come while the broken socket is still held, and then releases it.
+        // this run provokes; a try may come while the broken socket is still held, and then releases it, and
+        // a send may find the socket gone between the manager's check and its own.
         const bool provoked = line.find("Send buffer exception: Broken pipe") != std::string::npos ||
+                              line.find("Network socket is not connected: ") != std::string::npos ||
                               line.find("Send buffer exception: Connection reset") != std::string::npos ||
                               line.find("connect exception: Connection refused") != std::string::npos ||
                               line.find("The socket was not released: ") != std::string::npos;

@@ -347,7 +347,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     // The server's turrets take four cells each of the field's grid, and stand on the first of them.
     ThenWaitFor(
         [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); },
-        240);
+        60);
     // Claims are made in the occupation pass after the creation.
     ThenFrames(3);
     Then([] {
@@ -577,7 +577,7 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
             return FieldIsOpen() && UnitOf(flagID) != Entity{} &&
                    UnitOf(FieldLayout::mc_PlayerID) == Player();
         },
-        240);
+        5);
     std::uint8_t before = 0;
     Then([&] {
         before = teamOf(UnitOf(flagID));
@@ -593,7 +593,7 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
             after = teamOf(UnitOf(flagID));
             return after == 1;
         },
-        900);
+        0);
 
     EXPECT_EQ(Run({"--field"}, 1500), 0);
     EXPECT_EQ(before, 2);
