@@ -90,6 +90,24 @@ protected:
         return {};
     }
 
+    /// Local mode connects nothing by itself: once start-up has made the field's connector from the sample's
+    /// table, the script connects it to the feed on `port`.
+    void ThenConnect(int port)
+    {
+        ThenWaitFor(
+            [] {
+                int uniqueID = 0;
+                NetConnectType type{};
+                return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+            },
+            0);
+        Then([port] {
+            NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                         {std::string("127.0.0.1"), port, false, false});
+            return true;
+        });
+    }
+
     /// The buildings that stand on the grid with a footprint of `footprint`: the server's turrets, not the
     /// mine's factory that the module lays out itself.
     static std::vector<Entity> PlacedOn(GridOccupation footprint)
@@ -334,20 +352,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         if (!stopped)
             server.Pump();
     });
-    // Local mode connects nothing by itself: the script connects the field's connector once start-up has
-    // made it from the sample's table.
-    ThenWaitFor(
-        [] {
-            int uniqueID = 0;
-            NetConnectType type{};
-            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
-        },
-        0);
-    Then([&] {
-        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                     {std::string("127.0.0.1"), server.Port(), false, false});
-        return true;
-    });
+    ThenConnect(server.Port());
     ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 120);
     // The server's turrets take four cells each of the field's grid, and stand on the first of them.
     ThenWaitFor(
@@ -497,18 +502,7 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
                                                         .ToEntities()
                                                         .size()));
     });
-    ThenWaitFor(
-        [] {
-            int uniqueID = 0;
-            NetConnectType type{};
-            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
-        },
-        0);
-    Then([&] {
-        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                     {std::string("127.0.0.1"), server.Port(), false, false});
-        return true;
-    });
+    ThenConnect(server.Port());
     ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Fire") != nullptr; }, 60);
     Then([] {
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Fire")));
@@ -560,18 +554,7 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
     using Sample::FieldLayout;
     FeedOnSocket server(FieldLayout::mc_DefaultUnits);
     EveryFrame([&] { server.Pump(); });
-    ThenWaitFor(
-        [] {
-            int uniqueID = 0;
-            NetConnectType type{};
-            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
-        },
-        0);
-    Then([&] {
-        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                     {std::string("127.0.0.1"), server.Port(), false, false});
-        return true;
-    });
+    ThenConnect(server.Port());
     // The other team's flag, the third that the module lays out.
     const std::uint32_t flagID = FieldContent::mc_FirstFlagID + 2;
     const auto teamOf = [](Entity entity) {
@@ -630,18 +613,7 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         return entities.Exists(unit) && entities.IsEnabled<DieTag>(unit);
     };
-    ThenWaitFor(
-        [] {
-            int uniqueID = 0;
-            NetConnectType type{};
-            return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
-        },
-        0);
-    Then([&] {
-        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                     {std::string("127.0.0.1"), server.Port(), false, false});
-        return true;
-    });
+    ThenConnect(server.Port());
     ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; }, 60);
     Entity player;
     Entity unit;
