@@ -36,6 +36,7 @@
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
+#include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TemporaryFolder.h"
@@ -76,18 +77,6 @@ protected:
     static int Animation()
     {
         return EntityWorldManager::GetEntityManager().Get<DrawAnimComponent>(Player()).animIndex;
-    }
-
-    static Entity UnitOf(std::uint32_t uniqueID)
-    {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        const QueryDescription units{.all = {ComponentType::Of<UniqueIDComponent>()}};
-        for (const Entity entity : EntityQuery(entities, units).ToEntities())
-        {
-            if (entities.Get<UniqueIDComponent>(entity).identify == uniqueID)
-                return entity;
-        }
-        return {};
     }
 
     /// Local mode connects nothing by itself: once start-up has made the field's connector from the sample's

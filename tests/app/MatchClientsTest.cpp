@@ -15,6 +15,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldArt.h"
+#include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/UiTest.h"
@@ -67,18 +68,6 @@ protected:
         return EntityWorldManager::Initialized() &&
                EntityWorldManager::GetEntityManager().SingletonEntity<CameraFollowComponent>() != Entity{} &&
                Find("FieldJoystick/Background") != nullptr;
-    }
-
-    static Entity UnitOf(std::uint32_t uniqueID)
-    {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        const QueryDescription units{.all = {ComponentType::Of<UniqueIDComponent>()}};
-        for (const Entity entity : EntityQuery(entities, units).ToEntities())
-        {
-            if (entities.Get<UniqueIDComponent>(entity).identify == uniqueID)
-                return entity;
-        }
-        return {};
     }
 
     static Vector3 PositionOf(std::uint32_t uniqueID)
