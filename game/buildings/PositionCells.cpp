@@ -92,7 +92,7 @@ void PositionCells::File(std::span<const Vector3> positions, float largestReach)
     m_Starts[0] = 0;
 }
 
-void PositionCells::Near(const Vector3& center, float reach, std::vector<std::uint32_t>& indices) const
+void PositionCells::Near(const Vector3& center, float reach, std::vector<std::uint32_t>& indices)
 {
     indices.clear();
     if (m_Filed.empty())
@@ -109,7 +109,7 @@ void PositionCells::Near(const Vector3& center, float reach, std::vector<std::ui
         low[axis] = Column(axis, coordinate - widened);
         high[axis] = Column(axis, coordinate + widened);
     }
-    bool severalCells = false;
+    m_Runs.assign(1, 0);
     for (std::int64_t z = low[2]; z <= high[2]; ++z)
     {
         for (std::int64_t y = low[1]; y <= high[1]; ++y)
@@ -117,15 +117,40 @@ void PositionCells::Near(const Vector3& center, float reach, std::vector<std::ui
             for (std::int64_t x = low[0]; x <= high[0]; ++x)
             {
                 const std::size_t slot = Slot({x, y, z});
-                const auto first = m_Filed.begin() + m_Starts[slot];
-                const auto last = m_Filed.begin() + m_Starts[slot + 1];
-                severalCells |= !indices.empty() && first != last;
-                indices.insert(indices.end(), first, last);
+                if (m_Starts[slot] == m_Starts[slot + 1])
+                    continue;
+                indices.insert(indices.end(), m_Filed.begin() + m_Starts[slot],
+                               m_Filed.begin() + m_Starts[slot + 1]);
+                m_Runs.push_back(indices.size());
             }
         }
     }
-    if (severalCells)
-        std::ranges::sort(indices);
+    MergeRuns(indices);
+}
+
+void PositionCells::MergeRuns(std::vector<std::uint32_t>& indices)
+{
+    // Neighbouring runs merge in pairs, a pass for each doubling, between `indices` and the spare list.
+    m_Spare.resize(indices.size());
+    std::vector<std::uint32_t>* from = &indices;
+    std::vector<std::uint32_t>* into = &m_Spare;
+    while (m_Runs.size() > 2)
+    {
+        std::size_t kept = 1;
+        for (std::size_t run = 0; run + 1 < m_Runs.size(); run += 2)
+        {
+            const auto begin = from->begin();
+            const std::size_t first = m_Runs[run];
+            const std::size_t middle = m_Runs[run + 1];
+            const std::size_t last = run + 2 < m_Runs.size() ? m_Runs[run + 2] : middle;
+            std::merge(begin + first, begin + middle, begin + middle, begin + last, into->begin() + first);
+            m_Runs[kept++] = last;
+        }
+        m_Runs.resize(kept);
+        std::swap(from, into);
+    }
+    if (from != &indices)
+        indices.swap(m_Spare);
 }
 
 std::int64_t PositionCells::Column(int axis, double coordinate) const

@@ -24,7 +24,7 @@ public:
     /// Fills `indices` with the indices, ascending, of the filed positions in the cells that the cube of half
     /// side `reach` around `center` overlaps: every position within `reach` of `center` along each axis, as
     /// float arithmetic measures it, and others near it. `center` and `reach` must be finite.
-    void Near(const Engine::Vector3& center, float reach, std::vector<std::uint32_t>& indices) const;
+    void Near(const Engine::Vector3& center, float reach, std::vector<std::uint32_t>& indices);
 
 private:
     using Cell = std::array<std::int64_t, 3>;
@@ -32,6 +32,8 @@ private:
     /// The cell along `axis` that holds `coordinate`, or the nearest one of the box.
     std::int64_t Column(int axis, double coordinate) const;
     std::size_t Slot(const Cell& cell) const;
+    /// Merges the ascending runs of `indices` that `m_Runs` bounds into one.
+    void MergeRuns(std::vector<std::uint32_t>& indices);
 
     /// The lowest and the highest coordinates of the filed positions.
     std::array<double, 3> m_Corner{};
@@ -43,6 +45,9 @@ private:
     /// The indices of the filed positions, cell by cell, ascending within each.
     std::vector<std::uint32_t> m_Filed;
     std::vector<std::uint32_t> m_SlotOf;
+    /// Where each cell's run of a search's indices ends, after the start of the first.
+    std::vector<std::size_t> m_Runs;
+    std::vector<std::uint32_t> m_Spare;
 };
 
 } // namespace Orvane
