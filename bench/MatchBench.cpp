@@ -85,6 +85,8 @@ constexpr float mc_BulletLife = 1.0f;
 /// Grid cells between two turrets or traps on their lattices.
 constexpr int mc_Spacing = 3;
 constexpr int mc_SetUpFrames = 600;
+/// Frames played before the timing starts: a round of the server's unit syncs toward both ends of the walks.
+constexpr int mc_WarmUpFrames = 2 * mc_SyncSlices;
 
 /// What stands on the field of a match. The area of the field grows with the count of units, so that a match
 /// of any size is as crowded as the sample's.
@@ -324,8 +326,10 @@ public:
         for (const NetBytes& message : JoinMessages(size, layout))
             NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
         m_Ready = Load(size);
-        // The pool makes its bullets in the frame's playback.
-        Fire(static_cast<std::size_t>(size.bullets), mc_BulletLife);
+        // The first bullets' lives are spread over one bullet's life, so that about as many run out and are
+        // made up for in every frame. The pool makes them in the frame's playback.
+        for (std::size_t bullet = 1; bullet <= m_Bullets; ++bullet)
+            Borrow(mc_BulletLife * static_cast<float>(bullet) / static_cast<float>(m_Bullets));
         MainLoop::Step(mc_Step);
     }
 
@@ -350,19 +354,8 @@ public:
     /// `count` are in flight: those that struck something or ran out of time are made up for.
     void Fire(std::size_t count, float life)
     {
-        const BulletSOData& row = *DataSOManager::Get<BulletSOConfig>()->Get(FieldContent::mc_TurretBullet);
         for (std::size_t flying = Count(ComponentType::Of<BulletParamComponent>()); flying < count; ++flying)
-        {
-            const std::size_t muzzle = m_NextMuzzle++ % m_Layout.muzzles.size();
-            EntityBulletPool::BorrowBullets({.influence = static_cast<std::uint8_t>(muzzle % 2 + 1),
-                                             .bulletCount = 1,
-                                             .bulletID = row.id,
-                                             .duration = life,
-                                             .scale = 1.0f,
-                                             .position = m_Layout.muzzles[muzzle],
-                                             .rotation = m_Layout.headings[muzzle]},
-                                            row);
-        }
+            Borrow(life);
     }
 
     /// One frame of the match: what the server sent since the last, a volley, and the main loop's step.
@@ -375,6 +368,21 @@ public:
     }
 
 private:
+    /// Sends one bullet on its way from the next point of the field, for `life` seconds.
+    void Borrow(float life)
+    {
+        const BulletSOData& row = *DataSOManager::Get<BulletSOConfig>()->Get(FieldContent::mc_TurretBullet);
+        const std::size_t muzzle = m_NextMuzzle++ % m_Layout.muzzles.size();
+        EntityBulletPool::BorrowBullets({.influence = static_cast<std::uint8_t>(muzzle % 2 + 1),
+                                         .bulletCount = 1,
+                                         .bulletID = row.id,
+                                         .duration = life,
+                                         .scale = 1.0f,
+                                         .position = m_Layout.muzzles[muzzle],
+                                         .rotation = m_Layout.headings[muzzle]},
+                                        row);
+    }
+
     /// A unit as the sample module makes it: drawn with its walking animation, with its bar, moved by the
     /// server, or by the user for the player.
     static void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& position)
@@ -522,12 +530,17 @@ void RunMatch(benchmark::State& state, const MatchSize& size)
     const std::vector<NetBytes> snapshots = Snapshots(size.units, size.units / mc_SyncSlices);
     const std::vector<NetBytes> syncs = UnitSyncs(layout);
     std::size_t frame = 0;
-    for ([[maybe_unused]] auto _ : state)
-    {
+    const auto play = [&] {
         ++frame;
         camera.Follow(static_cast<int>(frame));
         match.Frame(snapshots[frame % snapshots.size()], syncs[frame % syncs.size()]);
-    }
+    };
+    // The first frames make what the field has not had yet (the turrets' first views, the bodies of the first
+    // bullets, the pools' growth); a run of one frame would measure them.
+    for (int warmUp = 0; warmUp < mc_WarmUpFrames; ++warmUp)
+        play();
+    for ([[maybe_unused]] auto _ : state)
+        play();
     CountField(state);
 }
 

@@ -3,7 +3,9 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/Backend.h"
 
+#include <algorithm>
 #include <boost/container/small_vector.hpp>
+#include <numeric>
 #include <stdexcept>
 
 namespace Orvane::Engine
@@ -128,12 +130,29 @@ void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCou
 
 void CollisionWorld::FindPairs(std::vector<BodyPair>& pairs) const
 {
-    pairs.clear();
+    m_FoundPairs.clear();
     m_Tree->ForEachPair([&](int a, int b) {
-        pairs.push_back(m_Bodies[a].entity.index < m_Bodies[b].entity.index ? BodyPair{a, b}
-                                                                            : BodyPair{b, a});
+        m_FoundPairs.push_back(m_Bodies[a].entity.index < m_Bodies[b].entity.index ? BodyPair{a, b}
+                                                                                   : BodyPair{b, a});
     });
-    std::ranges::sort(pairs);
+    // In order of A by one counting pass, then each body's few partners in order of B.
+    m_PairEnds.assign(m_Bodies.size() + 1, 0);
+    for (const BodyPair& pair : m_FoundPairs)
+        ++m_PairEnds[static_cast<std::size_t>(pair.indexA) + 1];
+    std::partial_sum(m_PairEnds.begin(), m_PairEnds.end(), m_PairEnds.begin());
+    pairs.resize(m_FoundPairs.size());
+    for (const BodyPair& pair : m_FoundPairs)
+        pairs[m_PairEnds[static_cast<std::size_t>(pair.indexA)]++] = pair;
+    // Each body's count now stands at the end of its pairs, where the next body's begin.
+    std::size_t begin = 0;
+    for (std::size_t body = 0; body < m_Bodies.size(); ++body)
+    {
+        const std::size_t end = m_PairEnds[body];
+        if (end - begin > 1)
+            std::sort(pairs.begin() + static_cast<std::ptrdiff_t>(begin),
+                      pairs.begin() + static_cast<std::ptrdiff_t>(end));
+        begin = end;
+    }
 }
 
 void CollisionWorld::Visit(const RaycastInput& input, FunctionRef<bool(const RaycastHit&)> visit) const

@@ -126,7 +126,7 @@ public:
     void Replace(std::vector<PhysicsBody>& bodies, int movingBodyCount);
 
     /// The bodies that may be within reach of each other, in order. One of each pair is a moving body, and A
-    /// has the lower entity index.
+    /// has the lower entity index. Not to be called on several threads at once.
     void FindPairs(std::vector<BodyPair>& pairs) const;
 
 private:
@@ -139,6 +139,9 @@ private:
     std::vector<PhysicsBody> m_Bodies;
     int m_MovingBodyCount = 0;
     std::unique_ptr<BoundsTree> m_Tree;
+    /// The pairs as the tree finds them, and where each body's pairs end once they are in order.
+    mutable std::vector<BodyPair> m_FoundPairs;
+    mutable std::vector<std::size_t> m_PairEnds;
 };
 
 } // namespace Orvane::Engine

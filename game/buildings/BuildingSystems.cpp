@@ -10,6 +10,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <fmt/format.h>
 #include <limits>
@@ -41,6 +42,14 @@ std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
     while (last != events.end() && last->uniqueID == uniqueID)
         ++last;
     return {first, last};
+}
+
+/// Whether a building's ring can be searched through the cells of the targets: a finite ring about a finite
+/// point. Any other ring meets every target.
+bool SearchesCells(const BuildingComponent& building, const Vector3& center)
+{
+    return std::isfinite(building.viewRadius * building.viewRadius) && std::isfinite(center.x) &&
+           std::isfinite(center.y) && std::isfinite(center.z);
 }
 
 } // namespace
@@ -131,25 +140,43 @@ void BuildingSystem::OnUpdate()
         m_TargetLayers.push_back(layer != nullptr ? static_cast<std::int64_t>(layer->layers) : mc_NoLayer);
     });
 
+    // A building with a finite ring meets only the candidates in the cells around it, in the same order.
+    float largestReach = 0.0f;
+    m_BuildingQuery.ForEach([&](const InfluenceTag&, const BuildingComponent& building,
+                                const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
+        if (SearchesCells(building, world.Position()))
+            largestReach = std::max(largestReach, std::abs(building.viewRadius));
+    });
+    m_TargetCells.File(m_TargetPositions, largestReach);
+
     m_BuildingQuery.ForEach([&](const InfluenceTag& influence, const BuildingComponent& building,
                                 const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
         const Vector3 center = world.Position();
         const float outer = building.viewRadius * building.viewRadius;
         const float inner = building.viewBlind * building.viewBlind;
         // The ring test first, over the packed positions: it turns most pairs away.
-        const std::size_t count = m_TargetPositions.size();
         const Vector3* const positions = m_TargetPositions.data();
-        for (std::size_t index = 0; index < count; ++index)
-        {
+        const auto test = [&](std::size_t index) {
             const float d = DistanceSq(positions[index], center);
             if (!(inner < d && d <= outer))
-                continue;
+                return;
             const BuildingTarget& target = m_Targets[index];
             const std::int64_t layer = m_TargetLayers[index];
             if (layer != mc_NoLayer && !building.Contains(static_cast<TargetLayer>(layer)))
-                continue;
+                return;
             if (BuildingUtils::CanBehavior(influence.team, target.team, building.triggerMode))
                 m_Events.current.emplace_back(building.uniqueID, target);
+        };
+        if (SearchesCells(building, center))
+        {
+            m_TargetCells.Near(center, std::abs(building.viewRadius), m_NearTargets);
+            for (const std::uint32_t index : m_NearTargets)
+                test(index);
+        }
+        else
+        {
+            for (std::size_t index = 0; index < m_TargetPositions.size(); ++index)
+                test(index);
         }
     });
 

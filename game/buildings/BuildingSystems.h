@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/buildings/BuildingBufElements.h"
 #include "game/buildings/BuildingComponents.h"
+#include "game/buildings/PositionCells.h"
 #include "game/bullets/BulletComponents.h"
 #include "game/field/EntityEventBuffers.h"
 #include "game/ground/DieTag.h"
@@ -69,6 +70,9 @@ private:
     std::vector<BuildingTarget> m_Targets;
     std::vector<Engine::Vector3> m_TargetPositions;
     std::vector<std::int64_t> m_TargetLayers;
+    PositionCells m_TargetCells;
+    /// The candidates in the cells around one building.
+    std::vector<std::uint32_t> m_NearTargets;
     std::vector<EntityBuildingEvent> m_StateEvents;
 
     Engine::Query<BuildingEventBufElement> m_ManagerQuery{*this, Engine::Required};

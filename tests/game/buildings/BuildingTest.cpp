@@ -1,4 +1,5 @@
 #include "engine/ecs/Transforms.h"
+#include "engine/math/Random.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBehaviorManager.h"
@@ -227,6 +228,54 @@ TEST_F(BuildingTest, TheRingExcludesTheBlindRadiusAndIncludesTheViewRadius)
         begun.push_back(building);
     }
     EXPECT_EQ(begun, expected);
+}
+
+TEST_F(BuildingTest, RingsOfEverySizeOverAScatteredFieldSeeExactlyTheTargetsWithinThem)
+{
+    // Rings of different sizes, far apart and overlapping, one without bound, over targets scattered on both
+    // sides of the origin, some exactly on a ring's edge and one nowhere.
+    const struct
+    {
+        Vector3 center;
+        float viewRadius;
+        float viewBlind;
+    } towers[] = {
+        {{0.0f, 0.0f, 0.0f}, 5.0f, 1.0f},     {{-30.0f, 0.0f, 12.0f}, 2.0f, 0.0f},
+        {{31.0f, 0.0f, -28.0f}, 11.0f, 3.0f}, {{4.0f, 0.0f, 3.0f}, 0.5f, 0.0f},
+        {{-7.5f, 2.0f, -7.5f}, 6.0f, 0.0f},   {{200.0f, 0.0f, 0.0f}, INFINITY, 0.0f},
+    };
+    std::vector<Vector3> targets;
+    Xorshift random(0x51ed5u);
+    for (int index = 0; index < 200; ++index)
+        targets.emplace_back(random.NextFloat(-40.0f, 40.0f), random.NextFloat(-1.0f, 3.0f),
+                             random.NextFloat(-40.0f, 40.0f));
+    for (const Vector3& edge :
+         {Vector3(5.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -5.0f), Vector3(3.0f, 0.0f, 4.0f),
+          Vector3(-30.0f, 0.0f, 14.0f), Vector3(42.0f, 0.0f, -28.0f)})
+        targets.push_back(edge);
+    targets.emplace_back(NAN, 0.0f, 0.0f);
+
+    std::vector<Call> expected;
+    for (std::uint32_t tower = 0; tower < std::size(towers); ++tower)
+    {
+        const auto& [center, viewRadius, viewBlind] = towers[tower];
+        BuildingManager::Parameter parameter = Tower(tower + 1);
+        parameter.viewRadius = viewRadius;
+        parameter.viewBlind = viewBlind;
+        Building(parameter, center);
+        for (std::uint32_t target = 0; target < targets.size(); ++target)
+        {
+            const Vector3 d = targets[target] - center;
+            const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (viewBlind * viewBlind < distance && distance <= viewRadius * viewRadius)
+                expected.emplace_back("Begin", tower + 1, target + 1000);
+        }
+    }
+    for (std::uint32_t target = 0; target < targets.size(); ++target)
+        Unit(2, target + 1000, targets[target]);
+    ASSERT_GT(expected.size(), 200u) << "the unbounded ring sees every finite target";
+    Step();
+    EXPECT_EQ(Step(), expected);
 }
 
 TEST_F(BuildingTest, TheLayerTestPassesTargetsWithoutLayersAndAsksForEveryBitOfTheOthers)

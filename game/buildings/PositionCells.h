@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Orvane
+{
+
+/// A frame's positions filed into a box of equal cubic cells, so that a search around a point meets the
+/// positions of the cells that its reach overlaps instead of all of them. The cells are at least as large as
+/// the largest reach asked for, and never many more than the positions.
+///
+/// A position that is not finite is filed nowhere: no finite sphere holds it.
+class PositionCells
+{
+public:
+    /// Files `positions` by their index, for searches that reach at most `largestReach`.
+    void File(std::span<const Engine::Vector3> positions, float largestReach);
+
+    /// Fills `indices` with the indices, ascending, of the filed positions in the cells that the cube of half
+    /// side `reach` around `center` overlaps: every position within `reach` of `center` along each axis, as
+    /// float arithmetic measures it, and others near it. `center` and `reach` must be finite.
+    void Near(const Engine::Vector3& center, float reach, std::vector<std::uint32_t>& indices);
+
+private:
+    using Cell = std::array<std::int64_t, 3>;
+
+    /// The cell along `axis` that holds `coordinate`, or the nearest one of the box.
+    std::int64_t Column(int axis, double coordinate) const;
+    std::size_t Slot(const Cell& cell) const;
+    /// Merges the ascending runs of `indices` that `m_Runs` bounds into one.
+    void MergeRuns(std::vector<std::uint32_t>& indices);
+
+    /// The lowest and the highest coordinates of the filed positions.
+    std::array<double, 3> m_Corner{};
+    std::array<double, 3> m_Upper{};
+    std::array<std::int64_t, 3> m_Counts{};
+    double m_Side = 1.0;
+    /// Where each cell's run begins in `m_Filed`, with the end of the last one after them.
+    std::vector<std::uint32_t> m_Starts;
+    /// The indices of the filed positions, cell by cell, ascending within each.
+    std::vector<std::uint32_t> m_Filed;
+    std::vector<std::uint32_t> m_SlotOf;
+    /// Where each cell's run of a search's indices ends, after the start of the first.
+    std::vector<std::size_t> m_Runs;
+    std::vector<std::uint32_t> m_Spare;
+};
+
+} // namespace Orvane
