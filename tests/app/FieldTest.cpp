@@ -550,6 +550,7 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
     const int sightings = 40;
     int inFlight = 0;
     int seen = 0;
+    // In local mode nothing else fires: every hit on the player would be one of its own.
     int selfHits = 0;
     std::vector<float> heights;
     EveryFrame([&] {
