@@ -94,9 +94,11 @@ struct FieldContent
     static constexpr std::int32_t mc_FactoryDraw = 21;
     static constexpr std::int32_t mc_MinecartRedDraw = 22;
     static constexpr std::int32_t mc_MinecartBlueDraw = 23;
-    static constexpr std::int32_t mc_BulletDraw = 24;
+    /// The bullets' streaks: the player's, and those of the turrets and the monsters.
+    static constexpr std::int32_t mc_PlayerBulletDraw = 24;
     static constexpr std::int32_t mc_FishDraw = 25;
     static constexpr std::int32_t mc_FootprintDraw = 26;
+    static constexpr std::int32_t mc_TurretBulletDraw = 27;
 };
 
 } // namespace Orvane::Sample

@@ -25,6 +25,9 @@ struct FieldLayout
     /// and the client lets it lie as long.
     static constexpr float mc_ReviveSeconds = 5.0f;
 
+    /// The middle of a unit's body above its feet, where bullets fly and strike.
+    static constexpr float mc_BodyHeight = 0.5f;
+
     static constexpr int mc_GridID = 1;
     static constexpr std::int32_t mc_GridCells = 40;
     static constexpr float mc_GridCorner = -20.0f;

@@ -35,7 +35,7 @@ namespace
 /// The pools' data asset, beside the effects it lends.
 constexpr std::string_view mc_Pools = "EffectPools";
 /// A unit's burst rises from its middle.
-constexpr Vector3 mc_BurstOffset{0.0f, 0.5f, 0.0f};
+constexpr Vector3 mc_BurstOffset{0.0f, Sample::FieldLayout::mc_BodyHeight, 0.0f};
 
 /// What the field says while the player lies fallen, over the field's panel.
 constexpr std::string_view mc_FallTemplate = "UI/FallNotice.prefab";

@@ -18,6 +18,7 @@
 #include "game/core/physics/StatefulUtils.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/bars/HealthUIManager.h"
+#include "game/draw/render/DrawCheckSystem.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/effects/EffectBorrowSystems.h"
 #include "game/effects/EffectManager.h"
@@ -251,6 +252,7 @@ void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t un
     StatefulUtils::CollisionDest(entities, unit,
                                  {.mode = CollisionMode::Sphere,
                                   .radius = mc_UnitRadius,
+                                  .center = Vector3(0.0f, FieldLayout::mc_BodyHeight, 0.0f),
                                   .filter = StatefulUtils::ConvertTeamFilter(team)},
                                  0);
     FieldLooks::MarkUnit(entities, unit);
@@ -299,9 +301,14 @@ void FieldMatch::TakePlayer(EntityManager& entities, Entity player, std::uint32_
 Ref<SceneObject> FieldMatch::MakeWeapon(const std::string& name, std::uint32_t userID)
 {
     const Ref<SceneObject> holder = SceneObject::Create(name);
+    // The holder stands at the unit's feet and turns with its aim; the muzzle rides on it at body height, so
+    // that the bullets fly through the bodies that they are fired at.
+    const Ref<SceneObject> muzzle = SceneObject::Create("Muzzle");
+    muzzle->GetTransform().SetParent(Ref<Transform>(&holder->GetTransform()));
+    muzzle->GetTransform().SetLocalPosition(Vector3(0.0f, FieldLayout::mc_BodyHeight, 0.0f));
     const Ref<WeaponBehaviour> weapon = holder->AddComponent<WeaponBehaviour>();
     weapon->m_WeaponID = FieldContent::mc_PlayerWeapon;
-    weapon->m_Sockets = {Ref<Transform>(&holder->GetTransform())};
+    weapon->m_Sockets = {Ref<Transform>(&muzzle->GetTransform())};
     weapon->Signature(userID);
     return holder;
 }
@@ -475,6 +482,9 @@ void FieldMatch::CreateSystems()
     world.GetOrCreateSystem<HealthDispatchSystem>();
     world.GetOrCreateSystem<HealthUISystem>();
     world.GetOrCreateSystem<HealthUISyncSystem>();
+    // Every frame against the camera's own view, so that a bullet is seen from the frame in which it is
+    // fired, also while the camera rests.
+    world.GetOrCreateSystem<DrawCheckCameraSystem>();
     // Bullets, effects, traps, the mine and the fish.
     world.GetOrCreateSystem<BulletUnitAssignSystem>();
     world.GetOrCreateSystem<BulletBehaviorUnitAdjustSystem>();

@@ -10,12 +10,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 #include "game/buildings/BuildingComponents.h"
+#include "game/bullets/BulletPoolComponents.h"
 #include "game/combat/HealthComponents.h"
 #include "game/combat/HealthManager.h"
 #include "game/combat/HitComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/grid/GridComponents.h"
+#include "game/ground/BulletTag.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/DrawComponents.h"
@@ -535,6 +537,90 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
     for (std::string line; std::getline(log, line);)
         if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
             ADD_FAILURE() << line;
+}
+
+TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeThePlayer)
+{
+    using Sample::FieldLayout;
+    // The bright middle of a player's bullet streak, near its front where the bullet itself is.
+    const Color core(1.0f, 1.0f, 0.7f);
+    // Units stand upright to the camera, drawn at the depth of their feet, and cover what passes behind them.
+    const float clear = 1.0f;
+    // Enough sightings to include bullets in the first frames of their flight, while the camera rests.
+    const int sightings = 40;
+    int inFlight = 0;
+    int seen = 0;
+    // In local mode nothing else fires: every hit on the player would be one of its own.
+    int selfHits = 0;
+    std::vector<float> heights;
+    EveryFrame([&] {
+        if (!FieldIsOpen())
+            return;
+        if (const Buffer<HitBufElement>* const hits =
+                EntityWorldManager::GetEntityManager().Find<HitBufElement>(Player()))
+            selfHits += static_cast<int>(hits->size());
+    });
+    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Fire") != nullptr; }, 30);
+    Then([] {
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Fire")));
+        Input::SendButton(PointerButton::Primary, true);
+        return true;
+    });
+    // At the start of a frame the last one drawn shows the bullets where they are now. A bullet clear of the
+    // units and well inside the view shows the streak's middle within a few pixels of its position, from the
+    // frame in which it is fired on, although the camera rests.
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const std::vector<Entity> units =
+            EntityQuery(entities, {.all = {ComponentType::Of<HealthComponent>()}}).ToEntities();
+        const auto clearOfUnits = [&](const Vector3& position) {
+            return std::ranges::none_of(units, [&](Entity unit) {
+                Vector3 offset = entities.Get<LocalToWorld>(unit).Position() - position;
+                offset.y = 0.0f;
+                return Length(offset) < clear;
+            });
+        };
+        const Picture frame = Screen::Capture();
+        const Texture pixels(frame);
+        const Ref<Camera> camera = CameraManager::MainCamera();
+        const QueryDescription bullets{
+            .all = {ComponentType::Of<BulletTag>(), ComponentType::Of<BulletParamComponent>()}};
+        for (const Entity bullet : EntityQuery(entities, bullets).ToEntities())
+        {
+            const BulletParamComponent& param = entities.Get<BulletParamComponent>(bullet);
+            const Vector3 position = entities.Get<LocalToWorld>(bullet).Position();
+            const Vector3 point = camera->WorldToScreenPoint(position);
+            if (param.damageData.ownerID != FieldLayout::mc_PlayerID || !clearOfUnits(position) ||
+                point.x < 20.0f || point.y < 20.0f || point.x > frame.width - 20.0f ||
+                point.y > frame.height - 20.0f)
+                continue;
+            ++inFlight;
+            heights.push_back(position.y);
+            bool found = false;
+            for (int y = -4; y <= 4 && !found; ++y)
+            {
+                for (int x = -4; x <= 4 && !found; ++x)
+                    found = Near(pixels.Pixel(static_cast<int>(point.x) + x, static_cast<int>(point.y) + y),
+                                 core);
+            }
+            seen += found ? 1 : 0;
+        }
+        if (inFlight < sightings)
+            return false;
+        KeepScreenshot("player-bullets");
+        return true;
+    });
+    Then([] {
+        Input::SendButton(PointerButton::Primary, false);
+        return true;
+    });
+    EXPECT_EQ(Run({"--field"}, 900), 0);
+
+    ASSERT_GE(inFlight, sightings) << "the weapon fires while the control is held";
+    EXPECT_EQ(seen, inFlight) << "every bullet in flight is drawn where it is";
+    for (const float height : heights)
+        EXPECT_NEAR(height, FieldLayout::mc_BodyHeight, 0.01f) << "bullets fly at the height of the bodies";
+    EXPECT_EQ(selfHits, 0) << "the player's own bullets leave it out";
 }
 
 TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
