@@ -438,7 +438,7 @@ void EntityManager::Add(const EntityQuery& query, ComponentTypeSpan types)
 
 /// Where an entity of `source` goes when `types` are added to it. A lingering entity takes only cleanup
 /// components.
-Archetype& EntityManager::WithAdded(Archetype& source, ComponentTypeSpan types)
+inline Archetype& EntityManager::WithAdded(Archetype& source, ComponentTypeSpan types)
 {
     Archetype* target = &source;
     for (const ComponentType type : types)

@@ -219,7 +219,7 @@ private:
     bool FollowsIn(const Archetype& archetype, Entity first, Entity second) const;
     std::size_t DestroyRows(Archetype& archetype, std::span<const Entity> entities);
     void RemoveDetachedRows(Archetype& archetype, std::size_t size);
-    Archetype& WithAdded(Archetype& source, ComponentTypeSpan types);
+    [[gnu::always_inline]] inline Archetype& WithAdded(Archetype& source, ComponentTypeSpan types);
     std::size_t MoveRows(Archetype& source, Archetype& target, std::span<const Entity> entities);
     void Move(Entity entity, Archetype& target);
     void Vacate(const Record& record);
