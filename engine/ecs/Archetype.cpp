@@ -207,6 +207,27 @@ void Column::RemoveRows(std::span<const std::uint32_t> rows, std::span<const Row
     CopySwitch(source, sourceRow, row);
 }
 
+void Column::MoveRowsFrom(Column& source, std::span<const std::uint32_t> sourceRows, std::size_t firstRow)
+{
+    if (m_MoveConstruct)
+    {
+        for (std::size_t i = 0; i < sourceRows.size(); ++i)
+            m_MoveConstruct(At(firstRow + i), source.At(sourceRows[i]));
+    }
+    else if (m_Size > 0)
+    {
+        WithSize(m_Size, [&](auto size) {
+            std::byte* const values = m_Values.get() + firstRow * size;
+            const std::byte* const from = source.m_Values.get();
+            for (std::size_t i = 0; i < sourceRows.size(); ++i)
+                CopyValue(values + i * size, from + sourceRows[i] * size, size);
+        });
+    }
+
+    for (std::size_t i = 0; m_Enableable && i < sourceRows.size(); ++i)
+        SetEnabled(firstRow + i, source.IsEnabled(sourceRows[i]));
+}
+
 /// Copies of the value at `sourceRow`, or default values where there is no source. Rows already made are
 /// destroyed again if one fails.
 void Column::FillCopies(std::size_t firstRow, const Column* source, std::size_t sourceRow, std::size_t count)
@@ -416,6 +437,26 @@ std::uint32_t Archetype::AddMovedRow(Entity entity, Archetype& source, std::size
             column.Construct(row);
     }
     return row;
+}
+
+std::uint32_t Archetype::AddMovedRows(std::span<const Entity> entities, Archetype& source,
+                                      std::span<const std::uint32_t> sourceRows)
+{
+    Column* const* original = ColumnsIn(source);
+    const std::size_t first = Size();
+    Reserve(first + entities.size());
+    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    for (Column& column : m_Columns)
+    {
+        if (Column* const from = *original++)
+        {
+            column.MoveRowsFrom(*from, sourceRows, first);
+            continue;
+        }
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            column.Construct(first + i);
+    }
+    return static_cast<std::uint32_t>(first);
 }
 
 Column* const* Archetype::ColumnsIn(Archetype& source)

@@ -72,6 +72,7 @@ private:
     void RemoveRow(std::size_t row, std::size_t last);
     void RemoveRows(std::span<const std::uint32_t> rows, std::span<const RowMove> moves);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
+    void MoveRowsFrom(Column& source, std::span<const std::uint32_t> sourceRows, std::size_t firstRow);
     void FillCopies(std::size_t firstRow, const Column* source, std::size_t sourceRow, std::size_t count);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
     void Destroy(std::size_t row);
@@ -150,6 +151,11 @@ public:
     std::uint32_t AddCopiedRows(std::span<const Entity> entities, const Archetype& source,
                                 std::size_t sourceRow);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
+
+    /// Appends a row for each entity, with the values moved from `sourceRows` of `source` in turn, one column
+    /// at a time, and returns the first. The source rows are left to be detached and removed.
+    std::uint32_t AddMovedRows(std::span<const Entity> entities, Archetype& source,
+                               std::span<const std::uint32_t> sourceRows);
 
     /// Fills the gap with the last row, and returns the entity that was in the last row.
     Entity RemoveRow(std::size_t row);

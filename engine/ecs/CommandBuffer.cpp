@@ -131,6 +131,13 @@ public:
         LaneAt(position).Add(position.order, sortKey, operation, entity, types, values);
     }
 
+    /// A command with one value, which is moved from.
+    void AddValue(int sortKey, Operation operation, Entity entity, ComponentType type, void* value)
+    {
+        const Parallel::Position position = ParallelPosition::Current();
+        LaneAt(position).AddValue(position.order, sortKey, operation, entity, type, value);
+    }
+
     /// The entities of a query's run follow each other, and are kept as one block.
     void AddDestructions(int sortKey, std::span<const Entity> doomed)
     {
@@ -361,6 +368,22 @@ private:
             }
         }
 
+        /// What `Add` does for one type and its value, the short way.
+        void AddValue(std::uint64_t order, int sortKey, Operation operation, Entity entity,
+                      ComponentType type, void* value)
+        {
+            Command& command = NewCommand(order, sortKey, operation, entity);
+            command.typeCount = 1;
+            command.typeList = Keep({&type, 1});
+            const ValueOperations& operations = OperationsOf(operation, type);
+            command.values = static_cast<std::byte*>(
+                arena.Allocate(std::max<std::size_t>(operations.size, 1), operations.alignment));
+            command.holdsEntities = operations.visitEntities != nullptr;
+            operations.Move(command.values, value);
+            if (operations.destroy)
+                destructors.emplace_back(operations.destroy, command.values);
+        }
+
         Command& NewCommand(std::uint64_t order, int sortKey, Operation operation, Entity entity)
         {
             if (!commands.empty() && std::tie(sortKey, order) < commands.back().Rank())
@@ -462,9 +485,14 @@ private:
         /// `types` afterwards. A set of types that lasts is known again by its address.
         const TypeList* Keep(ComponentTypeSpan types, bool lasts = false)
         {
-            const bool isLast =
-                lastList && lasts && lastList->lasting == types.data() && lastCount == types.size();
-            return isLast ? lastList : KeepAnew(types, lasts);
+            if (lastList && lastCount == types.size())
+            {
+                const bool isLast = lasts ? lastList->lasting == types.data()
+                                          : types.size() == 1 && lastList->types[0] == types[0];
+                if (isLast)
+                    return lastList;
+            }
+            return KeepAnew(types, lasts);
         }
 
         [[gnu::noinline]] const TypeList* KeepAnew(ComponentTypeSpan types, bool lasts)
@@ -665,6 +693,10 @@ private:
                 Apply(command, entities);
             else if (command.operation == Operation::Create)
                 PlayCreations(entities, first, end, commandAt);
+            else if (command.operation == Operation::Add)
+                PlayAdditions(entities, first, end, commandAt);
+            else if (command.operation == Operation::Append)
+                PlayAppends(entities, first, end, commandAt);
             else
                 PlayDestructions(entities, first, end, commandAt);
             first = end;
@@ -739,6 +771,36 @@ private:
         entities.Destroy(doomed);
     }
 
+    /// Additions of the same types without values, whose entities move at once.
+    template <class CommandAt>
+    void PlayAdditions(EntityManager& entities, std::size_t first, std::size_t end, CommandAt commandAt)
+    {
+        const std::span<Entity> added = Scratch(end - first);
+        for (std::size_t i = first; i < end; ++i)
+            added[i - first] = Resolve(commandAt(i).entity);
+        entities.Add(added, commandAt(first).Types());
+    }
+
+    /// Elements for one buffer, which is looked up once: appending makes no structural change, so the
+    /// buffer stays where it is.
+    template <class CommandAt>
+    void PlayAppends(EntityManager& entities, std::size_t first, std::size_t end, CommandAt commandAt)
+    {
+        const Command& command = commandAt(first);
+        const ComponentType type = command.Type(0);
+        void* const buffer = entities.Find(Resolve(command.entity), type);
+        if (!buffer)
+            return;
+        const auto append = type.Info().append;
+        for (std::size_t i = first; i < end; ++i)
+        {
+            const Command& element = commandAt(i);
+            if (element.holdsEntities)
+                ResolveValues(element);
+            append(buffer, element.values);
+        }
+    }
+
     /// Room for that many entities, which keeps its size so that it is not cleared each time.
     std::span<Entity> Scratch(std::size_t count)
     {
@@ -753,6 +815,12 @@ private:
     {
         if (first.operation == Operation::Destroy)
             return next.operation == Operation::Destroy;
+        if (first.operation == Operation::Add)
+            return next.operation == Operation::Add && !first.values && !next.values &&
+                   (first.typeList == next.typeList || std::ranges::equal(first.Types(), next.Types()));
+        if (first.operation == Operation::Append)
+            return next.operation == Operation::Append && next.entity == first.entity &&
+                   next.Type(0) == first.Type(0);
         const auto isPlainCreation = [](const Command& command) {
             return command.operation == Operation::Create && command.values && !command.holdsEntities;
         };
@@ -917,7 +985,7 @@ void CommandRecorder::Record(int sortKey, Operation operation, Entity entity, Co
 void CommandRecorder::Record(int sortKey, Operation operation, Entity entity, ComponentType type,
                              void* value) const
 {
-    Open().Add(sortKey, operation, entity, {&type, 1}, &value);
+    Open().AddValue(sortKey, operation, entity, type, value);
 }
 
 bool CommandBuffer::IsEmpty() const

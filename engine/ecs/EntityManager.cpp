@@ -49,6 +49,8 @@ struct EntityManager::Catalog
     std::vector<Entity> removalTop;
     std::vector<std::uint32_t> removedRows;
     std::vector<RowMove> removalMoves;
+    std::vector<Entity> movedEntities;
+    std::vector<std::uint32_t> movedRows;
 
     std::span<const Archetype* const> With(ComponentType type) const
     {
@@ -254,12 +256,9 @@ void EntityManager::Destroy(std::span<const Entity> entities)
 /// each of them into the row where its entity ended up.
 void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> entities)
 {
-    std::vector<Entity>& top = m_Catalog->removalTop;
-    std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
-    std::vector<RowMove>& moves = m_Catalog->removalMoves;
     const std::size_t size = archetype.Size();
     const std::size_t firstTop = size - std::min(size, entities.size());
-    top.assign(archetype.Entities() + firstTop, archetype.Entities() + size);
+    m_Catalog->removalTop.assign(archetype.Entities() + firstTop, archetype.Entities() + size);
 
     // An entity named twice is stale the second time.
     for (const Entity entity : entities)
@@ -271,6 +270,17 @@ void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> enti
             Release(entity);
         }
     }
+    RemoveDetachedRows(archetype, size);
+}
+
+/// After rows were detached from an archetype of `size` rows, whose last entities `removalTop` holds as they
+/// were: moves the values of those that stayed into their rows, and destroys those of the others.
+void EntityManager::RemoveDetachedRows(Archetype& archetype, std::size_t size)
+{
+    const std::vector<Entity>& top = m_Catalog->removalTop;
+    std::vector<std::uint32_t>& rows = m_Catalog->removedRows;
+    std::vector<RowMove>& moves = m_Catalog->removalMoves;
+    const std::size_t firstTop = size - top.size();
 
     // Values without destructors need only move.
     const bool destroys = archetype.HasDestructors();
@@ -278,7 +288,8 @@ void EntityManager::DestroyIn(Archetype& archetype, std::span<const Entity> enti
     moves.clear();
     for (auto row = static_cast<std::uint32_t>(archetype.Size()); row < size; ++row)
     {
-        if (const Record* const record = RecordOf(top[row - firstTop]))
+        const Record* const record = RecordOf(top[row - firstTop]);
+        if (record && record->archetype == archetype.Index())
         {
             moves.push_back({.from = row, .to = record->row});
             if (destroys)
@@ -394,22 +405,101 @@ void EntityManager::Add(Entity entity, ComponentType type)
 void EntityManager::Add(Entity entity, ComponentTypeSpan types)
 {
     RequireNoLoop();
-    Archetype* target = ArchetypeOf(entity);
-    if (!target)
-        return;
+    if (Archetype* const source = ArchetypeOf(entity))
+        Move(entity, WithAdded(*source, types));
+}
 
+void EntityManager::Add(std::span<const Entity> entities, ComponentTypeSpan types)
+{
+    if (entities.empty())
+        return;
+    RequireNoLoop();
+    Archetype* source = nullptr;
+    Archetype* target = nullptr;
+    for (std::size_t next = 0; next < entities.size();)
+    {
+        Archetype* const archetype = ArchetypeOf(entities[next]);
+        if (archetype && archetype != source)
+        {
+            source = archetype;
+            target = &WithAdded(*archetype, types);
+        }
+        if (!archetype || target == source)
+            ++next;
+        else
+            next += MoveRows(*source, *target, entities.subspan(next));
+    }
+}
+
+void EntityManager::Add(const EntityQuery& query, ComponentTypeSpan types)
+{
+    Add(query.ToEntities(), types);
+}
+
+/// Where an entity of `source` goes when `types` are added to it. A lingering entity takes only cleanup
+/// components.
+inline Archetype& EntityManager::WithAdded(Archetype& source, ComponentTypeSpan types)
+{
+    Archetype* target = &source;
     for (const ComponentType type : types)
     {
         if (!target->Find(type) && (IsCleanup(type) || !Lingers(*target)))
             target = &Toggle(*target, type);
     }
-    Move(entity, *target);
+    return *target;
 }
 
-void EntityManager::Add(const EntityQuery& query, ComponentTypeSpan types)
+/// Moves the entities from the first on into `target` while each lies in `source`, and returns how many it
+/// took: those that are stale or in the target already (named twice, say) are passed over as `Move` would.
+/// Ends as moving them one by one would, but moves each value at most once: the entities leave the source
+/// first, as `DestroyIn` has them do, then their values go to the target column by column, and the values of
+/// the rows past the source's new end fill its gaps.
+std::size_t EntityManager::MoveRows(Archetype& source, Archetype& target, std::span<const Entity> entities)
 {
-    for (const Entity entity : query.ToEntities())
-        Add(entity, types);
+    std::vector<Entity>& moving = m_Catalog->movedEntities;
+    std::vector<std::uint32_t>& sourceRows = m_Catalog->movedRows;
+    moving.clear();
+    sourceRows.clear();
+    std::size_t taken = 0;
+    for (; taken < entities.size(); ++taken)
+    {
+        const Entity entity = entities[taken];
+        if (!RecordOf(entity))
+            continue;
+        Record& record = m_Records[entity.index];
+        if (record.archetype == target.Index())
+            continue;
+        if (record.archetype != source.Index())
+            break;
+        moving.push_back(entity);
+        sourceRows.push_back(record.row);
+        record.archetype = target.Index();
+    }
+    try
+    {
+        target.Reserve(target.Size() + moving.size());
+    }
+    catch (...)
+    {
+        for (const Entity entity : moving)
+            m_Records[entity.index].archetype = source.Index();
+        throw;
+    }
+
+    const std::size_t size = source.Size();
+    const std::size_t firstTop = size - std::min(size, moving.size());
+    m_Catalog->removalTop.assign(source.Entities() + firstTop, source.Entities() + size);
+    for (const Entity entity : moving)
+    {
+        const std::uint32_t row = m_Records[entity.index].row;
+        m_Records[source.DetachRow(row).index].row = row;
+    }
+
+    const std::uint32_t firstRow = target.AddMovedRows(moving, source, sourceRows);
+    for (std::size_t i = 0; i < moving.size(); ++i)
+        m_Records[moving[i].index].row = firstRow + static_cast<std::uint32_t>(i);
+    RemoveDetachedRows(source, size);
+    return taken;
 }
 
 void EntityManager::Remove(Entity entity, ComponentType type)

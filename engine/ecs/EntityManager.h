@@ -78,6 +78,10 @@ public:
     }
     void Add(Entity entity, ComponentType type);
     void Add(Entity entity, ComponentTypeSpan types);
+
+    /// Ends as adding to each entity in turn would, and is faster: the neighbours in one archetype move at
+    /// once, a column at a time.
+    void Add(std::span<const Entity> entities, ComponentTypeSpan types);
     void Add(const EntityQuery& query, ComponentTypeSpan types);
 
     template <class T, class... More>
@@ -214,6 +218,9 @@ private:
     void AllocateRows(std::uint32_t archetype, std::uint32_t firstRow, std::span<Entity> created);
     bool FollowsIn(const Archetype& archetype, Entity first, Entity second) const;
     std::size_t DestroyRows(Archetype& archetype, std::span<const Entity> entities);
+    void RemoveDetachedRows(Archetype& archetype, std::size_t size);
+    [[gnu::always_inline]] inline Archetype& WithAdded(Archetype& source, ComponentTypeSpan types);
+    std::size_t MoveRows(Archetype& source, Archetype& target, std::span<const Entity> entities);
     void Move(Entity entity, Archetype& target);
     void Vacate(const Record& record);
 

@@ -36,6 +36,29 @@ TEST_F(CommandBufferTest, PlaysBySortKeyThenInRecordingOrder)
     EXPECT_THAT(entities.Get<Hit>(entity), ElementsAre(Hit{1}, Hit{2}, Hit{3}, Hit{4}, Hit{5}));
 }
 
+TEST_F(CommandBufferTest, AppendsToOneBufferKeepTheirOrderAndSkipAGoneEntity)
+{
+    const Entity kept = entities.Create(Buffer<Hit>{});
+    const Entity doomed = entities.Create(Buffer<Hit>{});
+    const ParallelCommands parallel = commands.Parallel();
+    parallel.Append(3, kept, Hit{3});
+    parallel.Append(1, doomed, Hit{1});
+    parallel.Append(2, doomed, Hit{2});
+    parallel.Append(1, kept, Hit{1});
+    parallel.Destroy(1, doomed);
+    parallel.Append(2, kept, Hit{2});
+    parallel.Append(4, doomed, Hit{4});
+    parallel.Append(4, kept, Hit{4});
+    Entity made[] = {commands.Create(Buffer<Hit>{})};
+    commands.Append(made[0], Hit{5, made[0]});
+    commands.Append(made[0], Hit{6, kept});
+    commands.Playback(entities, made);
+
+    EXPECT_THAT(entities.Get<Hit>(kept), ElementsAre(Hit{1}, Hit{2}, Hit{3}, Hit{4}));
+    EXPECT_FALSE(entities.Exists(doomed));
+    EXPECT_THAT(entities.Get<Hit>(made[0]), ElementsAre(Hit{5, made[0]}, Hit{6, kept}));
+}
+
 TEST_F(CommandBufferTest, RunsOfPlainCreationsAndDestructionsKeepTheirKeysAndTheirOrder)
 {
     const std::vector<Entity> early = entities.Create(TypesOf<Health, EnemyTag>(), 4);
@@ -127,6 +150,70 @@ TEST_F(CommandBufferTest, RunsOfCreationsAndDestructionsPlayAsEachCommandWouldAl
     EXPECT_EQ(entities.Count(), direct.Count());
     EXPECT_TRUE(entities.Exists(early[6]));
     EXPECT_FALSE(entities.Exists(made[2]));
+}
+
+TEST_F(CommandBufferTest, RunsOfAdditionsPlayAsEachCommandWouldAlone)
+{
+    EntityManager direct;
+    for (EntityManager* const world : {&entities, &direct})
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            const Entity entity =
+                world->Create(Health{i}, Label{fmt::format("long enough for the heap: {}", i)}, Stunned{},
+                              Buffer<Hit>{{i, {}}});
+            world->SetEnabled<Stunned>(entity, i % 3 != 0);
+        }
+        world->Create(Health{8}, EnemyTag{});
+        world->Create(Health{9});
+        world->Create(Health{10}, Resource{MakeBlob(10)});
+    }
+    const std::vector<Entity> early = Query<Health>(entities).ToEntities();
+    ASSERT_EQ(early, Query<Health>(direct).ToEntities());
+    entities.Destroy(early[10]);
+    direct.Destroy(early[10]);
+
+    // Rows from the middle and the end of one set, twice the same entity, one that has the tag, one of
+    // another set in between, a lingering one, a destroyed one and one made in the same buffer.
+    const auto script = [&](auto& world) {
+        std::vector<Entity> made{world.Create(Health{20}, Label{"made"}, Stunned{})};
+        for (const Entity entity : {early[1], early[7], early[3], early[1], early[8], early[2], early[9],
+                                    early[5], early[10], made[0], early[6]})
+            world.template Add<EnemyTag>(entity);
+        world.Destroy(early[4]);
+        world.template Add<EnemyTag>(early[4]);
+        world.template Add<EnemyTag, DeadTag>(early[0]);
+        return made;
+    };
+    const std::vector<Entity> expected = script(direct);
+    std::vector<Entity> made = script(commands);
+    commands.Playback(entities, made);
+
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(Observe(entities), Observe(direct));
+    for (const Entity entity : Query<Health>(direct).ToEntities())
+        EXPECT_EQ(entities.TypesOn(entity).size(), direct.TypesOn(entity).size()) << entity.index;
+    EXPECT_TRUE(entities.Has<EnemyTag>(early[7]));
+    EXPECT_FALSE(entities.Has<EnemyTag>(early[10]));
+    EXPECT_FALSE(entities.Exists(early[4]));
+}
+
+TEST_F(CommandBufferTest, AdditionsOfManyEntitiesKeepTheirKeys)
+{
+    const std::vector<Entity> early = entities.Create(TypesOf<Health>(), 6);
+    for (int i = 0; i < 6; ++i)
+        entities.Set(early[i], Health{i});
+    const ParallelCommands parallel = commands.Parallel();
+    for (int i = 0; i < 6; ++i)
+        parallel.Add<EnemyTag>(5 - i, early[i]);
+    parallel.Destroy(2, early[1]);
+    parallel.Add<EnemyTag>(3, early[1]);
+    commands.Playback(entities);
+
+    std::vector<int> values;
+    Query<Health, EnemyTag>(entities).ForEach([&](const Health& health) { values.push_back(health.value); });
+    EXPECT_THAT(values, ElementsAre(5, 4, 3, 2, 0));
+    EXPECT_FALSE(entities.Exists(early[1]));
 }
 
 TEST_F(CommandBufferTest, LongRunsOfPlainCreationsKeepEachValueAndPlaceholder)
