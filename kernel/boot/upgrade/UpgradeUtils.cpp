@@ -91,8 +91,26 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
     co_await UnscaledSeconds{mc_WaitDelay};
     SystemInfo(fmt::format("check catalog( {0} ) begin.", BoolText(onlyMain)));
     const auto success = std::make_shared<bool>(false);
+    const Routine update = UpdateCatalogs(
+        {.catalogs = onlyMain ? CatalogSet::Main : CatalogSet::All,
+         .download = &UpgradeUtils::DownloadCatalogsMain,
+         .checkFailed = std::string(mc_System) + "check updates failed: ",
+         .noUpdates = fmt::format("{0}check catalog( {1} ) no updates.", mc_System, BoolText(onlyMain))},
+        success);
+    co_await update;
+    SystemInfo(fmt::format("check catalog( {0} ) end: {1}", BoolText(onlyMain), Outcome(*success)));
+    CallEnded(*success ? ended : retry);
+}
+
+Routine UpgradeUtils::UpdateCatalogs(CatalogPass pass, std::shared_ptr<bool> success)
+{
     int retryCount = 0;
     const std::vector<std::string> mainCatalogs = UpgradeAddressManager::MainCatalogs();
+    const auto skipped = [&](const std::string& id) {
+        const bool isMain = std::ranges::count(mainCatalogs, id) > 0;
+        return (pass.catalogs == CatalogSet::Main && !isMain) ||
+               (pass.catalogs == CatalogSet::AllButMain && isMain);
+    };
     co_await NextFrame{};
     while (retryCount < mc_MaxRetry)
     {
@@ -100,26 +118,23 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
         co_await check;
         if (!check.Succeeded())
         {
-            SystemError("check updates failed: " + check.Error());
+            LogManager::Error(pass.checkFailed + check.Error());
             check.Release();
             ++retryCount;
             co_await UnscaledSeconds{mc_RetryDelay};
             continue;
         }
         std::vector<std::string> ids = check.Result();
-        if (onlyMain)
-            std::erase_if(ids,
-                          [&](const std::string& id) { return std::ranges::count(mainCatalogs, id) == 0; });
+        std::erase_if(ids, skipped);
         if (ids.empty())
         {
-            SystemInfo(fmt::format("check catalog( {0} ) no updates.", BoolText(onlyMain)));
+            LogManager::Info(pass.noUpdates);
             check.Release();
             *success = true;
             co_await NextFrame{};
             break;
         }
-        const Routine download =
-            DownloadCatalogsMain(std::move(ids), Flag(success, true), Flag(success, false));
+        const Routine download = pass.download(std::move(ids), Flag(success, true), Flag(success, false));
         co_await download;
         check.Release();
         if (*success)
@@ -130,8 +145,6 @@ Routine UpgradeUtils::CheckCatalog(bool onlyMain, Action<> retry, Action<> ended
         ++retryCount;
         co_await UnscaledSeconds{mc_RetryDelay};
     }
-    SystemInfo(fmt::format("check catalog( {0} ) end: {1}", BoolText(onlyMain), Outcome(*success)));
-    CallEnded(*success ? ended : retry);
 }
 
 Routine UpgradeUtils::DownloadCatalogsMain(std::vector<std::string> catalogs, Action<> onSuccess,

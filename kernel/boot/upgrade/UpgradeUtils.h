@@ -120,6 +120,29 @@ private:
 
     static Engine::Routine DownloadCatalogsMain(std::vector<std::string> catalogs, Engine::Action<> onSuccess,
                                                 Engine::Action<> onFailure);
+
+    /// Which of the updated catalogs a pass downloads.
+    enum class CatalogSet
+    {
+        All,
+        Main,
+        AllButMain,
+    };
+
+    /// A pass over the catalogs' updates: which it takes, how it downloads them, and the lines it logs for a
+    /// failed check (followed by the reason) and for a check that finds nothing to download.
+    struct CatalogPass
+    {
+        CatalogSet catalogs = CatalogSet::All;
+        Engine::Routine (*download)(std::vector<std::string> catalogs, Engine::Action<> onSuccess,
+                                    Engine::Action<> onFailure) = nullptr;
+        std::string checkFailed;
+        std::string noUpdates;
+    };
+
+    /// Checks for updated catalogs and downloads those of the pass, in at most `mc_MaxRetry` tries
+    /// `mc_RetryDelay` apart; `success` is set once nothing is left to download.
+    static Engine::Routine UpdateCatalogs(CatalogPass pass, std::shared_ptr<bool> success);
     static Engine::Routine DownloadLabelAsset(bool foreground, std::string label, Engine::Action<bool> ended);
     static Engine::Routine DownloadLabel(bool foreground, std::string label, Engine::Action<> onSuccess,
                                          Engine::Action<> onFailure);

@@ -1,7 +1,6 @@
 #include "engine/base/Digest.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
-#include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"
@@ -38,43 +37,12 @@ Routine UpgradeUtils::BackgroundUpdate(Action<bool> ended)
     co_await UnscaledSeconds{mc_WaitDelay};
     LogManager::Info("Background catalog update begin.");
     const auto success = std::make_shared<bool>(false);
-    int retryCount = 0;
-    const std::vector<std::string> mainCatalogs = UpgradeAddressManager::MainCatalogs();
-    co_await NextFrame{};
-    while (retryCount < mc_MaxRetry)
-    {
-        const Handle<std::vector<std::string>> check = Catalogs::CheckForUpdates();
-        co_await check;
-        if (!check.Succeeded())
-        {
-            LogManager::Error("Background check failed: " + check.Error());
-            check.Release();
-            ++retryCount;
-            co_await UnscaledSeconds{mc_RetryDelay};
-            continue;
-        }
-        std::vector<std::string> ids = check.Result();
-        std::erase_if(ids, [&](const std::string& id) { return std::ranges::count(mainCatalogs, id) > 0; });
-        if (ids.empty())
-        {
-            LogManager::Info("Background check catalog no updates.");
-            check.Release();
-            *success = true;
-            co_await NextFrame{};
-            break;
-        }
-        const Routine download =
-            BackgroundDownloadCatalogs(std::move(ids), Flag(success, true), Flag(success, false));
-        co_await download;
-        check.Release();
-        if (*success)
-        {
-            co_await NextFrame{};
-            break;
-        }
-        ++retryCount;
-        co_await UnscaledSeconds{mc_RetryDelay};
-    }
+    const Routine update = UpdateCatalogs({.catalogs = CatalogSet::AllButMain,
+                                           .download = &UpgradeUtils::BackgroundDownloadCatalogs,
+                                           .checkFailed = "Background check failed: ",
+                                           .noUpdates = "Background check catalog no updates."},
+                                          success);
+    co_await update;
     LogManager::Info(std::string("Background catalog update end: ") + (*success ? "success" : "failure"));
     ms_BackRoutine = {};
     ms_BackRunner = nullptr;
