@@ -72,14 +72,7 @@ bool VersionAddressComparer::VersionData::ConcatDownloadUrl(int index, std::stri
 
 bool VersionAddressComparer::VersionData::FindPackUrl(std::string_view name, std::string& url) const
 {
-    url.clear();
-    if (name.empty())
-        return false;
-    const PackData* pack = packMap.TryGet(std::string(name));
-    if (!pack || pack->urls.empty())
-        return false;
-    url = pack->urls.front();
-    return true;
+    return VersionAddressComparer::FindPackUrl(packMap, name, url);
 }
 
 void VersionAddressComparer::VersionData::Log() const
@@ -108,6 +101,19 @@ void VersionAddressComparer::AddPackLine(std::string_view value, OrderedMap<std:
     if (parts.size() != 2)
         return;
     packMap[StringConverter::ClearEndRN(parts[0])].urls.push_back(StringConverter::ClearEndRN(parts[1]));
+}
+
+bool VersionAddressComparer::FindPackUrl(const OrderedMap<std::string, PackData>& packMap,
+                                         std::string_view name, std::string& url)
+{
+    url.clear();
+    if (name.empty())
+        return false;
+    const PackData* pack = packMap.TryGet(std::string(name));
+    if (!pack || pack->urls.empty())
+        return false;
+    url = pack->urls.front();
+    return true;
 }
 
 std::string VersionAddressComparer::PlatformOf(const std::string& path)

@@ -62,6 +62,10 @@ public:
     /// The value of a "-pack:" line goes into the map when it is exactly "identifier,url".
     static void AddPackLine(std::string_view value, Engine::OrderedMap<std::string, PackData>& packMap);
 
+    /// The first URL that `packMap` lists for the application `name`; false, with `url` empty, for none.
+    static bool FindPackUrl(const Engine::OrderedMap<std::string, PackData>& packMap, std::string_view name,
+                            std::string& url);
+
     /// `path` up to its last '_'.
     static std::string PlatformOf(const std::string& path);
 };

@@ -68,14 +68,7 @@ bool VersionComparer::VersionData::ConcatDownloadUrl(int urlIndex, std::string_v
 
 bool VersionComparer::VersionData::FindPackUrl(std::string_view name, std::string& url) const
 {
-    url.clear();
-    if (name.empty())
-        return false;
-    const PackData* pack = packMap.TryGet(std::string(name));
-    if (!pack || pack->urls.empty())
-        return false;
-    url = pack->urls.front();
-    return true;
+    return VersionAddressComparer::FindPackUrl(packMap, name, url);
 }
 
 void VersionComparer::VersionData::MarkStale(const FileData& file)
