@@ -4,10 +4,37 @@
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 
+#include <functional>
+
 namespace Orvane
 {
 
 using namespace Engine;
+
+namespace
+{
+
+/// Calls `act` with the rows of a building and of its level once the building table has loaded. Nothing
+/// while the level table is not loaded, nor for rows that are missing.
+void WithRows(std::int32_t buildingConfigID, std::int32_t buildingLevel,
+              std::function<void(const BuildingSOData&, const BuildingLevelSOData&)> act)
+{
+    if (DataSOManager::Get<BuildingLevelSOConfig>() == nullptr)
+        return;
+    DataSOManager::AsyncGet<BuildingSOConfig>([=, act = std::move(act)](const BuildingSOConfig& buildings) {
+        // The level table was loaded above and stays cached; it is asked for again rather than held.
+        const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+        if (levels == nullptr)
+            return;
+        const BuildingSOData* building = nullptr;
+        const BuildingLevelSOData* const level =
+            BuildingBehaviorManager::FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
+        if (level != nullptr)
+            act(*building, *level);
+    });
+}
+
+} // namespace
 
 const BuildingLevelSOData* BuildingBehaviorManager::FindLevel(const BuildingSOConfig& buildings,
                                                               const BuildingLevelSOConfig& levels,
@@ -29,34 +56,24 @@ void BuildingBehaviorManager::Behavior(BuildingEventType eventType, std::int32_t
 {
     if (buildingConfigID <= 0 || buildingLevel <= 0)
         return;
-    if (DataSOManager::Get<BuildingLevelSOConfig>() == nullptr)
-        return;
-    DataSOManager::AsyncGet<BuildingSOConfig>([=](const BuildingSOConfig& buildings) {
-        // The level table was loaded above and stays cached; it is asked for again rather than held.
-        const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
-        if (levels == nullptr)
-            return;
-        const BuildingSOData* building = nullptr;
-        const BuildingLevelSOData* const level =
-            FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
-        if (level == nullptr)
-            return;
-        switch (eventType)
-        {
-        case BuildingEventType::ViewEnter:
-            BuildingBehaviors::Begin(building->behavior, *building, *level, buildingUniqueID, targetUniqueID,
-                                     targetEntity, targetPosition);
-            break;
-        case BuildingEventType::ViewStay:
-            BuildingBehaviors::Tick(building->behavior, *building, *level, buildingUniqueID, targetUniqueID,
-                                    targetEntity, targetPosition);
-            break;
-        case BuildingEventType::ViewExit:
-            BuildingBehaviors::End(building->behavior, *building, *level, buildingUniqueID, targetUniqueID,
-                                   targetEntity, targetPosition);
-            break;
-        }
-    });
+    WithRows(buildingConfigID, buildingLevel,
+             [=](const BuildingSOData& building, const BuildingLevelSOData& level) {
+                 switch (eventType)
+                 {
+                 case BuildingEventType::ViewEnter:
+                     BuildingBehaviors::Begin(building.behavior, building, level, buildingUniqueID,
+                                              targetUniqueID, targetEntity, targetPosition);
+                     break;
+                 case BuildingEventType::ViewStay:
+                     BuildingBehaviors::Tick(building.behavior, building, level, buildingUniqueID,
+                                             targetUniqueID, targetEntity, targetPosition);
+                     break;
+                 case BuildingEventType::ViewExit:
+                     BuildingBehaviors::End(building.behavior, building, level, buildingUniqueID,
+                                            targetUniqueID, targetEntity, targetPosition);
+                     break;
+                 }
+             });
 }
 
 void BuildingBehaviorManager::Behavior(BuildingOwnerEvent eventType, std::int32_t buildingConfigID,
@@ -66,19 +83,8 @@ void BuildingBehaviorManager::Behavior(BuildingOwnerEvent eventType, std::int32_
 {
     if (buildingConfigID <= 0 || buildingLevel <= 0 || buildingUniqueID == 0 || ownerID == 0)
         return;
-    if (DataSOManager::Get<BuildingLevelSOConfig>() == nullptr)
-        return;
-    DataSOManager::AsyncGet<BuildingSOConfig>([=](const BuildingSOConfig& buildings) {
-        // The level table was loaded above and stays cached; it is asked for again rather than held.
-        const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
-        if (levels == nullptr)
-            return;
-        const BuildingSOData* building = nullptr;
-        const BuildingLevelSOData* const level =
-            FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
-        if (level == nullptr)
-            return;
-        const Vector3 position = buildingPosition + level->demolishOffset;
+    WithRows(buildingConfigID, buildingLevel, [=](const BuildingSOData&, const BuildingLevelSOData& level) {
+        const Vector3 position = buildingPosition + level.demolishOffset;
         if (eventType == BuildingOwnerEvent::RangeEnter)
             EventDispatcher::TriggerEvent(Events::BuildingEvent::OwnerPanel, true, buildingUniqueID, ownerID,
                                           position);
