@@ -537,7 +537,7 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
             ADD_FAILURE() << line;
 }
 
-TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
+TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlagOnceTheServerConfirmsIt)
 {
     using Sample::FieldContent;
     using Sample::FieldLayout;
@@ -565,9 +565,11 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
         return true;
     });
     std::uint8_t after = 0;
+    std::optional<std::uint8_t> serverSays;
     ThenWaitFor(
         [&] {
             after = teamOf(UnitOf(flagID));
+            serverSays = server.Feed().FlagTeamOf(flagID);
             return after == 1;
         },
         0);
@@ -575,7 +577,38 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
     EXPECT_EQ(Run({"--field"}, 1500), 0);
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 1) << "the player's team holds the flag";
-    EXPECT_THAT(Log(), testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
+    EXPECT_EQ(serverSays, 1) << "the server gave it to the team before the client took it";
+    EXPECT_THAT(server.Lines(), testing::Contains(fmt::format(
+                                    "FieldFeed gave the flag {} to team 1: user 1 took it", flagID)));
+    const std::string log = Log();
+    EXPECT_THAT(log, testing::HasSubstr(
+                         fmt::format("FieldFlags asks the server for the flag {} for team 1", flagID)));
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
+}
+
+TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnce)
+{
+    using Sample::FieldContent;
+    const std::uint32_t flagID = FieldContent::mc_FirstFlagID + 2;
+    const auto teamOf = [](Entity entity) {
+        return EntityWorldManager::GetEntityManager().Get<InfluenceTag>(entity).team;
+    };
+    ThenWaitFor([&] { return FieldIsOpen() && UnitOf(flagID) != Entity{}; });
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
+        entities.Set(Player(), transform);
+        return true;
+    });
+    ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
+
+    EXPECT_EQ(Run({"--field"}, 1500), 0);
+    EXPECT_TRUE(Finished()) << "the flag was taken";
+    const std::string log = Log();
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("FieldFlags asks the server")));
 }
 
 TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatTheServerFelledDoes)
