@@ -327,7 +327,12 @@ void FieldFeed::Join(int client, Client& joined)
     {
         if (!unit.reported)
         {
+            // The client's player stands whole where the client puts it, whatever the server's walk and wear
+            // did to the unit before: the next snapshot says so to everyone, the client included.
             unit.reported = true;
+            unit.health = unit.limit;
+            unit.fellAt = -1.0;
+            m_Changed.insert(unit.uniqueID);
             joined.player = unit.uniqueID;
             break;
         }

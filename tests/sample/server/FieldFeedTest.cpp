@@ -223,7 +223,11 @@ TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
         for (const msg::NetMsgHealth& health : snapshot.healths())
         {
             EXPECT_NE(health.uniqueid(), 0u);
-            EXPECT_NE(health.uniqueid(), FieldLayout::mc_PlayerID);
+            if (health.uniqueid() == FieldLayout::mc_PlayerID)
+            {
+                EXPECT_EQ(health.current(), FieldLayout::mc_HealthLimit) << "the player is its client's";
+                continue;
+            }
             EXPECT_GT(health.current(), 0);
             EXPECT_LE(health.current(), FieldLayout::mc_HealthLimit);
             EXPECT_EQ(health.limit(), FieldLayout::mc_HealthLimit);
@@ -332,6 +336,27 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     Connect(3);
     m_Feed.Received(3, mc_TimeRequest);
     EXPECT_EQ(m_Feed.PlayerOf(3), 1u);
+}
+
+TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)
+{
+    // Unit 1 walks and wears on the server until a client joins, or while its client is away.
+    for (int second = 0; second < 120 && m_Feed.HealthOf(FieldLayout::mc_PlayerID) > 10; ++second)
+        RunFor(1.0);
+    ASSERT_LE(m_Feed.HealthOf(FieldLayout::mc_PlayerID), 10);
+    Join(1);
+    EXPECT_EQ(m_Feed.HealthOf(FieldLayout::mc_PlayerID), FieldLayout::mc_HealthLimit);
+    Join(2);
+    RunFor(1.0);
+    for (const int client : {1, 2})
+    {
+        std::vector<std::int32_t> told;
+        for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(client, msg::ID_SyncHealths_S2C))
+            for (const msg::NetMsgHealth& health : snapshot.healths())
+                if (health.uniqueid() == FieldLayout::mc_PlayerID)
+                    told.push_back(health.current());
+        EXPECT_EQ(told, std::vector<std::int32_t>{FieldLayout::mc_HealthLimit}) << "client " << client;
+    }
 }
 
 class MatchTest : public FieldFeedTest
