@@ -792,7 +792,25 @@ void FieldFeed::SendHealths()
     }
     for (const msg::NetMsgHealth& sent : message.healths())
         m_Changed.erase(sent.uniqueid());
-    Broadcast(ToFrame(msg::ID_SyncHealths_S2C, message));
+    // A player's health is its own client's: the others hear it, that client never gets it back.
+    const Frame frame = ToFrame(msg::ID_SyncHealths_S2C, message);
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (!client.joined)
+            continue;
+        const auto own = std::ranges::find_if(message.healths(), [&client](const msg::NetMsgHealth& health) {
+            return health.uniqueid() == client.player;
+        });
+        if (own == message.healths().end())
+        {
+            client.send(frame);
+            continue;
+        }
+        msg::SyncHealths_S2C others = message;
+        others.mutable_healths()->DeleteSubrange(static_cast<int>(own - message.healths().begin()), 1);
+        if (others.healths_size() > 0)
+            client.send(ToFrame(msg::ID_SyncHealths_S2C, others));
+    }
 }
 
 void FieldFeed::Broadcast(const Frame& frame, std::optional<int> except)

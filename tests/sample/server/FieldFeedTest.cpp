@@ -223,11 +223,7 @@ TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
         for (const msg::NetMsgHealth& health : snapshot.healths())
         {
             EXPECT_NE(health.uniqueid(), 0u);
-            if (health.uniqueid() == FieldLayout::mc_PlayerID)
-            {
-                EXPECT_EQ(health.current(), FieldLayout::mc_HealthLimit) << "the player is its client's";
-                continue;
-            }
+            EXPECT_NE(health.uniqueid(), FieldLayout::mc_PlayerID) << "the player is its client's";
             EXPECT_GT(health.current(), 0);
             EXPECT_LE(health.current(), FieldLayout::mc_HealthLimit);
             EXPECT_EQ(health.limit(), FieldLayout::mc_HealthLimit);
@@ -348,15 +344,18 @@ TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)
     EXPECT_EQ(m_Feed.HealthOf(FieldLayout::mc_PlayerID), FieldLayout::mc_HealthLimit);
     Join(2);
     RunFor(1.0);
-    for (const int client : {1, 2})
-    {
-        std::vector<std::int32_t> told;
+    // The other client hears that it is whole; its own client, whose health it is, hears nothing of it.
+    const auto told = [this](int client) {
+        std::vector<std::int32_t> healths;
         for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(client, msg::ID_SyncHealths_S2C))
             for (const msg::NetMsgHealth& health : snapshot.healths())
                 if (health.uniqueid() == FieldLayout::mc_PlayerID)
-                    told.push_back(health.current());
-        EXPECT_EQ(told, std::vector<std::int32_t>{FieldLayout::mc_HealthLimit}) << "client " << client;
-    }
+                    healths.push_back(health.current());
+        return healths;
+    };
+    EXPECT_EQ(told(2), std::vector<std::int32_t>{FieldLayout::mc_HealthLimit});
+    EXPECT_TRUE(told(1).empty());
+    EXPECT_FALSE(Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C).empty()) << "it hears the rest";
 }
 
 class MatchTest : public FieldFeedTest
