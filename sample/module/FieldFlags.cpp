@@ -4,8 +4,13 @@
 #include "game/field/FlagManager.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/root/access/EntityCommonManager.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/SampleField.h"
 
 #include <fmt/format.h>
 
@@ -19,27 +24,67 @@ using namespace Engine;
 namespace
 {
 
-/// The seconds that the player has stood in each flag's ring, by the flag's unique id.
-std::map<std::uint32_t, float>& Occupied()
+struct State
 {
-    static std::map<std::uint32_t, float> occupied;
-    return occupied;
+    /// The seconds that the player has stood in each flag's ring, by the flag's unique id.
+    std::map<std::uint32_t, float> occupied;
+    /// The teams that the server gave flags to, until those flags stand.
+    std::map<std::uint32_t, std::uint8_t> confirmed;
+};
+
+State& FlagState()
+{
+    static State state;
+    return state;
 }
 
 void ShowOccupy(std::uint32_t flagUniqueID, std::uint32_t userID)
 {
     if (userID == PlayerSelfDatabase::UserID())
-        Occupied().try_emplace(flagUniqueID, 0.0f);
+        FlagState().occupied.try_emplace(flagUniqueID, 0.0f);
 }
 
 void HideOccupy(std::uint32_t flagUniqueID, std::uint32_t userID)
 {
     if (userID == PlayerSelfDatabase::UserID())
-        Occupied().erase(flagUniqueID);
+        FlagState().occupied.erase(flagUniqueID);
 }
 
 const Action<std::uint32_t, std::uint32_t> mc_Show{&ShowOccupy};
 const Action<std::uint32_t, std::uint32_t> mc_Hide{&HideOccupy};
+
+/// Online the server keeps the flags, also while the connection is lost; a field that plays locally and is
+/// not connected has no one to ask.
+bool ServerDecides()
+{
+    return !SystemSwitch::LocalMode() || NetConnectorManager::IsConnected(SampleField::mc_Connector);
+}
+
+/// The flag is drawn in the colour of the team that holds it, and its state holds that team.
+void Give(EntityManager& entities, Entity flag, std::uint32_t flagUniqueID, std::uint8_t team)
+{
+    entities.Set(flag, InfluenceTag{team});
+    FlagManager::ChangeFlag(flagUniqueID, team);
+    LogManager::Info(fmt::format("FieldFlags: the flag {} is taken by team {}", flagUniqueID, team));
+}
+
+void Ask(std::uint32_t flagUniqueID, std::uint8_t team)
+{
+    msg::OccupyFlag_C2S report;
+    report.set_flaguniqueid(flagUniqueID);
+    report.set_userid(PlayerSelfDatabase::UserID());
+    report.set_influence(team);
+    NetworkConnectors::Send(msg::ID_OccupyFlag_C2S, report);
+    LogManager::Info(
+        fmt::format("FieldFlags asks the server for the flag {} for team {}", flagUniqueID, team));
+}
+
+/// The flag entity of a unique id, when it stands and has a team.
+bool FindFlag(EntityManager& entities, std::uint32_t flagUniqueID, Entity& flag)
+{
+    Vector3 position;
+    return EntityCommonManager::QueryEntity(flagUniqueID, flag, position) && entities.Has<InfluenceTag>(flag);
+}
 
 } // namespace
 
@@ -53,23 +98,39 @@ void FieldFlags::Stop()
 {
     EventDispatcher::RemoveEventListener(Events::FlagEvent::ShowOccupy, mc_Show);
     EventDispatcher::RemoveEventListener(Events::FlagEvent::HideOccupy, mc_Hide);
-    Occupied().clear();
+    FlagState() = {};
+}
+
+void FieldFlags::Confirm(std::uint32_t flagUniqueID, std::uint8_t team)
+{
+    FlagState().confirmed[flagUniqueID] = team;
 }
 
 void FieldFlags::Tick(EntityManager& entities, float seconds)
 {
+    State& state = FlagState();
+    for (auto confirmed = state.confirmed.begin(); confirmed != state.confirmed.end();)
+    {
+        Entity flag;
+        if (!FindFlag(entities, confirmed->first, flag))
+        {
+            ++confirmed;
+            continue;
+        }
+        Give(entities, flag, confirmed->first, confirmed->second);
+        confirmed = state.confirmed.erase(confirmed);
+    }
+
     const Entity player = PlayerSelfDatabase::GetEntity();
     if (!entities.Exists(player) || !entities.Has<InfluenceTag>(player))
         return;
     const std::uint8_t team = entities.Get<InfluenceTag>(player).team;
-    for (auto occupied = Occupied().begin(); occupied != Occupied().end();)
+    for (auto occupied = state.occupied.begin(); occupied != state.occupied.end();)
     {
         Entity flag;
-        Vector3 position;
-        if (!EntityCommonManager::QueryEntity(occupied->first, flag, position) ||
-            !entities.Has<InfluenceTag>(flag))
+        if (!FindFlag(entities, occupied->first, flag))
         {
-            occupied = Occupied().erase(occupied);
+            occupied = state.occupied.erase(occupied);
             continue;
         }
         if (entities.Get<InfluenceTag>(flag).team == team)
@@ -83,10 +144,12 @@ void FieldFlags::Tick(EntityManager& entities, float seconds)
             ++occupied;
             continue;
         }
-        // Taken: the flag is drawn in the taker's colour, and its state holds the team that holds it.
-        entities.Set(flag, InfluenceTag{team});
-        FlagManager::ChangeFlag(occupied->first, team);
-        LogManager::Info(fmt::format("FieldFlags: the flag {} is taken by team {}", occupied->first, team));
+        // Until the server confirms the take, the count runs again, so that a report lost with the
+        // connection is made once more.
+        if (ServerDecides())
+            Ask(occupied->first, team);
+        else
+            Give(entities, flag, occupied->first, team);
         occupied->second = 0.0f;
         ++occupied;
     }

@@ -3,6 +3,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Orvane::Sample
@@ -31,6 +32,23 @@ struct FieldLayout
     static constexpr int mc_GridID = 1;
     static constexpr std::int32_t mc_GridCells = 40;
     static constexpr float mc_GridCorner = -20.0f;
+
+    /// A capture flag that the module lays out: where it stands on the ground, and the team that holds it
+    /// when the field opens (0 for none). The flags take their unique ids in this order, from the first flag
+    /// id of the content; who holds one later is the server's to say.
+    struct Flag
+    {
+        float x = 0.0f;
+        float z = 0.0f;
+        std::uint8_t team = 0;
+
+        constexpr Engine::Vector3 Position() const { return {x, 0.0f, z}; }
+    };
+    static constexpr std::array<Flag, 3> mc_Flags{{
+        {.x = -3.5f, .z = -3.0f, .team = 1},
+        {.x = 0.0f, .z = -4.5f, .team = 0},
+        {.x = 3.5f, .z = -3.0f, .team = 2},
+    }};
 
     static constexpr std::uint8_t TeamOf(std::uint32_t uniqueID) { return uniqueID % 2 == 1 ? 1 : 2; }
 

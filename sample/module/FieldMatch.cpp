@@ -535,14 +535,12 @@ void FieldMatch::BornFish(EntityManager& entities)
 
 void FieldMatch::BornFlags()
 {
+    static_assert(FieldLayout::mc_Flags.size() == FieldContent::mc_Flags);
     std::array<FlagManager::Flag, FieldContent::mc_Flags> flags{};
-    const std::array<Vector3, FieldContent::mc_Flags> places{
-        Vector3(-3.5f, 0.0f, -3.0f), Vector3(0.0f, 0.0f, -4.5f), Vector3(3.5f, 0.0f, -3.0f)};
-    const std::array<std::uint8_t, FieldContent::mc_Flags> teams{1, 0, 2};
     for (std::size_t index = 0; index < flags.size(); ++index)
-        flags[index] = {.influence = teams[index],
+        flags[index] = {.influence = FieldLayout::mc_Flags[index].team,
                         .uniqueID = FieldContent::mc_FirstFlagID + static_cast<std::uint32_t>(index),
-                        .position = places[index]};
+                        .position = FieldLayout::mc_Flags[index].Position()};
     SummonManager::CreateFlags(flags);
 }
 

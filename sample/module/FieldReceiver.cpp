@@ -16,6 +16,7 @@
 #include "kernel/events/Events.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldFlags.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/SampleField.h"
 
@@ -138,6 +139,14 @@ void SyncWeaponUnit(const msg::SyncWeaponUnit_S2C& message)
                                message.uniqueid(), Vector3(message.posx(), message.posy(), message.posz()));
 }
 
+void OccupyFlag(const msg::OccupyFlag_S2C& message)
+{
+    if (message.influence() == 0 || message.influence() > std::numeric_limits<std::uint8_t>::max())
+        return LogManager::FormatWarning("FieldReceiver ignores the flag {0} for team {1}",
+                                         message.flaguniqueid(), message.influence());
+    FieldFlags::Confirm(message.flaguniqueid(), static_cast<std::uint8_t>(message.influence()));
+}
+
 void ChangeWeapon(const msg::SyncChangeWeapon_S2C& message)
 {
     if (message.userid() <= 0 || message.userid() > std::numeric_limits<std::uint32_t>::max())
@@ -192,6 +201,7 @@ void FieldReceiver::RegisterCallback()
                     &Handle<msg::FactorySwitch_S2C, [](const msg::FactorySwitch_S2C& m) {
                         MineManager::FactorySwitch(m.stop() != 0);
                     }>);
+    AddByteCallback(msg::ID_OccupyFlag_S2C, &Handle<msg::OccupyFlag_S2C, &OccupyFlag>);
     AddByteCallback(msg::ID_CreateGadabouts_S2C,
                     &Handle<msg::CreateGadabouts_S2C,
                             [](const msg::CreateGadabouts_S2C& m) { GadaboutManager::AddGadabouts(&m); }>);

@@ -122,6 +122,24 @@ void SetGrid(msg::NetMsgGridPos* grid, std::int32_t x, std::int32_t y)
     grid->set_y(y);
 }
 
+/// The place of a capture flag in the field's layout, by its unique id.
+std::optional<std::size_t> FlagIndexOf(std::uint32_t flagUniqueID)
+{
+    if (flagUniqueID < FieldContent::mc_FirstFlagID ||
+        flagUniqueID - FieldContent::mc_FirstFlagID >= FieldLayout::mc_Flags.size())
+        return std::nullopt;
+    return flagUniqueID - FieldContent::mc_FirstFlagID;
+}
+
+msg::OccupyFlag_S2C FlagMessage(std::uint32_t flagUniqueID, std::uint32_t userID, std::uint8_t influence)
+{
+    msg::OccupyFlag_S2C message;
+    message.set_flaguniqueid(flagUniqueID);
+    message.set_userid(userID);
+    message.set_influence(influence);
+    return message;
+}
+
 void SetVector(msg::NetVector3* vector, const Vector3& value)
 {
     vector->set_x(value.x);
@@ -292,6 +310,9 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
     case msg::ID_FactorySwitch_C2S:
         TakeFactorySwitch(client, sender, frame);
         break;
+    case msg::ID_OccupyFlag_C2S:
+        TakeFlag(client, sender, frame);
+        break;
     default:
         break;
     }
@@ -306,7 +327,12 @@ void FieldFeed::Join(int client, Client& joined)
     {
         if (!unit.reported)
         {
+            // The client's player stands whole where the client puts it, whatever the server's walk and wear
+            // did to the unit before: the next snapshot says so to everyone, the client included.
             unit.reported = true;
+            unit.health = unit.limit;
+            unit.fellAt = -1.0;
+            m_Changed.insert(unit.uniqueID);
             joined.player = unit.uniqueID;
             break;
         }
@@ -379,7 +405,7 @@ void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> o
             minecart->set_level(owned.level);
             minecart->set_influence(owned.influence);
             // A minecart runs on the clients of its team's players; on the others it only follows syncs.
-            minecart->set_ownerid(owned.influence == FieldLayout::TeamOf(client.player) ? client.player : 0);
+            minecart->set_ownerid(HandedTo(client, uniqueID) ? client.player : 0);
             SetVector(minecart->mutable_position(), FieldLayout::CellCentre(owned.gridX, owned.gridY));
             break;
         }
@@ -393,8 +419,13 @@ void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> o
         client.send(ToFrame(msg::ID_CreateGadabouts_S2C, gadabouts));
     if (minecarts.minecarts_size() > 0)
         client.send(ToFrame(msg::ID_CreateMinecarts_S2C, minecarts));
-    if (!only && m_Items.items_size() > 0)
+    if (only)
+        return;
+    if (m_Items.items_size() > 0)
         client.send(ToFrame(msg::ID_CreateItems_S2C, m_Items));
+    for (const auto& [flagUniqueID, taken] : m_TakenFlags)
+        client.send(
+            ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, taken.userID, taken.influence)));
 }
 
 void FieldFeed::Tick(double seconds)
@@ -470,6 +501,15 @@ std::int64_t FieldFeed::OreOf(std::uint8_t influence) const
     return found == m_Ore.end() ? 0 : found->second;
 }
 
+std::optional<std::uint8_t> FieldFeed::FlagTeamOf(std::uint32_t flagUniqueID) const
+{
+    const std::optional<std::size_t> index = FlagIndexOf(flagUniqueID);
+    if (!index)
+        return std::nullopt;
+    const auto taken = m_TakenFlags.find(flagUniqueID);
+    return taken == m_TakenFlags.end() ? FieldLayout::mc_Flags[*index].team : taken->second.influence;
+}
+
 FieldFeed::Walker* FieldFeed::UnitOf(std::uint32_t uniqueID)
 {
     if (uniqueID == 0 || uniqueID > m_Units.size())
@@ -487,6 +527,17 @@ const FieldFeed::Walker* FieldFeed::UnitOf(std::uint32_t uniqueID) const
 bool FieldFeed::Exists(std::uint32_t uniqueID) const
 {
     return UnitOf(uniqueID) != nullptr || m_Owned.contains(uniqueID);
+}
+
+bool FieldFeed::HandedTo(const Client& client, std::uint32_t uniqueID) const
+{
+    if (client.player == 0)
+        return false;
+    if (uniqueID == client.player)
+        return true;
+    const auto owned = m_Owned.find(uniqueID);
+    return owned != m_Owned.end() && owned->second.kind == Kind::Minecart &&
+           owned->second.influence == FieldLayout::TeamOf(client.player);
 }
 
 void FieldFeed::Refuse(int client, std::string_view what, std::string_view why)
@@ -741,7 +792,25 @@ void FieldFeed::SendHealths()
     }
     for (const msg::NetMsgHealth& sent : message.healths())
         m_Changed.erase(sent.uniqueid());
-    Broadcast(ToFrame(msg::ID_SyncHealths_S2C, message));
+    // A player's health is its own client's: the others hear it, that client never gets it back.
+    const Frame frame = ToFrame(msg::ID_SyncHealths_S2C, message);
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (!client.joined)
+            continue;
+        const auto own = std::ranges::find_if(message.healths(), [&client](const msg::NetMsgHealth& health) {
+            return health.uniqueid() == client.player;
+        });
+        if (own == message.healths().end())
+        {
+            client.send(frame);
+            continue;
+        }
+        msg::SyncHealths_S2C others = message;
+        others.mutable_healths()->DeleteSubrange(static_cast<int>(own - message.healths().begin()), 1);
+        if (others.healths_size() > 0)
+            client.send(ToFrame(msg::ID_SyncHealths_S2C, others));
+    }
 }
 
 void FieldFeed::Broadcast(const Frame& frame, std::optional<int> except)
@@ -795,10 +864,10 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
         ++m_Reported;
         ++m_ReportedSinceLog;
         const msg::NetVector3& position = transform.position();
-        if (transform.uniqueid() != sender.player || sender.player == 0)
+        if (!HandedTo(sender, transform.uniqueid()))
         {
             Refuse(client, fmt::format("the transform of unit {}", transform.uniqueid()),
-                   fmt::format("its player is {}", sender.player));
+                   fmt::format("its player is {}, and it was handed no such unit", sender.player));
             continue;
         }
         const float edge = FieldLayout::mc_HalfSide * 2.0f;
@@ -809,12 +878,26 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
                    "it is off the field");
             continue;
         }
-        Walker& unit = *UnitOf(transform.uniqueid());
-        unit.position = Vector3(position.x(), position.y(), position.z());
+        if (Walker* unit = UnitOf(transform.uniqueid()))
+            unit->position = Vector3(position.x(), position.y(), position.z());
         *relayed.add_transforms() = transform;
     }
-    if (relayed.transforms_size() > 0)
-        Broadcast(ToFrame(msg::ID_SyncTransforms_S2C, relayed), client);
+    if (relayed.transforms_size() == 0)
+        return;
+    // Every other client sees the moves, but for those of what it moves itself: the minecart of its team.
+    for (const auto& [id, other] : m_Clients)
+    {
+        if (id == client || !other.joined)
+            continue;
+        msg::SyncTransforms_S2C seen;
+        for (const msg::NetTransform& transform : relayed.transforms())
+        {
+            if (!HandedTo(other, transform.uniqueid()))
+                *seen.add_transforms() = transform;
+        }
+        if (seen.transforms_size() > 0)
+            other.send(ToFrame(msg::ID_SyncTransforms_S2C, seen));
+    }
 }
 
 void FieldFeed::TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame)
@@ -1080,6 +1163,46 @@ void FieldFeed::TakeFactorySwitch(int client, const Client& sender, std::span<co
     confirmed.set_userid(message->userid());
     confirmed.set_stop(message->stop() != 0 ? 1 : 0);
     Broadcast(ToFrame(msg::ID_FactorySwitch_S2C, confirmed));
+}
+
+void FieldFeed::TakeFlag(int client, const Client& sender, std::span<const std::uint8_t> frame)
+{
+    const auto message =
+        Take<msg::OccupyFlag_C2S>(client, sender, frame, "a flag take", &msg::OccupyFlag_C2S::userid);
+    if (!message)
+        return;
+    const std::uint32_t flagUniqueID = message->flaguniqueid();
+    const std::string what = fmt::format("the take of flag {}", flagUniqueID);
+    const std::optional<std::size_t> index = FlagIndexOf(flagUniqueID);
+    const Walker* player = UnitOf(sender.player);
+    if (!index || !player)
+    {
+        Refuse(client, what, index ? "the sender has no player" : "there is no such flag");
+        return;
+    }
+    const std::uint8_t team = FieldLayout::TeamOf(sender.player);
+    if (message->influence() != team)
+    {
+        Refuse(client, what, fmt::format("team {} is not the player's", message->influence()));
+        return;
+    }
+    if (FlagTeamOf(flagUniqueID) == team)
+    {
+        Refuse(client, what, fmt::format("team {} holds it already", team));
+        return;
+    }
+    const float distance = glm::length(player->position - FieldLayout::mc_Flags[*index].Position());
+    if (!(distance <= MatchContent::mc_FlagReach))
+    {
+        Refuse(client, what, fmt::format("the player is {:.1f} from it", distance));
+        return;
+    }
+    m_TakenFlags[flagUniqueID] = {.userID = sender.player, .influence = team};
+    if (m_Settings.log)
+        m_Settings.log(fmt::format("FieldFeed gave the flag {} to team {}: user {} took it", flagUniqueID,
+                                   team, sender.player));
+    // The confirmation goes to every client, the taker's included: that is where it takes the flag.
+    Broadcast(ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, sender.player, team)));
 }
 
 void FieldFeed::LogReports()

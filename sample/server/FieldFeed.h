@@ -27,8 +27,9 @@ namespace Orvane::Sample
 /// client's connection stays under its budget. To a joining client it sends both teams' turrets, the traps,
 /// the monsters, the current items and the minecarts; it grants bullet id ranges on request,
 /// applies the hits, health and ore that clients report to what it owns, and sends the health snapshots once
-/// a second. What one client reports of its own player, its bullets, hits, traps and buildings reaches the
-/// others; weapon shots and changes likewise, and minecart upgrades and factory switches it confirms to all.
+/// a second. What one client reports of its own player and the minecart it runs, its bullets, hits, traps and
+/// buildings reaches the others; weapon shots and changes likewise, and flag takes, minecart upgrades and
+/// factory switches it confirms to all. It keeps who holds each capture flag and tells every joining client.
 /// Reports that are malformed, out of range or about what the client does not own are refused with
 /// a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
@@ -87,6 +88,8 @@ public:
     std::uint32_t PlayerOf(int client) const;
     /// The ore that a team's minecarts delivered.
     std::int64_t OreOf(std::uint8_t influence) const;
+    /// The team that holds a capture flag, by the flag's unique id; nothing for an id that is no flag.
+    std::optional<std::uint8_t> FlagTeamOf(std::uint32_t flagUniqueID) const;
     /// How many transforms the clients have reported so far.
     std::size_t ReportedTransforms() const { return m_Reported; }
     /// The hits that clients reported and that were taken.
@@ -121,6 +124,13 @@ private:
         std::int32_t limit = 0;
         /// The index of its walker, for monsters and fish.
         std::optional<std::size_t> walker;
+    };
+
+    /// A capture flag that a player took.
+    struct TakenFlag
+    {
+        std::uint32_t userID = 0;
+        std::uint8_t influence = 0;
     };
 
     struct Respawn
@@ -158,6 +168,8 @@ private:
     Walker* UnitOf(std::uint32_t uniqueID);
     const Walker* UnitOf(std::uint32_t uniqueID) const;
     bool Exists(std::uint32_t uniqueID) const;
+    /// Whether the client moves the unit: its player, and the minecart of its player's team.
+    bool HandedTo(const Client& client, std::uint32_t uniqueID) const;
     void Refuse(int client, std::string_view what, std::string_view why);
 
     /// The report in a client's frame, or nothing when it is refused: the frame does not parse, or the user
@@ -178,6 +190,7 @@ private:
     void TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeFlag(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void LogReports();
 
     Settings m_Settings;
@@ -190,6 +203,8 @@ private:
     std::vector<Respawn> m_Respawns;
     std::set<std::uint32_t> m_Changed;
     std::map<std::uint8_t, std::int64_t> m_Ore;
+    /// The flags that were taken, by their unique ids; the others are held as the field lays them out.
+    std::map<std::uint32_t, TakenFlag> m_TakenFlags;
     std::map<int, Client> m_Clients;
     struct Refusals
     {

@@ -141,6 +141,11 @@ struct MatchContent
     static constexpr std::array<std::uint8_t, 2> mc_MinecartTeams{1, 2};
     static constexpr std::int32_t mc_MinecartGridX = FieldLayout::CellOf(0.0f);
     static constexpr std::int32_t mc_MinecartGridY = FieldLayout::CellOf(-15.0f);
+
+    /// A flag is taken from inside its ring, whose radius the flag table's row gives; a take is believed from
+    /// a little further, for the steps of the player that its client has not reported yet.
+    static constexpr float mc_FlagRadius = 2.0f;
+    static constexpr float mc_FlagReach = mc_FlagRadius + 1.0f;
 };
 
 } // namespace Orvane::Sample

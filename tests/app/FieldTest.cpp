@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
@@ -170,11 +171,6 @@ bool Near(const Color& actual, const Color& expected)
 
 TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShortensItsBar)
 {
-#ifdef __SANITIZE_ADDRESS__
-    // The bar's pixels are read where the camera rests after a count of frames, which the sanitizer's slower
-    // frames do not reach in time; the release build checks them.
-    GTEST_SKIP() << "frame-timed pixels";
-#endif
     Vector3 start;
     Vector3 moved;
     Picture before;
@@ -210,19 +206,29 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(90.0f, 0.0f));
         return true;
     });
-    ThenFrames(60);
+    // Held until the player has walked a good way, however long the frames take.
+    ThenWaitFor([&] { return PlayerPosition().x - start.x > 2.0f; }, 0);
     Then([&] {
         walking = Animation();
         Input::SendButton(PointerButton::Primary, false);
         return true;
     });
-    ThenFrames(10);
+    // The player stops, and the camera catches up with it: the bar stands still on the screen for a while.
+    auto still = std::make_shared<int>(0);
+    auto last = std::make_shared<std::optional<Vector2Int>>();
+    ThenWaitFor(
+        [&, still, last] {
+            const Vector2Int now = OnScreen(barPoint(0.3f));
+            *still = *last == now ? *still + 1 : 0;
+            *last = now;
+            return *still >= 10 && Animation() == 0;
+        },
+        0);
     Then([&] {
         moved = PlayerPosition();
         return true;
     });
-    // The camera catches up with the player; then the bar is full.
-    ThenFrames(90);
+    ThenFrames(2);
     Then([&] {
         EXPECT_EQ(PlayerPosition(), moved) << "a released stick moves nothing";
         resting = Animation();
@@ -238,18 +244,18 @@ TEST_F(FieldTest, EnterOpensTheFieldTheJoystickMovesThePlayerAndASnapshotShorten
         NetBytesReceiveManager::AddNetBytes(1, NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, snapshot));
         return true;
     });
-    ThenFrames(10);
+    ThenWaitFor([] {
+        return EntityWorldManager::GetEntityManager().Get<DrawHealthBarComponent>(Player()).progress == 0.25f;
+    });
     Then([&] {
-        const DrawHealthBarComponent& bar =
-            EntityWorldManager::GetEntityManager().Get<DrawHealthBarComponent>(Player());
-        EXPECT_FLOAT_EQ(bar.progress, 0.25f);
         EXPECT_EQ(OnScreen(barPoint(0.3f)), right) << "the camera rests";
         KeepScreenshot("FieldAfterSnapshot");
         return true;
     });
 
     EXPECT_EQ(Run({}), 0);
-    EXPECT_GT(moved.x - start.x, 1.5f) << "the stick held to the right for a second";
+    ASSERT_TRUE(Finished()) << "the player walked, the camera came to rest and the snapshot reached the bar";
+    EXPECT_GT(moved.x - start.x, 2.0f) << "the stick held to the right walks the player";
     EXPECT_NEAR(moved.y, start.y, 0.01f) << "over the ground";
     EXPECT_NEAR(moved.z, start.z, 0.01f);
     EXPECT_EQ(walking, 1) << "the player hops while it walks";
@@ -623,7 +629,7 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
     EXPECT_EQ(selfHits, 0) << "the player's own bullets leave it out";
 }
 
-TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
+TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlagOnceTheServerConfirmsIt)
 {
     using Sample::FieldContent;
     using Sample::FieldLayout;
@@ -651,9 +657,11 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
         return true;
     });
     std::uint8_t after = 0;
+    std::optional<std::uint8_t> serverSays;
     ThenWaitFor(
         [&] {
             after = teamOf(UnitOf(flagID));
+            serverSays = server.Feed().FlagTeamOf(flagID);
             return after == 1;
         },
         0);
@@ -661,22 +669,52 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlag)
     EXPECT_EQ(Run({"--field"}, 1500), 0);
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 1) << "the player's team holds the flag";
-    EXPECT_THAT(Log(), testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
+    EXPECT_EQ(serverSays, 1) << "the server gave it to the team before the client took it";
+    EXPECT_THAT(server.Lines(), testing::Contains(fmt::format(
+                                    "FieldFeed gave the flag {} to team 1: user 1 took it", flagID)));
+    const std::string log = Log();
+    EXPECT_THAT(log, testing::HasSubstr(
+                         fmt::format("FieldFlags asks the server for the flag {} for team 1", flagID)));
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
+}
+
+TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnce)
+{
+    using Sample::FieldContent;
+    const std::uint32_t flagID = FieldContent::mc_FirstFlagID + 2;
+    const auto teamOf = [](Entity entity) {
+        return EntityWorldManager::GetEntityManager().Get<InfluenceTag>(entity).team;
+    };
+    ThenWaitFor([&] { return FieldIsOpen() && UnitOf(flagID) != Entity{}; });
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
+        entities.Set(Player(), transform);
+        return true;
+    });
+    ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
+
+    EXPECT_EQ(Run({"--field"}, 1500), 0);
+    EXPECT_TRUE(Finished()) << "the flag was taken";
+    const std::string log = Log();
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("FieldFlags asks the server")));
 }
 
 TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatTheServerFelledDoes)
 {
-#ifdef __SANITIZE_ADDRESS__
-    // A fall and a revival take the sanitizer's build longer than a test may run; the release build runs it.
-    GTEST_SKIP() << "longer than a test may run here";
-#endif
     using Sample::FieldLayout;
-    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    // What falls and stands up does not depend on how many stand around it: a small field keeps the frames
+    // short in every build.
+    constexpr int units = 30;
+    FeedOnSocket server(units);
     // Unit 2 is an opponent, felled on the server by a damage report as the client's own.
     constexpr std::uint32_t felled = 2;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point fellAt;
-    Clock::time_point stoodAt;
+    // The wait is in game time, which runs slower than the clock when frames are long.
+    double fellAt = 0.0;
+    double stoodAt = 0.0;
     int bursts = 0;
     int deathAnimation = -1;
     bool weaponHeld = false;
@@ -689,7 +727,7 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         return entities.Exists(unit) && entities.IsEnabled<DieTag>(unit);
     };
     ThenConnect(server.Port());
-    ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; }, 60);
+    ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; });
     Entity player;
     Entity unit;
     Then([&] {
@@ -710,11 +748,11 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     });
     ThenWaitFor([&] { return fallen(player); }, 0);
     Then([&] {
-        fellAt = Clock::now();
+        fellAt = FrameTime::NowPrecise();
         return true;
     });
     // The death animation is under way, the burst was lent and the weapon is put away.
-    ThenFrames(20);
+    ThenWaitFor([&] { return Animation() == FieldArt::mc_DeathAnimation && bursts > 0; }, 0);
     Then([&] {
         deathAnimation = Animation();
         const Ref<SceneObject> weapon = SceneObject::Find("PlayerWeapon");
@@ -731,7 +769,7 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     ThenWaitFor([&] { return fallen(unit); }, 0);
     ThenWaitFor([&] { return !fallen(player); }, 0);
     Then([&] {
-        stoodAt = Clock::now();
+        stoodAt = FrameTime::NowPrecise();
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         EXPECT_EQ(Player(), player) << "the same unit stands up and is still followed";
         EXPECT_EQ(entities.Get<HealthComponent>(player).current, FieldLayout::mc_HealthLimit);
@@ -740,28 +778,40 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
             << "it stands up at its start";
         return true;
     });
-    ThenFrames(30);
+    // Its bar fills and its weapon is back.
+    ThenWaitFor(
+        [&] {
+            const Ref<SceneObject> weapon = SceneObject::Find("PlayerWeapon");
+            return EntityWorldManager::GetEntityManager().Get<DrawHealthBarComponent>(player).progress ==
+                       1.0f &&
+                   weapon && weapon->IsActiveSelf();
+        },
+        0);
     Then([&] {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        EXPECT_FLOAT_EQ(entities.Get<DrawHealthBarComponent>(player).progress, 1.0f);
-        const Ref<SceneObject> weapon = SceneObject::Find("PlayerWeapon");
-        EXPECT_TRUE(weapon && weapon->IsActiveSelf()) << "the weapon is back";
         EXPECT_FALSE(Shown("FallNotice/Banner"));
         KeepScreenshot("player-revived");
         // It can be hurt again.
         HealthManager::AdjustHealth(player, HealthAdjustType::Damage, 30);
         return true;
     });
-    ThenFrames(10);
+    ThenWaitFor(
+        [&] {
+            return EntityWorldManager::GetEntityManager().Get<HealthComponent>(player).current ==
+                   FieldLayout::mc_HealthLimit - 30;
+        },
+        0);
     Then([&] {
-        EXPECT_EQ(EntityWorldManager::GetEntityManager().Get<HealthComponent>(player).current,
-                  FieldLayout::mc_HealthLimit - 30);
         EXPECT_FALSE(fallen(player));
         return true;
     });
     // The server's revival of the unit it felled reaches the client as its full health.
     ThenWaitFor(
-        [&] { return !fallen(unit) && server.Feed().HealthOf(felled) == FieldLayout::mc_HealthLimit; }, 60);
+        [&] {
+            return !fallen(unit) && server.Feed().HealthOf(felled) == FieldLayout::mc_HealthLimit &&
+                   EntityWorldManager::GetEntityManager().Get<HealthComponent>(unit).current ==
+                       FieldLayout::mc_HealthLimit;
+        },
+        0);
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         EXPECT_EQ(UnitOf(felled), unit) << "the fallen unit stayed on the field";
@@ -769,14 +819,15 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         EXPECT_TRUE(entities.Has<LocalTransform>(unit));
         return true;
     });
-    EXPECT_EQ(Run({"--field"}, 3000), 0);
+    EXPECT_EQ(Run({"--field", "--units", std::to_string(units)}, 3000), 0);
+    EXPECT_TRUE(Finished());
 
     EXPECT_GT(bursts, 0) << "a death burst was lent";
     EXPECT_EQ(deathAnimation, FieldArt::mc_DeathAnimation);
     EXPECT_FALSE(weaponHeld) << "a fallen player does not fire";
-    const double lay = std::chrono::duration<double>(stoodAt - fellAt).count();
+    const double lay = stoodAt - fellAt;
     EXPECT_GT(lay, FieldLayout::mc_ReviveSeconds - 0.5) << "it lies for the revival wait";
-    EXPECT_LT(lay, FieldLayout::mc_ReviveSeconds + 3.0);
+    EXPECT_LT(lay, FieldLayout::mc_ReviveSeconds + 1.0);
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
         if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)

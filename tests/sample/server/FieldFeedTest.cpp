@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <deque>
 #include <limits>
 #include <set>
@@ -105,13 +107,14 @@ protected:
         m_Feed.Received(client, *frame);
     }
 
-    static msg::SyncTransforms_C2S Report(std::uint32_t uniqueID, float x, float y)
+    static msg::SyncTransforms_C2S Report(std::uint32_t uniqueID, float x, float y, float z = 0.0f)
     {
         msg::SyncTransforms_C2S message;
         msg::NetTransform* transform = message.add_transforms();
         transform->set_uniqueid(uniqueID);
         transform->mutable_position()->set_x(x);
         transform->mutable_position()->set_y(y);
+        transform->mutable_position()->set_z(z);
         transform->mutable_rotation()->set_w(1.0f);
         transform->set_scale(1.0f);
         return message;
@@ -220,7 +223,7 @@ TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
         for (const msg::NetMsgHealth& health : snapshot.healths())
         {
             EXPECT_NE(health.uniqueid(), 0u);
-            EXPECT_NE(health.uniqueid(), FieldLayout::mc_PlayerID);
+            EXPECT_NE(health.uniqueid(), FieldLayout::mc_PlayerID) << "the player is its client's";
             EXPECT_GT(health.current(), 0);
             EXPECT_LE(health.current(), FieldLayout::mc_HealthLimit);
             EXPECT_EQ(health.limit(), FieldLayout::mc_HealthLimit);
@@ -331,6 +334,30 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     EXPECT_EQ(m_Feed.PlayerOf(3), 1u);
 }
 
+TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)
+{
+    // Unit 1 walks and wears on the server until a client joins, or while its client is away.
+    for (int second = 0; second < 120 && m_Feed.HealthOf(FieldLayout::mc_PlayerID) > 10; ++second)
+        RunFor(1.0);
+    ASSERT_LE(m_Feed.HealthOf(FieldLayout::mc_PlayerID), 10);
+    Join(1);
+    EXPECT_EQ(m_Feed.HealthOf(FieldLayout::mc_PlayerID), FieldLayout::mc_HealthLimit);
+    Join(2);
+    RunFor(1.0);
+    // The other client hears that it is whole; its own client, whose health it is, hears nothing of it.
+    const auto told = [this](int client) {
+        std::vector<std::int32_t> healths;
+        for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(client, msg::ID_SyncHealths_S2C))
+            for (const msg::NetMsgHealth& health : snapshot.healths())
+                if (health.uniqueid() == FieldLayout::mc_PlayerID)
+                    healths.push_back(health.current());
+        return healths;
+    };
+    EXPECT_EQ(told(2), std::vector<std::int32_t>{FieldLayout::mc_HealthLimit});
+    EXPECT_TRUE(told(1).empty());
+    EXPECT_FALSE(Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C).empty()) << "it hears the rest";
+}
+
 class MatchTest : public FieldFeedTest
 {
 protected:
@@ -368,6 +395,22 @@ protected:
         message.set_influence(influence);
         message.set_orenumber(ore);
         return message;
+    }
+
+    static msg::OccupyFlag_C2S Take(std::uint32_t flagUniqueID, std::uint32_t userID, std::uint32_t influence)
+    {
+        msg::OccupyFlag_C2S message;
+        message.set_flaguniqueid(flagUniqueID);
+        message.set_userid(userID);
+        message.set_influence(influence);
+        return message;
+    }
+
+    /// The player of a client stands at a flag, as its transform reports say.
+    void StandAt(int client, std::size_t flag, float offset = 0.0f)
+    {
+        const Engine::Vector3 at = FieldLayout::mc_Flags[flag].Position();
+        Send(client, msg::ID_SyncTransforms_C2S, Report(m_Feed.PlayerOf(client), at.x + offset, at.y, at.z));
     }
 
     /// The health that the snapshots since the last clear carried last for a unique id.
@@ -549,6 +592,68 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("team 1 is not the player's")));
 }
 
+TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseWhoJoinLater)
+{
+    // The flag that team 2 holds when the field opens, which player 1 of team 1 takes.
+    constexpr std::size_t flag = 2;
+    const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
+    ASSERT_EQ(m_Feed.FlagTeamOf(flagID), 2);
+    StandAt(1, flag, 0.5f);
+    m_Sent.clear();
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+    for (const int client : {1, 2})
+    {
+        const auto confirmed = Messages<msg::OccupyFlag_S2C>(client, msg::ID_OccupyFlag_S2C);
+        ASSERT_EQ(confirmed.size(), 1u) << "client " << client << ", the taker's included";
+        EXPECT_EQ(confirmed[0].flaguniqueid(), flagID);
+        EXPECT_EQ(confirmed[0].userid(), 1u);
+        EXPECT_EQ(confirmed[0].influence(), 1u);
+    }
+
+    // A client that joins later hears who holds it, and of no flag that was never taken.
+    Connect(3);
+    m_Feed.Received(3, mc_TimeRequest);
+    const auto told = Messages<msg::OccupyFlag_S2C>(3, msg::ID_OccupyFlag_S2C);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].flaguniqueid(), flagID);
+    EXPECT_EQ(told[0].influence(), 1u);
+
+    // Team 2 takes it back, but only from near it.
+    m_Sent.clear();
+    StandAt(2, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
+    Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+    EXPECT_TRUE(Messages<msg::OccupyFlag_S2C>(1, msg::ID_OccupyFlag_S2C).empty());
+    StandAt(2, flag, Sample::MatchContent::mc_FlagRadius);
+    Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
+    EXPECT_EQ(Messages<msg::OccupyFlag_S2C>(1, msg::ID_OccupyFlag_S2C).size(), 1u);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("FieldFeed gave the flag 900003 to team 2")));
+}
+
+TEST_F(MatchTest, TheMinecartThatAClientRunsIsSeenToMoveByTheOthers)
+{
+    // Client 3 plays for team 1 too, and runs that team's minecart as client 1 does.
+    Join(3);
+    const std::uint32_t minecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
+    m_Sent.clear();
+    msg::SyncTransforms_C2S moves = Report(1, 1.0f, 0.0f, 2.0f);
+    *moves.add_transforms() = Report(minecart, -2.0f, 0.0f, -12.0f).transforms(0);
+    Send(1, msg::ID_SyncTransforms_C2S, moves);
+
+    const auto seen = Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C);
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen[0].transforms_size(), 2);
+    EXPECT_EQ(seen[0].transforms(1).uniqueid(), minecart);
+    EXPECT_EQ(seen[0].transforms(1).position().z(), -12.0f);
+    const auto sameTeam = Messages<msg::SyncTransforms_S2C>(3, msg::ID_SyncTransforms_S2C);
+    ASSERT_EQ(sameTeam.size(), 1u);
+    ASSERT_EQ(sameTeam[0].transforms_size(), 1) << "a client that runs the minecart itself is not told";
+    EXPECT_EQ(sameTeam[0].transforms(0).uniqueid(), 1u);
+    EXPECT_TRUE(m_Sent[1].empty()) << "nor is its sender";
+}
+
 TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
 {
     const std::uint32_t turret = Turret();
@@ -574,6 +679,11 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     otherChange.set_userid(2);
     msg::FactorySwitch_C2S otherSwitch;
     otherSwitch.set_userid(2);
+    const std::uint32_t redMinecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).back();
+    const std::uint32_t firstFlag = Sample::FieldContent::mc_FirstFlagID;
+    const std::uint32_t redFlag = firstFlag + 2;
+    StandAt(1, 2);
+    m_Log.clear();
 
     struct Case
     {
@@ -586,7 +696,11 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     };
     const std::vector<Case> cases = {
         {"another unit's transform", frame(msg::ID_SyncTransforms_C2S, Report(2, 1.0f, 1.0f)),
-         "the transform of unit 2 from client 1: its player is 1"},
+         "the transform of unit 2 from client 1: its player is 1, and it was handed no such unit"},
+        {"the other team's minecart", frame(msg::ID_SyncTransforms_C2S, Report(redMinecart, 1.0f, 0.0f)),
+         fmt::format("the transform of unit {} from client 1", redMinecart)},
+        {"a turret's transform", frame(msg::ID_SyncTransforms_C2S, Report(turret, 1.0f, 0.0f)),
+         "was handed no such unit"},
         {"no unit", frame(msg::ID_SyncTransforms_C2S, Report(0, 1.0f, 1.0f)), "the transform of unit 0"},
         {"a position off the field", frame(msg::ID_SyncTransforms_C2S, Report(1, nan, 1.0f)),
          "off the field"},
@@ -616,6 +730,14 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
         {"ore for another user", frame(msg::ID_OreIncrease_C2S, Ore(2, 1, 3)), "names user 2"},
         {"a state of no trap", frame(msg::ID_SyncTrapState_C2S, noTrap), "no such trap"},
         {"an event of no building", frame(msg::ID_SyncBuildingBehavior_C2S, noBuilding), "no such building"},
+        {"a take of no flag", frame(msg::ID_OccupyFlag_C2S, Take(turret, 1, 1)), "no such flag"},
+        {"a take for another user", frame(msg::ID_OccupyFlag_C2S, Take(redFlag, 2, 1)), "names user 2"},
+        {"a take for the other team", frame(msg::ID_OccupyFlag_C2S, Take(redFlag, 1, 2)),
+         "team 2 is not the player's"},
+        {"a take of the team's own flag", frame(msg::ID_OccupyFlag_C2S, Take(firstFlag, 1, 1)),
+         "team 1 holds it already"},
+        {"a take from afar", frame(msg::ID_OccupyFlag_C2S, Take(firstFlag + 1, 1, 1)),
+         "the player is 3.8 from it"},
     };
     for (const Case& refused : cases)
     {
@@ -658,6 +780,8 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
     EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
     EXPECT_EQ(m_Feed.OreOf(1) + m_Feed.OreOf(2), 0);
+    EXPECT_EQ(m_Feed.FlagTeamOf(redFlag), 2);
+    EXPECT_EQ(m_Feed.FlagTeamOf(firstFlag + 1), 0);
     // The client goes on: its next sound report is applied.
     Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, turret, 10.0f));
     EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth - 10);
