@@ -355,8 +355,21 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     ThenWaitFor(
         [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); },
         60);
-    // Claims are made in the occupation pass after the creation.
-    ThenFrames(3);
+    // Claims are made in an occupation pass after the creation, and a unit's in the pass after its step into
+    // a free cell: how many frames that takes depends on when the server's messages arrive.
+    ThenWaitFor(
+        [] {
+            EntityManager& entities = EntityWorldManager::GetEntityManager();
+            const Entity unit = UnitOf(2);
+            return std::ranges::all_of(
+                       PlacedOn(GridOccupation::Four),
+                       [&](Entity turret) {
+                           return OccupierOf(entities.Get<GridOccupationComponent>(turret).gridPosition) ==
+                                  turret;
+                       }) &&
+                   OccupierOf(entities.Get<GridOccupationComponent>(unit).gridPosition) == unit;
+        },
+        0);
     Then([] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         const GridComponent* const grid = entities.Singleton<GridComponent>();
@@ -512,26 +525,29 @@ TEST_F(FieldTest, HoldingTheFireControlShootsAnOpponentWhoseHealthTheServerTakes
         Input::SendButton(PointerButton::Primary, false);
         return true;
     });
-    // A snapshot or two later the server's health of the last one struck is the health seen here.
-    ThenFrames(150);
+    // A snapshot or two later the server's health of the last one struck is the health seen here. The server
+    // goes on wearing the units down, so the two are compared at the same moment.
     std::uint32_t target = 0;
     std::int32_t seen = 0;
+    std::optional<std::int32_t> kept;
     float bar = 1.0f;
-    Then([&] {
-        target = HitTargets(server.Lines()).back();
-        const Entity unit = UnitOf(target);
-        if (unit == Entity{})
-            return true;
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        seen = entities.Get<HealthComponent>(unit).current;
-        bar = entities.Get<DrawHealthBarComponent>(unit).progress;
-        return true;
-    });
+    ThenWaitFor(
+        [&] {
+            target = HitTargets(server.Lines()).back();
+            const Entity unit = UnitOf(target);
+            if (unit == Entity{})
+                return false;
+            EntityManager& entities = EntityWorldManager::GetEntityManager();
+            seen = entities.Get<HealthComponent>(unit).current;
+            bar = entities.Get<DrawHealthBarComponent>(unit).progress;
+            kept = server.Feed().HealthOf(target);
+            return kept == seen;
+        },
+        0);
     EXPECT_EQ(Run({"--field"}, 3000), 0);
 
     ASSERT_NE(target, 0u);
     EXPECT_EQ(FieldLayout::TeamOf(target), 2) << "the weapon strikes opponents only";
-    const std::optional<std::int32_t> kept = server.Feed().HealthOf(target);
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(seen, kept.value_or(-1)) << "the snapshots keep the damage taken here";
     EXPECT_LE(seen, FieldLayout::mc_HealthLimit - 20) << "a player bullet takes 20";
