@@ -34,8 +34,12 @@ void System::Update()
 {
     if (!IsAlive())
         return;
+    // Most systems of a frame have nothing to do; one that neither runs nor stops calls no code of a system.
+    const bool shouldRun = ShouldRun();
+    if (!shouldRun && !m_IsRunning)
+        return;
     const World::Busy busy(m_World);
-    RunGuarded([this] { ShouldRun() ? Run() : Stop(); });
+    RunGuarded([this, shouldRun] { shouldRun ? Run() : Stop(); });
 }
 
 CommandBuffer System::BeginOfSimulationCommands() const

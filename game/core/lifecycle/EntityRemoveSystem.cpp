@@ -97,6 +97,9 @@ void EntityRemoveSystem::OnCreate()
 void EntityRemoveSystem::OnUpdate()
 {
     PlaybackCmdBuffer(Entities());
+    // The text and address queries select only entities that this one selects.
+    if (m_RemoveQuery.IsEmpty())
+        return;
 
     const CommandBuffer commands;
     HandleRemove(commands);
@@ -123,9 +126,11 @@ EntityUniqueIDRemoveSystem::EntityUniqueIDRemoveSystem()
 
 void EntityUniqueIDRemoveSystem::OnUpdate()
 {
-    const int count = m_UniqueIDQuery.Count();
     const Buffer<RemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<RemoveBufElement>();
-    if (count < 1 || !mailbox || mailbox->empty())
+    if (!mailbox || mailbox->empty())
+        return;
+    const int count = m_UniqueIDQuery.Count();
+    if (count < 1)
         return;
 
     std::unordered_map<std::uint32_t, Entity> byUniqueID;
