@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace Orvane
@@ -261,11 +262,14 @@ public:
         return m_Layout != nullptr;
     }
 
+    /// Room for that many bullets without growing.
+    void Reserve(std::size_t count) { m_Waiting.reserve(count); }
+
     /// Draws the bullet's unique id now, in its turn among the others.
-    void Add(BulletValues values)
+    void Add(const BulletValues& values)
     {
-        values.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
         m_Waiting.push_back(values);
+        m_Waiting.back().uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
     }
 
     void Flush(EntityManager& entities, std::vector<std::byte>& scratch)
@@ -280,19 +284,20 @@ public:
         const std::size_t prepared = layout.sources.size();
         const std::size_t typeCount = layout.types.size();
 
-        // Each bullet's block holds the prepared values where the layout places them, then its own.
+        // Each bullet's block holds the prepared values where the layout places them, then its own values as
+        // they wait here, which it takes in one copy.
+        const std::size_t valuesAt = AlignUp(layout.scratchSize, alignof(BulletValues));
         m_Offsets.assign(layout.offsets.begin(), layout.offsets.end());
-        std::size_t end = layout.scratchSize;
-        std::size_t alignment = layout.scratchAlignment;
+        BulletValues& sample = m_Waiting.front();
+        const std::array<void*, 10> sampleGiven = Given(sample, m_Parts);
         for (std::size_t index = prepared; index < typeCount; ++index)
         {
-            const ValueOperations& value = layout.types[index].Info().value;
-            end = (end + value.alignment - 1) / value.alignment * value.alignment;
-            m_Offsets.push_back(static_cast<std::uint32_t>(end));
-            end += value.size;
-            alignment = std::max(alignment, value.alignment);
+            const auto within = static_cast<const std::byte*>(sampleGiven[index - prepared]) -
+                                reinterpret_cast<const std::byte*>(&sample);
+            m_Offsets.push_back(static_cast<std::uint32_t>(valuesAt + static_cast<std::size_t>(within)));
         }
-        const std::size_t stride = (std::max<std::size_t>(end, 1) + alignment - 1) / alignment * alignment;
+        const std::size_t alignment = std::max(layout.scratchAlignment, alignof(BulletValues));
+        const std::size_t stride = AlignUp(valuesAt + sizeof(BulletValues), alignment);
         const std::size_t count = m_Waiting.size();
         if (scratch.size() < count * stride + alignment)
             scratch.resize(count * stride + alignment);
@@ -311,29 +316,12 @@ public:
         for (std::size_t row = 0; row < count; ++row)
         {
             std::byte* const block = first + row * stride;
-            for (std::size_t index = 0; index < prepared; ++index)
-            {
-                const ComponentType type = layout.types[index];
-                const ValueOperations& value = type.Info().value;
-                void* const place = block + m_Offsets[index];
-                switch (layout.sources[index])
-                {
-                case Layout::Source::Template:
-                    if (value.size > 0)
-                        std::memcpy(place, m_Originals[index], value.size);
-                    break;
-                case Layout::Source::Copy:
-                    value.Copy(place, m_Originals[index]);
-                    break;
-                case Layout::Source::Default:
-                    if (value.construct)
-                        value.construct(place);
-                    break;
-                }
-            }
-            const std::array<void*, 10> given = Given(m_Waiting[row], m_Parts);
-            for (std::size_t index = prepared; index < typeCount; ++index)
-                layout.types[index].Info().value.Move(block + m_Offsets[index], given[index - prepared]);
+            // Plain prepared values are alike in every block: the first block's are copied whole.
+            if (row > 0 && layout.plainPrepared)
+                std::memcpy(block, first, layout.scratchSize);
+            else
+                FillPrepared(layout, block);
+            new (block + valuesAt) BulletValues(m_Waiting[row]);
         }
 
         m_Made.resize(count);
@@ -359,6 +347,36 @@ public:
     }
 
 private:
+    static std::size_t AlignUp(std::size_t size, std::size_t alignment)
+    {
+        return (size + alignment - 1) / alignment * alignment;
+    }
+
+    /// The template's values, their copies and the defaults where the layout places them in a block.
+    void FillPrepared(const EntityBulletPool::Template::Layout& layout, std::byte* block) const
+    {
+        using Layout = EntityBulletPool::Template::Layout;
+        for (std::size_t index = 0; index < layout.sources.size(); ++index)
+        {
+            const ValueOperations& value = layout.types[index].Info().value;
+            void* const place = block + m_Offsets[index];
+            switch (layout.sources[index])
+            {
+            case Layout::Source::Template:
+                if (value.size > 0)
+                    std::memcpy(place, m_Originals[index], value.size);
+                break;
+            case Layout::Source::Copy:
+                value.Copy(place, m_Originals[index]);
+                break;
+            case Layout::Source::Default:
+                if (value.construct)
+                    value.construct(place);
+                break;
+            }
+        }
+    }
+
     EntityBulletPool::Template* m_Template = nullptr;
     std::uint8_t m_Parts = 0;
     const EntityBulletPool::Template::Layout* m_Layout = nullptr;
@@ -549,15 +567,22 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     std::vector<std::byte>& scratch = Scratch();
     SpawnRun run;
+    run.Reserve(borrows.size());
+    // Neighbours of one row find their template once: nothing here removes it.
+    Template* lastTemplate = nullptr;
     for (const LoneBorrow& borrow : borrows)
     {
         const BorrowParameter& parameter = borrow.parameter;
         if (!borrow.row || !CheckValid(parameter))
             continue;
-        // A template made now is made after the bullets before it.
-        if (!ms_Templates.contains(parameter.bulletID))
-            run.Flush(entities, scratch);
-        Template& bulletTemplate = GetTemplate(parameter.bulletID);
+        if (!lastTemplate || lastTemplate->ID() != parameter.bulletID)
+        {
+            // A template made now is made after the bullets before it.
+            if (!ms_Templates.contains(parameter.bulletID))
+                run.Flush(entities, scratch);
+            lastTemplate = &GetTemplate(parameter.bulletID);
+        }
+        Template& bulletTemplate = *lastTemplate;
         SpawnSetUp setUp = SetUpOf(parameter, *borrow.row, bulletTemplate);
         // Bodies and requests of several bullets take the way of one request at a time.
         if (parameter.bulletCount != 1 || (setUp.parts & Template::PhysicsBody) != 0)
@@ -659,6 +684,7 @@ const EntityBulletPool::Template::Layout* EntityBulletPool::Template::LayoutFor(
     {
         const ValueOperations& value = layout.types[index].Info().value;
         const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
+        layout.plainPrepared = layout.plainPrepared && bytes;
         layout.sources.push_back(index >= layout.copied ? Layout::Source::Default
                                  : apart && bytes       ? Layout::Source::Template
                                                         : Layout::Source::Copy);

@@ -118,6 +118,9 @@ public:
             std::vector<std::size_t> destroyed;
             /// The copied types that have a switch, which a clone takes from the template.
             std::vector<std::size_t> switches;
+            /// Whether every value before those that each bullet is given is plain bytes, alike in every
+            /// bullet made at once.
+            bool plainPrepared = true;
         };
 
         /// The layout for the template as it stands and for those parts; null once the template is gone.
