@@ -206,15 +206,11 @@ struct SpawnSetUp
     }
 };
 
-/// What every bullet of that request receives.
-SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
-                   EntityBulletPool::Template& bulletTemplate)
+/// The values that every bullet of that request is given, but for its unique id.
+void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+               BulletValues& values)
 {
-    using Template = EntityBulletPool::Template;
-    const float scale = parameter.scale * row.scaleFactor;
-    SpawnSetUp setUp;
-    BulletValues& values = setUp.values;
-    values.local = LocalTransform{parameter.position, parameter.rotation, scale};
+    values.local = LocalTransform{parameter.position, parameter.rotation, parameter.scale * row.scaleFactor};
     values.world = LocalToWorld{values.local.ToMatrix()};
     values.verifyID = VerifyIDComponent{parameter.verifyID};
     values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
@@ -227,18 +223,37 @@ SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const Bul
     values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
     values.distance = EffectDistanceComponent{
         .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
+}
+
+/// The optional parts of the request's bullets; for a row with a collider, also its body and shared shape.
+std::uint8_t PartsOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                     EntityBulletPool::Template& bulletTemplate, StatefulUtils::ColliderParam& collider,
+                     ColliderBlob& shape)
+{
+    using Template = EntityBulletPool::Template;
+    std::uint8_t parts = 0;
     if (parameter.duration > 0.0f)
-        setUp.parts |= Template::Lifetime;
+        parts |= Template::Lifetime;
     if (parameter.distance > 0.0f)
-        setUp.parts |= Template::TravelLimit;
-    setUp.collider = ColliderOf(row, scale, StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    if (setUp.collider.mode != CollisionMode::None)
-    {
-        setUp.parts |= Template::PhysicsBody;
-        setUp.shape = bulletTemplate.Shape(setUp.collider);
-        if (setUp.shape)
-            setUp.parts |= Template::ColliderShape;
-    }
+        parts |= Template::TravelLimit;
+    if (row.colliderMode == CollisionMode::None)
+        return parts;
+    collider = ColliderOf(row, parameter.scale * row.scaleFactor,
+                          StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    parts |= Template::PhysicsBody;
+    shape = bulletTemplate.Shape(collider);
+    if (shape)
+        parts |= Template::ColliderShape;
+    return parts;
+}
+
+/// What every bullet of that request receives.
+SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                   EntityBulletPool::Template& bulletTemplate)
+{
+    SpawnSetUp setUp;
+    setUp.parts = PartsOf(parameter, row, bulletTemplate, setUp.collider, setUp.shape);
+    SetValues(parameter, row, setUp.values);
     return setUp;
 }
 
@@ -265,11 +280,12 @@ public:
     /// Room for that many bullets without growing.
     void Reserve(std::size_t count) { m_Waiting.reserve(count); }
 
-    /// Draws the bullet's unique id now, in its turn among the others.
-    void Add(const BulletValues& values)
+    /// A place for one more bullet's values. Draws its unique id now, in its turn among the others.
+    BulletValues& Add()
     {
-        m_Waiting.push_back(values);
-        m_Waiting.back().uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
+        BulletValues& values = m_Waiting.emplace_back();
+        values.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
+        return values;
     }
 
     void Flush(EntityManager& entities, std::vector<std::byte>& scratch)
@@ -583,21 +599,23 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
             lastTemplate = &GetTemplate(parameter.bulletID);
         }
         Template& bulletTemplate = *lastTemplate;
-        SpawnSetUp setUp = SetUpOf(parameter, *borrow.row, bulletTemplate);
+        StatefulUtils::ColliderParam collider;
+        ColliderBlob shape;
+        const std::uint8_t parts = PartsOf(parameter, *borrow.row, bulletTemplate, collider, shape);
         // Bodies and requests of several bullets take the way of one request at a time.
-        if (parameter.bulletCount != 1 || (setUp.parts & Template::PhysicsBody) != 0)
+        if (parameter.bulletCount != 1 || (parts & Template::PhysicsBody) != 0)
         {
             run.Flush(entities, scratch);
             Spawn(entities, parameter, *borrow.row, {}, {});
             continue;
         }
-        if (!run.Takes(bulletTemplate, setUp.parts))
+        if (!run.Takes(bulletTemplate, parts))
         {
             run.Flush(entities, scratch);
-            if (!run.Start(entities, bulletTemplate, setUp.parts))
+            if (!run.Start(entities, bulletTemplate, parts))
                 continue;
         }
-        run.Add(setUp.values);
+        SetValues(parameter, *borrow.row, run.Add());
     }
     run.Flush(entities, scratch);
 }
