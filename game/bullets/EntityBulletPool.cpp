@@ -702,7 +702,8 @@ const EntityBulletPool::Template::Layout* EntityBulletPool::Template::LayoutFor(
     {
         const ValueOperations& value = layout.types[index].Info().value;
         const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
-        layout.plainPrepared = layout.plainPrepared && bytes;
+        // A value that moves as bytes and has no destructor owns nothing, so copies of its bytes are values.
+        layout.plainPrepared = layout.plainPrepared && !value.moveConstruct && !value.destroy;
         layout.sources.push_back(index >= layout.copied ? Layout::Source::Default
                                  : apart && bytes       ? Layout::Source::Template
                                                         : Layout::Source::Copy);
