@@ -280,13 +280,9 @@ public:
     /// Room for that many bullets without growing.
     void Reserve(std::size_t count) { m_Waiting.reserve(count); }
 
-    /// A place for one more bullet's values. Draws its unique id now, in its turn among the others.
-    BulletValues& Add()
-    {
-        BulletValues& values = m_Waiting.emplace_back();
-        values.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
-        return values;
-    }
+    /// A place for one more bullet's values but its unique id, which the bullets of the run draw when they
+    /// are made, in their order: nothing between draws one.
+    BulletValues& Add() { return m_Waiting.emplace_back(); }
 
     void Flush(EntityManager& entities, std::vector<std::byte>& scratch)
     {
@@ -329,8 +325,11 @@ public:
                                      ? nullptr
                                      : entities.Find(original, layout.types[index]);
         }
+        const std::vector<std::uint32_t> uniqueIDs =
+            UniqueIdentifyManager::GenerateID(static_cast<int>(count));
         for (std::size_t row = 0; row < count; ++row)
         {
+            m_Waiting[row].uniqueID = UniqueIDComponent{uniqueIDs[row]};
             std::byte* const block = first + row * stride;
             // Plain prepared values are alike in every block: the first block's are copied whole.
             if (row > 0 && layout.plainPrepared)
