@@ -215,11 +215,12 @@ void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletS
     values.verifyID = VerifyIDComponent{parameter.verifyID};
     values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
     values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
-    values.param = BulletParamComponent{.influence = parameter.influence,
-                                        .hitEffectID = row.hitEffect,
-                                        .pierce = row.pierce,
-                                        .bounce = row.bounce,
-                                        .damageData = EntityBulletPool::GenerateDamageResult(parameter, row)};
+    // Field by field: the hit record is large, and a whole new component would be one more copy of it.
+    values.param.influence = parameter.influence;
+    values.param.hitEffectID = row.hitEffect;
+    values.param.pierce = row.pierce;
+    values.param.bounce = row.bounce;
+    values.param.damageData = EntityBulletPool::GenerateDamageResult(parameter, row);
     values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
     values.distance = EffectDistanceComponent{
         .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
