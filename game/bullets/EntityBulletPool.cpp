@@ -278,8 +278,12 @@ public:
         return m_Layout != nullptr;
     }
 
-    /// Room for that many bullets without growing.
-    void Reserve(std::size_t count) { m_Waiting.reserve(count); }
+    /// Forgets the bullets that wait, such as those of a borrowing that an error ended.
+    void Discard()
+    {
+        m_Waiting.clear();
+        m_Template = nullptr;
+    }
 
     /// A place for one more bullet's values but its unique id, which the bullets of the run draw when they
     /// are made, in their order: nothing between draws one.
@@ -407,6 +411,13 @@ std::vector<std::byte>& Scratch()
 {
     static std::vector<std::byte> scratch;
     return scratch;
+}
+
+/// Reused by every borrowing of lone bullets, which keeps their storage from one frame to the next.
+SpawnRun& Run()
+{
+    static SpawnRun run;
+    return run;
 }
 
 } // namespace
@@ -582,8 +593,8 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
         return;
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     std::vector<std::byte>& scratch = Scratch();
-    SpawnRun run;
-    run.Reserve(borrows.size());
+    SpawnRun& run = Run();
+    run.Discard();
     // Neighbours of one row find their template once: nothing here removes it.
     Template* lastTemplate = nullptr;
     for (const LoneBorrow& borrow : borrows)
