@@ -11,7 +11,6 @@
 #include "kernel/media/effects/EffectPoolManager.h"
 
 #include <chrono>
-#include <vector>
 
 namespace Orvane
 {
@@ -86,7 +85,8 @@ void BulletBorrowSystem::OnUpdate()
     if (!param || param->worldPause)
         return;
 
-    std::vector<BulletEffect> requests;
+    std::vector<BulletEffect>& requests = m_Requests;
+    requests.clear();
     m_Query.ForEach([&](Buffer<BulletBufElement>& mailbox) {
         if (mailbox.empty())
             return;
@@ -105,8 +105,8 @@ void BulletBorrowSystem::OnUpdate()
     const BulletSOConfig* const table = DataSOManager::Get<BulletSOConfig>();
     if (!table)
         return;
-    std::vector<EntityBulletPool::LoneBorrow> borrows;
-    borrows.reserve(requests.size());
+    std::vector<EntityBulletPool::LoneBorrow>& borrows = m_Borrows;
+    borrows.clear();
     Xorshift random = FrameRandom();
     const Vector3 normal = AxisNormal(param->axis);
     for (const BulletEffect& request : requests)

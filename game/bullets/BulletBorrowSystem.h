@@ -2,8 +2,11 @@
 
 #include "engine/ecs/System.h"
 #include "game/bullets/BulletComponents.h"
+#include "game/bullets/EntityBulletPool.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+
+#include <vector>
 
 namespace Orvane
 {
@@ -24,6 +27,9 @@ private:
 
     Engine::Query<BulletBufElement> m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this};
+    /// The frame's requests and their bullets, kept so that a frame allocates nothing.
+    std::vector<BulletEffect> m_Requests;
+    std::vector<EntityBulletPool::LoneBorrow> m_Borrows;
 };
 
 } // namespace Orvane

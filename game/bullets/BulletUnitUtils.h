@@ -41,11 +41,21 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
           const Shooter& shooter, const Engine::Buffer<BulletSocketBufElement>& sockets, const Unit& unit)
 {
     const int socketCount = static_cast<int>(sockets.size());
+    // Cells that fire from one socket in a row share its place in the world.
+    int placed = -1;
+    Engine::Vector3 socketPos{0.0f};
+    Engine::Quaternion socketRot{1.0f, 0.0f, 0.0f, 0.0f};
     for (const BulletCell& cell : unit.bullets)
     {
         const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
-        const BulletSocketBufElement& socket =
-            sockets[valid ? static_cast<std::size_t>(cell.socketIndex) : 0];
+        const int socketIndex = valid ? cell.socketIndex : 0;
+        if (socketIndex != placed)
+        {
+            const BulletSocketBufElement& socket = sockets[static_cast<std::size_t>(socketIndex)];
+            socketPos = shooter.position + shooter.rotation * socket.offsetPos;
+            socketRot = shooter.rotation * socket.relativeRot;
+            placed = socketIndex;
+        }
         BulletEffect effect;
         effect.verify = shooter.verify;
         effect.influence = shooter.influence;
@@ -62,8 +72,8 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
         effect.origin = shooter.origin;
         effect.offsetRot = unit.offsetRot;
         effect.offsetPos = unit.offsetPos;
-        effect.socketPos = shooter.position + shooter.rotation * socket.offsetPos;
-        effect.socketRot = shooter.rotation * socket.relativeRot;
+        effect.socketPos = socketPos;
+        effect.socketRot = socketRot;
         commands.Append(sortKey, mailbox, BulletBufElement{effect});
     }
 }

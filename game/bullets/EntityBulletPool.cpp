@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace Orvane
@@ -205,39 +206,55 @@ struct SpawnSetUp
     }
 };
 
-/// What every bullet of that request receives.
-SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
-                   EntityBulletPool::Template& bulletTemplate)
+/// The values that every bullet of that request is given, but for its unique id.
+void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+               BulletValues& values)
 {
-    using Template = EntityBulletPool::Template;
-    const float scale = parameter.scale * row.scaleFactor;
-    SpawnSetUp setUp;
-    BulletValues& values = setUp.values;
-    values.local = LocalTransform{parameter.position, parameter.rotation, scale};
+    values.local = LocalTransform{parameter.position, parameter.rotation, parameter.scale * row.scaleFactor};
     values.world = LocalToWorld{values.local.ToMatrix()};
     values.verifyID = VerifyIDComponent{parameter.verifyID};
     values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
     values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
-    values.param = BulletParamComponent{.influence = parameter.influence,
-                                        .hitEffectID = row.hitEffect,
-                                        .pierce = row.pierce,
-                                        .bounce = row.bounce,
-                                        .damageData = EntityBulletPool::GenerateDamageResult(parameter, row)};
+    // Field by field: the hit record is large, and a whole new component would be one more copy of it.
+    values.param.influence = parameter.influence;
+    values.param.hitEffectID = row.hitEffect;
+    values.param.pierce = row.pierce;
+    values.param.bounce = row.bounce;
+    values.param.damageData = EntityBulletPool::GenerateDamageResult(parameter, row);
     values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
     values.distance = EffectDistanceComponent{
         .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
+}
+
+/// The optional parts of the request's bullets; for a row with a collider, also its body and shared shape.
+std::uint8_t PartsOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                     EntityBulletPool::Template& bulletTemplate, StatefulUtils::ColliderParam& collider,
+                     ColliderBlob& shape)
+{
+    using Template = EntityBulletPool::Template;
+    std::uint8_t parts = 0;
     if (parameter.duration > 0.0f)
-        setUp.parts |= Template::Lifetime;
+        parts |= Template::Lifetime;
     if (parameter.distance > 0.0f)
-        setUp.parts |= Template::TravelLimit;
-    setUp.collider = ColliderOf(row, scale, StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    if (setUp.collider.mode != CollisionMode::None)
-    {
-        setUp.parts |= Template::PhysicsBody;
-        setUp.shape = bulletTemplate.Shape(setUp.collider);
-        if (setUp.shape)
-            setUp.parts |= Template::ColliderShape;
-    }
+        parts |= Template::TravelLimit;
+    if (row.colliderMode == CollisionMode::None)
+        return parts;
+    collider = ColliderOf(row, parameter.scale * row.scaleFactor,
+                          StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+    parts |= Template::PhysicsBody;
+    shape = bulletTemplate.Shape(collider);
+    if (shape)
+        parts |= Template::ColliderShape;
+    return parts;
+}
+
+/// What every bullet of that request receives.
+SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                   EntityBulletPool::Template& bulletTemplate)
+{
+    SpawnSetUp setUp;
+    setUp.parts = PartsOf(parameter, row, bulletTemplate, setUp.collider, setUp.shape);
+    SetValues(parameter, row, setUp.values);
     return setUp;
 }
 
@@ -261,12 +278,16 @@ public:
         return m_Layout != nullptr;
     }
 
-    /// Draws the bullet's unique id now, in its turn among the others.
-    void Add(BulletValues values)
+    /// Forgets the bullets that wait, such as those of a borrowing that an error ended.
+    void Discard()
     {
-        values.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
-        m_Waiting.push_back(values);
+        m_Waiting.clear();
+        m_Template = nullptr;
     }
+
+    /// A place for one more bullet's values but its unique id, which the bullets of the run draw when they
+    /// are made, in their order: nothing between draws one.
+    BulletValues& Add() { return m_Waiting.emplace_back(); }
 
     void Flush(EntityManager& entities, std::vector<std::byte>& scratch)
     {
@@ -280,19 +301,20 @@ public:
         const std::size_t prepared = layout.sources.size();
         const std::size_t typeCount = layout.types.size();
 
-        // Each bullet's block holds the prepared values where the layout places them, then its own.
+        // Each bullet's block holds the prepared values where the layout places them, then its own values as
+        // they wait here, which it takes in one copy.
+        const std::size_t valuesAt = AlignUp(layout.scratchSize, alignof(BulletValues));
         m_Offsets.assign(layout.offsets.begin(), layout.offsets.end());
-        std::size_t end = layout.scratchSize;
-        std::size_t alignment = layout.scratchAlignment;
+        BulletValues& sample = m_Waiting.front();
+        const std::array<void*, 10> sampleGiven = Given(sample, m_Parts);
         for (std::size_t index = prepared; index < typeCount; ++index)
         {
-            const ValueOperations& value = layout.types[index].Info().value;
-            end = (end + value.alignment - 1) / value.alignment * value.alignment;
-            m_Offsets.push_back(static_cast<std::uint32_t>(end));
-            end += value.size;
-            alignment = std::max(alignment, value.alignment);
+            const auto within = static_cast<const std::byte*>(sampleGiven[index - prepared]) -
+                                reinterpret_cast<const std::byte*>(&sample);
+            m_Offsets.push_back(static_cast<std::uint32_t>(valuesAt + static_cast<std::size_t>(within)));
         }
-        const std::size_t stride = (std::max<std::size_t>(end, 1) + alignment - 1) / alignment * alignment;
+        const std::size_t alignment = std::max(layout.scratchAlignment, alignof(BulletValues));
+        const std::size_t stride = AlignUp(valuesAt + sizeof(BulletValues), alignment);
         const std::size_t count = m_Waiting.size();
         if (scratch.size() < count * stride + alignment)
             scratch.resize(count * stride + alignment);
@@ -308,32 +330,18 @@ public:
                                      ? nullptr
                                      : entities.Find(original, layout.types[index]);
         }
+        const std::vector<std::uint32_t> uniqueIDs =
+            UniqueIdentifyManager::GenerateID(static_cast<int>(count));
         for (std::size_t row = 0; row < count; ++row)
         {
+            m_Waiting[row].uniqueID = UniqueIDComponent{uniqueIDs[row]};
             std::byte* const block = first + row * stride;
-            for (std::size_t index = 0; index < prepared; ++index)
-            {
-                const ComponentType type = layout.types[index];
-                const ValueOperations& value = type.Info().value;
-                void* const place = block + m_Offsets[index];
-                switch (layout.sources[index])
-                {
-                case Layout::Source::Template:
-                    if (value.size > 0)
-                        std::memcpy(place, m_Originals[index], value.size);
-                    break;
-                case Layout::Source::Copy:
-                    value.Copy(place, m_Originals[index]);
-                    break;
-                case Layout::Source::Default:
-                    if (value.construct)
-                        value.construct(place);
-                    break;
-                }
-            }
-            const std::array<void*, 10> given = Given(m_Waiting[row], m_Parts);
-            for (std::size_t index = prepared; index < typeCount; ++index)
-                layout.types[index].Info().value.Move(block + m_Offsets[index], given[index - prepared]);
+            // Plain prepared values are alike in every block: the first block's are copied whole.
+            if (row > 0 && layout.plainPrepared)
+                std::memcpy(block, first, layout.scratchSize);
+            else
+                FillPrepared(layout, block);
+            new (block + valuesAt) BulletValues(m_Waiting[row]);
         }
 
         m_Made.resize(count);
@@ -359,6 +367,36 @@ public:
     }
 
 private:
+    static std::size_t AlignUp(std::size_t size, std::size_t alignment)
+    {
+        return (size + alignment - 1) / alignment * alignment;
+    }
+
+    /// The template's values, their copies and the defaults where the layout places them in a block.
+    void FillPrepared(const EntityBulletPool::Template::Layout& layout, std::byte* block) const
+    {
+        using Layout = EntityBulletPool::Template::Layout;
+        for (std::size_t index = 0; index < layout.sources.size(); ++index)
+        {
+            const ValueOperations& value = layout.types[index].Info().value;
+            void* const place = block + m_Offsets[index];
+            switch (layout.sources[index])
+            {
+            case Layout::Source::Template:
+                if (value.size > 0)
+                    std::memcpy(place, m_Originals[index], value.size);
+                break;
+            case Layout::Source::Copy:
+                value.Copy(place, m_Originals[index]);
+                break;
+            case Layout::Source::Default:
+                if (value.construct)
+                    value.construct(place);
+                break;
+            }
+        }
+    }
+
     EntityBulletPool::Template* m_Template = nullptr;
     std::uint8_t m_Parts = 0;
     const EntityBulletPool::Template::Layout* m_Layout = nullptr;
@@ -373,6 +411,13 @@ std::vector<std::byte>& Scratch()
 {
     static std::vector<std::byte> scratch;
     return scratch;
+}
+
+/// Reused by every borrowing of lone bullets, which keeps their storage from one frame to the next.
+SpawnRun& Run()
+{
+    static SpawnRun run;
+    return run;
 }
 
 } // namespace
@@ -548,31 +593,40 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
         return;
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     std::vector<std::byte>& scratch = Scratch();
-    SpawnRun run;
+    SpawnRun& run = Run();
+    run.Discard();
+    // Neighbours of one row find their template once: nothing here removes it.
+    Template* lastTemplate = nullptr;
     for (const LoneBorrow& borrow : borrows)
     {
         const BorrowParameter& parameter = borrow.parameter;
         if (!borrow.row || !CheckValid(parameter))
             continue;
-        // A template made now is made after the bullets before it.
-        if (!ms_Templates.contains(parameter.bulletID))
-            run.Flush(entities, scratch);
-        Template& bulletTemplate = GetTemplate(parameter.bulletID);
-        SpawnSetUp setUp = SetUpOf(parameter, *borrow.row, bulletTemplate);
+        if (!lastTemplate || lastTemplate->ID() != parameter.bulletID)
+        {
+            // A template made now is made after the bullets before it.
+            if (!ms_Templates.contains(parameter.bulletID))
+                run.Flush(entities, scratch);
+            lastTemplate = &GetTemplate(parameter.bulletID);
+        }
+        Template& bulletTemplate = *lastTemplate;
+        StatefulUtils::ColliderParam collider;
+        ColliderBlob shape;
+        const std::uint8_t parts = PartsOf(parameter, *borrow.row, bulletTemplate, collider, shape);
         // Bodies and requests of several bullets take the way of one request at a time.
-        if (parameter.bulletCount != 1 || (setUp.parts & Template::PhysicsBody) != 0)
+        if (parameter.bulletCount != 1 || (parts & Template::PhysicsBody) != 0)
         {
             run.Flush(entities, scratch);
             Spawn(entities, parameter, *borrow.row, {}, {});
             continue;
         }
-        if (!run.Takes(bulletTemplate, setUp.parts))
+        if (!run.Takes(bulletTemplate, parts))
         {
             run.Flush(entities, scratch);
-            if (!run.Start(entities, bulletTemplate, setUp.parts))
+            if (!run.Start(entities, bulletTemplate, parts))
                 continue;
         }
-        run.Add(setUp.values);
+        SetValues(parameter, *borrow.row, run.Add());
     }
     run.Flush(entities, scratch);
 }
@@ -659,6 +713,8 @@ const EntityBulletPool::Template::Layout* EntityBulletPool::Template::LayoutFor(
     {
         const ValueOperations& value = layout.types[index].Info().value;
         const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
+        // A value that moves as bytes and has no destructor owns nothing, so copies of its bytes are values.
+        layout.plainPrepared = layout.plainPrepared && !value.moveConstruct && !value.destroy;
         layout.sources.push_back(index >= layout.copied ? Layout::Source::Default
                                  : apart && bytes       ? Layout::Source::Template
                                                         : Layout::Source::Copy);
