@@ -62,7 +62,9 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <optional>
 
 namespace Orvane::Bench
@@ -554,11 +556,41 @@ void MatchFrameBaseline(benchmark::State& state)
     RunMatch(state, MatchSize::Tenth());
 }
 
+/// The frames of the memory run: 5,000, or as many as `ORVANE_MATCH_MEMORY_FRAMES` asks for, to look into a
+/// shorter run.
+int MatchMemoryFrameCount(int settle)
+{
+    constexpr int frames = 5'000;
+    const char* const asked = std::getenv("ORVANE_MATCH_MEMORY_FRAMES");
+    const int count = asked != nullptr ? std::atoi(asked) : frames;
+    return count > settle ? count : frames;
+}
+
+/// With `ORVANE_MATCH_MEMORY_TRACE` set, the memory run writes a line every hundred frames to the
+/// error stream: the process's size, what the main heap holds, the entities and what was drawn.
+void TraceMatchMemory(int frame)
+{
+    constexpr int traceFrames = 100;
+    static const bool tracing = std::getenv("ORVANE_MATCH_MEMORY_TRACE") != nullptr;
+    if (!tracing || frame % traceFrames != 0)
+        return;
+    constexpr double megabyte = 1024.0 * 1024.0;
+    const struct mallinfo2 heap = mallinfo2();
+    std::size_t instances = 0;
+    for (const DrawCall& draw : Graphics::LastDraws())
+        instances += draw.matrices.size();
+    fmt::print(
+        stderr,
+        "frame {}: {:.1f} MB resident, {:.1f} MB in the main heap, {} entities, {} draws of {} instances\n",
+        frame, ResidentMegabytes(), static_cast<double>(heap.uordblks) / megabyte,
+        EntityWorldManager::GetEntityManager().Count(), Graphics::LastDraws().size(), instances);
+}
+
 /// 5,000 frames of the whole match really drawn and shown by the software renderer without a display.
 std::optional<MemoryReading> MatchMemoryFrames()
 {
-    constexpr int frames = 5'000;
     constexpr int settle = 200;
+    const int frames = MatchMemoryFrameCount(settle);
     const MatchSize size = MatchSize::Full();
     MemoryReading reading;
     Window window("Match", 1280, 720);
@@ -577,6 +609,7 @@ std::optional<MemoryReading> MatchMemoryFrames()
         match.Frame(snapshots[index % snapshots.size()], syncs[index % syncs.size()]);
         window.Present();
         reading.Read(frame, frames, settle);
+        TraceMatchMemory(frame);
     }
     return reading;
 }

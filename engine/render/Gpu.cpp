@@ -2,7 +2,9 @@
 
 #include <GLES3/gl31.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace Orvane::Engine
 {
@@ -14,6 +16,12 @@ constexpr int GuaranteedTextureSize = 2048;
 /// Devices are numbered from 1, so that a name is never used on a later device than the one that gave it.
 int currentDevice = 0;
 int devicesSoFar = 0;
+
+/// Signalled once the device has carried out the last draw.
+GLsync lastDraw = nullptr;
+
+/// Long enough for any draw; a device that takes longer has stopped, and drawing goes on without waiting.
+constexpr std::uint64_t DrawWaitNanoseconds = 10'000'000'000;
 
 GLuint Generate(GpuObject::Kind kind)
 {
@@ -100,6 +108,18 @@ bool Gpu::CanCompute()
     return glGetError() == GL_NO_ERROR && invocations > 0;
 }
 
+void Gpu::EndDraw()
+{
+    if (!IsAvailable())
+        return;
+    const GLsync before = std::exchange(lastDraw, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    if (!before)
+        return;
+    // The flush hands this draw to the device as well.
+    glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, DrawWaitNanoseconds);
+    glDeleteSync(before);
+}
+
 void Gpu::Attach()
 {
     currentDevice = ++devicesSoFar;
@@ -109,6 +129,9 @@ void Gpu::Attach()
 
 void Gpu::Detach()
 {
+    if (lastDraw && IsAvailable())
+        glDeleteSync(lastDraw);
+    lastDraw = nullptr;
     currentDevice = 0;
 }
 

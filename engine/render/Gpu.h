@@ -19,6 +19,12 @@ public:
     /// Whether the device runs compute shaders; false without a device.
     static bool CanCompute();
 
+    /// Ends a draw on the device: waits until the device has carried out the draw before it, and lets it
+    /// carry out this one while the next is prepared. A device that draws on threads of its own and is never
+    /// waited for keeps taking draws far ahead of its drawing, and holds the memory of every draw that it has
+    /// not carried out yet.
+    static void EndDraw();
+
 private:
     friend class Window;
 

@@ -1,6 +1,7 @@
 #include "engine/render/Pipeline.h"
 
 #include "engine/math/Matrix.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/ShaderProgram.h"
 
 #include <GLES3/gl31.h>
@@ -94,6 +95,7 @@ void Draw(const DrawCall& call, const Matrix4& viewProjection)
     program->BindInstances(call.matrices, call.properties);
     call.mesh->DrawBound(call.subMesh, static_cast<int>(call.matrices.size()));
     program->UnbindInstances();
+    Gpu::EndDraw();
 }
 
 void DrawOverArea(const Material& material, const PropertyBlock& extra)

@@ -3,6 +3,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/RenderTest.h"
 
+#include <GLES3/gl31.h>
 #include <bit>
 
 namespace Orvane::Tests
@@ -125,6 +126,28 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
     for (int index = 0; index < 2500; ++index)
         ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50)))
             << index;
+}
+
+TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneDrawBehind)
+{
+    // Enough overdraw that a device left to itself is still drawing the first of these frames when the third
+    // has been issued.
+    const std::vector<Matrix4> layers(4'000, Place(mc_Whole));
+    const Material& material = Paint(Color::White);
+    Graphics::DrawInstanced(Mesh::Quad(), material, layers);
+    StepFrames();
+    const GLsync afterFirst = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        Graphics::DrawInstanced(Mesh::Quad(), material, layers);
+        StepFrames();
+    }
+
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(afterFirst, GL_SYNC_STATUS, 1, nullptr, &status);
+    glDeleteSync(afterFirst);
+    EXPECT_EQ(status, GL_SIGNALED);
 }
 
 TEST_F(DrawingTest, PackedWordsReachTheShaderUnchanged)
