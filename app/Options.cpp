@@ -22,8 +22,11 @@ int ParseSide(std::string_view text)
 {
     int side = 0;
     const char* end = text.data() + text.size();
-    if (std::from_chars(text.data(), end, side).ptr != end || side < 1 || side > Picture::mc_LargestSide)
+    if (std::from_chars(text.data(), end, side).ptr != end || side < 1)
         throw CLI::ValidationError("--size", "expected a width and a height in pixels, as in 540x960");
+    if (side > Picture::mc_LargestSide)
+        throw CLI::ValidationError("--size",
+                                   fmt::format("a side is at most {} pixels", Picture::mc_LargestSide));
     return side;
 }
 

@@ -139,6 +139,7 @@ TEST_F(ProgramTest, BadStartIsOneLineThatNamesTheCause)
     } cases[] = {{{"--colour"}, "--colour"},
                  {{"--size", "540"}, "--size"},
                  {{"--size", "0x9"}, "--size"},
+                 {{"--size", "540x20000"}, "--size: a side is at most 16384 pixels"},
                  {{"--frames", "0"}, "--frames"},
                  {{"--platform", "toaster"}, "toaster"},
                  {{"--content", "/no/such/folder"}, "/no/such/folder"},
