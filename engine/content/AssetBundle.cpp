@@ -86,9 +86,9 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects)
     std::erase_if(Immortal<State>().loaded, [this](const auto& bundle) { return bundle.get() == this; });
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<const BundleArchive> archive)
+std::shared_ptr<AssetBundle> AssetBundle::Register(const std::shared_ptr<const BundleArchive>& archive)
 {
-    return Immortal<State>().loaded.emplace_back(new AssetBundle(std::move(archive)));
+    return Immortal<State>().loaded.emplace_back(new AssetBundle(archive));
 }
 
 Ref<Object> AssetBundle::Resolve(std::string_view address, const Type& type)
