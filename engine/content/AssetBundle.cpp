@@ -30,7 +30,7 @@ private:
         const auto open = [this](const std::stop_token&) {
             m_Archive = std::make_shared<BundleArchive>(Name());
         };
-        AfterJob(JobLane::Reading, open, [this] { m_Value = Register(std::move(m_Archive)); });
+        AfterJob(JobLane::Reading, open, [this] { m_Value = Register(std::exchange(m_Archive, nullptr)); });
     }
 
     std::shared_ptr<const BundleArchive> m_Archive;
