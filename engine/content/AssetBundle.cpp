@@ -30,7 +30,7 @@ private:
         const auto open = [this](const std::stop_token&) {
             m_Archive = std::make_shared<BundleArchive>(Name());
         };
-        AfterJob(JobLane::Reading, open, [this] { m_Value = Register(std::move(m_Archive)); });
+        AfterJob(JobLane::Reading, open, [this] { m_Value = Register(std::exchange(m_Archive, nullptr)); });
     }
 
     std::shared_ptr<const BundleArchive> m_Archive;
@@ -86,9 +86,9 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects)
     std::erase_if(Immortal<State>().loaded, [this](const auto& bundle) { return bundle.get() == this; });
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<const BundleArchive> archive)
+std::shared_ptr<AssetBundle> AssetBundle::Register(const std::shared_ptr<const BundleArchive>& archive)
 {
-    return Immortal<State>().loaded.emplace_back(new AssetBundle(std::move(archive)));
+    return Immortal<State>().loaded.emplace_back(new AssetBundle(archive));
 }
 
 Ref<Object> AssetBundle::Resolve(std::string_view address, const Type& type)

@@ -47,7 +47,7 @@ private:
 
     explicit AssetBundle(const std::shared_ptr<const BundleArchive>& archive);
 
-    static std::shared_ptr<AssetBundle> Register(std::shared_ptr<const BundleArchive> archive);
+    static std::shared_ptr<AssetBundle> Register(const std::shared_ptr<const BundleArchive>& archive);
     static Ref<Object> Resolve(std::string_view address, const Type& type);
     std::vector<std::string> Match(std::string_view name) const;
 

@@ -188,11 +188,11 @@ std::stop_source Http::Send(HttpRequest request, Finished finished, Progress pro
     return stop;
 }
 
-HttpResult Http::Perform(HttpRequest request, std::stop_token stop, Progress progress)
+HttpResult Http::Perform(HttpRequest request, const std::stop_token& stop, Progress progress)
 {
     std::optional<HttpResult> outcome;
     TransferSet transfers;
-    transfers.Add(std::move(request), std::move(stop), std::move(progress),
+    transfers.Add(std::move(request), stop, std::move(progress),
                   [&](HttpResult result) { outcome = std::move(result); });
     while (!outcome)
         transfers.Drive();

@@ -141,7 +141,7 @@ public:
     static std::stop_source Send(HttpRequest request, Finished finished, Progress progress = {});
 
     /// Carries a request out on the calling thread, which should be a worker; `progress` runs there too.
-    static HttpResult Perform(HttpRequest request, std::stop_token stop = {}, Progress progress = {});
+    static HttpResult Perform(HttpRequest request, const std::stop_token& stop = {}, Progress progress = {});
 
     /// Requests of `Send` beyond this number wait for a free connection.
     static int MaxConnectionsPerServer();

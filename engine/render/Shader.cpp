@@ -170,7 +170,7 @@ std::optional<std::string> BuiltInSource(std::string_view name)
 Shader::Shader(const std::string& name, std::string source) : m_Source(std::move(source))
 {
     auto header = ReadShaderHeader<ShaderHeader>(m_Source, name);
-    SetName(header.name.empty() ? std::move(name) : std::move(header.name));
+    SetName(header.name.empty() ? std::string(name) : std::move(header.name));
     m_State = header.state;
     header.defaults.ApplyTo(m_Defaults);
     Immortal<Registry>().shaders.push_back(this);

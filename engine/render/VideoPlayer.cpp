@@ -85,8 +85,11 @@ void VideoPlayer::OnDestroy()
 void VideoPlayer::Advance()
 {
     std::optional<Picture> latest;
-    for (std::optional<VideoFrame> frame = m_Stream->Take(m_Time); frame; frame = m_Stream->Take(m_Time))
+    for (;;)
     {
+        std::optional<VideoFrame> frame = m_Stream->Take(m_Time);
+        if (!frame)
+            break;
         if (!frame->picture)
         {
             m_Time = 0.0;

@@ -39,9 +39,9 @@ public:
 
     T& operator*() const
     {
-        if (!m_Life.IsAlive())
-            throw DeadReferenceError();
-        return *m_Object;
+        if (T* object = Get())
+            return *object;
+        throw DeadReferenceError();
     }
 
     /// Empty when the object is no `Other`.

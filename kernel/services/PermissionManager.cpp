@@ -16,6 +16,7 @@
 #include "kernel/ui/prompts/UIAssistant.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Orvane
 {
@@ -125,7 +126,7 @@ Routine PermissionManager::RequestPermission(std::string permission)
 
 Routine PermissionManager::CheckPermission(std::string permission, float timeout, Action<bool> checked)
 {
-    for (float elapsed = 0.0f; elapsed < timeout; elapsed += CheckStep)
+    for (std::int64_t check = 0; static_cast<float>(check) * CheckStep < timeout; ++check)
     {
         if (IsGranted(permission))
         {

@@ -201,6 +201,7 @@ std::vector<Ref<Mesh>> MeshLodGenerator::GenerateLOD(Ref<Mesh> mesh, int lods, s
 std::vector<Ref<Mesh>> MeshLodGenerator::GenerateLOD(Ref<Mesh> mesh, int lods, const Curve& qualityCurve)
 {
     std::vector<float> quality;
+    quality.reserve(static_cast<std::size_t>(std::max(lods, 0)));
     for (int level = 0; level < lods; ++level)
         quality.push_back(qualityCurve.Evaluate(static_cast<float>(level) / static_cast<float>(lods)));
     return GenerateLOD(mesh, lods, quality);

@@ -53,17 +53,18 @@ Ref<MinimapIcon> PrepareIcon(SceneObject& icon, float factor)
 /// logged.
 void WithRow(int configID, Action<const MinimapSOData&> found)
 {
-    DataSOManager::AsyncGet<MinimapSOConfig>([configID, found](const MinimapSOConfig& config) {
-        const MinimapSOData* row = config.Get(configID);
-        if (row == nullptr)
-            return;
-        if (row->assetKey.empty())
-        {
-            LogManager::Error(fmt::format("MinimapManager add icon asset key is null: {}", configID));
-            return;
-        }
-        found(*row);
-    });
+    DataSOManager::AsyncGet<MinimapSOConfig>(
+        [configID, found = std::move(found)](const MinimapSOConfig& config) {
+            const MinimapSOData* row = config.Get(configID);
+            if (row == nullptr)
+                return;
+            if (row->assetKey.empty())
+            {
+                LogManager::Error(fmt::format("MinimapManager add icon asset key is null: {}", configID));
+                return;
+            }
+            found(*row);
+        });
 }
 
 } // namespace
@@ -216,7 +217,7 @@ void MinimapManager::AddIcon(int configID, Ref<Transform> parent, Action<Ref<Sce
 {
     if (configID < 1)
         return;
-    WithRow(configID, [parent, loaded](const MinimapSOData& row) {
+    WithRow(configID, [parent, loaded = std::move(loaded)](const MinimapSOData& row) {
         if (!parent)
             return;
         const float factor = row.factor;

@@ -275,7 +275,8 @@ std::optional<std::vector<PathNode>> PathFinding::FindPathImpl(int startX, int s
             const Engine::Vector2Int next{current.x + dx, current.y + dy};
             if (next.x < 0 || next.x >= m_Width || next.y < 0 || next.y >= m_Height)
                 continue;
-            const auto at = static_cast<std::size_t>(next.x * height + next.y);
+            const std::size_t at = static_cast<std::size_t>(next.x) * static_cast<std::size_t>(height) +
+                                   static_cast<std::size_t>(next.y);
             if (m_Stamps[at] >> mc_StampShift != m_Search)
                 __builtin_prefetch(cells[at].get());
         }

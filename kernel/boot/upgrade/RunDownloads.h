@@ -2,8 +2,9 @@
 
 #include "kernel/net/download/HttpDownloader.h"
 
-#include <functional>
+#include <concepts>
 #include <string>
+#include <utility>
 
 namespace Orvane
 {
@@ -15,8 +16,8 @@ class RunDownloads
 public:
     using IsCurrent = bool (*)(int run);
 
-    static HttpDownloader::DownloadFinished Body(int run, std::function<void(const std::string&)> body,
-                                                 IsCurrent isCurrent)
+    template <std::invocable<const std::string&> Use>
+    static HttpDownloader::DownloadFinished Body(int run, Use body, IsCurrent isCurrent)
     {
         return [run, body = std::move(body), isCurrent](const Engine::HttpResult& result) {
             if (isCurrent(run))
@@ -24,8 +25,8 @@ public:
         };
     }
 
-    static HttpDownloader::DownloadFailure Failure(int run, std::function<void(const std::string&)> body,
-                                                   IsCurrent isCurrent)
+    template <std::invocable<const std::string&> Use>
+    static HttpDownloader::DownloadFailure Failure(int run, Use body, IsCurrent isCurrent)
     {
         return [run, body = std::move(body), isCurrent](const std::string& info) {
             if (isCurrent(run))

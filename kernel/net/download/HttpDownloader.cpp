@@ -136,7 +136,9 @@ void HttpDownloader::OnRequestFinished(const std::shared_ptr<HttpElement>& eleme
     switch (result.state)
     {
     case Engine::HttpState::Finished:
-        if (result.IsSuccess())
+        if (!result.response)
+            failure = "HttpElement request finished without a response!";
+        else if (result.response->IsSuccess())
             std::exchange(element->finished, nullptr)(result);
         else
             failure = fmt::format(

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <utility>
 
 namespace Orvane
 {
@@ -160,7 +161,7 @@ void SimpleSocketSender::Connect(const std::string& ip, int port, NetworkConnect
         socket->Connect(ip, port);
         LogManager::Info("Socket connect( " + ip + ":" + std::to_string(port) + " )");
         if (connected)
-            MainThreadInvoker::Invoke(connected);
+            MainThreadInvoker::Invoke(std::move(connected));
     }
     catch (const std::exception& error)
     {

@@ -25,7 +25,7 @@ void NetTCPClient::Connect(const std::string& ip, int port)
                                   m_MaxMessageSize, receiveQueueLimit));
 }
 
-void NetTCPClient::ReceiveThreadFunc(ClientConnectionState& state, std::string ip, int port,
+void NetTCPClient::ReceiveThreadFunc(ClientConnectionState& state, const std::string& ip, int port,
                                      int maxMessageSize, int receiveQueueLimit)
 {
     const std::shared_ptr<Engine::TcpStream>& client = state.Client();

@@ -44,8 +44,8 @@ public:
     int ReceivePipeCount() const { return m_State ? m_State->ReceivePipe().TotalCount() : 0; }
 
 private:
-    static void ReceiveThreadFunc(ClientConnectionState& state, std::string ip, int port, int maxMessageSize,
-                                  int receiveQueueLimit);
+    static void ReceiveThreadFunc(ClientConnectionState& state, const std::string& ip, int port,
+                                  int maxMessageSize, int receiveQueueLimit);
 
     std::shared_ptr<ClientConnectionState> m_State;
 };

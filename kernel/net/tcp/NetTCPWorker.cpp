@@ -181,7 +181,7 @@ void NetTCPWorker::SendPass()
     m_SendBuffer.fill(0);
 }
 
-void NetTCPWorker::ReceiveThread(std::shared_ptr<Engine::TcpStream> socket)
+void NetTCPWorker::ReceiveThread(const std::shared_ptr<Engine::TcpStream>& socket)
 {
     m_ReceiveBufferOffset = 0;
     for (;;)

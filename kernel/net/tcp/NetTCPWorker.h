@@ -51,7 +51,7 @@ public:
 private:
     void SendThread();
     void SendPass();
-    void ReceiveThread(std::shared_ptr<Engine::TcpStream> socket);
+    void ReceiveThread(const std::shared_ptr<Engine::TcpStream>& socket);
 
     /// Queues the whole packets at the front of the buffer and moves the rest there. False when the buffer
     /// holds a packet that can never be taken.
