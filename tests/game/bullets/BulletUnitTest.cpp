@@ -363,9 +363,10 @@ class BulletReplayTest : public BulletUnitTest
 {
 protected:
     /// An owner that another client drives: it replays reports and steps nothing itself.
-    static Entity Replayed(std::vector<BulletUnit> units, std::vector<BulletSocketBufElement> sockets)
+    static Entity Replayed(const std::vector<BulletUnit>& units,
+                           const std::vector<BulletSocketBufElement>& sockets)
     {
-        const Entity owner = Owner(std::move(units), std::move(sockets));
+        const Entity owner = Owner(units, sockets);
         Entities().SetEnabled<BulletUnitTag>(owner, false);
         Entities().Add<BulletSyncBufElement>(owner);
         return owner;
