@@ -68,7 +68,9 @@ private:
         std::shared_ptr<const List> next;
         do
         {
-            List changed = current ? *current : List();
+            List changed;
+            if (current)
+                changed = *current;
             if (!edit(changed))
                 return;
             next = changed.empty() ? nullptr : std::make_shared<const List>(std::move(changed));

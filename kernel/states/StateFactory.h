@@ -29,7 +29,7 @@ public:
         if (!other)
             return -1;
         const auto order = std::compare_three_way{}(m_ID, other->m_ID);
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        return std::is_lt(order) ? -1 : (std::is_gt(order) ? 1 : 0);
     }
 
     /// Whether the identifiers are equal; false for null.

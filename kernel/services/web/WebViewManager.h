@@ -38,7 +38,7 @@ class WebViewAssistor final : public Engine::Component
 public:
     int ID() const { return m_ID; }
     void SetID(int id) { m_ID = id; }
-    void SetWebViewRect(Engine::Ref<Engine::UiRect> rect) { m_WebViewRect = std::move(rect); }
+    void SetWebViewRect(Engine::Ref<Engine::UiRect> rect) { m_WebViewRect = rect; }
     Engine::WebView* View() const { return m_WebView.get(); }
 
     /// Nothing for an empty address or before the view exists.

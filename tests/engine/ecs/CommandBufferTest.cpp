@@ -128,6 +128,7 @@ TEST_F(CommandBufferTest, RunsOfCreationsAndDestructionsPlayAsEachCommandWouldAl
 
     const auto script = [&](auto& world) {
         std::vector<Entity> made;
+        made.reserve(10);
         for (int i = 0; i < 5; ++i)
             made.push_back(world.Create(Health{10 + i}, Label{fmt::format("long enough for the heap: {}", i)},
                                         Stunned{}));
@@ -253,17 +254,17 @@ TEST_F(CommandBufferTest, LongRunsOfPlainCreationsKeepEachValueAndPlaceholder)
     EXPECT_EQ(later, (std::vector{direct.Create(Health{}), direct.Create(Health{})}));
 }
 
-/// A value whose move fails for one text.
+/// A value that has no move, only a copy, and whose copy fails for one text.
 struct Fragile
 {
     Fragile() = default;
     explicit Fragile(std::string text) : text(std::move(text)) {}
-    Fragile(const Fragile&) = default;
-    Fragile(Fragile&& other) : text(std::move(other.text))
+    Fragile(const Fragile& other) : text(other.text)
     {
         if (text == "breaks")
             throw std::runtime_error("The value broke on the way.");
     }
+    Fragile& operator=(const Fragile&) = default;
 
     std::string text;
 };

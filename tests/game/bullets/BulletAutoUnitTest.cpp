@@ -29,7 +29,7 @@ protected:
     }
 
     static BulletAutoUnit Unit(std::int32_t unitID, float delay, float total,
-                               std::vector<BulletCell> cells = {{7, 2, 0}}, bool loop = false)
+                               const std::vector<BulletCell>& cells = {{7, 2, 0}}, bool loop = false)
     {
         BulletAutoUnit unit{.loop = loop,
                             .rotMode = BulletRotMode::FixedScatter,
@@ -47,7 +47,8 @@ protected:
     }
 
     /// An automatic owner at `position`, turned by 90 degrees about y.
-    static Entity Owner(const std::vector<BulletAutoUnit>& units, std::vector<BulletSocketBufElement> sockets,
+    static Entity Owner(const std::vector<BulletAutoUnit>& units,
+                        const std::vector<BulletSocketBufElement>& sockets,
                         std::optional<BulletAutoComponent> state = BulletAutoComponent{},
                         bool syncBuf = false)
     {
@@ -83,6 +84,7 @@ protected:
         std::vector<std::int32_t> Units() const
         {
             std::vector<std::int32_t> units;
+            units.reserve(requests.size());
             for (const BulletEffect& request : requests)
                 units.push_back(request.unitID);
             return units;

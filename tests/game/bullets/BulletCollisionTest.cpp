@@ -165,6 +165,7 @@ TEST_F(BulletCollisionTest, ABulletStrikesOpponentsUntilItsPierceIsSpentAndIgnor
         const Vector3 at(trigger ? 40.0f : 0.0f, 0.0f, 0.0f);
         const Entity bullet = Bullet(at, {.pierce = 2, .trigger = trigger});
         std::vector<Entity> opponents;
+        opponents.reserve(3);
         for (int index = 0; index < 3; ++index)
             opponents.push_back(
                 Body(at + Vector3(0.2f * static_cast<float>(index), 0.5f, 0.0f), 2, true, trigger));

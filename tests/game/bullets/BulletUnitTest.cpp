@@ -30,7 +30,7 @@ protected:
     }
 
     static BulletUnit Unit(std::int32_t unitID, float delay, float total,
-                           std::vector<BulletCell> cells = {{7, 3, 0}})
+                           const std::vector<BulletCell>& cells = {{7, 3, 0}})
     {
         BulletUnit unit{.rotMode = BulletRotMode::FixedScatter,
                         .unitID = unitID,
@@ -46,7 +46,8 @@ protected:
     }
 
     /// An engaged owner of this client at `position`, facing +z, with its units and sockets.
-    static Entity Owner(std::vector<BulletUnit> units, std::vector<BulletSocketBufElement> sockets,
+    static Entity Owner(const std::vector<BulletUnit>& units,
+                        const std::vector<BulletSocketBufElement>& sockets,
                         const Vector3& position = Vector3(0.0f), float turnSpeed = 1.0f)
     {
         const Entity owner = Entities().Create(
@@ -362,9 +363,10 @@ class BulletReplayTest : public BulletUnitTest
 {
 protected:
     /// An owner that another client drives: it replays reports and steps nothing itself.
-    static Entity Replayed(std::vector<BulletUnit> units, std::vector<BulletSocketBufElement> sockets)
+    static Entity Replayed(const std::vector<BulletUnit>& units,
+                           const std::vector<BulletSocketBufElement>& sockets)
     {
-        const Entity owner = Owner(std::move(units), std::move(sockets));
+        const Entity owner = Owner(units, sockets);
         Entities().SetEnabled<BulletUnitTag>(owner, false);
         Entities().Add<BulletSyncBufElement>(owner);
         return owner;

@@ -225,6 +225,7 @@ TEST_F(CollisionAssistorTest, ACommonAssistorReportsWithinItsCountWhileEveryHitP
 {
     Pool();
     std::vector<Entity> live;
+    live.reserve(5);
     for (int index = 0; index < 5; ++index)
         live.push_back(Clickable({static_cast<float>(index) * 0.2f - 0.4f, 0.0f, 0.0f}));
     const Entity dead = Clickable({0.0f, 0.4f, 0.0f});

@@ -50,6 +50,7 @@ protected:
     static std::vector<Entity> EntitiesOf(const std::vector<HitParameter>& hits)
     {
         std::vector<Entity> entities;
+        entities.reserve(hits.size());
         for (const HitParameter& hit : hits)
             entities.push_back(hit.entity);
         return entities;
@@ -135,6 +136,7 @@ TEST_F(CollisionStorerTest, APriorityHitIsDeliveredOnceAndReplacedByThePhysicsHi
 TEST_F(CollisionStorerTest, AMultiRayTakesItsFirstHitsUnlessTheSurplusIsLarge)
 {
     std::vector<Entity> row;
+    row.reserve(11);
     for (int index = 0; index < 11; ++index)
         row.push_back(Clickable({0.0f, 0.0f, 0.5f + static_cast<float>(index) * 0.15f}, 0.05f));
     PhysicsStep();
@@ -153,7 +155,7 @@ TEST_F(CollisionStorerTest, AMultiRayTakesItsFirstHitsUnlessTheSurplusIsLarge)
         EntityCommonSystem::RaycastMultiQueryByDesc(
             Ray(Vector3(0.0f), {0.0f, 0.0f, 1.0f}), 2.0f,
             CollisionCommonSystem::RaycastMultiCallback(
-                [&](bool, std::vector<RaycastHit> hits) { all = hits; }),
+                [&](bool, std::vector<RaycastHit> hits) { all = std::move(hits); }),
             m_Storer->QueryDesc(), false);
         ASSERT_EQ(all.size(), 8u);
         for (std::size_t index = 0; index < 5; ++index)

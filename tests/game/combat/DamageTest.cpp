@@ -118,20 +118,20 @@ TEST_F(DamageTest, HitResolutionPassesEveryRecordAndFlashesOnlyForHarm)
     const struct
     {
         std::vector<DamageOptions> hits;
-        bool ignore;
         std::size_t events;
+        bool ignore;
         bool flash;
     } cases[] = {
         {{DamageOptions::Damage, DamageOptions::Heal, DamageOptions::Damage | DamageOptions::Dizziness},
-         false,
          3,
+         false,
          true},
-        {{DamageOptions::Heal}, false, 1, false},
-        {{DamageOptions::Heal | DamageOptions::Dizziness}, false, 1, false},
-        {{DamageOptions::None}, false, 0, false},
-        {{DamageOptions::Damage}, true, 0, false},
+        {{DamageOptions::Heal}, 1, false, false},
+        {{DamageOptions::Heal | DamageOptions::Dizziness}, 1, false, false},
+        {{DamageOptions::None}, 0, false, false},
+        {{DamageOptions::Damage}, 0, true, false},
     };
-    for (const auto& [hits, ignore, events, flash] : cases)
+    for (const auto& [hits, events, ignore, flash] : cases)
     {
         const Entity target = Target(100);
         DamageManager::BornIgnoreOptions(Entities(), target);

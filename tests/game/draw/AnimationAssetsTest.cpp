@@ -17,7 +17,7 @@ using Direction = AnimUnitManager::Direction;
 class AnimationAssetsTest : public KernelTest
 {
 protected:
-    static Ref<AnimationSO> Animation(std::string name, int maxFrames)
+    static Ref<AnimationSO> Animation(const std::string& name, int maxFrames)
     {
         const Ref<AnimationSO> animation = Asset::Create<AnimationSO>();
         animation->SetName(name);

@@ -271,7 +271,7 @@ TEST_F(Entity2DCreatorTest, TexturesThatNeverArriveOrArriveAfterTheWorldMakeNoth
     EXPECT_EQ(calls, 0);
     Ref<Texture> other;
     AddressManager::LoadAssetAsync<Texture>("Pictures/Other.png",
-                                            [&](Ref<Texture> texture, AssetHandle<Texture> handle) {
+                                            [&](Ref<Texture> texture, const AssetHandle<Texture>& handle) {
                                                 other = texture;
                                                 AddressManager::Release(handle);
                                             });

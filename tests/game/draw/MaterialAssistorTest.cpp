@@ -143,7 +143,7 @@ TEST_F(MaterialAssistorTest, CopiesGetTheirOwnTextureAndFrames)
         Material2DAssistor::Created(
             [&](Ref<Material> material, Material2DAssistor::TextureHandle textureHandle) {
                 arrived = material;
-                arrivedHandle = textureHandle;
+                arrivedHandle = std::move(textureHandle);
             }));
     PumpUntil([&] { return static_cast<bool>(arrived); });
     EXPECT_TRUE(arrived->GetTexture(ShaderUtils::MainTex));

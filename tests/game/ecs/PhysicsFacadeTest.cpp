@@ -60,7 +60,7 @@ TEST_F(PhysicsFacadeTest, MeaninglessArgumentsAreRefusedSilently)
     PhysicsStep();
 
     int calls = 0;
-    const CollisionCommonSystem::RaycastSingleCallback count([&](bool, RaycastHit) { ++calls; });
+    const CollisionCommonSystem::RaycastSingleCallback count([&](bool, const RaycastHit&) { ++calls; });
     EntityCommonManager::RaycastSingleQuery(Forward(), -1.0f, count);
     EntityCommonManager::RaycastSingleQuery(Forward(), std::nanf(""), count);
     EntityCommonManager::RaycastSingleQuery(Forward(), 20.0f, CollisionCommonSystem::RaycastSingleCallback());
@@ -82,7 +82,7 @@ TEST_F(PhysicsFacadeTest, MeaninglessArgumentsAreRefusedSilently)
 
     int multiCalls = 0;
     const CollisionCommonSystem::MultiQueryCallback countMulti(
-        [&](bool, std::vector<CollisionCommonSystem::Result>) { ++multiCalls; });
+        [&](bool, const std::vector<CollisionCommonSystem::Result>&) { ++multiCalls; });
     EntityCommonManager::CubeMultiQuery(Vector3(0.0f), Vector3(0, 0, 20), Vector3(1, 1, 1), 0, countMulti);
     EntityCommonManager::RaySphereMultiQuery(Forward(), 20.0f, 0.5f, -1, countMulti);
     EXPECT_EQ(multiCalls, 0);

@@ -60,14 +60,14 @@ TEST_F(EffectBorrowSystemsTest, SimpleRequestsBecomeSingleOrBatchBorrowsOrAreDro
 {
     const struct
     {
-        std::int16_t count;
         float scale;
         float duration;
-        std::size_t made;
+        std::int16_t count;
         bool refusedByPool;
-    } cases[] = {{1, 1.0f, 1.0f, 1, false},  {3, 1.0f, 1.0f, 3, false}, {0, 1.0f, 1.0f, 0, false},
-                 {-1, 1.0f, 1.0f, 0, false}, {2, 0.0f, 1.0f, 0, false}, {1, 1.0f, 0.0f, 0, true}};
-    for (const auto& [count, scale, duration, made, refusedByPool] : cases)
+        std::size_t made;
+    } cases[] = {{1.0f, 1.0f, 1, false, 1},  {1.0f, 1.0f, 3, false, 3}, {1.0f, 1.0f, 0, false, 0},
+                 {1.0f, 1.0f, -1, false, 0}, {0.0f, 1.0f, 2, false, 0}, {1.0f, 0.0f, 1, true, 0}};
+    for (const auto& [scale, duration, count, refusedByPool, made] : cases)
     {
         m_Console.Clear();
         Entities().Singleton<EffectSimpleBufElement>()->push_back(

@@ -84,6 +84,7 @@ TEST_F(EffectCollisionTest, PierceLimitsTheOpponentsHitAndReleasesTheEffect)
     const Vector3 at(10.0f, 20.0f, 0.0f);
     const Entity effect = Effect(at, {.influence = 1, .pierce = 3});
     std::vector<Entity> opponents;
+    opponents.reserve(5);
     for (int index = 0; index < 5; ++index)
         opponents.push_back(Target(at + Vector3(0.3f * static_cast<float>(index), 0.5f, 0.0f), 2));
     const Entity ally = Target(at + Vector3(-0.5f, 0.0f, 0.0f), 1);
@@ -120,6 +121,7 @@ TEST_F(EffectCollisionTest, OnlyOpponentsWithAHitBufferCount)
     const Vector3 at(0.0f, 40.0f, 0.0f);
     const Entity effect = Effect(at, {.influence = 1, .pierce = 3});
     std::vector<Entity> opponents;
+    opponents.reserve(5);
     for (int index = 0; index < 5; ++index)
         opponents.push_back(Target(at + Vector3(0.3f * static_cast<float>(index), 0.5f, 0.0f), 2));
     Target(at + Vector3(-0.5f, 0.0f, 0.0f), 1);

@@ -21,6 +21,7 @@ EntityFlagEvent Pair(std::uint32_t flag, std::uint32_t user, float x = 0.0f)
 std::vector<std::tuple<std::uint32_t, std::uint32_t, State>> Keys(const std::vector<EntityFlagEvent>& events)
 {
     std::vector<std::tuple<std::uint32_t, std::uint32_t, State>> keys;
+    keys.reserve(events.size());
     for (const EntityFlagEvent& event : events)
         keys.emplace_back(event.uniqueID, event.target.userID, event.state);
     return keys;

@@ -151,21 +151,21 @@ TEST_F(GadaboutStateTest, TheBoundsOfEachDistance)
     {
         State state;
         float distance;
+        State next;
         bool dying;
         bool requested; // a change is asked for
-        State next;
         bool movable;
     } cases[] = {
-        {State::Wander, 5.0f, false, false, State::Wander, true},
-        {State::Wander, 4.99f, false, true, State::Chase, true},
-        {State::Wander, 4.0f, true, false, State::Wander, true},
-        {State::Chase, 1.0f, false, false, State::Chase, true},
-        {State::Chase, 0.99f, false, false, State::Chase, false},
-        {State::Chase, 8.0f, false, true, State::Idle, true},
-        {State::Chase, 7.99f, false, false, State::Chase, true},
-        {State::Chase, 2.0f, true, true, State::Idle, true},
+        {State::Wander, 5.0f, State::Wander, false, false, true},
+        {State::Wander, 4.99f, State::Chase, false, true, true},
+        {State::Wander, 4.0f, State::Wander, true, false, true},
+        {State::Chase, 1.0f, State::Chase, false, false, true},
+        {State::Chase, 0.99f, State::Chase, false, false, false},
+        {State::Chase, 8.0f, State::Idle, false, true, true},
+        {State::Chase, 7.99f, State::Chase, false, false, true},
+        {State::Chase, 2.0f, State::Idle, true, true, true},
     };
-    for (const auto& [state, distance, dying, requested, next, movable] : cases)
+    for (const auto& [state, distance, next, dying, requested, movable] : cases)
     {
         const Entity monster = Monster();
         StateControlComponent& control = Entities().Get<StateControlComponent>(monster);

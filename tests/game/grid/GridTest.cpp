@@ -76,6 +76,7 @@ protected:
     static std::vector<Vector2Int> Positions(const std::vector<GridCell>& cells)
     {
         std::vector<Vector2Int> positions;
+        positions.reserve(cells.size());
         for (const GridCell& cell : cells)
             positions.push_back(cell.cellData.gridPosition);
         return positions;
@@ -614,12 +615,13 @@ TEST_F(GridTest, PathsTakeTheRouteThatAScanOfTheOpenListTakes)
 {
     constexpr int width = 16;
     constexpr int height = 12;
+    constexpr int cells = width * height;
     GridManager::InitGrid(3);
     Frame(0.25);
     Frame(0.25);
     std::mt19937 random(5);
-    std::vector<bool> blocked(width * height);
-    for (int index = 0; index < width * height; ++index)
+    std::vector<bool> blocked(cells);
+    for (int index = 0; index < cells; ++index)
     {
         blocked[index] = random() % 10 < 3;
         if (blocked[index])
@@ -632,8 +634,8 @@ TEST_F(GridTest, PathsTakeTheRouteThatAScanOfTheOpenListTakes)
     std::vector<std::pair<Vector2Int, Vector2Int>> requests;
     while (requests.size() < 60)
     {
-        const int start = static_cast<int>(random() % (width * height));
-        const int end = static_cast<int>(random() % (width * height));
+        const int start = static_cast<int>(random() % cells);
+        const int end = static_cast<int>(random() % cells);
         if (start != end && !blocked[start] && !blocked[end])
             requests.emplace_back(Vector2Int(start / height, start % height),
                                   Vector2Int(end / height, end % height));

@@ -21,6 +21,7 @@ using testing::StartsWith;
 std::vector<Entity> EntitiesOf(const std::vector<Result>& results)
 {
     std::vector<Entity> entities;
+    entities.reserve(results.size());
     for (const Result& result : results)
         entities.push_back(result.entity);
     return entities;
@@ -78,8 +79,9 @@ TEST_F(CollisionQueryTest, ClosestHitModeHidesFartherHitsBehindAFilteredOne)
     // The callback form of ExistNonexist looks at the closest hit only, its returning twin at every hit.
     RaycastHit reported;
     m_Queries.RaycastSingleQueryExistNonexist<ClickTag, ClickedTag>(
-        m_Forward, 20.0f,
-        CollisionCommonSystem::RaycastSingleCallback([&](bool, RaycastHit hit) { reported = hit; }));
+        m_Forward, 20.0f, CollisionCommonSystem::RaycastSingleCallback([&](bool, RaycastHit hit) {
+            reported = std::move(hit);
+        }));
     EXPECT_EQ(reported.entity, Entity());
     EXPECT_EQ((m_Queries.RaycastSingleQueryExistNonexist<ClickTag, ClickedTag>(m_Forward, 20.0f).entity),
               m_Far);
@@ -101,9 +103,9 @@ TEST_F(CollisionQueryTest, SweptShapesReportWhatTheyTouch)
     const Result closest = m_Queries.ClosestQuery(Vector3(0.0f), {0.0f, 0.0f, 20.0f}, 0.5f);
     EXPECT_EQ(closest.entity, m_Far);
     Result closestByCallback;
-    m_Queries.ClosestQuery(
-        Vector3(0.0f), {0.0f, 0.0f, 20.0f}, 0.5f,
-        CollisionCommonSystem::SingleQueryCallback([&](bool, Result result) { closestByCallback = result; }));
+    m_Queries.ClosestQuery(Vector3(0.0f), {0.0f, 0.0f, 20.0f}, 0.5f,
+                           CollisionCommonSystem::SingleQueryCallback(
+                               [&](bool, Result result) { closestByCallback = std::move(result); }));
     EXPECT_EQ(closestByCallback.entity, m_Far);
 
     const ColliderBlob probe = ColliderShape::Create(SphereGeometry{.radius = 0.5f});
@@ -133,7 +135,7 @@ TEST_F(CollisionQueryTest, RaySphereReportsTheRayHitOrLooksAroundTheRaysEnd)
     Result single;
     m_Queries.RaySphereSingleQuery(
         m_Forward, 3.0f, 1.5f,
-        CollisionCommonSystem::SingleQueryCallback([&](bool, Result result) { single = result; }));
+        CollisionCommonSystem::SingleQueryCallback([&](bool, Result result) { single = std::move(result); }));
     EXPECT_EQ(single.entity, m_Near);
 
     std::vector<Result> multi;
@@ -162,7 +164,7 @@ protected:
         std::vector<Entity> entities;
         m_Queries.SphereMultiQuery(
             Vector3(0.0f), {30.0f, 0.0f, 0.0f}, 0.5f, queryNumber,
-            CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result> results) {
+            CollisionCommonSystem::MultiQueryCallback([&](bool, const std::vector<Result>& results) {
                 for (const Result& result : results)
                     entities.push_back(result.entity);
             }));
@@ -177,6 +179,7 @@ protected:
                               .end = {30.0f, 0.0f, 0.0f}},
             hits);
         std::vector<Entity> entities;
+        entities.reserve(hits.size());
         for (const ColliderCastHit& hit : hits)
             entities.push_back(hit.entity);
         return entities;
@@ -230,7 +233,7 @@ TEST_F(MultiQueryTest, FailuresOfCallbackFormsAreLoggedAndTheNextQueryWorks)
     Row(1);
     int calls = 0;
     m_Queries.SphereSingleQuery(Vector3(0.0f), {30.0f, 0.0f, 0.0f}, 0.5f,
-                                CollisionCommonSystem::SingleQueryCallback([&](bool, Result) {
+                                CollisionCommonSystem::SingleQueryCallback([&](bool, const Result&) {
                                     ++calls;
                                     throw std::runtime_error("boom");
                                 }));
@@ -245,19 +248,19 @@ TEST_F(MultiQueryTest, FailuresOfCallbackFormsAreLoggedAndTheNextQueryWorks)
     m_Queries.ColliderCastMultiQuery(
         probe, Vector3(0.0f), Vector3(0.0f),
         CollisionCommonSystem::ColliderCastMultiCallback(
-            [](bool, std::vector<ColliderCastHit>) { throw std::runtime_error("again"); }));
+            [](bool, const std::vector<ColliderCastHit>&) { throw std::runtime_error("again"); }));
     EXPECT_EQ(probe.use_count(), 1);
     EXPECT_EQ(m_Console.Count("ColliderCast multi query callback exception: again"), 1);
 
     // A negative count, a missing callback and a missing collider are errors of the same kind.
     m_Queries.CubeMultiQuery(
         Vector3(0.0f), {30.0f, 0.0f, 0.0f}, Vector3(1.0f), -1,
-        CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result>) { ++calls; }));
+        CollisionCommonSystem::MultiQueryCallback([&](bool, const std::vector<Result>&) { ++calls; }));
     m_Queries.RaycastSingleQuery(Ray(Vector3(-5.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}), 20.0f,
                                  CollisionCommonSystem::RaycastSingleCallback());
     m_Queries.ColliderCastSingleQuery(
         nullptr, Vector3(0.0f), Vector3(0.0f),
-        CollisionCommonSystem::ColliderCastSingleCallback([&](bool, ColliderCastHit) { ++calls; }));
+        CollisionCommonSystem::ColliderCastSingleCallback([&](bool, const ColliderCastHit&) { ++calls; }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(m_Console.Count("Cube multi query callback exception: "), 1);
     EXPECT_EQ(m_Console.Count("Raycast single query callback exception: "), 1);
@@ -273,7 +276,7 @@ TEST_F(MultiQueryTest, AWorldWithoutPhysicsFailsEachQuery)
     bool called = false;
     queries.SphereMultiQuery(
         Vector3(0.0f), Vector3(1.0f), 0.5f, 3,
-        CollisionCommonSystem::MultiQueryCallback([&](bool, std::vector<Result>) { called = true; }));
+        CollisionCommonSystem::MultiQueryCallback([&](bool, const std::vector<Result>&) { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(m_Console.Count("Sphere multi query callback exception: The world has no physics."), 1);
     EXPECT_THROW(queries.RaycastSingleQuery(m_Ray, 1.0f), std::logic_error);

@@ -116,6 +116,7 @@ TEST(StatefulMergeTest, SortsTheCurrentEventsAndMatchesEqualPairsOneToOne)
     StatefulSimulationEventBuffers<StatefulTriggerEvent>::GetStatefulEvents(previous, current, merged);
 
     std::vector<std::tuple<int, int, ColliderKey, StatefulEventState>> seen;
+    seen.reserve(merged.size());
     for (const StatefulTriggerEvent& stateful : merged)
         seen.emplace_back(stateful.EntityA.index, stateful.EntityB.index, stateful.ColliderKeyA,
                           stateful.State);

@@ -313,6 +313,7 @@ TEST_F(SceneMapTest, MapsAreRegisteredOnceByIdAndFilledTwentyBlocksAFrame)
 TEST_F(SceneMapTest, AFillStopsWhenItsWorldEnds)
 {
     std::vector<std::string> rows;
+    rows.reserve(50);
     for (int index = 0; index < 50; ++index)
         rows.push_back(Row(1, index % 10));
     Install(Rows(rows));
@@ -330,6 +331,7 @@ TEST_F(SceneMapTest, AFillStopsWhenItsWorldEnds)
 TEST_F(SceneMapTest, LeavingTheModeDuringItsSetUpStopsIt)
 {
     std::vector<std::string> rows;
+    rows.reserve(50);
     for (int index = 0; index < 50; ++index)
         rows.push_back(Row(1, index % 10));
     Install(Rows(rows));

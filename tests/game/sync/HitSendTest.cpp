@@ -23,7 +23,7 @@ namespace
 class HitSendTest : public SyncWorldTest
 {
 protected:
-    static Entity Target(std::uint32_t ownerID, std::vector<SendBufElement> hits)
+    static Entity Target(std::uint32_t ownerID, const std::vector<SendBufElement>& hits)
     {
         const Entity entity = Entities().Create(UniqueIDComponent{77}, DieTag{});
         Entities().SetEnabled<DieTag>(entity, false);

@@ -251,6 +251,7 @@ TEST_F(InspectionTest, FindersGetTheSameTargetsOnOneThreadAsOnEight)
         }
         Frame();
         std::vector<Entity> found;
+        found.reserve(finders.size());
         for (const Entity finder : finders)
             found.push_back(Target(finder).entity);
         EntityWorldManager::Exit();

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         // Bytes that do not compress, so that the bundle is as large as its content.
-        std::string big(64 * 1024, 'x');
+        std::string big(std::size_t{64} * 1024, 'x');
         std::uint32_t seed = 2463534242u;
         for (char& byte : big)
         {
@@ -70,7 +70,7 @@ protected:
         AddressCacheManager::SetCacheParameters("Cache", ".prefab");
     }
 
-    void Serve(Sample::HttpReply manner = {})
+    void Serve(const Sample::HttpReply& manner = {})
     {
         m_Server.ServeFolder("/files/", m_Content.Path("streaming/bundles"), manner);
         AddressManager::SetUpgrade(true);

@@ -134,7 +134,7 @@ TEST_F(AddressManagerTest, InvalidCallIsLoggedAndStartsNothing)
 TEST_F(AddressManagerTest, OnlyAValueCallbackRunsInsideTheCallOfACompleteLoad)
 {
     std::vector<std::string> calls;
-    const auto byValue = [&](Ref<TextAsset> text, AssetHandle<TextAsset>) {
+    const auto byValue = [&](Ref<TextAsset> text, const AssetHandle<TextAsset>&) {
         calls.push_back(text ? text->Text() : "none");
     };
     AddressManager::LoadAssetAsync<TextAsset>("a.txt", byValue);
@@ -144,8 +144,8 @@ TEST_F(AddressManagerTest, OnlyAValueCallbackRunsInsideTheCallOfACompleteLoad)
     LocationsHandle handle;
     const auto locations = AddressManager::LoadAssetsSync<TextAsset>(LabelReference{"All"}, handle);
     ASSERT_EQ(locations.size(), 1u);
-    AddressManager::LoadAssetAsync<TextAsset>("a.txt",
-                                              [&](AssetHandle<TextAsset>) { calls.push_back("late"); });
+    AddressManager::LoadAssetAsync<TextAsset>(
+        "a.txt", [&](const AssetHandle<TextAsset>&) { calls.push_back("late"); });
     AddressManager::LoadAssetLocationAsync<TextAsset>(locations[0], byValue);
     AddressManager::LoadAssetAsync<TextAsset>("nope.txt", byValue);
     StepFrames();

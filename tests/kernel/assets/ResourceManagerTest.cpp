@@ -94,14 +94,14 @@ TEST_F(ResourceManagerTest, InstanceArrivesLaterAndItsBundlesAreFreedOneReleaseP
 {
     std::vector<std::string> prefabs;
     Ref<SceneObject> hero;
-    AssetCacheManager::GetInstance(
-        "ui/Hero.prefab",
-        InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go, ResourcePtr res) {
-            prefabs.push_back(prefab);
-            hero = go.As<SceneObject>();
-            EXPECT_EQ(guid, static_cast<std::int64_t>(hero.ID()));
-            EXPECT_EQ(res->Name(), "Hero.prefab");
-        }));
+    AssetCacheManager::GetInstance("ui/Hero.prefab",
+                                   InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid,
+                                                        Ref<Object> go, const ResourcePtr& res) {
+                                       prefabs.push_back(prefab);
+                                       hero = go.As<SceneObject>();
+                                       EXPECT_EQ(guid, static_cast<std::int64_t>(hero.ID()));
+                                       EXPECT_EQ(res->Name(), "Hero.prefab");
+                                   }));
     EXPECT_THAT(prefabs, IsEmpty());
     ASSERT_TRUE(CachedBundle("hero") && CachedBundle("shared"));
     EXPECT_TRUE(CachedBundle("hero")->IsLoaded() && CachedBundle("shared")->IsLoaded());
@@ -143,7 +143,7 @@ TEST_F(ResourceManagerTest, BatchCallsBackOnceWithEverySlotFilledInNameOrder)
     const std::vector<std::string> names = {"ui/Hero.prefab", "Hero.txt", "Shared.txt"};
     AssetCacheManager::GetResources(names, [&](const ObjectList& objects, ResourcePtr res) {
         ++calls;
-        last = res;
+        last = std::move(res);
         for (const Ref<Object>& object : objects)
             texts.push_back(object ? object->Name() : "");
     });
@@ -154,8 +154,9 @@ TEST_F(ResourceManagerTest, BatchCallsBackOnceWithEverySlotFilledInNameOrder)
     EXPECT_EQ(last->Name(), "Shared.txt");
 
     int empty = 0;
-    AssetCacheManager::GetResources(
-        {}, [&](const ObjectList& objects, ResourcePtr res) { empty += objects.empty() && !res ? 1 : 0; });
+    AssetCacheManager::GetResources({}, [&](const ObjectList& objects, const ResourcePtr& res) {
+        empty += objects.empty() && !res ? 1 : 0;
+    });
     EXPECT_EQ(empty, 1);
 }
 
@@ -176,7 +177,9 @@ TEST_F(ResourceManagerTest, PrefabOfNoBundleIsLoggedOnceAndNeverDelivered)
 TEST_F(ResourceManagerTest, LoadThatCannotStartCallsBackEmptyEachTimeItIsAskedFor)
 {
     std::vector<bool> arrived;
-    const auto record = [&](Ref<Object> obj, ResourcePtr) { arrived.push_back(static_cast<bool>(obj)); };
+    const auto record = [&](Ref<Object> obj, const ResourcePtr&) {
+        arrived.push_back(static_cast<bool>(obj));
+    };
     m_Factory->LoadSingleAsync("Later.txt", record, true);
     EXPECT_THAT(arrived, IsEmpty());
     StepFrames(1);
@@ -195,10 +198,10 @@ TEST_F(ResourceManagerTest, CallbackAddedToAFinishedGroupRunsInTheNextTick)
     m_Factory->LoadSingleSync("Hero.txt", true);
     m_Factory->LoadSingleAsync(
         "Hero.txt",
-        [&](Ref<Object>, ResourcePtr) {
+        [&](Ref<Object>, const ResourcePtr&) {
             calls.push_back("first");
             m_Factory->LoadSingleAsync(
-                "Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("second"); }, true);
+                "Hero.txt", [&](Ref<Object>, const ResourcePtr&) { calls.push_back("second"); }, true);
         },
         true);
     StepFrames(1);
@@ -207,7 +210,7 @@ TEST_F(ResourceManagerTest, CallbackAddedToAFinishedGroupRunsInTheNextTick)
     EXPECT_THAT(calls, ElementsAre("first", "second"));
 
     m_Factory->LoadSingleAsync(
-        "Hero.txt", [&](Ref<Object>, ResourcePtr) { calls.push_back("dropped"); }, true);
+        "Hero.txt", [&](Ref<Object>, const ResourcePtr&) { calls.push_back("dropped"); }, true);
     m_Factory->ImmediateRelease("Hero.txt");
     StepFrames(2);
     EXPECT_EQ(std::ranges::count(calls, "dropped"), 0);
@@ -267,18 +270,19 @@ TEST_F(ResourceManagerTest, BundleCallbackAddedToAFinishedGroupRunsInTheNextTick
 {
     BundleFactory& factory = BundleFactory::Instance();
     std::vector<std::string> calls;
-    factory.LoadBundleAsync("shared", [&](const std::shared_ptr<AssetBundle>& bundle, BundlePtr) {
+    factory.LoadBundleAsync("shared", [&](const std::shared_ptr<AssetBundle>& bundle, const BundlePtr&) {
         calls.push_back(bundle ? "first" : "none");
         BundleFactory::Instance().LoadBundleAsync(
-            "shared", [&](const std::shared_ptr<AssetBundle>&, BundlePtr) { calls.push_back("second"); });
+            "shared",
+            [&](const std::shared_ptr<AssetBundle>&, const BundlePtr&) { calls.push_back("second"); });
     });
     ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
     EXPECT_THAT(calls, ElementsAre("first"));
     StepFrames(1);
     EXPECT_THAT(calls, ElementsAre("first", "second"));
 
-    factory.LoadBundleAsync("shared",
-                            [&](const std::shared_ptr<AssetBundle>&, BundlePtr) { calls.push_back("x"); });
+    factory.LoadBundleAsync(
+        "shared", [&](const std::shared_ptr<AssetBundle>&, const BundlePtr&) { calls.push_back("x"); });
     factory.ImmediateRelease("shared");
     StepFrames(2);
     EXPECT_EQ(calls.size(), 2u);
@@ -360,10 +364,12 @@ TEST_F(ResourceManagerTest, BuiltInLoadsAreCountedAndInstancesGiveTheirReference
 TEST_F(ResourceManagerTest, EmptyNamesGiveTheEmptyResultWithTheLoadersMessage)
 {
     int calls = 0;
-    AssetCacheManager::GetResource("", [&](Ref<Object> obj, ResourcePtr res) { calls += !obj && !res; });
-    AssetCacheManager::GetInstance(
-        "", InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go,
-                                 ResourcePtr res) { calls += prefab.empty() && guid == -1 && !go && !res; }));
+    AssetCacheManager::GetResource("",
+                                   [&](Ref<Object> obj, const ResourcePtr& res) { calls += !obj && !res; });
+    AssetCacheManager::GetInstance("", InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid,
+                                                            Ref<Object> go, const ResourcePtr& res) {
+                                       calls += prefab.empty() && guid == -1 && !go && !res;
+                                   }));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(m_Console.Count("Async load bundle asset name is null."), 1);
     EXPECT_EQ(m_Console.Count("Async load bundle instance name is null."), 1);
@@ -425,7 +431,7 @@ TEST_F(ResourceManagerTest, BundleLoaderReportsProgressOnlyWhileTheAssetLoads)
     bool arrived = false;
     const LoadProgress progress = [&](int percent) { reports.push_back(percent); };
     AssetCacheManager::GetResource(
-        "Hero.txt", [&](Ref<Object>, ResourcePtr) { arrived = true; }, progress);
+        "Hero.txt", [&](Ref<Object>, const ResourcePtr&) { arrived = true; }, progress);
     EXPECT_THAT(reports, ElementsAre(0));
     ASSERT_TRUE(StepUntil([&] { return arrived; }, 0.05));
     const std::size_t whileLoading = reports.size();
@@ -467,7 +473,7 @@ TEST_F(ResourceManagerTest, DelayedInstanceIsDestroyedAfterItsDurationOfRealTime
     TimerManager::Tick();
     AssetCacheManager::GetDelayReleaseInstance(
         "Hero.prefab", 2000,
-        InstanceLoaded<>([&](const std::string&, std::int64_t, Ref<Object> go, ResourcePtr) {
+        InstanceLoaded<>([&](const std::string&, std::int64_t, Ref<Object> go, const ResourcePtr&) {
             ++calls;
             hero = go.As<SceneObject>();
         }));
@@ -507,12 +513,13 @@ using NoLoaderTest = KernelTest;
 TEST_F(NoLoaderTest, LoadsWithoutLoaderOrFactoryGiveTheEmptyResult)
 {
     int empty = 0;
-    AssetCacheManager::GetResource("a.txt", [&](Ref<Object> obj, ResourcePtr res) { empty += !obj && !res; });
-    AssetCacheManager::GetInstance(
-        "a.prefab",
-        InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid, Ref<Object> go, ResourcePtr res) {
-            empty += prefab == "a.prefab" && guid == -1 && !go && !res;
-        }));
+    AssetCacheManager::GetResource("a.txt",
+                                   [&](Ref<Object> obj, const ResourcePtr& res) { empty += !obj && !res; });
+    AssetCacheManager::GetInstance("a.prefab",
+                                   InstanceLoaded<>([&](const std::string& prefab, std::int64_t guid,
+                                                        Ref<Object> go, const ResourcePtr& res) {
+                                       empty += prefab == "a.prefab" && guid == -1 && !go && !res;
+                                   }));
     ResourcePtr record;
     EXPECT_FALSE(AssetCacheManager::GetResourceSync("a.txt", record));
     EXPECT_EQ(empty, 2);

@@ -6,6 +6,9 @@
 #include "kernel/core/io/FileUtils.h"
 #include "tests/kernel/events/Journal.h"
 
+// The sanitizer runtime's allocation hook, for which GCC ships no header; weak, so that a build without the
+// sanitizer links and finds it null.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name is the runtime's own.
 extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(const void*, std::size_t),
                                                                        void (*)(const void*));
 

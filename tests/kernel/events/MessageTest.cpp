@@ -81,6 +81,7 @@ TEST_F(MessageTest, ConcurrentSendersGetDistinctIds)
     MainLoop::Step(0.002);
     std::array<std::vector<std::uint32_t>, 4> idsByThread;
     std::vector<std::jthread> threads;
+    threads.reserve(idsByThread.size());
     for (auto& ids : idsByThread)
     {
         threads.emplace_back([&ids] {

@@ -87,7 +87,7 @@ TEST_F(CacheTest, EmptyBodiesAndOtherBytesFailWithoutCaching)
         std::vector<std::string> failures;
         UrlImageCache<Texture>::Load(
             url, [&](Ref<Texture>) { ++finished; },
-            [&](std::string failure) { failures.push_back(failure); });
+            [&](const std::string& failure) { failures.push_back(failure); });
         ASSERT_TRUE(FrameUntil([&] { return !failures.empty(); })) << path;
         EXPECT_THAT(failures.front(), testing::HasSubstr(message)) << path;
         EXPECT_EQ(finished, 0) << path;

@@ -47,7 +47,7 @@ protected:
 
     static std::shared_ptr<EffectTemplate> Loaded(int id, int count)
     {
-        const std::shared_ptr<EffectTemplate> found = Find(id);
+        std::shared_ptr<EffectTemplate> found = Find(id);
         EXPECT_TRUE(FrameUntil([&] { return found && found->Effect() && found->Count() == count; }));
         return found;
     }
@@ -133,7 +133,7 @@ TEST_F(EffectPoolTest, FreeCopiesThatAreActiveOrDestroyedAreSkipped)
     const std::shared_ptr<EffectTemplate> plain = Loaded(4, 2);
     EffectPool& pool = *EffectPoolManager::DefaultPool();
     std::vector<Ref<Transform>> first;
-    pool.Borrows(4, 2, [&](std::vector<Ref<Transform>> copies) { first = copies; });
+    pool.Borrows(4, 2, [&](std::vector<Ref<Transform>> copies) { first = std::move(copies); });
     ASSERT_EQ(first.size(), 2u);
     pool.Revert(first[0]);
     pool.Revert(first[1]);
@@ -152,7 +152,7 @@ TEST_F(EffectPoolTest, RefusedRequestsAreLoggedAndForeignObjectsAreDestroyed)
     InstallPool(R"([{"id": 4, "cacheMode": "ByLoad", "prefab": "Plain"}])");
     EffectPool& pool = *EffectPoolManager::DefaultPool();
     int handed = 0;
-    const EffectPool::LentMany count = [&](std::vector<Ref<Transform>>) { ++handed; };
+    const EffectPool::LentMany count = [&](const std::vector<Ref<Transform>>&) { ++handed; };
     pool.Borrows(0, 0, count);
     pool.Borrows(9, 1, count);
     pool.Borrow("", [&](Ref<Transform>) { ++handed; });

@@ -226,9 +226,9 @@ TEST_F(ParticleEffectTest, PlayedParticlesDrawTillTheCopyComesBackAndTrailsStart
     EXPECT_THAT(ScreenPixel(50, 62), Shows(Color::Black)) << "nothing plays by itself";
 
     assistor->PlayParticles();
-    for (float x = 50.0f; x <= 90.0f; x += 10.0f)
+    for (int x = 50; x <= 90; x += 10)
     {
-        spark->SetPosition({x, 50.0f, 0.0f});
+        spark->SetPosition({static_cast<float>(x), 50.0f, 0.0f});
         Frame();
     }
     KeepScreenshot("SparkLent");

@@ -28,6 +28,7 @@ protected:
     static std::vector<std::string> Names(const std::vector<Ref<Transform>>& bones)
     {
         std::vector<std::string> names;
+        names.reserve(bones.size());
         for (const Ref<Transform>& bone : bones)
             names.push_back(bone ? bone->Owner().Name() + "@" + bone->Parent()->Owner().Name() : "none");
         return names;

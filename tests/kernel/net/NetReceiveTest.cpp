@@ -454,7 +454,8 @@ TEST_F(NetReceiveTest, AStreamSplitAtAnyByteGivesTheSameFrames)
 
     std::vector<Bytes> whole;
     NetFrameCutter reference(1 << 20);
-    ASSERT_TRUE(reference.Append(stream, [&](NetBytes frame, std::size_t) { whole.push_back(*frame); }));
+    ASSERT_TRUE(
+        reference.Append(stream, [&](const NetBytes& frame, std::size_t) { whole.push_back(*frame); }));
     ASSERT_EQ(whole.size(), 6u);
     EXPECT_EQ(whole[4], (Bytes{1, 0, 0, 0, 9}));
     EXPECT_EQ(whole[5], (Bytes{0, 0, 0, 0}));
@@ -465,7 +466,7 @@ TEST_F(NetReceiveTest, AStreamSplitAtAnyByteGivesTheSameFrames)
         {
             std::vector<Bytes> cut;
             NetFrameCutter cutter(1 << 20);
-            const auto take = [&](NetBytes frame, std::size_t) { cut.push_back(*frame); };
+            const auto take = [&](const NetBytes& frame, std::size_t) { cut.push_back(*frame); };
             const std::span<const std::uint8_t> all(stream);
             EXPECT_TRUE(cutter.Append(all.first(split), take));
             EXPECT_TRUE(cutter.Append(all.subspan(split, second - split), take));
@@ -480,9 +481,11 @@ TEST_F(NetReceiveTest, OutOfRangeLengthsStopTheCutting)
     {
         NetFrameCutter cutter(4096);
         int frames = 0;
-        EXPECT_TRUE(cutter.Append(Bytes{2, 0, 0, 0, 1, 0, 0xFC}, [&](NetBytes, std::size_t) { ++frames; }));
-        EXPECT_FALSE(cutter.Append(std::span(bad).subspan(1), [&](NetBytes, std::size_t) { ++frames; }) &&
-                     cutter.Residue() > 0);
+        EXPECT_TRUE(
+            cutter.Append(Bytes{2, 0, 0, 0, 1, 0, 0xFC}, [&](const NetBytes&, std::size_t) { ++frames; }));
+        EXPECT_FALSE(cutter.Append(std::span(bad).subspan(1), [&](const NetBytes&, std::size_t) {
+            ++frames;
+        }) && cutter.Residue() > 0);
         EXPECT_EQ(frames, 1);
     }
 }

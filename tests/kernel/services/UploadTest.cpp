@@ -100,7 +100,7 @@ protected:
         std::string content(size, '\0');
         for (std::size_t index = 0; index < size; ++index)
             content[index] = static_cast<char>((index * 31 + name.size()) & 0xFF);
-        const std::string path = m_Home.Path() + "/" + name;
+        std::string path = m_Home.Path() + "/" + name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }

@@ -85,7 +85,7 @@ TEST_F(WebTest, SpeechResultsReachTheListenersAndRestoreTheSound)
               (JavaCall{{STTManager::mc_JavaClass}, "startListening", {"STTManager", "OnVoiceResult"}}));
 
     std::vector<std::string> heard;
-    manager->OnVoiceResultReceived.Add([&](std::string text) { heard.push_back(text); });
+    manager->OnVoiceResultReceived.Add([&](const std::string& text) { heard.push_back(text); });
     Engine::Mixer::SetAudible(false);
     ASSERT_TRUE(manager->Owner().SendMessage("OnVoiceResult", std::string("你好")));
     EXPECT_THAT(heard, ElementsAre("你好"));

@@ -84,11 +84,11 @@ TEST_F(AssetGroupViewTest, AssistorFollowsItsOwnGroupOnly)
 
     const struct
     {
-        int group;
         std::int64_t current, total;
+        int group;
         float fill;
-    } cases[] = {{3, 50, 100, 0.5f}, {4, 100, 100, 0.5f}, {3, 7, 0, 0.0f}, {3, 100, 100, 1.0f}};
-    for (const auto& [group, current, total, fill] : cases)
+    } cases[] = {{50, 100, 3, 0.5f}, {100, 100, 4, 0.5f}, {7, 0, 3, 0.0f}, {100, 100, 3, 1.0f}};
+    for (const auto& [current, total, group, fill] : cases)
     {
         AddressGroupManager::onDownloadProgress.Raise(group, current, total, "");
         EXPECT_EQ(Fill("Bar"), fill) << group << ": " << current << " of " << total;

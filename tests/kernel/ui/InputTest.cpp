@@ -15,6 +15,8 @@
 #include "tests/support/KernelTest.h"
 #include "tests/support/UiTest.h"
 
+#include <cmath>
+
 namespace Orvane
 {
 
@@ -109,8 +111,7 @@ protected:
     {
         User::Press(ScreenMiddle);
         m_PressedAt = FrameTime::Now();
-        for (double held = 0.0; held < seconds - 1e-9; held += Step)
-            StepFrames(1, Step);
+        StepFrames(static_cast<int>(std::lround(seconds / Step)), Step);
     }
 
     Ref<SceneObject> m_Box;

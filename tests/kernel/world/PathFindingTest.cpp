@@ -56,6 +56,7 @@ Engine::Vector3 Centre(int x, int y)
 std::vector<Engine::Vector3> Centres(const std::vector<Cell>& cells)
 {
     std::vector<Engine::Vector3> centres;
+    centres.reserve(cells.size());
     for (const Cell& cell : cells)
         centres.push_back(Centre(cell.x, cell.y));
     return centres;
@@ -102,14 +103,15 @@ TEST_F(PathFindingTest, RoutesRunThroughTheCheapestCellsAndCutCorners)
 
 /// The search with the open list as a plain list in insertion order, scanned from its front; the cells of
 /// the route, or none.
-std::vector<Cell> ListSearch(int width, int height, const std::set<std::pair<int, int>>& blocked, Cell start,
-                             Cell end)
+std::vector<Cell> ListSearch(int width, int height, const std::set<std::pair<int, int>>& blocked,
+                             const Cell& start, const Cell& end)
 {
-    const auto key = [height](Cell cell) { return cell.x * height + cell.y; };
-    std::vector<int> g(width * height, PathNode::mc_NoCost);
-    std::vector<int> f(width * height, 2 * PathNode::mc_NoCost);
-    std::vector<int> pre(width * height, -1);
-    std::vector<bool> closed(width * height);
+    const auto key = [height](const Cell& cell) { return cell.x * height + cell.y; };
+    const int cells = width * height;
+    std::vector<int> g(cells, PathNode::mc_NoCost);
+    std::vector<int> f(cells, 2 * PathNode::mc_NoCost);
+    std::vector<int> pre(cells, -1);
+    std::vector<bool> closed(cells);
     std::vector<int> open{key(start)};
     g[key(start)] = 0;
     f[key(start)] = PathFindUtils::CalculateDiagonalCost(start, end);

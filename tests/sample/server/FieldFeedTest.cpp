@@ -61,7 +61,7 @@ protected:
 
     void Connect(int client)
     {
-        m_Feed.Connected(client, [this, client](Frame frame) { Got(client, frame); });
+        m_Feed.Connected(client, [this, client](Frame frame) { Got(client, std::move(frame)); });
     }
 
     /// Connects and asks for the time, as opening the field does; the answer is dropped.

@@ -267,15 +267,15 @@ TEST_F(RenovateTest, ChooseModeSwapsConfirmsOrRestoresTheShownNode)
     };
     const struct
     {
-        Act act;
         std::vector<int> placed;
+        Act act;
         bool sofaShown;
         bool completed;
-    } cases[] = {{Act::ConfirmOther, {11}, false, true},
-                 {Act::ConfirmShown, {10}, true, true},
-                 {Act::Close, {10}, true, false},
-                 {Act::Invalid, {10}, false, false}};
-    for (const auto& [act, placed, sofaShown, completed] : cases)
+    } cases[] = {{{11}, Act::ConfirmOther, false, true},
+                 {{10}, Act::ConfirmShown, true, true},
+                 {{10}, Act::Close, true, false},
+                 {{10}, Act::Invalid, false, false}};
+    for (const auto& [placed, act, sofaShown, completed] : cases)
     {
         CoreDatabase::Get<SceneNodeDatabase>().Clear();
         CoreDatabase::Get<SceneNodeDatabase>().AddNode(1, {10, 5});

@@ -48,7 +48,7 @@ protected:
 
     void Begin(Routine routine) { m_Runner->StartRoutine(std::move(routine)); }
 
-    Action<> Note(std::string what)
+    Action<> Note(const std::string& what)
     {
         return [this, what] { m_Outcomes.push_back(what); };
     }

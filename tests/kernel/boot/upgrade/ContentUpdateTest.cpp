@@ -274,7 +274,8 @@ TEST_F(ContentUpdateTest, APackThatCannotBeSavedIsTriedFourTimesThenGivesThePane
 
 TEST_F(ContentUpdateTest, AnEndlessFileEndsAtItsLimitAndTakesTheRetries)
 {
-    m_Server.Serve("/up/Android_Version.txt", {.body = std::string(64 * 1024, 'v'), .endless = true});
+    m_Server.Serve("/up/Android_Version.txt",
+                   {.body = std::string(std::size_t{64} * 1024, 'v'), .endless = true});
     Start();
     ASSERT_TRUE(Run(
         [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));

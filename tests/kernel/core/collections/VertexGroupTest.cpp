@@ -36,6 +36,7 @@ std::shared_ptr<Outline> OutlineThrough(std::initializer_list<float> xs)
 std::vector<float> XsOf(const IVertexGroup<Vertex>& group)
 {
     std::vector<float> xs;
+    xs.reserve(group.GetCount());
     for (int index = 0; index < group.GetCount(); ++index)
         xs.push_back(group.GetVertex(index)->GetPos().x);
     return xs;

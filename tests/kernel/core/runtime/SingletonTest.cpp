@@ -41,8 +41,10 @@ protected:
 
 TEST_F(SingletonTest, RacingReadersAllSeeOneSetUp)
 {
+    constexpr int Readers = 8;
     std::vector<std::jthread> readers;
-    for (int reader = 0; reader < 8; ++reader)
+    readers.reserve(Readers);
+    for (int reader = 0; reader < Readers; ++reader)
         readers.emplace_back([] { EXPECT_EQ(Shop::Instance().setUps, 1); });
 }
 

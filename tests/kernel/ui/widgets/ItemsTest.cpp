@@ -149,7 +149,8 @@ TEST_F(ItemsTest, TheCameraFinderLogsAMissingTagAndKeepsItsTagForAnEmptyOne)
 
 TEST_F(ItemsTest, AUrlImageDestroysOnlyTheSpritesItMade)
 {
-    Picture picture{.width = 4, .height = 2, .pixels = std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+    Picture picture{
+        .width = 4, .height = 2, .pixels = std::vector<std::uint8_t>(std::size_t{4} * 2 * 4, 200)};
     const std::vector<std::uint8_t> png = picture.EncodePng();
     Sample::LoopbackHttpServer server;
     server.Serve("/pic.png", {.body = std::string(png.begin(), png.end())});

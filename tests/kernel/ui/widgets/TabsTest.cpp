@@ -26,6 +26,7 @@ constexpr std::string_view Buttons = R"(
 TEST_F(TabsTest, AGroupSelectsExactlyOneTabAndKeepsTheFirstOfARepeatedId)
 {
     std::vector<Ref<SceneObject>> nodes;
+    nodes.reserve(4);
     for (int index = 0; index < 4; ++index)
         nodes.push_back(SceneObject::Create(fmt::format("N{}", index)));
     UITabGroup group;
