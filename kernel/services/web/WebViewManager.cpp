@@ -133,25 +133,25 @@ void WebViewAssistor::SetRectActive(bool active) const
         m_WebViewRect->Owner().SetActive(active);
 }
 
-void WebViewAssistor::OnPageStarted(std::string url)
+void WebViewAssistor::OnPageStarted(const std::string& url)
 {
     LogManager::Debug("WebViewAssistor load page start: " + url);
 }
 
-void WebViewAssistor::OnPageFinished(int statusCode, std::string url)
+void WebViewAssistor::OnPageFinished(int statusCode, const std::string& url)
 {
     m_WebView->Show(false, mc_Transition);
     SetRectActive(true);
     LogManager::Debug(fmt::format("WebViewAssistor load page finished: code={} url={}", statusCode, url));
 }
 
-void WebViewAssistor::OnLoadingError(int errorCode, std::string message)
+void WebViewAssistor::OnLoadingError(int errorCode, const std::string& message)
 {
     m_WebView->Hide(false, mc_Transition);
     LogManager::Error(fmt::format("WebViewAssistor load page error: code={} msg={}", errorCode, message));
 }
 
-void WebViewAssistor::OnMessageReceived(std::string message)
+void WebViewAssistor::OnMessageReceived(const std::string& message)
 {
     LogManager::Debug("WebViewAssistor received message: " + message);
 }

@@ -52,10 +52,10 @@ private:
     void OnLateUpdate() override;
     void OnDestroy() override;
 
-    void OnPageStarted(std::string url);
-    void OnPageFinished(int statusCode, std::string url);
-    void OnLoadingError(int errorCode, std::string message);
-    void OnMessageReceived(std::string message);
+    void OnPageStarted(const std::string& url);
+    void OnPageFinished(int statusCode, const std::string& url);
+    void OnLoadingError(int errorCode, const std::string& message);
+    void OnMessageReceived(const std::string& message);
     void SetRectActive(bool active) const;
 
     int m_ID = -1;
