@@ -297,6 +297,7 @@ void DescribeKind(Type& type)
 template <class T>
 const Type& BuildType()
 {
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): T may be a pointer, whose record holds a pointer's size.
     Type& type = NewType(typeid(T), sizeof(T));
     type.isAbstract = std::is_abstract_v<T>;
     if constexpr (std::is_default_constructible_v<T>)

@@ -225,11 +225,11 @@ void CreateGroupAsync(const Key& key, int count, float radius, const MatParamete
     });
 }
 
-Entity2DCreator::EntityFunc WithoutBuffer(const Entity2DCreator::EntityCallback& callback)
+Entity2DCreator::EntityFunc WithoutBuffer(Entity2DCreator::EntityCallback callback)
 {
     if (!callback)
         return {};
-    return [callback](const CommandBuffer&, Entity entity) { callback(entity); };
+    return [callback = std::move(callback)](const CommandBuffer&, Entity entity) { callback(entity); };
 }
 
 } // namespace
