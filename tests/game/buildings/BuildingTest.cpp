@@ -245,6 +245,7 @@ TEST_F(BuildingTest, RingsOfEverySizeOverAScatteredFieldSeeExactlyTheTargetsWith
         {{-7.5f, 2.0f, -7.5f}, 6.0f, 0.0f},   {{200.0f, 0.0f, 0.0f}, INFINITY, 0.0f},
     };
     std::vector<Vector3> targets;
+    targets.reserve(200);
     Xorshift random(0x51ed5u);
     for (int index = 0; index < 200; ++index)
         targets.emplace_back(random.NextFloat(-40.0f, 40.0f), random.NextFloat(-1.0f, 3.0f),

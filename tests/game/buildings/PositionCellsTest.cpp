@@ -41,6 +41,7 @@ TEST(PositionCellsTest, ASearchMeetsEveryPositionWithinItsReachInAscendingOrderA
                            random.NextFloat(low.z, high.z));
         };
         std::vector<Vector3> positions;
+        positions.reserve(2'000);
         for (int index = 0; index < 2'000; ++index)
             positions.push_back(inside());
         positions.insert(positions.begin() + 7, Vector3(NAN, 0.0f, 0.0f));
@@ -79,6 +80,7 @@ TEST(PositionCellsTest, ASearchMeetsOnlyTheCellsAroundIt)
     // 10,000 positions over a field of 100 by 100: a search of reach 5 around a point meets the cells of at
     // most three times that reach along each axis, a small part of the field.
     std::vector<Vector3> positions;
+    positions.reserve(10'000);
     Xorshift random(0x2545u);
     for (int index = 0; index < 10'000; ++index)
         positions.emplace_back(random.NextFloat(0.0f, 100.0f), 0.0f, random.NextFloat(0.0f, 100.0f));
