@@ -1,6 +1,7 @@
 #include "sample/server/FieldFeed.h"
 
 #include "engine/base/Numeric.h"
+#include "engine/math/Rotation.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace Orvane::Sample
 {
@@ -147,6 +149,14 @@ void SetVector(msg::NetVector3* vector, const Vector3& value)
     vector->set_z(value.z);
 }
 
+void SetRotation(msg::NetQuaternion* quaternion, const Quaternion& value)
+{
+    quaternion->set_x(value.x);
+    quaternion->set_y(value.y);
+    quaternion->set_z(value.z);
+    quaternion->set_w(value.w);
+}
+
 } // namespace
 
 FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Random(m_Settings.seed)
@@ -197,12 +207,21 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
     for (const MatchContent::Roaming& monster : MatchContent::mc_Monsters)
         roam(monster);
     for (const std::uint8_t team : MatchContent::mc_MinecartTeams)
-        Adopt({.kind = Kind::Minecart,
-               .level = MatchContent::mc_MinecartLevel,
-               .influence = team,
-               .gridX = MatchContent::mc_MinecartGridX + (team == 1 ? -2 : 2),
-               .gridY = MatchContent::mc_MinecartGridY},
-              nullptr);
+    {
+        const Owned minecart{.kind = Kind::Minecart,
+                             .level = MatchContent::mc_MinecartLevel,
+                             .influence = team,
+                             .gridX = MatchContent::mc_MinecartGridX + (team == 1 ? -2 : 2),
+                             .gridY = MatchContent::mc_MinecartGridY};
+        Walker drive;
+        drive.speed = MatchContent::mc_MinecartSpeed;
+        drive.home = FieldLayout::CellCentre(minecart.gridX, minecart.gridY);
+        drive.position = drive.home;
+        drive.shuttle = FieldLayout::CellCentre(FieldContent::mc_MineCellX, FieldContent::mc_MineCellY);
+        drive.waypoint = drive.home;
+        PickWaypoint(drive);
+        Adopt(minecart, &drive);
+    }
 }
 
 std::uint32_t FieldFeed::Adopt(Owned owned, const Walker* walker)
@@ -246,6 +265,7 @@ void FieldFeed::Disconnected(int client)
     }
     m_Clients.erase(found);
     m_Refusals.erase(client);
+    HandMinecarts();
 }
 
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
@@ -353,7 +373,101 @@ void FieldFeed::Join(int client, Client& joined)
     grant.set_idstart(m_NextBulletID);
     m_NextBulletID += mc_FirstGrant;
     joined.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
+    HandMinecarts(client);
     SendMatchTo(joined);
+    SendHeldTransforms(joined);
+}
+
+void FieldFeed::SendHeldTransforms(const Client& client) const
+{
+    msg::SyncTransforms_S2C message;
+    const auto flush = [&] {
+        if (message.transforms_size() > 0)
+            client.send(ToFrame(msg::ID_SyncTransforms_S2C, message));
+        message.Clear();
+    };
+    const auto add = [&](const Walker& walker) {
+        if (!walker.reported || walker.uniqueID == 0 || HandedTo(client, walker.uniqueID))
+            return;
+        msg::NetTransform* transform = message.add_transforms();
+        transform->set_uniqueid(walker.uniqueID);
+        SetVector(transform->mutable_position(), walker.position);
+        SetRotation(transform->mutable_rotation(), walker.rotation);
+        transform->set_scale(1.0f);
+        if (message.ByteSizeLong() + mc_HeaderSize <= mc_SendBudget)
+            return;
+        const msg::NetTransform last = *transform;
+        message.mutable_transforms()->RemoveLast();
+        flush();
+        *message.add_transforms() = last;
+    };
+    for (const Walker& unit : m_Units)
+        add(unit);
+    for (const Walker& roamer : m_Roamers)
+        add(roamer);
+    flush();
+}
+
+std::uint32_t FieldFeed::RunnerFor(std::uint8_t team) const
+{
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (client.joined && client.player != 0 && FieldLayout::TeamOf(client.player) == team)
+            return client.player;
+    }
+    return 0;
+}
+
+void FieldFeed::SetRunner(Owned& minecart, std::uint32_t runner)
+{
+    minecart.runner = runner;
+    if (!minecart.walker)
+        return;
+    Walker& drive = m_Roamers[*minecart.walker];
+    const bool driven = !drive.reported;
+    drive.reported = runner != 0;
+    // The server drives it on from where its last runner left it, to where it was heading before.
+    if (!drive.reported && !driven)
+        drive.rotation = LookRotation(drive.waypoint - drive.position);
+}
+
+void FieldFeed::HandMinecarts(std::optional<int> except)
+{
+    const auto connected = [this](std::uint32_t player) {
+        return std::ranges::any_of(m_Clients,
+                                   [player](const auto& entry) { return entry.second.player == player; });
+    };
+    msg::CreateMinecarts_S2C handed;
+    for (auto& [uniqueID, owned] : m_Owned)
+    {
+        if (owned.kind != Kind::Minecart || (owned.runner != 0 && connected(owned.runner)))
+            continue;
+        const std::uint32_t runner = RunnerFor(owned.influence);
+        if (runner == owned.runner)
+            continue;
+        SetRunner(owned, runner);
+        *handed.add_minecarts() = MinecartEntry(uniqueID, owned);
+        if (m_Settings.log)
+            m_Settings.log(runner != 0
+                               ? fmt::format("FieldFeed gave the minecart {} to user {}", uniqueID, runner)
+                               : fmt::format("FieldFeed drives the minecart {} itself", uniqueID));
+    }
+    if (handed.minecarts_size() > 0)
+        Broadcast(ToFrame(msg::ID_CreateMinecarts_S2C, handed), except);
+}
+
+msg::NetMsgMinecart FieldFeed::MinecartEntry(std::uint32_t uniqueID, const Owned& minecart) const
+{
+    msg::NetMsgMinecart entry;
+    entry.set_uniqueid(uniqueID);
+    entry.set_level(minecart.level);
+    entry.set_influence(minecart.influence);
+    // It runs on its runner's client; on the others it follows that client's transforms.
+    entry.set_ownerid(minecart.runner);
+    const Walker* drive = minecart.walker ? &m_Roamers[*minecart.walker] : nullptr;
+    SetVector(entry.mutable_position(),
+              drive ? drive->position : FieldLayout::CellCentre(minecart.gridX, minecart.gridY));
+    return entry;
 }
 
 void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> only) const
@@ -399,16 +513,8 @@ void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> o
             break;
         }
         case Kind::Minecart:
-        {
-            msg::NetMsgMinecart* minecart = minecarts.add_minecarts();
-            minecart->set_uniqueid(uniqueID);
-            minecart->set_level(owned.level);
-            minecart->set_influence(owned.influence);
-            // A minecart runs on the clients of its team's players; on the others it only follows syncs.
-            minecart->set_ownerid(HandedTo(client, uniqueID) ? client.player : 0);
-            SetVector(minecart->mutable_position(), FieldLayout::CellCentre(owned.gridX, owned.gridY));
+            *minecarts.add_minecarts() = MinecartEntry(uniqueID, owned);
             break;
-        }
         }
     }
     if (buildings.buildings_size() > 0)
@@ -464,9 +570,15 @@ void FieldFeed::Tick(double seconds)
 
 std::optional<Engine::Vector3> FieldFeed::PositionOf(std::uint32_t uniqueID) const
 {
-    if (const Walker* unit = UnitOf(uniqueID))
-        return unit->position;
+    if (const Walker* walker = WalkerOf(uniqueID))
+        return walker->position;
     return std::nullopt;
+}
+
+std::uint32_t FieldFeed::RunnerOf(std::uint32_t minecartUniqueID) const
+{
+    const auto found = m_Owned.find(minecartUniqueID);
+    return found != m_Owned.end() && found->second.kind == Kind::Minecart ? found->second.runner : 0;
 }
 
 std::optional<std::int32_t> FieldFeed::HealthOf(std::uint32_t uniqueID) const
@@ -524,6 +636,19 @@ const FieldFeed::Walker* FieldFeed::UnitOf(std::uint32_t uniqueID) const
     return &m_Units[uniqueID - 1];
 }
 
+FieldFeed::Walker* FieldFeed::WalkerOf(std::uint32_t uniqueID)
+{
+    return const_cast<Walker*>(std::as_const(*this).WalkerOf(uniqueID));
+}
+
+const FieldFeed::Walker* FieldFeed::WalkerOf(std::uint32_t uniqueID) const
+{
+    if (const Walker* unit = UnitOf(uniqueID))
+        return unit;
+    const auto owned = m_Owned.find(uniqueID);
+    return owned != m_Owned.end() && owned->second.walker ? &m_Roamers[*owned->second.walker] : nullptr;
+}
+
 bool FieldFeed::Exists(std::uint32_t uniqueID) const
 {
     return UnitOf(uniqueID) != nullptr || m_Owned.contains(uniqueID);
@@ -537,7 +662,7 @@ bool FieldFeed::HandedTo(const Client& client, std::uint32_t uniqueID) const
         return true;
     const auto owned = m_Owned.find(uniqueID);
     return owned != m_Owned.end() && owned->second.kind == Kind::Minecart &&
-           owned->second.influence == FieldLayout::TeamOf(client.player);
+           owned->second.runner == client.player;
 }
 
 void FieldFeed::Refuse(int client, std::string_view what, std::string_view why)
@@ -576,6 +701,12 @@ void FieldFeed::Walk(Walker& walker, float deltaTime)
 void FieldFeed::PickWaypoint(Walker& walker)
 {
     const float limit = FieldLayout::mc_HalfSide - 1.0f;
+    if (walker.shuttle)
+    {
+        walker.waypoint = walker.waypoint == *walker.shuttle ? walker.home : *walker.shuttle;
+        walker.rotation = LookRotation(walker.waypoint - walker.position);
+        return;
+    }
     if (walker.reach > 0.0f)
     {
         const float x = walker.home.x + m_Random.NextFloat(-walker.reach, walker.reach);
@@ -663,10 +794,6 @@ void FieldFeed::Fall(std::uint32_t uniqueID)
         msg::DestroyGadabouts_S2C message;
         message.add_gadabouts(uniqueID);
         Broadcast(ToFrame(msg::ID_DestroyGadabouts_S2C, message));
-        Walker& walker = m_Roamers[*found->second.walker];
-        respawn.walker = walker;
-        respawn.walker.position = walker.home;
-        walker.uniqueID = 0;
         break;
     }
     case Kind::Minecart:
@@ -676,6 +803,17 @@ void FieldFeed::Fall(std::uint32_t uniqueID)
         Broadcast(ToFrame(msg::ID_DestroyMinecarts_S2C, message));
         break;
     }
+    }
+    if (found->second.walker)
+    {
+        // It comes back at its home, and a minecart to whoever of its team is there then.
+        Walker& walker = m_Roamers[*found->second.walker];
+        respawn.walker = walker;
+        respawn.walker.position = walker.home;
+        respawn.walker.reported = false;
+        respawn.owned.runner = 0;
+        walker.uniqueID = 0;
+        walker.reported = false;
     }
     m_Changed.erase(uniqueID);
     m_Owned.erase(found);
@@ -713,6 +851,8 @@ void FieldFeed::Revive()
 void FieldFeed::Place(const Owned& owned, const Walker* walker)
 {
     const std::uint32_t uniqueID = Adopt(owned, walker);
+    if (owned.kind == Kind::Minecart)
+        SetRunner(m_Owned[uniqueID], RunnerFor(owned.influence));
     for (const auto& [id, client] : m_Clients)
     {
         if (client.joined)
@@ -750,7 +890,7 @@ void FieldFeed::SendTransforms()
             msg::NetTransform* transform = message.add_transforms();
             transform->set_uniqueid(walker.uniqueID);
             SetVector(transform->mutable_position(), walker.position);
-            transform->mutable_rotation()->set_w(1.0f);
+            SetRotation(transform->mutable_rotation(), walker.rotation);
             transform->set_scale(1.0f);
             if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
             {
@@ -878,8 +1018,12 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
                    "it is off the field");
             continue;
         }
-        if (Walker* unit = UnitOf(transform.uniqueid()))
-            unit->position = Vector3(position.x(), position.y(), position.z());
+        if (Walker* walker = WalkerOf(transform.uniqueid()))
+        {
+            walker->position = Vector3(position.x(), position.y(), position.z());
+            const msg::NetQuaternion& rotation = transform.rotation();
+            walker->rotation = Normalized(Quaternion(rotation.w(), rotation.x(), rotation.y(), rotation.z()));
+        }
         *relayed.add_transforms() = transform;
     }
     if (relayed.transforms_size() == 0)

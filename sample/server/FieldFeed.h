@@ -25,11 +25,15 @@ namespace Orvane::Sample
 /// holds, which is also its user id, told to it by an unsolicited bullet id grant. The server walks every
 /// other unit and its wandering monsters and sends their transforms, a slice in every send so that each
 /// client's connection stays under its budget. To a joining client it sends both teams' turrets, the traps,
-/// the monsters, the current items and the minecarts; it grants bullet id ranges on request,
+/// the monsters, the current items and the minecarts, and the last transforms that clients reported of what
+/// they move, so that it sees those where they are; it grants bullet id ranges on request,
 /// applies the hits, health and ore that clients report to what it owns, and sends the health snapshots once
 /// a second. What one client reports of its own player and the minecart it runs, its bullets, hits, traps and
 /// buildings reaches the others; weapon shots and changes likewise, and flag takes, minecart upgrades and
 /// factory switches it confirms to all. It keeps who holds each capture flag and tells every joining client.
+/// Each team's minecart runs on one client of that team, the first to join, and goes on to another of the
+/// team when that one leaves; while the team has no client, the server drives it straight between its start
+/// and the ore mine. Every client hears who runs it, in a minecart creation of the same unique id.
 /// Reports that are malformed, out of range or about what the client does not own are refused with
 /// a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
@@ -78,7 +82,7 @@ public:
     void Received(int client, std::span<const std::uint8_t> frame) override;
     void Tick(double seconds) override;
 
-    /// Where the unit is on the server, or where its client last reported it.
+    /// Where the unit, monster or minecart is on the server, or where its client last reported it.
     std::optional<Engine::Vector3> PositionOf(std::uint32_t uniqueID) const;
     /// The health of a unit or of something the server owns.
     std::optional<std::int32_t> HealthOf(std::uint32_t uniqueID) const;
@@ -88,6 +92,9 @@ public:
     std::uint32_t PlayerOf(int client) const;
     /// The ore that a team's minecarts delivered.
     std::int64_t OreOf(std::uint8_t influence) const;
+    /// The user id of the player whose client runs a minecart, 0 while the server drives it or for an id
+    /// that is no minecart.
+    std::uint32_t RunnerOf(std::uint32_t minecartUniqueID) const;
     /// The team that holds a capture flag, by the flag's unique id; nothing for an id that is no flag.
     std::optional<std::uint8_t> FlagTeamOf(std::uint32_t flagUniqueID) const;
     /// How many transforms the clients have reported so far.
@@ -105,10 +112,13 @@ private:
         /// Held by a client, which moves it.
         bool reported = false;
         Engine::Vector3 position{0.0f};
+        Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Engine::Vector3 waypoint{0.0f};
         /// Where it roams around, and how far; the units roam their team's half instead.
         Engine::Vector3 home{0.0f};
         float reach = 0.0f;
+        /// The far end of a straight drive, which goes there from its home and back, facing where it goes.
+        std::optional<Engine::Vector3> shuttle;
         double fellAt = -1.0;
     };
 
@@ -122,8 +132,10 @@ private:
         std::int32_t gridY = 0;
         std::int32_t health = 0;
         std::int32_t limit = 0;
-        /// The index of its walker, for monsters and fish.
+        /// The index of its walker, for monsters, fish and minecarts.
         std::optional<std::size_t> walker;
+        /// For a minecart, the player whose client runs it; 0 while the server drives it.
+        std::uint32_t runner = 0;
     };
 
     /// A capture flag that a player took.
@@ -148,6 +160,15 @@ private:
     };
 
     void Join(int client, Client& joined);
+    /// The last transforms of what the other clients move, to one that joins.
+    void SendHeldTransforms(const Client& client) const;
+    /// Gives each minecart whose runner is gone, or that has none, to a joined client of its team, or else
+    /// back to the server's drive, and tells every client but `except` of each change.
+    void HandMinecarts(std::optional<int> except = std::nullopt);
+    /// The player of the first joined client of a team, 0 for none.
+    std::uint32_t RunnerFor(std::uint8_t team) const;
+    void SetRunner(Owned& minecart, std::uint32_t runner);
+    msg::NetMsgMinecart MinecartEntry(std::uint32_t uniqueID, const Owned& minecart) const;
     /// What the server owns, or only the one thing, with the items of the current batch when it is all.
     void SendMatchTo(const Client& client, std::optional<std::uint32_t> only = std::nullopt) const;
     void Walk(Walker& walker, float deltaTime);
@@ -167,8 +188,11 @@ private:
     void Hurt(std::uint32_t uniqueID, std::int32_t amount);
     Walker* UnitOf(std::uint32_t uniqueID);
     const Walker* UnitOf(std::uint32_t uniqueID) const;
+    /// A unit, or the walker of what the server owns.
+    Walker* WalkerOf(std::uint32_t uniqueID);
+    const Walker* WalkerOf(std::uint32_t uniqueID) const;
     bool Exists(std::uint32_t uniqueID) const;
-    /// Whether the client moves the unit: its player, and the minecart of its player's team.
+    /// Whether the client moves the unit: its player, and the minecart that it runs.
     bool HandedTo(const Client& client, std::uint32_t uniqueID) const;
     void Refuse(int client, std::string_view what, std::string_view why);
 

@@ -141,6 +141,8 @@ struct MatchContent
     static constexpr std::array<std::uint8_t, 2> mc_MinecartTeams{1, 2};
     static constexpr std::int32_t mc_MinecartGridX = FieldLayout::CellOf(0.0f);
     static constexpr std::int32_t mc_MinecartGridY = FieldLayout::CellOf(-15.0f);
+    /// How fast the server drives a minecart that no client runs: the move speed of its level's row.
+    static constexpr float mc_MinecartSpeed = 2.0f;
 
     /// A flag is taken from inside its ring, whose radius the flag table's row gives; a take is believed from
     /// a little further, for the steps of the player that its client has not reported yet.

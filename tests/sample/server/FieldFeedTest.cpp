@@ -632,26 +632,106 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("FieldFeed gave the flag 900003 to team 2")));
 }
 
-TEST_F(MatchTest, TheMinecartThatAClientRunsIsSeenToMoveByTheOthers)
+TEST_F(MatchTest, EachTeamsMinecartRunsOnOneClientOfItsTeamAndGoesOnWhenThatClientLeaves)
 {
-    // Client 3 plays for team 1 too, and runs that team's minecart as client 1 does.
-    Join(3);
-    const std::uint32_t minecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
-    m_Sent.clear();
-    msg::SyncTransforms_C2S moves = Report(1, 1.0f, 0.0f, 2.0f);
-    *moves.add_transforms() = Report(minecart, -2.0f, 0.0f, -12.0f).transforms(0);
-    Send(1, msg::ID_SyncTransforms_C2S, moves);
+    const std::vector<std::uint32_t> minecarts = m_Feed.OwnedOf(FieldFeed::Kind::Minecart);
+    ASSERT_EQ(minecarts.size(), 2u);
+    const std::uint32_t blue = minecarts[0];
+    EXPECT_EQ(m_Feed.RunnerOf(blue), 1u) << "the first of team 1 to join runs it";
+    EXPECT_EQ(m_Feed.RunnerOf(minecarts[1]), 2u);
 
-    const auto seen = Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C);
-    ASSERT_EQ(seen.size(), 1u);
-    ASSERT_EQ(seen[0].transforms_size(), 2);
-    EXPECT_EQ(seen[0].transforms(1).uniqueid(), minecart);
-    EXPECT_EQ(seen[0].transforms(1).position().z(), -12.0f);
-    const auto sameTeam = Messages<msg::SyncTransforms_S2C>(3, msg::ID_SyncTransforms_S2C);
-    ASSERT_EQ(sameTeam.size(), 1u);
-    ASSERT_EQ(sameTeam[0].transforms_size(), 1) << "a client that runs the minecart itself is not told";
-    EXPECT_EQ(sameTeam[0].transforms(0).uniqueid(), 1u);
-    EXPECT_TRUE(m_Sent[1].empty()) << "nor is its sender";
+    // Client 3 plays for team 1 too, and hears that client 1 runs that team's minecart.
+    Connect(3);
+    m_Feed.Received(3, mc_TimeRequest);
+    const auto told = Messages<msg::CreateMinecarts_S2C>(3, msg::ID_CreateMinecarts_S2C);
+    ASSERT_EQ(told.size(), 1u);
+    ASSERT_EQ(told[0].minecarts_size(), 2);
+    EXPECT_EQ(told[0].minecarts(0).uniqueid(), blue);
+    EXPECT_EQ(told[0].minecarts(0).ownerid(), 1u);
+    EXPECT_EQ(told[0].minecarts(1).ownerid(), 2u);
+
+    // Only its runner's moves of it are taken, and every other client sees them.
+    m_Sent.clear();
+    Send(3, msg::ID_SyncTransforms_C2S, Report(blue, 4.0f, 0.0f, -4.0f));
+    EXPECT_TRUE(m_Sent[1].empty() && m_Sent[2].empty()) << "client 3 does not run it";
+    Send(1, msg::ID_SyncTransforms_C2S, Report(blue, -2.0f, 0.0f, -12.0f));
+    for (const int client : {2, 3})
+    {
+        const auto seen = Messages<msg::SyncTransforms_S2C>(client, msg::ID_SyncTransforms_S2C);
+        ASSERT_EQ(seen.size(), 1u) << "client " << client;
+        EXPECT_EQ(seen[0].transforms(0).uniqueid(), blue);
+    }
+    EXPECT_TRUE(m_Sent[1].empty()) << "nor is its sender told";
+    EXPECT_EQ(m_Feed.PositionOf(blue), Engine::Vector3(-2.0f, 0.0f, -12.0f));
+
+    // When its runner leaves, it goes on to the other client of the team, from where it was left.
+    m_Sent.clear();
+    m_Feed.Disconnected(1);
+    EXPECT_EQ(m_Feed.RunnerOf(blue), 3u);
+    for (const int client : {2, 3})
+    {
+        const auto handed = Messages<msg::CreateMinecarts_S2C>(client, msg::ID_CreateMinecarts_S2C);
+        ASSERT_EQ(handed.size(), 1u) << "client " << client;
+        ASSERT_EQ(handed[0].minecarts_size(), 1);
+        EXPECT_EQ(handed[0].minecarts(0).uniqueid(), blue);
+        EXPECT_EQ(handed[0].minecarts(0).ownerid(), 3u);
+        EXPECT_EQ(handed[0].minecarts(0).position().z(), -12.0f);
+    }
+    EXPECT_THAT(m_Log, testing::Contains(fmt::format("FieldFeed gave the minecart {} to user 3", blue)));
+    Send(3, msg::ID_SyncTransforms_C2S, Report(blue, -1.0f, 0.0f, -12.0f));
+    EXPECT_EQ(m_Feed.PositionOf(blue), Engine::Vector3(-1.0f, 0.0f, -12.0f));
+
+    // With no client of the team left the server drives it on, straight, and every client sees it go.
+    m_Sent.clear();
+    m_Feed.Disconnected(3);
+    EXPECT_EQ(m_Feed.RunnerOf(blue), 0u);
+    const auto back = Messages<msg::CreateMinecarts_S2C>(2, msg::ID_CreateMinecarts_S2C);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].minecarts(0).ownerid(), 0u);
+    RunFor(1.0);
+    const Engine::Vector3 driven = m_Feed.PositionOf(blue).value_or(Engine::Vector3(0.0f));
+    EXPECT_NEAR(glm::length(driven - Engine::Vector3(-1.0f, 0.0f, -12.0f)),
+                Sample::MatchContent::mc_MinecartSpeed, 0.1f);
+    std::optional<msg::NetTransform> sent;
+    for (const auto& message : Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C))
+        for (const msg::NetTransform& transform : message.transforms())
+            if (transform.uniqueid() == blue)
+                sent = transform;
+    ASSERT_TRUE(sent.has_value()) << "the server sends the transforms of what it drives";
+    EXPECT_NEAR(sent->position().z(), driven.z, Sample::MatchContent::mc_MinecartSpeed * 0.2f);
+
+    // The next client of the team takes it over, and the server stops driving it.
+    Join(4);
+    EXPECT_EQ(m_Feed.RunnerOf(blue), m_Feed.PlayerOf(4));
+    RunFor(1.0);
+    EXPECT_EQ(m_Feed.PositionOf(blue), driven);
+}
+
+TEST_F(MatchTest, AClientThatJoinsLateSeesWhatTheOthersMoveWhereTheyLastReportedIt)
+{
+    const std::uint32_t blue = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
+    msg::SyncTransforms_C2S moves = Report(1, 3.0f, 0.0f, 4.0f);
+    *moves.add_transforms() = Report(blue, -2.0f, 0.0f, -12.0f).transforms(0);
+    Send(1, msg::ID_SyncTransforms_C2S, moves);
+    Send(2, msg::ID_SyncTransforms_C2S, Report(2, 5.0f, 0.0f, -6.0f));
+
+    Connect(3);
+    m_Feed.Received(3, mc_TimeRequest);
+    const auto minecarts = Messages<msg::CreateMinecarts_S2C>(3, msg::ID_CreateMinecarts_S2C);
+    ASSERT_EQ(minecarts.size(), 1u);
+    EXPECT_EQ(minecarts[0].minecarts(0).uniqueid(), blue);
+    EXPECT_EQ(minecarts[0].minecarts(0).position().z(), -12.0f) << "the minecart is made where it is";
+    const auto transforms = Messages<msg::SyncTransforms_S2C>(3, msg::ID_SyncTransforms_S2C);
+    ASSERT_EQ(transforms.size(), 1u) << "at once, before the server's next send";
+    std::map<std::uint32_t, Engine::Vector3> seen;
+    for (const msg::NetTransform& transform : transforms[0].transforms())
+        seen[transform.uniqueid()] = {transform.position().x(), transform.position().y(),
+                                      transform.position().z()};
+    EXPECT_EQ(seen[1], Engine::Vector3(3.0f, 0.0f, 4.0f));
+    EXPECT_EQ(seen[2], Engine::Vector3(5.0f, 0.0f, -6.0f));
+    EXPECT_EQ(seen[blue], Engine::Vector3(-2.0f, 0.0f, -12.0f));
+    EXPECT_FALSE(seen.contains(m_Feed.PlayerOf(3))) << "its own player is its own";
+    EXPECT_EQ(seen.size(), 4u) << "and the minecart of team 2, which client 2 runs";
 }
 
 TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
