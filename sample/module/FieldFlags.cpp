@@ -1,7 +1,6 @@
 #include "sample/module/FieldFlags.h"
 
 #include "game/core/elements/PlayerSelfDatabase.h"
-#include "game/field/FlagManager.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/root/access/EntityCommonManager.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -60,11 +59,11 @@ bool ServerDecides()
     return !SystemSwitch::LocalMode() || NetConnectorManager::IsConnected(SampleField::mc_Connector);
 }
 
-/// The flag is drawn in the colour of the team that holds it, and its state holds that team.
+/// The flag is drawn in the colour of the team that holds it. It stays open, so that the players of the other
+/// teams can take it in turn.
 void Give(EntityManager& entities, Entity flag, std::uint32_t flagUniqueID, std::uint8_t team)
 {
     entities.Set(flag, InfluenceTag{team});
-    FlagManager::ChangeFlag(flagUniqueID, team);
     LogManager::Info(fmt::format("FieldFlags: the flag {} is taken by team {}", flagUniqueID, team));
 }
 
@@ -133,8 +132,10 @@ void FieldFlags::Tick(EntityManager& entities, float seconds)
             occupied = state.occupied.erase(occupied);
             continue;
         }
+        // A flag of the player's team is not taken again; once the other team has it, the count starts anew.
         if (entities.Get<InfluenceTag>(flag).team == team)
         {
+            occupied->second = 0.0f;
             ++occupied;
             continue;
         }

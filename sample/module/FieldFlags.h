@@ -8,7 +8,8 @@ namespace Orvane
 {
 
 /// Taking the capture flags: the player who stays inside a flag's ring for `mc_OccupySeconds` takes it for
-/// their team, and the flag turns to that team's colour. Leaving the ring before then starts the count anew.
+/// their team, and the flag turns to that team's colour; it stays open, and a player of another team takes it
+/// from them in the same way. Leaving the ring before then starts the count anew.
 /// Against a server the take is the server's to decide: the client reports it, and every client takes the
 /// flag when the server confirms it, the taker's too; in local mode the field is the player's alone, and the
 /// flag is taken at once. Main thread only.

@@ -18,6 +18,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldFlags.h"
 #include "sample/module/FieldMatch.h"
+#include "sample/module/FieldMinecarts.h"
 #include "sample/module/SampleField.h"
 
 #include <limits>
@@ -190,9 +191,7 @@ void FieldReceiver::RegisterCallback()
     AddByteCallback(msg::ID_SyncBuildingBehaviors_S2C,
                     &Handle<msg::SyncBuildingBehaviors_S2C,
                             [](const msg::SyncBuildingBehaviors_S2C& m) { BuildingManager::Behaviors(&m); }>);
-    AddByteCallback(msg::ID_CreateMinecarts_S2C,
-                    &Handle<msg::CreateMinecarts_S2C,
-                            [](const msg::CreateMinecarts_S2C& m) { MineManager::AddMinecarts(&m); }>);
+    AddByteCallback(msg::ID_CreateMinecarts_S2C, &Handle<msg::CreateMinecarts_S2C, &FieldMinecarts::Take>);
     AddByteCallback(msg::ID_DestroyMinecarts_S2C,
                     &Handle<msg::DestroyMinecarts_S2C,
                             [](const msg::DestroyMinecarts_S2C& m) { MineManager::RemoveMinecarts(&m); }>);

@@ -17,6 +17,7 @@
 #include "game/combat/HitComponents.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/field/FlagComponents.h"
 #include "game/grid/GridComponents.h"
 #include "game/ground/BulletTag.h"
 #include "game/ground/CameraComponents.h"
@@ -24,6 +25,7 @@
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
+#include "game/sync/TransformComponents.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
@@ -303,6 +305,39 @@ public:
 
     int Port() const { return m_Server.Port(); }
     const Sample::FieldFeed& Feed() const { return m_Feed; }
+
+    /// Another client of the feed, beside the app, which speaks to it directly and hears nothing: it joins
+    /// now, and its player's id is returned.
+    std::uint32_t JoinOther(int client)
+    {
+        m_Feed.Connected(client, [](const Sample::SocketService::Frame&) {});
+        Tell(client, msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{});
+        return m_Feed.PlayerOf(client);
+    }
+
+    template <class Message>
+    void Tell(int client, msg::MsgKernelID netID, const Message& message)
+    {
+        const NetBytes frame = NetDataWrapper::Encode(static_cast<std::uint16_t>(netID), message);
+        ASSERT_TRUE(frame);
+        m_Feed.Received(client, *frame);
+    }
+
+    /// Where another client's player or minecart is, as that client reports it.
+    void Report(int client, std::uint32_t uniqueID, const Vector3& position)
+    {
+        msg::SyncTransforms_C2S report;
+        msg::NetTransform* transform = report.add_transforms();
+        transform->set_uniqueid(uniqueID);
+        transform->mutable_position()->set_x(position.x);
+        transform->mutable_position()->set_y(position.y);
+        transform->mutable_position()->set_z(position.z);
+        transform->mutable_rotation()->set_w(1.0f);
+        transform->set_scale(1.0f);
+        Tell(client, msg::ID_SyncTransforms_C2S, report);
+    }
+
+    void Leave(int client) { m_Feed.Disconnected(client); }
 
     void Pump()
     {
@@ -645,7 +680,7 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
     EXPECT_EQ(selfHits, 0) << "the player's own bullets leave it out";
 }
 
-TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlagOnceTheServerConfirmsIt)
+TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTeamsTakeItInTurn)
 {
     using Sample::FieldContent;
     using Sample::FieldLayout;
@@ -664,34 +699,143 @@ TEST_F(FieldTest, StandingInTheOtherTeamsFlagRingTakesTheFlagOnceTheServerConfir
         },
         5);
     std::uint8_t before = 0;
+    Vector3 flagAt{0.0f};
     Then([&] {
         before = teamOf(UnitOf(flagID));
         EntityManager& entities = EntityWorldManager::GetEntityManager();
+        flagAt = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
         LocalTransform transform = entities.Get<LocalTransform>(Player());
-        transform.position = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
+        transform.position = flagAt;
         entities.Set(Player(), transform);
         return true;
     });
-    std::uint8_t after = 0;
     std::optional<std::uint8_t> serverSays;
     ThenWaitFor(
         [&] {
-            after = teamOf(UnitOf(flagID));
             serverSays = server.Feed().FlagTeamOf(flagID);
-            return after == 1;
+            return teamOf(UnitOf(flagID)) == 1;
         },
         0);
+    // A player of team 2, on a client of its own, takes it back: the flag turns to team 2 here too.
+    constexpr int other = 1;
+    std::vector<std::uint8_t> turns;
+    Then([&] {
+        turns.push_back(teamOf(UnitOf(flagID)));
+        const std::uint32_t taker = server.JoinOther(other);
+        server.Report(other, taker, flagAt);
+        msg::OccupyFlag_C2S take;
+        take.set_flaguniqueid(flagID);
+        take.set_userid(taker);
+        take.set_influence(FieldLayout::TeamOf(taker));
+        server.Tell(other, msg::ID_OccupyFlag_C2S, take);
+        return true;
+    });
+    ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 2; }, 0);
+    // The player, who stands in the ring still, takes it again after the whole count.
+    Then([&] {
+        turns.push_back(teamOf(UnitOf(flagID)));
+        return true;
+    });
+    ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
+    std::uint8_t state = 0xFF;
+    Then([&] {
+        turns.push_back(teamOf(UnitOf(flagID)));
+        state = EntityWorldManager::GetEntityManager().Get<FlagComponent>(UnitOf(flagID)).state;
+        return true;
+    });
 
-    EXPECT_EQ(Run({"--field"}, 1500), 0);
+    EXPECT_EQ(Run({"--field"}, 2400), 0);
     EXPECT_EQ(before, 2);
-    EXPECT_EQ(after, 1) << "the player's team holds the flag";
     EXPECT_EQ(serverSays, 1) << "the server gave it to the team before the client took it";
+    EXPECT_EQ(turns, (std::vector<std::uint8_t>{1, 2, 1})) << "the teams take it in turn";
+    EXPECT_EQ(server.Feed().FlagTeamOf(flagID), 1);
+    EXPECT_EQ(state, 0) << "a taken flag stays open";
     EXPECT_THAT(server.Lines(), testing::Contains(fmt::format(
                                     "FieldFeed gave the flag {} to team 1: user 1 took it", flagID)));
+    EXPECT_THAT(server.Lines(), testing::Contains(fmt::format(
+                                    "FieldFeed gave the flag {} to team 2: user 2 took it", flagID)));
     const std::string log = Log();
     EXPECT_THAT(log, testing::HasSubstr(
                          fmt::format("FieldFlags asks the server for the flag {} for team 1", flagID)));
-    EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 2", flagID)));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
+}
+
+TEST_F(FieldTest, AMinecartThatAnotherClientRunsIsSeenWhereItIsFollowedAndRunHereOnceThatClientLeaves)
+{
+    using Sample::FieldFeed;
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    // Before the app joins, another client of team 1 runs that team's minecart and has moved it and its
+    // player; a client of team 2 joins too. The app then plays the third player, of team 1.
+    constexpr int runner = 1;
+    const std::uint32_t runnerPlayer = server.JoinOther(runner);
+    server.JoinOther(2);
+    const std::uint32_t minecart = server.Feed().OwnedOf(FieldFeed::Kind::Minecart).front();
+    const Vector3 playerAt(-5.0f, 0.0f, 6.0f);
+    const Vector3 minecartAt(-4.0f, 0.0f, -13.0f);
+    server.Report(runner, runnerPlayer, playerAt);
+    server.Report(runner, minecart, minecartAt);
+    EveryFrame([&] { server.Pump(); });
+    ThenConnect(server.Port());
+
+    const auto positionOf = [](Entity entity) {
+        return EntityWorldManager::GetEntityManager().Get<LocalTransform>(entity).position;
+    };
+    const auto follows = [](Entity entity) {
+        return EntityWorldManager::GetEntityManager().Has<TransformAgentTag>(entity);
+    };
+    const auto runs = [](Entity entity) {
+        return EntityWorldManager::GetEntityManager().Has<TransformCheckComponent>(entity);
+    };
+    ThenWaitFor([&] { return FieldIsOpen() && UnitOf(minecart) != Entity{} && UnitOf(3) == Player(); }, 0);
+    float madeAway = -1.0f;
+    bool followedAtFirst = false;
+    Then([&] {
+        madeAway = glm::length(positionOf(UnitOf(minecart)) - minecartAt);
+        followedAtFirst = follows(UnitOf(minecart)) && !runs(UnitOf(minecart));
+        return true;
+    });
+    // The other client's player is heading for where it was last reported, though it has not moved since.
+    ThenWaitFor(
+        [&] {
+            const auto* sync =
+                EntityWorldManager::GetEntityManager().Find<TransformSyncComponent>(UnitOf(runnerPlayer));
+            return sync && sync->position == playerAt;
+        },
+        0);
+    // What its runner reports of the minecart is followed here.
+    const Vector3 minecartTo(-2.0f, 0.0f, -12.0f);
+    Then([&] {
+        server.Report(runner, minecart, minecartTo);
+        return true;
+    });
+    ThenWaitFor([&] { return glm::length(positionOf(UnitOf(minecart)) - minecartTo) < 0.1f; }, 0);
+    bool followedBeforeItsRunnerLeft = false;
+    Then([&] {
+        followedBeforeItsRunnerLeft = follows(UnitOf(minecart)) && !runs(UnitOf(minecart));
+        server.Leave(runner);
+        return true;
+    });
+    // Then this client runs it: it heads for the mine, and the server hears its moves.
+    ThenWaitFor([&] { return !follows(UnitOf(minecart)) && runs(UnitOf(minecart)); }, 0);
+    ThenWaitFor(
+        [&] {
+            return glm::length(server.Feed().PositionOf(minecart).value_or(minecartTo) - minecartTo) > 1.0f;
+        },
+        0);
+
+    EXPECT_EQ(Run({"--field"}, 2400), 0);
+    EXPECT_TRUE(Finished());
+    EXPECT_GE(madeAway, 0.0f);
+    EXPECT_LT(madeAway, 0.5f) << "the minecart is made where its runner left it";
+    EXPECT_TRUE(followedAtFirst) << "another client runs it";
+    EXPECT_TRUE(followedBeforeItsRunnerLeft);
+    EXPECT_EQ(server.Feed().RunnerOf(minecart), 3u);
+    EXPECT_THAT(server.Lines(),
+                testing::Contains(fmt::format("FieldFeed gave the minecart {} to user 3", minecart)));
+    const std::string log = Log();
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldMinecarts runs the minecart {}", minecart)));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 

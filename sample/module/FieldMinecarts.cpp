@@ -1,0 +1,113 @@
+#include "sample/module/FieldMinecarts.h"
+
+#include "engine/ecs/Transforms.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/core/elements/StateControl.h"
+#include "game/field/MineComponents.h"
+#include "game/field/MineManager.h"
+#include "game/grid/PathComponents.h"
+#include "game/grid/PathMoveTag.h"
+#include "game/ground/LifecycleTags.h"
+#include "game/movement/MoveComponents.h"
+#include "game/root/access/EntityCommonManager.h"
+#include "game/sync/EntityTransformManager.h"
+#include "game/sync/TransformComponents.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/GlobalSOConfig.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+/// The minecart that stands under a unique id, not yet marked for removal.
+Entity StandingMinecart(EntityManager& entities, std::uint32_t uniqueID)
+{
+    Entity entity;
+    Vector3 position;
+    if (uniqueID == 0 || !EntityCommonManager::QueryEntity(uniqueID, entity, position))
+        return {};
+    return entities.Has<MinecartComponent>(entity) && entities.Has<LocalTransform>(entity) ? entity
+                                                                                           : Entity{};
+}
+
+/// How often a minecart that this client runs is checked for a transform to send, as when it is made.
+float CheckInterval()
+{
+    const GlobalSOConfig* const table = DataSOManager::Get<GlobalSOConfig>();
+    const GlobalSOData* const row = table ? table->Common() : nullptr;
+    return row ? row->checkTransformInterval : GlobalSOData{}.checkTransformInterval;
+}
+
+/// Stops what the state machine left it doing, and lets it begin at its first state if it is handed back.
+void Halt(EntityManager& entities, Entity minecart)
+{
+    const StateControlComponent state = entities.Get<StateControlComponent>(minecart);
+    const TargetComponent target = entities.Get<TargetComponent>(minecart);
+    // The mine that it mined is free again for whoever runs a minecart here next.
+    if (state.currentState == static_cast<std::int32_t>(MinecartState::Mining) &&
+        entities.Exists(target.entity))
+        entities.SetEnabled<MineLockTag>(target.entity, false);
+    entities.SetEnabled<MineFindTag>(minecart, false);
+    entities.SetEnabled<PathFindTag>(minecart, false);
+    entities.SetEnabled<PathMoveTag>(minecart, false);
+    entities.SetEnabled<MoveTargetTag>(minecart, false);
+    MovableComponent movable = entities.Get<MovableComponent>(minecart);
+    movable.movable = false;
+    entities.Set(minecart, movable);
+    entities.Set(minecart, StateControlComponent{StateProcess::Change, -1, -1,
+                                                 static_cast<std::int32_t>(MinecartState::Idle)});
+}
+
+void HandOver(EntityManager& entities, Entity minecart, std::uint32_t uniqueID, std::uint32_t runner)
+{
+    const bool follows = entities.Has<TransformAgentTag>(minecart);
+    if (PlayerSelfDatabase::IsPlayer(runner))
+    {
+        if (!follows)
+            return;
+        entities.Remove(minecart, ComponentType::Of<TransformAgentTag>());
+        entities.Remove(minecart, ComponentType::Of<TransformSyncComponent>());
+        EntityTransformManager::BornCheck(entities, minecart, CheckInterval());
+        LogManager::FormatInfo("FieldMinecarts runs the minecart {0}", uniqueID);
+        return;
+    }
+    if (follows)
+        return;
+    Halt(entities, minecart);
+    entities.Remove(minecart, ComponentType::Of<TransformCheckComponent>());
+    const LocalTransform transform = entities.Get<LocalTransform>(minecart);
+    EntityTransformManager::BornAgent(entities, minecart, transform.position, transform.rotation,
+                                      transform.scale);
+    LogManager::FormatInfo("FieldMinecarts follows the minecart {0}, which user {1} runs", uniqueID, runner);
+}
+
+} // namespace
+
+void FieldMinecarts::Take(const msg::CreateMinecarts_S2C& message)
+{
+    if (message.minecarts_size() == 0 || !EntityWorldManager::Initialized())
+    {
+        MineManager::AddMinecarts(&message);
+        return;
+    }
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    msg::CreateMinecarts_S2C created;
+    for (const msg::NetMsgMinecart& minecart : message.minecarts())
+    {
+        const Entity standing = StandingMinecart(entities, minecart.uniqueid());
+        if (standing == Entity{})
+            *created.add_minecarts() = minecart;
+        else
+            HandOver(entities, standing, minecart.uniqueid(), minecart.ownerid());
+    }
+    if (created.minecarts_size() > 0)
+        MineManager::AddMinecarts(&created);
+}
+
+} // namespace Orvane
