@@ -1022,7 +1022,11 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
         {
             walker->position = Vector3(position.x(), position.y(), position.z());
             const msg::NetQuaternion& rotation = transform.rotation();
-            walker->rotation = Normalized(Quaternion(rotation.w(), rotation.x(), rotation.y(), rotation.z()));
+            const Quaternion turned(rotation.w(), rotation.x(), rotation.y(), rotation.z());
+            // What a joining client is told later is a sound turn; a rotation that is no number keeps the
+            // last.
+            if (std::isfinite(glm::dot(turned, turned)))
+                walker->rotation = Normalized(turned);
         }
         *relayed.add_transforms() = transform;
     }
