@@ -766,17 +766,23 @@ TEST_F(FieldTest, AMinecartThatAnotherClientRunsIsSeenWhereItIsFollowedAndRunHer
     using Sample::FieldFeed;
     using Sample::FieldLayout;
     FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    EveryFrame([&] { server.Pump(); });
     // Before the app joins, another client of team 1 runs that team's minecart and has moved it and its
-    // player; a client of team 2 joins too. The app then plays the third player, of team 1.
+    // player; a client of team 2 joins too. The app then plays the third player, of team 1. Frames are made
+    // once the app runs, whose log they write to.
     constexpr int runner = 1;
-    const std::uint32_t runnerPlayer = server.JoinOther(runner);
-    server.JoinOther(2);
-    const std::uint32_t minecart = server.Feed().OwnedOf(FieldFeed::Kind::Minecart).front();
+    std::uint32_t runnerPlayer = 0;
+    std::uint32_t minecart = 0;
     const Vector3 playerAt(-5.0f, 0.0f, 6.0f);
     const Vector3 minecartAt(-4.0f, 0.0f, -13.0f);
-    server.Report(runner, runnerPlayer, playerAt);
-    server.Report(runner, minecart, minecartAt);
-    EveryFrame([&] { server.Pump(); });
+    Then([&] {
+        runnerPlayer = server.JoinOther(runner);
+        server.JoinOther(2);
+        minecart = server.Feed().OwnedOf(FieldFeed::Kind::Minecart).front();
+        server.Report(runner, runnerPlayer, playerAt);
+        server.Report(runner, minecart, minecartAt);
+        return true;
+    });
     ThenConnect(server.Port());
 
     const auto positionOf = [](Entity entity) {
