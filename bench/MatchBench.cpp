@@ -87,8 +87,13 @@ constexpr float mc_BulletLife = 1.0f;
 /// Grid cells between two turrets or traps on their lattices.
 constexpr int mc_Spacing = 3;
 constexpr int mc_SetUpFrames = 600;
-/// Frames played before the timing starts: a round of the server's unit syncs toward both ends of the walks.
-constexpr int mc_WarmUpFrames = 2 * mc_SyncSlices;
+/// Frames after which the server's frames come round again: its unit syncs toward both ends of the walks, and
+/// its health snapshots in both values.
+constexpr int mc_Round = 2 * mc_SyncSlices;
+/// Frames played before the timing starts. The match settles within a few rounds: the first frames make what
+/// the field has not had yet (the turrets' first views, the bodies of the first bullets, the pools' growth),
+/// and the units' walks, the bullets' lives and the turrets' views reach their steady mix.
+constexpr int mc_SettleFrames = 6 * mc_Round;
 
 /// What stands on the field of a match. The area of the field grows with the count of units, so that a match
 /// of any size is as crowded as the sample's.
@@ -537,12 +542,15 @@ void RunMatch(benchmark::State& state, const MatchSize& size)
         camera.Follow(static_cast<int>(frame));
         match.Frame(snapshots[frame % snapshots.size()], syncs[frame % syncs.size()]);
     };
-    // The first frames make what the field has not had yet (the turrets' first views, the bodies of the first
-    // bullets, the pools' growth); a run of one frame would measure them.
-    for (int warmUp = 0; warmUp < mc_WarmUpFrames; ++warmUp)
+    for (int settle = 0; settle < mc_SettleFrames; ++settle)
         play();
-    for ([[maybe_unused]] auto _ : state)
-        play();
+    // Timed in whole rounds, at least one whatever the time asked for, so that every run of either size times
+    // the same mix of the server's frames; the time is still that of a frame.
+    while (state.KeepRunningBatch(mc_Round))
+    {
+        for (int round = 0; round < mc_Round; ++round)
+            play();
+    }
     CountField(state);
 }
 
