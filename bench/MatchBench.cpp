@@ -523,7 +523,8 @@ void CountField(benchmark::State& state)
     state.counters["bars"] = static_cast<double>(Count(ComponentType::Of<HealthComponent>()));
 }
 
-void RunMatch(benchmark::State& state, const MatchSize& size)
+/// Plays the match at `size` until it has settled, then times it in batches of `rounds` rounds.
+void RunMatch(benchmark::State& state, const MatchSize& size, int rounds)
 {
     const OneThread oneThread;
     const FieldCamera camera;
@@ -544,11 +545,12 @@ void RunMatch(benchmark::State& state, const MatchSize& size)
     };
     for (int settle = 0; settle < mc_SettleFrames; ++settle)
         play();
-    // Timed in whole rounds, at least one whatever the time asked for, so that every run of either size times
-    // the same mix of the server's frames; the time is still that of a frame.
-    while (state.KeepRunningBatch(mc_Round))
+    // Timed in whole rounds, at least one batch whatever the time asked for, so that every run of either size
+    // times the same mix of the server's frames; the time is still that of a frame.
+    const int batch = rounds * mc_Round;
+    while (state.KeepRunningBatch(batch))
     {
-        for (int round = 0; round < mc_Round; ++round)
+        for (int timed = 0; timed < batch; ++timed)
             play();
     }
     CountField(state);
@@ -556,12 +558,14 @@ void RunMatch(benchmark::State& state, const MatchSize& size)
 
 void MatchFrame(benchmark::State& state)
 {
-    RunMatch(state, MatchSize::Full());
+    RunMatch(state, MatchSize::Full(), 1);
 }
 
 void MatchFrameBaseline(benchmark::State& state)
 {
-    RunMatch(state, MatchSize::Tenth());
+    // A tenth of the match, for ten times the frames: both sides of the pair are timed over about as long a
+    // stretch of the machine's load.
+    RunMatch(state, MatchSize::Tenth(), 10);
 }
 
 /// The frames of the memory run: 5,000, or as many as `ORVANE_MATCH_MEMORY_FRAMES` asks for, to look into a
