@@ -59,6 +59,7 @@
 #include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -84,6 +85,10 @@ constexpr int mc_Connector = NetworkConnectors::SOCKET_ID;
 constexpr int mc_SyncSlices = 10;
 /// Seconds that a bullet flies.
 constexpr float mc_BulletLife = 1.0f;
+/// The length of a unit's walk, the same on a field of any size. The server sends a unit toward one end of it
+/// and, ten frames later, toward the other; closing on each by the client's sync speed, it walks about two
+/// units a second, within the pace of the sample server's units.
+constexpr float mc_WalkLength = 1.0f;
 /// Grid cells between two turrets or traps on their lattices.
 constexpr int mc_Spacing = 3;
 constexpr int mc_SetUpFrames = 600;
@@ -159,7 +164,8 @@ Tools::FileSet SampleContent()
     return content;
 }
 
-/// Where everything that moves starts and the other ends of the units' walks, the same on every run.
+/// Where everything that moves starts and the other ends of the units' walks, within their team's half, the
+/// same on every run.
 struct MatchLayout
 {
     explicit MatchLayout(const MatchSize& size) : half(size.HalfSide())
@@ -168,11 +174,12 @@ struct MatchLayout
         for (int unit = 1; unit <= size.units; ++unit)
         {
             const float side = FieldLayout::TeamOf(static_cast<std::uint32_t>(unit)) == 1 ? -1.0f : 1.0f;
-            const auto place = [&] {
-                return Vector3(side * random.NextFloat(0.0f, half), random.NextFloat(-half, half), 0.0f);
-            };
-            starts.push_back(place());
-            ends.push_back(place());
+            const Vector3 start(side * random.NextFloat(0.0f, half), random.NextFloat(-half, half), 0.0f);
+            const Vector3 walk =
+                AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back) * Vector3(mc_WalkLength, 0.0f, 0.0f);
+            starts.push_back(start);
+            ends.push_back(Vector3(side * std::clamp(side * (start.x + walk.x), 0.0f, half),
+                                   std::clamp(start.y + walk.y, -half, half), 0.0f));
         }
         const auto anywhere = [&](int count, std::vector<Vector3>& into) {
             for (int index = 0; index < count; ++index)
