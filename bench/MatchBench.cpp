@@ -31,6 +31,7 @@
 #include "game/field/MineComponents.h"
 #include "game/flocking/BoidComponents.h"
 #include "game/flocking/BoidManager.h"
+#include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/movement/SpeedManager.h"
@@ -528,6 +529,7 @@ void CountField(benchmark::State& state)
     state.counters["identified"] = static_cast<double>(Count(ComponentType::Of<UniqueIDComponent>()));
     state.counters["bullets"] = static_cast<double>(Count(ComponentType::Of<BulletParamComponent>()));
     state.counters["bars"] = static_cast<double>(Count(ComponentType::Of<HealthComponent>()));
+    state.counters["fallen"] = static_cast<double>(Count(ComponentType::Of<DieTag>()));
 }
 
 /// Plays the match at `size` until it has settled, then times it in batches of `rounds` rounds.
