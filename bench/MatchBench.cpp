@@ -96,9 +96,10 @@ constexpr int mc_SetUpFrames = 600;
 /// Frames after which the server's frames come round again: its unit syncs toward both ends of the walks, and
 /// its health snapshots in both values.
 constexpr int mc_Round = 2 * mc_SyncSlices;
-/// Frames played before the timing starts. The match settles within a few rounds: the first frames make what
-/// the field has not had yet (the turrets' first views, the bodies of the first bullets, the pools' growth),
-/// and the units' walks, the bullets' lives and the turrets' views reach their steady mix.
+/// Frames played before the timing starts. The first frames make what the field has not had yet (the turrets'
+/// first views, the bodies of the first bullets, the pools' growth); within two rounds the units' walks, the
+/// bullets' lives and the turrets' views reach their mix, which then changes by a few per cent over hundreds
+/// of frames.
 constexpr int mc_SettleFrames = 6 * mc_Round;
 
 /// What stands on the field of a match. The area of the field grows with the count of units, so that a match
