@@ -97,9 +97,8 @@ constexpr int mc_SetUpFrames = 600;
 /// its health snapshots in both values.
 constexpr int mc_Round = 2 * mc_SyncSlices;
 /// Frames played before the timing starts. The first frames make what the field has not had yet (the turrets'
-/// first views, the bodies of the first bullets, the pools' growth); within two rounds the units' walks, the
-/// bullets' lives and the turrets' views reach their mix, which then changes by a few per cent over hundreds
-/// of frames.
+/// first views, the bodies of the first bullets, the pools' growth); after six rounds the match changes by a
+/// few per cent over hundreds of frames.
 constexpr int mc_SettleFrames = 6 * mc_Round;
 
 /// What stands on the field of a match. The area of the field grows with the count of units, so that a match
