@@ -31,6 +31,7 @@
 #include "game/field/MineComponents.h"
 #include "game/flocking/BoidComponents.h"
 #include "game/flocking/BoidManager.h"
+#include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/movement/SpeedManager.h"
@@ -59,6 +60,7 @@
 #include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -84,11 +86,20 @@ constexpr int mc_Connector = NetworkConnectors::SOCKET_ID;
 constexpr int mc_SyncSlices = 10;
 /// Seconds that a bullet flies.
 constexpr float mc_BulletLife = 1.0f;
+/// The length of a unit's walk, the same on a field of any size. The server sends a unit toward one end of it
+/// and, ten frames later, toward the other; closing on each by the client's sync speed, it walks about two
+/// units a second, within the pace of the sample server's units.
+constexpr float mc_WalkLength = 1.0f;
 /// Grid cells between two turrets or traps on their lattices.
 constexpr int mc_Spacing = 3;
 constexpr int mc_SetUpFrames = 600;
-/// Frames played before the timing starts: a round of the server's unit syncs toward both ends of the walks.
-constexpr int mc_WarmUpFrames = 2 * mc_SyncSlices;
+/// Frames after which the server's frames come round again: its unit syncs toward both ends of the walks, and
+/// its health snapshots in both values.
+constexpr int mc_Round = 2 * mc_SyncSlices;
+/// Frames played before the timing starts. The first frames make what the field has not had yet (the turrets'
+/// first views, the bodies of the first bullets, the pools' growth); after six rounds the match changes by a
+/// few per cent over hundreds of frames.
+constexpr int mc_SettleFrames = 6 * mc_Round;
 
 /// What stands on the field of a match. The area of the field grows with the count of units, so that a match
 /// of any size is as crowded as the sample's.
@@ -154,7 +165,8 @@ Tools::FileSet SampleContent()
     return content;
 }
 
-/// Where everything that moves starts and the other ends of the units' walks, the same on every run.
+/// Where everything that moves starts and the other ends of the units' walks, within their team's half, the
+/// same on every run.
 struct MatchLayout
 {
     explicit MatchLayout(const MatchSize& size) : half(size.HalfSide())
@@ -163,11 +175,12 @@ struct MatchLayout
         for (int unit = 1; unit <= size.units; ++unit)
         {
             const float side = FieldLayout::TeamOf(static_cast<std::uint32_t>(unit)) == 1 ? -1.0f : 1.0f;
-            const auto place = [&] {
-                return Vector3(side * random.NextFloat(0.0f, half), random.NextFloat(-half, half), 0.0f);
-            };
-            starts.push_back(place());
-            ends.push_back(place());
+            const Vector3 start(side * random.NextFloat(0.0f, half), random.NextFloat(-half, half), 0.0f);
+            const Vector3 walk =
+                AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back) * Vector3(mc_WalkLength, 0.0f, 0.0f);
+            starts.push_back(start);
+            ends.push_back(Vector3(side * std::clamp(side * (start.x + walk.x), 0.0f, half),
+                                   std::clamp(start.y + walk.y, -half, half), 0.0f));
         }
         const auto anywhere = [&](int count, std::vector<Vector3>& into) {
             for (int index = 0; index < count; ++index)
@@ -516,9 +529,11 @@ void CountField(benchmark::State& state)
     state.counters["identified"] = static_cast<double>(Count(ComponentType::Of<UniqueIDComponent>()));
     state.counters["bullets"] = static_cast<double>(Count(ComponentType::Of<BulletParamComponent>()));
     state.counters["bars"] = static_cast<double>(Count(ComponentType::Of<HealthComponent>()));
+    state.counters["fallen"] = static_cast<double>(Count(ComponentType::Of<DieTag>()));
 }
 
-void RunMatch(benchmark::State& state, const MatchSize& size)
+/// Plays the match at `size` until it has settled, then times it in batches of `rounds` rounds.
+void RunMatch(benchmark::State& state, const MatchSize& size, int rounds)
 {
     const OneThread oneThread;
     const FieldCamera camera;
@@ -537,23 +552,29 @@ void RunMatch(benchmark::State& state, const MatchSize& size)
         camera.Follow(static_cast<int>(frame));
         match.Frame(snapshots[frame % snapshots.size()], syncs[frame % syncs.size()]);
     };
-    // The first frames make what the field has not had yet (the turrets' first views, the bodies of the first
-    // bullets, the pools' growth); a run of one frame would measure them.
-    for (int warmUp = 0; warmUp < mc_WarmUpFrames; ++warmUp)
+    for (int settle = 0; settle < mc_SettleFrames; ++settle)
         play();
-    for ([[maybe_unused]] auto _ : state)
-        play();
+    // Timed in whole rounds, at least one batch whatever the time asked for, so that every run of either size
+    // times the same mix of the server's frames; the time is still that of a frame.
+    const int batch = rounds * mc_Round;
+    while (state.KeepRunningBatch(batch))
+    {
+        for (int timed = 0; timed < batch; ++timed)
+            play();
+    }
     CountField(state);
 }
 
 void MatchFrame(benchmark::State& state)
 {
-    RunMatch(state, MatchSize::Full());
+    RunMatch(state, MatchSize::Full(), 1);
 }
 
 void MatchFrameBaseline(benchmark::State& state)
 {
-    RunMatch(state, MatchSize::Tenth());
+    // A tenth of the match, for ten times the frames: both sides of the pair are timed over about as long a
+    // stretch of the machine's load.
+    RunMatch(state, MatchSize::Tenth(), 10);
 }
 
 /// The frames of the memory run: 5,000, or as many as `ORVANE_MATCH_MEMORY_FRAMES` asks for, to look into a
