@@ -23,7 +23,6 @@ namespace
 
 using Engine::Vector3;
 
-constexpr float mc_ArrivedDistance = 0.25f;
 constexpr float mc_SlowestSpeed = 1.0f;
 constexpr float mc_FastestSpeed = 2.5f;
 /// How far past the middle line a unit wanders into the other team's half.
@@ -160,7 +159,7 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
         unit.speed = m_Random.NextFloat(mc_SlowestSpeed, mc_FastestSpeed);
         unit.health = FieldLayout::mc_HealthLimit;
         unit.limit = FieldLayout::mc_HealthLimit;
-        unit.position = FieldLayout::StartOf(unit.uniqueID);
+        unit.position = m_Map.FreePlace(FieldLayout::StartOf(unit.uniqueID));
         PickWaypoint(unit);
         m_Units.push_back(unit);
     }
@@ -184,7 +183,7 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
     const auto roam = [this](const MatchContent::Roaming& roaming) {
         Walker walker;
         walker.speed = roaming.speed;
-        walker.home = Vector3(roaming.x, 0.0f, roaming.z);
+        walker.home = m_Map.FreePlace(Vector3(roaming.x, 0.0f, roaming.z));
         walker.reach = roaming.reach;
         walker.position = walker.home;
         PickWaypoint(walker);
@@ -466,6 +465,8 @@ std::optional<Engine::Vector3> FieldFeed::PositionOf(std::uint32_t uniqueID) con
 {
     if (const Walker* unit = UnitOf(uniqueID))
         return unit->position;
+    if (const auto found = m_Owned.find(uniqueID); found != m_Owned.end() && found->second.walker)
+        return m_Roamers[*found->second.walker].position;
     return std::nullopt;
 }
 
@@ -561,32 +562,41 @@ void FieldFeed::Walk(Walker& walker, float deltaTime)
 {
     if (walker.reported || walker.uniqueID == 0 || walker.fellAt >= 0.0)
         return;
-    const Vector3 toWaypoint = walker.waypoint - walker.position;
-    const float distance = glm::length(toWaypoint);
-    const float step = walker.speed * deltaTime;
-    if (distance <= std::max(step, mc_ArrivedDistance))
+    float step = walker.speed * deltaTime;
+    while (walker.next < walker.route.size())
     {
-        walker.position = walker.waypoint;
-        PickWaypoint(walker);
-        return;
+        const Vector3 toPoint = walker.route[walker.next] - walker.position;
+        const float distance = glm::length(toPoint);
+        if (distance > step)
+        {
+            walker.position += toPoint * (step / distance);
+            return;
+        }
+        walker.position = walker.route[walker.next++];
+        step -= distance;
     }
-    walker.position += toWaypoint * (step / distance);
+    PickWaypoint(walker);
 }
 
 void FieldFeed::PickWaypoint(Walker& walker)
 {
     const float limit = FieldLayout::mc_HalfSide - 1.0f;
+    Vector3 destination{0.0f};
     if (walker.reach > 0.0f)
     {
         const float x = walker.home.x + m_Random.NextFloat(-walker.reach, walker.reach);
         const float z = walker.home.z + m_Random.NextFloat(-walker.reach, walker.reach);
-        walker.waypoint = Vector3(std::clamp(x, -limit, limit), 0.0f, std::clamp(z, -limit, limit));
-        return;
+        destination = Vector3(std::clamp(x, -limit, limit), 0.0f, std::clamp(z, -limit, limit));
     }
-    const bool left = FieldLayout::TeamOf(walker.uniqueID) == 1;
-    const float x =
-        left ? m_Random.NextFloat(-limit, mc_Overreach) : m_Random.NextFloat(-mc_Overreach, limit);
-    walker.waypoint = Vector3(x, 0.0f, m_Random.NextFloat(-limit, limit));
+    else
+    {
+        const bool left = FieldLayout::TeamOf(walker.uniqueID) == 1;
+        const float x =
+            left ? m_Random.NextFloat(-limit, mc_Overreach) : m_Random.NextFloat(-mc_Overreach, limit);
+        destination = Vector3(x, 0.0f, m_Random.NextFloat(-limit, limit));
+    }
+    walker.route = m_Map.Route(walker.position, m_Map.FreePlace(destination));
+    walker.next = 0;
 }
 
 void FieldFeed::Wear()
@@ -666,6 +676,7 @@ void FieldFeed::Fall(std::uint32_t uniqueID)
         Walker& walker = m_Roamers[*found->second.walker];
         respawn.walker = walker;
         respawn.walker.position = walker.home;
+        PickWaypoint(respawn.walker);
         walker.uniqueID = 0;
         break;
     }
@@ -694,7 +705,7 @@ void FieldFeed::Revive()
             // It stands up where it started; a client's player is put there by its client, which reports it.
             if (!unit.reported)
             {
-                unit.position = FieldLayout::StartOf(unit.uniqueID);
+                unit.position = m_Map.FreePlace(FieldLayout::StartOf(unit.uniqueID));
                 PickWaypoint(unit);
             }
         }

@@ -4,6 +4,7 @@
 #include "engine/math/Vector.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/server/MatchMap.h"
 #include "sample/server/SocketService.h"
 
 #include <cstddef>
@@ -23,15 +24,15 @@ namespace Orvane::Sample
 /// Every client that joins (with its first field message, the time request that opening the field sends, so
 /// that nothing arrives before it listens) gets a player of its own: the lowest unit id that no other client
 /// holds, which is also its user id, told to it by an unsolicited bullet id grant. The server walks every
-/// other unit and its wandering monsters and sends their transforms, a slice in every send so that each
-/// client's connection stays under its budget. To a joining client it sends both teams' turrets, the traps,
-/// the monsters, the current items and the minecarts; it grants bullet id ranges on request,
-/// applies the hits, health and ore that clients report to what it owns, and sends the health snapshots once
-/// a second. What one client reports of its own player and the minecart it runs, its bullets, hits, traps and
-/// buildings reaches the others; weapon shots and changes likewise, and flag takes, minecart upgrades and
-/// factory switches it confirms to all. It keeps who holds each capture flag and tells every joining client.
-/// Reports that are malformed, out of range or about what the client does not own are refused with
-/// a log line; the rest of the frame stream goes on.
+/// other unit and its wandering monsters, by routes round the blocks of the match's map, and sends their
+/// transforms, a slice in every send so that each client's connection stays under its budget. To a joining
+/// client it sends both teams' turrets, the traps, the monsters, the current items and the minecarts; it
+/// grants bullet id ranges on request, applies the hits, health and ore that clients report to what it owns,
+/// and sends the health snapshots once a second. What one client reports of its own player and the minecart
+/// it runs, its bullets, hits, traps and buildings reaches the others; weapon shots and changes likewise, and
+/// flag takes, minecart upgrades and factory switches it confirms to all. It keeps who holds each capture
+/// flag and tells every joining client. Reports that are malformed, out of range or about what the client
+/// does not own are refused with a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
 public:
@@ -78,7 +79,7 @@ public:
     void Received(int client, std::span<const std::uint8_t> frame) override;
     void Tick(double seconds) override;
 
-    /// Where the unit is on the server, or where its client last reported it.
+    /// Where the unit or monster is on the server, or where the client of a unit last reported it.
     std::optional<Engine::Vector3> PositionOf(std::uint32_t uniqueID) const;
     /// The health of a unit or of something the server owns.
     std::optional<std::int32_t> HealthOf(std::uint32_t uniqueID) const;
@@ -105,7 +106,9 @@ private:
         /// Held by a client, which moves it.
         bool reported = false;
         Engine::Vector3 position{0.0f};
-        Engine::Vector3 waypoint{0.0f};
+        /// The points it walks through, one after the other, to where it goes: round the map's blocks.
+        std::vector<Engine::Vector3> route;
+        std::size_t next = 0;
         /// Where it roams around, and how far; the units roam their team's half instead.
         Engine::Vector3 home{0.0f};
         float reach = 0.0f;
@@ -151,6 +154,7 @@ private:
     /// What the server owns, or only the one thing, with the items of the current batch when it is all.
     void SendMatchTo(const Client& client, std::optional<std::uint32_t> only = std::nullopt) const;
     void Walk(Walker& walker, float deltaTime);
+    /// Sends the walker somewhere new, by a route round the map's blocks.
     void PickWaypoint(Walker& walker);
     void Wear();
     void SendTransforms();
@@ -194,6 +198,7 @@ private:
     void LogReports();
 
     Settings m_Settings;
+    const MatchMap& m_Map = MatchMap::Sample();
     Engine::Xorshift m_Random;
     std::vector<Walker> m_Units;
     std::vector<Walker> m_Roamers;

@@ -4,6 +4,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchContent.h"
+#include "sample/server/MatchMap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -332,6 +333,38 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     Connect(3);
     m_Feed.Received(3, mc_TimeRequest);
     EXPECT_EQ(m_Feed.PlayerOf(3), 1u);
+}
+
+TEST_F(FieldFeedTest, UnitsAndMonstersWalkRoundTheBlocksOfTheMatchsMap)
+{
+    const Sample::MatchMap& map = Sample::MatchMap::Sample();
+    ASSERT_GT(map.BlockedCount(), 0u);
+    std::vector<std::uint32_t> walkers;
+    for (std::uint32_t uniqueID = 1; uniqueID <= FieldLayout::mc_DefaultUnits; ++uniqueID)
+        walkers.push_back(uniqueID);
+    const std::vector<std::uint32_t> monsters = m_Feed.OwnedOf(FieldFeed::Kind::Gadabout);
+    ASSERT_FALSE(monsters.empty());
+    walkers.insert(walkers.end(), monsters.begin(), monsters.end());
+
+    std::map<std::uint32_t, float> walked;
+    std::map<std::uint32_t, Vector3> last;
+    for (const std::uint32_t uniqueID : walkers)
+        last[uniqueID] = m_Feed.PositionOf(uniqueID).value();
+    for (int tick = 0; tick < 3000; ++tick)
+    {
+        RunFor(mc_Tick);
+        for (const std::uint32_t uniqueID : walkers)
+        {
+            const Vector3 position = m_Feed.PositionOf(uniqueID).value();
+            ASSERT_FALSE(map.IsBlocked(position)) << "walker " << uniqueID << " at " << position.x << ", "
+                                                  << position.z << " after " << tick << " ticks";
+            walked[uniqueID] += glm::distance(position, last[uniqueID]);
+            last[uniqueID] = position;
+        }
+    }
+    // Half a minute of walking takes every one of them well away, the slowest monster too.
+    for (const std::uint32_t uniqueID : walkers)
+        EXPECT_GT(walked[uniqueID], 10.0f) << "walker " << uniqueID;
 }
 
 TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)
