@@ -1,13 +1,20 @@
 #include "sample/module/FieldMap.h"
 
+#include "engine/ecs/Query.h"
 #include "engine/ecs/World.h"
 #include "game/grid/GridUtils.h"
+#include "game/ground/IdentityComponents.h"
 #include "game/movement/SteerSystems.h"
 #include "game/scene/SceneMapFactory.h"
 #include "game/scene/SceneMapManager.h"
+#include "game/sync/EntityTransformManager.h"
+#include "game/sync/TransformComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldLayout.h"
 
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace Orvane
 {
@@ -17,17 +24,23 @@ using namespace Engine;
 namespace
 {
 
-bool& Loading()
+struct State
 {
-    static bool loading = false;
-    return loading;
+    bool loading = false;
+    bool settled = false;
+};
+
+State& MapState()
+{
+    static State state;
+    return state;
 }
 
 } // namespace
 
 void FieldMap::Load()
 {
-    if (std::exchange(Loading(), true))
+    if (std::exchange(MapState().loading, true))
         return;
     DataSOManager::Perch<SM1001SOConfig>();
     DataSOManager::Perch<MapBoundarySOConfig>();
@@ -41,9 +54,35 @@ bool FieldMap::IsLoaded()
     return ShotMapManager::Instance().Initialized();
 }
 
+void FieldMap::Tick(EntityManager& entities)
+{
+    State& state = MapState();
+    if (!state.loading || state.settled || !IsLoaded())
+        return;
+    state.settled = true;
+    std::set<std::pair<int, int>> blocked;
+    for (const auto& row : DataSOManager::Get<SM1001SOConfig>()->datas)
+        if (row && row->blockID > 0)
+            blocked.emplace(row->gridPos.x, row->gridPos.y);
+    const auto isBlocked = [&blocked](int x, int y) { return blocked.contains({x, y}); };
+
+    std::vector<std::pair<std::uint32_t, TransformSyncComponent>> moves;
+    Query<const UniqueIDComponent, const TransformSyncComponent, TransformAgentTag>(entities).ForEach(
+        [&](const UniqueIDComponent& identity, const TransformSyncComponent& sync) {
+            const Vector3 place = Sample::FieldLayout::FreePlace(sync.position, isBlocked);
+            if (place != sync.position)
+                moves.emplace_back(identity.identify,
+                                   TransformSyncComponent{sync.scale, place, sync.rotation});
+        });
+    for (const auto& [uniqueID, sync] : moves)
+        EntityTransformManager::SyncTransform(uniqueID, sync.position, sync.rotation, sync.scale);
+}
+
 void FieldMap::Exit()
 {
-    if (!std::exchange(Loading(), false))
+    const bool loading = MapState().loading;
+    MapState() = {};
+    if (!loading)
         return;
     ShotMapManager::Instance().Exit();
     SceneMapFactory::Exit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ecs/EntityManager.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/grid/GridComponents.h"
@@ -27,6 +28,10 @@ public:
 
     /// Whether every block of the map stands on its cell.
     static bool IsLoaded();
+
+    /// Once the map is laid out, sends every unit that the server moves and that stands on a block to the
+    /// nearest free cell, where the sample server puts it too; once.
+    static void Tick(Engine::EntityManager& entities);
 
     /// Stops a layout under way and unloads the block templates; the blocks go with the world.
     static void Exit();

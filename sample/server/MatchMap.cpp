@@ -5,7 +5,6 @@
 #include "kernel/world/Grid.h"
 #include "sample/module/FieldLayout.h"
 
-#include <cmath>
 #include <optional>
 
 namespace Orvane::Sample
@@ -88,30 +87,7 @@ bool MatchMap::IsBlocked(const Vector3& position) const
 
 Vector3 MatchMap::FreePlace(const Vector3& position) const
 {
-    const Vector2Int start = CellOf(position);
-    if (!IsBlocked(start))
-        return position;
-    // Rings of cells outward; of the free cells of the first ring that has any, the nearest centre.
-    for (int ring = 1; ring < mc_Side; ++ring)
-    {
-        std::optional<Vector3> nearest;
-        for (int dx = -ring; dx <= ring; ++dx)
-        {
-            for (int dy = -ring; dy <= ring; ++dy)
-            {
-                const Vector2Int cell{start.x + dx, start.y + dy};
-                const bool onRing = std::abs(dx) == ring || std::abs(dy) == ring;
-                if (!onRing || !OnGrid(cell) || IsBlocked(cell))
-                    continue;
-                const Vector3 centre = FieldLayout::CellCentre(cell.x, cell.y);
-                if (!nearest || glm::distance(centre, position) < glm::distance(*nearest, position))
-                    nearest = centre;
-            }
-        }
-        if (nearest)
-            return *nearest;
-    }
-    return position;
+    return FieldLayout::FreePlace(position, [this](int x, int y) { return IsBlocked(Vector2Int(x, y)); });
 }
 
 std::vector<Vector3> MatchMap::Route(const Vector3& from, const Vector3& to) const

@@ -28,7 +28,7 @@ public:
     std::size_t BlockedCount() const { return m_Blocked; }
 
     /// Where a walker that is to stand at `position` stands: there when its cell is free, else at the centre
-    /// of the nearest free cell.
+    /// of the nearest free cell (`FieldLayout::FreePlace`).
     Engine::Vector3 FreePlace(const Engine::Vector3& position) const;
 
     /// The points to walk through from `from` to `to`, straight from each to the next, with no step inside a

@@ -7,11 +7,14 @@
 #include "game/grid/GridManager.h"
 #include "game/grid/PathComponents.h"
 #include "game/grid/PathManager.h"
+#include "game/ground/IdentityComponents.h"
 #include "game/movement/MoveComponents.h"
 #include "game/movement/SpeedComponent.h"
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
 #include "game/scene/SceneBlockComponents.h"
+#include "game/sync/EntityTransformManager.h"
+#include "game/sync/TransformComponents.h"
 #include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/data/tables/SceneBlockSOConfig.h"
 #include "sample/module/FieldLayout.h"
@@ -154,6 +157,28 @@ TEST_F(FieldMapTest, AUnitAskedToCrossAWallGoesRoundIt)
     EXPECT_LT(glm::distance(Entities().Get<LocalTransform>(walker).position, end), 0.2f);
     // The wall spans columns 17 to 22: the walk passes one of its ends.
     EXPECT_TRUE(*columns.begin() < 17 || *columns.rbegin() > 22);
+}
+
+TEST_F(FieldMapTest, AUnitThatTheServerMovesStepsOffTheBlockItStartedOn)
+{
+    const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const auto unit = [&](std::uint32_t uniqueID, const Vector3& position) {
+        const Entity entity = Walker(position);
+        Entities().Add(entity, UniqueIDComponent{uniqueID});
+        EntityTransformManager::BornAgent(Entities(), entity, position, upright, 1.0f);
+        return entity;
+    };
+    // On the wall along row 27, nearer its upper side; and one on a free cell.
+    const Entity walled = unit(7, FieldLayout::CellCentre(18, 27) + Vector3(0.2f, 0.0f, 0.3f));
+    const Vector3 free = FieldLayout::CellCentre(10, 10) + Vector3(0.1f, 0.0f, 0.1f);
+    const Entity clear = unit(8, free);
+    FieldMap::Tick(Entities());
+    for (int frame = 0; frame < 60; ++frame)
+        Frame(0.05);
+    EXPECT_EQ(Entities().Get<TransformSyncComponent>(walled).position, FieldLayout::CellCentre(18, 28));
+    EXPECT_LT(glm::distance(Entities().Get<LocalTransform>(walled).position, FieldLayout::CellCentre(18, 28)),
+              0.01f);
+    EXPECT_EQ(Entities().Get<TransformSyncComponent>(clear).position, free);
 }
 
 TEST_F(FieldMapTest, TheSteeredPlayerSlidesAlongAWallAndNeverEntersIt)
