@@ -60,8 +60,11 @@ void FieldMap::Tick(EntityManager& entities)
     if (!state.loading || state.settled || !IsLoaded())
         return;
     state.settled = true;
+    const SM1001SOConfig* const table = DataSOManager::Get<SM1001SOConfig>();
+    if (!table)
+        return;
     std::set<std::pair<int, int>> blocked;
-    for (const auto& row : DataSOManager::Get<SM1001SOConfig>()->datas)
+    for (const auto& row : table->datas)
         if (row && row->blockID > 0)
             blocked.emplace(row->gridPos.x, row->gridPos.y);
     const auto isBlocked = [&blocked](int x, int y) { return blocked.contains({x, y}); };
