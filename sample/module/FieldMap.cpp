@@ -134,7 +134,8 @@ bool SteerBlockSystem::IsBlocked(const Vector3& position) const
 {
     const Vector2Int cell = GridUtils::WorldToGridPosition(position, m_Settings);
     return GridUtils::Contains(cell, m_Settings) &&
-           m_Blocked[static_cast<std::size_t>(cell.x * m_Settings.height + cell.y)];
+           m_Blocked[static_cast<std::size_t>(cell.x) * static_cast<std::size_t>(m_Settings.height) +
+                     static_cast<std::size_t>(cell.y)];
 }
 
 } // namespace Orvane

@@ -19,9 +19,12 @@ namespace
 
 constexpr int mc_Side = FieldLayout::mc_GridCells;
 
-int IndexOf(const Vector2Int& cell)
+constexpr std::size_t mc_Cells = static_cast<std::size_t>(mc_Side) * mc_Side;
+
+/// Of a cell on the grid.
+std::size_t IndexOf(const Vector2Int& cell)
 {
-    return cell.x * mc_Side + cell.y;
+    return static_cast<std::size_t>(cell.x) * mc_Side + static_cast<std::size_t>(cell.y);
 }
 
 bool OnGrid(const Vector2Int& cell)
@@ -61,7 +64,7 @@ const MatchMap& MatchMap::Sample()
 
 MatchMap::MatchMap(std::string_view table)
 {
-    m_Cells.reserve(static_cast<std::size_t>(mc_Side * mc_Side));
+    m_Cells.reserve(mc_Cells);
     for (int x = 0; x < mc_Side; ++x)
         for (int y = 0; y < mc_Side; ++y)
             m_Cells.push_back(std::make_shared<Cell>(x, y));
@@ -69,7 +72,7 @@ MatchMap::MatchMap(std::string_view table)
     {
         if (!row || row->blockID < 1 || !OnGrid(row->gridPos))
             continue;
-        Cell& cell = *m_Cells[static_cast<std::size_t>(IndexOf(row->gridPos))];
+        Cell& cell = *m_Cells[IndexOf(row->gridPos)];
         m_Blocked += cell.blocked ? 0 : 1;
         cell.blocked = true;
     }
@@ -77,7 +80,7 @@ MatchMap::MatchMap(std::string_view table)
 
 bool MatchMap::IsBlocked(const Vector2Int& cell) const
 {
-    return OnGrid(cell) && m_Cells[static_cast<std::size_t>(IndexOf(cell))]->blocked;
+    return OnGrid(cell) && m_Cells[IndexOf(cell)]->blocked;
 }
 
 bool MatchMap::IsBlocked(const Vector3& position) const
@@ -130,7 +133,7 @@ void MatchMap::Install() const
         return;
     const Grid<std::shared_ptr<Cell>> grid(
         mc_Side, mc_Side, 1.0f, Vector3(FieldLayout::mc_GridCorner, 0.0f, FieldLayout::mc_GridCorner),
-        [this](auto&, int x, int y) { return m_Cells[static_cast<std::size_t>(x * mc_Side + y)]; });
+        [this](auto&, int x, int y) { return m_Cells[IndexOf(Vector2Int(x, y))]; });
     PathFindManager::SetPathGrid(&grid);
 }
 
