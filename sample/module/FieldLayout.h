@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace Orvane::Sample
 {
@@ -65,6 +66,40 @@ struct FieldLayout
     {
         return {mc_GridCorner + static_cast<float>(column) + 0.5f, 0.0f,
                 mc_GridCorner + static_cast<float>(row) + 0.5f};
+    }
+
+    /// Where something that is to stand at `position` stands, when `blocked(column, row)` tells the cells of
+    /// the grid that nothing stands on: there when its cell is free, else at the centre of the nearest free
+    /// cell, found in rings of cells outward. The module and the sample server both place by this rule.
+    template <class Blocked>
+    static Engine::Vector3 FreePlace(const Engine::Vector3& position, const Blocked& blocked)
+    {
+        const std::int32_t column = CellOf(position.x);
+        const std::int32_t row = CellOf(position.z);
+        const auto free = [&blocked](std::int32_t x, std::int32_t y) {
+            return x >= 0 && x < mc_GridCells && y >= 0 && y < mc_GridCells && !blocked(x, y);
+        };
+        if (free(column, row) || column < 0 || column >= mc_GridCells || row < 0 || row >= mc_GridCells)
+            return position;
+        for (std::int32_t ring = 1; ring < mc_GridCells; ++ring)
+        {
+            std::optional<Engine::Vector3> nearest;
+            for (std::int32_t dx = -ring; dx <= ring; ++dx)
+            {
+                for (std::int32_t dy = -ring; dy <= ring; ++dy)
+                {
+                    const bool onRing = dx == -ring || dx == ring || dy == -ring || dy == ring;
+                    if (!onRing || !free(column + dx, row + dy))
+                        continue;
+                    const Engine::Vector3 centre = CellCentre(column + dx, row + dy);
+                    if (!nearest || glm::distance(centre, position) < glm::distance(*nearest, position))
+                        nearest = centre;
+                }
+            }
+            if (nearest)
+                return *nearest;
+        }
+        return position;
     }
 
     /// Where a unit stands when the field opens: the player in the middle, the others scattered over their

@@ -59,6 +59,7 @@
 #include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
+#include "sample/module/FieldMap.h"
 #include "sample/module/FieldReplays.h"
 #include "sample/module/FieldSchool.h"
 
@@ -556,6 +557,7 @@ void FieldMatch::Tick()
     FieldLooks::ShowFall(entities, state.player);
     CarryRemoteWeapons(entities);
     FieldGrid::Tick(entities);
+    FieldMap::Tick(entities);
     FieldFlags::Tick(entities, FrameTime::Delta());
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)

@@ -49,6 +49,7 @@
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldGrid.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldMap.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
 
@@ -199,6 +200,7 @@ void SampleField::Open()
     // What the server places by cell is placed once the grid is there: only then does the field report to it.
     FieldGrid::Prepare(Action<>([] {
         BornMine();
+        FieldMap::Load();
         if (FieldState().open && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
             ReportToServer();
     }));
@@ -233,6 +235,7 @@ void SampleField::Exit()
     FieldMatch::Exit();
     if (EntityWorldManager::Initialized())
         MineManager::Exit();
+    FieldMap::Exit();
     FieldGrid::Exit();
     ConnectionStatus::Exit();
     SynchronizationTimeManager::Exit();

@@ -25,7 +25,6 @@ namespace
 
 using Engine::Vector3;
 
-constexpr float mc_ArrivedDistance = 0.25f;
 constexpr float mc_SlowestSpeed = 1.0f;
 constexpr float mc_FastestSpeed = 2.5f;
 /// How far past the middle line a unit wanders into the other team's half.
@@ -170,7 +169,7 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
         unit.speed = m_Random.NextFloat(mc_SlowestSpeed, mc_FastestSpeed);
         unit.health = FieldLayout::mc_HealthLimit;
         unit.limit = FieldLayout::mc_HealthLimit;
-        unit.position = FieldLayout::StartOf(unit.uniqueID);
+        unit.position = m_Map.FreePlace(FieldLayout::StartOf(unit.uniqueID));
         PickWaypoint(unit);
         m_Units.push_back(unit);
     }
@@ -194,7 +193,7 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
     const auto roam = [this](const MatchContent::Roaming& roaming) {
         Walker walker;
         walker.speed = roaming.speed;
-        walker.home = Vector3(roaming.x, 0.0f, roaming.z);
+        walker.home = m_Map.FreePlace(Vector3(roaming.x, 0.0f, roaming.z));
         walker.reach = roaming.reach;
         walker.position = walker.home;
         PickWaypoint(walker);
@@ -215,7 +214,7 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
                              .gridY = MatchContent::mc_MinecartGridY};
         Walker drive;
         drive.speed = MatchContent::mc_MinecartSpeed;
-        drive.home = FieldLayout::CellCentre(minecart.gridX, minecart.gridY);
+        drive.home = m_Map.FreePlace(FieldLayout::CellCentre(minecart.gridX, minecart.gridY));
         drive.position = drive.home;
         drive.shuttle = FieldLayout::CellCentre(FieldContent::mc_MineCellX, FieldContent::mc_MineCellY);
         drive.waypoint = drive.home;
@@ -428,7 +427,7 @@ void FieldFeed::SetRunner(Owned& minecart, std::uint32_t runner)
     drive.reported = runner != 0;
     // The server drives it on from where its last runner left it, to where it was heading before.
     if (!drive.reported && !driven)
-        drive.rotation = LookRotation(drive.waypoint - drive.position);
+        RouteTo(drive, drive.waypoint);
 }
 
 void FieldFeed::HandMinecarts(std::optional<int> except)
@@ -686,38 +685,52 @@ void FieldFeed::Walk(Walker& walker, float deltaTime)
 {
     if (walker.reported || walker.uniqueID == 0 || walker.fellAt >= 0.0)
         return;
-    const Vector3 toWaypoint = walker.waypoint - walker.position;
-    const float distance = glm::length(toWaypoint);
-    const float step = walker.speed * deltaTime;
-    if (distance <= std::max(step, mc_ArrivedDistance))
+    float step = walker.speed * deltaTime;
+    while (walker.next < walker.route.size())
     {
-        walker.position = walker.waypoint;
-        PickWaypoint(walker);
-        return;
+        const Vector3 toPoint = walker.route[walker.next] - walker.position;
+        const float distance = glm::length(toPoint);
+        if (distance > step)
+        {
+            walker.position += toPoint * (step / distance);
+            // A minecart that the server drives faces the way it goes.
+            if (walker.shuttle)
+                walker.rotation = LookRotation(toPoint);
+            return;
+        }
+        walker.position = walker.route[walker.next++];
+        step -= distance;
     }
-    walker.position += toWaypoint * (step / distance);
+    PickWaypoint(walker);
 }
 
 void FieldFeed::PickWaypoint(Walker& walker)
 {
     const float limit = FieldLayout::mc_HalfSide - 1.0f;
+    Vector3 destination{0.0f};
     if (walker.shuttle)
-    {
-        walker.waypoint = walker.waypoint == *walker.shuttle ? walker.home : *walker.shuttle;
-        walker.rotation = LookRotation(walker.waypoint - walker.position);
-        return;
-    }
-    if (walker.reach > 0.0f)
+        destination = walker.waypoint == *walker.shuttle ? walker.home : *walker.shuttle;
+    else if (walker.reach > 0.0f)
     {
         const float x = walker.home.x + m_Random.NextFloat(-walker.reach, walker.reach);
         const float z = walker.home.z + m_Random.NextFloat(-walker.reach, walker.reach);
-        walker.waypoint = Vector3(std::clamp(x, -limit, limit), 0.0f, std::clamp(z, -limit, limit));
-        return;
+        destination = Vector3(std::clamp(x, -limit, limit), 0.0f, std::clamp(z, -limit, limit));
     }
-    const bool left = FieldLayout::TeamOf(walker.uniqueID) == 1;
-    const float x =
-        left ? m_Random.NextFloat(-limit, mc_Overreach) : m_Random.NextFloat(-mc_Overreach, limit);
-    walker.waypoint = Vector3(x, 0.0f, m_Random.NextFloat(-limit, limit));
+    else
+    {
+        const bool left = FieldLayout::TeamOf(walker.uniqueID) == 1;
+        const float x =
+            left ? m_Random.NextFloat(-limit, mc_Overreach) : m_Random.NextFloat(-mc_Overreach, limit);
+        destination = Vector3(x, 0.0f, m_Random.NextFloat(-limit, limit));
+    }
+    walker.waypoint = destination;
+    RouteTo(walker, destination);
+}
+
+void FieldFeed::RouteTo(Walker& walker, const Vector3& destination)
+{
+    walker.route = m_Map.Route(walker.position, m_Map.FreePlace(destination));
+    walker.next = 0;
 }
 
 void FieldFeed::Wear()
@@ -810,7 +823,9 @@ void FieldFeed::Fall(std::uint32_t uniqueID)
         Walker& walker = m_Roamers[*found->second.walker];
         respawn.walker = walker;
         respawn.walker.position = walker.home;
+        respawn.walker.waypoint = walker.home;
         respawn.walker.reported = false;
+        PickWaypoint(respawn.walker);
         respawn.owned.runner = 0;
         walker.uniqueID = 0;
         walker.reported = false;
@@ -832,7 +847,7 @@ void FieldFeed::Revive()
             // It stands up where it started; a client's player is put there by its client, which reports it.
             if (!unit.reported)
             {
-                unit.position = FieldLayout::StartOf(unit.uniqueID);
+                unit.position = m_Map.FreePlace(FieldLayout::StartOf(unit.uniqueID));
                 PickWaypoint(unit);
             }
         }

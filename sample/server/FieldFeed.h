@@ -4,6 +4,7 @@
 #include "engine/math/Vector.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/server/MatchMap.h"
 #include "sample/server/SocketService.h"
 
 #include <cstddef>
@@ -23,19 +24,19 @@ namespace Orvane::Sample
 /// Every client that joins (with its first field message, the time request that opening the field sends, so
 /// that nothing arrives before it listens) gets a player of its own: the lowest unit id that no other client
 /// holds, which is also its user id, told to it by an unsolicited bullet id grant. The server walks every
-/// other unit and its wandering monsters and sends their transforms, a slice in every send so that each
-/// client's connection stays under its budget. To a joining client it sends both teams' turrets, the traps,
-/// the monsters, the current items and the minecarts, and the last transforms that clients reported of what
-/// they move, so that it sees those where they are; it grants bullet id ranges on request,
-/// applies the hits, health and ore that clients report to what it owns, and sends the health snapshots once
-/// a second. What one client reports of its own player and the minecart it runs, its bullets, hits, traps and
-/// buildings reaches the others; weapon shots and changes likewise, and flag takes, minecart upgrades and
-/// factory switches it confirms to all. It keeps who holds each capture flag and tells every joining client.
-/// Each team's minecart runs on one client of that team, the first to join, and goes on to another of the
-/// team when that one leaves; while the team has no client, the server drives it straight between its start
-/// and the ore mine. Every client hears who runs it, in a minecart creation of the same unique id.
-/// Reports that are malformed, out of range or about what the client does not own are refused with
-/// a log line; the rest of the frame stream goes on.
+/// other unit and its wandering monsters, by routes round the blocks of the match's map, and sends their
+/// transforms, a slice in every send so that each client's connection stays under its budget. To a joining
+/// client it sends both teams' turrets, the traps, the monsters, the current items and the minecarts, and the
+/// last transforms that clients reported of what they move, so that it sees those where they are; it grants
+/// bullet id ranges on request, applies the hits, health and ore that clients report to what it owns, and
+/// sends the health snapshots once a second. What one client reports of its own player and the minecart it
+/// runs, its bullets, hits, traps and buildings reaches the others; weapon shots and changes likewise, and
+/// flag takes, minecart upgrades and factory switches it confirms to all. It keeps who holds each capture
+/// flag and tells every joining client. Each team's minecart runs on one client of that team, the first to
+/// join, and goes on to another of the team when that one leaves; while the team has no client, the server
+/// drives it between its start and the ore mine. Every client hears who runs it, in a minecart creation of
+/// the same unique id. Reports that are malformed, out of range or about what the client does not own are
+/// refused with a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
 public:
@@ -113,11 +114,15 @@ private:
         bool reported = false;
         Engine::Vector3 position{0.0f};
         Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        /// Where it goes, and the points it walks through to get there, one after the other: round the map's
+        /// blocks.
         Engine::Vector3 waypoint{0.0f};
+        std::vector<Engine::Vector3> route;
+        std::size_t next = 0;
         /// Where it roams around, and how far; the units roam their team's half instead.
         Engine::Vector3 home{0.0f};
         float reach = 0.0f;
-        /// The far end of a straight drive, which goes there from its home and back, facing where it goes.
+        /// The far end of a drive that goes there from its home and back, facing where it goes.
         std::optional<Engine::Vector3> shuttle;
         double fellAt = -1.0;
     };
@@ -172,7 +177,10 @@ private:
     /// What the server owns, or only the one thing, with the items of the current batch when it is all.
     void SendMatchTo(const Client& client, std::optional<std::uint32_t> only = std::nullopt) const;
     void Walk(Walker& walker, float deltaTime);
+    /// Sends the walker somewhere new, by a route round the map's blocks.
     void PickWaypoint(Walker& walker);
+    /// Routes the walker from where it stands to the destination, round the map's blocks.
+    void RouteTo(Walker& walker, const Engine::Vector3& destination);
     void Wear();
     void SendTransforms();
     void SendHealths();
@@ -218,6 +226,7 @@ private:
     void LogReports();
 
     Settings m_Settings;
+    const MatchMap& m_Map = MatchMap::Sample();
     Engine::Xorshift m_Random;
     std::vector<Walker> m_Units;
     std::vector<Walker> m_Roamers;

@@ -4,6 +4,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchContent.h"
+#include "sample/server/MatchMap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -200,13 +201,14 @@ TEST_F(FieldFeedTest, TransformsOfEveryOtherUnitArriveInTurnWithinTheConnectorsB
     for (const auto& [uniqueID, count] : updates)
     {
         EXPECT_GE(count, 10) << "unit " << uniqueID << " is sent often enough to glide";
-        moved += first[uniqueID].x() != last[uniqueID].x() || first[uniqueID].y() != last[uniqueID].y();
+        // A route along a column of cells keeps x and changes only z.
+        moved += first[uniqueID].x() != last[uniqueID].x() || first[uniqueID].z() != last[uniqueID].z();
     }
     EXPECT_EQ(moved, 199);
 
     // The first transform of a unit is near where the field lays it out.
     const Engine::Vector3 start = FieldLayout::StartOf(2);
-    EXPECT_LT(std::abs(first[2].x() - start.x) + std::abs(first[2].y() - start.y), 1.0f);
+    EXPECT_LT(std::abs(first[2].x() - start.x) + std::abs(first[2].z() - start.z), 1.0f);
 }
 
 TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
@@ -332,6 +334,38 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     Connect(3);
     m_Feed.Received(3, mc_TimeRequest);
     EXPECT_EQ(m_Feed.PlayerOf(3), 1u);
+}
+
+TEST_F(FieldFeedTest, UnitsAndMonstersWalkRoundTheBlocksOfTheMatchsMap)
+{
+    const Sample::MatchMap& map = Sample::MatchMap::Sample();
+    ASSERT_GT(map.BlockedCount(), 0u);
+    std::vector<std::uint32_t> walkers;
+    for (std::uint32_t uniqueID = 1; uniqueID <= FieldLayout::mc_DefaultUnits; ++uniqueID)
+        walkers.push_back(uniqueID);
+    const std::vector<std::uint32_t> monsters = m_Feed.OwnedOf(FieldFeed::Kind::Gadabout);
+    ASSERT_FALSE(monsters.empty());
+    walkers.insert(walkers.end(), monsters.begin(), monsters.end());
+
+    std::map<std::uint32_t, float> walked;
+    std::map<std::uint32_t, Vector3> last;
+    for (const std::uint32_t uniqueID : walkers)
+        last[uniqueID] = m_Feed.PositionOf(uniqueID).value();
+    for (int tick = 0; tick < 3000; ++tick)
+    {
+        RunFor(mc_Tick);
+        for (const std::uint32_t uniqueID : walkers)
+        {
+            const Vector3 position = m_Feed.PositionOf(uniqueID).value();
+            ASSERT_FALSE(map.IsBlocked(position)) << "walker " << uniqueID << " at " << position.x << ", "
+                                                  << position.z << " after " << tick << " ticks";
+            walked[uniqueID] += glm::distance(position, last[uniqueID]);
+            last[uniqueID] = position;
+        }
+    }
+    // Half a minute of walking takes every one of them well away, the slowest monster too.
+    for (const std::uint32_t uniqueID : walkers)
+        EXPECT_GT(walked[uniqueID], 10.0f) << "walker " << uniqueID;
 }
 
 TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)

@@ -1,0 +1,207 @@
+#include "sample/module/FieldMap.h"
+#include "engine/ecs/Query.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/data/SceneMapTables.h"
+#include "game/grid/GridComponents.h"
+#include "game/grid/GridManager.h"
+#include "game/grid/PathComponents.h"
+#include "game/grid/PathManager.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/movement/MoveComponents.h"
+#include "game/movement/SpeedComponent.h"
+#include "game/movement/SteerManager.h"
+#include "game/movement/SteerSystems.h"
+#include "game/scene/SceneBlockComponents.h"
+#include "game/sync/EntityTransformManager.h"
+#include "game/sync/TransformComponents.h"
+#include "kernel/core/runtime/RoutineHost.h"
+#include "kernel/data/tables/SceneBlockSOConfig.h"
+#include "sample/module/FieldLayout.h"
+#include "tests/game/ecs/GameWorldTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace Orvane::Tests
+{
+
+using namespace Engine;
+
+namespace
+{
+
+using Sample::FieldLayout;
+
+class Host final : public Component
+{
+    ORVANE_TYPE(Host, Component)
+};
+
+/// The field's grid with the match's map laid out on it, from the sample's own tables. The blocks' templates
+/// stand in for the content's, whose meshes need a graphics device.
+class FieldMapTest : public GameWorldTest
+{
+protected:
+    FieldMapTest()
+    {
+        TestContent content;
+        for (const auto& entry : std::filesystem::directory_iterator(ORVANE_SAMPLE_TABLES))
+        {
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            content.Add("SO/" + entry.path().filename().string(), text.str());
+        }
+        for (const char* prefab : {"Blocks/Rock.prefab", "Blocks/Crate.prefab", "Blocks/Wall.prefab"})
+            content.Add(prefab, R"({"children": [{"name": "Shape"}]})");
+        content.Install(m_Content.Path());
+
+        RoutineHost::SetHost(SceneObject::Create("Driver")->AddComponent<Host>());
+        CoreWorld();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+        GridManager::InitGrid(FieldLayout::mc_GridID);
+        Frame();
+        Frame();
+        FieldMap::Load();
+        PumpUntil([] { return FieldMap::IsLoaded(); }, [] { Frame(); });
+        // The grid marks the blocks' cells in the frame after the last block.
+        Frame();
+    }
+
+    ~FieldMapTest() override { FieldMap::Exit(); }
+
+    /// The cells on which the map's table puts a block.
+    static std::set<std::pair<int, int>> BlockCells()
+    {
+        std::set<std::pair<int, int>> cells;
+        for (const auto& row : DataSOManager::Get<SM1001SOConfig>()->datas)
+            if (row->blockID > 0)
+                cells.emplace(row->gridPos.x, row->gridPos.y);
+        return cells;
+    }
+
+    static std::set<std::pair<int, int>> ObstacleCells()
+    {
+        std::set<std::pair<int, int>> cells;
+        Query<const GridCellComponent>(Entities()).ForEach([&](const GridCellComponent& cell) {
+            if (cell.state == static_cast<std::uint8_t>(GridCellState::Obstacle))
+                cells.emplace(cell.gridPosition.x, cell.gridPosition.y);
+        });
+        return cells;
+    }
+
+    static std::pair<int, int> CellOf(const Vector3& position)
+    {
+        return {FieldLayout::CellOf(position.x), FieldLayout::CellOf(position.z)};
+    }
+
+    static Entity Walker(const Vector3& position)
+    {
+        const Entity walker = Entities().Create();
+        BaseManager::Born(Entities(), walker);
+        BaseManager::BornTransform(Entities(), walker, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        Entities().Add(walker, MovableComponent{true});
+        Entities().Add(walker, SpeedComponent::Birth(FieldLayout::mc_BodyHeight * 8.0f, 0.0f));
+        return walker;
+    }
+};
+
+TEST_F(FieldMapTest, TheMatchsBlocksStandOnTheirCellsAndMakeThemObstacles)
+{
+    const std::set<std::pair<int, int>> cells = BlockCells();
+    ASSERT_GE(cells.size(), 20u);
+    std::set<std::pair<int, int>> standing;
+    Query<const SceneBlockComponent, const LocalTransform>(Entities())
+        .ForEach([&](const SceneBlockComponent&, const LocalTransform& transform) {
+            const std::pair<int, int> cell = CellOf(transform.position);
+            EXPECT_EQ(transform.position.x, FieldLayout::CellCentre(cell.first, cell.second).x);
+            EXPECT_EQ(transform.position.z, FieldLayout::CellCentre(cell.first, cell.second).z);
+            standing.insert(cell);
+        });
+    EXPECT_EQ(standing, cells);
+    EXPECT_EQ(ObstacleCells(), cells);
+
+    // None of them stands where the field puts the player, a flag or the mine.
+    EXPECT_FALSE(cells.contains(CellOf(FieldLayout::StartOf(FieldLayout::mc_PlayerID))));
+    for (const FieldLayout::Flag& flag : FieldLayout::mc_Flags)
+        EXPECT_FALSE(cells.contains(CellOf(flag.Position())));
+}
+
+TEST_F(FieldMapTest, AUnitAskedToCrossAWallGoesRoundIt)
+{
+    // From above the wall that runs along row 27 to below its middle.
+    const std::set<std::pair<int, int>> blocked = ObstacleCells();
+    ASSERT_TRUE(blocked.contains({20, 27}));
+    const Vector3 start = FieldLayout::CellCentre(20, 30);
+    const Vector3 end = FieldLayout::CellCentre(20, 24);
+    const Entity walker = Walker(start);
+    PathManager::Born(Entities(), walker, {.addMove = 1, .turn = 1, .reachedDistance = 0.1f});
+    PathManager::FindPath(walker, start, end);
+    Entities().SetEnabled<PathMoveTag>(walker, true);
+
+    std::set<int> columns;
+    for (int frame = 0; frame < 400 && Entities().IsEnabled<PathMoveTag>(walker); ++frame)
+    {
+        Frame(0.05);
+        const Vector3 position = Entities().Get<LocalTransform>(walker).position;
+        ASSERT_FALSE(blocked.contains(CellOf(position)))
+            << "at " << position.x << ", " << position.z << " in frame " << frame;
+        columns.insert(CellOf(position).first);
+    }
+    EXPECT_FALSE(Entities().IsEnabled<PathMoveTag>(walker));
+    EXPECT_LT(glm::distance(Entities().Get<LocalTransform>(walker).position, end), 0.2f);
+    // The wall spans columns 17 to 22: the walk passes one of its ends.
+    EXPECT_TRUE(*columns.begin() < 17 || *columns.rbegin() > 22);
+}
+
+TEST_F(FieldMapTest, AUnitThatTheServerMovesStepsOffTheBlockItStartedOn)
+{
+    const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const auto unit = [&](std::uint32_t uniqueID, const Vector3& position) {
+        const Entity entity = Walker(position);
+        Entities().Add(entity, UniqueIDComponent{uniqueID});
+        EntityTransformManager::BornAgent(Entities(), entity, position, upright, 1.0f);
+        return entity;
+    };
+    // On the wall along row 27, nearer its upper side; and one on a free cell.
+    const Entity walled = unit(7, FieldLayout::CellCentre(18, 27) + Vector3(0.2f, 0.0f, 0.3f));
+    const Vector3 free = FieldLayout::CellCentre(10, 10) + Vector3(0.1f, 0.0f, 0.1f);
+    const Entity clear = unit(8, free);
+    FieldMap::Tick(Entities());
+    for (int frame = 0; frame < 60; ++frame)
+        Frame(0.05);
+    EXPECT_EQ(Entities().Get<TransformSyncComponent>(walled).position, FieldLayout::CellCentre(18, 28));
+    EXPECT_LT(glm::distance(Entities().Get<LocalTransform>(walled).position, FieldLayout::CellCentre(18, 28)),
+              0.01f);
+    EXPECT_EQ(Entities().Get<TransformSyncComponent>(clear).position, free);
+}
+
+TEST_F(FieldMapTest, TheSteeredPlayerSlidesAlongAWallAndNeverEntersIt)
+{
+    World& world = EntityWorldManager::GetWorld();
+    world.GetOrCreateSystem<SteerDetectionSystem>();
+    const std::set<std::pair<int, int>> blocked = ObstacleCells();
+    const Entity player = Walker(FieldLayout::CellCentre(19, 29));
+    SteerManager::Born(Entities(), player);
+    // Down and to the right, into the wall along row 27 and on along it.
+    const Vector3 heading = glm::normalize(Vector3(1.0f, 0.0f, -1.0f));
+    Entities().Set(player, DirectionalSteerComponent{.once = false, .direction = heading});
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        Frame(0.05);
+        const Vector3 position = Entities().Get<LocalTransform>(player).position;
+        ASSERT_FALSE(blocked.contains(CellOf(position))) << "at " << position.x << ", " << position.z;
+    }
+    const Vector3 position = Entities().Get<LocalTransform>(player).position;
+    EXPECT_EQ(CellOf(position).second, 28) << "it stays above the wall";
+    EXPECT_GT(CellOf(position).first, 21) << "it slid along the wall";
+}
+
+} // namespace
+
+} // namespace Orvane::Tests
