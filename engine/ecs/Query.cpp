@@ -219,6 +219,21 @@ bool EntityQuery::IsEmpty() const
     return isEmpty;
 }
 
+EntityQuery::Emptiness EntityQuery::TestEmptiness() const
+{
+    const std::vector<const Archetype*>& archetypes = m_Matches->archetypes;
+    bool hasRows = false;
+    for (std::size_t index = 0; index < archetypes.size(); ++index)
+    {
+        if (archetypes[index]->Size() == 0)
+            continue;
+        if (m_Filters.empty() && m_Matches->switchless[index])
+            return {.isEmpty = false, .holdsWhileRowsStay = true};
+        hasRows = true;
+    }
+    return hasRows ? Emptiness{.isEmpty = IsEmpty(), .holdsWhileRowsStay = false} : Emptiness{};
+}
+
 int EntityQuery::Count() const
 {
     int count = 0;

@@ -103,6 +103,15 @@ public:
     int Count() const;
     bool Matches(Entity entity) const;
 
+    /// Whether the query selects nothing, and whether that holds for as long as `RowChanges()` of its entity
+    /// manager stays: it does when neither switches nor filters decided it.
+    struct Emptiness
+    {
+        bool isEmpty = true;
+        bool holdsWhileRowsStay = true;
+    };
+    Emptiness TestEmptiness() const;
+
     /// The only entity that is selected; null if there are none or several.
     Entity SingletonEntity() const;
 
