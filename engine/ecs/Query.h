@@ -178,6 +178,8 @@ private:
     /// Visits the words that select something, until `visit` returns false.
     template <class Visit>
     void ScanWords(Visit visit) const;
+    /// Whether an archetype that it matches has rows: a loop over a query without any has nothing to select.
+    bool HasRows() const;
 
     EntityManager* m_Entities;
     const QueryMatches* m_Matches;
