@@ -99,6 +99,9 @@ public:
     EntityQuery(System& owner, const QueryDescription& description);
     EntityQuery(System& owner, const QueryDescription& description, QueryRequirement);
 
+    /// The entity manager whose entities it selects.
+    EntityManager& Manager() const { return *m_Entities; }
+
     bool IsEmpty() const;
     int Count() const;
     bool Matches(Entity entity) const;

@@ -86,14 +86,16 @@ bool System::AreRequirementsMet() const
     if (m_AreRequirementsKnown && m_RequirementsRowChanges == rowChanges)
         return m_AreRequirementsMet;
 
-    // The answer rests on the queries tested: a later one is not reached once one selects nothing.
+    // The answer rests on the queries tested: a later one is not reached once one selects nothing. A query of
+    // another world's entities is tested in every frame, as its rows do not move this world's tally.
     bool isMet = true;
     bool holds = true;
     for (std::size_t i = 0; isMet && i < m_RequiredQueries.size(); ++i)
     {
-        const EntityQuery::Emptiness emptiness = m_RequiredQueries[i].TestEmptiness();
+        const EntityQuery& query = m_RequiredQueries[i];
+        const EntityQuery::Emptiness emptiness = query.TestEmptiness();
         isMet = !emptiness.isEmpty;
-        holds = holds && emptiness.holdsWhileRowsStay;
+        holds = holds && emptiness.holdsWhileRowsStay && &query.Manager() == &m_Entities;
     }
     isMet = isMet && std::ranges::all_of(m_RequiredTypes, [this](ComponentType type) {
                 return m_Entities.CountWith(type) > 0;

@@ -96,9 +96,12 @@ TEST_F(SystemTest, RequiredQueriesFollowRowsAndSwitchesFromFrameToFrame)
     require(Add<'H'>(), {.all = {health}});
     require(Add<'S'>(), {.all = {health}, .none = {ComponentType::Of<Stunned>()}});
     require(Add<'E'>(), {.all = {ComponentType::Of<EnemyTag>()}, .absent = {ComponentType::Of<Label>()}});
+    const auto other = std::make_shared<World>("Other");
+    Add<'O'>().Require(EntityQuery(other->Entities(), {.all = {health}}));
 
     Entity wounded;
     Entity enemy;
+    Entity stranger;
     const struct
     {
         std::function<void()> change;
@@ -115,6 +118,8 @@ TEST_F(SystemTest, RequiredQueriesFollowRowsAndSwitchesFromFrameToFrame)
         {[&] { entities.Remove<Label>(enemy); }, "HE"},
         {[&] { entities.Destroy(wounded); }, "E"},
         {[&] { entities.Destroy(enemy); }, ""},
+        {[&] { stranger = other->Entities().Create(Health{2}); }, "O"},
+        {[&] { other->Entities().Destroy(stranger); }, ""},
     };
     for (std::size_t frame = 0; frame < std::size(frames); ++frame)
     {
