@@ -278,9 +278,10 @@ void ColumnBases::Publish(std::uint32_t typeID, std::uint32_t archetype, std::by
     table[archetype] = base;
 }
 
-Archetype::Archetype(std::uint32_t index, ComponentTypes types, ColumnBases& bases)
-    : m_Index(index), m_Types(std::move(types)), m_Columns(m_Types.begin(), m_Types.end()),
-      m_ColumnsByID(m_Types.empty() ? 0 : m_Types.back().ID() + 1), m_Bases(&bases)
+Archetype::Archetype(std::uint32_t index, ComponentTypes types, ColumnBases& bases, std::uint64_t& rowChanges)
+    : m_Index(index), m_Types(std::move(types)), m_Entities(rowChanges),
+      m_Columns(m_Types.begin(), m_Types.end()), m_ColumnsByID(m_Types.empty() ? 0 : m_Types.back().ID() + 1),
+      m_Bases(&bases)
 {
     for (Column& column : m_Columns)
     {

@@ -112,13 +112,62 @@ private:
     std::vector<std::vector<std::byte*>> m_ByType;
 };
 
+/// The entities of an archetype's rows, in order. Each change of their number counts up a tally that the
+/// archetypes of one entity manager share, so that an answer that depends only on which archetypes have rows
+/// can be kept for as long as the tally stays.
+class RowEntities
+{
+public:
+    explicit RowEntities(std::uint64_t& rowChanges) : m_RowChanges(&rowChanges) {}
+
+    std::size_t size() const { return m_Entities.size(); }
+    std::size_t capacity() const { return m_Entities.capacity(); }
+    const Entity* data() const { return m_Entities.data(); }
+    auto end() const { return m_Entities.end(); }
+    Entity back() const { return m_Entities.back(); }
+    Entity operator[](std::size_t row) const { return m_Entities[row]; }
+    Entity& operator[](std::size_t row) { return m_Entities[row]; }
+
+    void reserve(std::size_t capacity) { m_Entities.reserve(capacity); }
+
+    void push_back(Entity entity)
+    {
+        m_Entities.push_back(entity);
+        ++*m_RowChanges;
+    }
+
+    template <class Iterator>
+    void insert(std::vector<Entity>::const_iterator at, Iterator first, Iterator last)
+    {
+        m_Entities.insert(at, first, last);
+        ++*m_RowChanges;
+    }
+
+    void pop_back()
+    {
+        m_Entities.pop_back();
+        ++*m_RowChanges;
+    }
+
+    void resize(std::size_t size)
+    {
+        m_Entities.resize(size);
+        ++*m_RowChanges;
+    }
+
+private:
+    std::vector<Entity> m_Entities;
+    std::uint64_t* m_RowChanges;
+};
+
 /// The entities that have exactly one set of component types: a row for each, a column for each type.
 /// Only the entity manager and queries deal with it.
 class Archetype
 {
 public:
-    /// `types` are sorted and distinct. The bases of the columns go to `bases`, which outlives the archetype.
-    Archetype(std::uint32_t index, ComponentTypes types, ColumnBases& bases);
+    /// `types` are sorted and distinct. The bases of the columns go to `bases`, and each change of the number
+    /// of rows counts up `rowChanges`; both outlive the archetype.
+    Archetype(std::uint32_t index, ComponentTypes types, ColumnBases& bases, std::uint64_t& rowChanges);
     ~Archetype();
 
     std::uint32_t Index() const { return m_Index; }
@@ -204,7 +253,7 @@ private:
     ComponentTypes m_Types;
     int m_CleanupTypeCount = 0;
     bool m_HasDestructors = false;
-    std::vector<Entity> m_Entities;
+    RowEntities m_Entities;
     std::vector<Column> m_Columns;
     std::vector<Column*> m_ColumnsByID;
     std::vector<std::pair<ComponentType, Archetype*>> m_Neighbours;

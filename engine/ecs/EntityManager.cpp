@@ -705,7 +705,7 @@ Archetype& EntityManager::NewArchetype(const ComponentTypes& types)
 {
     const auto index = static_cast<std::uint32_t>(m_Archetypes.size());
     Archetype& archetype =
-        *m_Archetypes.emplace_back(std::make_unique<Archetype>(index, types, m_ColumnBases));
+        *m_Archetypes.emplace_back(std::make_unique<Archetype>(index, types, m_ColumnBases, m_RowChanges));
     for (const ComponentType type : types)
     {
         if (type.ID() >= m_Catalog->byTypeID.size())

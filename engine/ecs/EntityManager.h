@@ -59,6 +59,10 @@ public:
     /// True also while the entity lingers.
     bool Exists(Entity entity) const { return RecordOf(entity) != nullptr; }
     int Count() const { return m_Count; }
+
+    /// Moves whenever an archetype gains or loses rows: while it stays, every archetype has as many rows as
+    /// before, though not the same entities or values.
+    std::uint64_t RowChanges() const { return m_RowChanges; }
     ComponentTypeSpan TypesOn(Entity entity) const;
 
     /// Adds the component, switched on, or sets the value of the one that is there.
@@ -232,6 +236,7 @@ private:
 
     std::vector<Record> m_Records;
     ColumnBases m_ColumnBases;
+    std::uint64_t m_RowChanges = 0;
     std::vector<std::unique_ptr<Archetype>> m_Archetypes;
     std::unique_ptr<Catalog> m_Catalog;
     std::vector<std::uint32_t> m_FreeSlots; ///< The first `m_FreeCount` are free, the latest freed last.

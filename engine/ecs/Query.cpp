@@ -219,6 +219,27 @@ bool EntityQuery::IsEmpty() const
     return isEmpty;
 }
 
+bool EntityQuery::HasRows() const
+{
+    return std::ranges::any_of(m_Matches->archetypes,
+                               [](const Archetype* archetype) { return archetype->Size() > 0; });
+}
+
+EntityQuery::Emptiness EntityQuery::TestEmptiness() const
+{
+    const std::vector<const Archetype*>& archetypes = m_Matches->archetypes;
+    bool hasRows = false;
+    for (std::size_t index = 0; index < archetypes.size(); ++index)
+    {
+        if (archetypes[index]->Size() == 0)
+            continue;
+        if (m_Filters.empty() && m_Matches->switchless[index])
+            return {.isEmpty = false, .holdsWhileRowsStay = true};
+        hasRows = true;
+    }
+    return hasRows ? Emptiness{.isEmpty = IsEmpty(), .holdsWhileRowsStay = false} : Emptiness{};
+}
+
 int EntityQuery::Count() const
 {
     int count = 0;
@@ -264,12 +285,16 @@ std::vector<Entity> EntityQuery::ToEntities() const
 
 void EntityQuery::ForEachRun(FunctionRef<void(const QueryRun&)> visit) const
 {
+    if (!HasRows())
+        return;
     const Selection selection(*this);
     selection.Visit(0, selection.Count(), visit);
 }
 
 void EntityQuery::ForEachRunParallel(FunctionRef<void(const QueryRun&)> visit) const
 {
+    if (!HasRows())
+        return;
     const Selection selection(*this);
     Parallel::ForBatches(selection.Count(), std::max(SmallestBatch, selection.Count() / MostBatches),
                          [&](int begin, int end) { selection.Visit(begin, end, visit); });

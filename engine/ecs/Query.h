@@ -99,9 +99,21 @@ public:
     EntityQuery(System& owner, const QueryDescription& description);
     EntityQuery(System& owner, const QueryDescription& description, QueryRequirement);
 
+    /// The entity manager whose entities it selects.
+    EntityManager& Manager() const { return *m_Entities; }
+
     bool IsEmpty() const;
     int Count() const;
     bool Matches(Entity entity) const;
+
+    /// Whether the query selects nothing, and whether that holds for as long as `RowChanges()` of its entity
+    /// manager stays: it does when neither switches nor filters decided it.
+    struct Emptiness
+    {
+        bool isEmpty = true;
+        bool holdsWhileRowsStay = true;
+    };
+    Emptiness TestEmptiness() const;
 
     /// The only entity that is selected; null if there are none or several.
     Entity SingletonEntity() const;
@@ -169,6 +181,8 @@ private:
     /// Visits the words that select something, until `visit` returns false.
     template <class Visit>
     void ScanWords(Visit visit) const;
+    /// Whether an archetype that it matches has rows: a loop over a query without any has nothing to select.
+    bool HasRows() const;
 
     EntityManager* m_Entities;
     const QueryMatches* m_Matches;

@@ -77,9 +77,33 @@ System& System::AddPair(Pair pair)
 
 bool System::ShouldRun() const
 {
-    return m_Enabled && std::ranges::none_of(m_RequiredQueries, &EntityQuery::IsEmpty) &&
-           std::ranges::all_of(m_RequiredTypes,
-                               [this](ComponentType type) { return m_Entities.CountWith(type) > 0; });
+    return m_Enabled && AreRequirementsMet();
+}
+
+bool System::AreRequirementsMet() const
+{
+    const std::uint64_t rowChanges = m_Entities.RowChanges();
+    if (m_AreRequirementsKnown && m_RequirementsRowChanges == rowChanges)
+        return m_AreRequirementsMet;
+
+    // The answer rests on the queries tested: a later one is not reached once one selects nothing. A query of
+    // another world's entities is tested in every frame, as its rows do not move this world's tally.
+    bool isMet = true;
+    bool holds = true;
+    for (std::size_t i = 0; isMet && i < m_RequiredQueries.size(); ++i)
+    {
+        const EntityQuery& query = m_RequiredQueries[i];
+        const EntityQuery::Emptiness emptiness = query.TestEmptiness();
+        isMet = !emptiness.isEmpty;
+        holds = holds && emptiness.holdsWhileRowsStay && &query.Manager() == &m_Entities;
+    }
+    isMet = isMet && std::ranges::all_of(m_RequiredTypes, [this](ComponentType type) {
+                return m_Entities.CountWith(type) > 0;
+            });
+    m_AreRequirementsKnown = holds;
+    m_RequirementsRowChanges = rowChanges;
+    m_AreRequirementsMet = isMet;
+    return isMet;
 }
 
 void System::Run()

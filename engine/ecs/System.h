@@ -62,13 +62,18 @@ public:
     void Update();
 
     /// The system updates only while each required query selects something, which depends on switches.
-    void Require(const EntityQuery& query) { m_RequiredQueries.push_back(query); }
+    void Require(const EntityQuery& query)
+    {
+        m_RequiredQueries.push_back(query);
+        m_AreRequirementsKnown = false;
+    }
 
     /// The system updates only while some entity has a `T`, switched on or off.
     template <class T>
     void Require()
     {
         m_RequiredTypes.push_back(ComponentType::Of<T>());
+        m_AreRequirementsKnown = false;
     }
 
     /// The place among the members of its group, declared by the system or by whoever adds it. A pair counts
@@ -128,6 +133,7 @@ private:
     System& UpdateInBand(Band band);
     System& AddPair(Pair pair);
     bool ShouldRun() const;
+    bool AreRequirementsMet() const;
     void Run();
     void Stop();
 
@@ -138,6 +144,11 @@ private:
     std::vector<Pair> m_Pairs;
     std::vector<EntityQuery> m_RequiredQueries;
     ComponentTypes m_RequiredTypes;
+    /// The last answer of the requirements, kept while no archetype gains or loses rows if no switch or
+    /// filter decided it: most systems of a frame find the same archetypes empty as in the frame before.
+    mutable std::uint64_t m_RequirementsRowChanges = 0;
+    mutable bool m_AreRequirementsKnown = false;
+    mutable bool m_AreRequirementsMet = false;
     bool m_Enabled = true;
     bool m_IsRunning = false;
 };

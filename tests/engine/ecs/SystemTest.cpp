@@ -87,6 +87,47 @@ TEST_F(SystemTest, RequiredQueryHonoursSwitchesAndRequiredTypeDoesNot)
     EXPECT_EQ(world->FindSystem<HookProbe>(), nullptr);
 }
 
+TEST_F(SystemTest, RequiredQueriesFollowRowsAndSwitchesFromFrameToFrame)
+{
+    const auto require = [&](System& system, const QueryDescription& description) {
+        system.Require(EntityQuery(entities, description));
+    };
+    const ComponentType health = ComponentType::Of<Health>();
+    require(Add<'H'>(), {.all = {health}});
+    require(Add<'S'>(), {.all = {health}, .none = {ComponentType::Of<Stunned>()}});
+    require(Add<'E'>(), {.all = {ComponentType::Of<EnemyTag>()}, .absent = {ComponentType::Of<Label>()}});
+    const auto other = std::make_shared<World>("Other");
+    Add<'O'>().Require(EntityQuery(other->Entities(), {.all = {health}}));
+
+    Entity wounded;
+    Entity enemy;
+    Entity stranger;
+    const struct
+    {
+        std::function<void()> change;
+        const char* runs;
+    } frames[] = {
+        {[] {}, ""},
+        {[&] { wounded = entities.Create(Health{1}); }, "HS"},
+        {[] {}, "HS"},
+        {[&] { entities.Add(wounded, Stunned{}); }, "H"},
+        {[&] { entities.SetEnabled<Stunned>(wounded, false); }, "HS"},
+        {[&] { entities.SetEnabled<Stunned>(wounded, true); }, "H"},
+        {[&] { enemy = entities.Create(EnemyTag{}); }, "HE"},
+        {[&] { entities.Add(enemy, Label{"named"}); }, "H"},
+        {[&] { entities.Remove<Label>(enemy); }, "HE"},
+        {[&] { entities.Destroy(wounded); }, "E"},
+        {[&] { entities.Destroy(enemy); }, ""},
+        {[&] { stranger = other->Entities().Create(Health{2}); }, "O"},
+        {[&] { other->Entities().Destroy(stranger); }, ""},
+    };
+    for (std::size_t frame = 0; frame < std::size(frames); ++frame)
+    {
+        frames[frame].change();
+        EXPECT_EQ(Step(), frames[frame].runs) << "frame " << frame;
+    }
+}
+
 TEST_F(SystemTest, BandsThenPairsThenTheOrderOfAddingDecide)
 {
     Add<'p', PresentationSystemGroup>();

@@ -150,6 +150,52 @@ TEST_F(HealthTest, ServerSetsOnlyCurrentAndLimitAndKeepsEveryOtherField)
     EXPECT_EQ(std::tuple(fullShow, offsetY, current, limit, heal), std::tuple(true, 1.5f, 30, 120, 7));
 }
 
+TEST_F(HealthTest, SnapshotWritesOnlyTheEntitiesThatHaveItsUniqueIDsNow)
+{
+    HealthWorld();
+    std::vector<Entity> fighters;
+    for (std::uint32_t id = 1; id <= 40; ++id)
+        fighters.push_back(Fighter(id, 100));
+    const auto sync = [](std::initializer_list<std::uint32_t> ids) {
+        msg::SyncHealths_S2C snapshot;
+        for (const std::uint32_t id : ids)
+            AddEntry(snapshot, 1, id, static_cast<int>(id), 150);
+        HealthManager::SyncHealths(&snapshot);
+        Frame(0.25);
+    };
+    // Each entry writes its unique id as the current value.
+    const auto written = [&] {
+        std::vector<std::pair<Entity, int>> entities;
+        for (const Entity entity :
+             EntityQuery(Entities(), QueryDescription{.all = {ComponentType::Of<HealthComponent>()}})
+                 .ToEntities())
+        {
+            if (Health(entity).limit == 150)
+                entities.emplace_back(entity, Health(entity).current);
+        }
+        return entities;
+    };
+
+    sync({3, 7});
+    EXPECT_THAT(written(),
+                testing::UnorderedElementsAre(std::pair(fighters[2], 3), std::pair(fighters[6], 7)));
+
+    for (const Entity entity : {fighters[2], fighters[6]})
+        Entities().Set(entity, HealthComponent{.current = 100, .limit = 100});
+    Entities().Set(fighters[6], UniqueIDComponent{41});
+    Entities().Add(fighters[2], DieTag{});
+    sync({7});
+    EXPECT_THAT(written(), testing::IsEmpty()) << "no entity has the id 7 any more";
+
+    Entities().Destroy(fighters[4]);
+    const Entity reborn = Fighter(5, 100);
+    const Entity newcomer = Fighter(42, 100);
+    sync({41, 42, 3, 5});
+    EXPECT_THAT(written(), testing::UnorderedElementsAre(std::pair(fighters[6], 41), std::pair(reborn, 5),
+                                                         std::pair(newcomer, 42)))
+        << "the renamed, the new and the reborn entity, and not the dead one";
+}
+
 TEST_F(HealthTest, ResetRestoresHealthAtOnceAndTheZeroTagAtPlayback)
 {
     HealthWorld();
