@@ -8,6 +8,8 @@
 #include "game/ground/IdentityComponents.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace Orvane::BulletUnitUtils
 {
@@ -35,11 +37,14 @@ inline EffectOrigin OriginOf(const UniqueIDComponent& uniqueID, const DamageIden
 }
 
 /// Appends one bullet request for each cell of the unit to the bullet mailbox, from the shooter's socket of
-/// the cell (socket 0 when its index is outside the list, which must not be empty).
+/// the cell (socket 0 when its index is outside the list, which must not be empty), in one command.
 template <class Unit>
 void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity mailbox,
           const Shooter& shooter, const Engine::Buffer<BulletSocketBufElement>& sockets, const Unit& unit)
 {
+    // Kept for the thread's next shot, so that a shot allocates nothing.
+    thread_local std::vector<BulletBufElement> requests;
+    requests.clear();
     const int socketCount = static_cast<int>(sockets.size());
     // Cells that fire from one socket in a row share its place in the world.
     int placed = -1;
@@ -56,7 +61,7 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
             socketRot = shooter.rotation * socket.relativeRot;
             placed = socketIndex;
         }
-        BulletEffect effect;
+        BulletEffect& effect = requests.emplace_back().effect;
         effect.verify = shooter.verify;
         effect.influence = shooter.influence;
         effect.rotMode = unit.rotMode;
@@ -74,8 +79,8 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
         effect.offsetPos = unit.offsetPos;
         effect.socketPos = socketPos;
         effect.socketRot = socketRot;
-        commands.Append(sortKey, mailbox, BulletBufElement{effect});
     }
+    commands.Append(sortKey, mailbox, std::span<const BulletBufElement>(requests));
 }
 
 /// The first unit of the list with the id, for an id of 1 or more.
