@@ -411,12 +411,18 @@ private:
             command.values = static_cast<std::byte*>(arena.Allocate(step * count, element.alignment));
             command.holdsEntities = element.visitEntities != nullptr;
             const auto* const source = static_cast<const std::byte*>(elements);
-            for (std::size_t i = 0; i < count; ++i)
+            // Elements that move as bytes and have no destructor own nothing, so a copy of their bytes is a
+            // copy; if they lie here as they lie there, they take one.
+            const bool plain = !element.copyConstruct || (!element.moveConstruct && !element.destroy);
+            if (plain && stride == step)
+                std::memcpy(command.values, source, step * count);
+            else
             {
-                element.Copy(command.values + i * step, source + i * stride);
-                if (element.destroy)
-                    destructors.emplace_back(element.destroy, command.values + i * step);
+                for (std::size_t i = 0; i < count; ++i)
+                    element.Copy(command.values + i * step, source + i * stride);
             }
+            for (std::size_t i = 0; element.destroy && i < count; ++i)
+                destructors.emplace_back(element.destroy, command.values + i * step);
         }
 
         Command& NewCommand(std::uint64_t order, int sortKey, Operation operation, Entity entity)
