@@ -9,6 +9,8 @@
 #include "engine/math/Rotation.h"
 #include "tests/support/Near.h"
 
+#include <cstring>
+
 using namespace Orvane::Engine;
 using Orvane::Tests::Near;
 
@@ -68,6 +70,32 @@ TEST(MatrixTest, TransformsDecomposesAndProjects)
 
     const Matrix4 camera = Perspective(90, 2, 1, 10) * ViewMatrix({0, 0, -5}, Quaternion());
     EXPECT_THAT(ProjectPoint(camera, {20, 10, 5}), Near(Vector3(1)));
+}
+
+TEST(MatrixTest, TransformMatrixHasTheBitsOfTheScaledRotationMatrix)
+{
+    const struct
+    {
+        Quaternion rotation;
+        Vector3 scale;
+    } cases[] = {{Quaternion(), Vector3(1)},
+                 {FromEuler(10, 250, -35), Vector3(0.3f, -2, 7)},
+                 {glm::normalize(Quaternion(-0.1f, 0.7f, -0.2f, 0.6f)), Vector3(1e-20f, 3e20f, -0.0f)},
+                 {Quaternion(0.5f, -0.5f, 0.5f, -0.5f), Vector3(1.5f)}};
+    int index = 0;
+    for (const auto& [rotation, scale] : cases)
+    {
+        ++index;
+        const Vector3 position(1.25f, -3, 1e7f);
+        const glm::mat3 axes = glm::mat3_cast(rotation);
+        const Matrix4 expected(Vector4(axes[0] * scale.x, 0), Vector4(axes[1] * scale.y, 0),
+                               Vector4(axes[2] * scale.z, 0), Vector4(position, 1));
+        Matrix4 assigned(0.0f);
+        AssignTRS(assigned, position, rotation, scale);
+        const Matrix4 returned = TRS(position, rotation, scale);
+        EXPECT_EQ(std::memcmp(&assigned, &expected, sizeof(Matrix4)), 0) << "case " << index;
+        EXPECT_EQ(std::memcmp(&returned, &expected, sizeof(Matrix4)), 0) << "case " << index;
+    }
 }
 
 TEST(ShapeTest, EdgesAndMisses)
