@@ -236,7 +236,7 @@ template <class Values>
 void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row, Values& values)
 {
     values.local = LocalTransform{parameter.position, parameter.rotation, parameter.scale * row.scaleFactor};
-    values.world = LocalToWorld{values.local.ToMatrix()};
+    values.local.ToMatrix(values.world.value);
     values.verifyID = VerifyIDComponent{parameter.verifyID};
     values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
     values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
