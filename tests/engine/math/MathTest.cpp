@@ -9,7 +9,9 @@
 #include "engine/math/Rotation.h"
 #include "tests/support/Near.h"
 
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 using namespace Orvane::Engine;
 using Orvane::Tests::Near;
@@ -82,6 +84,16 @@ TEST(MatrixTest, TransformMatrixHasTheBitsOfTheScaledRotationMatrix)
                  {FromEuler(10, 250, -35), Vector3(0.3f, -2, 7)},
                  {glm::normalize(Quaternion(-0.1f, 0.7f, -0.2f, 0.6f)), Vector3(1e-20f, 3e20f, -0.0f)},
                  {Quaternion(0.5f, -0.5f, 0.5f, -0.5f), Vector3(1.5f)}};
+    const auto bits = [](const Matrix4& matrix) {
+        std::array<std::uint32_t, 16> elements{};
+        std::size_t next = 0;
+        for (int column = 0; column < 4; ++column)
+        {
+            for (int row = 0; row < 4; ++row)
+                elements[next++] = std::bit_cast<std::uint32_t>(matrix[column][row]);
+        }
+        return elements;
+    };
     int index = 0;
     for (const auto& [rotation, scale] : cases)
     {
@@ -93,8 +105,8 @@ TEST(MatrixTest, TransformMatrixHasTheBitsOfTheScaledRotationMatrix)
         Matrix4 assigned(0.0f);
         AssignTRS(assigned, position, rotation, scale);
         const Matrix4 returned = TRS(position, rotation, scale);
-        EXPECT_EQ(std::memcmp(&assigned, &expected, sizeof(Matrix4)), 0) << "case " << index;
-        EXPECT_EQ(std::memcmp(&returned, &expected, sizeof(Matrix4)), 0) << "case " << index;
+        EXPECT_EQ(bits(assigned), bits(expected)) << "case " << index;
+        EXPECT_EQ(bits(returned), bits(expected)) << "case " << index;
     }
 }
 
