@@ -354,6 +354,7 @@ public:
     BulletPlaces Add()
     {
         const std::size_t row = m_Count++;
+        // The bullet's own types follow the prepared ones, in the order of `GivenTypes`.
         const std::size_t given = m_Layout->sources.size();
         const bool lifetime = (m_Parts & EntityBulletPool::Template::Lifetime) != 0;
         const bool travelLimit = (m_Parts & EntityBulletPool::Template::TravelLimit) != 0;
