@@ -833,18 +833,32 @@ private:
         if (!buffer)
             return;
         const auto append = type.Info().append;
-        const ValueOperations& operations = type.Info().element;
-        const std::size_t step = ElementStride(operations);
         for (std::size_t i = first; i < end; ++i)
         {
-            const Command& elements = commandAt(i);
-            for (std::uint32_t k = 0; k < elements.count; ++k)
+            const Command& element = commandAt(i);
+            if (element.count > 1)
             {
-                std::byte* const element = elements.values + k * step;
-                if (elements.holdsEntities)
-                    operations.visitEntities(element, [this](Entity& inner) { inner = Resolve(inner); });
-                append(buffer, element);
+                AppendAll(buffer, element);
+                continue;
             }
+            if (element.holdsEntities)
+                ResolveValues(element);
+            append(buffer, element.values);
+        }
+    }
+
+    /// The elements of an append of several, in their order.
+    [[gnu::noinline]] void AppendAll(void* buffer, const Command& elements) const
+    {
+        const ComponentType type = elements.Type(0);
+        const ValueOperations& operations = type.Info().element;
+        const std::size_t step = ElementStride(operations);
+        for (std::uint32_t k = 0; k < elements.count; ++k)
+        {
+            std::byte* const element = elements.values + k * step;
+            if (elements.holdsEntities)
+                operations.visitEntities(element, [this](Entity& inner) { inner = Resolve(inner); });
+            type.Info().append(buffer, element);
         }
     }
 
