@@ -138,6 +138,13 @@ public:
         LaneAt(position).AddValue(position.order, sortKey, operation, entity, type, value);
     }
 
+    void AddAppends(int sortKey, Entity entity, ComponentType type, const void* elements, std::size_t count,
+                    std::size_t stride)
+    {
+        const Parallel::Position position = ParallelPosition::Current();
+        LaneAt(position).AddAppends(position.order, sortKey, entity, type, elements, count, stride);
+    }
+
     /// The entities of a query's run follow each other, and are kept as one block.
     void AddDestructions(int sortKey, std::span<const Entity> doomed)
     {
@@ -332,6 +339,13 @@ private:
         return operation == Operation::Append ? type.Info().element : type.Info().value;
     }
 
+    /// From one element of an append of several to the next.
+    static std::size_t ElementStride(const ValueOperations& element)
+    {
+        return (std::max<std::size_t>(element.size, 1) + element.alignment - 1) / element.alignment *
+               element.alignment;
+    }
+
     /// What one thread has recorded.
     struct alignas(CacheLine) Lane
     {
@@ -382,6 +396,33 @@ private:
             operations.Move(command.values, value);
             if (operations.destroy)
                 destructors.emplace_back(operations.destroy, command.values);
+        }
+
+        /// Appends of several elements to one buffer, which lie one after another in the command.
+        void AddAppends(std::uint64_t order, int sortKey, Entity entity, ComponentType type,
+                        const void* elements, std::size_t count, std::size_t stride)
+        {
+            Command& command = NewCommand(order, sortKey, Operation::Append, entity);
+            command.typeCount = 1;
+            command.typeList = Keep({&type, 1});
+            command.count = static_cast<std::uint32_t>(count);
+            const ValueOperations& element = type.Info().element;
+            const std::size_t step = ElementStride(element);
+            command.values = static_cast<std::byte*>(arena.Allocate(step * count, element.alignment));
+            command.holdsEntities = element.visitEntities != nullptr;
+            const auto* const source = static_cast<const std::byte*>(elements);
+            // Elements that move as bytes and have no destructor own nothing, so a copy of their bytes is a
+            // copy; if they lie here as they lie there, they take one.
+            const bool plain = !element.copyConstruct || (!element.moveConstruct && !element.destroy);
+            if (plain && stride == step)
+                std::memcpy(command.values, source, step * count);
+            else
+            {
+                for (std::size_t i = 0; i < count; ++i)
+                    element.Copy(command.values + i * step, source + i * stride);
+            }
+            for (std::size_t i = 0; element.destroy && i < count; ++i)
+                destructors.emplace_back(element.destroy, command.values + i * step);
         }
 
         Command& NewCommand(std::uint64_t order, int sortKey, Operation operation, Entity entity)
@@ -795,9 +836,29 @@ private:
         for (std::size_t i = first; i < end; ++i)
         {
             const Command& element = commandAt(i);
+            if (element.count > 1)
+            {
+                AppendAll(buffer, element);
+                continue;
+            }
             if (element.holdsEntities)
                 ResolveValues(element);
             append(buffer, element.values);
+        }
+    }
+
+    /// The elements of an append of several, in their order.
+    [[gnu::noinline]] void AppendAll(void* buffer, const Command& elements) const
+    {
+        const ComponentType type = elements.Type(0);
+        const ValueOperations& operations = type.Info().element;
+        const std::size_t step = ElementStride(operations);
+        for (std::uint32_t k = 0; k < elements.count; ++k)
+        {
+            std::byte* const element = elements.values + k * step;
+            if (elements.holdsEntities)
+                operations.visitEntities(element, [this](Entity& inner) { inner = Resolve(inner); });
+            type.Info().append(buffer, element);
         }
     }
 
@@ -986,6 +1047,14 @@ void CommandRecorder::Record(int sortKey, Operation operation, Entity entity, Co
                              void* value) const
 {
     Open().AddValue(sortKey, operation, entity, type, value);
+}
+
+void CommandRecorder::RecordAppends(int sortKey, Entity entity, ComponentType type, const void* elements,
+                                    std::size_t count, std::size_t stride) const
+{
+    Recording& recording = Open();
+    if (count > 0)
+        recording.AddAppends(sortKey, entity, type, elements, count, stride);
 }
 
 bool CommandBuffer::IsEmpty() const

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <span>
 
 namespace Orvane::Engine
 {
@@ -43,6 +44,9 @@ protected:
     Entity RecordInstantiate(int sortKey, Entity original) const;
     void Record(int sortKey, Operation operation, Entity entity, ComponentTypeSpan types = {}) const;
     void Record(int sortKey, Operation operation, Entity entity, ComponentType type, void* value) const;
+    /// One command that appends `count` elements of `type`, copied from `elements`, `stride` bytes apart.
+    void RecordAppends(int sortKey, Entity entity, ComponentType type, const void* elements,
+                       std::size_t count, std::size_t stride) const;
 
     /// A destruction that continues the open run of its thread takes the inline way.
     [[gnu::always_inline]] void RecordDestroy(int sortKey, Entity entity) const
@@ -258,6 +262,12 @@ public:
     {
         Record(sortKey, Operation::Append, entity, ComponentType::Of<T>(), &element);
     }
+    /// Appends copies of the elements in their order, as one `Append` after another would, in one command.
+    template <BufferElement T>
+    void Append(int sortKey, Entity entity, std::span<const T> elements) const
+    {
+        RecordAppends(sortKey, entity, ComponentType::Of<T>(), elements.data(), elements.size(), sizeof(T));
+    }
 
 private:
     friend class CommandBuffer;
@@ -330,6 +340,11 @@ public:
     void Append(Entity entity, T element) const
     {
         Record(Last, Operation::Append, entity, ComponentType::Of<T>(), &element);
+    }
+    template <BufferElement T>
+    void Append(Entity entity, std::span<const T> elements) const
+    {
+        RecordAppends(Last, entity, ComponentType::Of<T>(), elements.data(), elements.size(), sizeof(T));
     }
 
     /// These act on the entities that the query selects now, not at playback.

@@ -99,7 +99,7 @@ private:
     void OnUpdate() override
     {
         m_Loose.ForEachParallel(
-            [](const LocalTransform& local, LocalToWorld& world) { world.value = local.ToMatrix(); });
+            [](const LocalTransform& local, LocalToWorld& world) { local.ToMatrix(world.value); });
         m_Roots.ForEachParallel([this](Entity root) { UpdateTree(root, Matrix4(1.0f)); });
     }
 

@@ -16,6 +16,8 @@ struct LocalTransform
     /// Takes the largest of the matrix's three scales.
     static LocalTransform FromMatrix(const Matrix4& matrix);
     Matrix4 ToMatrix() const { return TRS(position, rotation, Vector3(scale)); }
+    /// The same, written into `matrix`.
+    void ToMatrix(Matrix4& matrix) const { AssignTRS(matrix, position, rotation, Vector3(scale)); }
 
     Vector3 Right() const { return rotation * Axis::Right; }
     Vector3 Up() const { return rotation * Axis::Up; }

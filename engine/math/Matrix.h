@@ -5,12 +5,46 @@
 namespace Orvane::Engine
 {
 
+/// What `TRS` returns, written into `matrix`. A loop over many transforms stores each element once this way,
+/// where assigning a returned matrix builds it aside and copies it.
+inline void AssignTRS(Matrix4& matrix, const Vector3& position, const Quaternion& rotation,
+                      const Vector3& scale)
+{
+    // The axes of the rotation, as the quaternion's matrix has them, each times its scale.
+    const Quaternion& q = rotation;
+    const float xx = q.x * q.x;
+    const float yy = q.y * q.y;
+    const float zz = q.z * q.z;
+    const float xz = q.x * q.z;
+    const float xy = q.x * q.y;
+    const float yz = q.y * q.z;
+    const float wx = q.w * q.x;
+    const float wy = q.w * q.y;
+    const float wz = q.w * q.z;
+    matrix[0][0] = (1.0f - 2.0f * (yy + zz)) * scale.x;
+    matrix[0][1] = 2.0f * (xy + wz) * scale.x;
+    matrix[0][2] = 2.0f * (xz - wy) * scale.x;
+    matrix[0][3] = 0.0f;
+    matrix[1][0] = 2.0f * (xy - wz) * scale.y;
+    matrix[1][1] = (1.0f - 2.0f * (xx + zz)) * scale.y;
+    matrix[1][2] = 2.0f * (yz + wx) * scale.y;
+    matrix[1][3] = 0.0f;
+    matrix[2][0] = 2.0f * (xz + wy) * scale.z;
+    matrix[2][1] = 2.0f * (yz - wx) * scale.z;
+    matrix[2][2] = (1.0f - 2.0f * (xx + yy)) * scale.z;
+    matrix[2][3] = 0.0f;
+    matrix[3][0] = position.x;
+    matrix[3][1] = position.y;
+    matrix[3][2] = position.z;
+    matrix[3][3] = 1.0f;
+}
+
 /// Scales, then turns, then moves.
 inline Matrix4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale)
 {
-    const glm::mat3 axes = glm::mat3_cast(rotation);
-    return Matrix4(Vector4(axes[0] * scale.x, 0.0f), Vector4(axes[1] * scale.y, 0.0f),
-                   Vector4(axes[2] * scale.z, 0.0f), Vector4(position, 1.0f));
+    Matrix4 matrix;
+    AssignTRS(matrix, position, rotation, scale);
+    return matrix;
 }
 
 inline Vector3 PositionOf(const Matrix4& matrix)

@@ -10,6 +10,7 @@
 #include "kernel/data/DataSOManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Orvane
@@ -36,8 +37,6 @@ Xorshift FrameRandom()
 
 void ShowMuzzle(std::int32_t effectID, const Vector3& position, const Quaternion& rotation)
 {
-    if (effectID < 1)
-        return;
     const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
     if (!pool)
         return;
@@ -67,6 +66,31 @@ EntityBulletPool::BorrowParameter BulletOf(const BulletEffect& request, std::uin
             .rotation = rotation};
 }
 
+/// Draws the request's bullet id and lays its bullets out around the muzzle.
+void LayOut(const BulletEffect& request, const BulletSOData& row, Xorshift& random, const Vector3& normal,
+            std::vector<EntityBulletPool::LoneBorrow>& borrows)
+{
+    const std::uint32_t verifyID = request.verify ? BulletIdentifyManager::GenerateBulletID() : 0;
+    const int count = request.bulletCount;
+    for (int index = 0; index < count; ++index)
+    {
+        const Vector3 position =
+            request.socketPos + RandomUtils::GetRandomPositionOffset(random, request.offsetPos);
+        Quaternion rotation;
+        if (request.rotMode == BulletRotMode::FixedScatter)
+        {
+            const float theta = request.angle * static_cast<float>(index) -
+                                request.angle * static_cast<float>(count - 1) * 0.5f;
+            rotation = request.socketRot * AngleAxis(theta, normal);
+        }
+        else
+        {
+            rotation = request.socketRot * RandomUtils::GetRandomRotationOffset(random, request.offsetRot);
+        }
+        borrows.push_back({BulletOf(request, verifyID, position, rotation), &row});
+    }
+}
+
 } // namespace
 
 void BulletBorrowSystem::OnDestroy()
@@ -85,57 +109,42 @@ void BulletBorrowSystem::OnUpdate()
     if (!param || param->worldPause)
         return;
 
-    std::vector<BulletEffect>& requests = m_Requests;
-    requests.clear();
+    const auto valid = [](const BulletBufElement& element) {
+        return element.effect.bulletID >= 1 && element.effect.bulletCount >= 1;
+    };
+    bool anyValid = false;
+    m_Query.ForEach([&](const Buffer<BulletBufElement>& mailbox) {
+        anyValid = anyValid || std::ranges::any_of(mailbox, valid);
+    });
+    // Without the table every request of the frame is dropped; the table service says why. It is asked
+    // outside the loops, whose bodies make no structural change: what it calls back may.
+    const BulletSOConfig* const table = anyValid ? DataSOManager::Get<BulletSOConfig>() : nullptr;
+
+    // The requests are read where they wait, since nothing changes the entities until the bullets are made;
+    // the muzzle effects, which run code of the scene, are shown after the loop.
+    std::vector<EntityBulletPool::LoneBorrow>& borrows = m_Borrows;
+    borrows.clear();
+    std::vector<Muzzle>& muzzles = m_Muzzles;
+    muzzles.clear();
+    Xorshift random = FrameRandom();
+    const Vector3 normal = AxisNormal(param->axis);
     m_Query.ForEach([&](Buffer<BulletBufElement>& mailbox) {
-        if (mailbox.empty())
-            return;
-        requests.reserve(requests.size() + mailbox.size() + 1);
         for (const BulletBufElement& element : mailbox)
         {
-            if (element.effect.bulletID >= 1 && element.effect.bulletCount >= 1)
-                requests.push_back(element.effect);
+            if (!table || !valid(element))
+                continue;
+            const BulletEffect& request = element.effect;
+            const BulletSOData* const row = table->Get(request.bulletID);
+            if (!row)
+                continue;
+            if (row->muzzleEffect >= 1)
+                muzzles.push_back({row->muzzleEffect, request.socketPos, request.socketRot});
+            LayOut(request, *row, random, normal, borrows);
         }
         mailbox.clear();
     });
-    if (requests.empty())
-        return;
-
-    // Without the table every request of the frame is dropped; the table service says why.
-    const BulletSOConfig* const table = DataSOManager::Get<BulletSOConfig>();
-    if (!table)
-        return;
-    std::vector<EntityBulletPool::LoneBorrow>& borrows = m_Borrows;
-    borrows.clear();
-    Xorshift random = FrameRandom();
-    const Vector3 normal = AxisNormal(param->axis);
-    for (const BulletEffect& request : requests)
-    {
-        const BulletSOData* const row = table->Get(request.bulletID);
-        if (!row)
-            continue;
-        ShowMuzzle(row->muzzleEffect, request.socketPos, request.socketRot);
-        const std::uint32_t verifyID = request.verify ? BulletIdentifyManager::GenerateBulletID() : 0;
-        const int count = request.bulletCount;
-        for (int index = 0; index < count; ++index)
-        {
-            const Vector3 position =
-                request.socketPos + RandomUtils::GetRandomPositionOffset(random, request.offsetPos);
-            Quaternion rotation;
-            if (request.rotMode == BulletRotMode::FixedScatter)
-            {
-                const float theta = request.angle * static_cast<float>(index) -
-                                    request.angle * static_cast<float>(count - 1) * 0.5f;
-                rotation = request.socketRot * AngleAxis(theta, normal);
-            }
-            else
-            {
-                rotation =
-                    request.socketRot * RandomUtils::GetRandomRotationOffset(random, request.offsetRot);
-            }
-            borrows.push_back({BulletOf(request, verifyID, position, rotation), row});
-        }
-    }
+    for (const Muzzle& muzzle : muzzles)
+        ShowMuzzle(muzzle.effectID, muzzle.position, muzzle.rotation);
     EntityBulletPool::BorrowBullets(borrows);
 }
 

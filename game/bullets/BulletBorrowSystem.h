@@ -27,9 +27,17 @@ private:
 
     Engine::Query<BulletBufElement> m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this};
-    /// The frame's requests and their bullets, kept so that a frame allocates nothing.
-    std::vector<BulletEffect> m_Requests;
+    /// A muzzle effect to show, and where.
+    struct Muzzle
+    {
+        std::int32_t effectID = 0;
+        Engine::Vector3 position{0.0f};
+        Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    /// The frame's bullets and muzzle effects, kept so that a frame allocates nothing.
     std::vector<EntityBulletPool::LoneBorrow> m_Borrows;
+    std::vector<Muzzle> m_Muzzles;
 };
 
 } // namespace Orvane

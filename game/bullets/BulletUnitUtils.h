@@ -8,6 +8,8 @@
 #include "game/ground/IdentityComponents.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace Orvane::BulletUnitUtils
 {
@@ -35,16 +37,34 @@ inline EffectOrigin OriginOf(const UniqueIDComponent& uniqueID, const DamageIden
 }
 
 /// Appends one bullet request for each cell of the unit to the bullet mailbox, from the shooter's socket of
-/// the cell (socket 0 when its index is outside the list, which must not be empty).
+/// the cell (socket 0 when its index is outside the list, which must not be empty), in one command.
 template <class Unit>
 void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity mailbox,
           const Shooter& shooter, const Engine::Buffer<BulletSocketBufElement>& sockets, const Unit& unit)
 {
+    // What all requests of the shot share; each cell then names its bullet and its socket's place.
+    BulletBufElement shot;
+    BulletEffect& common = shot.effect;
+    common.verify = shooter.verify;
+    common.influence = shooter.influence;
+    common.rotMode = unit.rotMode;
+    common.unitID = unit.unitID;
+    common.ownerID = shooter.ownerID;
+    common.duration = unit.duration;
+    if constexpr (requires { unit.distance; })
+        common.distance = unit.distance;
+    common.angle = unit.angle;
+    common.entity = shooter.entity;
+    common.origin = shooter.origin;
+    common.offsetRot = unit.offsetRot;
+    common.offsetPos = unit.offsetPos;
+
+    // Kept for the thread's next shot, so that a shot allocates nothing.
+    thread_local std::vector<BulletBufElement> requests;
+    requests.clear();
     const int socketCount = static_cast<int>(sockets.size());
     // Cells that fire from one socket in a row share its place in the world.
     int placed = -1;
-    Engine::Vector3 socketPos{0.0f};
-    Engine::Quaternion socketRot{1.0f, 0.0f, 0.0f, 0.0f};
     for (const BulletCell& cell : unit.bullets)
     {
         const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
@@ -52,30 +72,15 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
         if (socketIndex != placed)
         {
             const BulletSocketBufElement& socket = sockets[static_cast<std::size_t>(socketIndex)];
-            socketPos = shooter.position + shooter.rotation * socket.offsetPos;
-            socketRot = shooter.rotation * socket.relativeRot;
+            common.socketPos = shooter.position + shooter.rotation * socket.offsetPos;
+            common.socketRot = shooter.rotation * socket.relativeRot;
             placed = socketIndex;
         }
-        BulletEffect effect;
-        effect.verify = shooter.verify;
-        effect.influence = shooter.influence;
-        effect.rotMode = unit.rotMode;
-        effect.bulletCount = cell.bulletCount;
-        effect.bulletID = cell.bulletID;
-        effect.unitID = unit.unitID;
-        effect.ownerID = shooter.ownerID;
-        effect.duration = unit.duration;
-        if constexpr (requires { unit.distance; })
-            effect.distance = unit.distance;
-        effect.angle = unit.angle;
-        effect.entity = shooter.entity;
-        effect.origin = shooter.origin;
-        effect.offsetRot = unit.offsetRot;
-        effect.offsetPos = unit.offsetPos;
-        effect.socketPos = socketPos;
-        effect.socketRot = socketRot;
-        commands.Append(sortKey, mailbox, BulletBufElement{effect});
+        common.bulletCount = cell.bulletCount;
+        common.bulletID = cell.bulletID;
+        requests.push_back(shot);
     }
+    commands.Append(sortKey, mailbox, std::span<const BulletBufElement>(requests));
 }
 
 /// The first unit of the list with the id, for an id of 1 or more.

@@ -206,12 +206,37 @@ struct SpawnSetUp
     }
 };
 
-/// The values that every bullet of that request is given, but for its unique id.
-void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
-               BulletValues& values)
+/// The hit record of `GenerateDamageResult`, written into a record that has its default values.
+void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                      DamageResult& result)
+{
+    DamageOptions options = DamageOptions::Damage;
+    for (const DamageOptions option : row.damageOptions)
+    {
+        if (std::ranges::find(StatusOptions, option) != std::end(StatusOptions))
+            options = options | option;
+    }
+    result.ownerID = parameter.ownerID;
+    result.uniqueID = parameter.verifyID;
+    result.configID = parameter.bulletID;
+    result.classifyID = parameter.unitID;
+    result.options = options;
+    result.originType = parameter.origin.originType;
+    result.originEntity = parameter.entity;
+    result.position = parameter.position;
+    result.paramData.atk = row.atk;
+    result.paramData.increase = row.increase;
+    result.paramData.crit = row.crit;
+    result.paramData.critDamage = row.critDamage;
+}
+
+/// The values that every bullet of that request is given, but for its unique id, written into values that
+/// have their defaults: a `BulletValues`, or the places of a bullet in a run.
+template <class Values>
+void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row, Values& values)
 {
     values.local = LocalTransform{parameter.position, parameter.rotation, parameter.scale * row.scaleFactor};
-    values.world = LocalToWorld{values.local.ToMatrix()};
+    values.local.ToMatrix(values.world.value);
     values.verifyID = VerifyIDComponent{parameter.verifyID};
     values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
     values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
@@ -220,7 +245,7 @@ void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletS
     values.param.hitEffectID = row.hitEffect;
     values.param.pierce = row.pierce;
     values.param.bounce = row.bounce;
-    values.param.damageData = EntityBulletPool::GenerateDamageResult(parameter, row);
+    FillDamageResult(parameter, row, values.param.damageData);
     values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
     values.distance = EffectDistanceComponent{
         .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
@@ -258,102 +283,123 @@ SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const Bul
     return setUp;
 }
 
+/// Where one bullet of a run has its own values, in the columns of the run; the parts that it lacks point to
+/// a set that nothing reads.
+struct BulletPlaces
+{
+    LocalTransform& local;
+    LocalToWorld& world;
+    UniqueIDComponent& uniqueID;
+    VerifyIDComponent& verifyID;
+    SpeedComponent& speed;
+    BulletParamComponent& param;
+    TimeLiveComponent& live;
+    EffectDistanceComponent& distance;
+};
+
 /// Lone bullets of one template and one set of parts, each with its own values, made together in one
 /// structural change. They are made in the order they came, as one creation after another would make them.
+/// The values wait by columns, a column for each component type, so that the creation copies each column
+/// in one go; each bullet's own values are written straight into their places there.
 class SpawnRun
 {
 public:
     /// Whether a bullet of that template and those parts may join the bullets waiting here.
     bool Takes(const EntityBulletPool::Template& bulletTemplate, std::uint8_t parts) const
     {
-        return m_Template == &bulletTemplate && m_Parts == parts;
+        return m_Template == &bulletTemplate && m_Parts == parts && m_Count < m_Capacity;
     }
 
-    /// Starts a run; false once the template is gone, which makes no bullet.
-    bool Start(EntityManager& entities, EntityBulletPool::Template& bulletTemplate, std::uint8_t parts)
+    /// Starts a run of at most `capacity` bullets; false once the template is gone, which makes no bullet.
+    bool Start(EntityManager& entities, EntityBulletPool::Template& bulletTemplate, std::uint8_t parts,
+               std::size_t capacity)
     {
         m_Layout = bulletTemplate.LayoutFor(entities, parts);
         m_Template = m_Layout ? &bulletTemplate : nullptr;
         m_Parts = parts;
-        return m_Layout != nullptr;
+        m_Count = 0;
+        m_Capacity = capacity;
+        if (!m_Layout)
+            return false;
+
+        // Each column lies at its type's place in a block of one value of each type, times the capacity.
+        std::size_t blockSize = 0;
+        std::size_t alignment = alignof(std::max_align_t);
+        m_Offsets.clear();
+        for (const ComponentType type : m_Layout->types)
+        {
+            const ValueOperations& value = type.Info().value;
+            const std::size_t place = AlignUp(blockSize, value.alignment);
+            m_Offsets.push_back(static_cast<std::uint32_t>(place));
+            blockSize = place + value.size;
+            alignment = std::max(alignment, value.alignment);
+        }
+        const std::size_t size = blockSize * capacity + alignment;
+        if (m_Storage.size() < size)
+            m_Storage.resize(size);
+        const auto address = reinterpret_cast<std::uintptr_t>(m_Storage.data());
+        m_First = m_Storage.data() + (alignment - address % alignment) % alignment;
+        return true;
     }
 
     /// Forgets the bullets that wait, such as those of a borrowing that an error ended.
     void Discard()
     {
-        m_Waiting.clear();
+        m_Count = 0;
         m_Template = nullptr;
     }
 
-    /// A place for one more bullet's values but its unique id, which the bullets of the run draw when they
-    /// are made, in their order: nothing between draws one.
-    BulletValues& Add() { return m_Waiting.emplace_back(); }
-
-    void Flush(EntityManager& entities, std::vector<std::byte>& scratch)
+    /// The places of one more bullet's own values, which have their defaults, but its unique id, which the
+    /// bullets of the run draw when they are made, in their order: nothing between draws one.
+    BulletPlaces Add()
     {
-        if (m_Waiting.empty())
+        const std::size_t row = m_Count++;
+        // The bullet's own types follow the prepared ones, in the order of `GivenTypes`.
+        const std::size_t given = m_Layout->sources.size();
+        const bool lifetime = (m_Parts & EntityBulletPool::Template::Lifetime) != 0;
+        const bool travelLimit = (m_Parts & EntityBulletPool::Template::TravelLimit) != 0;
+        return {.local = Place<LocalTransform>(given, row),
+                .world = Place<LocalToWorld>(given + 1, row),
+                .uniqueID = Place<UniqueIDComponent>(given + 2, row),
+                .verifyID = Place<VerifyIDComponent>(given + 3, row),
+                .speed = Place<SpeedComponent>(given + 4, row),
+                .param = Place<BulletParamComponent>(given + 7, row),
+                .live = lifetime ? Place<TimeLiveComponent>(given + 8, row) : m_Unread.live,
+                .distance = travelLimit ? Place<EffectDistanceComponent>(given + (lifetime ? 9 : 8), row)
+                                        : m_Unread.distance};
+    }
+
+    void Flush(EntityManager& entities)
+    {
+        if (m_Count == 0)
         {
             m_Template = nullptr;
             return;
         }
         using Layout = EntityBulletPool::Template::Layout;
         const Layout& layout = *m_Layout;
-        const std::size_t prepared = layout.sources.size();
-        const std::size_t typeCount = layout.types.size();
+        const std::size_t count = m_Count;
 
-        // Each bullet's block holds the prepared values where the layout places them, then its own values as
-        // they wait here, which it takes in one copy.
-        const std::size_t valuesAt = AlignUp(layout.scratchSize, alignof(BulletValues));
-        m_Offsets.assign(layout.offsets.begin(), layout.offsets.end());
-        BulletValues& sample = m_Waiting.front();
-        const std::array<void*, 10> sampleGiven = Given(sample, m_Parts);
-        for (std::size_t index = prepared; index < typeCount; ++index)
-        {
-            const auto within = static_cast<const std::byte*>(sampleGiven[index - prepared]) -
-                                reinterpret_cast<const std::byte*>(&sample);
-            m_Offsets.push_back(static_cast<std::uint32_t>(valuesAt + static_cast<std::size_t>(within)));
-        }
-        const std::size_t alignment = std::max(layout.scratchAlignment, alignof(BulletValues));
-        const std::size_t stride = AlignUp(valuesAt + sizeof(BulletValues), alignment);
-        const std::size_t count = m_Waiting.size();
-        if (scratch.size() < count * stride + alignment)
-            scratch.resize(count * stride + alignment);
-        const auto address = reinterpret_cast<std::uintptr_t>(scratch.data());
-        std::byte* const first = scratch.data() + (alignment - address % alignment) % alignment;
-
-        // Nothing moves the template's values while the blocks are filled.
+        // Nothing moves the template's values while the columns are filled.
         const Entity original = m_Template->Bullet();
-        m_Originals.resize(prepared);
-        for (std::size_t index = 0; index < prepared; ++index)
-        {
-            m_Originals[index] = layout.sources[index] == Layout::Source::Default
-                                     ? nullptr
-                                     : entities.Find(original, layout.types[index]);
-        }
+        for (std::size_t index = 0; index < layout.sources.size(); ++index)
+            FillPrepared(layout, index, entities.Find(original, layout.types[index]), count);
         const std::vector<std::uint32_t> uniqueIDs =
             UniqueIdentifyManager::GenerateID(static_cast<int>(count));
+        auto* const ids = reinterpret_cast<UniqueIDComponent*>(Column(layout.sources.size() + 2));
         for (std::size_t row = 0; row < count; ++row)
-        {
-            m_Waiting[row].uniqueID = UniqueIDComponent{uniqueIDs[row]};
-            std::byte* const block = first + row * stride;
-            // Plain prepared values are alike in every block: the first block's are copied whole.
-            if (row > 0 && layout.plainPrepared)
-                std::memcpy(block, first, layout.scratchSize);
-            else
-                FillPrepared(layout, block);
-            new (block + valuesAt) BulletValues(m_Waiting[row]);
-        }
+            ids[row] = UniqueIDComponent{uniqueIDs[row]};
 
         m_Made.resize(count);
-        const ValueBlocks blocks{.first = first, .stride = stride, .count = count};
+        const ValueBlocks blocks{.first = m_First, .stride = 0, .count = count, .columnRows = m_Capacity};
         entities.CreateFromValues(ComponentTypeSpan(layout.types), m_Offsets.data(), {&blocks, 1}, m_Made);
-        for (std::size_t index = 0; index < typeCount; ++index)
+        for (std::size_t index = 0; index < layout.types.size(); ++index)
         {
-            if (const auto destroy = layout.types[index].Info().value.destroy)
-            {
-                for (std::size_t row = 0; row < count; ++row)
-                    destroy(first + row * stride + m_Offsets[index]);
-            }
+            const ValueOperations& value = layout.types[index].Info().value;
+            if (!value.destroy)
+                continue;
+            for (std::size_t row = 0; row < count; ++row)
+                value.destroy(Column(index) + row * value.size);
         }
         for (const std::size_t index : layout.switches)
         {
@@ -362,7 +408,7 @@ public:
             for (const Entity bullet : m_Made)
                 entities.SetEnabled(bullet, layout.types[index], false);
         }
-        m_Waiting.clear();
+        m_Count = 0;
         m_Template = nullptr;
     }
 
@@ -372,22 +418,36 @@ private:
         return (size + alignment - 1) / alignment * alignment;
     }
 
-    /// The template's values, their copies and the defaults where the layout places them in a block.
-    void FillPrepared(const EntityBulletPool::Template::Layout& layout, std::byte* block) const
+    std::byte* Column(std::size_t index) const { return m_First + m_Offsets[index] * m_Capacity; }
+
+    /// The value of the type at `index` in the row, constructed with its default.
+    template <class T>
+    T& Place(std::size_t index, std::size_t row)
+    {
+        return *new (Column(index) + row * sizeof(T)) T();
+    }
+
+    /// The template's value, its copies or the default in every row of the column at `index`. Values that
+    /// move as bytes and have no destructor own nothing, so copies of the first one's bytes are values too.
+    void FillPrepared(const EntityBulletPool::Template::Layout& layout, std::size_t index,
+                      const void* original, std::size_t count) const
     {
         using Layout = EntityBulletPool::Template::Layout;
-        for (std::size_t index = 0; index < layout.sources.size(); ++index)
+        const ValueOperations& value = layout.types[index].Info().value;
+        if (value.size == 0)
+            return;
+        std::byte* const column = Column(index);
+        const std::size_t each = layout.plainPrepared ? 1 : count;
+        for (std::size_t row = 0; row < each; ++row)
         {
-            const ValueOperations& value = layout.types[index].Info().value;
-            void* const place = block + m_Offsets[index];
+            std::byte* const place = column + row * value.size;
             switch (layout.sources[index])
             {
             case Layout::Source::Template:
-                if (value.size > 0)
-                    std::memcpy(place, m_Originals[index], value.size);
+                std::memcpy(place, original, value.size);
                 break;
             case Layout::Source::Copy:
-                value.Copy(place, m_Originals[index]);
+                value.Copy(place, original);
                 break;
             case Layout::Source::Default:
                 if (value.construct)
@@ -395,15 +455,20 @@ private:
                 break;
             }
         }
+        for (std::size_t filled = each; filled < count; filled *= 2)
+            std::memcpy(column + filled * value.size, column, std::min(filled, count - filled) * value.size);
     }
 
     EntityBulletPool::Template* m_Template = nullptr;
     std::uint8_t m_Parts = 0;
     const EntityBulletPool::Template::Layout* m_Layout = nullptr;
-    std::vector<BulletValues> m_Waiting;
+    std::size_t m_Count = 0;
+    std::size_t m_Capacity = 0;
+    std::vector<std::byte> m_Storage;
+    std::byte* m_First = nullptr;
     std::vector<std::uint32_t> m_Offsets;
-    std::vector<const void*> m_Originals;
     std::vector<Entity> m_Made;
+    BulletValues m_Unread;
 };
 
 /// Reused by every spawn; the pool runs on the main thread only.
@@ -500,25 +565,8 @@ EntityBulletPool::Template& EntityBulletPool::GetTemplate(std::int32_t bulletID)
 
 DamageResult EntityBulletPool::GenerateDamageResult(const BorrowParameter& parameter, const BulletSOData& row)
 {
-    DamageOptions options = DamageOptions::Damage;
-    for (const DamageOptions option : row.damageOptions)
-    {
-        if (std::ranges::find(StatusOptions, option) != std::end(StatusOptions))
-            options = options | option;
-    }
     DamageResult result;
-    result.ownerID = parameter.ownerID;
-    result.uniqueID = parameter.verifyID;
-    result.configID = parameter.bulletID;
-    result.classifyID = parameter.unitID;
-    result.options = options;
-    result.originType = parameter.origin.originType;
-    result.originEntity = parameter.entity;
-    result.position = parameter.position;
-    result.paramData.atk = row.atk;
-    result.paramData.increase = row.increase;
-    result.paramData.crit = row.crit;
-    result.paramData.critDamage = row.critDamage;
+    FillDamageResult(parameter, row, result);
     return result;
 }
 
@@ -592,13 +640,13 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
     if (!EntityWorldManager::Initialized())
         return;
     EntityManager& entities = EntityWorldManager::GetEntityManager();
-    std::vector<std::byte>& scratch = Scratch();
     SpawnRun& run = Run();
     run.Discard();
     // Neighbours of one row find their template once: nothing here removes it.
     Template* lastTemplate = nullptr;
-    for (const LoneBorrow& borrow : borrows)
+    for (std::size_t index = 0; index < borrows.size(); ++index)
     {
+        const LoneBorrow& borrow = borrows[index];
         const BorrowParameter& parameter = borrow.parameter;
         if (!borrow.row || !CheckValid(parameter))
             continue;
@@ -606,7 +654,7 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
         {
             // A template made now is made after the bullets before it.
             if (!ms_Templates.contains(parameter.bulletID))
-                run.Flush(entities, scratch);
+                run.Flush(entities);
             lastTemplate = &GetTemplate(parameter.bulletID);
         }
         Template& bulletTemplate = *lastTemplate;
@@ -616,19 +664,20 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
         // Bodies and requests of several bullets take the way of one request at a time.
         if (parameter.bulletCount != 1 || (parts & Template::PhysicsBody) != 0)
         {
-            run.Flush(entities, scratch);
+            run.Flush(entities);
             Spawn(entities, parameter, *borrow.row, {}, {});
             continue;
         }
         if (!run.Takes(bulletTemplate, parts))
         {
-            run.Flush(entities, scratch);
-            if (!run.Start(entities, bulletTemplate, parts))
+            run.Flush(entities);
+            if (!run.Start(entities, bulletTemplate, parts, borrows.size() - index))
                 continue;
         }
-        SetValues(parameter, *borrow.row, run.Add());
+        BulletPlaces places = run.Add();
+        SetValues(parameter, *borrow.row, places);
     }
-    run.Flush(entities, scratch);
+    run.Flush(entities);
 }
 
 void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& parameter,

@@ -119,7 +119,7 @@ public:
             /// The copied types that have a switch, which a clone takes from the template.
             std::vector<std::size_t> switches;
             /// Whether every value before those that each bullet is given moves as bytes and has no
-            /// destructor, so that the bullets made at once may take copies of one block of them.
+            /// destructor, so that the bullets made at once may take copies of the first bullet's bytes.
             bool plainPrepared = true;
         };
 

@@ -59,6 +59,28 @@ TEST_F(CommandBufferTest, AppendsToOneBufferKeepTheirOrderAndSkipAGoneEntity)
     EXPECT_THAT(entities.Get<Hit>(made[0]), ElementsAre(Hit{5, made[0]}, Hit{6, kept}));
 }
 
+TEST_F(CommandBufferTest, AnAppendOfSeveralPlaysAsOneAppendAfterAnother)
+{
+    const Entity kept = entities.Create(Buffer<Hit>{});
+    const Entity doomed = entities.Create(Buffer<Hit>{});
+    const ParallelCommands parallel = commands.Parallel();
+    Entity made[] = {parallel.Create(0, Buffer<Hit>{})};
+    const Hit first[] = {{3}, {4, made[0]}};
+    const Hit second[] = {{1}, {2}};
+    parallel.Append(2, kept, std::span<const Hit>(first));
+    parallel.Append(1, kept, std::span<const Hit>(second));
+    parallel.Append(2, kept, Hit{5});
+    parallel.Append(1, doomed, std::span<const Hit>(second));
+    parallel.Append(1, kept, std::span<const Hit>());
+    parallel.Destroy(0, doomed);
+    commands.Append(made[0], std::span<const Hit>(first));
+    commands.Playback(entities, made);
+
+    EXPECT_THAT(entities.Get<Hit>(kept), ElementsAre(Hit{1}, Hit{2}, Hit{3}, Hit{4, made[0]}, Hit{5}));
+    EXPECT_FALSE(entities.Exists(doomed));
+    EXPECT_THAT(entities.Get<Hit>(made[0]), ElementsAre(Hit{3}, Hit{4, made[0]}));
+}
+
 TEST_F(CommandBufferTest, RunsOfPlainCreationsAndDestructionsKeepTheirKeysAndTheirOrder)
 {
     const std::vector<Entity> early = entities.Create(TypesOf<Health, EnemyTag>(), 4);

@@ -9,6 +9,10 @@
 #include "engine/math/Rotation.h"
 #include "tests/support/Near.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 using namespace Orvane::Engine;
 using Orvane::Tests::Near;
 
@@ -68,6 +72,42 @@ TEST(MatrixTest, TransformsDecomposesAndProjects)
 
     const Matrix4 camera = Perspective(90, 2, 1, 10) * ViewMatrix({0, 0, -5}, Quaternion());
     EXPECT_THAT(ProjectPoint(camera, {20, 10, 5}), Near(Vector3(1)));
+}
+
+TEST(MatrixTest, TransformMatrixHasTheBitsOfTheScaledRotationMatrix)
+{
+    const struct
+    {
+        Quaternion rotation;
+        Vector3 scale;
+    } cases[] = {{Quaternion(), Vector3(1)},
+                 {FromEuler(10, 250, -35), Vector3(0.3f, -2, 7)},
+                 {glm::normalize(Quaternion(-0.1f, 0.7f, -0.2f, 0.6f)), Vector3(1e-20f, 3e20f, -0.0f)},
+                 {Quaternion(0.5f, -0.5f, 0.5f, -0.5f), Vector3(1.5f)}};
+    const auto bits = [](const Matrix4& matrix) {
+        std::array<std::uint32_t, 16> elements{};
+        std::size_t next = 0;
+        for (int column = 0; column < 4; ++column)
+        {
+            for (int row = 0; row < 4; ++row)
+                elements[next++] = std::bit_cast<std::uint32_t>(matrix[column][row]);
+        }
+        return elements;
+    };
+    int index = 0;
+    for (const auto& [rotation, scale] : cases)
+    {
+        ++index;
+        const Vector3 position(1.25f, -3, 1e7f);
+        const glm::mat3 axes = glm::mat3_cast(rotation);
+        const Matrix4 expected(Vector4(axes[0] * scale.x, 0), Vector4(axes[1] * scale.y, 0),
+                               Vector4(axes[2] * scale.z, 0), Vector4(position, 1));
+        Matrix4 assigned(0.0f);
+        AssignTRS(assigned, position, rotation, scale);
+        const Matrix4 returned = TRS(position, rotation, scale);
+        EXPECT_EQ(bits(assigned), bits(expected)) << "case " << index;
+        EXPECT_EQ(bits(returned), bits(expected)) << "case " << index;
+    }
 }
 
 TEST(ShapeTest, EdgesAndMisses)
