@@ -73,6 +73,9 @@ void FieldKnapsackBar::Build()
             button->onClick.Add(Action<>([index] { FieldKnapsack::Use(index); }));
         const Ref<Transform> icon = object->GetTransform().Find("Icon");
         const Ref<Transform> amount = object->GetTransform().Find("Count");
+        // Hidden until an item is shown in it.
+        if (icon)
+            icon->Owner().SetActive(false);
         m_Slots.push_back({.object = object,
                            .icon = icon ? icon->Owner().GetComponent<Image>() : nullptr,
                            .count = amount ? amount->Owner().GetComponent<TextLabel>() : nullptr});
