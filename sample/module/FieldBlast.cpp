@@ -143,7 +143,7 @@ void BlastAssistor<Variant>::CollectElements(const std::vector<Entity>& entities
                                              std::vector<ExpectElement>& elements)
 {
     const Vector3 centre = this->Owner().GetTransform().Position();
-    const EntityManager& world = EntityWorldManager::GetEntityManager();
+    const EntityManager& field = EntityWorldManager::GetEntityManager();
     std::vector<BlastTarget> targets;
     targets.reserve(entities.size());
     for (const Entity entity : entities)
@@ -153,7 +153,7 @@ void BlastAssistor<Variant>::CollectElements(const std::vector<Entity>& entities
         HealthComponent health;
         if (!EntityCommonSystem::QueryUniqueID(entity, uniqueID) ||
             !EntityCommonSystem::QueryPosition(entity, position) ||
-            !HealthManager::GetComponent(world, entity, health) || health.current < 1)
+            !HealthManager::GetComponent(field, entity, health) || health.current < 1)
             continue;
         const float distance = std::hypot(position.x - centre.x, position.z - centre.z);
         targets.push_back({uniqueID, distance, health.current});

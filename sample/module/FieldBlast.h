@@ -18,7 +18,8 @@ namespace Orvane
 class FieldBlast final : public CollisionAssistorElementBase
 {
 public:
-    /// From the point where it goes off to the centre of a body that it still reaches.
+    /// The radius of the sphere around the point where it goes off; a body at this distance or farther takes
+    /// the rim's share.
     static constexpr float mc_Radius = 3.0f;
     /// The expected total: all the damage that one blast may deal.
     static constexpr int mc_Strength = 120;

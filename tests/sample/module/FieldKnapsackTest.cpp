@@ -1,5 +1,6 @@
 #include "sample/module/FieldKnapsack.h"
 #include "sample/module/FieldBlast.h"
+#include "sample/module/FieldKnapsackBar.h"
 
 #include "game/combat/HealthManager.h"
 #include "game/combat/HealthSendBufElement.h"
@@ -16,6 +17,7 @@
 #include "sample/module/FieldContent.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/UiTest.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -228,6 +230,39 @@ TEST_F(FieldKnapsackTest, AFullKnapsackLeavesTheItemWhereItLiesAndAFallenPlayerU
     EXPECT_EQ(Slot(2).amount, 1);
 }
 
+TEST_F(FieldKnapsackTest, TheSlotBarShowsEachSlotAsTheKnapsackChangesAndAClickUsesItsItem)
+{
+    FieldKnapsack::Open();
+    Player(Vector3(0.0f));
+    std::ifstream file(ORVANE_SAMPLE_BAR);
+    std::stringstream text;
+    text << file.rdbuf();
+    TypeOf<FieldKnapsackBar>();
+    const Ref<SceneObject> canvas = CreateTestCanvas();
+    const Ref<SceneObject> shown = Instantiate(Template(text.str()), canvas->GetTransform());
+    const Ref<FieldKnapsackBar> bar = shown->GetComponent<FieldKnapsackBar>();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->SlotCount(), 4u);
+    const auto shows = [&bar](int slot) { return bar->IconOf(slot) + "|" + bar->CountOf(slot); };
+    EXPECT_EQ(shows(0), "|");
+
+    FieldKnapsack::Add(FieldContent::mc_HerbItem, 1);
+    FieldKnapsack::Add(FieldContent::mc_HerbItem, 2);
+    FieldKnapsack::Add(FieldContent::mc_ChargeItem, 3);
+    EXPECT_EQ(shows(0), "UI/Field/Herb.png|2");
+    EXPECT_EQ(shows(1), "UI/Field/Charge.png|");
+    KnapsackManager::SwopSlot(1, 3);
+    EXPECT_EQ(shows(1), "|");
+    EXPECT_EQ(shows(3), "UI/Field/Charge.png|");
+
+    StepFrames(2);
+    User::Click(SceneObject::Find("Slot0"));
+    EXPECT_EQ(shows(0), "UI/Field/Herb.png|");
+    User::Click(SceneObject::Find("Slot0"));
+    EXPECT_EQ(shows(0), "|");
+    EXPECT_TRUE(KnapsackManager::GetItem(0)->IsEmpty());
+}
+
 TEST_F(FieldKnapsackTest, ABlastSharesItsStrengthAmongTheOpponentsItReaches)
 {
     using Expectation = ICollisionAssistor::ExtraParameter;
@@ -299,6 +334,7 @@ TEST_F(FieldKnapsackTest, ABlastSharesItsStrengthAmongTheOpponentsItReaches)
         Frame();
         PhysicsStep();
     }
+    EXPECT_EQ(m_Console.Errors(), std::vector<std::string>{});
 }
 
 } // namespace
