@@ -197,7 +197,7 @@ void FieldKnapsack::Offer(const msg::CreateItems_S2C& message)
     State& state = KnapsackState();
     if (!state.open)
         return;
-    // What no longer lies on the field was taken by someone else or went with its batch.
+    // Items that no longer lie on the field are forgotten.
     std::erase_if(state.offered, [](const auto& entry) {
         Entity item;
         Vector3 position{0.0f};
