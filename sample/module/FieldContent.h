@@ -41,8 +41,14 @@ struct FieldContent
     static constexpr std::int32_t mc_Monster = 401;
     static constexpr std::int32_t mc_MonsterLevel1 = 40101;
 
-    // Timed items on the field (ItemSOConfig).
+    // Timed items on the field (ItemSOConfig), and the knapsack items that the player carries them as
+    // (KnapsackItemSOConfig).
     static constexpr std::int32_t mc_HealItem = 501;
+    static constexpr std::int32_t mc_BlastItem = 502;
+    /// Heals the player; herbs stack.
+    static constexpr std::int32_t mc_HerbItem = 1;
+    /// Goes off around the player and strikes the opponents near it.
+    static constexpr std::int32_t mc_ChargeItem = 2;
 
     // The ore mine, its factory and the minecarts (MineSOConfig, MineFactorySOConfig, MinecartSOConfig).
     static constexpr std::int32_t mc_OreMine = 601;
@@ -99,6 +105,7 @@ struct FieldContent
     static constexpr std::int32_t mc_FishDraw = 25;
     static constexpr std::int32_t mc_FootprintDraw = 26;
     static constexpr std::int32_t mc_TurretBulletDraw = 27;
+    static constexpr std::int32_t mc_BlastItemDraw = 28;
 };
 
 } // namespace Orvane::Sample

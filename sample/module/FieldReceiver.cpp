@@ -17,6 +17,7 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldFlags.h"
+#include "sample/module/FieldKnapsack.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldMinecarts.h"
 #include "sample/module/SampleField.h"
@@ -171,9 +172,10 @@ void FieldReceiver::RegisterCallback()
     AddByteCallback(msg::ID_SyncBulletUnits_S2C,
                     &Handle<msg::SyncBulletUnits_S2C,
                             [](const msg::SyncBulletUnits_S2C& m) { BulletManager::SyncBulletUnits(&m); }>);
-    AddByteCallback(
-        msg::ID_CreateItems_S2C,
-        &Handle<msg::CreateItems_S2C, [](const msg::CreateItems_S2C& m) { ItemManager::AddItems(&m); }>);
+    AddByteCallback(msg::ID_CreateItems_S2C, &Handle<msg::CreateItems_S2C, [](const msg::CreateItems_S2C& m) {
+                        FieldKnapsack::Offer(m);
+                        ItemManager::AddItems(&m);
+                    }>);
     AddByteCallback(
         msg::ID_CreateTraps_S2C,
         &Handle<msg::CreateTraps_S2C, [](const msg::CreateTraps_S2C& m) { TrapManager::AddTraps(&m); }>);

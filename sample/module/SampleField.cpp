@@ -48,6 +48,7 @@
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldGrid.h"
+#include "sample/module/FieldKnapsack.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMap.h"
 #include "sample/module/FieldMatch.h"
@@ -208,6 +209,8 @@ void SampleField::Open()
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     BornGround(entities);
     FieldMatch::Prepare(entities);
+    FieldKnapsack::Open();
+    FieldKnapsack::ShowBar();
     state.units.reserve(static_cast<std::size_t>(state.settings.units));
     for (int index = 0; index < state.settings.units; ++index)
         state.units.push_back(BornUnit(entities, static_cast<std::uint32_t>(index) + 1));
@@ -232,6 +235,7 @@ void SampleField::Exit()
     if (!state.started)
         return;
     state = {};
+    FieldKnapsack::Close();
     FieldMatch::Exit();
     if (EntityWorldManager::Initialized())
         MineManager::Exit();

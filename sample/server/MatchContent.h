@@ -131,7 +131,7 @@ struct MatchContent
 
     /// Items come in batches on a timer, each at one of the field's nodes, numbered from 1.
     static constexpr std::array<std::int32_t, 3> mc_Items{
-        FieldContent::mc_HealItem, FieldContent::mc_HealItem, FieldContent::mc_HealItem};
+        FieldContent::mc_HealItem, FieldContent::mc_HealItem, FieldContent::mc_BlastItem};
     static constexpr int mc_ItemNodes = FieldContent::mc_ItemNodes;
     static constexpr double mc_ItemInterval = 20.0;
 
