@@ -322,6 +322,16 @@ std::uint32_t Archetype::AddUnconstructedRow(Entity entity)
     return static_cast<std::uint32_t>(row);
 }
 
+/// The entities are plain bytes, but not a trivial type, for which the library's insertion copies one at a
+/// time.
+void Archetype::AppendEntities(std::span<const Entity> entities)
+{
+    const std::size_t size = Size();
+    m_Entities.resize(size + entities.size());
+    if (!entities.empty())
+        std::memcpy(static_cast<void*>(m_Entities.data() + size), entities.data(), entities.size_bytes());
+}
+
 std::uint32_t Archetype::AddRow(Entity entity)
 {
     const std::uint32_t row = AddUnconstructedRow(entity);
@@ -348,7 +358,7 @@ std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentType
 {
     const std::size_t first = Size();
     Reserve(first + entities.size());
-    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    AppendEntities(entities);
 
     // Column by column within short stretches of rows, so that the values of a stretch are read from memory
     // only once.
@@ -421,7 +431,7 @@ std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, const A
         }
         throw;
     }
-    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    AppendEntities(entities);
     return static_cast<std::uint32_t>(first);
 }
 
@@ -445,7 +455,7 @@ std::uint32_t Archetype::AddMovedRows(std::span<const Entity> entities, Archetyp
     Column* const* original = ColumnsIn(source);
     const std::size_t first = Size();
     Reserve(first + entities.size());
-    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    AppendEntities(entities);
     for (Column& column : m_Columns)
     {
         if (Column* const from = *original++)

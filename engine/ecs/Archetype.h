@@ -189,6 +189,7 @@ public:
 
 private:
     std::uint32_t AddUnconstructedRow(Entity entity);
+    void AppendEntities(std::span<const Entity> entities);
     void Grow(std::size_t capacity);
 
     /// For each column, that of `source` with its type, or null: made once for each source.
