@@ -322,8 +322,8 @@ std::uint32_t Archetype::AddUnconstructedRow(Entity entity)
     return static_cast<std::uint32_t>(row);
 }
 
-/// The entities are plain bytes, but not a trivial type, for which the library's insertion copies one at a
-/// time.
+/// The entities are plain bytes, but of a type that the library's insertion copies one at a time. The rows
+/// that the resizing adds are left as they are, for the copy.
 void Archetype::AppendEntities(std::span<const Entity> entities)
 {
     const std::size_t size = Size();

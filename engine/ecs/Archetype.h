@@ -3,8 +3,10 @@
 #include "engine/ecs/ComponentType.h"
 
 #include <atomic>
+#include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace Orvane::Engine
 {
@@ -205,7 +207,24 @@ private:
     ComponentTypes m_Types;
     int m_CleanupTypeCount = 0;
     bool m_HasDestructors = false;
-    std::vector<Entity> m_Entities;
+    /// Leaves the entities of new rows to the copy that follows, where a vector would zero each of them
+    /// first.
+    template <class T>
+    struct AppendAllocator : std::allocator<T>
+    {
+        template <class U>
+        void construct(U*) noexcept
+        {
+        }
+
+        template <class U, class... Arguments>
+        void construct(U* place, Arguments&&... arguments)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+        }
+    };
+
+    std::vector<Entity, AppendAllocator<Entity>> m_Entities;
     std::vector<Column> m_Columns;
     std::vector<Column*> m_ColumnsByID;
     std::vector<std::pair<ComponentType, Archetype*>> m_Neighbours;

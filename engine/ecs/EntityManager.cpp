@@ -3,8 +3,8 @@
 #include "engine/ecs/Query.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <fmt/format.h>
 #include <limits>
@@ -319,18 +319,19 @@ std::size_t EntityManager::DestroyRows(Archetype& archetype, std::span<const Ent
 {
     const std::uint32_t firstRow = m_Records[entities.front().index].row;
     const Entity* const inRows = archetype.Entities() + firstRow;
-    const std::size_t most = std::min(entities.size(), archetype.Size() - firstRow);
+    const Entity* const doomed = entities.data();
+    std::size_t most = std::min(entities.size(), archetype.Size() - firstRow);
+    // Entities are plain bytes, and the library compares a whole stretch of them far faster than a loop.
+    if (std::memcmp(doomed, inRows, most * sizeof(Entity)) != 0)
+        most = static_cast<std::size_t>(std::mismatch(doomed, doomed + most, inRows).first - doomed);
+
     Record* const records = m_Records.data();
     std::uint32_t* const freeSlots = RoomForFreeSlots(most);
-    const Entity* const doomed = entities.data();
     std::size_t count = 0;
     for (; count < most; ++count)
     {
-        // Compared as one number each, which the compiler does not do for the pair of fields.
-        const auto bits = std::bit_cast<std::uint64_t>(doomed[count]);
-        const auto entity = std::bit_cast<Entity>(bits);
-        if (bits != std::bit_cast<std::uint64_t>(inRows[count]) ||
-            entity.version == std::numeric_limits<std::int32_t>::max())
+        const Entity entity = doomed[count];
+        if (entity.version == std::numeric_limits<std::int32_t>::max())
             break;
         records[entity.index].version = -entity.version;
         freeSlots[count] = static_cast<std::uint32_t>(entity.index);
