@@ -176,12 +176,21 @@ TEST_F(EntityManagerTest, BlobLivesUntilTheCleanupComponentIsRemoved)
 TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemOneByOne)
 {
     constexpr int RowCount = 8;
-    const struct
-    {
-        int first;
-        int count;
-    } cases[] = {{0, 8}, {6, 2}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {1, 7}};
-    for (const auto& [first, count] : cases)
+    constexpr int Null = -1;
+    // Stretches of rows, and stretches that a repeated, missing or null entity or a gap breaks.
+    const std::vector<int> cases[] = {{0, 1, 2, 3, 4, 5, 6, 7},
+                                      {6, 7},
+                                      {0},
+                                      {1, 2},
+                                      {2, 3, 4},
+                                      {3, 4, 5, 6},
+                                      {1, 2, 3, 4, 5, 6, 7},
+                                      {2, 3, 3, 4},
+                                      {1, 2, 5, 6},
+                                      {4, 5, 6, 7, 0},
+                                      {2, 3, Null, 4, 5},
+                                      {5, 6, 7, 7}};
+    for (const std::vector<int>& rows : cases)
     {
         EntityManager together;
         EntityManager alone;
@@ -196,7 +205,9 @@ TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemO
                 world->SetEnabled<Stunned>(made.back(), i % 3 != 0);
             }
         }
-        const std::span doomed = std::span(made).subspan(first, count);
+        std::vector<Entity> doomed;
+        for (const int row : rows)
+            doomed.push_back(row == Null ? Entity{} : made[row]);
         together.Destroy(doomed);
         for (const Entity entity : doomed)
             alone.Destroy(entity);
@@ -211,7 +222,7 @@ TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemO
             rows.emplace_back(world.Create(Health{}), 0, "", false);
             return rows;
         };
-        EXPECT_EQ(observe(together), observe(alone)) << "rows from " << first << ", " << count;
+        EXPECT_EQ(observe(together), observe(alone)) << "rows " << testing::PrintToString(rows);
     }
 }
 
