@@ -323,6 +323,11 @@ std::uint32_t Archetype::AddUnconstructedRow(Entity entity)
     return static_cast<std::uint32_t>(row);
 }
 
+void Archetype::AppendEntities(std::span<const Entity> entities)
+{
+    m_Entities.append(entities);
+}
+
 std::uint32_t Archetype::AddRow(Entity entity)
 {
     const std::uint32_t row = AddUnconstructedRow(entity);
@@ -349,7 +354,7 @@ std::uint32_t Archetype::AddRows(std::span<const Entity> entities, ComponentType
 {
     const std::size_t first = Size();
     Reserve(first + entities.size());
-    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    AppendEntities(entities);
 
     // Column by column within short stretches of rows, so that the values of a stretch are read from memory
     // only once.
@@ -422,7 +427,7 @@ std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, const A
         }
         throw;
     }
-    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    AppendEntities(entities);
     return static_cast<std::uint32_t>(first);
 }
 
@@ -446,7 +451,7 @@ std::uint32_t Archetype::AddMovedRows(std::span<const Entity> entities, Archetyp
     Column* const* original = ColumnsIn(source);
     const std::size_t first = Size();
     Reserve(first + entities.size());
-    m_Entities.insert(m_Entities.end(), entities.begin(), entities.end());
+    AppendEntities(entities);
     for (Column& column : m_Columns)
     {
         if (Column* const from = *original++)

@@ -3,8 +3,11 @@
 #include "engine/ecs/ComponentType.h"
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace Orvane::Engine
 {
@@ -136,10 +139,14 @@ public:
         ++*m_RowChanges;
     }
 
-    template <class Iterator>
-    void insert(std::vector<Entity>::const_iterator at, Iterator first, Iterator last)
+    /// Copies the entities in one block after the last row. They are plain bytes, but of a type that the
+    /// library's insertion copies one at a time; the rows that the resizing adds are left for the copy.
+    void append(std::span<const Entity> entities)
     {
-        m_Entities.insert(at, first, last);
+        const std::size_t size = m_Entities.size();
+        m_Entities.resize(size + entities.size());
+        if (!entities.empty())
+            std::memcpy(static_cast<void*>(m_Entities.data() + size), entities.data(), entities.size_bytes());
         ++*m_RowChanges;
     }
 
@@ -156,7 +163,24 @@ public:
     }
 
 private:
-    std::vector<Entity> m_Entities;
+    /// Leaves the entities of new rows to the copy that follows, where a vector would zero each of them
+    /// first.
+    template <class T>
+    struct AppendAllocator : std::allocator<T>
+    {
+        template <class U>
+        void construct(U*) noexcept
+        {
+        }
+
+        template <class U, class... Arguments>
+        void construct(U* place, Arguments&&... arguments)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+        }
+    };
+
+    std::vector<Entity, AppendAllocator<Entity>> m_Entities;
     std::uint64_t* m_RowChanges;
 };
 
@@ -238,6 +262,7 @@ public:
 
 private:
     std::uint32_t AddUnconstructedRow(Entity entity);
+    void AppendEntities(std::span<const Entity> entities);
     void Grow(std::size_t capacity);
 
     /// For each column, that of `source` with its type, or null: made once for each source.

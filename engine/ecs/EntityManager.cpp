@@ -310,45 +310,31 @@ bool EntityManager::FollowsIn(const Archetype& archetype, Entity first, Entity s
     return record && record->archetype == archetype.Index() && record->row == m_Records[first.index].row + 1;
 }
 
-/// Destroys the entities from the first on while they fill rows of the archetype one after another, in order,
-/// as a query or a run of creations leaves them, and returns how many. Only the rows past them that fill
-/// their gap move, and the others are not looked at. An entity whose slot is to retire ends the stretch too.
+/// Destroys the entities from the first on while they are those of the archetype's rows one after another, in
+/// order, as a query or a run of creations leaves them, and returns how many. The entity of a row exists with
+/// that row, so its record needs no reading, and no entity of the stretch is named twice. Only the rows past
+/// them that fill their gap move, and the others are not looked at. An entity whose slot is to retire ends
+/// the stretch too.
 std::size_t EntityManager::DestroyRows(Archetype& archetype, std::span<const Entity> entities)
 {
     const std::uint32_t firstRow = m_Records[entities.front().index].row;
-    const std::uint32_t archetypeIndex = archetype.Index();
-    Record* const records = m_Records.data();
-    const std::size_t slots = m_Records.size();
-    std::uint32_t* const freeSlots = RoomForFreeSlots(entities.size());
+    const Entity* const inRows = archetype.Entities() + firstRow;
     const Entity* const doomed = entities.data();
-    // The archetype and the row of a record lie side by side, and are compared as one.
-    static_assert(offsetof(Record, row) == offsetof(Record, archetype) + sizeof(std::uint32_t));
-    const auto place = [](std::uint32_t archetype, std::uint32_t row) {
-        std::uint64_t both = 0;
-        const std::uint32_t halves[] = {archetype, row};
-        std::memcpy(&both, halves, sizeof(both));
-        return both;
-    };
-    const std::uint64_t nextRow = place(0, 1);
-    std::uint64_t expected = place(archetypeIndex, firstRow);
+    std::size_t most = std::min(entities.size(), archetype.Size() - firstRow);
+    // Entities are plain bytes, and the library compares a whole stretch of them far faster than a loop.
+    if (std::memcmp(doomed, inRows, most * sizeof(Entity)) != 0)
+        most = static_cast<std::size_t>(std::mismatch(doomed, doomed + most, inRows).first - doomed);
+
+    Record* const records = m_Records.data();
+    std::uint32_t* const freeSlots = RoomForFreeSlots(most);
     std::size_t count = 0;
-    for (; count < entities.size(); ++count, expected += nextRow)
+    for (; count < most; ++count)
     {
-        // As `RecordOf`, then `Release`. An entity named twice no longer exists the second time. Versions
-        // from 1 to the last but one.
         const Entity entity = doomed[count];
-        const auto index = static_cast<std::uint32_t>(entity.index);
-        if (index >= slots ||
-            static_cast<std::uint32_t>(entity.version) - 1 >= std::numeric_limits<std::int32_t>::max() - 1)
+        if (entity.version == std::numeric_limits<std::int32_t>::max())
             break;
-        Record& record = records[index];
-        std::uint64_t found = 0;
-        std::memcpy(&found, reinterpret_cast<const std::byte*>(&record) + offsetof(Record, archetype),
-                    sizeof(found));
-        if (record.version != entity.version || found != expected)
-            break;
-        record.version = -entity.version;
-        freeSlots[count] = index;
+        records[entity.index].version = -entity.version;
+        freeSlots[count] = static_cast<std::uint32_t>(entity.index);
     }
     m_FreeCount += count;
     m_Count -= static_cast<int>(count);

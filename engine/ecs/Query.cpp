@@ -79,14 +79,14 @@ void EntityQuery::ScanWords(Visit visit) const
         const std::size_t wordCount = (size + Column::RowsPerWord - 1) / Column::RowsPerWord;
         if (!filtered && m_Matches->switchless[index])
         {
-            // Every row matches.
-            for (std::size_t word = 0; word < wordCount; ++word)
-            {
-                const std::uint64_t bits =
-                    word + 1 < wordCount ? ~0ull : LowBits(size - word * Column::RowsPerWord);
-                if (!visit(*archetype, static_cast<int>(word * Column::RowsPerWord), bits))
-                    return;
-            }
+            // Every row matches: the full words at once, then the rest.
+            const std::size_t fullWords = size / Column::RowsPerWord;
+            if (fullWords > 0 && !visit(*archetype, 0, ~0ull, fullWords))
+                return;
+            if (fullWords < wordCount &&
+                !visit(*archetype, static_cast<int>(fullWords * Column::RowsPerWord),
+                       LowBits(size - fullWords * Column::RowsPerWord), std::size_t{1}))
+                return;
             continue;
         }
         for (std::size_t first = 0; first < wordCount; first += WordsAtOnce)
@@ -94,11 +94,15 @@ void EntityQuery::ScanWords(Visit visit) const
             std::uint64_t words[WordsAtOnce];
             const std::size_t count = std::min(WordsAtOnce, wordCount - first);
             Select(*archetype, first, {words, count});
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < count;)
             {
                 const auto firstRow = static_cast<int>((first + i) * Column::RowsPerWord);
-                if (words[i] != 0 && !visit(*archetype, firstRow, words[i]))
+                std::size_t end = i + 1;
+                while (words[i] == ~0ull && end < count && words[end] == ~0ull)
+                    ++end;
+                if (words[i] != 0 && !visit(*archetype, firstRow, words[i], end - i))
                     return;
+                i = end;
             }
         }
     }
@@ -115,10 +119,11 @@ public:
             m_Runs = std::move(SpareLists().back());
             SpareLists().pop_back();
         }
-        query.ScanWords([this](const Archetype& archetype, int firstRow, std::uint64_t bits) {
-            AddWord(archetype, firstRow, bits);
-            return true;
-        });
+        query.ScanWords(
+            [this](const Archetype& archetype, int firstRow, std::uint64_t bits, std::size_t words) {
+                AddWords(archetype, firstRow, bits, words);
+                return true;
+            });
         ++m_Entities.m_RunningLoops;
     }
 
@@ -153,16 +158,10 @@ private:
         return lists;
     }
 
-    void AddWord(const Archetype& archetype, int firstRow, std::uint64_t bits)
+    void AddWords(const Archetype& archetype, int firstRow, std::uint64_t bits, std::size_t words)
     {
-        if (bits == ~0ull && Continues(archetype, firstRow))
-        {
-            m_Runs.back().count += Column::RowsPerWord;
-            m_Count += Column::RowsPerWord;
-            return;
-        }
         if (bits == ~0ull)
-            return AddRows(archetype, firstRow, Column::RowsPerWord);
+            return AddRows(archetype, firstRow, static_cast<int>(words * Column::RowsPerWord));
 
         while (bits != 0)
         {
@@ -212,7 +211,7 @@ EntityQuery::EntityQuery(System& owner, const QueryDescription& description, Que
 bool EntityQuery::IsEmpty() const
 {
     bool isEmpty = true;
-    ScanWords([&](const Archetype&, int, std::uint64_t) {
+    ScanWords([&](const Archetype&, int, std::uint64_t, std::size_t) {
         isEmpty = false;
         return false;
     });
@@ -243,8 +242,8 @@ EntityQuery::Emptiness EntityQuery::TestEmptiness() const
 int EntityQuery::Count() const
 {
     int count = 0;
-    ScanWords([&](const Archetype&, int, std::uint64_t bits) {
-        count += std::popcount(bits);
+    ScanWords([&](const Archetype&, int, std::uint64_t bits, std::size_t words) {
+        count += std::popcount(bits) * static_cast<int>(words);
         return true;
     });
     return count;
@@ -265,7 +264,7 @@ bool EntityQuery::Matches(Entity entity) const
 Entity EntityQuery::SingletonEntity() const
 {
     Entity only;
-    ScanWords([&](const Archetype& archetype, int firstRow, std::uint64_t bits) {
+    ScanWords([&](const Archetype& archetype, int firstRow, std::uint64_t bits, std::size_t) {
         const bool isFirst = !only && std::has_single_bit(bits);
         only = isFirst ? archetype.Entities()[firstRow + std::countr_zero(bits)] : Entity{};
         return isFirst;

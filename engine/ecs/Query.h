@@ -178,7 +178,9 @@ private:
     void Select(const Archetype& archetype, std::size_t firstWord, std::span<std::uint64_t> words) const;
     std::uint64_t ApplyFilters(const Archetype& archetype, std::size_t word, std::uint64_t bits) const;
 
-    /// Visits the words that select something, until `visit` returns false.
+    /// Visits the words that select something, until `visit` returns false. It takes the archetype, the first
+    /// row of the word, its bits, and how many words in a row have those bits, which is more than one only
+    /// for words that select all their rows.
     template <class Visit>
     void ScanWords(Visit visit) const;
     /// Whether an archetype that it matches has rows: a loop over a query without any has nothing to select.

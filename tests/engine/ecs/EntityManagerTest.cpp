@@ -82,6 +82,51 @@ TEST_F(EntityManagerTest, TermsSelectByPresenceAndSwitch)
     }
 }
 
+TEST_F(EntityManagerTest, SelectionOfManyRowsFollowsEverySwitch)
+{
+    // Whole words of rows that a query selects, or not, between words that it selects in part, and a short
+    // last word.
+    constexpr int RowCount = 64 * 6 + 5;
+    const struct
+    {
+        const char* name;
+        bool (*dead)(int row);
+    } cases[] = {
+        {"none dead", [](int) { return false; }},
+        {"all dead", [](int) { return true; }},
+        {"words 1 to 3 dead", [](int row) { return row >= 64 && row < 256; }},
+        {"all but row 300 dead", [](int row) { return row != 300; }},
+        {"every third dead", [](int row) { return row % 3 == 0; }},
+        {"words 0, 2 and 4 dead", [](int row) { return row / 64 % 2 == 0; }},
+    };
+    for (const auto& [name, dead] : cases)
+    {
+        EntityManager world;
+        const std::vector<Entity> made = world.Create(TypesOf<Health, DeadTag>(), RowCount);
+        std::vector<Entity> living;
+        for (int row = 0; row < RowCount; ++row)
+        {
+            world.SetEnabled<DeadTag>(made[row], dead(row));
+            if (!dead(row))
+                living.push_back(made[row]);
+        }
+
+        const Query<Health, Without<DeadTag>> alive(world);
+        std::vector<Entity> visited;
+        alive.ForEach([&](Entity entity, int index) {
+            EXPECT_EQ(index, std::ssize(visited)) << name;
+            visited.push_back(entity);
+        });
+        EXPECT_EQ(visited, living) << name;
+        EXPECT_EQ(alive.ToEntities(), living) << name;
+        EXPECT_EQ(alive.Count(), std::ssize(living)) << name;
+        EXPECT_EQ(alive.IsEmpty(), living.empty()) << name;
+        EXPECT_EQ(alive.SingletonEntity(), living.size() == 1 ? living[0] : Entity{}) << name;
+        EXPECT_EQ(Query<Health>(world).Count(), RowCount) << name;
+        EXPECT_EQ(Query<Health>(world).ToEntities(), made) << name;
+    }
+}
+
 TEST_F(EntityManagerTest, LoopGetsQueryIndicesBuffersAndOptionalComponents)
 {
     const Query<Health, Hit, Without<DeadTag>> query(entities);
@@ -176,12 +221,21 @@ TEST_F(EntityManagerTest, BlobLivesUntilTheCleanupComponentIsRemoved)
 TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemOneByOne)
 {
     constexpr int RowCount = 8;
-    const struct
-    {
-        int first;
-        int count;
-    } cases[] = {{0, 8}, {6, 2}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {1, 7}};
-    for (const auto& [first, count] : cases)
+    constexpr int Null = -1;
+    // Stretches of rows, and stretches that a repeated, missing or null entity or a gap breaks.
+    const std::vector<int> cases[] = {{0, 1, 2, 3, 4, 5, 6, 7},
+                                      {6, 7},
+                                      {0},
+                                      {1, 2},
+                                      {2, 3, 4},
+                                      {3, 4, 5, 6},
+                                      {1, 2, 3, 4, 5, 6, 7},
+                                      {2, 3, 3, 4},
+                                      {1, 2, 5, 6},
+                                      {4, 5, 6, 7, 0},
+                                      {2, 3, Null, 4, 5},
+                                      {5, 6, 7, 7}};
+    for (const std::vector<int>& rows : cases)
     {
         EntityManager together;
         EntityManager alone;
@@ -196,7 +250,9 @@ TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemO
                 world->SetEnabled<Stunned>(made.back(), i % 3 != 0);
             }
         }
-        const std::span doomed = std::span(made).subspan(first, count);
+        std::vector<Entity> doomed;
+        for (const int row : rows)
+            doomed.push_back(row == Null ? Entity{} : made[row]);
         together.Destroy(doomed);
         for (const Entity entity : doomed)
             alone.Destroy(entity);
@@ -211,7 +267,7 @@ TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemO
             rows.emplace_back(world.Create(Health{}), 0, "", false);
             return rows;
         };
-        EXPECT_EQ(observe(together), observe(alone)) << "rows from " << first << ", " << count;
+        EXPECT_EQ(observe(together), observe(alone)) << "rows " << testing::PrintToString(rows);
     }
 }
 
