@@ -344,7 +344,8 @@ TEST_F(LifecycleTest, ATimedEmendationIsMadeOnceAndUndoneWhenItsTimeComes)
             false, time, {ComponentType::Of<MarkTag>()}, {ComponentType::Of<HiddenTag>()}};
     };
     const float now = static_cast<float>(Clock::Seconds());
-    const Entity later = Entities().Create(HiddenTag{}, emendation(now + 1.0f));
+    const float deadline = now + 1.0f;
+    const Entity later = Entities().Create(HiddenTag{}, emendation(deadline));
     const Entity past = Entities().Create(emendation(now - 1.0f));
     Frame();
     Frame();
@@ -356,7 +357,10 @@ TEST_F(LifecycleTest, ATimedEmendationIsMadeOnceAndUndoneWhenItsTimeComes)
     EXPECT_TRUE(Entities().Has<HiddenTag>(past));
     EXPECT_FALSE(Entities().Has<TagEmendationComponent>(past));
 
-    Clock::Advance(1.0);
+    // The times are floats: the clock goes to where the deadline rounds to, not a second on from a reading
+    // that was rounded itself.
+    Clock::Advance(static_cast<double>(deadline) - Clock::Seconds());
+    ASSERT_EQ(static_cast<float>(Clock::Seconds()), deadline);
     Frame();
     Frame();
     EXPECT_FALSE(Entities().Has<MarkTag>(later));
