@@ -118,6 +118,21 @@ protected:
         return found;
     }
 
+    /// The cells of the grid that an entity occupies.
+    static std::vector<Vector2Int> CellsHeldBy(Entity occupier)
+    {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription cells{.all = {ComponentType::Of<GridCellComponent>()}};
+        std::vector<Vector2Int> held;
+        for (const Entity entity : EntityQuery(entities, cells).ToEntities())
+        {
+            const GridCellComponent& cell = entities.Get<GridCellComponent>(entity);
+            if (cell.state == static_cast<std::uint8_t>(GridCellState::Occupied) && cell.occupy == occupier)
+                held.push_back(cell.gridPosition);
+        }
+        return held;
+    }
+
     /// Who occupies a cell of the grid; null for a free cell or one that is not there.
     static Entity OccupierOf(Vector2Int cell) { return OccupierOf(cell.x, cell.y); }
     static Entity OccupierOf(int column, int row)
@@ -391,18 +406,18 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); },
         60);
     // Claims are made in an occupation pass after the creation, and a unit's in the pass after its step into
-    // a free cell: how many frames that takes depends on when the server's messages arrive.
+    // a free cell: how many frames that takes depends on when the server's messages arrive. On a slow frame a
+    // walking unit may have stepped on by the time its claim is made, so it is the claim that is waited for.
     ThenWaitFor(
         [] {
             EntityManager& entities = EntityWorldManager::GetEntityManager();
-            const Entity unit = UnitOf(2);
             return std::ranges::all_of(
                        PlacedOn(GridOccupation::Four),
                        [&](Entity turret) {
                            return OccupierOf(entities.Get<GridOccupationComponent>(turret).gridPosition) ==
                                   turret;
                        }) &&
-                   OccupierOf(entities.Get<GridOccupationComponent>(unit).gridPosition) == unit;
+                   !CellsHeldBy(UnitOf(2)).empty();
         },
         0);
     Then([] {
@@ -420,9 +435,16 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             EXPECT_EQ(occupation.occupiedCells.Length(), 4);
             EXPECT_EQ(OccupierOf(occupation.gridPosition), turret) << "a unit that walks over it takes none";
         }
-        // A unit holds the free cell it last stepped into, and the player the one it starts on.
+        // A unit holds one cell, the free cell it last stepped into, near where it is; the player holds the
+        // one it starts on.
         const Entity unit = UnitOf(2);
-        EXPECT_EQ(OccupierOf(entities.Get<GridOccupationComponent>(unit).gridPosition), unit);
+        const std::vector<Vector2Int> held = CellsHeldBy(unit);
+        EXPECT_EQ(held.size(), 1u);
+        const Vector2Int standing = entities.Get<GridOccupationComponent>(unit).gridPosition;
+        for (const Vector2Int& cell : held)
+            EXPECT_LE(std::abs(cell.x - standing.x) + std::abs(cell.y - standing.y), 4)
+                << "it holds (" << cell.x << ", " << cell.y << ") and stands on (" << standing.x << ", "
+                << standing.y << ")";
         EXPECT_EQ(
             OccupierOf(FieldLayout::CellOf(PlayerPosition().x), FieldLayout::CellOf(PlayerPosition().z)),
             Player());
