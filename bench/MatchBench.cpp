@@ -31,6 +31,7 @@
 #include "game/field/MineComponents.h"
 #include "game/flocking/BoidComponents.h"
 #include "game/flocking/BoidManager.h"
+#include "game/ground/AttributeComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/movement/SpeedManager.h"
@@ -453,13 +454,15 @@ private:
         }
     }
 
-    /// Everything that the match asks for stands on the field.
+    /// Everything that the match asks for stands on the field, and the attribute table, without which no hit
+    /// does damage, is in the world.
     static bool Complete(const MatchSize& size)
     {
         const auto has = [](ComponentType type, int count) {
             return Count(type) >= static_cast<std::size_t>(count);
         };
-        return has(ComponentType::Of<BuildingComponent>(), size.turrets) &&
+        return has(ComponentType::Of<AttributeBlobComponent>(), 1) &&
+               has(ComponentType::Of<BuildingComponent>(), size.turrets) &&
                has(ComponentType::Of<TrapComponent>(), size.traps) &&
                has(ComponentType::Of<FlagComponent>(), size.flags) &&
                has(ComponentType::Of<GadaboutStateComponent>(), size.monsters) &&
