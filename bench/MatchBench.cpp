@@ -386,8 +386,8 @@ private:
                                         row);
     }
 
-    /// A unit as the sample module makes it: drawn with its walking animation, with its bar, moved by the
-    /// server, or by the user for the player.
+    /// A unit as the sample module makes it: drawn with its walking animation, with its bar, standing up
+    /// again after a fall, moved by the server, or by the user for the player.
     static void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& position)
     {
         const bool player = uniqueID == FieldLayout::mc_PlayerID;
@@ -395,7 +395,8 @@ private:
         const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
         const Entity unit = entities.Create(UniqueIDComponent{uniqueID}, InfluenceTag{team},
                                             LayerAutoYZComponent{.offset = 0.01f},
-                                            Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation});
+                                            Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation,
+                                                           .reviveAnim = FieldArt::mc_MoveAnimation});
         BaseManager::Born(entities, unit);
         BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
         FieldMatch::MarkUnit(entities, unit, uniqueID);
