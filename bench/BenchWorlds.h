@@ -43,8 +43,8 @@ private:
     int m_Before = Engine::Parallel::ThreadCount();
 };
 
-/// A home and a content of their own, with the grid's and the attributes' tables and whatever else is asked
-/// for, and the kernel services that load them.
+/// A home and a content of their own, with the grid's table, an attribute table unless the content brings
+/// one, whatever else is asked for, and the kernel services that load them.
 class BenchContent
 {
 public:
@@ -56,7 +56,8 @@ public:
         std::filesystem::create_directories(m_Folder / "home");
         Table<GridSOConfig>(
             content, fmt::format(R"([{{"id": 1, "width": {0}, "height": {0}, "cellSize": 1}}])", mc_Side));
-        Table<AttributeSOConfig>(content, "[]");
+        content.try_emplace(DataSOManager::ConvertKey(Engine::TypeOf<AttributeSOConfig>()),
+                            TableText<AttributeSOConfig>("[]"));
         Tools::FileSet source;
         for (const auto& [address, text] : content)
             source["bundles/main/" + address] = text;
@@ -86,9 +87,14 @@ public:
     template <class T>
     static void Table(Tools::FileSet& content, std::string_view rows)
     {
-        const Engine::Type& type = Engine::TypeOf<T>();
-        content[DataSOManager::ConvertKey(type)] =
-            fmt::format(R"({{"$type": "{}", "datas": {}}})", type.fullName, rows);
+        content[DataSOManager::ConvertKey(Engine::TypeOf<T>())] = TableText<T>(rows);
+    }
+
+    /// The text of a table of `rows`.
+    template <class T>
+    static std::string TableText(std::string_view rows)
+    {
+        return fmt::format(R"({{"$type": "{}", "datas": {}}})", Engine::TypeOf<T>().fullName, rows);
     }
 
 private:

@@ -31,6 +31,7 @@
 #include "game/field/MineComponents.h"
 #include "game/flocking/BoidComponents.h"
 #include "game/flocking/BoidManager.h"
+#include "game/ground/AttributeComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
@@ -398,8 +399,8 @@ private:
                                         row);
     }
 
-    /// A unit as the sample module makes it: drawn with its walking animation, with its bar, moved by the
-    /// server, or by the user for the player.
+    /// A unit as the sample module makes it: drawn with its walking animation, with its bar, standing up
+    /// again after a fall, moved by the server, or by the user for the player.
     static void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& position)
     {
         const bool player = uniqueID == FieldLayout::mc_PlayerID;
@@ -407,7 +408,8 @@ private:
         const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
         const Entity unit = entities.Create(UniqueIDComponent{uniqueID}, InfluenceTag{team},
                                             LayerAutoYZComponent{.offset = 0.01f},
-                                            Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation});
+                                            Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation,
+                                                           .reviveAnim = FieldArt::mc_MoveAnimation});
         BaseManager::Born(entities, unit);
         BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
         FieldMatch::MarkUnit(entities, unit, uniqueID);
@@ -466,13 +468,15 @@ private:
         }
     }
 
-    /// Everything that the match asks for stands on the field.
+    /// Everything that the match asks for stands on the field, and the attribute table, without which no hit
+    /// does damage, is in the world.
     static bool Complete(const MatchSize& size)
     {
         const auto has = [](ComponentType type, int count) {
             return Count(type) >= static_cast<std::size_t>(count);
         };
-        return has(ComponentType::Of<BuildingComponent>(), size.turrets) &&
+        return has(ComponentType::Of<AttributeBlobComponent>(), 1) &&
+               has(ComponentType::Of<BuildingComponent>(), size.turrets) &&
                has(ComponentType::Of<TrapComponent>(), size.traps) &&
                has(ComponentType::Of<FlagComponent>(), size.flags) &&
                has(ComponentType::Of<GadaboutStateComponent>(), size.monsters) &&

@@ -58,6 +58,16 @@ public:
         m_Free = m_End = nullptr;
     }
 
+    /// The blocks that this use opened.
+    std::size_t OpenedBlocks() const { return m_OpenedBlocks; }
+
+    /// Frees the blocks beyond the first `kept`. Only between uses.
+    void Keep(std::size_t kept)
+    {
+        if (m_Blocks.size() > kept)
+            m_Blocks.resize(kept);
+    }
+
 private:
     static constexpr std::size_t BlockSize = std::size_t{64} * 1024;
 
@@ -84,7 +94,10 @@ private:
 } // namespace
 
 /// The commands of one buffer. A released recording waits in a pool, with its memory, for the next buffer.
-/// The placeholder counter, which all threads bump, has a cache line of its own.
+/// Each lane keeps what it took at most in its recent uses and gives back the rest: which buffer a recording
+/// serves next, and which lanes the threads of a parallel loop record into, change from frame to frame, and a
+/// recording that kept the most that each lane ever took would in time hold a burst of the largest buffer in
+/// every lane. The placeholder counter, which all threads bump, has a cache line of its own.
 class Recording // NOLINT(clang-analyzer-optin.performance.Padding)
 {
 public:
@@ -346,6 +359,18 @@ private:
                element.alignment;
     }
 
+    /// The uses of a recording over which a lane's memory follows the most that it took.
+    static constexpr std::uint32_t UsesKept = 16;
+
+    /// The most that a lane took in the uses since its memory last followed it.
+    struct Needs
+    {
+        std::size_t commands = 0;
+        std::size_t destructors = 0;
+        std::size_t blocks = 0;
+        std::uint32_t uses = 0;
+    };
+
     /// What one thread has recorded.
     struct alignas(CacheLine) Lane
     {
@@ -354,6 +379,7 @@ private:
         TypeList* lastList = nullptr;
         std::size_t lastCount = 0;
         Arena arena;
+        Needs needs;
         std::int32_t nextPlaceholder = 0;
         std::int32_t placeholderEnd = 0; ///< Of the numbers that the lane has taken.
         bool isOrdered = true;
@@ -956,6 +982,35 @@ private:
         return isOurs ? m_Created[slot] : Entity{};
     }
 
+    /// Gives back the room of the empty `values` where it is more than twice `needed`.
+    template <class T>
+    static void Keep(std::vector<T>& values, std::size_t needed)
+    {
+        if (values.capacity() <= 2 * needed)
+            return;
+        values.shrink_to_fit();
+        values.reserve(needed);
+    }
+
+    /// Empties the lane's memory for the next use, and every `UsesKept` uses lets it follow the most that the
+    /// lane took in them.
+    static void Empty(Lane& lane)
+    {
+        Needs& needs = lane.needs;
+        needs.commands = std::max(needs.commands, lane.commands.size());
+        needs.destructors = std::max(needs.destructors, lane.destructors.size());
+        needs.blocks = std::max(needs.blocks, lane.arena.OpenedBlocks());
+        lane.commands.clear();
+        lane.destructors.clear();
+        lane.arena.Reset();
+        if (++needs.uses < UsesKept)
+            return;
+        Keep(lane.commands, needs.commands);
+        Keep(lane.destructors, needs.destructors);
+        lane.arena.Keep(needs.blocks);
+        needs = {};
+    }
+
     void Clear()
     {
         std::ranges::fill(m_OpenRuns, OpenRun{});
@@ -963,11 +1018,9 @@ private:
         {
             for (const auto& [destroy, value] : lane.destructors)
                 destroy(value);
-            lane.destructors.clear();
-            lane.commands.clear();
+            Empty(lane);
             lane.lastList = nullptr;
             lane.lastCount = 0;
-            lane.arena.Reset();
             lane.nextPlaceholder = 0;
             lane.placeholderEnd = 0;
             lane.isOrdered = true;

@@ -1,3 +1,4 @@
+#include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/ParallelContainers.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/Transforms.h"
@@ -6,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/ecs/TestComponents.h"
 
+#include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -111,6 +113,40 @@ TEST(EntityMemoryTest, SteadyPhysicsStepAllocatesNothing)
         physics.Step(0.02f);
     EXPECT_EQ(allocationCount - before, 0);
     EXPECT_EQ(physics.CollisionEvents().size(), 199u);
+}
+
+TEST(EntityMemoryTest, ReleasedBuffersGiveBackTheRoomOfBurstsThatLaterFramesDoNotNeed)
+{
+    constexpr int buffers = 8;
+    constexpr int burst = 20'000;
+    constexpr int none = -1;
+    EntityManager entities;
+    const Entity target = entities.Create(Health{});
+    // Buffers that are alive together record in recordings of their own, which go back to the pool in turn.
+    // The burst moves from buffer to buffer, and so from recording to recording.
+    const auto frame = [&](int large) {
+        const std::array<CommandBuffer, buffers> frameBuffers;
+        for (int index = 0; index < buffers; ++index)
+        {
+            for (int command = 0; command < (index == large ? burst : 1); ++command)
+                frameBuffers[static_cast<std::size_t>(index)].Set(target, Health{command});
+        }
+        for (const CommandBuffer& commands : frameBuffers)
+            commands.Playback(entities);
+    };
+
+    const long before = bytesInUse;
+    frame(0);
+    const long oneBurst = bytesInUse - before;
+    for (int large = 1; large < 2 * buffers; ++large)
+        frame(large % buffers);
+    for (int quiet = 0; quiet < 50; ++quiet)
+        frame(none);
+    EXPECT_LT(bytesInUse - before, oneBurst / 2);
+    // A steady frame still allocates nothing.
+    const long allocations = allocationCount;
+    frame(none);
+    EXPECT_EQ(allocationCount - allocations, 0);
 }
 
 TEST(EntityMemoryTest, StorageTakesAtMost32BytesAnEntityBeyondItsComponents)
