@@ -251,6 +251,7 @@ TEST_F(EntityManagerTest, DestroyingRowsThatFollowEachOtherEndsAsDestroyingThemO
             }
         }
         std::vector<Entity> doomed;
+        doomed.reserve(rows.size());
         for (const int row : rows)
             doomed.push_back(row == Null ? Entity{} : made[row]);
         together.Destroy(doomed);
