@@ -112,32 +112,37 @@ void LookUp(benchmark::State& state)
     }
 }
 
+void CreateAndDestroyOneByOne(EntityManager& entities, const Query<Lifetime>& all)
+{
+    const CommandBuffer births;
+    for (int i = 0; i < EntityCount; ++i)
+        births.Create(LocalTransform{}, Velocity{}, Lifetime{});
+    births.Playback(entities);
+
+    const CommandBuffer deaths;
+    all.ForEach([&](Entity entity) { deaths.Destroy(entity); });
+    deaths.Playback(entities);
+}
+
+/// The first pass also takes the archetype's chunks and the recordings' pages from the system; it runs before
+/// the timing, so that a run of a single iteration measures the steady cost as longer runs do.
 void CreateDestroy(benchmark::State& state)
 {
     EntityManager entities;
     const Query<Lifetime> all(entities);
+    CreateAndDestroyOneByOne(entities, all);
     for ([[maybe_unused]] auto _ : state)
-    {
-        const CommandBuffer births;
-        for (int i = 0; i < EntityCount; ++i)
-            births.Create(LocalTransform{}, Velocity{}, Lifetime{});
-        births.Playback(entities);
-
-        const CommandBuffer deaths;
-        all.ForEach([&](Entity entity) { deaths.Destroy(entity); });
-        deaths.Playback(entities);
-    }
+        CreateAndDestroyOneByOne(entities, all);
 }
 
 /// Creations in blocks of a thousand, each block destroyed by a query, until as many entities as the other
-/// benchmarks have came and went.
+/// benchmarks have came and went; an untimed first pass as above.
 void CreateDestroyBulk(benchmark::State& state)
 {
     constexpr int BlockSize = 1'000;
     EntityManager entities;
     const Query<Lifetime> all(entities);
-    for ([[maybe_unused]] auto _ : state)
-    {
+    const auto pass = [&] {
         for (int block = 0; block < EntityCount / BlockSize; ++block)
         {
             const CommandBuffer births;
@@ -149,7 +154,10 @@ void CreateDestroyBulk(benchmark::State& state)
             deaths.Destroy(all);
             deaths.Playback(entities);
         }
-    }
+    };
+    pass();
+    for ([[maybe_unused]] auto _ : state)
+        pass();
 }
 
 /// About 100 ns of arithmetic an entity.
