@@ -7,6 +7,7 @@
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
 #include "kernel/data/tables/MaterialSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
@@ -87,12 +88,16 @@ TEST_F(DrawMeshTest, VisibleMeshesAreDrawnInBatchesOnceTheirAssetsHaveLoaded)
         Born({100.0f + static_cast<float>(far), 0.0f, 0.0f});
 
     EXPECT_THAT(Drawn(), IsEmpty());
-    PumpUntil([] {
+    // The draw table comes in on its own: its callbacks run in the order of asking, so once this one has run,
+    // the draw manager has taken the table too.
+    bool drawTable = false;
+    DataSOManager::AsyncGet<DrawSOConfig>([&drawTable](const DrawSOConfig&) { drawTable = true; });
+    PumpUntil([&drawTable] {
         Ref<Material> material;
         Ref<Mesh> mesh;
         MaterialManager::Get(5, material);
         MeshManager::Get(1, mesh);
-        return material && mesh;
+        return drawTable && material && mesh;
     });
     for (int frame = 0; frame < 2; ++frame)
         EXPECT_THAT(Drawn(), ElementsAre(1000u, 1000u, 500u));
