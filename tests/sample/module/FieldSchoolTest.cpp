@@ -1,5 +1,6 @@
 #include "sample/module/FieldSchool.h"
 #include "engine/base/Files.h"
+#include "engine/math/Random.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
@@ -106,6 +107,8 @@ TEST_P(FishSchoolTest, TheFishAreDrawnFromTheBufferWhereTheKernelMovesThem)
 {
     const BoidMovementAxis axis = GetParam();
     const Ref<Camera> camera = FacingCamera(axis);
+    // Each fish starts a little turned at random; a fixed seed makes the swim the same in every run.
+    Random::Seed(7u);
     ASSERT_TRUE(
         m_School.Start(Row(axis), 12, Vector3(0.0f), 0.0f, mc_Speed, mc_Turn, m_Shader, FishMaterial(), 7u));
     ASSERT_TRUE(m_School.Tick(0.05f, Vector3(0.0f)));
