@@ -228,20 +228,20 @@ void Column::MoveRowsFrom(Column& source, std::span<const std::uint32_t> sourceR
         SetEnabled(firstRow + i, source.IsEnabled(sourceRows[i]));
 }
 
-/// Copies of the value at `sourceRow`, or default values where there is no source. Rows already made are
-/// destroyed again if one fails.
-void Column::FillCopies(std::size_t firstRow, const Column* source, std::size_t sourceRow, std::size_t count)
+/// Rows already made are destroyed again if one fails.
+void Column::FillCopies(std::size_t firstRow, const void* original, bool enabled, std::size_t count)
 {
     const ValueOperations& value = m_Type.Info().value;
-    if (m_Size > 0 && (!source || value.copyConstruct))
+    const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
+    if (m_Size > 0 && !bytes)
     {
         std::size_t made = 0;
         try
         {
             for (; made < count; ++made)
             {
-                if (source)
-                    value.copyConstruct(At(firstRow + made), source->At(sourceRow));
+                if (original)
+                    value.Copy(At(firstRow + made), original);
                 else
                     value.construct(At(firstRow + made));
             }
@@ -253,17 +253,18 @@ void Column::FillCopies(std::size_t firstRow, const Column* source, std::size_t 
             throw;
         }
     }
-    else if (m_Size > 0)
+    else if (m_Size > 0 && count > 0)
     {
-        WithSize(m_Size, [&](auto size) {
-            const std::byte* const original = static_cast<const std::byte*>(source->At(sourceRow));
-            std::byte* const values = m_Values.get() + firstRow * size;
-            for (std::size_t i = 0; i < count; ++i)
-                std::memcpy(values + i * size, original, size);
-        });
+        // A value that moves as bytes and owns nothing, the default one too, is copied by copying its bytes:
+        // the first row is made, and the rows made so far are copied in one go until all are there.
+        if (original)
+            std::memcpy(At(firstRow), original, m_Size);
+        else
+            value.construct(At(firstRow));
+        for (std::size_t made = 1; made < count; made *= 2)
+            std::memcpy(At(firstRow + made), At(firstRow), std::min(made, count - made) * m_Size);
     }
 
-    const bool enabled = !source || source->IsEnabled(sourceRow);
     for (std::size_t i = 0; m_Enableable && i < count; ++i)
         SetEnabled(firstRow + i, enabled);
 }
@@ -406,16 +407,39 @@ std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, const A
                                        std::size_t sourceRow)
 {
     const std::size_t first = Size();
-    const std::size_t count = entities.size();
-    Reserve(first + count);
+    Reserve(first + entities.size());
+    FillRows(first, entities.size(), [&](Column& column) {
+        const Column* const original = source.Find(column.Type());
+        column.FillCopies(first, original ? original->At(sourceRow) : nullptr,
+                          !original || original->IsEnabled(sourceRow), entities.size());
+    });
+    AppendEntities(entities);
+    return static_cast<std::uint32_t>(first);
+}
+
+std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
+                                       const void* const* values)
+{
+    std::vector<const void*> byColumn(m_Columns.size(), nullptr);
+    for (std::size_t i = 0; i < allTypes.size(); ++i)
+        byColumn[static_cast<std::size_t>(Find(allTypes[i]) - m_Columns.data())] = values[i];
+    const std::size_t first = Size();
+    Reserve(first + entities.size());
+    FillRows(first, entities.size(), [&](Column& column) {
+        const void* const original = byColumn[static_cast<std::size_t>(&column - m_Columns.data())];
+        column.FillCopies(first, original, true, entities.size());
+    });
+    AppendEntities(entities);
+    return static_cast<std::uint32_t>(first);
+}
+
+void Archetype::FillRows(std::size_t first, std::size_t count, FunctionRef<void(Column&)> fill)
+{
     std::size_t filled = 0;
     try
     {
         for (; filled < m_Columns.size(); ++filled)
-        {
-            Column& column = m_Columns[filled];
-            column.FillCopies(first, source.Find(column.Type()), sourceRow, count);
-        }
+            fill(m_Columns[filled]);
     }
     catch (...)
     {
@@ -427,8 +451,6 @@ std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, const A
         }
         throw;
     }
-    AppendEntities(entities);
-    return static_cast<std::uint32_t>(first);
 }
 
 std::uint32_t Archetype::AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow)

@@ -76,7 +76,9 @@ private:
     void RemoveRows(std::span<const std::uint32_t> rows, std::span<const RowMove> moves);
     void MoveFrom(Column& source, std::size_t sourceRow, std::size_t row);
     void MoveRowsFrom(Column& source, std::span<const std::uint32_t> sourceRows, std::size_t firstRow);
-    void FillCopies(std::size_t firstRow, const Column* source, std::size_t sourceRow, std::size_t count);
+    /// Makes `count` rows from `firstRow` on copies of `original`, or default values where it is null, each
+    /// with the switch `enabled`.
+    void FillCopies(std::size_t firstRow, const void* original, bool enabled, std::size_t count);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
     void Destroy(std::size_t row);
 
@@ -223,6 +225,13 @@ public:
     /// source may be this archetype. If a copy fails, nothing is appended.
     std::uint32_t AddCopiedRows(std::span<const Entity> entities, const Archetype& source,
                                 std::size_t sourceRow);
+
+    /// Appends a row for each entity, each with a copy of `values[t]` of `allTypes[t]`, which are all the
+    /// archetype's types, or its default value where that is null, switched on, and returns the first. The
+    /// values must lie outside the archetype, which may move its storage first. If a copy fails, nothing is
+    /// appended.
+    std::uint32_t AddCopiedRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
+                                const void* const* values);
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 
     /// Appends a row for each entity, with the values moved from `sourceRows` of `source` in turn, one column
@@ -263,6 +272,9 @@ public:
 private:
     std::uint32_t AddUnconstructedRow(Entity entity);
     void AppendEntities(std::span<const Entity> entities);
+    /// Calls `fill` for each column in turn; if one fails, destroys the `count` values from `first` on of the
+    /// columns filled before it, and rethrows.
+    void FillRows(std::size_t first, std::size_t count, FunctionRef<void(Column&)> fill);
     void Grow(std::size_t capacity);
 
     /// For each column, that of `source` with its type, or null: made once for each source.

@@ -99,6 +99,48 @@ void EntityManager::CreateFromValues(ComponentTypeSpan types, const std::uint32_
     archetype.AddRows(created, types, offsets, blocks);
 }
 
+void EntityManager::CreateInPlace(ComponentTypeSpan types, const void* const* values,
+                                  std::span<Entity> created,
+                                  FunctionRef<void(std::span<std::byte* const> columns)> fill)
+{
+    RequireNoLoop();
+    Archetype& archetype = ArchetypeWith(types);
+    if (archetype.Types().size() != types.size())
+        throw std::invalid_argument("An entity cannot be created with two values of one component.");
+    if (created.empty())
+        return;
+
+    const auto firstRow = static_cast<std::uint32_t>(archetype.Size());
+    archetype.Reserve(firstRow + created.size());
+    AllocateRows(archetype.Index(), firstRow, created);
+    try
+    {
+        archetype.AddCopiedRows(created, types, values);
+    }
+    catch (...)
+    {
+        for (const Entity entity : created)
+            Release(entity);
+        throw;
+    }
+
+    std::vector<std::byte*> columns;
+    columns.reserve(types.size());
+    for (const ComponentType type : types)
+        columns.push_back(static_cast<std::byte*>(archetype.Find(type)->At(firstRow)));
+    // The filling counts as a loop, so that a structural change inside it throws.
+    struct Filling
+    {
+        std::atomic<int>& loops;
+        explicit Filling(std::atomic<int>& running) : loops(running) { ++loops; }
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+        ~Filling() { --loops; }
+    };
+    const Filling filling(m_RunningLoops);
+    fill(columns);
+}
+
 /// Hands out the slots as `Allocate` would one after another: free ones first, the latest freed first, then
 /// new ones.
 void EntityManager::AllocateRows(std::uint32_t archetype, std::uint32_t firstRow, std::span<Entity> created)

@@ -38,6 +38,14 @@ public:
     void CreateFromValues(ComponentTypeSpan types, const std::uint32_t* offsets,
                           std::span<const ValueBlocks> blocks, std::span<Entity> created);
 
+    /// Makes `created.size()` entities at once, and hands out their slots as that many creations one after
+    /// another would. Each takes a copy of `values[t]` for `types[t]`, or the default value where that is
+    /// null, switched on; the values must not belong to an entity that has all of `types`. Then `fill` may
+    /// change the new values in place, as a loop over them would, and make no structural change: `columns[t]`
+    /// holds the first new entity's value of `types[t]`, and those of the others follow it in their order.
+    void CreateInPlace(ComponentTypeSpan types, const void* const* values, std::span<Entity> created,
+                       FunctionRef<void(std::span<std::byte* const> columns)> fill);
+
     /// New entities whose components have their default values.
     Entity Create(ComponentTypeSpan types);
     std::vector<Entity> Create(ComponentTypeSpan types, int count);

@@ -128,13 +128,21 @@ void BulletBorrowSystem::OnUpdate()
     muzzles.clear();
     Xorshift random = FrameRandom();
     const Vector3 normal = AxisNormal(param->axis);
+    // Neighbouring requests of one row find it once.
+    std::int32_t lastID = 0;
+    const BulletSOData* lastRow = nullptr;
     m_Query.ForEach([&](Buffer<BulletBufElement>& mailbox) {
         for (const BulletBufElement& element : mailbox)
         {
             if (!table || !valid(element))
                 continue;
             const BulletEffect& request = element.effect;
-            const BulletSOData* const row = table->Get(request.bulletID);
+            if (request.bulletID != lastID)
+            {
+                lastID = request.bulletID;
+                lastRow = table->Get(lastID);
+            }
+            const BulletSOData* const row = lastRow;
             if (!row)
                 continue;
             if (row->muzzleEffect >= 1)

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -125,6 +124,16 @@ std::array<void*, 10> Given(BulletValues& given, std::uint8_t parts)
     return values;
 }
 
+/// The scratch block of a layout's copies and defaults, at the alignment that they need.
+std::byte* ScratchBlock(std::vector<std::byte>& scratch, const EntityBulletPool::Template::Layout& layout)
+{
+    if (scratch.size() < layout.scratchSize + layout.scratchAlignment)
+        scratch.resize(layout.scratchSize + layout.scratchAlignment);
+    const auto base = reinterpret_cast<std::uintptr_t>(scratch.data());
+    return scratch.data() +
+           (layout.scratchAlignment - base % layout.scratchAlignment) % layout.scratchAlignment;
+}
+
 /// What every bullet of one request receives, computed once.
 struct SpawnSetUp
 {
@@ -142,12 +151,7 @@ struct SpawnSetUp
         const Layout* const layout = bulletTemplate.LayoutFor(entities, parts);
         if (!layout)
             return {};
-        if (scratch.size() < layout->scratchSize + layout->scratchAlignment)
-            scratch.resize(layout->scratchSize + layout->scratchAlignment);
-        const auto base = reinterpret_cast<std::uintptr_t>(scratch.data());
-        std::byte* const block =
-            scratch.data() +
-            (layout->scratchAlignment - base % layout->scratchAlignment) % layout->scratchAlignment;
+        std::byte* const block = ScratchBlock(scratch, *layout);
 
         values.uniqueID = UniqueIDComponent{UniqueIdentifyManager::GenerateID()};
         const std::array<void*, 10> givenValues = Given(values, parts);
@@ -251,17 +255,21 @@ void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletS
         .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
 }
 
+/// The optional parts that the request's lifetime and travel limit give its bullets.
+std::uint8_t LimitParts(const EntityBulletPool::BorrowParameter& parameter)
+{
+    using Template = EntityBulletPool::Template;
+    return static_cast<std::uint8_t>((parameter.duration > 0.0f ? Template::Lifetime : 0) |
+                                     (parameter.distance > 0.0f ? Template::TravelLimit : 0));
+}
+
 /// The optional parts of the request's bullets; for a row with a collider, also its body and shared shape.
 std::uint8_t PartsOf(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
                      EntityBulletPool::Template& bulletTemplate, StatefulUtils::ColliderParam& collider,
                      ColliderBlob& shape)
 {
     using Template = EntityBulletPool::Template;
-    std::uint8_t parts = 0;
-    if (parameter.duration > 0.0f)
-        parts |= Template::Lifetime;
-    if (parameter.distance > 0.0f)
-        parts |= Template::TravelLimit;
+    std::uint8_t parts = LimitParts(parameter);
     if (row.colliderMode == CollisionMode::None)
         return parts;
     collider = ColliderOf(row, parameter.scale * row.scaleFactor,
@@ -283,8 +291,8 @@ SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const Bul
     return setUp;
 }
 
-/// Where one bullet of a run has its own values, in the columns of the run; the parts that it lacks point to
-/// a set that nothing reads.
+/// Where one bullet of a run has its own values, in the columns of the new entities; the parts that it lacks
+/// point to a set that nothing reads.
 struct BulletPlaces
 {
     LocalTransform& local;
@@ -297,176 +305,104 @@ struct BulletPlaces
     EffectDistanceComponent& distance;
 };
 
-/// Lone bullets of one template and one set of parts, each with its own values, made together in one
-/// structural change. They are made in the order they came, as one creation after another would make them.
-/// The values wait by columns, a column for each component type, so that the creation copies each column
-/// in one go; each bullet's own values are written straight into their places there.
+/// Lone bullets of one template and one set of parts, made together in one structural change, in the order
+/// they came, as one creation after another would make them. The entities start with the template's values
+/// and the defaults, and each bullet's own values are then written straight into its row of their columns.
 class SpawnRun
 {
 public:
-    /// Whether a bullet of that template and those parts may join the bullets waiting here.
-    bool Takes(const EntityBulletPool::Template& bulletTemplate, std::uint8_t parts) const
+    /// A bullet for each borrow; none once the template is gone.
+    void Make(EntityManager& entities, EntityBulletPool::Template& bulletTemplate, std::uint8_t parts,
+              std::span<const EntityBulletPool::LoneBorrow> borrows)
     {
-        return m_Template == &bulletTemplate && m_Parts == parts && m_Count < m_Capacity;
-    }
-
-    /// Starts a run of at most `capacity` bullets; false once the template is gone, which makes no bullet.
-    bool Start(EntityManager& entities, EntityBulletPool::Template& bulletTemplate, std::uint8_t parts,
-               std::size_t capacity)
-    {
-        m_Layout = bulletTemplate.LayoutFor(entities, parts);
-        m_Template = m_Layout ? &bulletTemplate : nullptr;
-        m_Parts = parts;
-        m_Count = 0;
-        m_Capacity = capacity;
-        if (!m_Layout)
-            return false;
-
-        // Each column lies at its type's place in a block of one value of each type, times the capacity.
-        std::size_t blockSize = 0;
-        std::size_t alignment = alignof(std::max_align_t);
-        m_Offsets.clear();
-        for (const ComponentType type : m_Layout->types)
-        {
-            const ValueOperations& value = type.Info().value;
-            const std::size_t place = AlignUp(blockSize, value.alignment);
-            m_Offsets.push_back(static_cast<std::uint32_t>(place));
-            blockSize = place + value.size;
-            alignment = std::max(alignment, value.alignment);
-        }
-        const std::size_t size = blockSize * capacity + alignment;
-        if (m_Storage.size() < size)
-            m_Storage.resize(size);
-        const auto address = reinterpret_cast<std::uintptr_t>(m_Storage.data());
-        m_First = m_Storage.data() + (alignment - address % alignment) % alignment;
-        return true;
-    }
-
-    /// Forgets the bullets that wait, such as those of a borrowing that an error ended.
-    void Discard()
-    {
-        m_Count = 0;
-        m_Template = nullptr;
-    }
-
-    /// The places of one more bullet's own values, which have their defaults, but its unique id, which the
-    /// bullets of the run draw when they are made, in their order: nothing between draws one.
-    BulletPlaces Add()
-    {
-        const std::size_t row = m_Count++;
-        // The bullet's own types follow the prepared ones, in the order of `GivenTypes`.
-        const std::size_t given = m_Layout->sources.size();
-        const bool lifetime = (m_Parts & EntityBulletPool::Template::Lifetime) != 0;
-        const bool travelLimit = (m_Parts & EntityBulletPool::Template::TravelLimit) != 0;
-        return {.local = Place<LocalTransform>(given, row),
-                .world = Place<LocalToWorld>(given + 1, row),
-                .uniqueID = Place<UniqueIDComponent>(given + 2, row),
-                .verifyID = Place<VerifyIDComponent>(given + 3, row),
-                .speed = Place<SpeedComponent>(given + 4, row),
-                .param = Place<BulletParamComponent>(given + 7, row),
-                .live = lifetime ? Place<TimeLiveComponent>(given + 8, row) : m_Unread.live,
-                .distance = travelLimit ? Place<EffectDistanceComponent>(given + (lifetime ? 9 : 8), row)
-                                        : m_Unread.distance};
-    }
-
-    void Flush(EntityManager& entities)
-    {
-        if (m_Count == 0)
-        {
-            m_Template = nullptr;
-            return;
-        }
         using Layout = EntityBulletPool::Template::Layout;
-        const Layout& layout = *m_Layout;
-        const std::size_t count = m_Count;
+        const Layout* const layout = bulletTemplate.LayoutFor(entities, parts);
+        if (!layout)
+            return;
+        const Entity original = bulletTemplate.Bullet();
+        std::byte* const block = PrepareValues(entities, original, *layout);
 
-        // Nothing moves the template's values while the columns are filled.
-        const Entity original = m_Template->Bullet();
-        for (std::size_t index = 0; index < layout.sources.size(); ++index)
-            FillPrepared(layout, index, entities.Find(original, layout.types[index]), count);
+        // The bullet's own types follow the prepared ones, in the order of `GivenTypes`.
+        const std::size_t given = layout->sources.size();
         const std::vector<std::uint32_t> uniqueIDs =
-            UniqueIdentifyManager::GenerateID(static_cast<int>(count));
-        auto* const ids = reinterpret_cast<UniqueIDComponent*>(Column(layout.sources.size() + 2));
-        for (std::size_t row = 0; row < count; ++row)
-            ids[row] = UniqueIDComponent{uniqueIDs[row]};
-
-        m_Made.resize(count);
-        const ValueBlocks blocks{.first = m_First, .stride = 0, .count = count, .columnRows = m_Capacity};
-        entities.CreateFromValues(ComponentTypeSpan(layout.types), m_Offsets.data(), {&blocks, 1}, m_Made);
-        for (std::size_t index = 0; index < layout.types.size(); ++index)
+            UniqueIdentifyManager::GenerateID(static_cast<int>(borrows.size()));
+        m_Made.resize(borrows.size());
+        entities.CreateInPlace(ComponentTypeSpan(layout->types), m_Values.data(), m_Made,
+                               [&](std::span<std::byte* const> columns) {
+                                   for (std::size_t row = 0; row < borrows.size(); ++row)
+                                   {
+                                       BulletPlaces places = PlacesOf(columns.subspan(given), parts, row);
+                                       SetValues(borrows[row].parameter, *borrows[row].row, places);
+                                       places.uniqueID = UniqueIDComponent{uniqueIDs[row]};
+                                   }
+                               });
+        for (const std::size_t index : layout->destroyed)
         {
-            const ValueOperations& value = layout.types[index].Info().value;
-            if (!value.destroy)
-                continue;
-            for (std::size_t row = 0; row < count; ++row)
-                value.destroy(Column(index) + row * value.size);
+            if (layout->sources[index] == Layout::Source::Copy)
+                layout->types[index].Info().value.destroy(block + layout->offsets[index]);
         }
-        for (const std::size_t index : layout.switches)
+        for (const std::size_t index : layout->switches)
         {
-            if (entities.IsEnabled(original, layout.types[index]))
+            if (entities.IsEnabled(original, layout->types[index]))
                 continue;
             for (const Entity bullet : m_Made)
-                entities.SetEnabled(bullet, layout.types[index], false);
+                entities.SetEnabled(bullet, layout->types[index], false);
         }
-        m_Count = 0;
-        m_Template = nullptr;
     }
 
 private:
-    static std::size_t AlignUp(std::size_t size, std::size_t alignment)
-    {
-        return (size + alignment - 1) / alignment * alignment;
-    }
-
-    std::byte* Column(std::size_t index) const { return m_First + m_Offsets[index] * m_Capacity; }
-
-    /// The value of the type at `index` in the row, constructed with its default.
-    template <class T>
-    T& Place(std::size_t index, std::size_t row)
-    {
-        return *new (Column(index) + row * sizeof(T)) T();
-    }
-
-    /// The template's value, its copies or the default in every row of the column at `index`. Values that
-    /// move as bytes and have no destructor own nothing, so copies of the first one's bytes are values too.
-    void FillPrepared(const EntityBulletPool::Template::Layout& layout, std::size_t index,
-                      const void* original, std::size_t count) const
+    /// Points each of the layout's types at the value that the bullets copy: the template's own, a copy of it
+    /// in the scratch block where the bullets would share the template's storage, which their creation may
+    /// move, or none for a default. The bullet's own values start as defaults. Returns the scratch block.
+    std::byte* PrepareValues(const EntityManager& entities, Entity original,
+                             const EntityBulletPool::Template::Layout& layout)
     {
         using Layout = EntityBulletPool::Template::Layout;
-        const ValueOperations& value = layout.types[index].Info().value;
-        if (value.size == 0)
-            return;
-        std::byte* const column = Column(index);
-        const std::size_t each = layout.plainPrepared ? 1 : count;
-        for (std::size_t row = 0; row < each; ++row)
+        std::byte* const block = ScratchBlock(m_Scratch, layout);
+        m_Values.assign(layout.types.size(), nullptr);
+        for (std::size_t index = 0; index < layout.sources.size(); ++index)
         {
-            std::byte* const place = column + row * value.size;
+            const ComponentType type = layout.types[index];
             switch (layout.sources[index])
             {
             case Layout::Source::Template:
-                std::memcpy(place, original, value.size);
+                m_Values[index] = entities.Find(original, type);
                 break;
             case Layout::Source::Copy:
-                value.Copy(place, original);
+                type.Info().value.Copy(block + layout.offsets[index], entities.Find(original, type));
+                m_Values[index] = block + layout.offsets[index];
                 break;
             case Layout::Source::Default:
-                if (value.construct)
-                    value.construct(place);
                 break;
             }
         }
-        for (std::size_t filled = each; filled < count; filled *= 2)
-            std::memcpy(column + filled * value.size, column, std::min(filled, count - filled) * value.size);
+        return block;
     }
 
-    EntityBulletPool::Template* m_Template = nullptr;
-    std::uint8_t m_Parts = 0;
-    const EntityBulletPool::Template::Layout* m_Layout = nullptr;
-    std::size_t m_Count = 0;
-    std::size_t m_Capacity = 0;
-    std::vector<std::byte> m_Storage;
-    std::byte* m_First = nullptr;
-    std::vector<std::uint32_t> m_Offsets;
+    template <class T>
+    static T& At(std::byte* column, std::size_t row)
+    {
+        return std::launder(reinterpret_cast<T*>(column))[row];
+    }
+
+    /// The places of a bullet's own values in `columns`, those of its own types in the order of `GivenTypes`.
+    BulletPlaces PlacesOf(std::span<std::byte* const> columns, std::uint8_t parts, std::size_t row)
+    {
+        const bool lifetime = (parts & EntityBulletPool::Template::Lifetime) != 0;
+        const bool travelLimit = (parts & EntityBulletPool::Template::TravelLimit) != 0;
+        return {.local = At<LocalTransform>(columns[0], row),
+                .world = At<LocalToWorld>(columns[1], row),
+                .uniqueID = At<UniqueIDComponent>(columns[2], row),
+                .verifyID = At<VerifyIDComponent>(columns[3], row),
+                .speed = At<SpeedComponent>(columns[4], row),
+                .param = At<BulletParamComponent>(columns[7], row),
+                .live = lifetime ? At<TimeLiveComponent>(columns[8], row) : m_Unread.live,
+                .distance = travelLimit ? At<EffectDistanceComponent>(columns[lifetime ? 9 : 8], row)
+                                        : m_Unread.distance};
+    }
+
+    std::vector<std::byte> m_Scratch;
+    std::vector<const void*> m_Values;
     std::vector<Entity> m_Made;
     BulletValues m_Unread;
 };
@@ -640,44 +576,32 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
     if (!EntityWorldManager::Initialized())
         return;
     EntityManager& entities = EntityWorldManager::GetEntityManager();
-    SpawnRun& run = Run();
-    run.Discard();
-    // Neighbours of one row find their template once: nothing here removes it.
-    Template* lastTemplate = nullptr;
-    for (std::size_t index = 0; index < borrows.size(); ++index)
+    std::size_t index = 0;
+    while (index < borrows.size())
     {
-        const LoneBorrow& borrow = borrows[index];
+        const std::size_t first = index++;
+        const LoneBorrow& borrow = borrows[first];
         const BorrowParameter& parameter = borrow.parameter;
         if (!borrow.row || !CheckValid(parameter))
             continue;
-        if (!lastTemplate || lastTemplate->ID() != parameter.bulletID)
-        {
-            // A template made now is made after the bullets before it.
-            if (!ms_Templates.contains(parameter.bulletID))
-                run.Flush(entities);
-            lastTemplate = &GetTemplate(parameter.bulletID);
-        }
-        Template& bulletTemplate = *lastTemplate;
+        Template& bulletTemplate = GetTemplate(parameter.bulletID);
         StatefulUtils::ColliderParam collider;
         ColliderBlob shape;
         const std::uint8_t parts = PartsOf(parameter, *borrow.row, bulletTemplate, collider, shape);
         // Bodies and requests of several bullets take the way of one request at a time.
         if (parameter.bulletCount != 1 || (parts & Template::PhysicsBody) != 0)
         {
-            run.Flush(entities);
             Spawn(entities, parameter, *borrow.row, {}, {});
             continue;
         }
-        if (!run.Takes(bulletTemplate, parts))
-        {
-            run.Flush(entities);
-            if (!run.Start(entities, bulletTemplate, parts, borrows.size() - index))
-                continue;
-        }
-        BulletPlaces places = run.Add();
-        SetValues(parameter, *borrow.row, places);
+        // The valid lone bullets of the same row and parts that follow are made with it.
+        while (index < borrows.size() && borrows[index].row == borrow.row &&
+               borrows[index].parameter.bulletID == parameter.bulletID &&
+               borrows[index].parameter.IsValid() && borrows[index].parameter.bulletCount == 1 &&
+               LimitParts(borrows[index].parameter) == parts)
+            ++index;
+        Run().Make(entities, bulletTemplate, parts, borrows.subspan(first, index - first));
     }
-    run.Flush(entities);
 }
 
 void EntityBulletPool::Spawn(EntityManager& entities, const BorrowParameter& parameter,
@@ -762,8 +686,6 @@ const EntityBulletPool::Template::Layout* EntityBulletPool::Template::LayoutFor(
     {
         const ValueOperations& value = layout.types[index].Info().value;
         const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
-        // A value that moves as bytes and has no destructor owns nothing, so copies of its bytes are values.
-        layout.plainPrepared = layout.plainPrepared && !value.moveConstruct && !value.destroy;
         layout.sources.push_back(index >= layout.copied ? Layout::Source::Default
                                  : apart && bytes       ? Layout::Source::Template
                                                         : Layout::Source::Copy);

@@ -118,9 +118,6 @@ public:
             std::vector<std::size_t> destroyed;
             /// The copied types that have a switch, which a clone takes from the template.
             std::vector<std::size_t> switches;
-            /// Whether every value before those that each bullet is given moves as bytes and has no
-            /// destructor, so that the bullets made at once may take copies of the first bullet's bytes.
-            bool plainPrepared = true;
         };
 
         /// The layout for the template as it stands and for those parts; null once the template is gone.

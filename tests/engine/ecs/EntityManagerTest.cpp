@@ -330,6 +330,80 @@ TEST_F(EntityManagerTest, CopiesThatFailLeaveNothingBehind)
     EXPECT_EQ(Query<Fragile>(entities).Count(), 6);
 }
 
+TEST_F(EntityManagerTest, CreationInPlaceEndsAsCreationsOneByOne)
+{
+    EntityManager together;
+    EntityManager alone;
+    for (EntityManager* const world : {&together, &alone})
+    {
+        // Free slots, taken first and the latest first.
+        const std::vector<Entity> spare = world->Create(TypesOf<Health>(), 3);
+        world->Destroy(spare[0]);
+        world->Destroy(spare[2]);
+    }
+    const ComponentTypes types{ComponentType::Of<Label>(), ComponentType::Of<Health>(),
+                               ComponentType::Of<Stunned>(), ComponentType::Of<LocalTransform>()};
+    const Label label{"long enough for the heap, once copied"};
+    const Stunned stunned{4};
+    const void* const values[] = {&label, nullptr, &stunned, nullptr};
+
+    std::vector<Entity> made(5);
+    together.CreateInPlace(types, values, made, [&](std::span<std::byte* const> columns) {
+        auto* const health = reinterpret_cast<Health*>(columns[1]);
+        auto* const local = reinterpret_cast<LocalTransform*>(columns[3]);
+        for (int row = 0; row < 5; ++row)
+        {
+            EXPECT_EQ(reinterpret_cast<Label*>(columns[0])[row].text, label.text);
+            EXPECT_EQ(health[row].value, 0);
+            health[row].value = 10 + row;
+            local[row].position.x = static_cast<float>(row);
+        }
+    });
+    std::vector<Entity> single;
+    for (int row = 0; row < 5; ++row)
+    {
+        LocalTransform local;
+        local.position.x = static_cast<float>(row);
+        single.push_back(alone.Create(label, Health{10 + row}, stunned, local));
+    }
+    EXPECT_EQ(made, single);
+
+    const auto observe = [](EntityManager& world) {
+        std::vector<std::tuple<Entity, std::string, int, int, bool, float>> rows;
+        Query<Label, Health, Stunned, LocalTransform>(world).ForEach(
+            [&](Entity entity, const Label& text, const Health& health, const Stunned& turns,
+                const LocalTransform& local) {
+                rows.emplace_back(entity, text.text, health.value, turns.turns,
+                                  world.IsEnabled<Stunned>(entity), local.position.x);
+            });
+        return rows;
+    };
+    EXPECT_EQ(observe(together), observe(alone));
+    EXPECT_EQ(together.Count(), alone.Count());
+}
+
+TEST_F(EntityManagerTest, CreationInPlaceThatFailsLeavesNothingBehindAndRefusesStructuralChanges)
+{
+    const ComponentTypes types{ComponentType::Of<Health>(), ComponentType::Of<Fragile>()};
+    const Fragile fragile(4);
+    const void* const values[] = {nullptr, &fragile};
+    std::vector<Entity> made(5);
+    Fragile::copies = 0;
+    EXPECT_THROW(entities.CreateInPlace(types, values, made, [](std::span<std::byte* const>) {}),
+                 std::runtime_error);
+    EXPECT_EQ(entities.Count(), 0);
+    EXPECT_EQ(Query<Fragile>(entities).Count(), 0);
+
+    Fragile::copies = -100;
+    EXPECT_THROW(entities.CreateInPlace(types, values, made,
+                                        [&](std::span<std::byte* const>) { entities.Destroy(made[0]); }),
+                 std::logic_error);
+    EXPECT_TRUE(entities.Exists(made[0]));
+    EXPECT_EQ(entities.Get<Fragile>(made[4]).value, 4);
+    entities.Destroy(made[0]);
+    EXPECT_EQ(entities.Count(), 4);
+}
+
 TEST_F(EntityManagerTest, StructuralChangeInsideALoopIsRefused)
 {
     const Entity entity = entities.Create(Health{});
