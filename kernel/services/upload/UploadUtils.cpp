@@ -424,8 +424,8 @@ void UploadUtils::AddUploadTask(const std::shared_ptr<UploadTask>& task, bool cu
     const GlobalSOData* settings = Settings();
     if (!task->IsValid())
     {
-        if (task->error)
-            LogManager::Error(*task->error);
+        if (const std::optional<std::string>& error = task->error)
+            LogManager::Error(*error);
         return;
     }
     if (!customPath && settings && !settings->ossFolder.empty())
@@ -476,7 +476,7 @@ void UploadUtils::UploadFolder(const std::string& folderPath, const std::string&
         if (key.starts_with('/'))
             key.erase(0, 1);
         if (!remoteRoot.empty())
-            key = remoteRoot + "/" + key;
+            key = fmt::format("{}/{}", remoteRoot, key);
         tasks.push_back(std::make_shared<UploadTask>(
             key, file, std::vector<std::uint8_t>{}, [key](const std::shared_ptr<UploadTask>& task) {
                 if (task->status == UploadStatus::Completed)
@@ -513,8 +513,8 @@ void UploadUtils::EndTask(const std::shared_ptr<UploadTask>& task, UploadStatus 
     task->status = status;
     task->error = std::move(error);
     std::erase(ms_ActiveTasks, task);
-    if (task->error && !task->error->empty() && onError)
-        onError(*task->error);
+    if (const std::optional<std::string>& failure = task->error; failure && !failure->empty() && onError)
+        onError(*failure);
     task->OnCompleted(task);
     UpdateProgress();
 }
