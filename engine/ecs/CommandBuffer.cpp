@@ -257,11 +257,13 @@ public:
     {
         for (std::size_t lane = 0; lane < m_Lanes.size(); ++lane)
             Close(lane);
-        // Null until made. Entities are plain bytes, which a fill of zeros clears far faster than a loop.
+        // Null until made, where anything reads them: a placeholder that is resolved before its creation
+        // plays names no entity. Entities are plain bytes, which a fill of zeros clears far faster than a
+        // loop.
         m_CreatedCount = static_cast<std::size_t>(m_PlaceholderCount);
         if (m_Created.size() < m_CreatedCount)
             m_Created.resize(m_CreatedCount);
-        if (m_CreatedCount > 0)
+        if (m_CreatedCount > 0 && (!placeholders.empty() || NamesPlaceholders()))
             std::memset(static_cast<void*>(m_Created.data()), 0, m_CreatedCount * sizeof(Entity));
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
@@ -683,6 +685,41 @@ private:
         run.stamp = std::uint64_t{Generation()} << 32 | static_cast<std::uint32_t>(sortKey);
         run.order = position.order;
         return run;
+    }
+
+    /// Whether a command may resolve a placeholder: one that it names, or one in its values. A run of
+    /// destructions that names none is marked so, and its playback need not look again.
+    bool NamesPlaceholders()
+    {
+        bool names = false;
+        for (Lane& lane : m_Lanes)
+        {
+            for (Command& command : lane.commands)
+                names |= NamesPlaceholders(command);
+        }
+        return names;
+    }
+
+    static bool NamesPlaceholders(Command& command)
+    {
+        switch (command.operation)
+        {
+        case Operation::Create:
+            return command.holdsEntities;
+        case Operation::Instantiate:
+            return command.original->index < 0;
+        case Operation::Destroy:
+            if (!command.namesOnlyEntities)
+            {
+                std::int32_t indices = 0;
+                for (const Entity entity : std::span(command.destroyed, command.count))
+                    indices |= entity.index;
+                command.namesOnlyEntities = indices >= 0;
+            }
+            return !command.namesOnlyEntities;
+        default:
+            return command.holdsEntities || command.entity.index < 0;
+        }
     }
 
     /// The common case, which needs no sorting.
