@@ -1040,6 +1040,12 @@ private:
         lane.commands.clear();
         lane.destructors.clear();
         lane.arena.Reset();
+        CountUse(lane);
+    }
+
+    static void CountUse(Lane& lane)
+    {
+        Needs& needs = lane.needs;
         if (++needs.uses < UsesKept)
             return;
         Keep(lane.commands, needs.commands);
@@ -1048,11 +1054,28 @@ private:
         needs = {};
     }
 
+    /// Whether the lane has recorded nothing in this use, which leaves it as it was after the last.
+    static bool IsUntouched(const Lane& lane)
+    {
+        return !lane.lastList && lane.commands.empty() && lane.destructors.empty() &&
+               lane.arena.OpenedBlocks() == 0 && lane.placeholderEnd == 0;
+    }
+
+    /// Most buffers are recorded on one thread or not at all, so most lanes have nothing to clear.
     void Clear()
     {
-        std::ranges::fill(m_OpenRuns, OpenRun{});
+        for (OpenRun& run : m_OpenRuns)
+        {
+            if (run.key != OpenRun::Closed)
+                run = OpenRun{};
+        }
         for (Lane& lane : m_Lanes)
         {
+            if (IsUntouched(lane))
+            {
+                CountUse(lane);
+                continue;
+            }
             for (const auto& [destroy, value] : lane.destructors)
                 destroy(value);
             Empty(lane);
