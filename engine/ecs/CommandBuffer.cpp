@@ -257,11 +257,13 @@ public:
     {
         for (std::size_t lane = 0; lane < m_Lanes.size(); ++lane)
             Close(lane);
-        // Null until made. Entities are plain bytes, which a fill of zeros clears far faster than a loop.
+        // Null until made, where anything reads them: a placeholder that is resolved before its creation
+        // plays names no entity. Entities are plain bytes, which a fill of zeros clears far faster than a
+        // loop.
         m_CreatedCount = static_cast<std::size_t>(m_PlaceholderCount);
         if (m_Created.size() < m_CreatedCount)
             m_Created.resize(m_CreatedCount);
-        if (m_CreatedCount > 0)
+        if (m_CreatedCount > 0 && (!placeholders.empty() || NamesPlaceholders()))
             std::memset(static_cast<void*>(m_Created.data()), 0, m_CreatedCount * sizeof(Entity));
         if (const Lane* const lane = OnlyLaneIfOrdered())
         {
@@ -685,6 +687,41 @@ private:
         return run;
     }
 
+    /// Whether a command may resolve a placeholder: one that it names, or one in its values. A run of
+    /// destructions that names none is marked so, and its playback need not look again.
+    bool NamesPlaceholders()
+    {
+        bool names = false;
+        for (Lane& lane : m_Lanes)
+        {
+            for (Command& command : lane.commands)
+                names |= NamesPlaceholders(command);
+        }
+        return names;
+    }
+
+    static bool NamesPlaceholders(Command& command)
+    {
+        switch (command.operation)
+        {
+        case Operation::Create:
+            return command.holdsEntities;
+        case Operation::Instantiate:
+            return command.original->index < 0;
+        case Operation::Destroy:
+            if (!command.namesOnlyEntities)
+            {
+                std::int32_t indices = 0;
+                for (const Entity entity : std::span(command.destroyed, command.count))
+                    indices |= entity.index;
+                command.namesOnlyEntities = indices >= 0;
+            }
+            return !command.namesOnlyEntities;
+        default:
+            return command.holdsEntities || command.entity.index < 0;
+        }
+    }
+
     /// The common case, which needs no sorting.
     const Lane* OnlyLaneIfOrdered() const
     {
@@ -1003,6 +1040,12 @@ private:
         lane.commands.clear();
         lane.destructors.clear();
         lane.arena.Reset();
+        CountUse(lane);
+    }
+
+    static void CountUse(Lane& lane)
+    {
+        Needs& needs = lane.needs;
         if (++needs.uses < UsesKept)
             return;
         Keep(lane.commands, needs.commands);
@@ -1011,11 +1054,28 @@ private:
         needs = {};
     }
 
+    /// Whether the lane has recorded nothing in this use, which leaves it as it was after the last.
+    static bool IsUntouched(const Lane& lane)
+    {
+        return !lane.lastList && lane.commands.empty() && lane.destructors.empty() &&
+               lane.arena.OpenedBlocks() == 0 && lane.placeholderEnd == 0;
+    }
+
+    /// Most buffers are recorded on one thread or not at all, so most lanes have nothing to clear.
     void Clear()
     {
-        std::ranges::fill(m_OpenRuns, OpenRun{});
+        for (OpenRun& run : m_OpenRuns)
+        {
+            if (run.key != OpenRun::Closed)
+                run = OpenRun{};
+        }
         for (Lane& lane : m_Lanes)
         {
+            if (IsUntouched(lane))
+            {
+                CountUse(lane);
+                continue;
+            }
             for (const auto& [destroy, value] : lane.destructors)
                 destroy(value);
             Empty(lane);

@@ -4,6 +4,7 @@
 #include "tests/engine/ecs/TestComponents.h"
 
 #include <fmt/format.h>
+#include <functional>
 #include <gmock/gmock.h>
 #include <stdexcept>
 
@@ -335,6 +336,44 @@ TEST_F(CommandBufferTest, PlaceholdersAmongAQuerysDestructionsAreDestroyedToo)
             buffer.Destroy(made);
         buffer.Playback(entities);
         EXPECT_EQ(entities.Count(), 0) << placeholderFirst;
+    }
+}
+
+TEST_F(CommandBufferTest, PlaceholderNamedBeforeItsCreationPlaysNamesNoEntityInAReusedBuffer)
+{
+    // Each buffer takes the memory of the one before, whose placeholders stood for the entities made first.
+    const std::function<void(const ParallelCommands&, Entity)> early[] = {
+        [](const ParallelCommands& buffer, Entity made) { buffer.Destroy(0, made); },
+        [](const ParallelCommands& buffer, Entity made) { buffer.Set(0, made, Health{9}); },
+        [](const ParallelCommands& buffer, Entity made) { buffer.Add<DeadTag>(0, made); },
+        [](const ParallelCommands& buffer, Entity made) { buffer.Instantiate(0, made); },
+        [](const ParallelCommands& buffer, Entity made) {
+            buffer.Create(0, Buffer<Hit>{{1, made}});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(early); ++i)
+    {
+        EntityManager world;
+        Entity first[2];
+        {
+            const CommandBuffer buffer;
+            first[0] = buffer.Create(Health{1});
+            first[1] = buffer.Create(Health{2});
+            buffer.Playback(world, first);
+        }
+        const CommandBuffer buffer;
+        const ParallelCommands parallel = buffer.Parallel();
+        const Entity made = parallel.Create(1, Health{7});
+        early[i](parallel, made);
+        buffer.Playback(world);
+
+        EXPECT_EQ(world.Get<Health>(first[0]).value, 1) << i;
+        EXPECT_EQ(world.Get<Health>(first[1]).value, 2) << i;
+        EXPECT_FALSE(world.Has<DeadTag>(first[0])) << i;
+        EXPECT_EQ(Query<Health>(world).Count(), 3) << i;
+        const Buffer<Hit>* const hits =
+            world.Count() == 4 ? world.Find<Hit>(Query<Hit>(world).ToEntities()[0]) : nullptr;
+        EXPECT_EQ(hits ? hits->at(0).source : Entity{}, Entity{}) << i;
     }
 }
 

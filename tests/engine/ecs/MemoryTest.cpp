@@ -1,4 +1,5 @@
 #include "engine/ecs/CommandBuffer.h"
+#include "engine/ecs/Parallel.h"
 #include "engine/ecs/ParallelContainers.h"
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/Transforms.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <vector>
 
 namespace
 {
@@ -147,6 +149,38 @@ TEST(EntityMemoryTest, ReleasedBuffersGiveBackTheRoomOfBurstsThatLaterFramesDoNo
     const long allocations = allocationCount;
     frame(none);
     EXPECT_EQ(allocationCount - allocations, 0);
+}
+
+TEST(EntityMemoryTest, LanesThatRecordNothingLaterGiveBackTheRoomOfTheirBurst)
+{
+    constexpr int burst = 20'000;
+    const int threadsBefore = Parallel::ThreadCount();
+    Parallel::SetThreadCount(8);
+    EntityManager entities;
+    const std::vector<Entity> all = entities.Create(TypesOf<Health>(), burst);
+    const Query<Health> query(entities);
+
+    // The burst fills the lanes of the loop's threads; the buffers after it record on this thread alone, into
+    // the same recording, which comes back from the pool.
+    const long before = bytesInUse;
+    {
+        const CommandBuffer commands;
+        const ParallelCommands parallel = commands.Parallel();
+        query.ForEachParallel(
+            [&](Entity entity, int queryIndex) { parallel.Set(queryIndex, entity, Health{queryIndex}); });
+        commands.Playback(entities);
+    }
+    const long burstBytes = bytesInUse - before;
+    for (int quiet = 0; quiet < 50; ++quiet)
+    {
+        const CommandBuffer commands;
+        commands.Set(all.front(), Health{quiet});
+        commands.Playback(entities);
+    }
+    Parallel::SetThreadCount(threadsBefore);
+
+    EXPECT_EQ(entities.Get<Health>(all.back()).value, burst - 1);
+    EXPECT_LT(bytesInUse - before, burstBytes / 4);
 }
 
 TEST(EntityMemoryTest, StorageTakesAtMost32BytesAnEntityBeyondItsComponents)
