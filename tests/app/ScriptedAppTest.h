@@ -7,6 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Picture.h"
+#include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/core/log/LogManager.h"
@@ -67,6 +68,18 @@ protected:
     {
         auto left = std::make_shared<int>(frames);
         Then([left] { return --*left <= 0; });
+    }
+
+    /// Waits for `seconds` of game time from the frame in which the step is reached: as long in a slow build
+    /// as in a fast one, however many frames that takes.
+    void ThenSeconds(double seconds)
+    {
+        auto until = std::make_shared<double>(-1.0);
+        Then([until, seconds] {
+            if (*until < 0.0)
+                *until = Engine::FrameTime::NowPrecise() + seconds;
+            return Engine::FrameTime::HasReached(*until);
+        });
     }
 
     /// Presses the primary button over the middle of the object in one frame and lets go in the next, as a
