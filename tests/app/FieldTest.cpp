@@ -449,25 +449,29 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             Player());
         return true;
     });
+    // The game time within which what the feed does shows on the field: a few of its snapshots.
+    constexpr double patience = 5.0;
     // The feed walks the units that no client holds, and its snapshots, one a second, wear some of them down.
-    bool walked = false;
-    bool worn = false;
-    ThenWaitFor(
-        [&] {
-            EntityManager& entities = EntityWorldManager::GetEntityManager();
-            const Vector3 start = FieldLayout::StartOf(2);
-            const Vector3 now = entities.Get<LocalTransform>(UnitOf(2)).position;
-            walked = std::abs(now.x - start.x) + std::abs(now.z - start.z) > 0.1f;
-            worn = false;
-            for (std::uint32_t uniqueID = 2; uniqueID <= FieldLayout::mc_DefaultUnits && !worn; ++uniqueID)
-                worn = entities.Get<DrawHealthBarComponent>(UnitOf(uniqueID)).progress < 1.0f;
-            return walked && worn;
-        },
-        0);
+    const auto walked = [] {
+        const Vector3 start = FieldLayout::StartOf(2);
+        const Vector3 now = EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position;
+        return std::abs(now.x - start.x) + std::abs(now.z - start.z) > 0.1f;
+    };
+    const auto worn = [] {
+        int count = 0;
+        for (std::uint32_t uniqueID = 2; uniqueID <= FieldLayout::mc_DefaultUnits; ++uniqueID)
+            count += EntityWorldManager::GetEntityManager()
+                         .Get<DrawHealthBarComponent>(UnitOf(uniqueID))
+                         .progress < 1.0f;
+        return count;
+    };
+    ThenWaitUpTo(patience, [&] { return walked() && worn() > 0; });
     Then([&] {
+        EXPECT_TRUE(walked()) << "the feed walks unit 2";
         EXPECT_NEAR(EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position.y, 0.0f,
                     0.01f)
-            << "unit 2 walks on the ground";
+            << "on the ground";
+        EXPECT_GT(worn(), 0) << "the feed's snapshots shorten bars";
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")));
         Input::SendButton(PointerButton::Primary, true);
         return true;
@@ -482,19 +486,18 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         return true;
     });
     // The player's next report after it stopped tells the feed where it stands.
-    bool heard = false;
-    ThenWaitFor(
-        [&] {
-            const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
-            heard = reported && std::abs(reported->z - PlayerPosition().z) < 0.01f;
-            return heard;
-        },
-        0);
+    const auto heard = [&server] {
+        const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
+        return reported && std::abs(reported->z - PlayerPosition().z) < 0.01f;
+    };
+    ThenWaitUpTo(patience, heard);
     Then([&] {
         const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
         EXPECT_GT(reported.value_or(Vector3(0.0f)).z, 1.5f)
             << "the stick held up for a second walks up the field";
         EXPECT_NEAR(reported.value_or(Vector3(0.0f)).y, 0.0f, 0.01f) << "over the ground";
+        EXPECT_NEAR(reported.value_or(Vector3(0.0f)).z, PlayerPosition().z, 0.01f)
+            << "the feed heard where the player stopped";
         EXPECT_GT(server.Feed().ReportedTransforms(), 5u);
         stopped = true;
         server.Stop();
@@ -530,9 +533,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     });
 
     EXPECT_EQ(Run({"--field"}), 0);
-    EXPECT_TRUE(Finished()) << "the feed walked unit 2: " << walked
-                            << "; its snapshots wore bars down: " << worn
-                            << "; it heard where the player stopped: " << heard;
+    EXPECT_TRUE(Finished());
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
     EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
     std::istringstream log(Log());

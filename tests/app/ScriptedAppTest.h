@@ -82,6 +82,18 @@ protected:
         });
     }
 
+    /// Waits until `ready` holds, but for no more than `seconds` of game time: the step after it checks what
+    /// was waited for, so that what does not come fails there rather than holding the script up.
+    void ThenWaitUpTo(double seconds, std::function<bool()> ready)
+    {
+        auto until = std::make_shared<double>(-1.0);
+        Then([until, seconds, ready = std::move(ready)] {
+            if (*until < 0.0)
+                *until = Engine::FrameTime::NowPrecise() + seconds;
+            return ready() || Engine::FrameTime::HasReached(*until);
+        });
+    }
+
     /// Presses the primary button over the middle of the object in one frame and lets go in the next, as a
     /// click of the mouse does; `before` runs just before the press.
     void ThenClick(std::string path, std::function<void()> before = {})
