@@ -404,21 +404,21 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     // The server's turrets take four cells each of the field's grid, and stand on the first of them.
     ThenWaitFor(
         [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); }, 0);
+    // The game time within which what the feed does shows on the field: a few of its snapshots.
+    constexpr double patience = 5.0;
     // Claims are made in an occupation pass after the creation, and a unit's in the pass after its step into
     // a free cell: how many frames that takes depends on when the server's messages arrive. On a slow frame a
     // walking unit may have stepped on by the time its claim is made, so it is the claim that is waited for.
-    ThenWaitFor(
-        [] {
-            EntityManager& entities = EntityWorldManager::GetEntityManager();
-            return std::ranges::all_of(
-                       PlacedOn(GridOccupation::Four),
-                       [&](Entity turret) {
-                           return OccupierOf(entities.Get<GridOccupationComponent>(turret).gridPosition) ==
-                                  turret;
-                       }) &&
-                   !CellsHeldBy(UnitOf(2)).empty();
-        },
-        0);
+    ThenWaitUpTo(patience, [] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        return std::ranges::all_of(
+                   PlacedOn(GridOccupation::Four),
+                   [&](Entity turret) {
+                       return OccupierOf(entities.Get<GridOccupationComponent>(turret).gridPosition) ==
+                              turret;
+                   }) &&
+               !CellsHeldBy(UnitOf(2)).empty();
+    });
     Then([] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         const GridComponent* const grid = entities.Singleton<GridComponent>();
@@ -449,8 +449,6 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             Player());
         return true;
     });
-    // The game time within which what the feed does shows on the field: a few of its snapshots.
-    constexpr double patience = 5.0;
     // The feed walks the units that no client holds, and its snapshots, one a second, wear some of them down.
     const auto walked = [] {
         const Vector3 start = FieldLayout::StartOf(2);
