@@ -400,26 +400,25 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             server.Pump();
     });
     ThenConnect(server.Port());
-    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 120);
+    ThenWaitFor([] { return FieldIsOpen() && Find("FieldJoystick/Background") != nullptr; }, 0);
     // The server's turrets take four cells each of the field's grid, and stand on the first of them.
     ThenWaitFor(
-        [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); },
-        60);
+        [] { return PlacedOn(GridOccupation::Four).size() == Sample::MatchContent::mc_Buildings.size(); }, 0);
+    // The game time within which what the feed does shows on the field: a few of its snapshots.
+    constexpr double patience = 5.0;
     // Claims are made in an occupation pass after the creation, and a unit's in the pass after its step into
     // a free cell: how many frames that takes depends on when the server's messages arrive. On a slow frame a
     // walking unit may have stepped on by the time its claim is made, so it is the claim that is waited for.
-    ThenWaitFor(
-        [] {
-            EntityManager& entities = EntityWorldManager::GetEntityManager();
-            return std::ranges::all_of(
-                       PlacedOn(GridOccupation::Four),
-                       [&](Entity turret) {
-                           return OccupierOf(entities.Get<GridOccupationComponent>(turret).gridPosition) ==
-                                  turret;
-                       }) &&
-                   !CellsHeldBy(UnitOf(2)).empty();
-        },
-        0);
+    ThenWaitUpTo(patience, [] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        return std::ranges::all_of(
+                   PlacedOn(GridOccupation::Four),
+                   [&](Entity turret) {
+                       return OccupierOf(entities.Get<GridOccupationComponent>(turret).gridPosition) ==
+                              turret;
+                   }) &&
+               !CellsHeldBy(UnitOf(2)).empty();
+    });
     Then([] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         const GridComponent* const grid = entities.Singleton<GridComponent>();
@@ -450,17 +449,27 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             Player());
         return true;
     });
-    Then([&] {
+    // The feed walks the units that no client holds, and its snapshots, one a second, wear some of them down.
+    const auto walked = [] {
         const Vector3 start = FieldLayout::StartOf(2);
         const Vector3 now = EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position;
-        EXPECT_GT(std::abs(now.x - start.x) + std::abs(now.z - start.z), 0.1f) << "the feed walks unit 2";
-        EXPECT_NEAR(now.y, 0.0f, 0.01f) << "on the ground";
-        int worn = 0;
+        return std::abs(now.x - start.x) + std::abs(now.z - start.z) > 0.1f;
+    };
+    const auto worn = [] {
+        int count = 0;
         for (std::uint32_t uniqueID = 2; uniqueID <= FieldLayout::mc_DefaultUnits; ++uniqueID)
-            worn += EntityWorldManager::GetEntityManager()
-                        .Get<DrawHealthBarComponent>(UnitOf(uniqueID))
-                        .progress < 1.0f;
-        EXPECT_GT(worn, 0) << "the feed's snapshots shorten bars";
+            count += EntityWorldManager::GetEntityManager()
+                         .Get<DrawHealthBarComponent>(UnitOf(uniqueID))
+                         .progress < 1.0f;
+        return count;
+    };
+    ThenWaitUpTo(patience, [&] { return walked() && worn() > 0; });
+    Then([&] {
+        EXPECT_TRUE(walked()) << "the feed walks unit 2";
+        EXPECT_NEAR(EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(2)).position.y, 0.0f,
+                    0.01f)
+            << "on the ground";
+        EXPECT_GT(worn(), 0) << "the feed's snapshots shorten bars";
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")));
         Input::SendButton(PointerButton::Primary, true);
         return true;
@@ -469,12 +478,17 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, 90.0f));
         return true;
     });
-    ThenFrames(60);
+    ThenSeconds(1.0);
     Then([] {
         Input::SendButton(PointerButton::Primary, false);
         return true;
     });
-    ThenFrames(30);
+    // The player's next report after it stopped tells the feed where it stands.
+    const auto heard = [&server] {
+        const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
+        return reported && std::abs(reported->z - PlayerPosition().z) < 0.01f;
+    };
+    ThenWaitUpTo(patience, heard);
     Then([&] {
         const std::optional<Vector3> reported = server.Feed().PositionOf(FieldLayout::mc_PlayerID);
         EXPECT_GT(reported.value_or(Vector3(0.0f)).z, 1.5f)
@@ -509,7 +523,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(-90.0f, 0.0f));
         return true;
     });
-    ThenFrames(30);
+    ThenSeconds(0.5);
     Then([&] {
         Input::SendButton(PointerButton::Primary, false);
         EXPECT_LT(PlayerPosition().x, before.x - 0.5f);
@@ -517,6 +531,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     });
 
     EXPECT_EQ(Run({"--field"}), 0);
+    EXPECT_TRUE(Finished());
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
     EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
     std::istringstream log(Log());

@@ -7,6 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Picture.h"
+#include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/core/log/LogManager.h"
@@ -67,6 +68,30 @@ protected:
     {
         auto left = std::make_shared<int>(frames);
         Then([left] { return --*left <= 0; });
+    }
+
+    /// Waits for `seconds` of game time from the frame in which the step is reached: as long in a slow build
+    /// as in a fast one, however many frames that takes.
+    void ThenSeconds(double seconds)
+    {
+        auto until = std::make_shared<double>(-1.0);
+        Then([until, seconds] {
+            if (*until < 0.0)
+                *until = Engine::FrameTime::NowPrecise() + seconds;
+            return Engine::FrameTime::HasReached(*until);
+        });
+    }
+
+    /// Waits until `ready` holds, but for no more than `seconds` of game time: the step after it checks what
+    /// was waited for, so that what does not come fails there rather than holding the script up.
+    void ThenWaitUpTo(double seconds, std::function<bool()> ready)
+    {
+        auto until = std::make_shared<double>(-1.0);
+        Then([until, seconds, ready = std::move(ready)] {
+            if (*until < 0.0)
+                *until = Engine::FrameTime::NowPrecise() + seconds;
+            return ready() || Engine::FrameTime::HasReached(*until);
+        });
     }
 
     /// Presses the primary button over the middle of the object in one frame and lets go in the next, as a

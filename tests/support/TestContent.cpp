@@ -16,6 +16,14 @@ TestContent& TestContent::Add(const std::string& address, std::string bytes, con
     return *this;
 }
 
+TestContent& TestContent::AddFolder(const std::string& prefix, const std::filesystem::path& folder,
+                                    const std::string& bundle)
+{
+    for (auto& [path, bytes] : Tools::ReadFolders(std::span(&folder, 1)))
+        Add(prefix + path, std::move(bytes), bundle);
+    return *this;
+}
+
 TestContent& TestContent::Settings(std::string json)
 {
     m_Bundles["pack.json"] = std::move(json);

@@ -2,6 +2,7 @@
 
 #include "tools/Packer.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace Orvane::Tests
@@ -15,6 +16,10 @@ class TestContent
 public:
     /// An addressable asset.
     TestContent& Add(const std::string& address, std::string bytes, const std::string& bundle = "main");
+
+    /// Every file below `folder`, as the packer reads a folder, as an asset at `prefix` followed by its path.
+    TestContent& AddFolder(const std::string& prefix, const std::filesystem::path& folder,
+                           const std::string& bundle = "main");
 
     /// The text of "pack.json", which gives the url and the labels.
     TestContent& Settings(std::string json);

@@ -1,3 +1,4 @@
+#include "engine/base/Files.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/data/EffectSOConfig.h"
@@ -14,10 +15,8 @@
 #include "tests/support/TestContent.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace Orvane::Tests
 {
@@ -32,19 +31,7 @@ namespace
 class ContentTest : public KernelTest
 {
 protected:
-    ContentTest()
-    {
-        TestContent content;
-        for (const auto& entry : std::filesystem::directory_iterator(ORVANE_SAMPLE_TABLES))
-        {
-            std::ifstream file(entry.path());
-            std::stringstream text;
-            text << file.rdbuf();
-            m_Rows[entry.path().stem().string()] = nlohmann::json::parse(text.str())["datas"].size();
-            content.Add("SO/" + entry.path().filename().string(), text.str());
-        }
-        content.Install(m_Content.Path());
-    }
+    ContentTest() { TestContent().AddFolder("SO/", ORVANE_SAMPLE_TABLES).Install(m_Content.Path()); }
 
     /// The table, with every row of its asset read.
     template <class T>
@@ -54,11 +41,11 @@ protected:
         EXPECT_NE(table, nullptr) << TypeOf<T>().name;
         if (table == nullptr)
             throw std::runtime_error("no table");
-        EXPECT_EQ(table->datas.size(), m_Rows[std::string(TypeOf<T>().name)]) << TypeOf<T>().name;
+        const std::string asset = Files::Read(std::filesystem::path(ORVANE_SAMPLE_TABLES) /
+                                              (std::string(TypeOf<T>().name) + ".asset"));
+        EXPECT_EQ(table->datas.size(), nlohmann::json::parse(asset)["datas"].size()) << TypeOf<T>().name;
         return *table;
     }
-
-    std::map<std::string, std::size_t> m_Rows;
 };
 
 TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)

@@ -2,6 +2,7 @@
 #include "sample/module/FieldBlast.h"
 #include "sample/module/FieldKnapsackBar.h"
 
+#include "engine/base/Files.h"
 #include "game/combat/HealthManager.h"
 #include "game/combat/HealthSendBufElement.h"
 #include "game/combat/HealthSystems.h"
@@ -22,10 +23,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace Orvane::Tests
 {
 
@@ -45,15 +42,7 @@ protected:
     FieldKnapsackTest()
     {
         SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
-        TestContent content;
-        for (const auto& entry : std::filesystem::directory_iterator(ORVANE_SAMPLE_TABLES))
-        {
-            std::ifstream file(entry.path());
-            std::stringstream text;
-            text << file.rdbuf();
-            content.Add("SO/" + entry.path().filename().string(), text.str());
-        }
-        content.Install(m_Content.Path());
+        TestContent().AddFolder("SO/", ORVANE_SAMPLE_TABLES).Install(m_Content.Path());
         EXPECT_NE(DataSOManager::Get<UIGlobalSOConfig>(), nullptr);
         EXPECT_NE(DataSOManager::Get<KnapsackItemSOConfig>(), nullptr);
 
@@ -234,12 +223,10 @@ TEST_F(FieldKnapsackTest, TheSlotBarShowsEachSlotAsTheKnapsackChangesAndAClickUs
 {
     FieldKnapsack::Open();
     Player(Vector3(0.0f));
-    std::ifstream file(ORVANE_SAMPLE_BAR);
-    std::stringstream text;
-    text << file.rdbuf();
+    const std::string prefab = Files::Read(ORVANE_SAMPLE_BAR);
     TypeOf<FieldKnapsackBar>();
     const Ref<SceneObject> canvas = CreateTestCanvas();
-    const Ref<SceneObject> shown = Instantiate(Template(text.str()), canvas->GetTransform());
+    const Ref<SceneObject> shown = Instantiate(Template(prefab), canvas->GetTransform());
     const Ref<FieldKnapsackBar> bar = shown->GetComponent<FieldKnapsackBar>();
     ASSERT_TRUE(bar);
     ASSERT_EQ(bar->SlotCount(), 4u);

@@ -22,10 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace Orvane::Tests
 {
@@ -50,13 +47,7 @@ protected:
     FieldMapTest()
     {
         TestContent content;
-        for (const auto& entry : std::filesystem::directory_iterator(ORVANE_SAMPLE_TABLES))
-        {
-            std::ifstream file(entry.path());
-            std::stringstream text;
-            text << file.rdbuf();
-            content.Add("SO/" + entry.path().filename().string(), text.str());
-        }
+        content.AddFolder("SO/", ORVANE_SAMPLE_TABLES);
         for (const char* prefab : {"Blocks/Rock.prefab", "Blocks/Crate.prefab", "Blocks/Wall.prefab"})
             content.Add(prefab, R"({"children": [{"name": "Shape"}]})");
         content.Install(m_Content.Path());
