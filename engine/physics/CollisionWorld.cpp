@@ -107,6 +107,18 @@ struct Search
     }
 };
 
+/// The filter that all the leaves of a collider share, if they do.
+std::optional<CollisionFilter> SharedFilter(const ColliderShape& collider)
+{
+    const CollisionFilter& first = collider.Leaf(0)->Filter();
+    for (ColliderKey key = 1; key < collider.LeafCount(); ++key)
+    {
+        if (collider.Leaf(key)->Filter() != first)
+            return std::nullopt;
+    }
+    return first;
+}
+
 } // namespace
 
 CollisionWorld::CollisionWorld() : m_Tree(std::make_unique<BoundsTree>()) {}
@@ -118,8 +130,11 @@ void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCou
     m_Bodies.swap(bodies);
     bodies.clear();
     m_MovingBodyCount = movingBodyCount;
+    m_PairKeys.clear();
     for (int index = 0; const PhysicsBody& body : m_Bodies)
     {
+        const std::optional<CollisionFilter> filter = SharedFilter(*body.collider);
+        m_PairKeys.push_back({body.entity.index, filter.value_or(CollisionFilter{}), filter.has_value()});
         Bounds bounds = WorldBounds(*body.collider, body.pose);
         bounds.extents += body.reach;
         m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount);
@@ -132,8 +147,10 @@ void CollisionWorld::FindPairs(std::vector<BodyPair>& pairs) const
 {
     m_FoundPairs.clear();
     m_Tree->ForEachPair([&](int a, int b) {
-        m_FoundPairs.push_back(m_Bodies[a].entity.index < m_Bodies[b].entity.index ? BodyPair{a, b}
-                                                                                   : BodyPair{b, a});
+        const PairKey& keyA = m_PairKeys[static_cast<std::size_t>(a)];
+        const PairKey& keyB = m_PairKeys[static_cast<std::size_t>(b)];
+        if (keyA.MayTouch(keyB))
+            m_FoundPairs.push_back(keyA.entityIndex < keyB.entityIndex ? BodyPair{a, b} : BodyPair{b, a});
     });
     // In order of A by one counting pass, then each body's few partners in order of B.
     m_PairEnds.assign(m_Bodies.size() + 1, 0);

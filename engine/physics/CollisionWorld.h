@@ -125,8 +125,9 @@ public:
     /// collider and an entity index of its own, by which it is known again.
     void Replace(std::vector<PhysicsBody>& bodies, int movingBodyCount);
 
-    /// The bodies that may be within reach of each other, in order. One of each pair is a moving body, and A
-    /// has the lower entity index. Not to be called on several threads at once.
+    /// The bodies that may be within reach of each other and have leaves whose filters accept each other, in
+    /// order. One of each pair is a moving body, and A has the lower entity index. Not to be called on
+    /// several threads at once.
     void FindPairs(std::vector<BodyPair>& pairs) const;
 
 private:
@@ -136,7 +137,23 @@ private:
     void Visit(const PointDistanceInput& input, FunctionRef<bool(const DistanceHit&)> visit) const;
     void Visit(const ColliderDistanceInput& input, FunctionRef<bool(const DistanceHit&)> visit) const;
 
+    /// What the search for pairs reads of a body, kept apart from the bodies so that the many candidates that
+    /// come to nothing cost a read of a small record each.
+    struct PairKey
+    {
+        int entityIndex = 0;
+        /// The filter of every leaf, unless the leaves of a compound differ.
+        CollisionFilter filter;
+        bool isScreened = true;
+
+        bool MayTouch(const PairKey& other) const
+        {
+            return !isScreened || !other.isScreened || filter.Accepts(other.filter);
+        }
+    };
+
     std::vector<PhysicsBody> m_Bodies;
+    std::vector<PairKey> m_PairKeys;
     int m_MovingBodyCount = 0;
     std::unique_ptr<BoundsTree> m_Tree;
     /// The pairs as the tree finds them, and where each body's pairs end once they are in order.

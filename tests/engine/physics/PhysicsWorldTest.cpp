@@ -275,6 +275,38 @@ TEST_F(PhysicsWorldTest, LeavesOfACompoundKeepTheirKeysFiltersAndMaterials)
     EXPECT_EQ(compound->Leaf(3), nullptr);
 }
 
+TEST_F(PhysicsWorldTest, CompoundMeetsABodyThroughTheLeavesWhoseFiltersAcceptIt)
+{
+    const CollisionFilter blue{1, 2};
+    const CollisionFilter red{2, 1};
+    const CollisionFilter aloof{4, 4};
+    const struct
+    {
+        std::vector<CollisionFilter> leaves;
+        std::vector<ColliderKey> keys;
+    } cases[] = {
+        {{aloof, blue}, {1}},
+        {{blue, aloof, blue}, {0, 2}},
+        {{aloof, aloof}, {}},
+        {{blue, blue}, {0, 1}},
+    };
+    for (int row = 0; const auto& [leaves, keys] : cases)
+    {
+        SCOPED_TRACE(row++);
+        m_Entities.Clear();
+        std::vector<ColliderShape::Child> children;
+        for (const CollisionFilter& filter : leaves)
+            children.push_back({Sphere(1, Solid, filter), {}});
+        const Entity compound = Kinematic(ColliderShape::CreateCompound(children), {});
+        Static(Sphere(1, Solid, red), {1, 0, 0});
+        Step();
+        std::vector<ColliderKey> met;
+        for (const CollisionEvent& event : Physics().CollisionEvents())
+            met.push_back(event.entityA == compound ? event.colliderKeyA : event.colliderKeyB);
+        EXPECT_EQ(met, keys);
+    }
+}
+
 TEST_F(PhysicsWorldTest, CollectorChoosesAndMayQueryAgain)
 {
     struct FirstSolid final : HitCollector<RaycastHit>
