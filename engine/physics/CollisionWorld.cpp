@@ -137,7 +137,7 @@ void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCou
         m_PairKeys.push_back({body.entity.index, filter.value_or(CollisionFilter{}), filter.has_value()});
         Bounds bounds = WorldBounds(*body.collider, body.pose);
         bounds.extents += body.reach;
-        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount);
+        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount, filter);
         ++index;
     }
     m_Tree->Commit();

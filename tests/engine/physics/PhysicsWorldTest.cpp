@@ -307,6 +307,43 @@ TEST_F(PhysicsWorldTest, CompoundMeetsABodyThroughTheLeavesWhoseFiltersAcceptIt)
     }
 }
 
+TEST_F(PhysicsWorldTest, BodiesOfManyFiltersMeetThoseThatTheirFiltersAccept)
+{
+    // More filters than the search keeps apart: each two bodies of a group touch each other and no others.
+    constexpr int groups = 40;
+    std::vector<Entity> bodies;
+    for (int group = 1; group <= groups; ++group)
+    {
+        const ColliderBlob sphere = Sphere(1, Solid, {0, 0, group});
+        const Vector3 place(3.0f * static_cast<float>(group % 2), 0, 1.5f * static_cast<float>(group));
+        bodies.push_back(Kinematic(sphere, place));
+        bodies.push_back(Kinematic(sphere, place + Vector3(1, 0, 0)));
+    }
+    Step();
+    std::vector<std::pair<Entity, Entity>> met;
+    for (const CollisionEvent& event : Physics().CollisionEvents())
+        met.emplace_back(event.entityA, event.entityB);
+    std::vector<std::pair<Entity, Entity>> expected;
+    for (std::size_t body = 0; body < bodies.size(); body += 2)
+        expected.emplace_back(bodies[body], bodies[body + 1]);
+    EXPECT_EQ(met, expected);
+
+    // A body that takes another filter meets what the new one accepts.
+    const Entity first = bodies.front();
+    const struct
+    {
+        CollisionFilter filter;
+        std::size_t collisions;
+    } cases[] = {{{0, 0, 2}, groups - 1}, {{0, 0, 1}, groups}, {{1, 1}, groups - 1}};
+    for (int row = 0; const auto& [filter, collisions] : cases)
+    {
+        SCOPED_TRACE(row++);
+        m_Entities.Set(first, BodyCollider{Sphere(1, Solid, filter)});
+        Step();
+        EXPECT_EQ(Physics().CollisionEvents().size(), collisions);
+    }
+}
+
 TEST_F(PhysicsWorldTest, CollectorChoosesAndMayQueryAgain)
 {
     struct FirstSolid final : HitCollector<RaycastHit>
