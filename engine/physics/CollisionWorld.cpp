@@ -128,7 +128,6 @@ CollisionWorld::~CollisionWorld() = default;
 void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCount)
 {
     m_Bodies.swap(bodies);
-    bodies.clear();
     m_MovingBodyCount = movingBodyCount;
     m_PairKeys.clear();
     for (int index = 0; const PhysicsBody& body : m_Bodies)

@@ -121,7 +121,7 @@ public:
         return accepted;
     }
 
-    /// Takes the bodies, and hands back an empty list with the memory of the former ones. Each body needs a
+    /// Takes the bodies, and hands back the former ones, to be written over or cleared. Each body needs a
     /// collider and an entity index of its own, by which it is known again.
     void Replace(std::vector<PhysicsBody>& bodies, int movingBodyCount);
 
