@@ -129,16 +129,30 @@ void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCou
 {
     m_Bodies.swap(bodies);
     m_MovingBodyCount = movingBodyCount;
-    m_PairKeys.clear();
+    m_PairKeys.resize(m_Bodies.size());
+    m_Extents.resize(m_Bodies.size());
     for (int index = 0; const PhysicsBody& body : m_Bodies)
     {
-        const std::optional<CollisionFilter> filter = SharedFilter(*body.collider);
-        m_PairKeys.push_back({body.entity.index, filter.value_or(CollisionFilter{}), filter.has_value()});
-        Bounds bounds = WorldBounds(*body.collider, body.pose);
+        const auto place = static_cast<std::size_t>(index);
+        PairKey& key = m_PairKeys[place];
+        // The former bodies have held their colliders until now, so a collider at the same address in the
+        // same place is the same collider, and what was read of it stands.
+        if (place >= bodies.size() || bodies[place].collider != body.collider)
+        {
+            const std::optional<CollisionFilter> filter = SharedFilter(*body.collider);
+            key = {.filter = filter.value_or(CollisionFilter{}), .isScreened = filter.has_value()};
+            m_Extents[place] = ColliderExtent::Of(*body.collider);
+            if (place < bodies.size())
+                bodies[place].collider.reset();
+        }
+        key.entityIndex = body.entity.index;
+        Bounds bounds = WorldBounds(m_Extents[place], body.pose);
         bounds.extents += body.reach;
-        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount, filter);
+        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount, key.Filter());
         ++index;
     }
+    if (bodies.size() > m_Bodies.size())
+        bodies.resize(m_Bodies.size());
     m_Tree->Commit();
 }
 

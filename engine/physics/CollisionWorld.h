@@ -121,8 +121,9 @@ public:
         return accepted;
     }
 
-    /// Takes the bodies, and hands back the former ones, to be written over or cleared. Each body needs a
-    /// collider and an entity index of its own, by which it is known again.
+    /// Takes the bodies, and hands back the former ones to be written over, with only the colliders that the
+    /// new ones hold in the same places, so that no collider is kept longer. Each body needs a collider and
+    /// an entity index of its own, by which it is known again.
     void Replace(std::vector<PhysicsBody>& bodies, int movingBodyCount);
 
     /// The bodies that may be within reach of each other and have leaves whose filters accept each other, in
@@ -150,10 +151,17 @@ private:
         {
             return !isScreened || !other.isScreened || filter.Accepts(other.filter);
         }
+
+        std::optional<CollisionFilter> Filter() const
+        {
+            return isScreened ? std::optional(filter) : std::nullopt;
+        }
     };
 
     std::vector<PhysicsBody> m_Bodies;
+    /// Beside each body, what was read of its collider when it came to its place.
     std::vector<PairKey> m_PairKeys;
+    std::vector<ColliderExtent> m_Extents;
     int m_MovingBodyCount = 0;
     std::unique_ptr<BoundsTree> m_Tree;
     /// The pairs as the tree finds them, and where each body's pairs end once they are in order.

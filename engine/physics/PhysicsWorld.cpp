@@ -134,7 +134,6 @@ private:
         m_Bodies.resize(m_BodyCount);
         m_Movers.resize(m_BodyCount);
         m_World.Replace(m_Bodies, movingBodyCount);
-        KeepOnlyHeldColliders();
     }
 
     void AddMoving(Entity entity, const ColliderBlob& collider, const Pose& pose, Mover mover)
@@ -162,20 +161,6 @@ private:
             AddBody(entity, collider.value,
                     usesMatrix ? Pose{world->Position(), world->Rotation()} : PoseOf(*local));
         });
-    }
-
-    /// The former bodies keep only the colliders that the world's bodies hold in the same places, so that a
-    /// collider is let go in the step after its body is gone, as if the former bodies had been cleared.
-    void KeepOnlyHeldColliders()
-    {
-        const std::span<const PhysicsBody> held = m_World.Bodies();
-        if (m_Bodies.size() > held.size())
-            m_Bodies.resize(held.size());
-        for (std::size_t index = 0; index < m_Bodies.size(); ++index)
-        {
-            if (m_Bodies[index].collider != held[index].collider)
-                m_Bodies[index].collider.reset();
-        }
     }
 
     /// Writes over the bodies of the step before the last, which mostly hold the same colliders in the same
