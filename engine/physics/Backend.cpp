@@ -94,6 +94,9 @@ constexpr btScalar TreeSlack = 0.05;
 /// Each filling rebalances one leaf in this many.
 constexpr int LeavesPerRebalance = 100;
 
+/// Groups of boxes by filter beyond this many go with those without one.
+constexpr std::size_t MaxGroups = 32;
+
 struct LeafVisitor final : btDbvt::ICollide
 {
     explicit LeafVisitor(FunctionRef<void(int)> visit) : visit(visit) {}
@@ -118,22 +121,55 @@ struct PairVisitor final : btDbvt::ICollide
 
 struct BoundsTree::State
 {
+    /// The boxes of one motion and one filter, or of no filter, in a tree of their own, so that the search
+    /// for pairs passes over two groups whose filters refuse each other without looking at their boxes.
+    struct Group
+    {
+        bool isMoving = false;
+        std::optional<CollisionFilter> filter;
+        btDbvt tree;
+
+        bool Is(bool moving, const std::optional<CollisionFilter>& other) const
+        {
+            return isMoving == moving && filter == other;
+        }
+
+        bool MayTouch(const Group& other) const
+        {
+            return !filter || !other.filter || filter->Accepts(*other.filter);
+        }
+    };
+
     struct Slot
     {
-        btDbvt* tree = nullptr;
+        Group* group = nullptr;
         btDbvtNode* leaf = nullptr;
         bool isCurrent = false;
 
         void Vacate()
         {
             if (leaf)
-                tree->remove(leaf);
+                group->tree.remove(leaf);
             *this = {};
         }
     };
 
-    btDbvt moving;
-    btDbvt resting;
+    Group& GroupOf(bool isMoving, const std::optional<CollisionFilter>& filter)
+    {
+        for (const std::unique_ptr<Group>& group : groups)
+        {
+            if (group->Is(isMoving, filter))
+                return *group;
+        }
+        if (filter && groups.size() >= MaxGroups)
+            return GroupOf(isMoving, std::nullopt);
+        Group& group = *groups.emplace_back(std::make_unique<Group>());
+        group.isMoving = isMoving;
+        group.filter = filter;
+        return group;
+    }
+
+    std::vector<std::unique_ptr<Group>> groups;
     std::vector<Slot> slots;
 };
 
@@ -141,7 +177,8 @@ BoundsTree::BoundsTree() : m_State(std::make_unique<State>()) {}
 
 BoundsTree::~BoundsTree() = default;
 
-void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving)
+void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
+                     const std::optional<CollisionFilter>& filter)
 {
     if (!IsFinite(bounds.center) || !IsFinite(bounds.extents))
         return;
@@ -151,19 +188,20 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving)
         slots.resize(static_cast<std::size_t>(key) + 1);
 
     State::Slot& slot = slots[static_cast<std::size_t>(key)];
-    btDbvt& tree = isMoving ? m_State->moving : m_State->resting;
+    State::Group& group =
+        slot.group && slot.group->Is(isMoving, filter) ? *slot.group : m_State->GroupOf(isMoving, filter);
 
     // Half of the slack is never used up, so that what just touches is always found.
     const btVector3 halfSlack = ToBullet(glm::dvec3(TreeSlack / 2));
     btDbvtVolume volume = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + halfSlack);
-    if (slot.tree == &tree)
+    if (slot.group == &group)
     {
-        tree.update(slot.leaf, volume, TreeSlack);
+        group.tree.update(slot.leaf, volume, TreeSlack);
     }
     else
     {
         slot.Vacate();
-        slot = {&tree, tree.insert(volume, nullptr)};
+        slot = {&group, group.tree.insert(volume, nullptr)};
     }
     slot.leaf->dataAsInt = value;
     slot.isCurrent = true;
@@ -176,8 +214,10 @@ void BoundsTree::Commit()
         if (!std::exchange(slot.isCurrent, false))
             slot.Vacate();
     }
-    for (btDbvt* const tree : {&m_State->moving, &m_State->resting})
-        tree->optimizeIncremental(1 + tree->m_leaves / LeavesPerRebalance);
+    std::erase_if(m_State->groups,
+                  [](const std::unique_ptr<State::Group>& group) { return group->tree.empty(); });
+    for (const std::unique_ptr<State::Group>& group : m_State->groups)
+        group->tree.optimizeIncremental(1 + group->tree.m_leaves / LeavesPerRebalance);
 }
 
 void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, FunctionRef<void(int)> visit) const
@@ -196,19 +236,32 @@ void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, Functi
     btAlignedObjectArray<const btDbvtNode*> stack;
     stack.initializeFromBuffer(stackMemory, 0, btDbvt::DOUBLE_STACKSIZE);
     LeafVisitor visitor(visit);
-    for (const btDbvt* const tree : {&m_State->moving, &m_State->resting})
+    for (const std::unique_ptr<State::Group>& group : m_State->groups)
     {
-        tree->rayTestInternal(tree->m_root, start, start + ToBullet(displacement), inverse, signs, 1.0,
-                              -extents, extents, stack, visitor);
+        const btDbvt& tree = group->tree;
+        tree.rayTestInternal(tree.m_root, start, start + ToBullet(displacement), inverse, signs, 1.0,
+                             -extents, extents, stack, visitor);
     }
 }
 
 void BoundsTree::ForEachPair(FunctionRef<void(int, int)> visit)
 {
-    btDbvt& moving = m_State->moving;
+    const std::vector<std::unique_ptr<State::Group>>& groups = m_State->groups;
     PairVisitor visitor(visit);
-    moving.collideTTpersistentStack(moving.m_root, moving.m_root, visitor);
-    moving.collideTTpersistentStack(moving.m_root, m_State->resting.m_root, visitor);
+    // Each two moving groups once, and each moving group with itself and with each resting one.
+    for (std::size_t first = 0; first < groups.size(); ++first)
+    {
+        State::Group& a = *groups[first];
+        if (!a.isMoving)
+            continue;
+        for (std::size_t second = 0; second < groups.size(); ++second)
+        {
+            const State::Group& b = *groups[second];
+            if ((b.isMoving && second < first) || !a.MayTouch(b))
+                continue;
+            a.tree.collideTTpersistentStack(a.tree.m_root, b.tree.m_root, visitor);
+        }
+    }
 }
 
 namespace

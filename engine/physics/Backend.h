@@ -18,8 +18,10 @@ public:
     ~BoundsTree();
 
     /// Enters a box for the next `Commit`. The small number `key` names the same thing in every filling, and
-    /// `value` is what searches report. A box that is not finite is left out.
-    void Put(int key, int value, const Bounds& bounds, bool isMoving);
+    /// `value` is what searches report. A box that is not finite is left out. A box with a filter is paired
+    /// only with those whose filter accepts it, and with those without one.
+    void Put(int key, int value, const Bounds& bounds, bool isMoving,
+             const std::optional<CollisionFilter>& filter = std::nullopt);
 
     /// Drops what has not been put since the last call.
     void Commit();

@@ -129,4 +129,11 @@ ColliderBlob ColliderShape::CreateCompound(std::span<const Child> children)
     return MakeBlob(std::move(shape));
 }
 
+ColliderExtent ColliderExtent::Of(const ColliderShape& collider)
+{
+    if (const auto* const sphere = collider.As<SphereGeometry>())
+        return {{sphere->center, Vector3(sphere->radius)}, true};
+    return {collider.LocalBounds()};
+}
+
 } // namespace Orvane::Engine

@@ -158,4 +158,14 @@ private:
     std::vector<Child> m_Children;
 };
 
+/// What the bounds of a collider in the world are made from.
+struct ColliderExtent
+{
+    Bounds local;
+    /// A sphere's bounds stay a cube about its centre however it turns.
+    bool isSphere = false;
+
+    static ColliderExtent Of(const ColliderShape& collider);
+};
+
 } // namespace Orvane::Engine

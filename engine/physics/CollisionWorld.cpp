@@ -107,6 +107,18 @@ struct Search
     }
 };
 
+/// The filter that all the leaves of a collider share, if they do.
+std::optional<CollisionFilter> SharedFilter(const ColliderShape& collider)
+{
+    const CollisionFilter& first = collider.Leaf(0)->Filter();
+    for (ColliderKey key = 1; key < collider.LeafCount(); ++key)
+    {
+        if (collider.Leaf(key)->Filter() != first)
+            return std::nullopt;
+    }
+    return first;
+}
+
 } // namespace
 
 CollisionWorld::CollisionWorld() : m_Tree(std::make_unique<BoundsTree>()) {}
@@ -116,15 +128,31 @@ CollisionWorld::~CollisionWorld() = default;
 void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCount)
 {
     m_Bodies.swap(bodies);
-    bodies.clear();
     m_MovingBodyCount = movingBodyCount;
+    m_PairKeys.resize(m_Bodies.size());
+    m_Extents.resize(m_Bodies.size());
     for (int index = 0; const PhysicsBody& body : m_Bodies)
     {
-        Bounds bounds = WorldBounds(*body.collider, body.pose);
+        const auto place = static_cast<std::size_t>(index);
+        PairKey& key = m_PairKeys[place];
+        // The former bodies have held their colliders until now, so a collider at the same address in the
+        // same place is the same collider, and what was read of it stands.
+        if (place >= bodies.size() || bodies[place].collider != body.collider)
+        {
+            const std::optional<CollisionFilter> filter = SharedFilter(*body.collider);
+            key = {.filter = filter.value_or(CollisionFilter{}), .isScreened = filter.has_value()};
+            m_Extents[place] = ColliderExtent::Of(*body.collider);
+            if (place < bodies.size())
+                bodies[place].collider.reset();
+        }
+        key.entityIndex = body.entity.index;
+        Bounds bounds = WorldBounds(m_Extents[place], body.pose);
         bounds.extents += body.reach;
-        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount);
+        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount, key.Filter());
         ++index;
     }
+    if (bodies.size() > m_Bodies.size())
+        bodies.resize(m_Bodies.size());
     m_Tree->Commit();
 }
 
@@ -132,8 +160,10 @@ void CollisionWorld::FindPairs(std::vector<BodyPair>& pairs) const
 {
     m_FoundPairs.clear();
     m_Tree->ForEachPair([&](int a, int b) {
-        m_FoundPairs.push_back(m_Bodies[a].entity.index < m_Bodies[b].entity.index ? BodyPair{a, b}
-                                                                                   : BodyPair{b, a});
+        const PairKey& keyA = m_PairKeys[static_cast<std::size_t>(a)];
+        const PairKey& keyB = m_PairKeys[static_cast<std::size_t>(b)];
+        if (keyA.MayTouch(keyB))
+            m_FoundPairs.push_back(keyA.entityIndex < keyB.entityIndex ? BodyPair{a, b} : BodyPair{b, a});
     });
     // In order of A by one counting pass, then each body's few partners in order of B.
     m_PairEnds.assign(m_Bodies.size() + 1, 0);

@@ -121,12 +121,14 @@ public:
         return accepted;
     }
 
-    /// Takes the bodies, and hands back an empty list with the memory of the former ones. Each body needs a
-    /// collider and an entity index of its own, by which it is known again.
+    /// Takes the bodies, and hands back the former ones to be written over, with only the colliders that the
+    /// new ones hold in the same places, so that no collider is kept longer. Each body needs a collider and
+    /// an entity index of its own, by which it is known again.
     void Replace(std::vector<PhysicsBody>& bodies, int movingBodyCount);
 
-    /// The bodies that may be within reach of each other, in order. One of each pair is a moving body, and A
-    /// has the lower entity index. Not to be called on several threads at once.
+    /// The bodies that may be within reach of each other and have leaves whose filters accept each other, in
+    /// order. One of each pair is a moving body, and A has the lower entity index. Not to be called on
+    /// several threads at once.
     void FindPairs(std::vector<BodyPair>& pairs) const;
 
 private:
@@ -136,7 +138,30 @@ private:
     void Visit(const PointDistanceInput& input, FunctionRef<bool(const DistanceHit&)> visit) const;
     void Visit(const ColliderDistanceInput& input, FunctionRef<bool(const DistanceHit&)> visit) const;
 
+    /// What the search for pairs reads of a body, kept apart from the bodies so that the many candidates that
+    /// come to nothing cost a read of a small record each.
+    struct PairKey
+    {
+        int entityIndex = 0;
+        /// The filter of every leaf, unless the leaves of a compound differ.
+        CollisionFilter filter;
+        bool isScreened = true;
+
+        bool MayTouch(const PairKey& other) const
+        {
+            return !isScreened || !other.isScreened || filter.Accepts(other.filter);
+        }
+
+        std::optional<CollisionFilter> Filter() const
+        {
+            return isScreened ? std::optional(filter) : std::nullopt;
+        }
+    };
+
     std::vector<PhysicsBody> m_Bodies;
+    /// Beside each body, what was read of its collider when it came to its place.
+    std::vector<PairKey> m_PairKeys;
+    std::vector<ColliderExtent> m_Extents;
     int m_MovingBodyCount = 0;
     std::unique_ptr<BoundsTree> m_Tree;
     /// The pairs as the tree finds them, and where each body's pairs end once they are in order.

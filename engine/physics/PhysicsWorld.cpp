@@ -121,30 +121,32 @@ private:
     void ReadBodies()
     {
         m_Movers.clear();
+        m_BodyCount = 0;
         m_Moving.ForEach([&](Entity entity, const BodyCollider& collider, LocalTransform& transform,
                              BodyVelocity& velocity, const BodyMass* mass, const BodyWorldIndex* index) {
             if (collider.value && IsSimulated(index))
-                AddMoving({entity, collider.value, PoseOf(transform)}, {&transform, &velocity, mass});
+                AddMoving(entity, collider.value, PoseOf(transform), {&transform, &velocity, mass});
         });
         AddPlaced(m_Carried);
 
-        const auto movingBodyCount = static_cast<int>(m_Bodies.size());
+        const auto movingBodyCount = static_cast<int>(m_BodyCount);
         AddPlaced(m_Static);
-        m_Movers.resize(m_Bodies.size());
+        m_Bodies.resize(m_BodyCount);
+        m_Movers.resize(m_BodyCount);
         m_World.Replace(m_Bodies, movingBodyCount);
     }
 
-    void AddMoving(PhysicsBody body, Mover mover)
+    void AddMoving(Entity entity, const ColliderBlob& collider, const Pose& pose, Mover mover)
     {
         if (!IsFinite(mover.velocity->linear) || !IsFinite(mover.velocity->angular))
             mover = {};
+        float reach = 0.0f;
         if (mover.IsDynamic())
         {
-            const float tipSpeed =
-                Length(mover.velocity->angular) * Length(body.collider->LocalBounds().extents);
-            body.reach = RestingReach + (Length(mover.velocity->linear) + tipSpeed) * m_DeltaTime;
+            const float tipSpeed = Length(mover.velocity->angular) * Length(collider->LocalBounds().extents);
+            reach = RestingReach + (Length(mover.velocity->linear) + tipSpeed) * m_DeltaTime;
         }
-        m_Bodies.push_back(std::move(body));
+        AddBody(entity, collider, pose, reach);
         m_Movers.push_back(mover);
     }
 
@@ -156,9 +158,29 @@ private:
                 return;
 
             const bool usesMatrix = world && (parent || !local);
-            m_Bodies.push_back({entity, collider.value,
-                                usesMatrix ? Pose{world->Position(), world->Rotation()} : PoseOf(*local)});
+            AddBody(entity, collider.value,
+                    usesMatrix ? Pose{world->Position(), world->Rotation()} : PoseOf(*local));
         });
+    }
+
+    /// Writes over the bodies of the step before the last, which mostly hold the same colliders in the same
+    /// places: a collider that stays is neither copied nor released, which would touch its count of holders.
+    void AddBody(Entity entity, const ColliderBlob& collider, const Pose& pose, float reach = 0.0f)
+    {
+        if (m_BodyCount == m_Bodies.size())
+        {
+            m_Bodies.push_back({entity, collider, pose, reach});
+        }
+        else
+        {
+            PhysicsBody& body = m_Bodies[m_BodyCount];
+            body.entity = entity;
+            if (body.collider != collider)
+                body.collider = collider;
+            body.pose = pose;
+            body.reach = reach;
+        }
+        ++m_BodyCount;
     }
 
     void FindContacts()
@@ -293,6 +315,7 @@ private:
 
     // The work of one step, kept for its memory.
     std::vector<PhysicsBody> m_Bodies;
+    std::size_t m_BodyCount = 0;
     std::vector<Mover> m_Movers;
     std::vector<BodyPair> m_Pairs;
     std::vector<PendingEvent> m_Pending;

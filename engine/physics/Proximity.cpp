@@ -115,11 +115,17 @@ void ForEachContactPoint(const PlacedLeaf& a, const PlacedLeaf& b, const Separat
                       [&](double height, const glm::dvec3& foot) { offer(height, foot - normal * height); });
 }
 
+Bounds WorldBounds(const ColliderExtent& extent, const Pose& pose, float scale)
+{
+    if (extent.isSphere)
+        return {pose.TransformPoint(extent.local.center * scale),
+                Vector3(std::abs(extent.local.extents.x * scale))};
+    return extent.local.Transformed(TRS(pose.position, pose.rotation, Vector3(scale)));
+}
+
 Bounds WorldBounds(const ColliderShape& collider, const Pose& pose, float scale)
 {
-    if (const auto* const sphere = collider.As<SphereGeometry>())
-        return {pose.TransformPoint(sphere->center * scale), Vector3(std::abs(sphere->radius * scale))};
-    return collider.LocalBounds().Transformed(TRS(pose.position, pose.rotation, Vector3(scale)));
+    return WorldBounds(ColliderExtent::Of(collider), pose, scale);
 }
 
 void ForEachLeafContact(const ColliderShape& a, const Pose& poseA, const ColliderShape& b, const Pose& poseB,

@@ -53,6 +53,7 @@ std::optional<Impact> Sweep(PlacedLeaf a, const glm::dvec3& displacement, const 
 void ForEachContactPoint(const PlacedLeaf& a, const PlacedLeaf& b, const Separation& closest, double reach,
                          FunctionRef<void(const Separation&)> visit);
 
+Bounds WorldBounds(const ColliderExtent& extent, const Pose& pose, float scale = 1.0f);
 Bounds WorldBounds(const ColliderShape& collider, const Pose& pose, float scale = 1.0f);
 
 struct LeafContact

@@ -275,6 +275,75 @@ TEST_F(PhysicsWorldTest, LeavesOfACompoundKeepTheirKeysFiltersAndMaterials)
     EXPECT_EQ(compound->Leaf(3), nullptr);
 }
 
+TEST_F(PhysicsWorldTest, CompoundMeetsABodyThroughTheLeavesWhoseFiltersAcceptIt)
+{
+    const CollisionFilter blue{1, 2};
+    const CollisionFilter red{2, 1};
+    const CollisionFilter aloof{4, 4};
+    const struct
+    {
+        std::vector<CollisionFilter> leaves;
+        std::vector<ColliderKey> keys;
+    } cases[] = {
+        {{aloof, blue}, {1}},
+        {{blue, aloof, blue}, {0, 2}},
+        {{aloof, aloof}, {}},
+        {{blue, blue}, {0, 1}},
+    };
+    for (int row = 0; const auto& [leaves, keys] : cases)
+    {
+        SCOPED_TRACE(row++);
+        m_Entities.Clear();
+        std::vector<ColliderShape::Child> children;
+        for (const CollisionFilter& filter : leaves)
+            children.push_back({Sphere(1, Solid, filter), {}});
+        const Entity compound = Kinematic(ColliderShape::CreateCompound(children), {});
+        Static(Sphere(1, Solid, red), {1, 0, 0});
+        Step();
+        std::vector<ColliderKey> met;
+        for (const CollisionEvent& event : Physics().CollisionEvents())
+            met.push_back(event.entityA == compound ? event.colliderKeyA : event.colliderKeyB);
+        EXPECT_EQ(met, keys);
+    }
+}
+
+TEST_F(PhysicsWorldTest, BodiesOfManyFiltersMeetThoseThatTheirFiltersAccept)
+{
+    // More filters than the search keeps apart: each two bodies of a group touch each other and no others.
+    constexpr int groups = 40;
+    std::vector<Entity> bodies;
+    for (int group = 1; group <= groups; ++group)
+    {
+        const ColliderBlob sphere = Sphere(1, Solid, {0, 0, group});
+        const Vector3 place(3.0f * static_cast<float>(group % 2), 0, 1.5f * static_cast<float>(group));
+        bodies.push_back(Kinematic(sphere, place));
+        bodies.push_back(Kinematic(sphere, place + Vector3(1, 0, 0)));
+    }
+    Step();
+    std::vector<std::pair<Entity, Entity>> met;
+    for (const CollisionEvent& event : Physics().CollisionEvents())
+        met.emplace_back(event.entityA, event.entityB);
+    std::vector<std::pair<Entity, Entity>> expected;
+    for (std::size_t body = 0; body < bodies.size(); body += 2)
+        expected.emplace_back(bodies[body], bodies[body + 1]);
+    EXPECT_EQ(met, expected);
+
+    // A body that takes another filter meets what the new one accepts.
+    const Entity first = bodies.front();
+    const struct
+    {
+        CollisionFilter filter;
+        std::size_t collisions;
+    } cases[] = {{{0, 0, 2}, groups - 1}, {{0, 0, 1}, groups}, {{1, 1}, groups - 1}};
+    for (int row = 0; const auto& [filter, collisions] : cases)
+    {
+        SCOPED_TRACE(row++);
+        m_Entities.Set(first, BodyCollider{Sphere(1, Solid, filter)});
+        Step();
+        EXPECT_EQ(Physics().CollisionEvents().size(), collisions);
+    }
+}
+
 TEST_F(PhysicsWorldTest, CollectorChoosesAndMayQueryAgain)
 {
     struct FirstSolid final : HitCollector<RaycastHit>
