@@ -28,6 +28,8 @@ struct ServedRequest
 struct HttpReply
 {
     int status = 200;
+    /// Announces no length and sends the body again and again until the client goes away.
+    bool endless = false;
     std::string body{};
     HttpFields headers{};
 
@@ -37,9 +39,6 @@ struct HttpReply
 
     /// Announces the whole body, but closes the connection after this many bytes of it.
     std::optional<std::size_t> cutAfter{};
-
-    /// Announces no length and sends the body again and again until the client goes away.
-    bool endless = false;
 };
 
 /// An HTTP server on 127.0.0.1. It serves from threads of its own, so it also answers a caller that blocks,

@@ -199,7 +199,7 @@ TEST_F(RemoteContentTest, BadDownloadNeverEntersTheCache)
 TEST_F(RemoteContentTest, BundleBeyondItsDeclaredSizeIsStoppedOrNeverAsked)
 {
     const std::string sound = m_Served.Read("a.bundle");
-    m_Server.Serve("/a.bundle", {.body = sound, .endless = true});
+    m_Server.Serve("/a.bundle", {.endless = true, .body = sound});
     EXPECT_THAT(TextAt("a.txt"), HasSubstr("It is longer than the catalog says"));
     EXPECT_TRUE(std::filesystem::is_empty(m_Cache.Path()));
 

@@ -138,7 +138,7 @@ TEST_F(HttpTest, BodiesHeldInMemoryEndAtTheirLimit)
 {
     constexpr std::int64_t limit = std::int64_t{64} * 1024;
     Http::SetBodyLimit(limit);
-    server.Serve("/endless", {.body = std::string(4096, 'x'), .endless = true});
+    server.Serve("/endless", {.endless = true, .body = std::string(4096, 'x')});
     server.Serve("/announced", {.body = std::string(limit + 1, 'x')});
     server.Serve("/fits", {.body = std::string(limit, 'x')});
     const struct

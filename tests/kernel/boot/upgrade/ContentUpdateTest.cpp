@@ -275,7 +275,7 @@ TEST_F(ContentUpdateTest, APackThatCannotBeSavedIsTriedFourTimesThenGivesThePane
 TEST_F(ContentUpdateTest, AnEndlessFileEndsAtItsLimitAndTakesTheRetries)
 {
     m_Server.Serve("/up/Android_Version.txt",
-                   {.body = std::string(std::size_t{64} * 1024, 'v'), .endless = true});
+                   {.endless = true, .body = std::string(std::size_t{64} * 1024, 'v')});
     Start();
     ASSERT_TRUE(Run(
         [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));
