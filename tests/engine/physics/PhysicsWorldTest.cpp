@@ -295,6 +295,7 @@ TEST_F(PhysicsWorldTest, CompoundMeetsABodyThroughTheLeavesWhoseFiltersAcceptIt)
         SCOPED_TRACE(row++);
         m_Entities.Clear();
         std::vector<ColliderShape::Child> children;
+        children.reserve(leaves.size());
         for (const CollisionFilter& filter : leaves)
             children.push_back({Sphere(1, Solid, filter), {}});
         const Entity compound = Kinematic(ColliderShape::CreateCompound(children), {});
