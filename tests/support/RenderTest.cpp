@@ -16,7 +16,7 @@ Color ScreenPixel(int x, int y)
     return pixel.Pixel(0, 0);
 }
 
-testing::Matcher<Color> Shows(const Color& expected)
+testing::Matcher<const Color&> Shows(const Color& expected)
 {
     constexpr float Tolerance = 2.0f / 255.0f;
     return testing::AllOf(testing::Field("red", &Color::r, testing::FloatNear(expected.r, Tolerance)),

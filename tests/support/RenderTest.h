@@ -10,8 +10,9 @@ namespace Orvane::Tests
 /// A pixel of the last frame, counted from the bottom left.
 Engine::Color ScreenPixel(int x, int y);
 
-/// Matches a colour whose red, green and blue are within two steps in 255 of `expected`.
-testing::Matcher<Engine::Color> Shows(const Engine::Color& expected);
+/// Matches a colour whose red, green and blue are within two steps in 255 of `expected`; a matcher of
+/// references, which `EXPECT_THAT` takes as it is, without a wrapper.
+testing::Matcher<const Engine::Color&> Shows(const Engine::Color& expected);
 
 /// Writes the last frame as "<name>.png" into the folder that ORVANE_SCREENSHOTS names, if it names one.
 void KeepScreenshot(std::string_view name);
