@@ -15,6 +15,7 @@
 #include "tools/Packer.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <curl/curl.h>
 #include <filesystem>
@@ -32,8 +33,8 @@ constexpr int mc_Files = 5;
 constexpr std::size_t mc_FileSize = std::size_t{8} << 20;
 constexpr int mc_Concurrent = 3;
 
-/// Made once for the run, since the settings table is read once in a process. Five files of 8 MiB, a loopback
-/// storage that takes every put and keeps nothing, and the settings that point the uploads at it.
+/// Made once for the run: five files of 8 MiB, a loopback storage that takes every put and keeps nothing, and
+/// the settings that point the uploads at it.
 struct UploadServices
 {
     UploadServices()
@@ -57,12 +58,19 @@ struct UploadServices
                 "ossBucket": "bucket", "uploadMaxSize": 64}}]}})",
             type.fullName, server.Url(""));
         Tools::WriteFiles(Tools::PackApplication(source), (folder / "content").string());
+    }
+
+    /// Points the process at this content, its settings and a routine host of its own, before each run: a
+    /// benchmark that ran in between may have brought up and taken down a driver and the tables.
+    void Enter()
+    {
         Device::SetHomeFolder((folder / "home").string());
         Device::SetContentFolder((folder / "content").string());
         Catalogs::Clear();
         LogManager::LevelHideInfo();
         SystemConfig::Initialize();
         AddressManager::Initialize();
+        DataSOManager::Exit();
         DataSOManager::Get<Data::GlobalSOConfig>();
         host = SceneObject::Create("~Driver");
         RoutineHost::SetHost(host->AddComponent<NetBytesReceiveManager>());
@@ -82,15 +90,16 @@ struct UploadServices
     Ref<SceneObject> host;
 };
 
-const UploadServices& Services()
+UploadServices& Services()
 {
-    static const UploadServices services;
+    static UploadServices services;
     return services;
 }
 
 void UploadThroughUtils(benchmark::State& state)
 {
-    const UploadServices& services = Services();
+    UploadServices& services = Services();
+    services.Enter();
     UploadUtils::SetMaxConcurrent(mc_Concurrent);
     std::vector<std::shared_ptr<UploadTask>> tasks;
     for ([[maybe_unused]] auto _ : state)
@@ -102,8 +111,14 @@ void UploadThroughUtils(benchmark::State& state)
                                        true);
         bool done = false;
         UploadUtils::Upload([&done] { done = true; });
-        while (!done)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done && std::chrono::steady_clock::now() < deadline)
             MainLoop::Step(0.001);
+        if (!done)
+        {
+            state.SkipWithError("the uploads did not end within a minute");
+            break;
+        }
     }
     for (const auto& task : tasks)
     {
