@@ -640,6 +640,9 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
     const Color core(1.0f, 1.0f, 0.7f);
     // Units stand upright to the camera, drawn at the depth of their feet, and cover what passes behind them.
     const float clear = 1.0f;
+    // Their health bars, above their heads, are drawn over everything: a bullet counts where its point on the
+    // screen is clear of every bar by this much up and down, and by `clear` to either side.
+    const float clearOfBar = 10.0f;
     // Enough sightings to include bullets in the first frames of their flight, while the camera rests.
     const int sightings = 40;
     int inFlight = 0;
@@ -667,16 +670,26 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         const std::vector<Entity> units =
             EntityQuery(entities, {.all = {ComponentType::Of<HealthComponent>()}}).ToEntities();
-        const auto clearOfUnits = [&](const Vector3& position) {
+        const Ref<Camera> camera = CameraManager::MainCamera();
+        const auto clearOfUnits = [&](const Vector3& position, const Vector3& point) {
             return std::ranges::none_of(units, [&](Entity unit) {
-                Vector3 offset = entities.Get<LocalToWorld>(unit).Position() - position;
+                const Vector3 feet = entities.Get<LocalToWorld>(unit).Position();
+                Vector3 offset = feet - position;
                 offset.y = 0.0f;
-                return Length(offset) < clear;
+                if (Length(offset) < clear)
+                    return true;
+                const DrawHealthBarComponent* const bar = entities.Find<DrawHealthBarComponent>(unit);
+                if (bar == nullptr)
+                    return false;
+                const Vector3 middle = camera->WorldToScreenPoint(feet + bar->offset);
+                const Vector3 side =
+                    camera->WorldToScreenPoint(feet + bar->offset + Vector3(clear, 0.0f, 0.0f));
+                return std::abs(point.x - middle.x) < std::abs(side.x - middle.x) &&
+                       std::abs(point.y - middle.y) < clearOfBar;
             });
         };
         const Picture frame = Screen::Capture();
         const Texture pixels(frame);
-        const Ref<Camera> camera = CameraManager::MainCamera();
         const QueryDescription bullets{
             .all = {ComponentType::Of<BulletTag>(), ComponentType::Of<BulletParamComponent>()}};
         for (const Entity bullet : EntityQuery(entities, bullets).ToEntities())
@@ -684,7 +697,7 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
             const BulletParamComponent& param = entities.Get<BulletParamComponent>(bullet);
             const Vector3 position = entities.Get<LocalToWorld>(bullet).Position();
             const Vector3 point = camera->WorldToScreenPoint(position);
-            if (param.damageData.ownerID != FieldLayout::mc_PlayerID || !clearOfUnits(position) ||
+            if (param.damageData.ownerID != FieldLayout::mc_PlayerID || !clearOfUnits(position, point) ||
                 point.x < 20.0f || point.y < 20.0f || point.x > frame.width - 20.0f ||
                 point.y > frame.height - 20.0f)
                 continue;
