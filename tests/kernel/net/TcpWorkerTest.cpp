@@ -62,6 +62,17 @@ protected:
         TimerManager::Tick();
     }
 
+    /// Lets time pass until `count` losses have been reported. The receive loop times its report only after
+    /// the socket reads as closed, so a lost connection's report is not certain to be timed yet when
+    /// `Connected` turns false.
+    bool ReportsArrive(int count)
+    {
+        return WaitFor([&] {
+            PassTime(0.1);
+            return m_Disconnects >= count;
+        });
+    }
+
     std::vector<Bytes> ReceiveAll(std::size_t count)
     {
         std::vector<Bytes> bodies;
@@ -118,16 +129,17 @@ TEST_F(TcpWorkerTest, APeerThatClosesIsReportedOnTheMainThreadASecondLater)
 {
     m_Server.Close();
     ASSERT_TRUE(WaitFor([this] { return !m_Worker.Connected(); }));
-    std::this_thread::sleep_for(50ms);
+    // A new connection first waits for the receive loop of the lost one to end, and so for its report to be
+    // timed.
+    LoopbackTcpServer other;
+    m_Worker.Connect("127.0.0.1", other.Port());
+    ASSERT_TRUE(m_Worker.Connected());
     PassTime(0.99);
     EXPECT_EQ(m_Disconnects, 0);
     PassTime(0.02);
     EXPECT_EQ(m_Disconnects, 1);
 
-    // A connection made again is watched again; its own close is expected and silent.
-    LoopbackTcpServer other;
-    m_Worker.Connect("127.0.0.1", other.Port());
-    ASSERT_TRUE(m_Worker.Connected());
+    // The connection made again is watched again; its own close is expected and silent.
     m_Worker.Close();
     m_Worker.Close();
     std::this_thread::sleep_for(50ms);
@@ -140,8 +152,8 @@ TEST_F(TcpWorkerTest, APeerThatClosesIsReportedOnTheMainThreadASecondLater)
     ASSERT_TRUE(WaitFor([&] { return third.ConnectionCount() == 1; }));
     third.Close();
     ASSERT_TRUE(WaitFor([this] { return !m_Worker.Connected(); }));
-    std::this_thread::sleep_for(50ms);
-    PassTime(1.01);
+    ASSERT_TRUE(ReportsArrive(2));
+    PassTime(2);
     EXPECT_EQ(m_Disconnects, 2);
 }
 
@@ -161,9 +173,9 @@ TEST_F(TcpWorkerTest, APacketThatCanNeverBeTakenEndsTheConnection)
         const int before = m_Disconnects;
         server.Send(head);
         ASSERT_TRUE(WaitFor([this] { return !m_Worker.Connected(); })) << head[0];
-        std::this_thread::sleep_for(50ms);
-        PassTime(1.01);
-        EXPECT_EQ(m_Disconnects, before + 1) << head[0];
+        ASSERT_TRUE(ReportsArrive(before + 1)) << head[0];
+        PassTime(2);
+        EXPECT_EQ(m_Disconnects, before + 1) << head[0] << ": one report for one loss";
     }
 }
 
