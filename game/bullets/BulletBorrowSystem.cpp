@@ -94,7 +94,7 @@ void LayOut(const BulletEffect& request, const BulletSOData& row, Xorshift& rand
         {
             rotation = request.socketRot * RandomUtils::GetRandomRotationOffset(random, request.offsetRot);
         }
-        borrows.push_back({BulletOf(request, verifyID, position, rotation), &row});
+        borrows.emplace_back(BulletOf(request, verifyID, position, rotation), &row);
     }
 }
 
