@@ -210,9 +210,8 @@ struct SpawnSetUp
     }
 };
 
-/// The hit record of `GenerateDamageResult`, written into a record that has its default values.
-void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
-                      DamageResult& result)
+/// The options of the row's hit records: `Damage` and the status bits that the row names.
+DamageOptions DamageOptionsOf(const BulletSOData& row)
 {
     DamageOptions options = DamageOptions::Damage;
     for (const DamageOptions option : row.damageOptions)
@@ -220,6 +219,14 @@ void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const 
         if (std::ranges::find(StatusOptions, option) != std::end(StatusOptions))
             options = options | option;
     }
+    return options;
+}
+
+/// The hit record of `GenerateDamageResult` with the row's options, written into a record that has its
+/// default values.
+void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                      DamageOptions options, DamageResult& result)
+{
     result.ownerID = parameter.ownerID;
     result.uniqueID = parameter.verifyID;
     result.configID = parameter.bulletID;
@@ -237,7 +244,8 @@ void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const 
 /// The values that every bullet of that request is given, but for its unique id, each made anew in its place:
 /// in a `BulletValues`, or in the places of a bullet in a run, whose values are not made before.
 template <class Values>
-void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row, Values& values)
+void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+               DamageOptions options, Values& values)
 {
     ::new (&values.local)
         LocalTransform{parameter.position, parameter.rotation, parameter.scale * row.scaleFactor};
@@ -254,7 +262,7 @@ void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletS
                                                .hitEffectID = row.hitEffect,
                                                .pierce = row.pierce,
                                                .bounce = row.bounce};
-    FillDamageResult(parameter, row, values.param.damageData);
+    FillDamageResult(parameter, row, options, values.param.damageData);
     ::new (&values.live) TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
     ::new (&values.distance) EffectDistanceComponent{
         .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
@@ -292,7 +300,7 @@ SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const Bul
 {
     SpawnSetUp setUp;
     setUp.parts = PartsOf(parameter, row, bulletTemplate, setUp.collider, setUp.shape);
-    SetValues(parameter, row, setUp.values);
+    SetValues(parameter, row, DamageOptionsOf(row), setUp.values);
     return setUp;
 }
 
@@ -364,7 +372,7 @@ private:
 class SpawnRun
 {
 public:
-    /// A bullet for each borrow; none once the template is gone.
+    /// A bullet for each borrow, all of one row; none once the template is gone.
     void Make(EntityManager& entities, EntityBulletPool::Template& bulletTemplate, std::uint8_t parts,
               std::span<const EntityBulletPool::LoneBorrow> borrows)
     {
@@ -377,6 +385,8 @@ public:
 
         // The bullet's own types follow the prepared ones, in the order of `GivenTypes`, and are made here.
         const std::size_t given = layout->sources.size();
+        const BulletSOData& bulletRow = *borrows.front().row;
+        const DamageOptions options = DamageOptionsOf(bulletRow);
         const std::vector<std::uint32_t> uniqueIDs =
             UniqueIdentifyManager::GenerateID(static_cast<int>(borrows.size()));
         m_Made.resize(borrows.size());
@@ -387,7 +397,7 @@ public:
                 for (std::size_t row = 0; row < borrows.size(); ++row)
                 {
                     BulletPlaces bullet = places[row];
-                    SetValues(borrows[row].parameter, *borrows[row].row, bullet);
+                    SetValues(borrows[row].parameter, bulletRow, options, bullet);
                     ::new (&bullet.uniqueID) UniqueIDComponent{uniqueIDs[row]};
                 }
             },
@@ -536,7 +546,7 @@ EntityBulletPool::Template& EntityBulletPool::GetTemplate(std::int32_t bulletID)
 DamageResult EntityBulletPool::GenerateDamageResult(const BorrowParameter& parameter, const BulletSOData& row)
 {
     DamageResult result;
-    FillDamageResult(parameter, row, result);
+    FillDamageResult(parameter, row, DamageOptionsOf(row), result);
     return result;
 }
 
