@@ -638,11 +638,14 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
             Spawn(entities, parameter, *borrow.row, {}, {});
             continue;
         }
-        // The valid lone bullets of the same row and parts that follow are made with it.
-        while (index < borrows.size() && borrows[index].row == borrow.row &&
-               borrows[index].parameter.bulletID == parameter.bulletID &&
-               borrows[index].parameter.IsValid() && borrows[index].parameter.bulletCount == 1 &&
-               LimitParts(borrows[index].parameter) == parts)
+        // The valid lone bullets of the same row and parts that follow are made with it; their row's id and
+        // their one bullet leave only the scale and the team to check of what makes a request valid.
+        const auto joins = [&](const LoneBorrow& next) {
+            const BorrowParameter& other = next.parameter;
+            return next.row == borrow.row && other.bulletID == parameter.bulletID && other.bulletCount == 1 &&
+                   other.scale > 0.0f && other.influence != 0 && LimitParts(other) == parts;
+        };
+        while (index < borrows.size() && joins(borrows[index]))
             ++index;
         Run().Make(entities, bulletTemplate, parts, borrows.subspan(first, index - first));
     }
