@@ -269,6 +269,12 @@ void Column::FillCopies(std::size_t firstRow, const void* original, bool enabled
         SetEnabled(firstRow + i, enabled);
 }
 
+void Column::SwitchOn(std::size_t firstRow, std::size_t count)
+{
+    for (std::size_t i = 0; m_Enableable && i < count; ++i)
+        SetEnabled(firstRow + i, true);
+}
+
 void ColumnBases::Publish(std::uint32_t typeID, std::uint32_t archetype, std::byte* base)
 {
     if (typeID >= m_ByType.size())
@@ -417,17 +423,26 @@ std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, const A
     return static_cast<std::uint32_t>(first);
 }
 
-std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
-                                       const void* const* values)
+std::uint32_t Archetype::AddCopiedRows(std::span<const Entity> entities, ComponentTypeSpan copiedTypes,
+                                       const void* const* values, ComponentTypeSpan unmadeTypes)
 {
+    // Per column: the value to copy, null for the default, or the column itself for a value left unmade.
     std::vector<const void*> byColumn(m_Columns.size(), nullptr);
-    for (std::size_t i = 0; i < allTypes.size(); ++i)
-        byColumn[static_cast<std::size_t>(Find(allTypes[i]) - m_Columns.data())] = values[i];
+    const auto indexOf = [&](ComponentType type) {
+        return static_cast<std::size_t>(Find(type) - m_Columns.data());
+    };
+    for (std::size_t i = 0; i < copiedTypes.size(); ++i)
+        byColumn[indexOf(copiedTypes[i])] = values[i];
+    for (const ComponentType type : unmadeTypes)
+        byColumn[indexOf(type)] = Find(type);
     const std::size_t first = Size();
     Reserve(first + entities.size());
     FillRows(first, entities.size(), [&](Column& column) {
         const void* const original = byColumn[static_cast<std::size_t>(&column - m_Columns.data())];
-        column.FillCopies(first, original, true, entities.size());
+        if (original == &column)
+            column.SwitchOn(first, entities.size());
+        else
+            column.FillCopies(first, original, true, entities.size());
     });
     AppendEntities(entities);
     return static_cast<std::uint32_t>(first);

@@ -79,6 +79,7 @@ private:
     /// Makes `count` rows from `firstRow` on copies of `original`, or default values where it is null, each
     /// with the switch `enabled`.
     void FillCopies(std::size_t firstRow, const void* original, bool enabled, std::size_t count);
+    void SwitchOn(std::size_t firstRow, std::size_t count);
     void CopySwitch(const Column& source, std::size_t sourceRow, std::size_t row);
     void Destroy(std::size_t row);
 
@@ -226,12 +227,12 @@ public:
     std::uint32_t AddCopiedRows(std::span<const Entity> entities, const Archetype& source,
                                 std::size_t sourceRow);
 
-    /// Appends a row for each entity, each with a copy of `values[t]` of `allTypes[t]`, which are all the
-    /// archetype's types, or its default value where that is null, switched on, and returns the first. The
-    /// values must lie outside the archetype, which may move its storage first. If a copy fails, nothing is
-    /// appended.
-    std::uint32_t AddCopiedRows(std::span<const Entity> entities, ComponentTypeSpan allTypes,
-                                const void* const* values);
+    /// Appends a row for each entity, each with a copy of `values[t]` of `copiedTypes[t]`, or its default
+    /// value where that is null, switched on, and returns the first. The values of `unmadeTypes`, which with
+    /// `copiedTypes` are all the archetype's types, are left unmade, but switched on. The values must lie
+    /// outside the archetype, which may move its storage first. If a copy fails, nothing is appended.
+    std::uint32_t AddCopiedRows(std::span<const Entity> entities, ComponentTypeSpan copiedTypes,
+                                const void* const* values, ComponentTypeSpan unmadeTypes = {});
     std::uint32_t AddMovedRow(Entity entity, Archetype& source, std::size_t sourceRow);
 
     /// Appends a row for each entity, with the values moved from `sourceRows` of `source` in turn, one column

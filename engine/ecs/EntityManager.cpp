@@ -101,12 +101,19 @@ void EntityManager::CreateFromValues(ComponentTypeSpan types, const std::uint32_
 
 void EntityManager::CreateInPlace(ComponentTypeSpan types, const void* const* values,
                                   std::span<Entity> created,
-                                  FunctionRef<void(std::span<std::byte* const> columns)> fill)
+                                  FunctionRef<void(std::span<std::byte* const> columns)> fill,
+                                  std::size_t unmade)
 {
     RequireNoLoop();
     Archetype& archetype = ArchetypeWith(types);
     if (archetype.Types().size() != types.size())
         throw std::invalid_argument("An entity cannot be created with two values of one component.");
+    const ComponentTypeSpan unmadeTypes = types.last(std::min(unmade, types.size()));
+    if (std::ranges::any_of(unmadeTypes, [](ComponentType type) {
+            return type.Info().value.moveConstruct || type.Info().value.destroy;
+        }))
+        throw std::invalid_argument(
+            "Only values that move as bytes and need no destructor can be left unmade.");
     if (created.empty())
         return;
 
@@ -115,7 +122,7 @@ void EntityManager::CreateInPlace(ComponentTypeSpan types, const void* const* va
     AllocateRows(archetype.Index(), firstRow, created);
     try
     {
-        archetype.AddCopiedRows(created, types, values);
+        archetype.AddCopiedRows(created, types.first(types.size() - unmadeTypes.size()), values, unmadeTypes);
     }
     catch (...)
     {
@@ -138,7 +145,21 @@ void EntityManager::CreateInPlace(ComponentTypeSpan types, const void* const* va
         ~Filling() { --loops; }
     };
     const Filling filling(m_RunningLoops);
-    fill(columns);
+    try
+    {
+        fill(columns);
+    }
+    catch (...)
+    {
+        // The values that the fill did not get to are made now, and those it made are made again.
+        for (std::size_t index = types.size() - unmadeTypes.size(); index < types.size(); ++index)
+        {
+            const ValueOperations& value = types[index].Info().value;
+            for (std::size_t row = 0; value.size > 0 && row < created.size(); ++row)
+                value.construct(columns[index] + row * value.size);
+        }
+        throw;
+    }
 }
 
 /// Hands out the slots as `Allocate` would one after another: free ones first, the latest freed first, then

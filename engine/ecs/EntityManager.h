@@ -43,8 +43,12 @@ public:
     /// null, switched on; the values must not belong to an entity that has all of `types`. Then `fill` may
     /// change the new values in place, as a loop over them would, and make no structural change: `columns[t]`
     /// holds the first new entity's value of `types[t]`, and those of the others follow it in their order.
+    ///
+    /// The values of the last `unmade` types are not made at all: `fill` constructs every one of them in its
+    /// place, and those types must move as bytes and have no destructor. Should `fill` throw, they take their
+    /// default values.
     void CreateInPlace(ComponentTypeSpan types, const void* const* values, std::span<Entity> created,
-                       FunctionRef<void(std::span<std::byte* const> columns)> fill);
+                       FunctionRef<void(std::span<std::byte* const> columns)> fill, std::size_t unmade = 0);
 
     /// New entities whose components have their default values.
     Entity Create(ComponentTypeSpan types);

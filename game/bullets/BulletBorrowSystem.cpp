@@ -72,22 +72,29 @@ void LayOut(const BulletEffect& request, const BulletSOData& row, Xorshift& rand
 {
     const std::uint32_t verifyID = request.verify ? BulletIdentifyManager::GenerateBulletID() : 0;
     const int count = request.bulletCount;
+    // Without extents an offset is none, and draws nothing from the generator; a bullet on the fan's centre
+    // line, or without a rotation offset, keeps the socket's rotation exactly.
+    const bool spread = request.offsetPos != Vector3(0.0f);
+    const bool fixedFan = request.rotMode == BulletRotMode::FixedScatter;
+    const bool randomTurn = !fixedFan && request.offsetRot != Vector3(0.0f);
     for (int index = 0; index < count; ++index)
     {
         const Vector3 position =
-            request.socketPos + RandomUtils::GetRandomPositionOffset(random, request.offsetPos);
-        Quaternion rotation;
-        if (request.rotMode == BulletRotMode::FixedScatter)
+            spread ? request.socketPos + RandomUtils::GetRandomPositionOffset(random, request.offsetPos)
+                   : request.socketPos;
+        Quaternion rotation = request.socketRot;
+        if (fixedFan)
         {
             const float theta = request.angle * static_cast<float>(index) -
                                 request.angle * static_cast<float>(count - 1) * 0.5f;
-            rotation = request.socketRot * AngleAxis(theta, normal);
+            if (theta != 0.0f)
+                rotation = request.socketRot * AngleAxis(theta, normal);
         }
-        else
+        else if (randomTurn)
         {
             rotation = request.socketRot * RandomUtils::GetRandomRotationOffset(random, request.offsetRot);
         }
-        borrows.push_back({BulletOf(request, verifyID, position, rotation), &row});
+        borrows.emplace_back(BulletOf(request, verifyID, position, rotation), &row);
     }
 }
 

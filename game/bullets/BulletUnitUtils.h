@@ -59,14 +59,17 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
     common.offsetRot = unit.offsetRot;
     common.offsetPos = unit.offsetPos;
 
-    // Kept for the thread's next shot, so that a shot allocates nothing.
+    // Kept for the thread's next shot, so that a shot allocates nothing. Each request starts as the shared
+    // part.
     thread_local std::vector<BulletBufElement> requests;
-    requests.clear();
+    const std::span<const BulletCell> cells = unit.bullets.Cells();
+    requests.assign(cells.size(), shot);
     const int socketCount = static_cast<int>(sockets.size());
     // Cells that fire from one socket in a row share its place in the world.
     int placed = -1;
-    for (const BulletCell& cell : unit.bullets)
+    for (std::size_t index = 0; index < cells.size(); ++index)
     {
+        const BulletCell& cell = cells[index];
         const bool valid = cell.socketIndex >= 0 && cell.socketIndex < socketCount;
         const int socketIndex = valid ? cell.socketIndex : 0;
         if (socketIndex != placed)
@@ -76,9 +79,11 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
             common.socketRot = shooter.rotation * socket.relativeRot;
             placed = socketIndex;
         }
-        common.bulletCount = cell.bulletCount;
-        common.bulletID = cell.bulletID;
-        requests.push_back(shot);
+        BulletEffect& request = requests[index].effect;
+        request.bulletCount = cell.bulletCount;
+        request.bulletID = cell.bulletID;
+        request.socketPos = common.socketPos;
+        request.socketRot = common.socketRot;
     }
     commands.Append(sortKey, mailbox, std::span<const BulletBufElement>(requests));
 }

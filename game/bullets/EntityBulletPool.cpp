@@ -210,9 +210,8 @@ struct SpawnSetUp
     }
 };
 
-/// The hit record of `GenerateDamageResult`, written into a record that has its default values.
-void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
-                      DamageResult& result)
+/// The options of the row's hit records: `Damage` and the status bits that the row names.
+DamageOptions DamageOptionsOf(const BulletSOData& row)
 {
     DamageOptions options = DamageOptions::Damage;
     for (const DamageOptions option : row.damageOptions)
@@ -220,6 +219,14 @@ void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const 
         if (std::ranges::find(StatusOptions, option) != std::end(StatusOptions))
             options = options | option;
     }
+    return options;
+}
+
+/// The hit record of `GenerateDamageResult` with the row's options, written into a record that has its
+/// default values.
+void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+                      DamageOptions options, DamageResult& result)
+{
     result.ownerID = parameter.ownerID;
     result.uniqueID = parameter.verifyID;
     result.configID = parameter.bulletID;
@@ -234,24 +241,30 @@ void FillDamageResult(const EntityBulletPool::BorrowParameter& parameter, const 
     result.paramData.critDamage = row.critDamage;
 }
 
-/// The values that every bullet of that request is given, but for its unique id, written into values that
-/// have their defaults: a `BulletValues`, or the places of a bullet in a run.
+/// The values that every bullet of that request is given, but for its unique id, each made anew in its place:
+/// in a `BulletValues`, or in the places of a bullet in a run, whose values are not made before.
 template <class Values>
-void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row, Values& values)
+void SetValues(const EntityBulletPool::BorrowParameter& parameter, const BulletSOData& row,
+               DamageOptions options, Values& values)
 {
-    values.local = LocalTransform{parameter.position, parameter.rotation, parameter.scale * row.scaleFactor};
+    ::new (&values.local)
+        LocalTransform{parameter.position, parameter.rotation, parameter.scale * row.scaleFactor};
+    ::new (&values.world) LocalToWorld;
     values.local.ToMatrix(values.world.value);
-    values.verifyID = VerifyIDComponent{parameter.verifyID};
-    values.speed.currentMove = values.speed.baseMove = row.moveSpeed;
-    values.speed.currentTurn = values.speed.baseTurn = row.turnSpeed;
-    // Field by field: the hit record is large, and a whole new component would be one more copy of it.
-    values.param.influence = parameter.influence;
-    values.param.hitEffectID = row.hitEffect;
-    values.param.pierce = row.pierce;
-    values.param.bounce = row.bounce;
-    FillDamageResult(parameter, row, values.param.damageData);
-    values.live = TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
-    values.distance = EffectDistanceComponent{
+    ::new (&values.verifyID) VerifyIDComponent{parameter.verifyID};
+    ::new (&values.speed) SpeedComponent{.currentMove = row.moveSpeed,
+                                         .currentTurn = row.turnSpeed,
+                                         .baseMove = row.moveSpeed,
+                                         .baseTurn = row.turnSpeed};
+    // The hit record is large: it is made with its defaults and then given its values field by field, where a
+    // whole record built aside would be one more copy of it.
+    ::new (&values.param) BulletParamComponent{.influence = parameter.influence,
+                                               .hitEffectID = row.hitEffect,
+                                               .pierce = row.pierce,
+                                               .bounce = row.bounce};
+    FillDamageResult(parameter, row, options, values.param.damageData);
+    ::new (&values.live) TimeLiveComponent{.time = 0.0f, .duration = parameter.duration};
+    ::new (&values.distance) EffectDistanceComponent{
         .limitDist = parameter.distance, .moveDist = 0.0f, .lastPosition = values.local.position};
 }
 
@@ -287,7 +300,7 @@ SpawnSetUp SetUpOf(const EntityBulletPool::BorrowParameter& parameter, const Bul
 {
     SpawnSetUp setUp;
     setUp.parts = PartsOf(parameter, row, bulletTemplate, setUp.collider, setUp.shape);
-    SetValues(parameter, row, setUp.values);
+    SetValues(parameter, row, DamageOptionsOf(row), setUp.values);
     return setUp;
 }
 
@@ -305,13 +318,61 @@ struct BulletPlaces
     EffectDistanceComponent& distance;
 };
 
+/// The columns of a run's own values, from the first bullet of the run on.
+class BulletColumns
+{
+public:
+    /// `columns` are those of the bullet's own types, in the order of `GivenTypes`; the parts that the
+    /// bullets lack take their place in `unread`.
+    BulletColumns(std::span<std::byte* const> columns, std::uint8_t parts, BulletValues& unread)
+        : m_Local(Column<LocalTransform>(columns[0])), m_World(Column<LocalToWorld>(columns[1])),
+          m_UniqueID(Column<UniqueIDComponent>(columns[2])),
+          m_VerifyID(Column<VerifyIDComponent>(columns[3])), m_Speed(Column<SpeedComponent>(columns[4])),
+          m_Param(Column<BulletParamComponent>(columns[7])), m_Unread(unread)
+    {
+        const bool lifetime = (parts & EntityBulletPool::Template::Lifetime) != 0;
+        const bool travelLimit = (parts & EntityBulletPool::Template::TravelLimit) != 0;
+        m_Live = lifetime ? Column<TimeLiveComponent>(columns[8]) : nullptr;
+        m_Distance = travelLimit ? Column<EffectDistanceComponent>(columns[lifetime ? 9 : 8]) : nullptr;
+    }
+
+    BulletPlaces operator[](std::size_t row) const
+    {
+        return {.local = m_Local[row],
+                .world = m_World[row],
+                .uniqueID = m_UniqueID[row],
+                .verifyID = m_VerifyID[row],
+                .speed = m_Speed[row],
+                .param = m_Param[row],
+                .live = m_Live ? m_Live[row] : m_Unread.live,
+                .distance = m_Distance ? m_Distance[row] : m_Unread.distance};
+    }
+
+private:
+    template <class T>
+    static T* Column(std::byte* first)
+    {
+        return std::launder(reinterpret_cast<T*>(first));
+    }
+
+    LocalTransform* m_Local;
+    LocalToWorld* m_World;
+    UniqueIDComponent* m_UniqueID;
+    VerifyIDComponent* m_VerifyID;
+    SpeedComponent* m_Speed;
+    BulletParamComponent* m_Param;
+    TimeLiveComponent* m_Live = nullptr;
+    EffectDistanceComponent* m_Distance = nullptr;
+    BulletValues& m_Unread;
+};
+
 /// Lone bullets of one template and one set of parts, made together in one structural change, in the order
 /// they came, as one creation after another would make them. The entities start with the template's values
-/// and the defaults, and each bullet's own values are then written straight into its row of their columns.
+/// and the defaults, and each bullet's own values are then made straight in its row of their columns.
 class SpawnRun
 {
 public:
-    /// A bullet for each borrow; none once the template is gone.
+    /// A bullet for each borrow, all of one row; none once the template is gone.
     void Make(EntityManager& entities, EntityBulletPool::Template& bulletTemplate, std::uint8_t parts,
               std::span<const EntityBulletPool::LoneBorrow> borrows)
     {
@@ -322,20 +383,25 @@ public:
         const Entity original = bulletTemplate.Bullet();
         std::byte* const block = PrepareValues(entities, original, *layout);
 
-        // The bullet's own types follow the prepared ones, in the order of `GivenTypes`.
+        // The bullet's own types follow the prepared ones, in the order of `GivenTypes`, and are made here.
         const std::size_t given = layout->sources.size();
+        const BulletSOData& bulletRow = *borrows.front().row;
+        const DamageOptions options = DamageOptionsOf(bulletRow);
         const std::vector<std::uint32_t> uniqueIDs =
             UniqueIdentifyManager::GenerateID(static_cast<int>(borrows.size()));
         m_Made.resize(borrows.size());
-        entities.CreateInPlace(ComponentTypeSpan(layout->types), m_Values.data(), m_Made,
-                               [&](std::span<std::byte* const> columns) {
-                                   for (std::size_t row = 0; row < borrows.size(); ++row)
-                                   {
-                                       BulletPlaces places = PlacesOf(columns.subspan(given), parts, row);
-                                       SetValues(borrows[row].parameter, *borrows[row].row, places);
-                                       places.uniqueID = UniqueIDComponent{uniqueIDs[row]};
-                                   }
-                               });
+        entities.CreateInPlace(
+            ComponentTypeSpan(layout->types), m_Values.data(), m_Made,
+            [&](std::span<std::byte* const> columns) {
+                const BulletColumns places(columns.subspan(given), parts, m_Unread);
+                for (std::size_t row = 0; row < borrows.size(); ++row)
+                {
+                    BulletPlaces bullet = places[row];
+                    SetValues(borrows[row].parameter, bulletRow, options, bullet);
+                    ::new (&bullet.uniqueID) UniqueIDComponent{uniqueIDs[row]};
+                }
+            },
+            layout->types.size() - given);
         for (const std::size_t index : layout->destroyed)
         {
             if (layout->sources[index] == Layout::Source::Copy)
@@ -353,7 +419,7 @@ public:
 private:
     /// Points each of the layout's types at the value that the bullets copy: the template's own, a copy of it
     /// in the scratch block where the bullets would share the template's storage, which their creation may
-    /// move, or none for a default. The bullet's own values start as defaults. Returns the scratch block.
+    /// move, or none for a default. Returns the scratch block.
     std::byte* PrepareValues(const EntityManager& entities, Entity original,
                              const EntityBulletPool::Template::Layout& layout)
     {
@@ -377,28 +443,6 @@ private:
             }
         }
         return block;
-    }
-
-    template <class T>
-    static T& At(std::byte* column, std::size_t row)
-    {
-        return std::launder(reinterpret_cast<T*>(column))[row];
-    }
-
-    /// The places of a bullet's own values in `columns`, those of its own types in the order of `GivenTypes`.
-    BulletPlaces PlacesOf(std::span<std::byte* const> columns, std::uint8_t parts, std::size_t row)
-    {
-        const bool lifetime = (parts & EntityBulletPool::Template::Lifetime) != 0;
-        const bool travelLimit = (parts & EntityBulletPool::Template::TravelLimit) != 0;
-        return {.local = At<LocalTransform>(columns[0], row),
-                .world = At<LocalToWorld>(columns[1], row),
-                .uniqueID = At<UniqueIDComponent>(columns[2], row),
-                .verifyID = At<VerifyIDComponent>(columns[3], row),
-                .speed = At<SpeedComponent>(columns[4], row),
-                .param = At<BulletParamComponent>(columns[7], row),
-                .live = lifetime ? At<TimeLiveComponent>(columns[8], row) : m_Unread.live,
-                .distance = travelLimit ? At<EffectDistanceComponent>(columns[lifetime ? 9 : 8], row)
-                                        : m_Unread.distance};
     }
 
     std::vector<std::byte> m_Scratch;
@@ -502,7 +546,7 @@ EntityBulletPool::Template& EntityBulletPool::GetTemplate(std::int32_t bulletID)
 DamageResult EntityBulletPool::GenerateDamageResult(const BorrowParameter& parameter, const BulletSOData& row)
 {
     DamageResult result;
-    FillDamageResult(parameter, row, result);
+    FillDamageResult(parameter, row, DamageOptionsOf(row), result);
     return result;
 }
 
@@ -594,11 +638,14 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
             Spawn(entities, parameter, *borrow.row, {}, {});
             continue;
         }
-        // The valid lone bullets of the same row and parts that follow are made with it.
-        while (index < borrows.size() && borrows[index].row == borrow.row &&
-               borrows[index].parameter.bulletID == parameter.bulletID &&
-               borrows[index].parameter.IsValid() && borrows[index].parameter.bulletCount == 1 &&
-               LimitParts(borrows[index].parameter) == parts)
+        // The valid lone bullets of the same row and parts that follow are made with it; their row's id and
+        // their one bullet leave only the scale and the team to check of what makes a request valid.
+        const auto joins = [&](const LoneBorrow& next) {
+            const BorrowParameter& other = next.parameter;
+            return next.row == borrow.row && other.bulletID == parameter.bulletID && other.bulletCount == 1 &&
+                   other.scale > 0.0f && other.influence != 0 && LimitParts(other) == parts;
+        };
+        while (index < borrows.size() && joins(borrows[index]))
             ++index;
         Run().Make(entities, bulletTemplate, parts, borrows.subspan(first, index - first));
     }

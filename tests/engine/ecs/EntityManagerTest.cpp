@@ -382,6 +382,66 @@ TEST_F(EntityManagerTest, CreationInPlaceEndsAsCreationsOneByOne)
     EXPECT_EQ(together.Count(), alone.Count());
 }
 
+TEST_F(EntityManagerTest, CreationInPlaceLeavesTheLastValuesForTheFillToMake)
+{
+    const ComponentTypes types{ComponentType::Of<Label>(), ComponentType::Of<Health>(),
+                               ComponentType::Of<Stunned>(), ComponentType::Of<LocalTransform>()};
+    // A row whose switch was left off by the entity that had it before.
+    const Entity before = entities.Create(Label{}, Health{}, Stunned{}, LocalTransform{});
+    entities.SetEnabled<Stunned>(before, false);
+    entities.Destroy(before);
+
+    const Label label{"long enough for the heap, once copied"};
+    const Health health{3};
+    const void* const values[] = {&label, &health};
+    std::vector<Entity> made(4);
+    entities.CreateInPlace(
+        types, values, made,
+        [&](std::span<std::byte* const> columns) {
+            for (int row = 0; row < 4; ++row)
+            {
+                ::new (columns[2] + row * sizeof(Stunned)) Stunned{row};
+                ::new (columns[3] + row * sizeof(LocalTransform))
+                    LocalTransform{Vector3(static_cast<float>(row), 0.0f, 0.0f)};
+            }
+        },
+        2);
+    for (int row = 0; row < 4; ++row)
+    {
+        const Entity entity = made[static_cast<std::size_t>(row)];
+        EXPECT_EQ(entities.Get<Label>(entity).text, label.text);
+        EXPECT_EQ(entities.Get<Health>(entity).value, 3);
+        EXPECT_EQ(entities.Get<Stunned>(entity).turns, row);
+        EXPECT_TRUE(entities.IsEnabled<Stunned>(entity)) << row;
+        EXPECT_EQ(entities.Get<LocalTransform>(entity).position.x, static_cast<float>(row));
+        EXPECT_EQ(entities.Get<LocalTransform>(entity).scale, 1.0f);
+    }
+
+    // A fill that fails leaves the values that it was to make at their defaults.
+    std::vector<Entity> failed(3);
+    EXPECT_THROW(entities.CreateInPlace(
+                     types, values, failed,
+                     [&](std::span<std::byte* const> columns) {
+                         ::new (columns[2]) Stunned{9};
+                         throw std::runtime_error("fill");
+                     },
+                     2),
+                 std::runtime_error);
+    for (const Entity entity : failed)
+    {
+        EXPECT_EQ(entities.Get<Stunned>(entity).turns, 0);
+        EXPECT_EQ(entities.Get<LocalTransform>(entity).scale, 1.0f);
+    }
+
+    // A value with a destructor cannot be left unmade.
+    const int count = entities.Count();
+    std::vector<Entity> refused(2);
+    EXPECT_THROW(entities.CreateInPlace(
+                     types, values, refused, [](std::span<std::byte* const>) {}, 4),
+                 std::invalid_argument);
+    EXPECT_EQ(entities.Count(), count);
+}
+
 TEST_F(EntityManagerTest, CreationInPlaceThatFailsLeavesNothingBehindAndRefusesStructuralChanges)
 {
     const ComponentTypes types{ComponentType::Of<Health>(), ComponentType::Of<Fragile>()};
