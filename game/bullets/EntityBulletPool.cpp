@@ -638,12 +638,11 @@ void EntityBulletPool::BorrowBullets(std::span<const LoneBorrow> borrows)
             Spawn(entities, parameter, *borrow.row, {}, {});
             continue;
         }
-        // The valid lone bullets of the same row and parts that follow are made with it; their row's id and
-        // their one bullet leave only the scale and the team to check of what makes a request valid.
+        // The valid lone bullets of the same row and parts that follow are made with it.
         const auto joins = [&](const LoneBorrow& next) {
             const BorrowParameter& other = next.parameter;
             return next.row == borrow.row && other.bulletID == parameter.bulletID && other.bulletCount == 1 &&
-                   other.scale > 0.0f && other.influence != 0 && LimitParts(other) == parts;
+                   other.IsValid() && LimitParts(other) == parts;
         };
         while (index < borrows.size() && joins(borrows[index]))
             ++index;
