@@ -88,12 +88,25 @@ protected:
     /// Ticks both ends until `done` holds; false after ten seconds.
     bool Pump(const std::function<bool()>& done)
     {
+        return Until(done, [this] {
+            m_Client.Tick(100);
+            m_Server.Tick(100);
+        });
+    }
+
+    /// Ticks the server alone, so that what reaches the client stays in its pipe.
+    bool PumpServer(const std::function<bool()>& done)
+    {
+        return Until(done, [this] { m_Server.Tick(100); });
+    }
+
+    static bool Until(const std::function<bool()>& done, const std::function<void()>& tick)
+    {
         // Generous, because a loaded machine or a sanitizer slows the threads down; a pass never waits this
         // long.
         for (const auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;)
         {
-            m_Client.Tick(100);
-            m_Server.Tick(100);
+            tick();
             if (done())
                 return true;
             std::this_thread::sleep_for(100us);
@@ -139,11 +152,9 @@ TEST_F(TcpMessageTest, TickDeliversNoMoreThanItIsAllowed)
     ASSERT_TRUE(Pump([this] { return m_ClientEvents.size() == 1; }));
     m_Client.Send(Of("a"));
     m_Client.Send(Of("b"));
-    ASSERT_TRUE(Pump([this] { return m_ServerEvents.size() == 3; }));
-    // Waits without ticking the client, whose pipe is what the test counts.
-    for (const auto end = std::chrono::steady_clock::now() + 60s;
-         m_Client.ReceivePipeCount() < 2 && std::chrono::steady_clock::now() < end;)
-        std::this_thread::sleep_for(100us);
+    // The client is not ticked from here on: its pipe is what the test counts.
+    ASSERT_TRUE(PumpServer([this] { return m_ServerEvents.size() == 3; }));
+    ASSERT_TRUE(Until([this] { return m_Client.ReceivePipeCount() == 2; }, [] {}));
 
     EXPECT_EQ(m_Client.Tick(5, [] { return false; }), 2);
     EXPECT_EQ(m_Client.Tick(0), 2);
