@@ -28,6 +28,10 @@ struct State
     std::atomic<bool> audible = false;
     std::atomic<bool> driven = false;
     std::once_flag opened;
+    // SDL picks its sample converters with the first conversion that it builds, and marks them picked before
+    // it has stored them: a second thread that converts meanwhile finds none. The content threads therefore
+    // decode one sound at a time.
+    std::mutex decoding;
 };
 
 void FeedDevice(void*, Uint8* stream, int bytes)
@@ -166,6 +170,7 @@ AudioSamples Mixer::Decode(std::string_view file)
         throw std::runtime_error("the sound is cut off");
 
     OpenDevice();
+    const std::scoped_lock turn(Immortal<State>().decoding);
     const std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> chunk(
         Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), SDL_TRUE), Mix_FreeChunk);
     if (!chunk)

@@ -41,7 +41,10 @@ struct Slot
         isLoading = true;
         AddressManager::LoadAssetAsync<DataAsset>(
             DataSOManager::ConvertKey(type),
-            [this, completed](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
+            [this, completed, load = ++loads](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
+                // Begun before the last exit, which has dropped whoever wanted it.
+                if (load != loads)
+                    return AddressManager::Release(handle);
                 Adopt(asset, handle);
                 isLoading = false;
                 completed();
@@ -60,11 +63,14 @@ struct Slot
             LogManager::Error("DataSOManager data not found when handle await: " + type.name);
     }
 
-    /// Forgets the table and whoever waits for it; a load under way still completes into the slot.
+    /// Forgets the table, the load under way and whoever waits for it, as a new app would find the slot. The
+    /// load may end much later or, once the main loop has shut down, never; either way it is let go.
     void Clear()
     {
         table = nullptr;
         awaits.clear();
+        isLoading = false;
+        ++loads;
         AddressManager::Release(std::exchange(tableHandle, {}));
     }
 
@@ -72,6 +78,8 @@ struct Slot
     std::shared_ptr<const IDataSO> table;
     AnyHandle tableHandle;
     bool isLoading = false;
+    /// Counts the loads and the exits, so that a load knows whether it is still the slot's.
+    std::uint64_t loads = 0;
     std::vector<DataFunc<IDataSO>> awaits;
 };
 

@@ -1,11 +1,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/AssetImporter.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SceneTest.h"
+#include "tests/support/TemporaryFolder.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace Orvane::Engine
 {
@@ -127,6 +131,57 @@ TEST_F(AudioTest, WithoutADeviceAClipStillRunsToItsEnd)
     setenv("SDL_AUDIODRIVER", "missing", 1);
     const Ref<AudioSource> source = Play(Import("Beep.wav", Wav(1000)));
     EXPECT_TRUE(StepUntil([&] { return !source->IsPlaying(); }));
+}
+
+/// Set in a process of this program that only decodes.
+constexpr const char* mc_DecodingRound = "ORVANE_DECODING_ROUND";
+
+TEST_F(AudioTest, TheFirstSoundsOfAProcessDecodeOnTwoThreadsAtOnce)
+{
+    // As the two content threads do. What a process decodes first differs from what comes later, so each
+    // round is a new process of this program, whose threads start their first decode together.
+    constexpr int Threads = 2;
+    if (std::getenv(mc_DecodingRound))
+    {
+        Mixer::SetDriven(true);
+        // Playing opens the device, which would otherwise hold up one thread while the other opens it.
+        Play(Asset::Create<AudioClip>(AudioSamples{{0.5f}}));
+        const std::string file = Wav(2400);
+        std::atomic<int> ready = 0;
+        std::vector<std::string> errors(Threads);
+        {
+            std::vector<std::jthread> decoders;
+            for (std::string& error : errors)
+            {
+                decoders.emplace_back([&] {
+                    // Spinning rather than sleeping, so that neither has to wake up first.
+                    for (++ready; ready < Threads;)
+                        std::this_thread::yield();
+                    try
+                    {
+                        EXPECT_EQ(Mixer::Decode(file).size(), 4800u);
+                    }
+                    catch (const std::runtime_error& failure)
+                    {
+                        error = failure.what();
+                    }
+                });
+            }
+        }
+        EXPECT_THAT(errors, testing::Each(""));
+        return;
+    }
+
+    const Tests::TemporaryFolder folder;
+    for (int round = 0; round < 20 && !HasFailure(); ++round)
+    {
+        setenv(mc_DecodingRound, "1", 1);
+        Tests::ChildProcess decoding(
+            {"/proc/self/exe", "--gtest_filter=AudioTest.TheFirstSoundsOfAProcessDecodeOnTwoThreadsAtOnce"},
+            folder.Path("round.txt"));
+        unsetenv(mc_DecodingRound);
+        EXPECT_TRUE(decoding.Join()) << "round " << round << ":\n" << folder.Read("round.txt");
+    }
 }
 
 } // namespace

@@ -99,6 +99,25 @@ TEST_F(TablesTest, GetDuringALoadGivesEverybodyTheSameTable)
     EXPECT_THAT(m_Calls, ElementsAre(std::pair(1, grids)));
 }
 
+TEST_F(TablesTest, AfterAnExitTheTableIsLoadedAnewEvenWhileAnOlderLoadIsUnderWay)
+{
+    Serve<GridSOConfig>(R"([{"id": 1, "width": 40}])");
+    AskForGrids(1);
+    DataSOManager::Exit();
+    Serve<GridSOConfig>(R"([{"id": 1, "width": 50}])");
+    AskForGrids(2);
+    PumpUntil([&] { return !m_Calls.empty(); });
+    ASSERT_THAT(m_Calls, ElementsAre(testing::Pair(2, testing::_))) << "the first caller was dropped";
+    EXPECT_EQ(m_Calls[0].second->Get(1)->width, 50) << "the table of the content served now";
+
+    // The blocking load shares the operation of the dropped one, which ends inside it.
+    DataSOManager::Exit();
+    AskForGrids(3);
+    DataSOManager::Exit();
+    ASSERT_TRUE(DataSOManager::Get<GridSOConfig>());
+    EXPECT_EQ(m_Calls.size(), 1u) << "the third caller was dropped";
+}
+
 TEST_F(TablesTest, BadTableCallsNobodyAndIsTriedAgain)
 {
     TestTables()
