@@ -151,6 +151,7 @@ TEST_F(AudioTest, TheFirstSoundsOfAProcessDecodeOnTwoThreadsAtOnce)
         std::vector<std::string> errors(Threads);
         {
             std::vector<std::jthread> decoders;
+            decoders.reserve(errors.size());
             for (std::string& error : errors)
             {
                 decoders.emplace_back([&] {
