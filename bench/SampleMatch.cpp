@@ -22,7 +22,6 @@
 #include "game/data/BulletSOConfig.h"
 #include "game/data/EffectSOConfig.h"
 #include "game/data/MapObjectTables.h"
-#include "game/data/SkillSOConfig.h"
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
@@ -57,7 +56,9 @@
 #include "kernel/media/draw/MeshManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetFrameCutter.h"
 #include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/ProtobufUtils.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldContent.h"
@@ -318,9 +319,35 @@ void LoadTables()
     DataSOManager::Get<WeaponSOConfig>();
     DataSOManager::Get<BulletSOConfig>();
     DataSOManager::Get<EffectSOConfig>();
-    DataSOManager::Get<SkillSOConfig>();
     DataSOManager::Get<FlagSOConfig>();
     DataSOManager::Get<MineSOConfig>();
+}
+
+/// The field's connector goes to a server that takes what the client reports and answers only its heartbeats,
+/// with `heartbeat`, so that the client keeps the connection however long the match runs: what the server
+/// sends otherwise comes from the match, the same in every run.
+Sample::LoopbackTcpServer::Conversation AnswerHeartbeats(NetBytes heartbeat)
+{
+    return [heartbeat](TcpStream& stream) {
+        constexpr std::int32_t longestFrame = 1 << 20;
+        NetFrameCutter frames(longestFrame);
+        std::array<std::uint8_t, 4096> received{};
+        for (std::size_t count = stream.Read(received); count > 0; count = stream.Read(received))
+        {
+            int heartbeats = 0;
+            const bool whole =
+                frames.Append(std::span(received.data(), count), [&](NetBytes frame, std::size_t) {
+                    std::uint16_t netID = 0;
+                    if (NetDataWrapper::DecodeNetID(*frame, netID, false) &&
+                        netID == NetDataWrapper::mc_HeartbeatID)
+                        ++heartbeats;
+                });
+            if (!whole)
+                return;
+            for (; heartbeats > 0; --heartbeats)
+                stream.Write(*heartbeat);
+        }
+    };
 }
 
 /// Every mesh and material of the sample's tables is loaded; asks for those that are not.
@@ -410,14 +437,8 @@ std::size_t CountOf(ComponentType type)
 
 Match::Match(const MatchSize& size)
     : m_World(SampleContent()), m_Layout(size),
-      // The field's connector goes to this server, which takes what the client reports and answers nothing:
-      // what the server sends comes from the match, the same in every run.
-      m_Server([](TcpStream& stream) {
-          std::array<std::uint8_t, 4096> discarded{};
-          while (stream.Read(discarded) > 0)
-          {
-          }
-      }),
+      m_Server(AnswerHeartbeats(
+          NetDataWrapper::Encode(NetDataWrapper::mc_HeartbeatID, ProtobufUtils::NullMessage))),
       m_Bullets(static_cast<std::size_t>(size.bullets)),
       m_Snapshots(Snapshots(size.units, size.units / mc_SyncSlices)), m_Syncs(UnitSyncs(m_Layout))
 {
