@@ -70,6 +70,55 @@ void MatchFrameBaseline(benchmark::State& state)
     RunMatch(state, MatchSize::Tenth(), 10);
 }
 
+/// Frames of a minute of the match.
+constexpr int mc_MinuteFrames = 3'600;
+
+/// The sample's match of 200 units, served by the sample server in this process, which wears the units down,
+/// fells them and revives them: played until it has settled and then for `minutes` minutes, and timed over
+/// the minute after. With `ORVANE_MATCH_AGE_DRAWN` set, every frame is drawn and shown in a window of
+/// 1280 x 720 by the software renderer, as the client shows it: minutes longer, for the client's frames a
+/// second.
+void RunMatchAge(benchmark::State& state, int minutes)
+{
+    const OneThread oneThread;
+    std::optional<Window> window;
+    if (std::getenv("ORVANE_MATCH_AGE_DRAWN") != nullptr)
+        window.emplace("Match", 1280, 720);
+    Match match(MatchSize::Part(50), MatchServer::Sample);
+    const auto frame = [&] {
+        if (window)
+            window->PollEvents();
+        match.Frame();
+        if (window)
+            window->Present();
+    };
+    if (!match.Ready())
+    {
+        state.SkipWithError("The match did not come together.");
+        return;
+    }
+    for (int played = 0; played < mc_MatchSettleFrames + minutes * mc_MinuteFrames; ++played)
+        frame();
+    while (state.KeepRunningBatch(mc_MinuteFrames))
+    {
+        for (int timed = 0; timed < mc_MinuteFrames; ++timed)
+            frame();
+    }
+    CountField(state);
+}
+
+/// The tenth minute of the match.
+void MatchAge(benchmark::State& state)
+{
+    RunMatchAge(state, 9);
+}
+
+/// The first minute of the same match.
+void MatchAgeBaseline(benchmark::State& state)
+{
+    RunMatchAge(state, 0);
+}
+
 /// The frames of the memory run: 5,000, or as many as `ORVANE_MATCH_MEMORY_FRAMES` asks for, to look into a
 /// shorter run.
 int MatchMemoryFrameCount(int settle)
@@ -133,6 +182,12 @@ void MatchMemory(benchmark::State& state)
 
 BENCHMARK(MatchFrame)->Name("Field/Match")->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchFrameBaseline)->Name("Field/Match/Baseline")->Unit(benchmark::kMillisecond);
+// One minute of frames, once: the match's age is what the pair compares.
+BENCHMARK(MatchAge)->Name("Field/MatchAge")->Iterations(mc_MinuteFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(MatchAgeBaseline)
+    ->Name("Field/MatchAge/Baseline")
+    ->Iterations(mc_MinuteFrames)
+    ->Unit(benchmark::kMillisecond);
 // A check rather than a time, and minutes long: once in every run of the suite, whatever its repetitions.
 BENCHMARK(MatchMemory)->Name("Field/MatchMemory")->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 

@@ -74,6 +74,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace Orvane::Bench
@@ -307,6 +308,16 @@ bool Complete(const MatchSize& size)
            has(ComponentType::Of<BoidComponent>(), size.fish);
 }
 
+/// What the sample server makes of a match of `size`: its own turrets, traps, monsters and minecarts.
+MatchSize ServedSize(MatchSize size, const FieldFeed& feed)
+{
+    size.turrets = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Building).size());
+    size.traps = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Trap).size());
+    size.monsters = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Gadabout).size());
+    size.minecarts = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Minecart).size());
+    return size;
+}
+
 /// Loads the tables that the field reads as they come in, so that what waits for one of them does not
 /// run in an order of the loads.
 void LoadTables()
@@ -323,12 +334,24 @@ void LoadTables()
     DataSOManager::Get<MineSOConfig>();
 }
 
-/// The field's connector goes to a server that takes what the client reports and answers only its heartbeats,
-/// with `heartbeat`, so that the client keeps the connection however long the match runs: what the server
-/// sends otherwise comes from the match, the same in every run.
-Sample::LoopbackTcpServer::Conversation AnswerHeartbeats(NetBytes heartbeat)
+} // namespace
+
+/// What the client reported since the main thread last took it, for a served match.
+struct Match::Reports
 {
-    return [heartbeat](TcpStream& stream) {
+    std::mutex lock;
+    std::vector<NetBytes> frames;
+};
+
+namespace
+{
+
+/// The field's connector goes to a server that answers the client's heartbeats, with `heartbeat`, so that the
+/// client keeps the connection however long the match runs, and hands every other frame to `reports`.
+Sample::LoopbackTcpServer::Conversation AnswerHeartbeats(NetBytes heartbeat,
+                                                         std::shared_ptr<Match::Reports> reports)
+{
+    return [heartbeat, reports](TcpStream& stream) {
         constexpr std::int32_t longestFrame = 1 << 20;
         NetFrameCutter frames(longestFrame);
         std::array<std::uint8_t, 4096> received{};
@@ -338,9 +361,15 @@ Sample::LoopbackTcpServer::Conversation AnswerHeartbeats(NetBytes heartbeat)
             const bool whole =
                 frames.Append(std::span(received.data(), count), [&](NetBytes frame, std::size_t) {
                     std::uint16_t netID = 0;
-                    if (NetDataWrapper::DecodeNetID(*frame, netID, false) &&
-                        netID == NetDataWrapper::mc_HeartbeatID)
+                    if (!NetDataWrapper::DecodeNetID(*frame, netID, false))
+                        return;
+                    if (netID == NetDataWrapper::mc_HeartbeatID)
+                    {
                         ++heartbeats;
+                        return;
+                    }
+                    const std::scoped_lock lock(reports->lock);
+                    reports->frames.push_back(std::move(frame));
                 });
             if (!whole)
                 return;
@@ -435,12 +464,11 @@ std::size_t CountOf(ComponentType type)
     return EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{.all = {type}}).Count();
 }
 
-Match::Match(const MatchSize& size)
-    : m_World(SampleContent()), m_Layout(size),
+Match::Match(const MatchSize& size, MatchServer server)
+    : m_World(SampleContent()), m_Layout(size), m_Reports(std::make_shared<Reports>()),
       m_Server(AnswerHeartbeats(
-          NetDataWrapper::Encode(NetDataWrapper::mc_HeartbeatID, ProtobufUtils::NullMessage))),
-      m_Bullets(static_cast<std::size_t>(size.bullets)),
-      m_Snapshots(Snapshots(size.units, size.units / mc_SyncSlices)), m_Syncs(UnitSyncs(m_Layout))
+          NetDataWrapper::Encode(NetDataWrapper::mc_HeartbeatID, ProtobufUtils::NullMessage), m_Reports)),
+      m_Bullets(static_cast<std::size_t>(size.bullets))
 {
     m_Receiver = m_Driver->AddComponent<NetBytesReceiveManager>();
     m_Driver->AddComponent<DriverAssistant>();
@@ -469,9 +497,24 @@ Match::Match(const MatchSize& size)
     MeshManager::Get(FieldArt::mc_UnitMesh, mesh);
     MaterialManager::Get(FieldArt::mc_UnitMaterial, material);
     FieldArt::BakeUnitAnimations(*mesh, *material);
-    for (const NetBytes& message : JoinMessages(size, m_Layout))
-        NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
-    m_Ready = Load(size);
+    if (server == MatchServer::Scripted)
+    {
+        m_Snapshots = Snapshots(size.units, size.units / mc_SyncSlices);
+        m_Syncs = UnitSyncs(m_Layout);
+        for (const NetBytes& message : JoinMessages(size, m_Layout))
+            NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
+        m_Ready = Load(size);
+    }
+    else
+    {
+        // The client joins as opening the field does, by asking for the time.
+        m_Feed = std::make_unique<FieldFeed>(FieldFeed::Settings{.units = size.units});
+        m_Feed->Connected(
+            1, [this](FieldFeed::Frame frame) { m_Served.push_back(MakeNetBytes(std::move(frame))); });
+        m_Feed->Received(1, *NetDataWrapper::Encode(msg::ID_SyncServerTime_C2S, ProtobufUtils::NullMessage));
+        Serve();
+        m_Ready = Load(ServedSize(size, *m_Feed));
+    }
     // The first bullets' lives are spread over one bullet's life, so that about as many run out and are made
     // up for in every frame. The pool makes them in the frame's playback.
     for (std::size_t bullet = 1; bullet <= m_Bullets; ++bullet)
@@ -495,10 +538,32 @@ void Match::Frame()
     ++m_Frame;
     const auto index = static_cast<std::size_t>(m_Frame);
     m_Camera.Follow(m_Frame);
-    NetBytesReceiveManager::AddNetBytes(mc_Connector, m_Snapshots[index % m_Snapshots.size()]);
-    NetBytesReceiveManager::AddNetBytes(mc_Connector, m_Syncs[index % m_Syncs.size()]);
+    if (m_Feed)
+    {
+        std::vector<NetBytes> reports;
+        {
+            const std::scoped_lock lock(m_Reports->lock);
+            reports.swap(m_Reports->frames);
+        }
+        for (const NetBytes& report : reports)
+            m_Feed->Received(1, *report);
+        m_Feed->Tick(m_Frame * static_cast<double>(mc_MatchStep));
+        Serve();
+    }
+    else
+    {
+        NetBytesReceiveManager::AddNetBytes(mc_Connector, m_Snapshots[index % m_Snapshots.size()]);
+        NetBytesReceiveManager::AddNetBytes(mc_Connector, m_Syncs[index % m_Syncs.size()]);
+    }
     Fire(m_Bullets, mc_BulletLife);
     MainLoop::Step(mc_MatchStep);
+}
+
+/// Hands what the sample server sent to the receive manager, as the connector would.
+void Match::Serve()
+{
+    for (NetBytes& frame : std::exchange(m_Served, {}))
+        NetBytesReceiveManager::AddNetBytes(mc_Connector, std::move(frame));
 }
 
 /// Sends bullets on their way from points all over the field in turn, each for `life` seconds, until `count`

@@ -5,9 +5,11 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/net/NetBytesReceiveManager.h"
+#include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // The sample module's match played in this process, as the benchmarks time it and the tests replay it.
@@ -80,6 +82,16 @@ struct MatchLayout
     std::vector<Engine::Quaternion> headings;
 };
 
+/// Where the server's frames come from.
+enum class MatchServer
+{
+    /// The benchmark's own, which come round every `mc_MatchRound` frames: the same match at any age.
+    Scripted,
+    /// The sample server's side of the field in this process, which walks and wears the units, fells and
+    /// revives them, respawns what falls and takes what the client reports.
+    Sample,
+};
+
 /// The entities of the field's world that have a component of `type`.
 std::size_t CountOf(Engine::ComponentType type);
 
@@ -89,7 +101,7 @@ std::size_t CountOf(Engine::ComponentType type);
 class Match
 {
 public:
-    explicit Match(const MatchSize& size);
+    explicit Match(const MatchSize& size, MatchServer server = MatchServer::Scripted);
     ~Match();
 
     Match(const Match&) = delete;
@@ -100,22 +112,28 @@ public:
 
     const MatchLayout& Layout() const { return m_Layout; }
 
-    /// One frame of the match: the camera's follow, what the server sent since the last (a health snapshot
-    /// and a sync of a slice of the units, which come round every `mc_MatchRound` frames), a volley that
-    /// keeps the bullets in flight, and the main loop's step.
+    /// One frame of the match: the camera's follow, what the server sent since the last (of a scripted
+    /// server, a health snapshot and a sync of a slice of the units), a volley that keeps the bullets in
+    /// flight, and the main loop's step.
     void Frame();
 
     /// Frames played since the match came together.
     int Frames() const { return m_Frame; }
 
+    struct Reports;
+
 private:
     void Fire(std::size_t count, float life);
     void Borrow(float life);
+    void Serve();
 
     GridWorld m_World;
     FieldCamera m_Camera;
     MatchLayout m_Layout;
+    std::shared_ptr<Reports> m_Reports;
     Sample::LoopbackTcpServer m_Server;
+    std::unique_ptr<Sample::FieldFeed> m_Feed;
+    std::vector<NetBytes> m_Served;
     std::size_t m_Bullets;
     std::size_t m_NextMuzzle = 0;
     int m_Frame = 0;
