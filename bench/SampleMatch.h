@@ -110,16 +110,12 @@ public:
     /// False when the set-up frames ran out before the match came together.
     bool Ready() const { return m_Ready; }
 
-    const MatchLayout& Layout() const { return m_Layout; }
-
     /// One frame of the match: the camera's follow, what the server sent since the last (of a scripted
     /// server, a health snapshot and a sync of a slice of the units), a volley that keeps the bullets in
     /// flight, and the main loop's step.
     void Frame();
 
-    /// Frames played since the match came together.
-    int Frames() const { return m_Frame; }
-
+    /// What the client reported to the loopback server, for the sample server in this process.
     struct Reports;
 
 private:
@@ -132,8 +128,9 @@ private:
     MatchLayout m_Layout;
     std::shared_ptr<Reports> m_Reports;
     Sample::LoopbackTcpServer m_Server;
-    std::unique_ptr<Sample::FieldFeed> m_Feed;
+    /// What the sample server sent, until the next frame hands it to the receive manager.
     std::vector<NetBytes> m_Served;
+    std::unique_ptr<Sample::FieldFeed> m_Feed;
     std::size_t m_Bullets;
     std::size_t m_NextMuzzle = 0;
     int m_Frame = 0;
