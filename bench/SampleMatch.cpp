@@ -348,8 +348,8 @@ namespace
 
 /// The field's connector goes to a server that answers the client's heartbeats, with `heartbeat`, so that the
 /// client keeps the connection however long the match runs, and hands every other frame to `reports`.
-Sample::LoopbackTcpServer::Conversation AnswerHeartbeats(NetBytes heartbeat,
-                                                         std::shared_ptr<Match::Reports> reports)
+Sample::LoopbackTcpServer::Conversation AnswerHeartbeats(const NetBytes& heartbeat,
+                                                         const std::shared_ptr<Match::Reports>& reports)
 {
     return [heartbeat, reports](TcpStream& stream) {
         constexpr std::int32_t longestFrame = 1 << 20;

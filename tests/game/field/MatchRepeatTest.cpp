@@ -49,6 +49,7 @@ TEST(MatchRepeatTest, TheMatchPlaysTheSameThreeTimesInAProcessOnOneThreadAndOnEi
     Clock::Freeze(DateTime(2024, 5, 8, 15, 30, 0, DateTimeKind::Utc));
     constexpr std::array<int, 6> threads{1, 8, 1, 8, 1, 8};
     std::vector<std::vector<std::uint64_t>> plays;
+    plays.reserve(threads.size());
     for (const int count : threads)
         plays.push_back(PlayMatch(count));
     Parallel::SetThreadCount(Parallel::MaxThreads);
