@@ -11,6 +11,7 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include <memory>
 #include <unordered_map>
@@ -73,6 +74,9 @@ NetBytes Frame(std::uint16_t netID, std::span<const std::uint8_t> body)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::Quiet();
+    // The library's own complaints about what does not parse, such as text fields of no UTF-8, are no
+    // finding.
+    google::protobuf::SetLogHandler(nullptr);
     g_Protocol = new Protocol(
         {msg::SyncTransforms_S2C::descriptor()->file(), msg::GetProductID_S2C::descriptor()->file()});
     // The receivers that the client registers, as before the field opens: what arrives before it is dropped.
