@@ -307,14 +307,16 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
         EXPECT_LE(item.nodeid(), Sample::MatchContent::mc_ItemNodes);
     }
 
-    // A second client gets the next player, of the other team, and a range of its own; so does each request.
+    // A second client gets the next player, of the other team, and a range of its own player's share; so does
+    // each request.
     Connect(2);
     m_Feed.Received(2, mc_TimeRequest);
     EXPECT_EQ(m_Feed.PlayerOf(2), 2u);
     const auto second = Messages<msg::GetBulletIDRange_S2C>(2, msg::ID_GetBulletIDRange_S2C);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].userid(), 2);
-    EXPECT_EQ(second[0].idstart(), first.idstart() + first.idcount());
+    EXPECT_EQ(first.idstart(), FieldFeed::mc_FirstBulletID);
+    EXPECT_EQ(second[0].idstart(), FieldFeed::mc_FirstBulletID + m_Feed.BulletShare());
     EXPECT_EQ(Messages<msg::CreateItems_S2C>(2, msg::ID_CreateItems_S2C).size(), 1u) << "the current batch";
 
     m_Sent.clear();
@@ -326,7 +328,7 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     ASSERT_EQ(granted.size(), 1u);
     EXPECT_EQ(granted[0].userid(), 1);
     EXPECT_EQ(granted[0].idcount(), 500u);
-    EXPECT_EQ(granted[0].idstart(), second[0].idstart() + second[0].idcount());
+    EXPECT_EQ(granted[0].idstart(), first.idstart() + first.idcount());
     EXPECT_TRUE(m_Sent[2].empty());
 
     // A player whose client leaves is the server's again, and the next client takes it.
@@ -401,7 +403,8 @@ protected:
         Join(2);
     }
 
-    std::uint32_t Turret() const { return m_Feed.OwnedOf(FieldFeed::Kind::Building).front(); }
+    /// A turret of team 2, in reach of player 1 where it starts.
+    std::uint32_t Turret() const { return m_Feed.OwnedOf(FieldFeed::Kind::Building).back(); }
 
     static msg::SyncBulletHit_C2S Hit(std::int64_t userID, std::uint32_t target, float atk)
     {
@@ -633,6 +636,7 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
     ASSERT_EQ(m_Feed.FlagTeamOf(flagID), 2);
     StandAt(1, flag, 0.5f);
+    RunFor(Sample::MatchContent::mc_OccupySeconds);
     m_Sent.clear();
     Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
@@ -659,7 +663,9 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
     EXPECT_TRUE(Messages<msg::OccupyFlag_S2C>(1, msg::ID_OccupyFlag_S2C).empty());
+    RunFor(0.5);
     StandAt(2, flag, Sample::MatchContent::mc_FlagRadius);
+    RunFor(Sample::MatchContent::mc_OccupySeconds);
     Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
     EXPECT_EQ(Messages<msg::OccupyFlag_S2C>(1, msg::ID_OccupyFlag_S2C).size(), 1u);

@@ -80,6 +80,28 @@ private:
     TcpStream m_Stream;
 };
 
+msg::SyncTransforms_C2S Move(std::uint32_t uniqueID, const Vector3& position)
+{
+    msg::SyncTransforms_C2S move;
+    msg::NetTransform* transform = move.add_transforms();
+    transform->set_uniqueid(uniqueID);
+    transform->mutable_position()->set_x(position.x);
+    transform->mutable_position()->set_y(position.y);
+    transform->mutable_position()->set_z(position.z);
+    transform->mutable_rotation()->set_w(1.0f);
+    transform->set_scale(1.0f);
+    return move;
+}
+
+/// The first turret of a team.
+std::uint32_t TurretOf(const msg::CreateBuildings_S2C& buildings, std::uint32_t team)
+{
+    for (const msg::NetMsgBuilding& building : buildings.buildings())
+        if (static_cast<std::uint32_t>(building.influence()) == team)
+            return building.uniqueid();
+    return 0;
+}
+
 TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndHits)
 {
     Sample::SocketPort::Services services;
@@ -121,14 +143,20 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
         });
     }));
 
-    // The first hits the second's player and a turret; the second hears of the first, and the snapshot
-    // carries the turret's loss.
+    // The first hits the second's player, who stands beside it, and a turret of the other team; the second
+    // hears of the first, and the snapshot carries the turret's loss.
+    second.Send(msg::ID_SyncTransforms_C2S, Move(secondPlayer, {4.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(first.Await<msg::SyncTransforms_S2C>(msg::ID_SyncTransforms_S2C, [&](const auto& message) {
+        return std::ranges::any_of(message.transforms(), [&](const msg::NetTransform& seen) {
+            return seen.uniqueid() == secondPlayer;
+        });
+    }));
     msg::SyncBulletHit_C2S hit;
     hit.set_userid(firstGrant->userid());
     hit.set_hituniqueid(secondPlayer);
     hit.set_atk(30.0f);
     first.Send(msg::ID_SyncBulletHit_C2S, hit);
-    const std::uint32_t turret = buildings->buildings(0).uniqueid();
+    const std::uint32_t turret = TurretOf(*buildings, 2);
     hit.set_hituniqueid(turret);
     first.Send(msg::ID_SyncBulletHit_C2S, hit);
     const auto heard = second.Await<msg::SyncBulletHit_S2C>(msg::ID_SyncBulletHit_S2C);
