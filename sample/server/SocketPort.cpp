@@ -27,6 +27,8 @@ constexpr std::size_t mc_FramesPerTurn = 4;
 /// A client that takes nothing of what it is sent for this long is gone.
 constexpr std::chrono::milliseconds mc_SendTimeout{30'000};
 constexpr std::chrono::seconds mc_LogInterval{1};
+/// The most that one write to a client gathers of the frames that wait for it.
+constexpr std::size_t mc_WriteSize = 64 * 1024;
 /// How long a reader that waits sleeps before it looks again whether its connection was closed meanwhile.
 constexpr std::chrono::milliseconds mc_WaitStep{10};
 
@@ -165,17 +167,18 @@ struct SocketPort::Client
         {
             while (true)
             {
-                std::deque<Frame> frames;
+                // What waits goes out in few writes, of a bounded size each.
+                bytes.clear();
                 {
                     std::unique_lock hold(lock);
                     if (!changed.wait(hold, stop, [this] { return !outbox.empty(); }))
                         return;
-                    frames.swap(outbox);
+                    while (!outbox.empty() && (bytes.empty() || bytes.size() + outbox.front().size() <= mc_WriteSize))
+                    {
+                        bytes.insert(bytes.end(), outbox.front().begin(), outbox.front().end());
+                        outbox.pop_front();
+                    }
                 }
-                // All that waits goes out in one write.
-                bytes.clear();
-                for (const Frame& frame : frames)
-                    bytes.insert(bytes.end(), frame.begin(), frame.end());
                 stream->Write(bytes);
                 const std::scoped_lock hold(lock);
                 outboxBytes -= bytes.size();

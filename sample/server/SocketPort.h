@@ -26,10 +26,10 @@ struct SocketPortSettings
     /// own frames stay below 4 KiB.
     std::int32_t largestFrame = 64 * 1024;
     std::size_t inboundBytes = 256 * 1024;
-    std::size_t outboundBytes = 4 * 1024 * 1024;
+    std::size_t outboundBytes = 1024 * 1024;
     /// A match's client sends a few dozen frames a second; these leave it room to spare.
-    double framesPerSecond = 200.0;
-    double burstFrames = 400.0;
+    double framesPerSecond = 100.0;
+    double burstFrames = 200.0;
     /// The clients send a heartbeat every 20 s.
     std::chrono::milliseconds idleTimeout{120'000};
     /// What the port refused and whom it slowed or closed, at most a line a second for each client.

@@ -774,6 +774,85 @@ TEST_F(MatchTest, AClientThatJoinsLateSeesWhatTheOthersMoveWhereTheyLastReported
     EXPECT_EQ(seen.size(), 4u) << "and the minecart of team 2, which client 2 runs";
 }
 
+TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam)
+{
+    const std::uint32_t redTurret = Turret();
+    const std::uint32_t blueTurret = m_Feed.OwnedOf(FieldFeed::Kind::Building).front();
+    // Player 1 stands in the far corner of its half, well beyond the 16.8 that its blaster's bullets fly.
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, -16.0f, 0.0f, 16.0f));
+    struct Case
+    {
+        std::uint32_t target;
+        std::string logged;
+    };
+    for (const Case& refused : {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 19.8"},
+                                Case{blueTurret, "it is of the hitter's own team 1"},
+                                Case{1, "it is of the hitter's own team 1"}})
+    {
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+        m_Log.clear();
+        Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, refused.target, 100'000.0f));
+        EXPECT_EQ(m_Feed.HealthOf(refused.target), refused.target == 1 ? FieldLayout::mc_HealthLimit
+                                                                        : Sample::MatchContent::mc_BuildingHealth);
+        ASSERT_EQ(m_Log.size(), 1u);
+        EXPECT_THAT(m_Log[0], testing::HasSubstr(refused.logged));
+    }
+    EXPECT_TRUE(Messages<msg::SyncBulletHit_S2C>(2, msg::ID_SyncBulletHit_S2C).empty());
+
+    // From beside it, it strikes.
+    RunFor(6.0);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 6.0f, 0.0f, 0.0f));
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, 40.0f));
+    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - 40);
+}
+
+TEST_F(MatchTest, APlayerThatMovesFasterThanItRunsIsBelievedOnlyOnceItCouldHaveGotThere)
+{
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, -8.0f, 0.0f, 0.0f));
+    m_Sent.clear();
+    RunFor(0.05);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-8.0f, 0.0f, 0.0f));
+    for (const auto& seen : Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C))
+        for (const msg::NetTransform& transform : seen.transforms())
+            EXPECT_NE(transform.uniqueid(), 1u) << "nor is it relayed";
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("it moved 16.0 in 0.05 s, faster than a player runs")));
+
+    // Where it stands up after a fall is believed at once.
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), FieldLayout::StartOf(1));
+    RunFor(0.5);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), FieldLayout::StartOf(1));
+    // Two seconds on, a player could have run there.
+    RunFor(1.5);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(8.0f, 0.0f, 0.0f));
+}
+
+TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
+{
+    constexpr std::size_t flag = 2;
+    const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
+    StandAt(1, flag);
+    RunFor(0.05);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("the player has stood at it for 0.05 s of the 3 s")));
+
+    // Stepping away starts the count anew.
+    RunFor(2.0);
+    StandAt(1, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
+    RunFor(0.5);
+    StandAt(1, flag);
+    RunFor(1.0);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
+    RunFor(Sample::MatchContent::mc_OccupySeconds - 1.0);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+}
+
 TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
 {
     const std::uint32_t turret = Turret();
