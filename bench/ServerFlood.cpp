@@ -48,20 +48,19 @@ Bytes FrameOf(msg::MsgKernelID id, const Message& message)
     return frame;
 }
 
-/// Reads whole frames from a stream and hands each to `take` with its id and body, until the stream ends.
+/// Reads whole frames from a stream and hands each to `take` with its id and body, until the stream ends or
+/// `take` gives false; what follows that frame stays in `pending` for the next call.
 template <class Take>
-void ReadFrames(Engine::TcpStream& stream, Take take)
+void ReadFrames(Engine::TcpStream& stream, Bytes& pending, Take take)
 {
-    Bytes pending;
     std::array<std::uint8_t, 65536> buffer{};
     try
     {
-        while (const std::size_t count = stream.Read(buffer))
+        while (true)
         {
-            pending.insert(pending.end(), buffer.begin(),
-                           buffer.begin() + static_cast<std::ptrdiff_t>(count));
             std::size_t start = 0;
-            while (pending.size() - start >= 6)
+            bool more = true;
+            while (more && pending.size() - start >= 6)
             {
                 const std::uint32_t length = pending[start] | pending[start + 1] << 8 |
                                              pending[start + 2] << 16 |
@@ -69,11 +68,18 @@ void ReadFrames(Engine::TcpStream& stream, Take take)
                 if (pending.size() - start < 4 + length)
                     break;
                 const auto id = static_cast<std::uint16_t>(pending[start + 4] | pending[start + 5] << 8);
-                take(id,
-                     std::string_view(reinterpret_cast<const char*>(pending.data() + start + 6), length - 2));
+                more = take(id, std::string_view(reinterpret_cast<const char*>(pending.data() + start + 6),
+                                                 length - 2));
                 start += 4 + length;
             }
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
+            if (!more)
+                return;
+            const std::size_t count = stream.Read(buffer);
+            if (count == 0)
+                return;
+            pending.insert(pending.end(), buffer.begin(),
+                           buffer.begin() + static_cast<std::ptrdiff_t>(count));
         }
     }
     catch (const Engine::TcpError&)
@@ -149,6 +155,8 @@ private:
 struct Joined
 {
     std::shared_ptr<Engine::TcpStream> stream;
+    /// What was read of the stream past the last whole frame.
+    std::shared_ptr<Bytes> pending = std::make_shared<Bytes>();
     std::uint32_t player = 0;
     std::uint32_t turret = 0;
 };
@@ -160,43 +168,26 @@ Joined Join(int port)
     joined.stream->Connect("127.0.0.1", port);
     joined.stream->Write(FrameOf(msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{}));
     bool timed = false;
-    Bytes pending;
-    std::array<std::uint8_t, 65536> buffer{};
-    while (!timed || joined.player == 0 || joined.turret == 0)
-    {
-        const std::size_t count = joined.stream->Read(buffer);
-        if (count == 0)
-            throw std::runtime_error("the server closed a joining client");
-        pending.insert(pending.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
-        std::size_t start = 0;
-        while (pending.size() - start >= 6)
+    ReadFrames(*joined.stream, *joined.pending, [&](std::uint16_t id, std::string_view body) {
+        if (id == msg::ID_GetBulletIDRange_S2C && joined.player == 0)
         {
-            const std::uint32_t length = pending[start] | pending[start + 1] << 8 | pending[start + 2] << 16 |
-                                         std::uint32_t{pending[start + 3]} << 24;
-            if (pending.size() - start < 4 + length)
-                break;
-            const auto id = static_cast<std::uint16_t>(pending[start + 4] | pending[start + 5] << 8);
-            const auto* body = pending.data() + start + 6;
-            const auto size = static_cast<int>(length - 2);
-            if (id == msg::ID_GetBulletIDRange_S2C && joined.player == 0)
-            {
-                msg::GetBulletIDRange_S2C grant;
-                grant.ParseFromArray(body, size);
-                joined.player = static_cast<std::uint32_t>(grant.userid());
-            }
-            else if (id == msg::ID_CreateBuildings_S2C)
-            {
-                msg::CreateBuildings_S2C buildings;
-                buildings.ParseFromArray(body, size);
-                for (const msg::NetMsgBuilding& building : buildings.buildings())
-                    joined.turret = building.uniqueid();
-            }
-            else if (id == msg::ID_SyncServerTime_S2C)
-                timed = true;
-            start += 4 + length;
+            msg::GetBulletIDRange_S2C grant;
+            grant.ParseFromArray(body.data(), static_cast<int>(body.size()));
+            joined.player = static_cast<std::uint32_t>(grant.userid());
         }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
-    }
+        else if (id == msg::ID_CreateBuildings_S2C)
+        {
+            msg::CreateBuildings_S2C buildings;
+            buildings.ParseFromArray(body.data(), static_cast<int>(body.size()));
+            for (const msg::NetMsgBuilding& building : buildings.buildings())
+                joined.turret = building.uniqueid();
+        }
+        else if (id == msg::ID_SyncServerTime_S2C)
+            timed = true;
+        return !timed || joined.player == 0 || joined.turret == 0;
+    });
+    if (!timed || joined.player == 0 || joined.turret == 0)
+        throw std::runtime_error("the server closed a joining client");
     return joined;
 }
 
@@ -252,7 +243,7 @@ int Run(int argumentCount, char** arguments)
     // The transforms of what the server walks itself, and not the clients' that it relays.
     std::atomic<std::size_t> fed = 0;
     std::jthread steadyReader([&] {
-        ReadFrames(*steady.stream, [&](std::uint16_t id, std::string_view body) {
+        ReadFrames(*steady.stream, *steady.pending, [&](std::uint16_t id, std::string_view body) {
             if (id == msg::ID_SyncTransforms_S2C)
             {
                 msg::SyncTransforms_S2C transforms;
@@ -270,6 +261,7 @@ int Run(int argumentCount, char** arguments)
                     asked.pop_front();
                 }
             }
+            return true;
         });
     });
 
@@ -278,8 +270,10 @@ int Run(int argumentCount, char** arguments)
     std::atomic<int> dropped = 0;
     for (const Joined& flooder : flooders)
     {
-        threads.emplace_back(
-            [stream = flooder.stream] { ReadFrames(*stream, [](std::uint16_t, std::string_view) {}); });
+        threads.emplace_back([flooder] {
+            ReadFrames(*flooder.stream, *flooder.pending,
+                       [](std::uint16_t, std::string_view) { return true; });
+        });
         threads.emplace_back([&, flooder] {
             // Ten frames every 10 ms, in one write.
             const int batch = std::max(rate / 100, 1);

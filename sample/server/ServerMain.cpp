@@ -60,6 +60,7 @@ int Run(int argumentCount, char** arguments)
     // missing folder.
     commandLine.allow_extras();
     commandLine.add_option("folder", settings.folder, "The folder whose files are served over HTTP")
+        ->required(false)
         ->check(CLI::ExistingDirectory);
     commandLine.add_option("--http-port", settings.httpPort, "The HTTP port; by default any free one")
         ->check(CLI::Range(0, mc_LargestPort));
@@ -98,8 +99,10 @@ int Run(int argumentCount, char** arguments)
     }
     if (const std::vector<std::string> extras = commandLine.remaining(); !extras.empty())
     {
-        fmt::print(stderr, "orvane-sample-server: {} {} is not an option it takes; --help lists them\n",
-                   extras.front().starts_with('-') ? "the option" : "the argument", extras.front());
+        const std::string& extra = extras.front();
+        fmt::print(stderr, "orvane-sample-server: {}; --help lists the options\n",
+                   extra.starts_with('-') ? fmt::format("there is no option {}", extra)
+                                          : fmt::format("the argument {} is one too many", extra));
         return mc_UsageError;
     }
     if (settings.folder.empty())

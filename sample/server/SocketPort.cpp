@@ -173,7 +173,8 @@ struct SocketPort::Client
                     std::unique_lock hold(lock);
                     if (!changed.wait(hold, stop, [this] { return !outbox.empty(); }))
                         return;
-                    while (!outbox.empty() && (bytes.empty() || bytes.size() + outbox.front().size() <= mc_WriteSize))
+                    while (!outbox.empty() &&
+                           (bytes.empty() || bytes.size() + outbox.front().size() <= mc_WriteSize))
                     {
                         bytes.insert(bytes.end(), outbox.front().begin(), outbox.front().end());
                         outbox.pop_front();

@@ -761,8 +761,8 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         entities.Set(Player(), transform);
         return true;
     });
-    // The server believes a leap there only once a player could have run it: a step in the ring a second later
-    // tells it where the player stands.
+    // The server believes a leap there only once a player could have run it: a step in the ring a second
+    // later tells it where the player stands.
     ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();

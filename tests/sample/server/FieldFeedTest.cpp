@@ -785,15 +785,16 @@ TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam
         std::uint32_t target;
         std::string logged;
     };
-    for (const Case& refused : {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 19.8"},
-                                Case{blueTurret, "it is of the hitter's own team 1"},
-                                Case{1, "it is of the hitter's own team 1"}})
+    for (const Case& refused :
+         {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 19.8"},
+          Case{blueTurret, "it is of the hitter's own team 1"}, Case{1, "it is of the hitter's own team 1"}})
     {
         RunFor(FieldFeed::mc_LogInterval + mc_Tick);
         m_Log.clear();
         Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, refused.target, 100'000.0f));
-        EXPECT_EQ(m_Feed.HealthOf(refused.target), refused.target == 1 ? FieldLayout::mc_HealthLimit
-                                                                        : Sample::MatchContent::mc_BuildingHealth);
+        EXPECT_EQ(m_Feed.HealthOf(refused.target), refused.target == 1
+                                                       ? FieldLayout::mc_HealthLimit
+                                                       : Sample::MatchContent::mc_BuildingHealth);
         ASSERT_EQ(m_Log.size(), 1u);
         EXPECT_THAT(m_Log[0], testing::HasSubstr(refused.logged));
     }
@@ -816,7 +817,8 @@ TEST_F(MatchTest, APlayerThatMovesFasterThanItRunsIsBelievedOnlyOnceItCouldHaveG
     for (const auto& seen : Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C))
         for (const msg::NetTransform& transform : seen.transforms())
             EXPECT_NE(transform.uniqueid(), 1u) << "nor is it relayed";
-    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("it moved 16.0 in 0.05 s, faster than a player runs")));
+    EXPECT_THAT(m_Log,
+                testing::Contains(testing::HasSubstr("it moved 16.0 in 0.05 s, faster than a player runs")));
 
     // Where it stands up after a fall is believed at once.
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, 0.0f, 0.0f, 0.0f));
@@ -838,7 +840,8 @@ TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
     RunFor(0.05);
     Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
-    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("the player has stood at it for 0.05 s of the 3 s")));
+    EXPECT_THAT(m_Log,
+                testing::Contains(testing::HasSubstr("the player has stood at it for 0.05 s of the 3 s")));
 
     // Stepping away starts the count anew.
     RunFor(2.0);

@@ -41,7 +41,8 @@ public:
         {
             {
                 const std::scoped_lock lock(m_Lock);
-                if (std::ranges::any_of(m_Lines, [&](const std::string& line) { return line.find(text) != line.npos; }))
+                if (std::ranges::any_of(
+                        m_Lines, [&](const std::string& line) { return line.find(text) != line.npos; }))
                     return true;
             }
             std::this_thread::sleep_for(10ms);
@@ -211,8 +212,10 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
 std::unique_ptr<Sample::SocketPort> FeedPort(int units, Lines& lines)
 {
     Sample::SocketPort::Services services;
-    services.push_back(std::make_unique<Sample::FieldFeed>(Sample::FieldFeed::Settings{.units = units, .log = lines.Sink()}));
-    return std::make_unique<Sample::SocketPort>(0, std::move(services), Sample::SocketPort::Settings{.log = lines.Sink()});
+    services.push_back(std::make_unique<Sample::FieldFeed>(
+        Sample::FieldFeed::Settings{.units = units, .log = lines.Sink()}));
+    return std::make_unique<Sample::SocketPort>(0, std::move(services),
+                                                Sample::SocketPort::Settings{.log = lines.Sink()});
 }
 
 /// Joins the field, as opening it does, and returns the first grant, which names the player.
@@ -359,13 +362,15 @@ TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRef
     const auto takerPlayer = static_cast<std::uint32_t>(takerGrant->userid());
     constexpr std::size_t mc_Flag = 1;
     const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + mc_Flag;
-    taker.Send(msg::ID_SyncTransforms_C2S, Move(takerPlayer, Sample::FieldLayout::mc_Flags[mc_Flag].Position()));
+    taker.Send(msg::ID_SyncTransforms_C2S,
+               Move(takerPlayer, Sample::FieldLayout::mc_Flags[mc_Flag].Position()));
     msg::OccupyFlag_C2S take;
     take.set_flaguniqueid(flagID);
     take.set_userid(takerPlayer);
     take.set_influence(Sample::FieldLayout::TeamOf(takerPlayer));
     taker.Send(msg::ID_OccupyFlag_C2S, take);
-    EXPECT_TRUE(lines.Contains(fmt::format("refused the take of flag {} from client 3: the player has stood at it for", flagID)));
+    EXPECT_TRUE(lines.Contains(
+        fmt::format("refused the take of flag {} from client 3: the player has stood at it for", flagID)));
     std::this_thread::sleep_for(std::chrono::duration<double>(Sample::MatchContent::mc_OccupySeconds));
     taker.Send(msg::ID_OccupyFlag_C2S, take);
     const auto confirmed = target.Await<msg::OccupyFlag_S2C>(msg::ID_OccupyFlag_S2C);
