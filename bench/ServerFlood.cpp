@@ -104,12 +104,14 @@ public:
         std::vector<std::string> arguments{program.string(), (folder / "served").string(), "--ports-file",
                                            ports.string()};
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " + program.string());
+        const int spawned = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            throw std::runtime_error("cannot start " + program.string());
         for (int wait = 0; wait < 500 && !fs::exists(ports); ++wait)
             std::this_thread::sleep_for(20ms);
         std::ifstream in(ports);

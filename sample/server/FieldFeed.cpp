@@ -224,8 +224,9 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
     m_Units.reserve(static_cast<std::size_t>(units));
     if (units > 0)
     {
+        // The last share ends at the largest id, which a client's last grant may reach but not pass.
         const std::uint64_t space =
-            std::uint64_t{std::numeric_limits<std::uint32_t>::max()} - mc_FirstBulletID + 1;
+            std::uint64_t{std::numeric_limits<std::uint32_t>::max()} - mc_FirstBulletID;
         m_BulletShare = static_cast<std::uint32_t>(space / static_cast<std::uint64_t>(units));
         for (int index = 0; index < units; ++index)
             m_NextBulletIDs.push_back(mc_FirstBulletID + static_cast<std::uint32_t>(index) * m_BulletShare);

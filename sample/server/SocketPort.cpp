@@ -28,7 +28,7 @@ constexpr std::size_t mc_FramesPerTurn = 4;
 constexpr std::chrono::milliseconds mc_SendTimeout{30'000};
 constexpr std::chrono::seconds mc_LogInterval{1};
 /// The most that one write to a client gathers of the frames that wait for it.
-constexpr std::size_t mc_WriteSize = 64 * 1024;
+constexpr std::size_t mc_WriteSize = std::size_t{64} * 1024;
 /// How long a reader that waits sleeps before it looks again whether its connection was closed meanwhile.
 constexpr std::chrono::milliseconds mc_WaitStep{10};
 

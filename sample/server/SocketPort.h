@@ -25,8 +25,8 @@ struct SocketPortSettings
     /// A net frame's length field above this ends the connection, as does a negative one. The clients'
     /// own frames stay below 4 KiB.
     std::int32_t largestFrame = 64 * 1024;
-    std::size_t inboundBytes = 256 * 1024;
-    std::size_t outboundBytes = 1024 * 1024;
+    std::size_t inboundBytes = std::size_t{256} * 1024;
+    std::size_t outboundBytes = std::size_t{1024} * 1024;
     /// A match's client sends a few dozen frames a second; these leave it room to spare.
     double framesPerSecond = 100.0;
     double burstFrames = 200.0;

@@ -274,7 +274,7 @@ TEST_F(SocketPortTest, AClientThatFloodsIsReadAtItsRateWhileTheOthersAreServedFi
 
 TEST_F(SocketPortTest, AClientThatTakesNothingOfWhatItIsSentIsClosed)
 {
-    Open({.outboundBytes = 256 * 1024});
+    Open({.outboundBytes = std::size_t{256} * 1024});
     const auto client = Connected();
     // Each frame comes back twice, and the client reads none of it.
     const Bytes frame = Frame(11570, std::string(60'000, 'x'));
