@@ -750,12 +750,24 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         5);
     std::uint8_t before = 0;
     Vector3 flagAt{0.0f};
+    std::chrono::steady_clock::time_point leapt;
     Then([&] {
+        leapt = std::chrono::steady_clock::now();
         before = teamOf(UnitOf(flagID));
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         flagAt = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
         LocalTransform transform = entities.Get<LocalTransform>(Player());
         transform.position = flagAt;
+        entities.Set(Player(), transform);
+        return true;
+    });
+    // The server believes a leap there only once a player could have run it: a step in the ring a second
+    // later tells it where the player stands.
+    ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position = flagAt + Vector3(0.05f, 0.0f, 0.0f);
         entities.Set(Player(), transform);
         return true;
     });
@@ -769,10 +781,23 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
     // A player of team 2, on a client of its own, takes it back: the flag turns to team 2 here too.
     constexpr int other = 1;
     std::vector<std::uint8_t> turns;
+    std::uint32_t taker = 0;
+    std::chrono::steady_clock::time_point landed;
     Then([&] {
         turns.push_back(teamOf(UnitOf(flagID)));
-        const std::uint32_t taker = server.JoinOther(other);
+        taker = server.JoinOther(other);
         server.Report(other, taker, flagAt);
+        landed = std::chrono::steady_clock::now();
+        return true;
+    });
+    // It takes the flag once it has stood there for the count, as the server holds it to.
+    ThenWaitFor(
+        [&] {
+            return std::chrono::steady_clock::now() - landed >=
+                   std::chrono::duration<double>(Sample::MatchContent::mc_OccupySeconds + 0.2);
+        },
+        0);
+    Then([&] {
         msg::OccupyFlag_C2S take;
         take.set_flaguniqueid(flagID);
         take.set_userid(taker);
