@@ -382,7 +382,6 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
     }
     client->stream->Close();
     client->changed.notify_all();
-    Post(client, Departure{});
 
     const std::scoped_lock lock(m_ClientLock);
     if (const auto found = m_Clients.find(client->id); found != m_Clients.end())
@@ -393,6 +392,9 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
         found->second->writer.request_stop();
         m_Clients.erase(found);
     }
+    // Only once the client no longer counts against the limit, so that whoever hears of its departure can
+    // rely on its place being free.
+    Post(client, Departure{});
 }
 
 void SocketPort::Post(const std::shared_ptr<Client>& client, Event event)

@@ -135,7 +135,10 @@ protected:
         {
             const std::size_t read = stream.Read(std::span(bytes).subspan(done));
             if (read == 0)
+            {
+                bytes.resize(done);
                 break;
+            }
             done += read;
         }
         return bytes;
