@@ -640,8 +640,9 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
     const Color core(1.0f, 1.0f, 0.7f);
     // Units stand upright to the camera, drawn at the depth of their feet, and cover what passes behind them.
     const float clear = 1.0f;
-    // Their health bars, above their heads, are drawn over everything: a bullet counts where its point on the
-    // screen is clear of every bar by this much up and down, and by `clear` to either side.
+    // Their health bars, above their heads, cover what passes behind them: a bullet counts where its point on
+    // the screen is clear, by this much up and down and by `clear` to either side, of every bar that stands
+    // nearer the camera than it does.
     const float clearOfBar = 10.0f;
     // Enough sightings to include bullets in the first frames of their flight, while the camera rests.
     const int sightings = 40;
@@ -684,7 +685,7 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
                 const Vector3 middle = camera->WorldToScreenPoint(feet + bar->offset);
                 const Vector3 side =
                     camera->WorldToScreenPoint(feet + bar->offset + Vector3(clear, 0.0f, 0.0f));
-                return std::abs(point.x - middle.x) < std::abs(side.x - middle.x) &&
+                return middle.z < point.z && std::abs(point.x - middle.x) < std::abs(side.x - middle.x) &&
                        std::abs(point.y - middle.y) < clearOfBar;
             });
         };
