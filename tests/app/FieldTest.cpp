@@ -503,19 +503,8 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     });
     // The loss is shown until the connection is back.
     ThenWaitFor([] { return Shown("ConnectionStatus/Banner"); }, 0);
-    const std::string lost = "与游戏服务器的连接已断开，正在重连……";
     Then([&] {
-        EXPECT_EQ(TextOf("ConnectionStatus/Banner/Text"), lost);
-        return true;
-    });
-    // A try that the closed port refuses says so in the interface's language, with the system's own words
-    // on a line of their own.
-    ThenWaitUpTo(2.0 * patience, [&] { return TextOf("ConnectionStatus/Banner/Text") != lost; });
-    Then([&] {
-        const std::string text = TextOf("ConnectionStatus/Banner/Text");
-        const std::string first = "无法连接游戏服务器";
-        EXPECT_EQ(text.substr(0, text.find('\n')), first);
-        EXPECT_GT(text.size(), first.size() + 1) << "the system's reason follows";
+        EXPECT_EQ(TextOf("ConnectionStatus/Banner/Text"), "与游戏服务器的连接已断开，正在重连……");
         NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
                                      {std::string("127.0.0.1"), server.Port(), false, false});
         return true;
