@@ -124,8 +124,8 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconne
             MainThreadInvoker::Invoke(Action<>([generation, message] {
                 if (generation != Status().generation)
                     return;
-                const std::string format = LanguageUtils::GetContent(mc_UnreachableText);
-                Show(format.empty() ? message : fmt::format(fmt::runtime(format), message));
+                const std::string text = LanguageUtils::GetContent(mc_UnreachableText);
+                Show(text.empty() || message.empty() ? text + message : fmt::format("{}\n{}", text, message));
             }));
         }));
 }

@@ -650,5 +650,29 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("AddressSanitizer")));
 }
 
+TEST_F(BootTest, TheSampleServerNamesWhatOnItsLineItDoesNotTake)
+{
+    const struct
+    {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"--bogus", "there is no option --bogus"},
+        {fmt::format("'{}' --bogus=3", m_Folder.Path()), "there is no option --bogus=3"},
+        {fmt::format("'{}' more", m_Folder.Path()), "the argument more is one too many"},
+        {"", "the folder to serve is required"},
+    };
+    for (const auto& [arguments, said] : cases)
+    {
+        const int result = std::system(
+            fmt::format("'{}' {} > '{}' 2>&1", ORVANE_SERVER, arguments, m_Folder.Path("said.txt")).c_str());
+        ASSERT_TRUE(WIFEXITED(result)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(result), 2) << arguments;
+        EXPECT_EQ(m_Folder.Read("said.txt"),
+                  fmt::format("orvane-sample-server: {}; --help lists the options\n", said))
+            << arguments;
+    }
+}
+
 } // namespace
 } // namespace Orvane::Tests
