@@ -62,8 +62,9 @@ public:
     /// Whether `path` still names this open file.
     bool IsAt(const std::filesystem::path& path) const
     {
-        struct stat opened{};
-        struct stat named{};
+        using Status = struct stat;
+        Status opened{};
+        Status named{};
         return fstat(m_Descriptor, &opened) == 0 && opened.st_nlink > 0 && stat(path.c_str(), &named) == 0 &&
                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
     }

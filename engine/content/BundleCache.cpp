@@ -84,7 +84,8 @@ std::int64_t BundleCache::LargestSizeFor(const std::string& bundleName, std::int
         std::error_code ignored;
         const std::uintmax_t size = fs::file_size(entry->path() / DataName, ignored);
         if (!ignored)
-            known = std::max(known, static_cast<std::int64_t>(std::min<std::uintmax_t>(size, LargestBundle())));
+            known =
+                std::max(known, static_cast<std::int64_t>(std::min<std::uintmax_t>(size, LargestBundle())));
     }
     const std::int64_t largest = LargestBundle();
     if (known <= 0)

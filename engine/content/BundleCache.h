@@ -42,8 +42,8 @@ public:
 
     static CacheEntry EntryOf(const BundleOptions& bundle) { return {Folder(), bundle}; }
 
-    /// The largest bundle that is downloaded, in bytes; by default 64 MiB. A catalog that gives a bundle more,
-    /// or more than the cache's disk has free, has its download refused before it starts.
+    /// The largest bundle that is downloaded, in bytes; by default 64 MiB. A catalog that gives a bundle
+    /// more, or more than the cache's disk has free, has its download refused before it starts.
     static std::int64_t LargestBundle();
     static void SetLargestBundle(std::int64_t bytes);
 

@@ -56,13 +56,14 @@ struct FieldLayout
 
     static constexpr std::uint8_t TeamOf(std::uint32_t uniqueID) { return uniqueID % 2 == 1 ? 1 : 2; }
 
-    /// The cell column (of x) or row (of z) that a field coordinate lies in; the nearest limit of the type for
-    /// one beyond its range, and 0 for NaN.
+    /// The cell column (of x) or row (of z) that a field coordinate lies in; the nearest limit of the type
+    /// for one beyond its range, and 0 for NaN.
     static constexpr std::int32_t CellOf(float coordinate)
     {
         const float offset = coordinate - mc_GridCorner;
         const auto cell = Engine::Saturate<std::int32_t>(offset);
-        const bool below = static_cast<float>(cell) > offset && cell > std::numeric_limits<std::int32_t>::min();
+        const bool below =
+            static_cast<float>(cell) > offset && cell > std::numeric_limits<std::int32_t>::min();
         return below ? cell - 1 : cell;
     }
 

@@ -68,9 +68,10 @@ bool IsUsable(std::string_view what, std::uint32_t id, const Vector3& position, 
     ++refused;
     if (const double now = Clock::Seconds(); now - lastLogged >= mc_RefusalLogSeconds)
     {
-        LogManager::FormatWarning("FieldReceiver refused {0} positions off the field, the latest {1} ( {2}, {3}, "
-                                  "{4} ) scale {5} of {6}",
-                                  refused, what, position.x, position.y, position.z, scale, id);
+        LogManager::FormatWarning(
+            "FieldReceiver refused {0} positions off the field, the latest {1} ( {2}, {3}, "
+            "{4} ) scale {5} of {6}",
+            refused, what, position.x, position.y, position.z, scale, id);
         lastLogged = now;
         refused = 0;
     }
@@ -83,8 +84,8 @@ void SyncTransforms(const msg::SyncTransforms_S2C& message)
     {
         const Vector3 position(transform.position().x(), transform.position().y(), transform.position().z());
         if (IsUsable("transform", transform.uniqueid(), position, transform.scale()))
-            EntityTransformManager::SyncTransform(transform.uniqueid(), position, RotationOf(transform.rotation()),
-                                                  transform.scale());
+            EntityTransformManager::SyncTransform(transform.uniqueid(), position,
+                                                  RotationOf(transform.rotation()), transform.scale());
     }
 }
 

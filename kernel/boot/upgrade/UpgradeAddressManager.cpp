@@ -339,8 +339,8 @@ void UpgradeAddressManager::DownloadPackFile()
 
 void UpgradeAddressManager::EndRedownloads()
 {
-    LogManager::Error("UpgradeAddressManager failed to download file limit( " + std::to_string(mc_RedownloadLimit) +
-                      " )");
+    LogManager::Error("UpgradeAddressManager failed to download file limit( " +
+                      std::to_string(mc_RedownloadLimit) + " )");
     Driver::NotReachableNetwork(Action<>(&Driver::Exit));
     Upgrade().redownloadCount = 0;
 }

@@ -508,8 +508,8 @@ void UpgradeManager::DownloadPackFile()
                     RedownloadFile("pack", &DownloadPackFile);
                     return;
                 }
-                LogManager::Info("UpgradeManager download pack file finished length( " + std::to_string(length) +
-                                 " )");
+                LogManager::Info("UpgradeManager download pack file finished length( " +
+                                 std::to_string(length) + " )");
                 Upgrade().redownloadCount = 0;
                 if (const auto saved = Upgrade().packFinished)
                     saved(path);

@@ -10,8 +10,8 @@ namespace Orvane
 
 using namespace Engine;
 
-/// The file that a download writes as the body arrives, on the transferring thread. It becomes the target once
-/// the body is whole; otherwise it goes when its last holder lets it go.
+/// The file that a download writes as the body arrives, on the transferring thread. It becomes the target
+/// once the body is whole; otherwise it goes when its last holder lets it go.
 class HttpDownloader::PartialFile
 {
 public:
@@ -39,8 +39,8 @@ public:
         if (head.contentLength > m_Limit || m_Written + std::ssize(piece) > m_Limit)
         {
             m_TooLarge = true;
-            throw std::runtime_error(fmt::format("The body of {} is longer than the {} bytes allowed for it",
-                                                 m_Target, m_Limit));
+            throw std::runtime_error(
+                fmt::format("The body of {} is longer than the {} bytes allowed for it", m_Target, m_Limit));
         }
         if (!m_File.write(piece.data(), std::ssize(piece)))
             throw std::runtime_error("Cannot write " + m_Partial);
@@ -134,7 +134,9 @@ void HttpDownloader::DownloadToFile(const std::string& url, const std::string& p
     };
     const auto failed = [file, failure](const std::string& info) { failure(info, file->TooLarge()); };
     ms_Instance->Start({url, written, failed, false, 0}, [file](HttpRequest& request) {
-        request.receiver = [file](const HttpResponse& head, std::string_view piece) { file->Write(head, piece); };
+        request.receiver = [file](const HttpResponse& head, std::string_view piece) {
+            file->Write(head, piece);
+        };
     });
 }
 

@@ -21,7 +21,8 @@ public:
     using DownloadFailure = Engine::Action<const std::string&>;
     /// The length of a body that a download wrote whole to its file.
     using FileFinished = Engine::Action<std::int64_t>;
-    /// Says what went wrong, and whether the body was longer than the limit, which another try does not change.
+    /// Says what went wrong, and whether the body was longer than the limit, which another try does not
+    /// change.
     using FileFailure = Engine::Action<const std::string&, bool>;
     /// Bytes so far and the whole length, of whichever request progresses.
     using DownloadProgress = Engine::Action<std::int64_t, std::int64_t>;

@@ -47,9 +47,9 @@ TEST(FilesTest, OnlyTemporariesThatNoLiveWriterHoldsAreRemovedAsStale)
         bool locked;
         bool removed;
     } cases[] = {
-        {"a/.0000000a.tmp", true, false, true},   {"a/b/.0000000b.tmp", true, true, false},
-        {".0000000c.tmp", false, false, false},   {".0000000d.tmp", false, true, false},
-        {"a/.0000000e.txt", true, false, false},  {"a/x0000000f.tmp", true, false, false},
+        {"a/.0000000a.tmp", true, false, true},  {"a/b/.0000000b.tmp", true, true, false},
+        {".0000000c.tmp", false, false, false},  {".0000000d.tmp", false, true, false},
+        {"a/.0000000e.txt", true, false, false}, {"a/x0000000f.tmp", true, false, false},
     };
     std::vector<int> locks;
     for (const auto& entry : cases)

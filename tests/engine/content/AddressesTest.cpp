@@ -251,7 +251,8 @@ TEST_F(RemoteContentTest, AClaimManyTimesTheSizeOfWhatWasShippedOrCachedIsRefuse
         const std::string error = TextAt(address);
         const auto targets = m_Server.Targets();
         EXPECT_EQ(error.find("shipped or cached may grow to") == std::string::npos, asked) << error;
-        EXPECT_EQ(std::find(targets.begin() + before, targets.end(), target) != targets.end(), asked) << address;
+        EXPECT_EQ(std::find(targets.begin() + before, targets.end(), target) != targets.end(), asked)
+            << address;
     }
 }
 

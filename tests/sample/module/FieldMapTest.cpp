@@ -113,7 +113,7 @@ TEST(FieldLayoutTest, AnyCoordinateHasACellAndOnlyPositionsNearTheFieldAreTakenF
     {
         float coordinate;
         std::int32_t cell;
-    } cells[] = {{-20.0f, 0},      {-20.5f, -1},         {19.99f, 39},          {3e38f, highest},
+    } cells[] = {{-20.0f, 0},      {-20.5f, -1},        {19.99f, 39},        {3e38f, highest},
                  {-3e38f, lowest}, {infinity, highest}, {-infinity, lowest}, {std::nanf(""), 0}};
     for (const auto& [coordinate, cell] : cells)
         EXPECT_EQ(FieldLayout::CellOf(coordinate), cell) << coordinate;
@@ -130,7 +130,8 @@ TEST(FieldLayoutTest, AnyCoordinateHasACellAndOnlyPositionsNearTheFieldAreTakenF
                      {Vector3(0.0f, infinity, 0.0f), false},
                      {Vector3(std::nanf(""), 0.0f, 0.0f), false}};
     for (const auto& [position, near] : positions)
-        EXPECT_EQ(FieldLayout::IsNearTheField(position), near) << position.x << " " << position.y << " " << position.z;
+        EXPECT_EQ(FieldLayout::IsNearTheField(position), near)
+            << position.x << " " << position.y << " " << position.z;
 }
 
 TEST_F(FieldMapTest, TheMatchsBlocksStandOnTheirCellsAndMakeThemObstacles)

@@ -285,7 +285,6 @@ TEST_F(ContentUpdateTest, AnEndlessFileEndsAtItsLimitAndTakesTheRetries)
     EXPECT_EQ(m_Console.Count("is longer than the " + std::to_string(Engine::Http::BodyLimit()) +
                               " bytes that may be held in memory"),
               4);
-
 }
 
 TEST_F(ContentUpdateTest, APackLongerThanItsLimitEndsTheTriesAtOnceAndLeavesNoFile)
@@ -303,8 +302,9 @@ TEST_F(ContentUpdateTest, APackLongerThanItsLimitEndsTheTriesAtOnceAndLeavesNoFi
         m_Server.Serve("/pkg/a.apk", reply);
         const int before = Requests("/pkg/a.apk");
         Start();
-        ASSERT_TRUE(Run(
-            [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));
+        ASSERT_TRUE(
+            Run([&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); },
+                0.25));
         RunFrames(20, 0.25);
         EXPECT_EQ(Requests("/pkg/a.apk") - before, 1) << reply.endless;
         EXPECT_EQ(m_Console.Count("UpgradeAddressManager download pack file failure: "), 1);
