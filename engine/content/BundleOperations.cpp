@@ -43,9 +43,12 @@ std::int64_t ShippedSize(const std::string& bundleName)
     for (const Locator& locator : Catalogs::Locators())
         for (const std::string& key : locator->Keys())
             for (const Location& location : locator->Locate(key))
-                if (location->options && location->options->bundleName == bundleName &&
+            {
+                const std::optional<BundleOptions>& options = location->options;
+                if (options && options->bundleName == bundleName &&
                     !IsRemote(Catalogs::EffectiveId(*location)))
-                    largest = std::max(largest, location->options->size);
+                    largest = std::max(largest, options->size);
+            }
     return largest;
 }
 

@@ -132,7 +132,9 @@ void HttpDownloader::DownloadToFile(const std::string& url, const std::string& p
             return failure(fault, false);
         finished(file->Written());
     };
-    const auto failed = [file, failure](const std::string& info) { failure(info, file->TooLarge()); };
+    const auto failed = [file, failure = std::move(failure)](const std::string& info) {
+        failure(info, file->TooLarge());
+    };
     ms_Instance->Start({url, written, failed, false, 0}, [file](HttpRequest& request) {
         request.receiver = [file](const HttpResponse& head, std::string_view piece) {
             file->Write(head, piece);
@@ -201,7 +203,7 @@ void HttpDownloader::OnCreate()
     ms_Instance = Ref<HttpDownloader>(this);
 }
 
-void HttpDownloader::Start(UrlElement url, std::function<void(Engine::HttpRequest&)> adapt)
+void HttpDownloader::Start(UrlElement url, const std::function<void(Engine::HttpRequest&)>& adapt)
 {
     const auto element = std::make_shared<HttpElement>(HttpElement{
         url.keepAlive, m_DisableCache, std::nullopt, std::move(url.finished), std::move(url.failure)});

@@ -86,7 +86,7 @@ private:
     static void OnRequestFinished(const std::shared_ptr<HttpElement>& element,
                                   const Engine::HttpResult& result);
 
-    void Start(UrlElement element, std::function<void(Engine::HttpRequest&)> adapt = {});
+    void Start(UrlElement element, const std::function<void(Engine::HttpRequest&)>& adapt = {});
     void ClearAll();
 
     void OnCreate() override;
