@@ -152,8 +152,13 @@ protected:
             .Publish(m_Served.Path());
     }
 
+    // A case that bounds the bundles leaves the bound as it found it, for the cases after it in the process.
+    void TearDown() override { BundleCache::SetLargestBundle(m_LargestBundle); }
+
     static std::int64_t Missing(const std::string& key) { return Downloads::GetSize({key}).Result(); }
     static CacheEntry Entry() { return BundleCache::EntryOf(*Catalogs::Locate("a.bundle").at(0)->options); }
+
+    const std::int64_t m_LargestBundle = BundleCache::LargestBundle();
 
     TemporaryFolder m_Cache;
     TemporaryFolder m_Served;
