@@ -313,6 +313,7 @@ void Archetype::Reserve(std::size_t rows)
 
 void Archetype::Grow(std::size_t capacity)
 {
+    m_Entities.CountChange();
     m_Entities.reserve(capacity);
     for (Column& column : m_Columns)
     {
