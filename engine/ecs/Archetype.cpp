@@ -232,8 +232,8 @@ void Column::MoveRowsFrom(Column& source, std::span<const std::uint32_t> sourceR
 void Column::FillCopies(std::size_t firstRow, const void* original, bool enabled, std::size_t count)
 {
     const ValueOperations& value = m_Type.Info().value;
-    // A value that moves as bytes and needs no destructor owns nothing, so a copy of its bytes is a copy of it,
-    // though its type may write its copies out by hand.
+    // A value that moves as bytes and needs no destructor owns nothing, so a copy of its bytes is a copy of
+    // it, though its type may write its copies out by hand.
     const bool bytes = !value.moveConstruct && !value.destroy;
     if (m_Size > 0 && !bytes)
     {

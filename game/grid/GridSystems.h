@@ -122,8 +122,9 @@ public:
     /// Whether some cell at this position inside the grid is blank.
     bool IsBlank(const Engine::Vector2Int& position) const
     {
-        for (int cell = m_First[static_cast<std::size_t>(position.x * m_Height + position.y)]; cell != -1;
-             cell = m_Next[static_cast<std::size_t>(cell)])
+        const std::size_t slot = static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
+                                 static_cast<std::size_t>(position.y);
+        for (int cell = m_First[slot]; cell != -1; cell = m_Next[static_cast<std::size_t>(cell)])
         {
             if (m_Cells[static_cast<std::size_t>(cell)]->IsBlank())
                 return true;
