@@ -1,4 +1,5 @@
 #include "engine/base/Digest.h"
+#include "engine/base/Files.h"
 #include "engine/base/Text.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryFolder.h"
@@ -47,6 +48,10 @@ protected:
                         ORVANE_SAMPLE_CONTENT, modules.string()));
         m_Folder.Write("content/resources/Config/LoginServer.txt",
                        "// the local servers\n-androidip:10.0.0.5\n-androidport:9000\n");
+        // The boot's steps are read from its Info lines, which the shipped hide mode keeps out of the log.
+        const std::string switches = m_Folder.Read("content/resources/Config/SystemSwitch.txt");
+        m_Folder.Write("content/resources/Config/SystemSwitch.txt",
+                       Replace(switches, "LogMode:hideinfo", "LogMode:none"));
     }
 
     /// Boots until the program has quit by itself; gives its log.
@@ -135,6 +140,11 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
 
 TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideIt)
 {
+    // A copy of the switches in the cache shows the Info lines, which the shipped hide mode keeps out of the
+    // log.
+    const std::string switches =
+        Files::Read(std::string(ORVANE_SAMPLE_CONTENT) + "/resources/Config/SystemSwitch.txt");
+    m_Folder.Write("home/Cache/SystemSwitch.txt", Replace(switches, "LogMode:hideinfo", "LogMode:none"));
     Run(fmt::format(
         "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --frames 90 > '{}' 2>&1",
         mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));

@@ -535,10 +535,23 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         return true;
     });
 
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run({"--field"}), 0);
+    const std::string terminal = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Finished());
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
     EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
+    // The terminal hears of the loss and of the return once each, and of nothing that the log keeps.
+    const auto linesWith = [&terminal](std::string_view text) {
+        std::istringstream lines(terminal);
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(linesWith("Lost the connection to the game server: "), 1) << terminal;
+    EXPECT_EQ(linesWith("The connection to the game server is back"), 1) << terminal;
+    EXPECT_EQ(linesWith("Offline( "), 0) << terminal;
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {
