@@ -97,9 +97,10 @@ void WriteWithCaller(LogLevel level, std::string_view tag, std::string_view mess
 }
 
 /// Warnings that come in floods from one call site, such as one for each message sent to a peer that has
-/// gone: the warnings of each site are a `RepeatRun`. Only the first of a run goes to the engine's console,
-/// whose copy into the file carries the symbolised call stack; the lines that count the repeats go to the
-/// file alone. For every thread.
+/// gone: the warnings of each site are a `RepeatRun`. The first few of a run go to the engine's console,
+/// whose copy into the file carries the symbolised call stack, so that a handful of different warnings from
+/// one place are each seen; the lines that count the repeats after them go to the file alone. For every
+/// thread.
 class RepeatedWarnings
 {
 public:
@@ -110,13 +111,16 @@ public:
         {
             const std::scoped_lock lock(m_Lock);
             Site& site = m_Sites[Key(caller)];
-            if (site.run.Counts(now))
+            if (site.run.Idle(now))
+                site.burst = 0;
+            if (site.burst == mc_Burst && site.run.Counts(now))
             {
                 site.message = message;
                 site.showStack = showStack;
                 site.caller = caller;
                 return;
             }
+            ++site.burst;
             repeats = site.run.Written(now);
         }
         if (repeats == 0)
@@ -147,10 +151,13 @@ public:
 
 private:
     static constexpr std::string_view mc_Tag = "[Warning]";
+    /// The warnings of a site written in full before its repeats are only counted.
+    static constexpr int mc_Burst = 5;
 
     struct Site
     {
         RepeatRun run;
+        int burst = 0;
         std::string message;
         bool showStack = false;
         LogManager::Caller caller;

@@ -23,7 +23,10 @@ public:
     int Written(double now);
 
     /// Whether a line that tells the repeats is due at `now`, when no message comes.
-    bool FlushDue(double now) const { return m_Repeats > 0 && now - m_LastLine >= mc_LineInterval; }
+    bool FlushDue(double now) const { return m_Repeats > 0 && Idle(now); }
+
+    /// Whether the interval since the last line has gone by, so that a message now starts a new run.
+    bool Idle(double now) const { return now - m_LastLine >= mc_LineInterval; }
 
     /// The repeats that no line has told yet.
     int Pending() const { return m_Repeats; }

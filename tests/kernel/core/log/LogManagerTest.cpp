@@ -82,7 +82,7 @@ TEST_F(LogManagerTest, ConsoleProblemsAreCopiedIntoTheFile)
     EXPECT_THAT(text, testing::EndsWith(m_Time + "[Warning]twice\n"));
 }
 
-TEST_F(LogManagerTest, AWarningRepeatedWithinASecondIsCountedAndItsStackTakenOnce)
+TEST_F(LogManagerTest, WarningsFromOnePlaceAreCountedAfterTheFirstFewOfASecondAndOnlyThoseTakeTheStack)
 {
     const auto send = [](int size) {
         LogManager::FormatWarning("Offline( 3 ) SendBytes( 7 ) =>> {0}", size);
@@ -97,11 +97,12 @@ TEST_F(LogManagerTest, AWarningRepeatedWithinASecondIsCountedAndItsStackTakenOnc
     send(503);
     Clock::Advance(1.5);
     send(504);
-    Clock::Advance(0.5);
-    send(505);
+    for (int size = 505; size <= 510; ++size)
+        send(size);
 
-    // The console, and with it the symbolised stack, has the first of each run; the file counts the others.
-    EXPECT_EQ(m_Console.Count("SendBytes"), 1);
+    // The console, and with it the symbolised stack, has the first five of each run; the file counts the
+    // others.
+    EXPECT_EQ(m_Console.Count("SendBytes"), 5 + 1 + 5);
     EXPECT_EQ(m_Console.Count("elsewhere"), 1);
     const std::vector<std::string> lines = SplitLines(Written());
     std::vector<std::string> warnings;
@@ -110,14 +111,15 @@ TEST_F(LogManagerTest, AWarningRepeatedWithinASecondIsCountedAndItsStackTakenOnc
     const auto sent = [](std::string_view tail) {
         return testing::AllOf(HasSubstr("[Warning]"), testing::EndsWith(fmt::format("=>> {}", tail)));
     };
-    EXPECT_THAT(warnings, ElementsAre(sent("1"), m_Time + "[Warning]elsewhere",
-                                      sent("502 ( and 500 more like it since the last line )"),
-                                      sent("504 ( and 1 more like it since the last line )"),
-                                      sent("505 ( 1 like it since the last line )")));
+    EXPECT_THAT(warnings, ElementsAre(sent("1"), sent("2"), sent("3"), sent("4"), sent("5"),
+                                      m_Time + "[Warning]elsewhere",
+                                      sent("502 ( and 496 more like it since the last line )"), sent("503"),
+                                      sent("504"), sent("505"), sent("506"), sent("507"), sent("508"),
+                                      sent("510 ( 2 like it since the last line )")));
     EXPECT_EQ(std::count_if(
                   lines.begin(), lines.end(),
                   [](const std::string& line) { return line.find("[Sys_WARNING]") != std::string::npos; }),
-              2);
+              5 + 1 + 5 + 1);
 }
 
 TEST_F(LogManagerTest, ExceptionsStayOffTheConsoleInOnlineMode)
