@@ -68,7 +68,18 @@ public:
         m_Window.minimizedChanged.Add(&MainLoop::SetPaused);
     }
 
-    ~Session() { MainLoop::Shutdown(); }
+    ~Session()
+    {
+        if (!m_Closed)
+            MainLoop::Shutdown();
+    }
+
+    /// Shuts the engine down; gives the exit status that the run asked for.
+    int Close()
+    {
+        m_Closed = true;
+        return MainLoop::Shutdown();
+    }
 
     const Window& GetWindow() const { return m_Window; }
 
@@ -108,6 +119,7 @@ private:
 
     Window m_Window;
     std::optional<Vector2Int> m_Asked;
+    bool m_Closed = false;
 };
 
 /// Everything the app writes goes below its home folder, so a home that cannot be written ends the start.
@@ -184,12 +196,11 @@ int Program::Main(int argumentCount, const char* const* arguments) const
     Options options;
     CLI::App commandLine(description, name);
     commandLine.option_defaults()->take_last();
-    options.AddTo(commandLine);
+    options.AddTo(commandLine, gameFlow);
     try
     {
         commandLine.parse(argumentCount, arguments);
-        Run(options);
-        return EXIT_SUCCESS;
+        return Run(options);
     }
     catch (const CLI::Success& help)
     {
@@ -202,7 +213,7 @@ int Program::Main(int argumentCount, const char* const* arguments) const
     }
 }
 
-void Program::Run(const Options& options) const
+int Program::Run(const Options& options) const
 {
     Console::SetPrintsPlainMessages(options.verbose);
     SetUpDevice(options);
@@ -226,6 +237,7 @@ void Program::Run(const Options& options) const
     session->RunFrames(options.frames);
     if (!options.screenshotFile.empty())
         Files::WriteAtomically(options.screenshotFile, Screen::Capture().EncodePng());
+    return session->Close();
 }
 
 } // namespace Orvane

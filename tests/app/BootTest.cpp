@@ -133,15 +133,20 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
-TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideIt)
+TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideItAndSaysOnceThatItHasNoUpdateServer)
 {
+    // The sample's content names no update server, so a start without options has none to ask.
     Run(fmt::format(
-        "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --frames 90 > '{}' 2>&1",
+        "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --frames 90 > '{}' 2>&1",
         mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
     std::string log;
     for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
         log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
-    EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << m_Folder.Read("output.txt");
+    const std::string output = m_Folder.Read("output.txt");
+    EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << output;
+    EXPECT_EQ(Lines(output, std::regex("(No update server is configured)")).size(), 1u) << output;
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("UpgradeAddressManager")));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
 TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
@@ -207,6 +212,38 @@ TEST_F(BootTest, EveryProgramEndsWith2OnABadOptionAnd0WhenAllWentWell)
         EXPECT_EQ(WEXITSTATUS(result), status) << command;
     }
     EXPECT_TRUE(fs::is_empty(m_Folder.Path())) << "--help writes nothing";
+}
+
+TEST_F(BootTest, EveryProgramNamesABadOptionAndListsOnlyTheOptionsItHonours)
+{
+    const struct
+    {
+        std::string command;
+        std::string said;
+    } bad[] = {
+        {fmt::format("'{}' --bogus", ORVANE_APP), "--bogus"},
+        {fmt::format("'{}' --bogus", ORVANE_TOOL), "--bogus"},
+        {fmt::format("'{}' --units 5", ORVANE_TOOL), "--units"},
+        {fmt::format("'{}' --bogus", ORVANE_PACKER), "--bogus"},
+        {fmt::format("'{}' '{}' --bogus -o '{}'", ORVANE_PACKER, m_Folder.Path(), m_Folder.Path("out")),
+         "--bogus"},
+        {fmt::format("'{}' --bogus", ORVANE_METADATA), "--bogus"},
+        {fmt::format("'{}' '{}' extra", ORVANE_METADATA, m_Folder.Path("images")), "extra"},
+    };
+    for (const auto& [command, said] : bad)
+    {
+        Run(fmt::format("{} > '{}' 2>&1; test $? -eq 2", command, m_Folder.Path("said.txt")));
+        EXPECT_THAT(m_Folder.Read("said.txt"), testing::HasSubstr(said)) << command;
+    }
+
+    const std::vector<std::string> gameFlow = {"--control-url", "--field", "--units"};
+    Run(fmt::format("'{}' --help > '{}'", ORVANE_APP, m_Folder.Path("help.txt")));
+    for (const std::string& option : gameFlow)
+        EXPECT_THAT(m_Folder.Read("help.txt"), testing::HasSubstr(option));
+    Run(fmt::format("'{}' --help > '{}'", ORVANE_TOOL, m_Folder.Path("help.txt")));
+    for (const std::string& option : gameFlow)
+        EXPECT_THAT(m_Folder.Read("help.txt"), testing::Not(testing::HasSubstr(option)));
+    EXPECT_THAT(m_Folder.Read("help.txt"), testing::HasSubstr("--local"));
 }
 
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
@@ -322,8 +359,10 @@ protected:
         return Boot(home, until, {mc_DeadControlUrl, fmt::format("http://127.0.0.1:{}/", m_HttpPort)});
     }
 
-    /// Starts the app with these base URLs and closes it once its log has a line with `until`.
-    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls)
+    /// Starts the app with these base URLs and closes it once its log has a line with `until`; it must then
+    /// end with success, or with a failure where `succeeds` is false.
+    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls,
+                     bool succeeds = true)
     {
         const std::string logs = m_Folder.Path(home + "/Orvane/Logs");
         const std::map<fs::path, std::size_t> before = LogSizes(logs);
@@ -335,7 +374,7 @@ protected:
         ChildProcess app(arguments, m_Folder.Path("app.txt"));
         EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(until) != std::string::npos; }))
             << m_Folder.Read("app.txt");
-        EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
+        EXPECT_EQ(app.Stop(), succeeds) << m_Folder.Read("app.txt");
         return LogSince(logs, before);
     }
 
@@ -602,7 +641,8 @@ TEST_F(OnlineBootTest, AStartKilledAtAnyPointOfTheUpdateIsCompletedByTheNextStar
 
 TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsked)
 {
-    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl});
+    // The dialog holds the start, so a quit from there is a failure.
+    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl}, false);
     EXPECT_EQ(
         Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))")).size(),
         1u);

@@ -85,19 +85,33 @@ protected:
     }
 
     /// Starts against a dead update server and clicks the button of its dialog; the click must end the
-    /// program.
+    /// program with a failure, and leave the first-start state as the start found it.
     void QuitThrough(std::string_view button, const std::vector<std::string>& expected = {
                                                   "网络错误", "无法连接服务器，请检查网络。", "退出"})
     {
-        std::vector<std::string> texts;
-        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
-        ThenClick(std::string(button), [&] { texts = PanelTexts(); });
-        Then([] { return false; });
+        for (const bool firstStart : {true, false})
+        {
+            constexpr char switches[] = "home/Cache/SystemSwitch.txt";
+            constexpr char earlier[] = "ReleaseMode:true\nLocalMode:false\nHybridMode:true\n"
+                                       "AutoUpgradePack:false\nLogMode:none\nUpgradeMode:online";
+            fs::remove_all(m_Folder.Path("home"));
+            if (!firstStart)
+                m_Folder.Write(switches, earlier);
+            NewScript();
+            std::vector<std::string> texts;
+            ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+            ThenClick(std::string(button), [&] { texts = PanelTexts(); });
+            Then([] { return false; });
 
-        EXPECT_EQ(RunOnline("http://127.0.0.1:1/"), 0);
-        EXPECT_EQ(texts, expected);
-        EXPECT_LT(m_Frames, 3000);
-        EXPECT_THAT(Log(), testing::HasSubstr("-----Game Quit( "));
+            EXPECT_EQ(RunOnline("http://127.0.0.1:1/"), EXIT_FAILURE) << firstStart;
+            EXPECT_EQ(texts, expected);
+            EXPECT_LT(m_Frames, 3000);
+            EXPECT_THAT(Log(), testing::HasSubstr("-----Game Quit( "));
+            if (firstStart)
+                EXPECT_FALSE(m_Folder.Has(switches)) << "the next start is a first start again";
+            else
+                EXPECT_EQ(m_Folder.Read(switches), earlier);
+        }
     }
 
     std::unique_ptr<Sample::SampleServer> m_Server;

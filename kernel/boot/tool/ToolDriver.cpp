@@ -210,14 +210,15 @@ void ToolUpgrader::ShowRetry(Step step)
 {
     LogManager::Warning(fmt::format("ToolUpgrader show retry: {}", EnumName(step)));
     const Action<> again(this, [this, step] { UpgradeOn(step); });
-    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([again](Ref<UILocalMessagePanel> panel) {
-        if (!panel)
-            return;
-        panel->SetCloseCallback(Action<>(&Driver::Exit));
-        panel->SetConfirmCallback(again);
-        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
-                    true);
-    });
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
+        [again = Driver::HoldStart(again)](Ref<UILocalMessagePanel> panel) {
+            if (!panel)
+                return;
+            panel->SetCloseCallback(Action<>(&Driver::Exit));
+            panel->SetConfirmCallback(again);
+            panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
+                        true);
+        });
 }
 
 void ToolUpgrader::SelfUpgradeBegin()
