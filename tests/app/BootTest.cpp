@@ -149,6 +149,26 @@ TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideItAndSaysOnceThatItHasNo
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
+TEST_F(BootTest, EveryPlatformStartsOnTheSampleWithoutAnError)
+{
+    for (const char* platform : {"desktop", "android", "iphone"})
+    {
+        fs::remove_all(m_Folder.Path("home"));
+        Run(fmt::format("{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --platform {} "
+                        "--frames 90 > '{}' 2>&1",
+                        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), platform,
+                        m_Folder.Path("output.txt")));
+        std::string log;
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(m_Folder.Path("home")))
+        {
+            if (file.path().filename().string().starts_with("log_"))
+                log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+        }
+        EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << platform;
+        EXPECT_THAT(Lines(log, std::regex(R"(\[Error\]([^\n]*))")), testing::IsEmpty()) << platform;
+    }
+}
+
 TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
 {
     const struct
