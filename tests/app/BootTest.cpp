@@ -154,10 +154,10 @@ TEST_F(BootTest, EveryPlatformStartsOnTheSampleWithoutAnError)
     for (const char* platform : {"desktop", "android", "iphone"})
     {
         fs::remove_all(m_Folder.Path("home"));
-        Run(fmt::format("{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --platform {} "
-                        "--frames 90 > '{}' 2>&1",
-                        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), platform,
-                        m_Folder.Path("output.txt")));
+        Run(fmt::format(
+            "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --platform {} "
+            "--frames 90 > '{}' 2>&1",
+            mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), platform, m_Folder.Path("output.txt")));
         std::string log;
         for (const fs::directory_entry& file : fs::recursive_directory_iterator(m_Folder.Path("home")))
         {

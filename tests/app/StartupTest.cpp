@@ -1,4 +1,5 @@
 #include "engine/scene/FrameTime.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "sample/server/SampleServer.h"
 #include "tests/app/ScriptedAppTest.h"
@@ -143,6 +144,32 @@ TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdownAndNoFrameUpToTheFi
     EXPECT_LE(clickedAt, shownAt + 3) << "the dialog goes with the click, not with its countdown";
     EXPECT_THAT(empty, testing::IsEmpty()) << "frames without the title or a view";
     EXPECT_THAT(Log(), testing::HasSubstr("GameManager Initialize: "));
+}
+
+TEST_F(StartupTest, TheStartUpBarOnlyGrowsOnAFirstOnlineStartAndOnAnOrdinaryOne)
+{
+    StartServer();
+    for (const bool firstStart : {true, false})
+    {
+        NewScript();
+        std::vector<float> shown;
+        EveryFrame([&] {
+            const Ref<SceneObject> fill = Find("Loading/Bar/Fill");
+            if (fill && fill->IsActiveInHierarchy())
+                shown.push_back(fill->GetComponent<Image>()->FillAmount());
+        });
+        if (firstStart)
+        {
+            ThenWaitFor([] { return Find("UIAssetPanel/Box/Confirm") != nullptr; });
+            ThenClick("UIAssetPanel/Box/Confirm");
+        }
+        ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+
+        EXPECT_EQ(RunOnline(m_Server->HttpRoot()), 0);
+        EXPECT_TRUE(Finished()) << firstStart;
+        EXPECT_GT(shown.size(), 10u) << firstStart;
+        EXPECT_TRUE(std::ranges::is_sorted(shown)) << firstStart << testing::PrintToString(shown);
+    }
 }
 
 TEST_F(StartupTest, WithTheUpdateServerUnreachableTheDialogSaysSoAndItsButtonQuits)
