@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/DisplayProbe.h"
 #include "engine/render/RenderTarget.h"
 
 #include <GLES3/gl31.h>
@@ -14,6 +15,9 @@ namespace Orvane::Engine
 {
 namespace
 {
+
+/// How long the display has to answer the opening of a connection.
+constexpr std::chrono::seconds mc_DisplayAnswerLimit{3};
 
 void Require(bool succeeded)
 {
@@ -35,7 +39,12 @@ std::string StartVideo()
     const char* const x11 = SDL_getenv("DISPLAY");
     const char* const wayland = SDL_getenv("WAYLAND_DISPLAY");
     std::string reason = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
-    if ((x11 && *x11) || (wayland && *wayland))
+    // The X driver comes first, and it waits for the display's answer without a limit.
+    const bool x11Silent = x11 && *x11 && (!asked || !*asked || std::string_view(asked) == "x11") &&
+                           !XDisplayAnswers(x11, mc_DisplayAnswerLimit);
+    if (x11Silent && wayland && *wayland && (!asked || !*asked))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    if ((x11 && *x11 && !x11Silent) || (wayland && *wayland))
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         {
@@ -45,9 +54,11 @@ std::string StartVideo()
                 return {};
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
-        reason = x11 && *x11 ? fmt::format("the display {} (DISPLAY) does not answer", x11)
-                             : fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
     }
+    if (x11 && *x11)
+        reason = fmt::format("the display {} (DISPLAY) does not answer", x11);
+    else if (wayland && *wayland)
+        reason = fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
     else if (asked && *asked)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)

@@ -6,12 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <regex>
 #include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Orvane::Tests
 {
@@ -191,6 +195,43 @@ TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
                   std::vector<std::string>{reason})
             << output;
     }
+}
+
+TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLineAndSigtermStillEndsTheRun)
+{
+    // A display on the loopback at port 6000 + N that takes connections and says nothing.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    int display = 50;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (; display < 100; ++display)
+    {
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + display));
+        if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            break;
+    }
+    ASSERT_LT(display, 100);
+    ASSERT_EQ(listen(listener, 8), 0);
+
+    const std::string name = fmt::format("127.0.0.1:{}", display);
+    setenv("DISPLAY", name.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ChildProcess app({ORVANE_APP, "--home", m_Folder.Path("home"), "--local"}, m_Folder.Path("output.txt"));
+    const std::string line =
+        fmt::format("The window is off screen: the display {} (DISPLAY) does not answer", name);
+    EXPECT_TRUE(WaitUntil([&] { return m_Folder.Read("output.txt").find(line) != std::string::npos; },
+                          std::chrono::seconds(30)))
+        << m_Folder.Read("output.txt");
+    app.Signal(SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(20)))
+        << "SIGTERM ends the run";
+    EXPECT_TRUE(app.Join()) << "by the normal quit path";
+    EXPECT_EQ(Lines(m_Folder.Read("output.txt"), std::regex("(The window is off screen)")).size(), 1u);
+    close(listener);
 }
 
 TEST_F(BootTest, TheTerminalGetsWarningsAndErrorsUnlessAskedForMore)
