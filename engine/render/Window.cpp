@@ -159,8 +159,7 @@ Window::Window(const std::string& title, int width, int height, WindowSize sizin
         throw;
     }
     Screen::SetResolution(width, height);
-    if (!m_FixedScreen)
-        FitDisplay();
+    FitDisplay();
 }
 
 Window::~Window()
@@ -217,7 +216,8 @@ void Window::FitDisplay()
     SDL_SetWindowPosition(m_Window, usable.x + left + (static_cast<int>(room.x) - size.x) / 2,
                           usable.y + top + (static_cast<int>(room.y) - size.y) / 2);
     m_Size = size;
-    Screen::SetResolution(size.x, size.y);
+    if (!m_FixedScreen)
+        Screen::SetResolution(size.x, size.y);
 }
 
 void Window::Close()

@@ -14,12 +14,13 @@ namespace Orvane::Engine
 /// How a window on a display takes the size it is given.
 enum class WindowSize
 {
-    /// The window and the screen have that size, whatever room the display has. When the window cannot have
-    /// it, frames are still drawn at that size and shown scaled, and a resize by the user is shown scaled
-    /// too.
+    /// The screen has that size, whatever room the display has, and so has the window where it fits. Where it
+    /// does not, the window is scaled down as `FitDisplay` scales it, and the frames are still drawn at that
+    /// size and shown scaled; a resize by the user is shown scaled too.
     Exact,
     /// The size is scaled down, keeping its aspect, until the window with its frame fits the usable area of
-    /// the display. The screen then follows the window's size as the user changes it.
+    /// the display, in the middle of which it is placed. The screen then follows the window's size as the
+    /// user changes it.
     FitDisplay,
 };
 

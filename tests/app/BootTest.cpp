@@ -234,6 +234,26 @@ TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLi
     close(listener);
 }
 
+TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTerminalSaysSo)
+{
+    ChildProcess display(
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1366x768x24"},
+        m_Folder.Path("display.txt"));
+    ASSERT_TRUE(WaitUntil([&] { return m_Folder.Read("display.txt").find('\n') != std::string::npos; },
+                          std::chrono::seconds(20)));
+    const std::string name = ":" + std::string(Trim(m_Folder.Read("display.txt")));
+    Run(fmt::format(
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY={} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' "
+        "--local --size 540x960 --frames 30 > '{}' 2>&1",
+        name, mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
+    display.Stop();
+    const std::string output = m_Folder.Read("output.txt");
+    EXPECT_THAT(output,
+                testing::HasSubstr("The window is 432x768 on the display, smaller than the 540x960 asked "
+                                   "for; frames are drawn at 540x960 and shown scaled"));
+    EXPECT_THAT(output, testing::Not(testing::HasSubstr("off screen")));
+}
+
 TEST_F(BootTest, TheTerminalGetsWarningsAndErrorsUnlessAskedForMore)
 {
     Pack();
