@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/DisplayProbe.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
 
 #include <GLES3/gl31.h>
@@ -271,7 +272,12 @@ void Window::HandleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event)
     {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+        m_Stale = true;
+        return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_Stale = true;
         if (const Vector2Int size(event.window.data1, event.window.data2);
             std::exchange(m_Size, size) != size && !m_FixedScreen)
             Screen::SetResolution(size.x, size.y);
@@ -296,6 +302,9 @@ Vector2 Window::PointerOnScreen(int x, int y) const
 
 void Window::Present()
 {
+    if (!Graphics::LastFrameDrew() && !m_Stale && m_SwapInterval == Screen::VSyncCount())
+        return;
+    m_Stale = false;
     Vector2Int size;
     SDL_GL_GetDrawableSize(m_Window, &size.x, &size.y);
     RenderTarget& frame = Screen::Target();

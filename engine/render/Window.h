@@ -40,7 +40,7 @@ public:
     /// Passes what the user has done on to `Input`, and raises the events below.
     void PollEvents();
 
-    /// Shows the last frame.
+    /// Shows the last frame; one that drew nothing new is shown again only where the display lost it.
     void Present();
 
     bool IsMinimized() const { return m_IsMinimized; }
@@ -73,6 +73,8 @@ private:
     bool m_IsMinimized = false;
     /// The swap interval the context was last given; -2 until the first frame sets it.
     int m_SwapInterval = -2;
+    /// The window's picture is gone or out of date, whether a frame drew or not.
+    bool m_Stale = true;
 };
 
 } // namespace Orvane::Engine
