@@ -52,7 +52,6 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <fmt/format.h>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -246,16 +245,10 @@ const BuildingLevelSOData* CheckedLevel(const BuildingSOConfig& table, const Bui
     return level;
 }
 
-/// The owner of a 64-bit user id, which must fit in 32 bits; false, with an error, when it does not.
-bool OwnerOf(std::int64_t userID, std::uint32_t uniqueID, std::string_view kind, std::uint32_t& ownerID)
+/// A 64-bit user id is used by its low 32 bits; the server may keep other data above them.
+std::uint32_t OwnerOf(std::int64_t userID)
 {
-    if (userID < 0 || userID > static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max()))
-    {
-        LogManager::Error(fmt::format("The {} owner is invalid: {} ->user {}", kind, uniqueID, userID), true);
-        return false;
-    }
-    ownerID = static_cast<std::uint32_t>(userID);
-    return true;
+    return static_cast<std::uint32_t>(userID);
 }
 
 /// Installs the summoning in the managers below it as soon as the library is loaded.
@@ -573,17 +566,16 @@ void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter)
                                   true);
                 continue;
             }
-            TrapManager::Parameter record{.uniqueID = trap.uniqueid(),
-                                          .configID = trap.trapid(),
-                                          .state = static_cast<TrapStateStep>(trap.statestep()),
-                                          .triggerMode = row->triggerMode,
-                                          .solveMode = row->solveMode,
-                                          .triggerRadius = row->triggerRadius,
-                                          .solveRadius = row->solveRadius,
-                                          .triggerDuration = row->triggerDuration,
-                                          .restartInterval = row->restartInterval};
-            if (!OwnerOf(trap.userid(), trap.uniqueid(), "trap", record.ownerID))
-                continue;
+            const TrapManager::Parameter record{.ownerID = OwnerOf(trap.userid()),
+                                                .uniqueID = trap.uniqueid(),
+                                                .configID = trap.trapid(),
+                                                .state = static_cast<TrapStateStep>(trap.statestep()),
+                                                .triggerMode = row->triggerMode,
+                                                .solveMode = row->solveMode,
+                                                .triggerRadius = row->triggerRadius,
+                                                .solveRadius = row->solveRadius,
+                                                .triggerDuration = row->triggerDuration,
+                                                .restartInterval = row->restartInterval};
             const bool notSpy = trap.status() == 0;
             const DrawInfluenceManager::Parameter draw{
                 .redDrawID = row->redDrawID, .blueDrawID = row->blueDrawID, .boundSize = Vector3(1.0f)};
@@ -643,9 +635,7 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
                     fmt::format("The building grid position is missing: {}", building.uniqueid()), true);
                 continue;
             }
-            std::uint32_t ownerID = 0;
-            if (!OwnerOf(building.userid(), building.uniqueid(), "building", ownerID))
-                continue;
+            const std::uint32_t ownerID = OwnerOf(building.userid());
             const auto team = static_cast<std::uint8_t>(building.influence() & 0xFF);
             const Vector2Int gridPos(building.gridpos().x(), building.gridpos().y());
             // A missing rotation is the identity.

@@ -10,7 +10,9 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/text/StringConverter.h"
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +38,33 @@ std::string FloatText(float value)
 bool Finite(std::initializer_list<float> values)
 {
     return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
+}
+
+// A whole-map save writes each store's cache beside it first ("Json/BM7.pending.json"), then the index
+// "Json/Map7.commit", which commits the save, and then moves the pending files into place. The index goes
+// last.
+constexpr std::string_view mc_PendingMark = ".pending";
+constexpr std::array<std::string_view, 3> mc_CachePrefixes = {
+    ToolBuildingKind::CachePrefix, ToolBlockKind::CachePrefix, ToolMineKind::CachePrefix};
+
+std::string CacheName(std::string_view prefix, int mapID)
+{
+    return fmt::format("{}{}", prefix, mapID);
+}
+
+std::filesystem::path CacheFile(std::string_view name)
+{
+    return JsonUtils::CacheFolder() + std::string(name) + SystemConfig::DATA_JSON_EXTENSION;
+}
+
+std::filesystem::path PendingFile(std::string_view prefix, int mapID)
+{
+    return CacheFile(CacheName(prefix, mapID) + std::string(mc_PendingMark));
+}
+
+std::filesystem::path CommitFile(int mapID)
+{
+    return JsonUtils::CacheFolder() + fmt::format("Map{}.commit", mapID);
 }
 
 template <class Cell>
@@ -347,13 +376,8 @@ std::string ToolMapDatabase<Database, Kind>::PackData()
 }
 
 template <class Database, class Kind>
-void ToolMapDatabase<Database, Kind>::SaveJson(int mapID) const
+typename ToolMapDatabase<Database, Kind>::JsonData ToolMapDatabase<Database, Kind>::Cells() const
 {
-    if (mapID < 1)
-    {
-        LogManager::Error("Save json file map id is invalid: " + std::to_string(mapID));
-        return;
-    }
     JsonData data;
     int number = 0;
     for (const auto& [uniqueID, record] : Kind::Records(m_Data))
@@ -365,7 +389,28 @@ void ToolMapDatabase<Database, Kind>::SaveJson(int mapID) const
         cell.title = numbered.title;
         data.cells.push_back(std::move(cell));
     }
-    JsonUtils::SaveCache(fmt::format("{}{}", Kind::CachePrefix, mapID), data);
+    return data;
+}
+
+template <class Database, class Kind>
+void ToolMapDatabase<Database, Kind>::SaveJson(int mapID) const
+{
+    if (mapID < 1)
+    {
+        LogManager::Error("Save json file map id is invalid: " + std::to_string(mapID));
+        return;
+    }
+    // A whole-map save that the process left unfinished goes first, so that it cannot replace this one later.
+    SettleToolMap(mapID);
+    JsonUtils::SaveCache(CacheName(Kind::CachePrefix, mapID), Cells());
+}
+
+template <class Database, class Kind>
+bool ToolMapDatabase<Database, Kind>::StageJson(int mapID) const
+{
+    JsonUtils::SaveCache(CacheName(Kind::CachePrefix, mapID) + std::string(mc_PendingMark), Cells());
+    std::error_code error;
+    return std::filesystem::exists(PendingFile(Kind::CachePrefix, mapID), error);
 }
 
 template <class Database, class Kind>
@@ -376,8 +421,8 @@ void ToolMapDatabase<Database, Kind>::LoadJson(int mapID)
         LogManager::Error("Load json file map id is invalid: " + std::to_string(mapID));
         return;
     }
-    const std::string path = fmt::format("{}{}{}{}", JsonUtils::CacheFolder(), Kind::CachePrefix, mapID,
-                                         SystemConfig::DATA_JSON_EXTENSION);
+    SettleToolMap(mapID);
+    const std::string path = CacheFile(CacheName(Kind::CachePrefix, mapID)).string();
     const std::string text = FileUtils::FileExists(path) ? FileUtils::LoadFileText(path) : std::string();
     if (text.empty())
         return;
@@ -424,6 +469,58 @@ void ToolMapDatabase<Database, Kind>::LoadJson(int mapID)
     Kind::Records(m_Data) = std::move(read);
     for (const auto& [uniqueID, record] : Kind::Records(m_Data))
         UniqueIdentifyManager::Refresh(uniqueID);
+}
+
+void SettleToolMap(int mapID)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path commit = CommitFile(mapID);
+    const bool committed = fs::exists(commit, error);
+    bool settled = true;
+    for (const std::string_view prefix : mc_CachePrefixes)
+    {
+        const fs::path pending = PendingFile(prefix, mapID);
+        if (!fs::exists(pending, error))
+            continue;
+        if (committed)
+            fs::rename(pending, CacheFile(CacheName(prefix, mapID)), error);
+        else
+            fs::remove(pending, error);
+        if (error)
+        {
+            settled = false;
+            LogManager::FormatError("The tool map cache {0} cannot be settled: {1}", pending.string(),
+                                    error.message());
+        }
+    }
+    // Until every pending file of a committed save is in place, the index stays, and the next load goes on.
+    if (committed && settled && !fs::remove(commit, error))
+        LogManager::FormatError("The tool map index {0} cannot be removed: {1}", commit.string(),
+                                error.message());
+}
+
+bool SaveToolMap(int mapID, const ToolBuildingDatabase& buildings, const ToolSceneDatabase& blocks,
+                 const ToolMineDatabase& mines)
+{
+    if (mapID < 1)
+    {
+        LogManager::Error("Save json file map id is invalid: " + std::to_string(mapID));
+        return false;
+    }
+    SettleToolMap(mapID);
+    std::string names;
+    for (const std::string_view prefix : mc_CachePrefixes)
+        names += CacheName(prefix, mapID) + SystemConfig::DATA_JSON_EXTENSION + "\n";
+    if (!buildings.StageJson(mapID) || !blocks.StageJson(mapID) || !mines.StageJson(mapID) ||
+        !FileUtils::SaveText(CommitFile(mapID).string(), names))
+    {
+        LogManager::FormatError("Map {0} is not saved; its caches stay as they were", mapID);
+        SettleToolMap(mapID);
+        return false;
+    }
+    SettleToolMap(mapID);
+    return true;
 }
 
 template class ToolMapDatabase<ToolBuildingDatabase, ToolBuildingKind>;

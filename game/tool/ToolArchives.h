@@ -153,8 +153,13 @@ public:
     /// Writes the records to the cache of the map id, numbered from 1 in their order.
     void SaveJson(int mapID) const;
 
+    /// Writes the cache of the map id beside it, for `SaveToolMap` to put in its place; false when nothing
+    /// was written.
+    bool StageJson(int mapID) const;
+
     /// Replaces the records with those of the cache of the map id, with the unique ids 1 to n. A cache that
-    /// is missing or holds no cell that reads leaves the records as they are.
+    /// is missing or holds no cell that reads leaves the records as they are. A whole-map save that the
+    /// process ended during is settled first (`SettleToolMap`).
     void LoadJson(int mapID);
 
     std::string DataFilename() const override { return std::string(Kind::File); }
@@ -175,6 +180,9 @@ protected:
     Record* Find(std::uint32_t uniqueID, std::string_view invalid);
 
     Data m_Data;
+
+private:
+    JsonData Cells() const;
 };
 
 struct ToolBuildingKind
@@ -316,6 +324,16 @@ public:
     void UpdateMinePos(std::uint32_t uniqueID, const Engine::Vector2Int& gridPos);
     void UpdateMineY(std::uint32_t uniqueID, float posY);
 };
+
+/// Saves the caches of all three stores for a map id as one step: whenever the process ends, a later load
+/// reads the whole map of the earlier save or the whole map of this one. False, with an error logged, when
+/// the save did not happen; the caches are then as they were.
+bool SaveToolMap(int mapID, const ToolBuildingDatabase& buildings, const ToolSceneDatabase& blocks,
+                 const ToolMineDatabase& mines);
+
+/// Completes the whole-map save of the map id that the process ended during once it was committed, and
+/// otherwise drops what it had written. Loads and single saves of a cache do this first.
+void SettleToolMap(int mapID);
 
 extern template class ToolMapDatabase<ToolBuildingDatabase, ToolBuildingKind>;
 extern template class ToolMapDatabase<ToolSceneDatabase, ToolBlockKind>;

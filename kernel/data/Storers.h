@@ -4,10 +4,13 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/ProcessWide.h"
 
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvane
 {
@@ -48,17 +51,14 @@ struct DataElement
     ORVANE_TYPE(DataElement, void, name, data)
 };
 
-/// Makes values that are set on a scene object reachable by key. Of the elements in "datas", invalid and
-/// repeated ones are logged and skipped.
-template <class Storer, class Element>
-class KeyedStorer : public Engine::Component
+/// The values of a keyed storer. A storer's values outlive it, so that a lookup through the `Instance` of a
+/// destroyed storer finds nothing instead of meeting a dead object.
+template <class Element>
+class KeyedValues
 {
 public:
     using Key = typename Element::Key;
     using Stored = decltype(Element::data);
-
-    /// The storer of this class that was created last. It tests false before that and once it is destroyed.
-    static Engine::Ref<Storer> Instance() { return ProcessWide<Slot>().instance; }
 
     /// Replaces what the key has. An invalid key is ignored.
     void Add(const Key& key, Stored data)
@@ -75,24 +75,10 @@ public:
         return found != m_Elements.end();
     }
 
-protected:
-    void OnCreate() override
+    /// Keeps the first element of each valid key; the others are logged and skipped.
+    void Fill(const std::vector<Element>& elements)
     {
-        Fill();
-        ProcessWide<Slot>().instance = static_cast<Storer*>(this);
-    }
-
-    void OnDestroy() override { m_Elements.clear(); }
-
-private:
-    struct Slot
-    {
-        Engine::Ref<Storer> instance;
-    };
-
-    void Fill()
-    {
-        for (const Element& element : std::exchange(m_Datas, {}))
+        for (const Element& element : elements)
         {
             if (!Element::IsValid(element.GetKey()))
                 LogManager::FormatError("{0} init data {1}", Element::mc_Storer, element.Complaint());
@@ -101,8 +87,76 @@ private:
         }
     }
 
-    std::vector<Element> m_Datas;
+    void Clear() { m_Elements.clear(); }
+
+private:
     std::unordered_map<Key, Stored> m_Elements;
+};
+
+/// What a storer's `Instance` gives: the storer of its class that was created last. It tests false before
+/// that and once the storer is destroyed; `->` reaches the storer's values, which its destruction empties, so
+/// that lookups then find nothing until another storer of the class is created.
+template <class Storer, class Element>
+class LatestStorer
+{
+public:
+    LatestStorer(Engine::Ref<Storer> storer, std::shared_ptr<KeyedValues<Element>> values)
+        : m_Storer(storer), m_Values(std::move(values))
+    {
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_Storer); }
+    operator Engine::Ref<Storer>() const { return m_Storer; }
+
+    /// Throws `DeadReferenceError` before the first storer of the class, as an empty handle does.
+    KeyedValues<Element>* operator->() const
+    {
+        if (!m_Values)
+            throw Engine::DeadReferenceError();
+        return m_Values.get();
+    }
+
+private:
+    Engine::Ref<Storer> m_Storer;
+    std::shared_ptr<KeyedValues<Element>> m_Values;
+};
+
+/// Makes values that are set on a scene object reachable by key. Of the elements in "datas", invalid and
+/// repeated ones are logged and skipped.
+template <class Storer, class Element>
+class KeyedStorer : public Engine::Component
+{
+public:
+    using Key = typename Element::Key;
+    using Stored = decltype(Element::data);
+
+    static LatestStorer<Storer, Element> Instance()
+    {
+        const Slot& slot = ProcessWide<Slot>();
+        return {slot.storer, slot.values};
+    }
+
+    void Add(const Key& key, Stored data) { m_Values->Add(key, std::move(data)); }
+    bool TryGet(const Key& key, Stored& data) const { return m_Values->TryGet(key, data); }
+
+protected:
+    void OnCreate() override
+    {
+        m_Values->Fill(std::exchange(m_Datas, {}));
+        ProcessWide<Slot>() = {static_cast<Storer*>(this), m_Values};
+    }
+
+    void OnDestroy() override { m_Values->Clear(); }
+
+private:
+    struct Slot
+    {
+        Engine::Ref<Storer> storer;
+        std::shared_ptr<KeyedValues<Element>> values;
+    };
+
+    std::vector<Element> m_Datas;
+    std::shared_ptr<KeyedValues<Element>> m_Values = std::make_shared<KeyedValues<Element>>();
 
     ORVANE_TYPE(KeyedStorer, Engine::Component, m_Datas)
 };

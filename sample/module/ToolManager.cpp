@@ -484,7 +484,9 @@ void ToolEditor::Save()
     if (State().loading)
         return Say(Text("ToolLoading"));
     const int mapID = ms_MapID;
-    ForEachMode([mapID](ToolMode) { EntityToolManager::SaveMap(mapID); });
+    if (!SaveToolMap(mapID, CoreDatabase::Get<ToolBuildingDatabase>(), CoreDatabase::Get<ToolSceneDatabase>(),
+                     CoreDatabase::Get<ToolMineDatabase>()))
+        return Say(Text("ToolNotSaved", mapID));
     LogManager::FormatInfo("ToolManager saved map {0}", mapID);
     Say(Text("ToolSaved", mapID));
 }

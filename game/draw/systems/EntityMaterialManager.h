@@ -22,6 +22,7 @@ public:
 
         Engine::Ref<Engine::Material> PrivatizedMaterial() const { return m_Privatized; }
         Engine::Ref<Engine::Material> SharedMaterial() const { return m_Shared; }
+        int ChildEntityIndex() const { return m_ChildEntityIndex; }
         int RefCount() const { return m_PrivatizedRefCount; }
 
         /// Returns the new count.

@@ -1,5 +1,6 @@
 #include "kernel/services/input/UIMobileInputBox.h"
 
+#include "engine/base/Text.h"
 #include "engine/device/Java.h"
 #include "engine/device/OnScreenKeyboard.h"
 #include "engine/render/Screen.h"
@@ -86,10 +87,10 @@ int MobileInputUtils::CalculateLines(const std::string& content, int maxLineChar
     while (true)
     {
         const std::size_t end = content.find('\n', start);
-        const std::size_t length = (end == std::string::npos ? content.size() : end) - start;
+        const std::string_view line = std::string_view(content).substr(start, end - start);
         ++lines;
         if (maxLineCharactersCount > 0)
-            lines += static_cast<int>(length / static_cast<std::size_t>(maxLineCharactersCount));
+            lines += Utf16Length(line) / maxLineCharactersCount;
         if (end == std::string::npos)
             return lines;
         start = end + 1;

@@ -43,7 +43,7 @@ public:
     static void RemoveInputEvent(Engine::NativeTextInput* input, const KeyboardFunc& keyboardFunc);
     static void ClearInputText(Engine::NativeTextInput* input);
 
-    /// The parts between line feeds, and for each one its length divided by the maximum.
+    /// The parts between line feeds, and for each one its length in UTF-16 units divided by the maximum.
     static int CalculateLines(const std::string& content, int maxLineCharactersCount);
     /// A height in screen pixels, in design units.
     static float GetKeyboardHeight(float height);

@@ -94,7 +94,28 @@ private:
     const Json& m_Record;
 };
 
-GuideInfo ReadGuideInfo(int guideID, const Json& record)
+/// The position of the trimmed name in `names` ignoring case, or -1.
+int IndexOfName(std::string_view text, std::initializer_list<std::string_view> names)
+{
+    const std::string lower = ToLower(Trim(text));
+    int index = 0;
+    for (std::string_view name : names)
+    {
+        if (lower == name)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+std::string BoolText(bool value)
+{
+    return value ? "True" : "False";
+}
+
+} // namespace
+
+GuideInfo GuideInfoManager::ReadGuideInfo(int guideID, const Json& record)
 {
     const RecordReader read(record);
     GuideInfo info;
@@ -136,27 +157,6 @@ GuideInfo ReadGuideInfo(int guideID, const Json& record)
         info.*field = read.Text(key);
     return info;
 }
-
-/// The position of the trimmed name in `names` ignoring case, or -1.
-int IndexOfName(std::string_view text, std::initializer_list<std::string_view> names)
-{
-    const std::string lower = ToLower(Trim(text));
-    int index = 0;
-    for (std::string_view name : names)
-    {
-        if (lower == name)
-            return index;
-        ++index;
-    }
-    return -1;
-}
-
-std::string BoolText(bool value)
-{
-    return value ? "True" : "False";
-}
-
-} // namespace
 
 void GuideInfoManager::Initialize()
 {

@@ -53,6 +53,10 @@ public:
     static GuideShowType ConvertShowType(std::string_view text);
     static GuideMaskType ConvertMaskType(std::string_view text);
 
+    /// The step that a record of the table "Tutorial" defines. Throws `Engine::JsonError` when a member is
+    /// missing or of another kind.
+    static GuideInfo ReadGuideInfo(int guideID, const Engine::Json& record);
+
 private:
     static void AddListeners();
     static void RemoveListeners();

@@ -143,8 +143,6 @@ TEST_F(BuildingSummonTest, RecordsWithoutRowsLevelsOrCellsAreRefusedOneByOne)
     message.add_buildings()->set_uniqueid(6);
     message.mutable_buildings(5)->set_buildingid(4);
     message.mutable_buildings(5)->set_buildinglevel(1);
-    AddBuilding(message, 7, 4, 1, 14, 14);
-    message.mutable_buildings(6)->set_userid(std::int64_t{1} << 32);
     SummonManager::CreateBuildings(&message);
     EntityNoDrawCreator::Tick();
     EXPECT_EQ(console.Count("The building level parameter is invalid: 4 ->level 3"), 1);
@@ -152,9 +150,41 @@ TEST_F(BuildingSummonTest, RecordsWithoutRowsLevelsOrCellsAreRefusedOneByOne)
     EXPECT_EQ(console.Count("The config cannot be found in the buildingSO: 7"), 1);
     EXPECT_EQ(console.Count("The config cannot be found in the buildingLevelSO: 99"), 1);
     EXPECT_EQ(console.Count("The building grid position is missing: 6"), 1);
-    EXPECT_EQ(console.Count("The building owner is invalid: 7"), 1);
     EXPECT_EQ(Made(), 1);
     EXPECT_EQ(Entities().Get<HealthComponent>(ByUniqueID(5)).limit, 500);
+}
+
+TEST_F(BuildingSummonTest, TheOwnerIsTheUsersLow32BitsAndTheTeamTheInfluencesLowByte)
+{
+    const ConsoleCapture console;
+    const struct
+    {
+        std::int64_t userID;
+        std::int32_t influence;
+        std::uint32_t ownerID;
+        std::uint8_t team;
+    } cases[] = {
+        {4294967301, 258, 5, 2}, {-1, 1, 4294967295u, 1}, {std::int64_t{7} << 40, 2, 0, 2}, {8, 1, 8, 1}};
+    msg::CreateBuildings_S2C message;
+    for (std::uint32_t index = 0; index < std::size(cases); ++index)
+    {
+        AddBuilding(message, 10 + index, 4, 1, static_cast<int>(index) * 3, 0);
+        message.mutable_buildings(static_cast<int>(index))->set_userid(cases[index].userID);
+        message.mutable_buildings(static_cast<int>(index))->set_influence(cases[index].influence);
+    }
+    const int counted = BuildingManager::BuildingCount();
+    BuildingManager::AddBuildings(&message);
+    EntityNoDrawCreator::Tick();
+    EXPECT_EQ(Made(), static_cast<int>(std::size(cases)));
+    EXPECT_EQ(BuildingManager::BuildingCount() - counted, Made());
+    for (std::uint32_t index = 0; index < std::size(cases); ++index)
+    {
+        const Entity building = ByUniqueID(10 + index);
+        ASSERT_TRUE(building) << cases[index].userID;
+        EXPECT_EQ(Entities().Get<BuildingComponent>(building).ownerID, cases[index].ownerID);
+        EXPECT_EQ(Entities().Get<InfluenceTag>(building).team, cases[index].team);
+    }
+    EXPECT_TRUE(console.Errors().empty());
 }
 
 TEST_F(BuildingSummonTest, EditorBuildingsAreNeutralClickableTriggersAndOnlyGarrisonsGetSlots)

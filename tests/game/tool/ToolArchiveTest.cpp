@@ -14,6 +14,14 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 namespace Orvane::Tests
 {
 
@@ -224,6 +232,119 @@ TEST_F(ToolArchiveTest, BuildingCacheIsAnArrayOfCellsAndABadCellIsSkipped)
     ASSERT_TRUE(buildings.TryGetBuilding(2, building));
     EXPECT_EQ(building->gridPos, Vector2Int(2, 3));
     EXPECT_EQ(building->buildingLevel, 2);
+}
+
+/// The three stores of one generation of a map: 1 to 3 records each, all of the kind `generation` + 1.
+struct MapGeneration
+{
+    ToolBuildingDatabase buildings;
+    ToolSceneDatabase blocks;
+    ToolMineDatabase mines;
+
+    void Fill(int generation)
+    {
+        buildings.Clear();
+        blocks.Clear();
+        mines.Clear();
+        const int kind = generation + 1;
+        for (std::uint32_t uniqueID = 1; uniqueID <= static_cast<std::uint32_t>(generation % 3 + 1);
+             ++uniqueID)
+        {
+            buildings.AddBuilding(std::make_shared<ToolBuildingDatabase::Building>(
+                ToolBuildingDatabase::Building{.uniqueID = uniqueID, .buildingID = kind}));
+            blocks.AddBlock(std::make_shared<ToolSceneDatabase::Block>(
+                ToolSceneDatabase::Block{.uniqueID = uniqueID, .blockID = kind}));
+            mines.AddMine(std::make_shared<ToolMineDatabase::Mine>(
+                ToolMineDatabase::Mine{.uniqueID = uniqueID, .mineID = kind}));
+        }
+    }
+
+    /// The generation that all three stores hold, or -1 when they disagree or one is not whole.
+    int Whole() const
+    {
+        std::vector<int> kinds;
+        buildings.ForEach([&](std::uint32_t, const auto& record) { kinds.push_back(record->buildingID); });
+        const std::size_t count = kinds.size();
+        blocks.ForEach([&](std::uint32_t, const auto& record) { kinds.push_back(record->blockID); });
+        mines.ForEach([&](std::uint32_t, const auto& record) { kinds.push_back(record->mineID); });
+        const int generation = kinds.empty() ? -1 : kinds.front() - 1;
+        const bool whole = count == static_cast<std::size_t>(generation % 3 + 1) &&
+                           kinds.size() == 3 * count &&
+                           std::ranges::all_of(kinds, [&](int kind) { return kind == generation + 1; });
+        return whole ? generation : -1;
+    }
+};
+
+TEST_F(ToolArchiveTest, MapSavedInAChildThatIsKilledAtRandomMomentsLoadsWholeOldOrWholeNew)
+{
+    constexpr int map = 7;
+    constexpr int kills = 40;
+    {
+        MapGeneration first;
+        first.Fill(0);
+        ASSERT_TRUE(SaveToolMap(map, first.buildings, first.blocks, first.mines));
+    }
+    std::mt19937 random(20240501);
+    std::uniform_int_distribution<int> pause(0, 15'000);
+    int next = 1;
+    int mixed = 0;
+    int interrupted = 0;
+    for (int kill = 0; kill < kills; ++kill)
+    {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Saves one generation after another and reports each once it is saved, until it is killed.
+            close(report[0]);
+            MapGeneration saving;
+            for (int generation = next;; ++generation)
+            {
+                saving.Fill(generation);
+                if (!SaveToolMap(map, saving.buildings, saving.blocks, saving.mines) ||
+                    write(report[1], &generation, sizeof generation) != sizeof generation)
+                    _exit(1);
+            }
+        }
+        close(report[1]);
+        int saved = next - 1;
+        // The first report shows that the child is saving; the kill falls in one of the saves after it.
+        ASSERT_EQ(read(report[0], &saved, sizeof saved), static_cast<ssize_t>(sizeof saved));
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended of itself";
+        for (int reported = 0; read(report[0], &reported, sizeof reported) == sizeof reported;)
+            saved = reported;
+        close(report[0]);
+
+        interrupted += std::ranges::any_of(
+            std::filesystem::directory_iterator(JsonUtils::CacheFolder()), [](const auto& entry) {
+                const std::string name = entry.path().filename().string();
+                return name.find(".pending") != std::string::npos || name.ends_with(".commit");
+            });
+        MapGeneration loaded;
+        loaded.buildings.LoadJson(map);
+        loaded.blocks.LoadJson(map);
+        loaded.mines.LoadJson(map);
+        const int generation = loaded.Whole();
+        // The save that was under way when the kill came is there whole, or else the one reported before it.
+        if (generation != saved && generation != saved + 1)
+        {
+            ++mixed;
+            next = saved + 2;
+        }
+        else
+            next = generation + 1;
+    }
+    EXPECT_EQ(mixed, 0) << "of " << kills << " kills";
+    EXPECT_GT(interrupted, 0) << "no kill came during a save";
+    // What the last load settled leaves nothing behind.
+    EXPECT_FALSE(FileUtils::FileExists(JsonUtils::CacheFolder() + "Map7.commit"));
+    EXPECT_FALSE(FileUtils::FileExists(JsonUtils::CacheFolder() + "BM7.pending.json"));
 }
 
 } // namespace

@@ -354,16 +354,21 @@ TEST_F(TrapTest, TheManagerCountsEntriesAndRefusesEmptyMessages)
     msg::NetMsgTrap* const stranger = message.add_traps();
     stranger->set_uniqueid(121);
     stranger->set_trapid(1);
-    stranger->set_userid(std::int64_t{1} << 33);
+    stranger->set_userid(4294967301);
+    stranger->set_influence(258);
     stranger->mutable_gridpos();
     TrapManager::AddTraps(&message);
     EntityNoDrawCreator::Tick();
     EXPECT_EQ(TrapManager::TrapCount(), 5) << "every entry counts, made or not";
     EXPECT_EQ(console.Count("The config cannot be found in the trapSO: 9"), 1);
     EXPECT_EQ(console.Count("The trap grid position is missing: 120"), 1);
-    EXPECT_EQ(console.Count("The trap owner is invalid: 121"), 1);
     EXPECT_TRUE(ByUniqueID(101) && ByUniqueID(102));
-    EXPECT_FALSE(ByUniqueID(109) || ByUniqueID(120) || ByUniqueID(121));
+    EXPECT_FALSE(ByUniqueID(109) || ByUniqueID(120));
+    // A user id is taken by its low 32 bits and a team by its low byte.
+    const Entity made = ByUniqueID(121);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Entities().Get<TrapComponent>(made).ownerID, 5u);
+    EXPECT_EQ(Entities().Get<InfluenceTag>(made).team, 2);
     EXPECT_EQ(Entities().Get<LocalToWorld>(ByUniqueID(102)).Position(), CellCenter(2));
 
     TrapManager::RemoveTrap(0);

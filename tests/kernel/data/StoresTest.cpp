@@ -239,6 +239,41 @@ TEST_F(StoresTest, SceneValuesKeepTheFirstOfEachKeyWhileTheyLive)
     EXPECT_EQ(ShaderDataManager::GetFresnelDuration(), 1.0f);
 }
 
+TEST_F(StoresTest, LookupsThroughTheInstanceOfADestroyedStorerFindNothing)
+{
+    const Ref<SceneObject> host = SceneObject::Create("Host");
+    host->AddComponent<BooleanDataStorer>()->Add("a", true);
+    host->AddComponent<RangeDataStorer>()->Add("r", {1.0f, 2.0f});
+    host->AddComponent<CurveConfigStorer>()->Add(1, Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    host->AddComponent<MaterialConfigStorer>()->Add(2, {});
+    Vector2 range;
+    ASSERT_TRUE(RangeDataStorer::Instance()->TryGet("r", range));
+    EXPECT_EQ(range, Vector2(1.0f, 2.0f));
+
+    DestroyNow(host);
+    // Once in the frame of the destruction and once after it, when the objects themselves are gone.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        bool flag = true;
+        range = Vector2(1.0f);
+        Curve curve = Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+        Ref<Material> material;
+        EXPECT_FALSE(BooleanDataStorer::Instance());
+        EXPECT_FALSE(BooleanDataStorer::Instance()->TryGet("a", flag));
+        EXPECT_FALSE(flag);
+        EXPECT_FALSE(RangeDataStorer::Instance()->TryGet("r", range));
+        EXPECT_EQ(range, Vector2(0.0f));
+        EXPECT_FALSE(CurveConfigStorer::Instance()->TryGet(1, curve));
+        EXPECT_EQ(curve, Curve{});
+        EXPECT_FALSE(MaterialConfigStorer::Instance()->TryGet(2, material));
+        StepFrames(1);
+    }
+
+    SceneObject::Create("Next")->AddComponent<BooleanDataStorer>()->Add("b", true);
+    bool flag = false;
+    EXPECT_TRUE(BooleanDataStorer::Instance()->TryGet("b", flag) && flag);
+}
+
 TEST_F(StoresTest, ResourceEntryChangesOnlyForAWholeText)
 {
     CoreRes::Element entry;

@@ -93,6 +93,36 @@ TEST_F(InputBoxTest, TheKeyboardMessageRaisesTheNodeAndSetsTheReturnKeyTwoFrames
     EXPECT_EQ(m_Node->AnchoredPosition().y, 0.0f);
 }
 
+TEST(InputBoxLinesTest, EachLineAddsOneLinePerFullMaximumOfItsUtf16Units)
+{
+    const auto repeated = [](std::string_view character, int count) {
+        std::string text;
+        for (int index = 0; index < count; ++index)
+            text += character;
+        return text;
+    };
+    const struct
+    {
+        std::string content;
+        int maximum;
+        int lines;
+    } cases[] = {
+        {repeated("a", 10) + "\n" + repeated("b", 66), 33, 4},
+        {"abc", 0, 1},
+        {"", 33, 1},
+        {"\n\n", 33, 3},
+        {repeated("a", 32), 33, 1},
+        {repeated("a", 33), 33, 2},
+        {repeated("\u4E2D", 11), 33, 1},
+        {repeated("\u4E2D", 33), 33, 2},
+        {repeated("\U0001F600", 16), 33, 1},
+        {repeated("\U0001F600", 17), 33, 2},
+        {repeated("\u4E2D", 40) + "\n" + repeated("\U0001F600", 33), 33, 5},
+    };
+    for (const auto& [content, maximum, lines] : cases)
+        EXPECT_EQ(MobileInputUtils::CalculateLines(content, maximum), lines) << content << " / " << maximum;
+}
+
 TEST_F(InputBoxTest, SendingTakesTheTextAndEndingAlwaysTellsTheOwner)
 {
     std::vector<std::string> sent;
@@ -106,8 +136,6 @@ TEST_F(InputBoxTest, SendingTakesTheTextAndEndingAlwaysTellsTheOwner)
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(m_Field->Text(), "");
 
-    EXPECT_EQ(MobileInputUtils::CalculateLines(std::string(10, 'a') + "\n" + std::string(66, 'b'), 33), 4);
-    EXPECT_EQ(MobileInputUtils::CalculateLines("abc", 0), 1);
     // Without a keyboard area the keyboard counts as 0.45 of the portrait screen.
     EXPECT_FLOAT_EQ(MobileInputUtils::GetKeyboardHeight(),
                     0.45f * SystemConfig::Setting().ResolutionHeight());
