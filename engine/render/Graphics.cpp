@@ -63,11 +63,20 @@ struct Pass
     bool operator==(const Pass&) const = default;
 };
 
+/// The passes of a camera's stack, itself first; none where its renderers failed.
+struct Stack
+{
+    Camera* base = nullptr;
+    std::vector<Pass> passes;
+
+    bool operator==(const Stack&) const = default;
+};
+
 /// What a frame's picture is made of, besides the draws.
 struct FrameInputs
 {
     Vector2 screen;
-    std::vector<Pass> passes;
+    std::vector<Stack> stacks;
     PropertyBlock globals;
 
     bool operator==(const FrameInputs&) const = default;
@@ -292,8 +301,10 @@ bool SameDraw(const DrawCall& mine, const DrawCall& theirs)
 bool IsShown(const FrameInputs& inputs)
 {
     const State& state = TheState();
-    const bool cameraEffects = std::ranges::any_of(inputs.passes, [](const Pass& pass) {
-        return pass.camera->postProcessing || pass.clearMode == ClearMode::Skybox;
+    const bool cameraEffects = std::ranges::any_of(inputs.stacks, [](const Stack& stack) {
+        return std::ranges::any_of(stack.passes, [](const Pass& pass) {
+            return pass.camera->postProcessing || pass.clearMode == ClearMode::Skybox;
+        });
     });
     return state.shown && !cameraEffects && *state.shown == inputs && inputs.globals.IsSteady() &&
            IsSteady(state.current) &&
@@ -307,9 +318,17 @@ FrameInputs SubmitFrame(std::span<const Ref<Camera>> cameras)
     FrameInputs inputs{.screen = Screen::Size()};
     for (const Ref<Camera>& camera : cameras)
     {
-        if (camera && !camera->overlay)
+        if (!camera || camera->overlay)
+            continue;
+        Stack& stack = inputs.stacks.emplace_back(Stack{.base = &*camera});
+        bool submitted = false;
+        RunGuarded([&] {
             for (Camera* member : StackOf(*camera))
-                inputs.passes.push_back(Submit(*member));
+                stack.passes.push_back(Submit(*member));
+            submitted = true;
+        });
+        if (!submitted)
+            stack.passes.clear();
     }
     DirectionalLight::Publish(Shader::Globals());
     ReflectionProbe::Publish(Shader::Globals());
@@ -320,16 +339,13 @@ FrameInputs SubmitFrame(std::span<const Ref<Camera>> cameras)
     return inputs;
 }
 
-void DrawSubmitted(std::span<const Ref<Camera>> cameras, std::span<const Pass> passes, std::size_t issued)
+void DrawSubmitted(std::span<const Ref<Camera>> cameras, std::span<const Stack> stacks, std::size_t issued)
 {
     RunGuarded(&PrepareScreen, cameras);
-    for (const Ref<Camera>& camera : cameras)
+    for (const Stack& stack : stacks)
     {
-        if (!camera || camera->overlay)
-            continue;
-        const std::size_t count = StackOf(*camera).size();
-        RunGuarded([&] { DrawStack(*camera, passes.first(count), issued); });
-        passes = passes.subspan(count);
+        if (!stack.passes.empty())
+            RunGuarded([&] { DrawStack(*stack.base, stack.passes, issued); });
     }
     RunGuarded(&DrawOverlays);
 }
@@ -368,7 +384,7 @@ void DrawFrame()
     state.lastFrameDrew = true;
     if (inputs)
     {
-        DrawSubmitted(cameras, inputs->passes, issued);
+        DrawSubmitted(cameras, inputs->stacks, issued);
         if (Gpu::IsAvailable())
             state.shown = std::move(inputs);
     }
