@@ -271,11 +271,197 @@ void OccupyBaseline(benchmark::State& state)
     }
 }
 
+constexpr int mc_FieldUnits = 200;
+constexpr Vector2Int mc_Stack{100, 100};
+constexpr int mc_LaneUnits = mc_Side / 2;
+constexpr int mc_WalkingUnits = 10'000;
+
+/// Units that hold the free cell they stand on, as the sample's field keeps them: a unit that enters a cell
+/// claims it if the blank test lets it, and over a taken one keeps the cell it came from and asks again in
+/// the next frame.
+class FieldUnits
+{
+public:
+    void Add(EntityManager& entities, const Vector3& position)
+    {
+        const Entity entity = entities.Create();
+        BaseManager::Born(entities, entity);
+        BaseManager::BornTransform(entities, entity, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        GridManager::Born(entities, entity, GridOccupation::Single, false);
+        m_Units.push_back({entity});
+    }
+
+    void MoveTo(EntityManager& entities, std::size_t unit, const Vector3& position)
+    {
+        const Entity entity = m_Units[unit].entity;
+        LocalTransform& local = entities.Get<LocalTransform>(entity);
+        local.position = position;
+        entities.Get<LocalToWorld>(entity).value = local.ToMatrix();
+    }
+
+    /// Returns how many units claimed a cell.
+    int Claim(EntityManager& entities)
+    {
+        int claims = 0;
+        for (Unit& unit : m_Units)
+        {
+            const Vector2Int cell =
+                GridManager::WorldToGridPosition(entities.Get<LocalToWorld>(unit.entity).Position());
+            if (cell == unit.cell || !GridManager::CheckBlankValid(cell, GridOccupation::Single))
+                continue;
+            unit.cell = cell;
+            GridManager::Occupying(unit.entity);
+            ++claims;
+        }
+        return claims;
+    }
+
+    std::size_t Size() const { return m_Units.size(); }
+
+private:
+    struct Unit
+    {
+        Entity entity;
+        Vector2Int cell{-1, -1};
+    };
+
+    std::vector<Unit> m_Units;
+};
+
+/// The field's units, each on a cell of its own, in frames after their claims have settled; or the same,
+/// after all but the first have walked onto the first one's cell, where each keeps the cell it came from and
+/// asks for the taken one again in every frame.
+void FieldFrames(benchmark::State& state, bool stacked)
+{
+    const OneThread oneThread;
+    const GridWorld world;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    FieldUnits units;
+    for (int index = 0; index < mc_FieldUnits; ++index)
+        units.Add(entities, Centre(OccupierCell(index)));
+    const auto settle = [&] {
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            units.Claim(entities);
+            MainLoop::Step(mc_Step);
+        }
+    };
+    settle();
+    if (stacked)
+    {
+        for (std::size_t unit = 1; unit < units.Size(); ++unit)
+            units.MoveTo(entities, unit, Centre(OccupierCell(0)));
+        settle();
+    }
+    int claims = 0;
+    for ([[maybe_unused]] auto _ : state)
+    {
+        claims = units.Claim(entities);
+        MainLoop::Step(mc_Step);
+    }
+    state.counters["claims"] = claims;
+    if (claims != 0 || !GridManager::CheckBlankValid(Vector2Int(0, 1), GridOccupation::Single) ||
+        GridManager::CheckBlankValid(OccupierCell(0), GridOccupation::Single) ||
+        GridManager::CheckBlankValid(OccupierCell(mc_FieldUnits - 1), GridOccupation::Single))
+        state.SkipWithError("The units do not hold the cells they stand on.");
+}
+
+void Stacked(benchmark::State& state)
+{
+    FieldFrames(state, true);
+}
+
+void StackedBaseline(benchmark::State& state)
+{
+    FieldFrames(state, false);
+}
+
+/// Where a walking unit stands in a frame: lanes of units two cells apart, each a cell further every frame,
+/// so that each enters a cell that the units ahead have just left.
+Vector3 WalkerCentre(int unit, int frame)
+{
+    const int lane = unit / mc_LaneUnits;
+    return Centre({(unit % mc_LaneUnits * 2 + frame) % mc_Side, lane * 2});
+}
+
+void Claims(benchmark::State& state)
+{
+    const OneThread oneThread;
+    const GridWorld world;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    FieldUnits units;
+    for (int index = 0; index < mc_WalkingUnits; ++index)
+        units.Add(entities, WalkerCentre(index, 0));
+    int frame = 0;
+    int claims = 0;
+    const auto walk = [&] {
+        for (int index = 0; index < mc_WalkingUnits; ++index)
+            units.MoveTo(entities, static_cast<std::size_t>(index), WalkerCentre(index, frame));
+        claims = units.Claim(entities);
+        MainLoop::Step(mc_Step);
+        ++frame;
+    };
+    for (int settle = 0; settle < 4; ++settle)
+        walk();
+    for ([[maybe_unused]] auto _ : state)
+        walk();
+    state.counters["claims"] = claims;
+    if (claims != mc_WalkingUnits)
+        state.SkipWithError("Not every unit claimed its new cell.");
+}
+
+/// The same walk over a flat array of cells, with the same blank test before each claim.
+void ClaimsBaseline(benchmark::State& state)
+{
+    struct Cell
+    {
+        std::uint8_t state = 0;
+        int occupy = -1;
+    };
+    struct Walker
+    {
+        Vector3 position{0.0f};
+        int cell = -1;
+    };
+    const GridComponent grid{.width = mc_Side, .height = mc_Side, .cellSize = 1.0f};
+    std::vector<Cell> cells(mc_CellCount);
+    std::vector<Walker> walkers(mc_WalkingUnits);
+    int frame = 0;
+    int claims = 0;
+    for ([[maybe_unused]] auto _ : state)
+    {
+        claims = 0;
+        for (int index = 0; index < mc_WalkingUnits; ++index)
+        {
+            Walker& walker = walkers[static_cast<std::size_t>(index)];
+            walker.position = WalkerCentre(index, frame);
+            const Vector2Int position = GridUtils::WorldToGridPosition(walker.position, grid);
+            if (!GridUtils::Contains(position, grid))
+                continue;
+            const int cell = GridUtils::GetMeshIndex(position, grid);
+            if (cell == walker.cell || cells[static_cast<std::size_t>(cell)].state != 0)
+                continue;
+            if (walker.cell != -1 && cells[static_cast<std::size_t>(walker.cell)].occupy == index)
+                cells[static_cast<std::size_t>(walker.cell)] = {};
+            cells[static_cast<std::size_t>(cell)] = {1, index};
+            walker.cell = cell;
+            ++claims;
+        }
+        ++frame;
+        benchmark::DoNotOptimize(cells.data());
+    }
+    state.counters["claims"] = claims;
+}
+
 } // namespace
 
 BENCHMARK(AStar)->Name("Path/AStar")->Unit(benchmark::kMillisecond);
 BENCHMARK(AStarBaseline)->Name("Path/AStar/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(Occupy)->Name("Grid/Occupy")->Unit(benchmark::kMillisecond);
 BENCHMARK(OccupyBaseline)->Name("Grid/Occupy/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(Stacked)->Name("Grid/Stacked")->Unit(benchmark::kMicrosecond);
+BENCHMARK(StackedBaseline)->Name("Grid/Stacked/Baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Claims)->Name("Grid/Claims")->Unit(benchmark::kMillisecond);
+BENCHMARK(ClaimsBaseline)->Name("Grid/Claims/Baseline")->Unit(benchmark::kMillisecond);
 
 } // namespace Orvane

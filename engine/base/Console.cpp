@@ -64,6 +64,11 @@ void Console::Write(LogType type, std::string_view message)
     Announce(type, message);
 }
 
+void Console::Notice(std::string_view message)
+{
+    Print(LogType::Log, message);
+}
+
 bool Console::IsEnabled()
 {
     return Immortal<ConsoleState>().enabled;

@@ -28,6 +28,10 @@ public:
     static void Exception(const std::exception& error) { Write(LogType::Exception, Describe(error)); }
     static void Write(LogType type, std::string_view message);
 
+    /// A line for whoever watches the terminal, such as a change that the window shows too: written whatever
+    /// the switches below say, and never announced, so that no log takes it.
+    static void Notice(std::string_view message);
+
     /// While the console is off, messages are neither written nor announced.
     static bool IsEnabled();
     static void SetEnabled(bool enabled);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Orvane::Engine
@@ -38,6 +41,32 @@ public:
         const auto size =
             Attempt("cannot read the file", [&] { return read(m_Descriptor, buffer.data(), buffer.size()); });
         return {buffer.data(), static_cast<std::size_t>(size)};
+    }
+
+    /// Holds the file's lock until it is closed: a writer's temporary is locked from its creation, so that no
+    /// other process takes it for one left behind. True once it is held; with `wait` false, false while
+    /// another holds it.
+    bool Lock(bool wait)
+    {
+        while (flock(m_Descriptor, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0)
+        {
+            if (errno == EWOULDBLOCK && !wait)
+                return false;
+            if (errno != EINTR)
+                throw std::filesystem::filesystem_error("cannot lock the file", m_Path,
+                                                        std::error_code(errno, std::generic_category()));
+        }
+        return true;
+    }
+
+    /// Whether `path` still names this open file.
+    bool IsAt(const std::filesystem::path& path) const
+    {
+        using Status = struct stat;
+        Status opened{};
+        Status named{};
+        return fstat(m_Descriptor, &opened) == 0 && opened.st_nlink > 0 && stat(path.c_str(), &named) == 0 &&
+               opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
     }
 
     void WriteToDisk(std::string_view content)
@@ -101,12 +130,20 @@ void Files::WriteAtomically(const std::filesystem::path& path, std::string_view 
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path());
 
-    const std::filesystem::path temporary =
-        path.parent_path() / fmt::format(".{:08x}.tmp", std::random_device()());
-    OpenFile file(temporary, O_WRONLY | O_CREAT | O_EXCL);
+    const auto temporaryName = [&] {
+        return path.parent_path() / fmt::format(".{:08x}.tmp", std::random_device()());
+    };
+    std::filesystem::path temporary = temporaryName();
+    auto file = std::make_unique<OpenFile>(temporary, O_WRONLY | O_CREAT | O_EXCL);
     try
     {
-        file.WriteToDisk(content);
+        // Another start may have taken the file for a stale one between its creation and the lock.
+        while (file->Lock(true) && !file->IsAt(temporary))
+        {
+            temporary = temporaryName();
+            file = std::make_unique<OpenFile>(temporary, O_WRONLY | O_CREAT | O_EXCL);
+        }
+        file->WriteToDisk(content);
         std::filesystem::rename(temporary, path);
     }
     catch (...)
@@ -130,6 +167,18 @@ int Files::RemoveStaleTemporaries(const std::filesystem::path& folder)
                std::all_of(name.begin() + 1, name.end() - 4,
                            [](unsigned char c) { return std::isxdigit(c) != 0; });
     };
+    // A temporary that a live writer holds is locked, however old it is.
+    const auto removeIfAbandoned = [](const fs::path& path) {
+        try
+        {
+            OpenFile file(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+            return file.Lock(false) && file.IsAt(path) && unlink(path.c_str()) == 0;
+        }
+        catch (const fs::filesystem_error&)
+        {
+            return false;
+        }
+    };
     std::error_code error;
     int removed = 0;
     for (auto entry =
@@ -138,7 +187,7 @@ int Files::RemoveStaleTemporaries(const std::filesystem::path& folder)
     {
         std::error_code ignored;
         if (entry->is_regular_file(ignored) && isTemporary(entry->path().filename().string()) &&
-            entry->last_write_time(ignored) < g_ProcessStart && fs::remove(entry->path(), ignored))
+            entry->last_write_time(ignored) < g_ProcessStart && removeIfAbandoned(entry->path()))
             ++removed;
     }
     return removed;

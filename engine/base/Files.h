@@ -31,7 +31,8 @@ public:
     static void WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> content);
 
     /// Removes what `WriteAtomically` leaves behind when the process ends during a write: its temporary files
-    /// in and below `folder` that are older than this process. Returns how many went.
+    /// in and below `folder` that are older than this process and that no writer holds, since a writer keeps
+    /// its temporary locked until it is renamed. Returns how many went.
     static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
     /// Whether a name that came from outside may be joined to a folder without leaving it: it is not empty,

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view DataName = "__data";
 constexpr std::string_view InfoName = "__info";
 
-constexpr std::int64_t DefaultLargestBundle = std::int64_t{1} << 30;
+constexpr std::int64_t DefaultLargestBundle = std::int64_t{64} << 20;
 
 struct State
 {
@@ -72,6 +72,25 @@ std::int64_t BundleCache::LargestBundle()
 void BundleCache::SetLargestBundle(std::int64_t bytes)
 {
     Immortal<State>().largestBundle = std::max<std::int64_t>(bytes, 1);
+}
+
+std::int64_t BundleCache::LargestSizeFor(const std::string& bundleName, std::int64_t shippedSize)
+{
+    std::int64_t known = shippedSize;
+    std::error_code error;
+    for (auto entry = fs::directory_iterator(fs::path(Folder()) / bundleName, error);
+         !error && entry != fs::directory_iterator(); entry.increment(error))
+    {
+        std::error_code ignored;
+        const std::uintmax_t size = fs::file_size(entry->path() / DataName, ignored);
+        if (!ignored)
+            known =
+                std::max(known, static_cast<std::int64_t>(std::min<std::uintmax_t>(size, LargestBundle())));
+    }
+    const std::int64_t largest = LargestBundle();
+    if (known <= 0)
+        return largest;
+    return std::min(largest, known * mc_GrowthFactor + mc_GrowthAllowance);
 }
 
 std::string BundleCache::Folder()

@@ -42,10 +42,19 @@ public:
 
     static CacheEntry EntryOf(const BundleOptions& bundle) { return {Folder(), bundle}; }
 
-    /// The largest bundle that is downloaded, in bytes. A catalog that gives a bundle more, or more than the
-    /// cache's disk has free, has its download refused before it starts.
+    /// The largest bundle that is downloaded, in bytes; by default 64 MiB. A catalog that gives a bundle
+    /// more, or more than the cache's disk has free, has its download refused before it starts.
     static std::int64_t LargestBundle();
     static void SetLargestBundle(std::int64_t bytes);
+
+    /// A bundle of a name that was shipped or cached before may be given at most this many times the size of
+    /// the largest of those, and this many bytes more, which leaves room for a small bundle to grow.
+    static constexpr std::int64_t mc_GrowthFactor = 16;
+    static constexpr std::int64_t mc_GrowthAllowance = std::int64_t{1} << 20;
+
+    /// The largest size that a catalog may give the bundle, as the largest of the same name that was shipped
+    /// (`shippedSize`, 0 for none) or is in the cache bounds it.
+    static std::int64_t LargestSizeFor(const std::string& bundleName, std::int64_t shippedSize);
 };
 
 } // namespace Orvane::Engine

@@ -36,11 +36,27 @@ struct FileRemover
     }
 };
 
+/// The largest bundle of that name that the loaded catalogs find in a local file; 0 when there is none.
+std::int64_t ShippedSize(const std::string& bundleName)
+{
+    std::int64_t largest = 0;
+    for (const Locator& locator : Catalogs::Locators())
+        for (const std::string& key : locator->Keys())
+            for (const Location& location : locator->Locate(key))
+            {
+                const std::optional<BundleOptions>& options = location->options;
+                if (options && options->bundleName == bundleName &&
+                    !IsRemote(Catalogs::EffectiveId(*location)))
+                    largest = std::max(largest, options->size);
+            }
+    return largest;
+}
+
 } // namespace
 
 BundleDownload::BundleDownload(BundleOptions bundle, std::string url)
     : Operation(url), m_Bundle(std::move(bundle)), m_Url(std::move(url)),
-      m_Entry(BundleCache::EntryOf(m_Bundle))
+      m_Entry(BundleCache::EntryOf(m_Bundle)), m_ShippedSize(ShippedSize(m_Bundle.bundleName))
 {
 }
 
@@ -74,6 +90,12 @@ void BundleDownload::CheckRoom(const fs::path& folder) const
             fmt::format("The catalog gives {} a size of {} bytes, more than the {} bytes "
                         "that a bundle may have",
                         m_Url, m_Bundle.size, BundleCache::LargestBundle()));
+    if (const std::int64_t largest = BundleCache::LargestSizeFor(m_Bundle.bundleName, m_ShippedSize);
+        m_Bundle.size > largest)
+        throw std::runtime_error(
+            fmt::format("The catalog gives {} a size of {} bytes, more than the {} bytes that the {} bundle "
+                        "shipped or cached may grow to",
+                        m_Url, m_Bundle.size, largest, m_Bundle.bundleName));
     std::error_code error;
     const fs::space_info space = fs::space(folder, error);
     if (!error && static_cast<std::uintmax_t>(m_Bundle.size) > space.available)

@@ -30,6 +30,8 @@ private:
     const BundleOptions m_Bundle;
     const std::string m_Url;
     const CacheEntry m_Entry;
+    /// Of a bundle of the same name in a local file, as the catalogs, which the main thread alone reads, say.
+    const std::int64_t m_ShippedSize;
     std::atomic<std::int64_t> m_Received = 0;
 };
 

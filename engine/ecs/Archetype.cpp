@@ -232,7 +232,9 @@ void Column::MoveRowsFrom(Column& source, std::span<const std::uint32_t> sourceR
 void Column::FillCopies(std::size_t firstRow, const void* original, bool enabled, std::size_t count)
 {
     const ValueOperations& value = m_Type.Info().value;
-    const bool bytes = !value.copyConstruct && !value.moveConstruct && !value.destroy;
+    // A value that moves as bytes and needs no destructor owns nothing, so a copy of its bytes is a copy of
+    // it, though its type may write its copies out by hand.
+    const bool bytes = !value.moveConstruct && !value.destroy;
     if (m_Size > 0 && !bytes)
     {
         std::size_t made = 0;
@@ -255,8 +257,8 @@ void Column::FillCopies(std::size_t firstRow, const void* original, bool enabled
     }
     else if (m_Size > 0 && count > 0)
     {
-        // A value that moves as bytes and owns nothing, the default one too, is copied by copying its bytes:
-        // the first row is made, and the rows made so far are copied in one go until all are there.
+        // The first row is made, the default one too, and the rows made so far are copied in one go until all
+        // are there.
         if (original)
             std::memcpy(At(firstRow), original, m_Size);
         else
@@ -313,6 +315,7 @@ void Archetype::Reserve(std::size_t rows)
 
 void Archetype::Grow(std::size_t capacity)
 {
+    m_Entities.CountChange();
     m_Entities.reserve(capacity);
     for (Column& column : m_Columns)
     {

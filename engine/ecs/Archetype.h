@@ -120,11 +120,22 @@ private:
 
 /// The entities of an archetype's rows, in order. Each change of their number counts up a tally that the
 /// archetypes of one entity manager share, so that an answer that depends only on which archetypes have rows
-/// can be kept for as long as the tally stays.
+/// can be kept for as long as the tally stays, and a tally of the archetype's own. A move of the archetype's
+/// storage counts up both.
 class RowEntities
 {
 public:
     explicit RowEntities(std::uint64_t& rowChanges) : m_RowChanges(&rowChanges) {}
+
+    /// The archetype's own tally.
+    std::uint64_t Changes() const { return m_Changes; }
+
+    /// Counts up both tallies, as the archetype's storage moves.
+    void CountChange()
+    {
+        ++m_Changes;
+        ++*m_RowChanges;
+    }
 
     std::size_t size() const { return m_Entities.size(); }
     std::size_t capacity() const { return m_Entities.capacity(); }
@@ -139,7 +150,7 @@ public:
     void push_back(Entity entity)
     {
         m_Entities.push_back(entity);
-        ++*m_RowChanges;
+        CountChange();
     }
 
     /// Copies the entities in one block after the last row. They are plain bytes, but of a type that the
@@ -150,19 +161,19 @@ public:
         m_Entities.resize(size + entities.size());
         if (!entities.empty())
             std::memcpy(static_cast<void*>(m_Entities.data() + size), entities.data(), entities.size_bytes());
-        ++*m_RowChanges;
+        CountChange();
     }
 
     void pop_back()
     {
         m_Entities.pop_back();
-        ++*m_RowChanges;
+        CountChange();
     }
 
     void resize(std::size_t size)
     {
         m_Entities.resize(size);
-        ++*m_RowChanges;
+        CountChange();
     }
 
 private:
@@ -185,6 +196,7 @@ private:
 
     std::vector<Entity, AppendAllocator<Entity>> m_Entities;
     std::uint64_t* m_RowChanges;
+    std::uint64_t m_Changes = 0;
 };
 
 /// The entities that have exactly one set of component types: a row for each, a column for each type.
@@ -201,6 +213,10 @@ public:
     const ComponentTypes& Types() const { return m_Types; }
     std::size_t Size() const { return m_Entities.size(); }
     const Entity* Entities() const { return m_Entities.data(); }
+
+    /// Counts up whenever the archetype gains or loses rows or moves its storage: while it stays, each row
+    /// holds the same entity, and each value lies where it lay.
+    std::uint64_t Changes() const { return m_Entities.Changes(); }
     int CleanupTypeCount() const { return m_CleanupTypeCount; }
     bool HasDestructors() const { return m_HasDestructors; }
 

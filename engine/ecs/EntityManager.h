@@ -72,8 +72,8 @@ public:
     bool Exists(Entity entity) const { return RecordOf(entity) != nullptr; }
     int Count() const { return m_Count; }
 
-    /// Moves whenever an archetype gains or loses rows: while it stays, every archetype has as many rows as
-    /// before, though not the same entities or values.
+    /// Moves whenever an archetype gains or loses rows or moves its storage: while it stays, every archetype
+    /// has as many rows as before, though not the same entities or values.
     std::uint64_t RowChanges() const { return m_RowChanges; }
     ComponentTypeSpan TypesOn(Entity entity) const;
 

@@ -239,6 +239,20 @@ EntityQuery::Emptiness EntityQuery::TestEmptiness() const
     return hasRows ? Emptiness{.isEmpty = IsEmpty(), .holdsWhileRowsStay = false} : Emptiness{};
 }
 
+EntityQuery::RowState EntityQuery::TestRows() const
+{
+    // Each archetype's tally only grows, and no archetype leaves the matches, so the sum moves with any of
+    // them.
+    RowState state{.byRows = m_Filters.empty()};
+    const std::vector<const Archetype*>& archetypes = m_Matches->archetypes;
+    for (std::size_t index = 0; index < archetypes.size(); ++index)
+    {
+        state.changes += archetypes[index]->Changes();
+        state.byRows = state.byRows && (archetypes[index]->Size() == 0 || m_Matches->switchless[index]);
+    }
+    return state;
+}
+
 int EntityQuery::Count() const
 {
     int count = 0;

@@ -115,6 +115,16 @@ public:
     };
     Emptiness TestEmptiness() const;
 
+    /// A tally of the changes to the archetypes that the query matches, and whether their rows alone decide
+    /// what it selects, with neither switches nor filters. While the tally stays and `byRows` holds, the
+    /// query selects the same entities in the same places, and their values lie where they lay.
+    struct RowState
+    {
+        std::uint64_t changes = 0;
+        bool byRows = true;
+    };
+    RowState TestRows() const;
+
     /// The only entity that is selected; null if there are none or several.
     Entity SingletonEntity() const;
 
@@ -189,6 +199,30 @@ private:
     EntityManager* m_Entities;
     const QueryMatches* m_Matches;
     std::vector<Filter> m_Filters;
+};
+
+/// Tells a keeper of pointers into a query's selection when to look again: what it found stays where it is
+/// until the query's archetypes gain or lose rows or move their storage, unless switches or filters take part
+/// in the selection, which it then takes as changed at every look.
+class QueryRowWatch
+{
+public:
+    /// True at the first look, and whenever the selection may have changed since the one before.
+    bool Changed(const EntityQuery& query)
+    {
+        const std::uint64_t all = query.Manager().RowChanges();
+        if (m_Rows.byRows && all == m_AllRowChanges)
+            return false;
+        m_AllRowChanges = all;
+        const EntityQuery::RowState rows = query.TestRows();
+        const bool changed = !rows.byRows || !m_Rows.byRows || rows.changes != m_Rows.changes;
+        m_Rows = rows;
+        return changed;
+    }
+
+private:
+    std::uint64_t m_AllRowChanges = 0;
+    EntityQuery::RowState m_Rows{.byRows = false};
 };
 
 /// The terms of a `Query`, besides plain components, which must be there and switched on.

@@ -280,13 +280,13 @@ void GridManager::FindDirectionGridCompleted(std::uint32_t uniqueID, const GridC
 
 bool GridManager::CheckBlankValid(const Vector2Int& cell, GridOccupation occupation)
 {
-    const GridFindSystem* const finder = EntityWorldManager::TryGetSystem<GridFindSystem>();
+    GridFindSystem* const finder = EntityWorldManager::TryGetSystem<GridFindSystem>();
     return finder && finder->CheckBlankValid(cell.x, cell.y, occupation);
 }
 
 void GridManager::FillBlanks(CellSet& positions)
 {
-    if (const GridFindSystem* const finder = EntityWorldManager::TryGetSystem<GridFindSystem>())
+    if (GridFindSystem* const finder = EntityWorldManager::TryGetSystem<GridFindSystem>())
         finder->FillBlanks(positions);
 }
 

@@ -4,6 +4,7 @@
 #include "game/grid/GridManager.h"
 #include "game/grid/GridUtils.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -344,30 +345,68 @@ void GridFindSystem::AnswerDirections(const GridComponent& grid)
     GridManager::ClearDirectionRequests();
 }
 
-bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation) const
+void GridCellIndex::Refresh(const EntityQuery& cells, const GridComponent& grid)
 {
-    const GridComponent* const grid = m_Grid.Singleton<GridComponent>();
-    if (m_Cells.IsEmpty() || !grid)
-        return false;
-    CellSet blanks;
-    FillBlanks(blanks);
-    if (blanks.empty())
-        return false;
-    for (const Vector2Int& cell : GridUtils::GetOccupiedCells({gridPosX, gridPosY}, occupation, *grid))
-    {
-        if (!blanks.contains(cell))
-            return false;
-    }
-    return true;
+    if (!m_Watch.Changed(cells) && grid.width == m_Width && grid.height == m_Height)
+        return;
+    m_Width = grid.width;
+    m_Height = grid.height;
+    m_Cells.clear();
+    const std::size_t count =
+        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
+    m_First.assign(count, -1);
+    m_Next.clear();
+    // Each position's chain grows at its end, through the last cell that it holds so far.
+    m_Last.assign(count, -1);
+    cells.ForEach([&](GridCellComponent& cell) {
+        const int next = static_cast<int>(m_Cells.size());
+        m_Cells.push_back(&cell);
+        m_Next.push_back(-1);
+        if (!GridUtils::Contains(cell.gridPosition, grid))
+            return;
+        const auto slot = static_cast<std::size_t>(GridUtils::GetMeshIndex(cell.gridPosition, grid));
+        int& tail = m_Last[slot];
+        (tail == -1 ? m_First[slot] : m_Next[static_cast<std::size_t>(tail)]) = next;
+        tail = next;
+    });
 }
 
-void GridFindSystem::FillBlanks(CellSet& positions) const
+bool GridCellIndex::HasBlank() const
+{
+    return std::ranges::any_of(m_Cells, [](const GridCellComponent* cell) { return cell->IsBlank(); });
+}
+
+const GridComponent* GridFindSystem::Settings()
+{
+    if (m_SettingsWatch.Changed(m_Grid))
+        m_Settings = m_Grid.Singleton<GridComponent>();
+    return m_Settings;
+}
+
+bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
+{
+    const GridComponent* const grid = Settings();
+    if (!grid)
+        return false;
+    m_Index.Refresh(m_Cells, *grid);
+    // A footprint whose cells are all blank has found a blank cell; only one with none inside the grid needs
+    // to look further.
+    bool inside = false;
+    bool blank = true;
+    GridUtils::ForEachOccupiedCell({gridPosX, gridPosY}, occupation, *grid, [&](const Vector2Int& cell) {
+        inside = true;
+        blank = blank && m_Index.IsBlank(cell);
+    });
+    return blank && (inside || m_Index.HasBlank());
+}
+
+void GridFindSystem::FillBlanks(CellSet& positions)
 {
     positions.clear();
-    m_Cells.ForEach([&](const GridCellComponent& cell) {
-        if (cell.IsBlank())
-            positions.insert(cell.gridPosition);
-    });
+    // Without the settings every cell counts as one outside the grid, which is walked all the same.
+    const GridComponent* const grid = Settings();
+    m_Index.Refresh(m_Cells, grid ? *grid : GridComponent{});
+    m_Index.ForEachBlank([&](const GridCellComponent& cell) { positions.insert(cell.gridPosition); });
 }
 
 void GridObstacleSystem::OnUpdate()

@@ -111,6 +111,50 @@ private:
     std::vector<int> m_NextOccupied;
 };
 
+/// The live cell records by position, kept from one call to the next: it is walked afresh only when the
+/// cells' archetypes gain or lose rows, when switches take part in selecting the cells, or when the grid
+/// changes its size. Cells that share a position are chained in the order of the walk.
+class GridCellIndex
+{
+public:
+    void Refresh(const Engine::EntityQuery& cells, const GridComponent& grid);
+
+    /// Whether some cell at this position inside the grid is blank.
+    bool IsBlank(const Engine::Vector2Int& position) const
+    {
+        const std::size_t slot = static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
+                                 static_cast<std::size_t>(position.y);
+        for (int cell = m_First[slot]; cell != -1; cell = m_Next[static_cast<std::size_t>(cell)])
+        {
+            if (m_Cells[static_cast<std::size_t>(cell)]->IsBlank())
+                return true;
+        }
+        return false;
+    }
+
+    /// Whether any cell, inside the grid or not, is blank.
+    bool HasBlank() const;
+
+    template <class Visit>
+    void ForEachBlank(const Visit& visit) const
+    {
+        for (const GridCellComponent* const cell : m_Cells)
+        {
+            if (cell->IsBlank())
+                visit(*cell);
+        }
+    }
+
+private:
+    Engine::QueryRowWatch m_Watch;
+    int m_Width = 0;
+    int m_Height = 0;
+    std::vector<GridCellComponent*> m_Cells;
+    std::vector<int> m_First;
+    std::vector<int> m_Next;
+    std::vector<int> m_Last;
+};
+
 /// How main-thread code reaches the grid entity. Its update does nothing.
 class GridSystem final : public Engine::System
 {
@@ -191,10 +235,10 @@ public:
     using UpdateInGroup = CommonLogicGroup;
 
     /// Whether every cell of the footprint inside the grid is blank; false on a grid without blank cells.
-    bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation) const;
+    bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation);
 
     /// Empties the set and fills it with the positions of the blank cells.
-    void FillBlanks(CellSet& positions) const;
+    void FillBlanks(CellSet& positions);
 
 private:
     void OnUpdate() override;
@@ -202,10 +246,15 @@ private:
     void AnswerOccupations(const GridComponent& grid);
     void AnswerNeighbors(const GridComponent& grid);
     void AnswerDirections(const GridComponent& grid);
+    /// The grid settings, looked for again only when the rows of their entities change.
+    const GridComponent* Settings();
 
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     GridCellMap m_CellMap;
+    GridCellIndex m_Index;
+    const GridComponent* m_Settings = nullptr;
+    Engine::QueryRowWatch m_SettingsWatch;
 };
 
 /// Applies the pending obstacle requests when the grid entity carries `GridObstacleInitializeTag`.

@@ -47,8 +47,9 @@ void NetBytesBaseReceiver::AddByteCallback(std::uint16_t netID, ResponseNetBytes
 
 void NetBytesBaseReceiver::LogBytes(std::uint16_t netID, std::size_t length)
 {
-    if (LogManager::IsShown(LogManager::LogLevel::INFO) && !NetProtocolManager::IgnoreProtocolLog(netID))
-        LogManager::FormatInfo("NetBytes( {0} ) <<= length( {1} )", netID, length);
+    // Written for every frame received, so at the most talkative level alone.
+    if (LogManager::IsShown(LogManager::LogLevel::DEBUG) && !NetProtocolManager::IgnoreProtocolLog(netID))
+        LogManager::FormatDebug("NetBytes( {0} ) <<= length( {1} )", netID, length);
 }
 
 void CommonNetBytesReceiver::RegisterCallback()

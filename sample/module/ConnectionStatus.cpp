@@ -1,5 +1,6 @@
 #include "sample/module/ConnectionStatus.h"
 
+#include "engine/base/Console.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 #include "kernel/core/log/LogManager.h"
@@ -124,8 +125,8 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconne
             MainThreadInvoker::Invoke(Action<>([generation, message] {
                 if (generation != Status().generation)
                     return;
-                const std::string format = LanguageUtils::GetContent(mc_UnreachableText);
-                Show(format.empty() ? message : fmt::format(fmt::runtime(format), message));
+                const std::string text = LanguageUtils::GetContent(mc_UnreachableText);
+                Show(text.empty() || message.empty() ? text + message : fmt::format("{}\n{}", text, message));
             }));
         }));
 }
@@ -147,6 +148,7 @@ void ConnectionStatus::Connected()
     if (!state.text.empty())
     {
         LogManager::Info("ConnectionStatus: the connection to the game server is back");
+        Console::Notice("The connection to the game server is back");
         state.text.clear();
         Refresh();
     }
@@ -180,6 +182,9 @@ void ConnectionStatus::Show(std::string text)
     if (text.empty() || text == state.text)
         return;
     LogManager::Warning("ConnectionStatus: " + text);
+    // The terminal hears of the loss once, not of every try while it lasts.
+    if (state.text.empty())
+        Console::Notice("Lost the connection to the game server: " + text);
     state.text = std::move(text);
     ListenForConnection();
     LoadBanner();

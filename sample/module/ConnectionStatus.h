@@ -16,7 +16,7 @@ public:
     static constexpr std::uint32_t mc_ReconnectInterval = 3000;
     /// Rows of the language table.
     static constexpr int mc_LostText = 1001;
-    /// "{0}" takes the connector's message.
+    /// The connector's message, in the system's words, follows it on a line of its own.
     static constexpr int mc_UnreachableText = 1002;
 
     ConnectionStatus() = delete;

@@ -78,7 +78,8 @@ Quaternion FieldArt::ViewRotation()
 
 Vector3 FieldArt::Above(float height)
 {
-    return ViewRotation() * (height * Axis::Up);
+    const float rise = (ViewRotation() * Axis::Up).y;
+    return height / rise * Axis::Up;
 }
 
 } // namespace Orvane

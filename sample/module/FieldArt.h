@@ -22,6 +22,12 @@ struct FieldArt
     static constexpr int mc_Ground = 4;
     static constexpr int mc_HealthBar = 5;
     static constexpr int mc_Shadow = 6;
+    /// A capture flag's ring, as wide as the quad's scale, with the progress of the player's capture.
+    static constexpr int mc_FlagRing = 29;
+    /// The ring on the ground under the player, in place of its shadow.
+    static constexpr int mc_PlayerMarker = 30;
+    /// The pointer above the player.
+    static constexpr int mc_PlayerPointer = 31;
 
     /// Material and mesh rows: the units share one material, and their meshes share one vertex layout.
     static constexpr int mc_UnitMaterial = 1;
@@ -47,8 +53,8 @@ struct FieldArt
 
     /// The camera's rotation.
     static Engine::Quaternion ViewRotation();
-    /// The camera's up: a point `height` along it stands `height` above on the screen, as the top of an
-    /// upright look does.
+    /// Straight up, as far as shows `height` above on the screen: where an upright look's point of that
+    /// height stands in depth, so that what is drawn there is covered by what stands in front of the look.
     static Engine::Vector3 Above(float height);
 };
 

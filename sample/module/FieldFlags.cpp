@@ -156,4 +156,10 @@ void FieldFlags::Tick(EntityManager& entities, float seconds)
     }
 }
 
+float FieldFlags::Progress(std::uint32_t flagUniqueID)
+{
+    const auto found = FlagState().occupied.find(flagUniqueID);
+    return found == FlagState().occupied.end() ? 0.0f : std::min(found->second / mc_OccupySeconds, 1.0f);
+}
+
 } // namespace Orvane

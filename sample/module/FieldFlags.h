@@ -30,6 +30,9 @@ public:
 
     /// The server confirms that `team` holds the flag: it is given to that team as soon as it stands.
     static void Confirm(std::uint32_t flagUniqueID, std::uint8_t team);
+
+    /// How far the player has come in taking the flag, from 0 to 1; 0 while it is not being taken.
+    static float Progress(std::uint32_t flagUniqueID);
 };
 
 } // namespace Orvane

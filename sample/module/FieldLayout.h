@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/base/Numeric.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace Orvane::Sample
@@ -53,12 +56,26 @@ struct FieldLayout
 
     static constexpr std::uint8_t TeamOf(std::uint32_t uniqueID) { return uniqueID % 2 == 1 ? 1 : 2; }
 
-    /// The cell column (of x) or row (of z) that a field coordinate lies in.
+    /// The cell column (of x) or row (of z) that a field coordinate lies in; the nearest limit of the type
+    /// for one beyond its range, and 0 for NaN.
     static constexpr std::int32_t CellOf(float coordinate)
     {
         const float offset = coordinate - mc_GridCorner;
-        const auto cell = static_cast<std::int32_t>(offset);
-        return static_cast<float>(cell) > offset ? cell - 1 : cell;
+        const auto cell = Engine::Saturate<std::int32_t>(offset);
+        const bool below =
+            static_cast<float>(cell) > offset && cell > std::numeric_limits<std::int32_t>::min();
+        return below ? cell - 1 : cell;
+    }
+
+    /// How far from the middle, along any axis, a position from the wire may lie: things fly a little beyond
+    /// the field, never this far.
+    static constexpr float mc_FarthestFromTheMiddle = 10.0f * mc_HalfSide;
+
+    /// Whether a position that a server sends can be on the field: finite and not far outside it.
+    static bool IsNearTheField(const Engine::Vector3& position)
+    {
+        const auto near = [](float coordinate) { return std::abs(coordinate) <= mc_FarthestFromTheMiddle; };
+        return near(position.x) && near(position.y) && near(position.z);
     }
 
     /// The middle of cell (`column`, `row`) on the ground.

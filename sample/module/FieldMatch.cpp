@@ -60,6 +60,7 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
 #include "sample/module/FieldMap.h"
+#include "sample/module/FieldMarks.h"
 #include "sample/module/FieldReplays.h"
 #include "sample/module/FieldSchool.h"
 
@@ -486,6 +487,7 @@ void FieldMatch::CreateSystems()
     // Every frame against the camera's own view, so that a bullet is seen from the frame in which it is
     // fired, also while the camera rests.
     world.GetOrCreateSystem<DrawCheckCameraSystem>();
+    world.GetOrCreateSystem<FieldMarkSystem>();
     // Bullets, effects, traps, the mine and the fish.
     world.GetOrCreateSystem<BulletUnitAssignSystem>();
     world.GetOrCreateSystem<BulletBehaviorUnitAdjustSystem>();

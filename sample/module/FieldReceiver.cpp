@@ -1,5 +1,6 @@
 #include "sample/module/FieldReceiver.h"
 
+#include "engine/base/Clock.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/bullets/BulletManager.h"
 #include "game/combat/HealthManager.h"
@@ -18,10 +19,12 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldFlags.h"
 #include "sample/module/FieldKnapsack.h"
+#include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldMinecarts.h"
 #include "sample/module/SampleField.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Orvane
@@ -52,14 +55,37 @@ bool Handle(const NetBytes& bytes)
     return true;
 }
 
+constexpr double mc_RefusalLogSeconds = 1.0;
+
+/// Whether a position (and the scale of what stands there) that the server sent can be on the field. One that
+/// cannot is refused, and the refusals are logged at most once a second, however many a server sends.
+bool IsUsable(std::string_view what, std::uint32_t id, const Vector3& position, float scale = 1.0f)
+{
+    if (Sample::FieldLayout::IsNearTheField(position) && std::isfinite(scale))
+        return true;
+    static double lastLogged = -mc_RefusalLogSeconds;
+    static int refused = 0;
+    ++refused;
+    if (const double now = Clock::Seconds(); now - lastLogged >= mc_RefusalLogSeconds)
+    {
+        LogManager::FormatWarning(
+            "FieldReceiver refused {0} positions off the field, the latest {1} ( {2}, {3}, "
+            "{4} ) scale {5} of {6}",
+            refused, what, position.x, position.y, position.z, scale, id);
+        lastLogged = now;
+        refused = 0;
+    }
+    return false;
+}
+
 void SyncTransforms(const msg::SyncTransforms_S2C& message)
 {
     for (const msg::NetTransform& transform : message.transforms())
     {
-        const msg::NetVector3& position = transform.position();
-        EntityTransformManager::SyncTransform(transform.uniqueid(),
-                                              Vector3(position.x(), position.y(), position.z()),
-                                              RotationOf(transform.rotation()), transform.scale());
+        const Vector3 position(transform.position().x(), transform.position().y(), transform.position().z());
+        if (IsUsable("transform", transform.uniqueid(), position, transform.scale()))
+            EntityTransformManager::SyncTransform(transform.uniqueid(), position,
+                                                  RotationOf(transform.rotation()), transform.scale());
     }
 }
 
@@ -137,8 +163,10 @@ void SyncWeaponUnit(const msg::SyncWeaponUnit_S2C& message)
 {
     if (message.userid() <= 0 || message.userid() > std::numeric_limits<std::uint32_t>::max())
         return LogManager::FormatWarning("FieldReceiver ignores the shot of user {0}", message.userid());
-    FieldMatch::SyncWeaponUnit(static_cast<std::uint32_t>(message.userid()), message.unitid(),
-                               message.uniqueid(), Vector3(message.posx(), message.posy(), message.posz()));
+    const Vector3 target(message.posx(), message.posy(), message.posz());
+    if (IsUsable("shot", message.uniqueid(), target))
+        FieldMatch::SyncWeaponUnit(static_cast<std::uint32_t>(message.userid()), message.unitid(),
+                                   message.uniqueid(), target);
 }
 
 void OccupyFlag(const msg::OccupyFlag_S2C& message)

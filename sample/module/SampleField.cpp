@@ -141,11 +141,14 @@ std::uint32_t BarColorOf(std::uint32_t uniqueID, bool player)
     return FieldLayout::TeamOf(uniqueID) == 1 ? FieldArt::mc_BlueBar : FieldArt::mc_RedBar;
 }
 
-/// Gives a unit the looks of the player or of its team.
+/// Gives a unit the looks of the player, with its marker on the ground, or of its team.
 void Paint(EntityManager& entities, Entity unit, bool player)
 {
     const std::uint32_t uniqueID = entities.Get<UniqueIDComponent>(unit).identify;
     entities.Set(unit, DrawComponent{DrawOf(uniqueID, player)});
+    DrawShadowComponent shadow = entities.Get<DrawShadowComponent>(unit);
+    shadow.drawID = player ? FieldArt::mc_PlayerMarker : FieldArt::mc_Shadow;
+    entities.Set(unit, shadow);
     DrawHealthBarComponent bar = entities.Get<DrawHealthBarComponent>(unit);
     bar.color = BarColorOf(uniqueID, player);
     entities.Set(unit, bar);

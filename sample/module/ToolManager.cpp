@@ -1,6 +1,7 @@
 #include "sample/module/ToolManager.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderers.h"
@@ -33,6 +34,7 @@
 #include "kernel/data/tables/SceneBlockSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/MaterialManager.h"
 #include "kernel/ui/UILayerManager.h"
 #include "kernel/ui/UIManager.h"
@@ -45,6 +47,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <vector>
 
 namespace Orvane
@@ -64,7 +68,17 @@ constexpr std::string_view mc_AboutPanel = "About";
 /// The plane primitive is ten units a side; the marker's own scale is that of the footprint.
 constexpr float mc_PlaneScale = 0.1f;
 constexpr Color mc_InvalidColor{1.0f, 0.0f, 0.0f, 1.0f};
+/// The marker's row of the material table.
+constexpr int mc_FootprintMaterial = 1003;
 constexpr std::array mc_Modes{ToolMode::Building, ToolMode::SceneBlock, ToolMode::Mine};
+/// How far, in pixels, a press on the open field goes before it drags the view rather than clicks.
+constexpr float mc_DragStart = 8.0f;
+/// A ray flatter than this never meets the ground in front of the camera.
+constexpr float mc_LeastSlope = 1e-3f;
+/// Each notch of the wheel brings the camera this much nearer, between these distances from the ground.
+constexpr float mc_ZoomStep = 1.15f;
+constexpr float mc_NearestView = 5.0f;
+constexpr float mc_FarthestView = 80.0f;
 
 struct Kind
 {
@@ -100,6 +114,12 @@ struct EditorState
     HeldObject held;
     Ref<SceneObject> marker;
     Ref<SceneObject> input;
+    /// A press on the open field: where it began, the point of the ground it took hold of, and whether the
+    /// pointer has gone far enough from there to drag the view.
+    bool pressed = false;
+    bool panning = false;
+    Vector2 pressedAt{0.0f};
+    Vector3 grip{0.0f};
 };
 
 EditorState& State()
@@ -164,7 +184,12 @@ void MakeMarker(Entity held, GridOccupation occupation)
     const Ref<MeshRenderer> renderer = plane->GetComponent<MeshRenderer>();
     if (renderer)
     {
-        renderer->SetSharedMaterial(Asset::Create<Material>(Shader::Find(Shader::mc_Unlit)));
+        // Drawn over whatever stands on the cells, so that the footprint shows through the object; plain
+        // until that material has loaded.
+        Ref<Material> footprint;
+        if (!MaterialManager::Get(mc_FootprintMaterial, footprint))
+            footprint = Asset::Create<Material>(Shader::Find(Shader::mc_Unlit));
+        renderer->SetSharedMaterial(footprint);
         renderer->OwnMaterial()->SetColor(PropertyID("_Color"), mc_InvalidColor);
     }
     const Ref<EntityBuildingGridAttacher> attacher = marker->AddComponent<EntityBuildingGridAttacher>();
@@ -174,6 +199,24 @@ void MakeMarker(Entity held, GridOccupation occupation)
     State().marker = marker;
 }
 
+/// A kind's name in the interface's language: the row of the mode's key followed by the table's name,
+/// without its spaces and with only its first letter capital; the table's name where the language table has
+/// no such row.
+std::string KindText(std::string_view modeKey, const std::string& name)
+{
+    std::string key(modeKey);
+    for (const char letter : name)
+    {
+        if (letter == ' ')
+            continue;
+        const bool first = key.size() == modeKey.size();
+        const auto byte = static_cast<unsigned char>(letter);
+        key += static_cast<char>(first ? std::toupper(byte) : std::tolower(byte));
+    }
+    std::string content = LanguageUtils::GetContent(key);
+    return content.empty() ? name : content;
+}
+
 void LoadKinds()
 {
     DataSOManager::AsyncGet<BuildingSOConfig>([](const BuildingSOConfig& table) {
@@ -181,7 +224,7 @@ void LoadKinds()
         kinds.clear();
         for (const auto& row : table.datas)
             if (row && !row->levels.empty())
-                kinds.push_back({row->id, row->buildingName, row->grid});
+                kinds.push_back({row->id, KindText("ToolBuilding", row->buildingName), row->grid});
         ToolEditor::NextKind(0);
     });
     DataSOManager::AsyncGet<SceneBlockSOConfig>([](const SceneBlockSOConfig& table) {
@@ -189,7 +232,7 @@ void LoadKinds()
         kinds.clear();
         for (const auto& row : table.datas)
             if (row)
-                kinds.push_back({row->id, row->blockName, GridOccupation::Single});
+                kinds.push_back({row->id, KindText("ToolBlock", row->blockName), GridOccupation::Single});
         ToolEditor::NextKind(0);
     });
     DataSOManager::AsyncGet<MineSOConfig>([](const MineSOConfig& table) {
@@ -197,9 +240,48 @@ void LoadKinds()
         kinds.clear();
         for (const auto& row : table.datas)
             if (row)
-                kinds.push_back({row->id, row->mineName, GridOccupation::Single});
+                kinds.push_back({row->id, KindText("ToolMine", row->mineName), GridOccupation::Single});
         ToolEditor::NextKind(0);
     });
+}
+
+/// Where the pointer's ray meets the grid's plane; false when it runs along it or away from it.
+bool OnGround(const Camera& camera, const Vector2& pointer, Vector3& point)
+{
+    const Ray ray = camera.ScreenPointToRay(pointer);
+    const float height = GridManager::Grid().origin.y;
+    if (!(std::abs(ray.direction.y) > mc_LeastSlope))
+        return false;
+    const float along = (height - ray.origin.y) / ray.direction.y;
+    if (!(along > 0.0f))
+        return false;
+    point = ray.origin + along * ray.direction;
+    return true;
+}
+
+/// Moves the camera by `shift` over the ground, so far that the middle of the view stays over the grid.
+void MoveView(Camera& camera, const Vector3& shift)
+{
+    Transform& transform = camera.GetTransform();
+    const GridComponent grid = GridManager::Grid();
+    const Vector3 low = grid.origin;
+    const Vector3 high = grid.origin + grid.cellSize * Vector3(static_cast<float>(grid.width), 0.0f,
+                                                               static_cast<float>(grid.height));
+    const Vector3 centre = CameraManager::FloorCenter();
+    const Vector3 wanted = centre + Vector3(shift.x, 0.0f, shift.z);
+    const Vector3 kept(std::clamp(wanted.x, low.x, high.x), centre.y, std::clamp(wanted.z, low.z, high.z));
+    transform.SetPosition(transform.Position() + (kept - centre));
+}
+
+/// Brings the camera nearer the ground or takes it away, a step for each notch, within its reach.
+void ZoomView(Camera& camera, float notches)
+{
+    Transform& transform = camera.GetTransform();
+    const Vector3 centre = CameraManager::FloorCenter();
+    const float distance = glm::length(transform.Position() - centre);
+    const float wanted =
+        std::clamp(distance * std::pow(mc_ZoomStep, -notches), mc_NearestView, mc_FarthestView);
+    transform.SetPosition(centre - wanted * transform.Forward());
 }
 
 /// Runs `func` with the tool database's mode set to each kind of map object in turn, then restores it.
@@ -242,6 +324,7 @@ void ToolManager::Initialize()
             GridManager::ShowGrid();
         });
     });
+    MaterialManager::AsyncGet(mc_FootprintMaterial, [](Ref<Material>) {});
     EntityNoDrawCreator::Initialize();
     SummonManager::Initialize();
     SceneMapFactory::Initialize();
@@ -252,13 +335,14 @@ void ToolManager::Initialize()
         Action<ToolMode, std::uint32_t, int, int, Entity, Vector3>(&ToolEditor::OnClick));
 
     CoreDatabase::Get<ToolDatabase>().SetMode(ToolMode::Building);
-    LoadKinds();
     ToolEditor::Load();
     state.input = SceneObject::Create("ToolEditor");
     state.input->AddComponent<ToolEditorInput>();
     // The panel stands on the interface root, whose raycast gate keeps a touch on the panel from the field.
     UILayerManager::RebuildRoot(Action<>([] {
         DataSOManager::AsyncGet<LanguageSOConfig>([](const LanguageSOConfig&) {
+            // The kinds are named in the interface's language.
+            LoadKinds();
             UIManager::PushUI<ToolPanel>(mc_Panel, [](Ref<IUIView> view) {
                 if (view)
                     view->InitNull();
@@ -549,6 +633,34 @@ void ToolEditor::Update()
     Drop();
 }
 
+void ToolEditor::Look()
+{
+    const Ref<Camera> camera = CameraManager::MainCamera();
+    if (!camera)
+        return;
+    EditorState& state = State();
+    if (const float notches = Input::ScrollDelta().y; notches != 0.0f && !UILayerManager::CheckUIRaycast())
+        ZoomView(*camera, notches);
+
+    const Vector2 pointer = Input::PointerPosition();
+    // A press on an object picks it up, and one on the panel is the panel's: only the open field is dragged.
+    if (Input::WasPressed(PointerButton::Primary))
+    {
+        state.pressed = !Holding() && !state.preparing && !UILayerManager::CheckUIRaycast() &&
+                        OnGround(*camera, pointer, state.grip);
+        state.panning = false;
+        state.pressedAt = pointer;
+    }
+    if (!Input::IsHeld(PointerButton::Primary) || Holding())
+        state.pressed = false;
+    if (!state.pressed)
+        return;
+    state.panning = state.panning || glm::length(pointer - state.pressedAt) > mc_DragStart;
+    // The point of the ground that the press took hold of stays under the pointer.
+    if (Vector3 under; state.panning && OnGround(*camera, pointer, under))
+        MoveView(*camera, state.grip - under);
+}
+
 void ToolEditor::Reset()
 {
     State() = {};
@@ -568,6 +680,7 @@ void ToolEditorInput::OnUpdate()
     if (Input::WasPressed(Key::Enter))
         ToolEditor::Save();
     ToolEditor::Update();
+    ToolEditor::Look();
 }
 
 void ToolEditorInput::OnDestroy()

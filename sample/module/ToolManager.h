@@ -67,6 +67,8 @@ private:
     friend class ToolEditorInput;
 
     static void Update();
+    /// Drags the view with a press on the open field and zooms it with the wheel.
+    static void Look();
     static void Reset();
     static void OnClick(ToolMode mode, std::uint32_t uniqueID, int configID, int level, Engine::Entity entity,
                         Engine::Vector3 position);
@@ -79,8 +81,8 @@ private:
     static inline Engine::Action<> ms_Changed;
 };
 
-/// Follows the keys and the held object each frame: Space makes a new object, Delete removes the held one,
-/// Enter saves the map.
+/// Follows the keys, the held object and the view each frame: Space makes a new object, Delete removes the
+/// held one, Enter saves the map; a drag on the open field moves the view and the wheel zooms it.
 class ToolEditorInput final : public Engine::Component
 {
 private:

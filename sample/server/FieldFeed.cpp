@@ -2,6 +2,8 @@
 
 #include "engine/base/Numeric.h"
 #include "engine/math/Rotation.h"
+#include "game/data/BulletSOConfig.h"
+#include "kernel/core/json/JsonUtils.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
@@ -17,6 +19,9 @@
 
 namespace Orvane::Sample
 {
+
+std::string_view MatchWeaponTable();
+std::string_view MatchBulletTable();
 
 using namespace Engine;
 
@@ -88,6 +93,61 @@ bool Whole(const msg::SyncAdjustHealth_C2S& message)
 bool Whole(const msg::SyncBuildingBehavior_C2S& message)
 {
     return message.has_behavior();
+}
+
+/// How far the bullets of each weapon of the sample's tables fly: the furthest of its steps' bullets, at
+/// their speed for as long as the step lets them live.
+const std::map<std::int32_t, float>& WeaponReaches()
+{
+    static const std::map<std::int32_t, float> reaches = [] {
+        std::map<std::int32_t, float> speeds;
+        for (const auto& bullet : JsonUtils::Deserialize<BulletSOConfig>(MatchBulletTable()).datas)
+        {
+            if (bullet)
+                speeds[bullet->id] = bullet->moveSpeed;
+        }
+        std::map<std::int32_t, float> weapons;
+        for (const auto& weapon : JsonUtils::Deserialize<WeaponSOConfig>(MatchWeaponTable()).datas)
+        {
+            if (!weapon)
+                continue;
+            float& reach = weapons[weapon->id];
+            for (const WeaponUnitModule& unit : weapon->units)
+                for (const WeaponBulletModule& bullet : unit.bullets)
+                    if (const auto speed = speeds.find(bullet.bulletID); speed != speeds.end())
+                        reach = std::max(reach, speed->second * unit.duration);
+        }
+        return weapons;
+    }();
+    return reaches;
+}
+
+/// The reach of a weapon; of one that the tables lack, the furthest of them all.
+float ReachOf(std::int32_t weaponID)
+{
+    const std::map<std::int32_t, float>& reaches = WeaponReaches();
+    if (const auto found = reaches.find(weaponID); found != reaches.end())
+        return found->second;
+    float furthest = 0.0f;
+    for (const auto& [id, reach] : reaches)
+        furthest = std::max(furthest, reach);
+    return furthest;
+}
+
+float GroundDistance(const Vector3& from, const Vector3& to)
+{
+    return std::hypot(to.x - from.x, to.z - from.z);
+}
+
+/// The capture flag within whose reach a position lies.
+std::optional<std::size_t> FlagNear(const Vector3& position)
+{
+    for (std::size_t index = 0; index < FieldLayout::mc_Flags.size(); ++index)
+    {
+        if (GroundDistance(position, FieldLayout::mc_Flags[index].Position()) <= MatchContent::mc_FlagReach)
+            return index;
+    }
+    return std::nullopt;
 }
 
 /// On the beat, unless the server fell more than a beat behind.
@@ -162,6 +222,15 @@ FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Ran
 {
     const int units = std::max(m_Settings.units, 0);
     m_Units.reserve(static_cast<std::size_t>(units));
+    if (units > 0)
+    {
+        // The last share ends at the largest id, which a client's last grant may reach but not pass.
+        const std::uint64_t space =
+            std::uint64_t{std::numeric_limits<std::uint32_t>::max()} - mc_FirstBulletID;
+        m_BulletShare = static_cast<std::uint32_t>(space / static_cast<std::uint64_t>(units));
+        for (int index = 0; index < units; ++index)
+            m_NextBulletIDs.push_back(mc_FirstBulletID + static_cast<std::uint32_t>(index) * m_BulletShare);
+    }
     for (int index = 0; index < units; ++index)
     {
         Walker unit;
@@ -246,9 +315,9 @@ std::uint32_t FieldFeed::Adopt(Owned owned, const Walker* walker)
     return uniqueID;
 }
 
-void FieldFeed::Connected(int client, Send send)
+void FieldFeed::Connected(int client, Send send, Close close)
 {
-    m_Clients[client] = {std::move(send), false, 0};
+    m_Clients[client] = {.send = std::move(send), .close = std::move(close)};
 }
 
 void FieldFeed::Disconnected(int client)
@@ -339,9 +408,8 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
 
 void FieldFeed::Join(int client, Client& joined)
 {
-    if (joined.joined)
+    if (joined.joined || joined.refused)
         return;
-    joined.joined = true;
     for (Walker& unit : m_Units)
     {
         if (!unit.reported)
@@ -358,9 +426,15 @@ void FieldFeed::Join(int client, Client& joined)
     }
     if (joined.player == 0)
     {
+        // The protocol has no word for a full field: the client's connection ends, which it shows as lost,
+        // and it is let in once it comes back to a free unit.
         Refuse(client, "a player", "every unit is held by a client");
+        joined.refused = true;
+        if (joined.close)
+            joined.close("every unit of the field is held by a client");
         return;
     }
+    joined.joined = true;
     if (m_Settings.log)
         m_Settings.log(fmt::format("FieldFeed gave client {} the player {} of team {}", client, joined.player,
                                    FieldLayout::TeamOf(joined.player)));
@@ -369,8 +443,7 @@ void FieldFeed::Join(int client, Client& joined)
     msg::GetBulletIDRange_S2C grant;
     grant.set_userid(joined.player);
     grant.set_idcount(mc_FirstGrant);
-    grant.set_idstart(m_NextBulletID);
-    m_NextBulletID += mc_FirstGrant;
+    grant.set_idstart(GrantBulletIDs(joined.player, mc_FirstGrant).value_or(0));
     joined.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
     HandMinecarts(client);
     SendMatchTo(joined);
@@ -679,6 +752,78 @@ void FieldFeed::Refuse(int client, std::string_view what, std::string_view why)
         refusals.unlogged > 0 ? fmt::format(" ({} more since the last line)", refusals.unlogged) : "";
     m_Settings.log(fmt::format("FieldFeed refused {} from client {}: {}{}", what, client, why, repeats));
     refusals = {.logged = true, .lastLine = m_Now, .unlogged = 0};
+}
+
+std::optional<std::uint32_t> FieldFeed::GrantBulletIDs(std::uint32_t player, std::uint32_t count)
+{
+    if (player == 0 || player > m_NextBulletIDs.size() || count > m_BulletShare)
+        return std::nullopt;
+    const std::uint32_t first = mc_FirstBulletID + (player - 1) * m_BulletShare;
+    std::uint32_t& next = m_NextBulletIDs[player - 1];
+    // Round again from the start of the share, whose first ids were granted long enough ago.
+    if (next - first > m_BulletShare - count)
+        next = first;
+    const std::uint32_t start = next;
+    next += count;
+    return start;
+}
+
+std::string FieldFeed::WhyNotHit(const Client& hitter, std::uint32_t target) const
+{
+    const std::uint8_t team = FieldLayout::TeamOf(hitter.player);
+    std::optional<std::uint8_t> targetTeam;
+    std::optional<Vector3> at;
+    if (UnitOf(target))
+        targetTeam = FieldLayout::TeamOf(target);
+    if (const auto owned = m_Owned.find(target); owned != m_Owned.end())
+    {
+        targetTeam = owned->second.influence;
+        if (!owned->second.walker)
+            at = FieldLayout::CellCentre(owned->second.gridX, owned->second.gridY);
+    }
+    if (targetTeam == team)
+        return fmt::format("it is of the hitter's own team {}", team);
+    if (!at)
+        at = PositionOf(target);
+    const Walker* player = UnitOf(hitter.player);
+    if (!player || !at)
+        return "the server does not know where the two stand";
+    const float reach = ReachOf(hitter.weapon) + MatchContent::mc_ReachSlack;
+    const float distance = GroundDistance(player->position, *at);
+    if (!(distance <= reach))
+        return fmt::format("the hitter is {:.1f} from it, and weapon {} reaches {:.1f}", distance,
+                           hitter.weapon, reach);
+    return {};
+}
+
+bool FieldFeed::TakePlayerStep(int client, Client& mover, const Vector3& position)
+{
+    if (mover.lastAt)
+    {
+        const double elapsed = m_Now - mover.lastAtTime;
+        const float moved = GroundDistance(*mover.lastAt, position);
+        const float believed =
+            MatchContent::mc_FastestPlayer * static_cast<float>(elapsed) + MatchContent::mc_StepSlack;
+        const bool home =
+            GroundDistance(position, FieldLayout::StartOf(mover.player)) <= MatchContent::mc_StepSlack;
+        if (moved > believed && !home)
+        {
+            // The last believed place stays, so that the player is believed again once it could have got
+            // there.
+            Refuse(client, fmt::format("the transform of unit {}", mover.player),
+                   fmt::format("it moved {:.1f} in {:.2f} s, faster than a player runs", moved, elapsed));
+            return false;
+        }
+    }
+    mover.lastAt = position;
+    mover.lastAtTime = m_Now;
+    const std::optional<std::size_t> flag = FlagNear(position);
+    if (flag != mover.atFlag)
+    {
+        mover.atFlag = flag;
+        mover.atFlagSince = m_Now;
+    }
+    return true;
 }
 
 void FieldFeed::Walk(Walker& walker, float deltaTime)
@@ -1008,7 +1153,7 @@ std::optional<Message> FieldFeed::Take(int client, const Client& sender, std::sp
     return message;
 }
 
-void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeTransforms(int client, Client& sender, std::span<const std::uint8_t> frame)
 {
     const auto message = Take<msg::SyncTransforms_C2S>(client, sender, frame, "transforms");
     if (!message)
@@ -1033,9 +1178,12 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
                    "it is off the field");
             continue;
         }
+        const Vector3 at(position.x(), position.y(), position.z());
+        if (transform.uniqueid() == sender.player && !TakePlayerStep(client, sender, at))
+            continue;
         if (Walker* walker = WalkerOf(transform.uniqueid()))
         {
-            walker->position = Vector3(position.x(), position.y(), position.z());
+            walker->position = at;
             const msg::NetQuaternion& rotation = transform.rotation();
             const Quaternion turned(rotation.w(), rotation.x(), rotation.y(), rotation.z());
             // What a joining client is told later is a sound turn; a rotation that is no number keeps the
@@ -1047,7 +1195,9 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
     }
     if (relayed.transforms_size() == 0)
         return;
-    // Every other client sees the moves, but for those of what it moves itself: the minecart of its team.
+    // Every other client sees the moves, but for those of what it moves itself: the minecart of its team. The
+    // clients that move none of them share one frame.
+    const Frame whole = ToFrame(msg::ID_SyncTransforms_S2C, relayed);
     for (const auto& [id, other] : m_Clients)
     {
         if (id == client || !other.joined)
@@ -1058,7 +1208,9 @@ void FieldFeed::TakeTransforms(int client, const Client& sender, std::span<const
             if (!HandedTo(other, transform.uniqueid()))
                 *seen.add_transforms() = transform;
         }
-        if (seen.transforms_size() > 0)
+        if (seen.transforms_size() == relayed.transforms_size())
+            other.send(whole);
+        else if (seen.transforms_size() > 0)
             other.send(ToFrame(msg::ID_SyncTransforms_S2C, seen));
     }
 }
@@ -1077,16 +1229,18 @@ void FieldFeed::TakeGrantRequest(int client, const Client& sender, std::span<con
         Refuse(client, "a bullet id request", fmt::format("{} ids is out of range", message->idcount()));
         return;
     }
-    if (m_NextBulletID > std::numeric_limits<std::uint32_t>::max() - message->idcount())
+    const std::optional<std::uint32_t> start = GrantBulletIDs(sender.player, message->idcount());
+    if (!start)
     {
-        Refuse(client, "a bullet id request", "the bullet ids are used up");
+        Refuse(
+            client, "a bullet id request",
+            fmt::format("{} ids is more than the player's share of {}", message->idcount(), m_BulletShare));
         return;
     }
     msg::GetBulletIDRange_S2C grant;
     grant.set_userid(sender.player);
     grant.set_idcount(message->idcount());
-    grant.set_idstart(m_NextBulletID);
-    m_NextBulletID += message->idcount();
+    grant.set_idstart(*start);
     sender.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
 }
 
@@ -1102,7 +1256,7 @@ void FieldFeed::TakeBulletUnit(int client, const Client& sender, std::span<const
     Broadcast(ToFrame(msg::ID_SyncBulletUnits_S2C, relayed), client);
 }
 
-void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeHit(int client, Client& sender, std::span<const std::uint8_t> frame)
 {
     const auto message =
         Take<msg::SyncBulletHit_C2S>(client, sender, frame, "a hit", &msg::SyncBulletHit_C2S::userid);
@@ -1120,6 +1274,11 @@ void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::u
         Refuse(client, what, "its strength is out of range");
         return;
     }
+    if (const std::string why = WhyNotHit(sender, message->hituniqueid()); !why.empty())
+    {
+        Refuse(client, what, why);
+        return;
+    }
     const bool crit = message->crit() > 0.0f && m_Random.NextFloat() < message->crit();
     const float damage =
         message->atk() * (1.0f + message->increase()) * (crit ? std::max(message->critdamage(), 1.0f) : 1.0f);
@@ -1131,7 +1290,10 @@ void FieldFeed::TakeHit(int client, const Client& sender, std::span<const std::u
     if (!player)
         Hurt(message->hituniqueid(), amount);
     ++m_TakenHits;
-    if (m_Settings.log)
+    // A line for each of the first hits of a second, and the rest counted in the next report.
+    if (++sender.loggedHits > mc_HitLines)
+        ++sender.unloggedHits;
+    else if (m_Settings.log)
         m_Settings.log(fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
                                    message->hituniqueid(), message->userid(),
                                    HealthOf(message->hituniqueid()).value_or(0)));
@@ -1271,12 +1433,13 @@ void FieldFeed::TakeWeaponUnit(int client, const Client& sender, std::span<const
     Broadcast(ToFrame(msg::ID_SyncWeaponUnit_S2C, relayed), client);
 }
 
-void FieldFeed::TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeChangeWeapon(int client, Client& sender, std::span<const std::uint8_t> frame)
 {
     const auto message = Take<msg::SyncChangeWeapon_C2S>(client, sender, frame, "a weapon change",
                                                          &msg::SyncChangeWeapon_C2S::userid);
     if (!message)
         return;
+    sender.weapon = message->weaponid();
     msg::SyncChangeWeapon_S2C relayed;
     relayed.set_userid(message->userid());
     relayed.set_weaponid(message->weaponid());
@@ -1328,7 +1491,7 @@ void FieldFeed::TakeFactorySwitch(int client, const Client& sender, std::span<co
     Broadcast(ToFrame(msg::ID_FactorySwitch_S2C, confirmed));
 }
 
-void FieldFeed::TakeFlag(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeFlag(int client, Client& sender, std::span<const std::uint8_t> frame)
 {
     const auto message =
         Take<msg::OccupyFlag_C2S>(client, sender, frame, "a flag take", &msg::OccupyFlag_C2S::userid);
@@ -1360,6 +1523,14 @@ void FieldFeed::TakeFlag(int client, const Client& sender, std::span<const std::
         Refuse(client, what, fmt::format("the player is {:.1f} from it", distance));
         return;
     }
+    const double stood = sender.atFlag == index ? m_Now - sender.atFlagSince : 0.0;
+    if (stood < MatchContent::mc_OccupySeconds - MatchContent::mc_OccupySlack)
+    {
+        Refuse(client, what,
+               fmt::format("the player has stood at it for {:.2f} s of the {} s that a take needs", stood,
+                           MatchContent::mc_OccupySeconds));
+        return;
+    }
     m_TakenFlags[flagUniqueID] = {.userID = sender.player, .influence = team};
     if (m_Settings.log)
         m_Settings.log(fmt::format("FieldFeed gave the flag {} to team {}: user {} took it", flagUniqueID,
@@ -1370,6 +1541,14 @@ void FieldFeed::TakeFlag(int client, const Client& sender, std::span<const std::
 
 void FieldFeed::LogReports()
 {
+    for (auto& [id, client] : m_Clients)
+    {
+        if (client.unloggedHits > 0 && m_Settings.log)
+            m_Settings.log(fmt::format("FieldFeed took {} more hits from client {} in the last second",
+                                       client.unloggedHits, id));
+        client.loggedHits = 0;
+        client.unloggedHits = 0;
+    }
     if (!m_Settings.log || m_ReportedSinceLog == 0)
         return;
     const Walker& player = m_Units.empty() ? Walker{} : m_Units.front();

@@ -3,6 +3,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchMap.h"
 #include "sample/server/SocketService.h"
@@ -54,11 +55,15 @@ public:
     static constexpr std::size_t mc_SendBudget = 3000;
     static constexpr double mc_HealthInterval = 1.0;
     static constexpr double mc_LogInterval = 1.0;
+    /// The hits of one client that have a log line each in a second; the rest are counted in one line.
+    static constexpr std::size_t mc_HitLines = 5;
     /// A unit that falls stands up again this long after, whole, at its start; a monster, building or trap
     /// that falls is built anew after `mc_RespawnDelay`.
     static constexpr double mc_ReviveDelay = FieldLayout::mc_ReviveSeconds;
     static constexpr double mc_RespawnDelay = 15.0;
-    /// The ids that clients get for their bullets start here, above every other unique id.
+    /// The ids that clients get for their bullets start here, above every other unique id. The rest of the id
+    /// space is shared out between the units: a client is granted ids from its player's share alone, round
+    /// and round, and the next client to hold the unit goes on from there.
     static constexpr std::uint32_t mc_FirstBulletID = 1'000'000;
     static constexpr std::uint32_t mc_FirstGrant = 1000;
     static constexpr std::uint32_t mc_LargestGrant = 100'000;
@@ -78,7 +83,9 @@ public:
 
     explicit FieldFeed(Settings settings);
 
-    void Connected(int client, Send send) override;
+    void Connected(int client, Send send, Close close) override;
+    /// A client whose connection the feed cannot end: one that it refuses only hears nothing more.
+    void Connected(int client, Send send) { Connected(client, std::move(send), Close{}); }
     void Disconnected(int client) override;
     void Received(int client, std::span<const std::uint8_t> frame) override;
     void Tick(double seconds) override;
@@ -100,6 +107,8 @@ public:
     std::optional<std::uint8_t> FlagTeamOf(std::uint32_t flagUniqueID) const;
     /// How many transforms the clients have reported so far.
     std::size_t ReportedTransforms() const { return m_Reported; }
+    /// How many bullet ids each unit's share holds.
+    std::uint32_t BulletShare() const { return m_BulletShare; }
     /// The hits that clients reported and that were taken.
     std::size_t TakenHits() const { return m_TakenHits; }
 
@@ -160,8 +169,24 @@ private:
     struct Client
     {
         Send send;
+        Close close;
         bool joined = false;
+        /// It found no free unit, and hears nothing more.
+        bool refused = false;
         std::uint32_t player = 0;
+        /// The weapon that its player holds, as it last reported.
+        std::int32_t weapon = FieldContent::mc_PlayerWeapon;
+        /// Where its player was last believed to stand, and when; its first report after joining is taken as
+        /// it stands.
+        std::optional<Engine::Vector3> lastAt;
+        double lastAtTime = 0.0;
+        /// The capture flag near which its player stands, and since when.
+        std::optional<std::size_t> atFlag;
+        double atFlagSince = 0.0;
+        /// The hits taken from it since the last log line, and of those the ones that had no line of their
+        /// own.
+        std::size_t loggedHits = 0;
+        std::size_t unloggedHits = 0;
     };
 
     void Join(int client, Client& joined);
@@ -203,26 +228,33 @@ private:
     /// Whether the client moves the unit: its player, and the minecart that it runs.
     bool HandedTo(const Client& client, std::uint32_t uniqueID) const;
     void Refuse(int client, std::string_view what, std::string_view why);
+    /// The next `count` bullet ids of a player's share, or nothing when the share holds fewer.
+    std::optional<std::uint32_t> GrantBulletIDs(std::uint32_t player, std::uint32_t count);
+    /// Why a player may not have hit a target from where it stands, empty when it may.
+    std::string WhyNotHit(const Client& hitter, std::uint32_t target) const;
+    /// Whether a player's report of where it stands is believable, and takes it; also minds the flag near
+    /// which it stands.
+    bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);
 
     /// The report in a client's frame, or nothing when it is refused: the frame does not parse, or the user
     /// that `userOf` reads from it is not the sender's player.
     template <class Message, class UserOf = std::nullptr_t>
     std::optional<Message> Take(int client, const Client& sender, std::span<const std::uint8_t> frame,
                                 std::string_view what, UserOf userOf = nullptr);
-    void TakeTransforms(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeTransforms(int client, Client& sender, std::span<const std::uint8_t> frame);
     void TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeBulletUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeHit(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeHit(int client, Client& sender, std::span<const std::uint8_t> frame);
     void TakeHitHint(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeAdjustHealth(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeTrapState(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeBuildingBehavior(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeChangeWeapon(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeChangeWeapon(int client, Client& sender, std::span<const std::uint8_t> frame);
     void TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame);
     void TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeFlag(int client, const Client& sender, std::span<const std::uint8_t> frame);
+    void TakeFlag(int client, Client& sender, std::span<const std::uint8_t> frame);
     void LogReports();
 
     Settings m_Settings;
@@ -247,7 +279,9 @@ private:
     };
     std::map<int, Refusals> m_Refusals;
     std::uint32_t m_NextOwnedID = mc_FirstOwnedID;
-    std::uint32_t m_NextBulletID = mc_FirstBulletID;
+    /// The next bullet id of each unit's share, by unit index, and how many ids a share holds.
+    std::vector<std::uint32_t> m_NextBulletIDs;
+    std::uint32_t m_BulletShare = 0;
     double m_Now = 0.0;
     double m_NextSend = 0.0;
     double m_NextHealth = mc_HealthInterval;

@@ -4,6 +4,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <condition_variable>
@@ -35,14 +36,10 @@ bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop)
     return !stop.stop_requested();
 }
 
-ServedRequest ReadRequest(Tcp::socket& socket, boost::beast::flat_buffer& buffer)
+ServedRequest RequestOf(const http::request_parser<http::string_body>& parser)
 {
-    http::request_parser<http::string_body> parser;
-    parser.body_limit(mc_LargestRequestBody);
-    http::read(socket, buffer, parser);
-    http::request<http::string_body> message = parser.release();
-
-    ServedRequest request{message.method_string(), message.target(), {}, std::move(message.body())};
+    const http::request<http::string_body>& message = parser.get();
+    ServedRequest request{message.method_string(), message.target(), {}, {}};
     for (const auto& field : message)
         request.headers.emplace_back(field.name_string(), field.value());
     return request;
@@ -68,7 +65,8 @@ void ApplyRange(const ServedRequest& request, HttpReply& reply)
     reply.body = reply.body.substr(first, last - first + 1);
 }
 
-std::string HeadOf(const HttpReply& reply)
+/// `closing` tells the client that the connection ends after this reply.
+std::string HeadOf(const HttpReply& reply, bool closing)
 {
     const std::string reason =
         http::obsolete_reason(http::int_to_status(static_cast<unsigned>(reply.status)));
@@ -77,15 +75,16 @@ std::string HeadOf(const HttpReply& reply)
         head += fmt::format("{}: {}\r\n", name, value);
     if (reply.endless)
         return head + "Connection: close\r\n\r\n";
-    return head + fmt::format("Content-Length: {}\r\n\r\n", reply.body.size());
+    return head + fmt::format("Content-Length: {}\r\n{}\r\n", reply.body.size(),
+                              closing ? "Connection: close\r\n" : "");
 }
 
-/// False when the connection is to be closed.
-bool WriteReply(Tcp::socket& socket, const HttpReply& reply, const std::stop_token& stop)
+/// False when the connection is to be closed: `closing` closes it after the reply.
+bool WriteReply(Tcp::socket& socket, const HttpReply& reply, bool closing, const std::stop_token& stop)
 {
     if (!Pause(reply.delay, stop))
         return false;
-    boost::asio::write(socket, boost::asio::buffer(HeadOf(reply)));
+    boost::asio::write(socket, boost::asio::buffer(HeadOf(reply, closing)));
     while (reply.endless && !reply.body.empty() && Pause(reply.pieceDelay, stop))
         boost::asio::write(socket, boost::asio::buffer(reply.body));
     if (reply.endless)
@@ -98,7 +97,7 @@ bool WriteReply(Tcp::socket& socket, const HttpReply& reply, const std::stop_tok
         const std::string_view piece = reply.pieceSize > 0 ? rest.substr(0, reply.pieceSize) : rest;
         rest.remove_prefix(boost::asio::write(socket, boost::asio::buffer(piece)));
     }
-    return rest.empty() && !reply.cutAfter;
+    return rest.empty() && !reply.cutAfter && !closing;
 }
 
 std::optional<std::string> ReadServedFile(const std::filesystem::path& folder, std::string_view target)
@@ -143,6 +142,12 @@ public:
         m_Routes.emplace_front(std::move(prefix), std::move(handler));
     }
 
+    void Screen(Screener screener)
+    {
+        const std::scoped_lock lock(m_Lock);
+        m_Screener = std::move(screener);
+    }
+
     std::vector<ServedRequest> Requests() const
     {
         const std::scoped_lock lock(m_Lock);
@@ -185,8 +190,24 @@ private:
         {
             socket.set_option(Tcp::no_delay(true));
             boost::beast::flat_buffer buffer;
-            while (WriteReply(socket, Answer(ReadRequest(socket, buffer)), stop))
-                continue;
+            while (true)
+            {
+                http::request_parser<http::string_body> parser;
+                parser.body_limit(mc_LargestRequestBody);
+                http::read_header(socket, buffer, parser);
+                ServedRequest request = RequestOf(parser);
+                // A request that is answered from its head alone leaves its body unread, and the connection
+                // with it.
+                if (std::optional<HttpReply> early = ScreenOf()(request))
+                {
+                    WriteReply(socket, *early, true, stop);
+                    return;
+                }
+                http::read(socket, buffer, parser);
+                request.body = std::move(parser.get().body());
+                if (!WriteReply(socket, Answer(request), !parser.get().keep_alive(), stop))
+                    return;
+            }
         }
         catch (const boost::system::system_error&)
         {
@@ -199,6 +220,14 @@ private:
         HttpReply reply = Record(request)(request);
         ApplyRange(request, reply);
         return reply;
+    }
+
+    Screener ScreenOf() const
+    {
+        const std::scoped_lock lock(m_Lock);
+        if (m_Screener)
+            return m_Screener;
+        return [](const ServedRequest&) { return std::optional<HttpReply>(); };
     }
 
     /// Returns the handler that is to answer.
@@ -218,6 +247,7 @@ private:
     const bool m_KeepRequests;
     mutable std::mutex m_Lock;
     std::list<std::pair<std::string, Handler>> m_Routes;
+    Screener m_Screener;
     std::vector<ServedRequest> m_Requests;
     boost::asio::io_context m_Context;
     Tcp::acceptor m_Acceptor;
@@ -245,6 +275,11 @@ std::string LoopbackHttpServer::Url(std::string_view path) const
 void LoopbackHttpServer::Route(std::string prefix, Handler handler)
 {
     m_Implementation->Route(std::move(prefix), std::move(handler));
+}
+
+void LoopbackHttpServer::Screen(Screener screener)
+{
+    m_Implementation->Screen(std::move(screener));
 }
 
 void LoopbackHttpServer::Serve(std::string prefix, HttpReply reply)

@@ -48,6 +48,9 @@ class LoopbackHttpServer
 public:
     /// Runs on a thread of the server.
     using Handler = std::function<HttpReply(const ServedRequest&)>;
+    /// Sees each request before its body is read, and the body empty: a reply that it gives is sent at once,
+    /// and the connection closed, with the body left unread. Runs on a thread of the server.
+    using Screener = std::function<std::optional<HttpReply>(const ServedRequest&)>;
 
     /// Port 0 takes any free one. A server that runs for long can leave `keepRequests` off; `Requests` is
     /// then empty.
@@ -63,6 +66,10 @@ public:
     /// answer is 404.
     void Route(std::string prefix, Handler handler);
     void Serve(std::string prefix, HttpReply reply);
+
+    /// Replaces the screener; by default every request is read whole. A request whose header asks the
+    /// connection to close is answered and the connection closed after it.
+    void Screen(Screener screener);
 
     /// Serves the files of `folder` under `prefix`, in the manner of `manner`.
     void ServeFolder(const std::string& prefix, const std::string& folder, const HttpReply& manner = {});

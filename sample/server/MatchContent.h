@@ -1,7 +1,9 @@
 #pragma once
 
 #include "sample/module/FieldContent.h"
+#include "sample/module/FieldFlags.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/SampleField.h"
 
 #include <array>
 #include <cstdint>
@@ -148,6 +150,20 @@ struct MatchContent
     /// a little further, for the steps of the player that its client has not reported yet.
     static constexpr float mc_FlagRadius = 2.0f;
     static constexpr float mc_FlagReach = mc_FlagRadius + 1.0f;
+    /// A take is believed once the player has stood that near the flag for the module's count, less a little
+    /// for the spacing of the reports that tell where it stands.
+    static constexpr double mc_OccupySeconds = FieldFlags::mc_OccupySeconds;
+    static constexpr double mc_OccupySlack = 0.5;
+
+    /// A player's reports are believed as fast again as half its speed on the module's field, and a step
+    /// beside it, for the reports' unsteady spacing; a move onto its start always is, where it stands up
+    /// after a fall.
+    static constexpr float mc_FastestPlayer = SampleField::mc_PlayerSpeed * 1.5f;
+    static constexpr float mc_StepSlack = 1.0f;
+
+    /// A player's hit is believed from as far as its weapon's bullets fly, and this much further, for the
+    /// body of the target and the steps that the reports have not told yet.
+    static constexpr float mc_ReachSlack = 3.0f;
 };
 
 } // namespace Orvane::Sample

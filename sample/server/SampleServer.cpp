@@ -56,17 +56,26 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 SampleServer::SampleServer(Settings settings, SocketPort::Services services, RequestLog log)
     : m_Folder(std::move(settings.folder)), m_PieceSize(settings.pieceSize),
       m_PieceDelay(settings.pieceDelay), m_Log(std::move(log)),
-      m_Socket(settings.socketPort, std::move(services)), m_Http(CheckedPort(settings.httpPort), false)
+      m_Socket(settings.socketPort, std::move(services), std::move(settings.socket)),
+      m_Http(CheckedPort(settings.httpPort), false)
 {
     if (!fs::is_directory(m_Folder))
         throw std::runtime_error(fmt::format("there is no folder {} to serve", m_Folder.string()));
-    m_Http.Route("/", [this](const ServedRequest& request) {
-        HttpReply reply = Answer(request);
-        if (m_Log)
-            m_Log(
-                fmt::format("{} {} {} {}", request.method, request.target, reply.status, reply.body.size()));
-        return reply;
+    // Only files are served: any other method is refused before its body is read.
+    m_Http.Screen([this](const ServedRequest& request) -> std::optional<HttpReply> {
+        if (request.method == "GET")
+            return std::nullopt;
+        return Logged(request);
     });
+    m_Http.Route("/", [this](const ServedRequest& request) { return Logged(request); });
+}
+
+HttpReply SampleServer::Logged(const ServedRequest& request) const
+{
+    HttpReply reply = Answer(request);
+    if (m_Log)
+        m_Log(fmt::format("{} {} {} {}", request.method, request.target, reply.status, reply.body.size()));
+    return reply;
 }
 
 HttpReply SampleServer::Answer(const ServedRequest& request) const

@@ -29,6 +29,8 @@ public:
         /// each file at once.
         std::size_t pieceSize = 0;
         std::chrono::milliseconds pieceDelay{};
+        /// The bounds of the socket port's connections, and where it logs.
+        Sample::SocketPort::Settings socket{};
     };
 
     /// Hears one line for every request that has been answered: method, target, status and body size.
@@ -45,6 +47,8 @@ public:
 
 private:
     HttpReply Answer(const ServedRequest& request) const;
+    /// The answer, and its line in the log.
+    HttpReply Logged(const ServedRequest& request) const;
     std::string Expand(std::string text) const;
 
     const std::filesystem::path m_Folder;

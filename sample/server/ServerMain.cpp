@@ -56,8 +56,11 @@ int Run(int argumentCount, char** arguments)
     SampleServer::Settings settings;
     fs::path portsFile;
     CLI::App commandLine("The sample's update and game server, on 127.0.0.1 only.", "orvane-sample-server");
+    // Anything else on the line is kept back, so that an unknown option is named rather than taken for a
+    // missing folder.
+    commandLine.allow_extras();
     commandLine.add_option("folder", settings.folder, "The folder whose files are served over HTTP")
-        ->required()
+        ->required(false)
         ->check(CLI::ExistingDirectory);
     commandLine.add_option("--http-port", settings.httpPort, "The HTTP port; by default any free one")
         ->check(CLI::Range(0, mc_LargestPort));
@@ -94,7 +97,22 @@ int Run(int argumentCount, char** arguments)
         fmt::print(stderr, "orvane-sample-server: {}\n", error.what());
         return mc_UsageError;
     }
+    if (const std::vector<std::string> extras = commandLine.remaining(); !extras.empty())
+    {
+        const std::string& extra = extras.front();
+        fmt::print(stderr, "orvane-sample-server: {}; --help lists the options\n",
+                   extra.starts_with('-') ? fmt::format("there is no option {}", extra)
+                                          : fmt::format("the argument {} is one too many", extra));
+        return mc_UsageError;
+    }
+    if (settings.folder.empty())
+    {
+        fmt::print(stderr,
+                   "orvane-sample-server: the folder to serve is required; --help lists the options\n");
+        return mc_UsageError;
+    }
     settings.pieceDelay = std::chrono::milliseconds(pieceDelay);
+    settings.socket.log = [](std::string_view line) { PrintLine(std::string(line)); };
 
     // A shell starts background programs with SIGINT ignored, and an ignored signal never reaches sigwait.
     std::signal(SIGINT, SIG_DFL);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace Orvane::Sample
@@ -16,24 +17,48 @@ namespace
 using namespace Engine;
 
 using Frame = SocketService::Frame;
+using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t mc_HeaderSize = 4;
 /// A length that counts the message id and nothing more: shorter frames are dropped unread.
 constexpr std::int32_t mc_ShortestLength = 2;
+/// The frames of one client that the service thread takes before it turns to the next client.
+constexpr std::size_t mc_FramesPerTurn = 4;
+/// A client that takes nothing of what it is sent for this long is gone.
+constexpr std::chrono::milliseconds mc_SendTimeout{30'000};
+constexpr std::chrono::seconds mc_LogInterval{1};
+/// The most that one write to a client gathers of the frames that wait for it.
+constexpr std::size_t mc_WriteSize = std::size_t{64} * 1024;
+/// How long a reader that waits sleeps before it looks again whether its connection was closed meanwhile.
+constexpr std::chrono::milliseconds mc_WaitStep{10};
+
+/// The heartbeat frame: message id 10000 with an empty body.
+const Frame& HeartbeatFrame()
+{
+    static const Frame heartbeat{0x02, 0x00, 0x00, 0x00, 0x10, 0x27};
+    return heartbeat;
+}
+
+bool IsHeartbeat(const Frame& frame)
+{
+    return frame == HeartbeatFrame();
+}
 
 /// Gathers the bytes of one connection and cuts whole net frames from them, however they were split.
 class FrameCutter
 {
 public:
-    /// False when a length field ends the connection.
-    bool Append(std::span<const std::uint8_t> bytes, std::vector<Frame>& frames)
+    explicit FrameCutter(std::int32_t largest) : m_Largest(largest) {}
+
+    /// False when a length field ends the connection; `length` then holds it.
+    bool Append(std::span<const std::uint8_t> bytes, std::vector<Frame>& frames, std::int32_t& length)
     {
         m_Pending.insert(m_Pending.end(), bytes.begin(), bytes.end());
         std::size_t start = 0;
         while (m_Pending.size() - start >= mc_HeaderSize)
         {
-            const std::int32_t length = LengthAt(start);
-            if (length < 0 || length > SocketPort::mc_LargestLength)
+            length = LengthAt(start);
+            if (length < 0 || length > m_Largest)
                 return false;
             const std::size_t whole = mc_HeaderSize + static_cast<std::size_t>(length);
             if (m_Pending.size() - start < whole)
@@ -58,26 +83,64 @@ private:
         return signedLength;
     }
 
+    const std::int32_t m_Largest;
     std::vector<std::uint8_t> m_Pending;
 };
 
-void Report(std::string_view what, const std::exception& error)
+/// Lets a client's frames through at a steady rate, with a burst: how long the next frame has to wait.
+class RateGate
 {
-    fmt::print(stderr, "orvane-sample-server: {}: {}\n", what, error.what());
-}
+public:
+    RateGate(double perSecond, double burst)
+        : m_PerSecond(perSecond), m_Burst(std::max(burst, 1.0)), m_Tokens(m_Burst)
+    {
+    }
+
+    Clock::duration Take(Clock::time_point now)
+    {
+        const double elapsed = std::chrono::duration<double>(now - m_Last).count();
+        m_Last = now;
+        m_Tokens = std::min(m_Burst, m_Tokens + elapsed * m_PerSecond);
+        m_Tokens -= 1.0;
+        if (m_Tokens >= 0.0 || m_PerSecond <= 0.0)
+            return Clock::duration::zero();
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(-m_Tokens / m_PerSecond));
+    }
+
+private:
+    const double m_PerSecond;
+    const double m_Burst;
+    double m_Tokens;
+    Clock::time_point m_Last = Clock::now();
+};
 
 } // namespace
 
-/// One connection, with the frames that wait to be written to it.
+/// One connection, with the frames that wait to be written to it and the account of those that wait for the
+/// services.
 struct SocketPort::Client
 {
     int id = 0;
     std::shared_ptr<TcpStream> stream;
+    const SocketPort* port = nullptr;
     std::mutex lock;
-    std::condition_variable_any queued;
+    std::condition_variable_any changed;
     std::deque<Frame> outbox;
+    std::size_t outboxBytes = 0;
+    std::size_t inboundBytes = 0;
+    std::atomic<bool> shut = false;
     std::jthread reader;
     std::jthread writer;
+
+    /// Closes the connection, and logs why the first time.
+    void Shut(std::string_view reason)
+    {
+        if (!shut.exchange(true))
+            port->Note(fmt::format("SocketPort closed client {}: {}", id, reason));
+        stream->Close();
+        changed.notify_all();
+    }
 
     void Queue(Frame frame)
     {
@@ -85,35 +148,93 @@ struct SocketPort::Client
             const std::scoped_lock hold(lock);
             if (stream->IsClosed())
                 return;
-            outbox.push_back(std::move(frame));
+            if (outboxBytes + frame.size() <= port->m_Settings.outboundBytes)
+            {
+                outboxBytes += frame.size();
+                outbox.push_back(std::move(frame));
+                changed.notify_all();
+                return;
+            }
         }
-        queued.notify_one();
+        Shut(fmt::format("it takes what it is sent too slowly: {} bytes wait for it",
+                         port->m_Settings.outboundBytes));
     }
 
     void Write(const std::stop_token& stop)
     {
+        std::vector<std::uint8_t> bytes;
         try
         {
             while (true)
             {
-                std::unique_lock hold(lock);
-                if (!queued.wait(hold, stop, [this] { return !outbox.empty(); }))
-                    return;
-                Frame frame = std::move(outbox.front());
-                outbox.pop_front();
-                hold.unlock();
-                stream->Write(frame);
+                // What waits goes out in few writes, of a bounded size each.
+                bytes.clear();
+                {
+                    std::unique_lock hold(lock);
+                    if (!changed.wait(hold, stop, [this] { return !outbox.empty(); }))
+                        return;
+                    while (!outbox.empty() &&
+                           (bytes.empty() || bytes.size() + outbox.front().size() <= mc_WriteSize))
+                    {
+                        bytes.insert(bytes.end(), outbox.front().begin(), outbox.front().end());
+                        outbox.pop_front();
+                    }
+                }
+                stream->Write(bytes);
+                const std::scoped_lock hold(lock);
+                outboxBytes -= bytes.size();
             }
         }
-        catch (const TcpError&)
+        catch (const TcpError& error)
         {
+            if (!error.IsCancelled() && !stream->IsClosed())
+                Shut(fmt::format("writing to it failed: {}", error.what()));
             stream->Close();
         }
     }
+
+    /// Waits until a frame of `size` bytes fits beside those that wait for the services, and counts it; false
+    /// once the connection is closed.
+    bool Charge(std::size_t size, std::size_t bound)
+    {
+        std::unique_lock hold(lock);
+        while (inboundBytes > 0 && inboundBytes + size > bound)
+        {
+            if (stream->IsClosed())
+                return false;
+            changed.wait_for(hold, mc_WaitStep);
+        }
+        inboundBytes += size;
+        return !stream->IsClosed();
+    }
+
+    void Release(std::size_t size)
+    {
+        {
+            const std::scoped_lock hold(lock);
+            inboundBytes -= std::min(size, inboundBytes);
+        }
+        changed.notify_all();
+    }
+
+    /// Waits in steps, so that closing the connection ends the wait; false once it is closed.
+    bool Pause(Clock::duration duration) const
+    {
+        const Clock::time_point end = Clock::now() + duration;
+        while (!stream->IsClosed())
+        {
+            const Clock::time_point now = Clock::now();
+            if (now >= end)
+                return true;
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, mc_WaitStep));
+        }
+        return false;
+    }
 };
 
-SocketPort::SocketPort(int port, Services services)
-    : m_Services(std::move(services)), m_Listener(port, TcpListener::Scope::Loopback),
+SocketPort::SocketPort(int port, Services services, Settings settings)
+    : m_Services(std::move(services)), m_Settings(std::move(settings)),
+      m_Listener(port, TcpListener::Scope::Loopback),
       m_ServiceThread([this](const std::stop_token& stop) { Serve(stop); }),
       m_ListenThread([this] { Listen(); })
 {
@@ -131,7 +252,11 @@ SocketPort::~SocketPort()
         clients.swap(m_Clients);
     }
     for (const auto& [id, client] : clients)
+    {
+        client->shut = true;
         client->stream->Close();
+        client->changed.notify_all();
+    }
     for (const auto& [id, client] : clients)
     {
         client->reader = {};
@@ -140,17 +265,41 @@ SocketPort::~SocketPort()
     m_ServiceThread = {};
 }
 
+void SocketPort::Note(std::string_view line) const
+{
+    if (m_Settings.log)
+        m_Settings.log(line);
+    else
+        fmt::print(stderr, "{}\n", line);
+}
+
 void SocketPort::Listen()
 {
+    const TcpOptions options{.sendTimeout = mc_SendTimeout, .receiveTimeout = m_Settings.idleTimeout};
     try
     {
-        while (const std::shared_ptr<TcpStream> stream = m_Listener.Accept())
+        while (const std::shared_ptr<TcpStream> stream = m_Listener.Accept(options))
         {
-            auto client = std::make_shared<Client>();
-            client->stream = stream;
             const std::scoped_lock lock(m_ClientLock);
             if (m_Closing)
                 return;
+            if (m_Clients.size() >= m_Settings.connections)
+            {
+                // The protocol has no word for it: the client sees its connection end at once.
+                stream->Close();
+                ++m_Refused;
+                const Clock::time_point now = Clock::now();
+                if (now - m_LastRefusal >= mc_LogInterval)
+                {
+                    Note(fmt::format("SocketPort refused {} connection(s): {} are open, the most it takes",
+                                     std::exchange(m_Refused, 0), m_Settings.connections));
+                    m_LastRefusal = now;
+                }
+                continue;
+            }
+            auto client = std::make_shared<Client>();
+            client->stream = stream;
+            client->port = this;
             client->id = ++m_LastClient;
             m_Clients.emplace(client->id, client);
             // The writer is joined by the client's last holder, so it must not be one itself.
@@ -168,31 +317,71 @@ void SocketPort::Listen()
 void SocketPort::Read(const std::shared_ptr<Client>& client)
 {
     const std::weak_ptr<Client> weak = client;
-    Post(Arrival{client->id, [weak](Frame frame) {
-                     if (const std::shared_ptr<Client> receiver = weak.lock())
-                         receiver->Queue(std::move(frame));
-                 }});
-    FrameCutter cutter;
+    Post(client, Arrival{[weak](Frame frame) {
+                             if (const std::shared_ptr<Client> receiver = weak.lock())
+                                 receiver->Queue(std::move(frame));
+                         },
+                         [weak](std::string_view reason) {
+                             if (const std::shared_ptr<Client> closed = weak.lock())
+                                 closed->Shut(reason);
+                         }});
+    FrameCutter cutter(m_Settings.largestFrame);
+    RateGate gate(m_Settings.framesPerSecond, m_Settings.burstFrames);
     std::array<std::uint8_t, 4096> buffer;
     std::vector<Frame> frames;
+    std::size_t heldBack = 0;
+    Clock::time_point lastLine{};
     try
     {
         while (const std::size_t count = client->stream->Read(buffer))
         {
-            const bool sound = cutter.Append(std::span(buffer).first(count), frames);
+            std::int32_t length = 0;
+            const bool sound = cutter.Append(std::span(buffer).first(count), frames, length);
             for (Frame& frame : frames)
-                Post(Delivery{client->id, std::move(frame)});
+            {
+                const Clock::time_point now = Clock::now();
+                if (const Clock::duration wait = gate.Take(now); wait > Clock::duration::zero())
+                {
+                    ++heldBack;
+                    if (now - lastLine >= mc_LogInterval)
+                    {
+                        Note(fmt::format(
+                            "SocketPort reads client {} no faster than {} frames a second: it sends "
+                            "more ({} frames held back since the last line)",
+                            client->id, m_Settings.framesPerSecond, std::exchange(heldBack, 0)));
+                        lastLine = now;
+                    }
+                    if (!client->Pause(wait))
+                        break;
+                }
+                if (IsHeartbeat(frame))
+                {
+                    client->Queue(HeartbeatFrame());
+                    continue;
+                }
+                if (!client->Charge(frame.size(), m_Settings.inboundBytes))
+                    break;
+                Post(client, Delivery{std::move(frame)});
+            }
             frames.clear();
             if (!sound)
+            {
+                client->Shut(fmt::format("a frame's length of {} is outside 0 to {}", length,
+                                         m_Settings.largestFrame));
                 break;
+            }
         }
     }
-    catch (const TcpError&)
+    catch (const TcpError& error)
     {
-        // The client has gone, or the port is closing.
+        if (error.code() == std::errc::timed_out)
+            client->Shut(fmt::format(
+                "it sent nothing for {} s",
+                std::chrono::duration_cast<std::chrono::seconds>(m_Settings.idleTimeout).count()));
+        // Otherwise the client has gone, or the port is closing.
     }
     client->stream->Close();
-    Post(Departure{client->id});
+    client->changed.notify_all();
 
     const std::scoped_lock lock(m_ClientLock);
     if (const auto found = m_Clients.find(client->id); found != m_Clients.end())
@@ -203,32 +392,52 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
         found->second->writer.request_stop();
         m_Clients.erase(found);
     }
+    // Only once the client no longer counts against the limit, so that whoever hears of its departure can
+    // rely on its place being free.
+    Post(client, Departure{});
 }
 
-void SocketPort::Post(Event event)
+void SocketPort::Post(const std::shared_ptr<Client>& client, Event event)
 {
     {
         const std::scoped_lock lock(m_EventLock);
-        m_Events.push_back(std::move(event));
+        auto& [holder, events] = m_Events[client->id];
+        holder = client;
+        events.push_back(std::move(event));
     }
     m_EventPosted.notify_one();
 }
 
 void SocketPort::Serve(const std::stop_token& stop)
 {
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point nextTick = start + mc_TickPeriod;
+    std::vector<std::pair<std::shared_ptr<Client>, Event>> turn;
     while (!stop.stop_requested())
     {
-        std::deque<Event> events;
+        turn.clear();
         {
             std::unique_lock lock(m_EventLock);
             m_EventPosted.wait_until(lock, stop, nextTick, [this] { return !m_Events.empty(); });
-            events.swap(m_Events);
+            // A few events of every client in turn: one that floods waits behind the others, not they behind
+            // it.
+            for (auto entry = m_Events.begin(); entry != m_Events.end();)
+            {
+                auto& [client, events] = entry->second;
+                for (std::size_t taken = 0; taken < mc_FramesPerTurn && !events.empty(); ++taken)
+                {
+                    turn.emplace_back(client, std::move(events.front()));
+                    events.pop_front();
+                }
+                entry = events.empty() ? m_Events.erase(entry) : std::next(entry);
+            }
         }
-        for (const Event& event : events)
-            Dispatch(event);
+        for (const auto& [client, event] : turn)
+        {
+            Dispatch(client->id, event);
+            if (const auto* delivery = std::get_if<Delivery>(&event))
+                client->Release(delivery->frame.size());
+        }
 
         const Clock::time_point now = Clock::now();
         if (now < nextTick)
@@ -242,29 +451,29 @@ void SocketPort::Serve(const std::stop_token& stop)
             }
             catch (const std::exception& error)
             {
-                Report("a service failed to tick", error);
+                Note(fmt::format("SocketPort: a service failed to tick: {}", error.what()));
             }
         }
         nextTick = std::max(nextTick + mc_TickPeriod, now);
     }
 }
 
-void SocketPort::Dispatch(const Event& event)
+void SocketPort::Dispatch(int client, const Event& event)
 {
     for (const std::unique_ptr<SocketService>& service : m_Services)
     {
         try
         {
             if (const auto* arrival = std::get_if<Arrival>(&event))
-                service->Connected(arrival->client, arrival->send);
-            else if (const auto* departure = std::get_if<Departure>(&event))
-                service->Disconnected(departure->client);
+                service->Connected(client, arrival->send, arrival->close);
+            else if (std::holds_alternative<Departure>(event))
+                service->Disconnected(client);
             else if (const auto* delivery = std::get_if<Delivery>(&event))
-                service->Received(delivery->client, delivery->frame);
+                service->Received(client, delivery->frame);
         }
         catch (const std::exception& error)
         {
-            Report("a service failed", error);
+            Note(fmt::format("SocketPort: a service failed: {}", error.what()));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/net/Tcp.h"
 #include "sample/server/SocketService.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -14,20 +15,52 @@
 namespace Orvane::Sample
 {
 
+/// The bounds of the socket port's connections, and where it logs.
+struct SocketPortSettings
+{
+    /// Calls may come from any of the port's threads at once.
+    using Log = std::function<void(std::string_view line)>;
+
+    std::size_t connections = 64;
+    /// A net frame's length field above this ends the connection, as does a negative one. The clients'
+    /// own frames stay below 4 KiB.
+    std::int32_t largestFrame = 64 * 1024;
+    std::size_t inboundBytes = std::size_t{256} * 1024;
+    std::size_t outboundBytes = std::size_t{1024} * 1024;
+    /// A match's client sends a few dozen frames a second; these leave it room to spare.
+    double framesPerSecond = 100.0;
+    double burstFrames = 200.0;
+    /// The clients send a heartbeat every 20 s.
+    std::chrono::milliseconds idleTimeout{120'000};
+    /// What the port refused and whom it slowed or closed, at most a line a second for each client.
+    Log log;
+};
+
 /// The sample server's socket port on 127.0.0.1. It cuts the byte stream of each connection into whole net
 /// frames and hands them, with the arrivals and departures of clients, to its services on one service thread,
 /// which also ticks them about every 10 ms. Clients are numbered from 1 in the order of their arrival.
+///
+/// The port answers every heartbeat frame itself, with a heartbeat frame, so that a client's silence watch
+/// sees the connection alive while nothing else goes on. It bounds what each client may cost: connections
+/// past `connections` are closed at once; a client that sends faster than `framesPerSecond` is read no faster
+/// than that (its own socket then holds it back), and one whose frames wait for the services past
+/// `inboundBytes` is not read until they are served; the service thread takes the clients' frames in turn, so
+/// that a flood from one does not hold up the others. A client that does not take what it is sent, past
+/// `outboundBytes`, is closed, and so is one that sends nothing, not even a heartbeat, for `idleTimeout`.
+/// Together the connections hold at most `connections` times (`largestFrame` + `inboundBytes` +
+/// `outboundBytes`).
 class SocketPort
 {
 public:
     using Services = std::vector<std::unique_ptr<SocketService>>;
 
-    /// A net frame's length field above this ends the connection, as does a negative one.
-    static constexpr std::int32_t mc_LargestLength = 16 * 1024 * 1024;
+    using Settings = SocketPortSettings;
+
     static constexpr std::chrono::milliseconds mc_TickPeriod{10};
+    static constexpr std::uint16_t mc_HeartbeatID = 10000;
 
     /// Port 0 takes any free one.
-    SocketPort(int port, Services services);
+    SocketPort(int port, Services services, Settings settings = {});
 
     /// Refuses further clients, ends every connection and stops the service thread before the services go.
     ~SocketPort();
@@ -41,37 +74,40 @@ private:
     struct Client;
     struct Arrival
     {
-        int client;
         SocketService::Send send;
+        SocketService::Close close;
     };
     struct Departure
     {
-        int client;
     };
     struct Delivery
     {
-        int client;
         SocketService::Frame frame;
     };
     using Event = std::variant<Arrival, Departure, Delivery>;
 
     void Listen();
     void Read(const std::shared_ptr<Client>& client);
-    void Post(Event event);
+    void Post(const std::shared_ptr<Client>& client, Event event);
     void Serve(const std::stop_token& stop);
-    void Dispatch(const Event& event);
+    void Dispatch(int client, const Event& event);
+    void Note(std::string_view line) const;
 
     /// Declared first, so that they outlive every thread that calls them.
     const Services m_Services;
+    const Settings m_Settings;
 
+    /// The events of each client that wait for the service thread, in the order of their arrival.
     std::mutex m_EventLock;
     std::condition_variable_any m_EventPosted;
-    std::deque<Event> m_Events;
+    std::map<int, std::pair<std::shared_ptr<Client>, std::deque<Event>>> m_Events;
 
     std::mutex m_ClientLock;
     std::map<int, std::shared_ptr<Client>> m_Clients;
     int m_LastClient = 0;
     bool m_Closing = false;
+    std::chrono::steady_clock::time_point m_LastRefusal{};
+    std::size_t m_Refused = 0;
 
     Engine::TcpListener m_Listener;
     std::jthread m_ServiceThread;

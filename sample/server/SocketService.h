@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace Orvane::Sample
@@ -19,9 +20,12 @@ public:
     /// Queues one whole net frame for a client. Frames sent to a client that is gone are dropped.
     using Send = std::function<void(Frame frame)>;
 
+    /// Ends a client's connection, with the reason that the server logs; its departure follows.
+    using Close = std::function<void(std::string_view reason)>;
+
     virtual ~SocketService() = default;
 
-    virtual void Connected(int client, Send send) = 0;
+    virtual void Connected(int client, Send send, Close close) = 0;
     virtual void Disconnected(int client) = 0;
 
     /// One whole net frame, header included, as the client sent it.

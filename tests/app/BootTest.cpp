@@ -1,4 +1,5 @@
 #include "engine/base/Digest.h"
+#include "engine/base/Files.h"
 #include "engine/base/Text.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryFolder.h"
@@ -51,6 +52,10 @@ protected:
                         ORVANE_SAMPLE_CONTENT, modules.string()));
         m_Folder.Write("content/resources/Config/LoginServer.txt",
                        "// the local servers\n-androidip:10.0.0.5\n-androidport:9000\n");
+        // The boot's steps are read from its Info lines, which the shipped hide mode keeps out of the log.
+        const std::string switches = m_Folder.Read("content/resources/Config/SystemSwitch.txt");
+        m_Folder.Write("content/resources/Config/SystemSwitch.txt",
+                       Replace(switches, "LogMode:hideinfo", "LogMode:none"));
     }
 
     /// Boots until the program has quit by itself; gives its log.
@@ -139,7 +144,11 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
 
 TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideItAndSaysOnceThatItHasNoUpdateServer)
 {
-    // The sample's content names no update server, so a start without options has none to ask.
+    // The sample's content names no update server, so a start without options has none to ask. A copy of
+    // the switches in the cache shows the Info lines, which the shipped hide mode keeps out of the log.
+    const std::string switches =
+        Files::Read(std::string(ORVANE_SAMPLE_CONTENT) + "/resources/Config/SystemSwitch.txt");
+    m_Folder.Write("home/Cache/SystemSwitch.txt", Replace(switches, "LogMode:hideinfo", "LogMode:none"));
     Run(fmt::format(
         "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --frames 90 > '{}' 2>&1",
         mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
@@ -155,13 +164,15 @@ TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideItAndSaysOnceThatItHasNo
 
 TEST_F(BootTest, EveryPlatformStartsOnTheSampleWithoutAnError)
 {
+    Pack();
     for (const char* platform : {"desktop", "android", "iphone"})
     {
         fs::remove_all(m_Folder.Path("home"));
-        Run(fmt::format(
-            "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --platform {} "
-            "--frames 90 > '{}' 2>&1",
-            mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), platform, m_Folder.Path("output.txt")));
+        Run(fmt::format("{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' "
+                        "--local --platform {} "
+                        "--frames 90 > '{}' 2>&1",
+                        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("content"), m_Folder.Path("home"),
+                        platform, m_Folder.Path("output.txt")));
         std::string log;
         for (const fs::directory_entry& file : fs::recursive_directory_iterator(m_Folder.Path("home")))
         {
@@ -769,6 +780,30 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     }
     EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("runtime error:")));
     EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("AddressSanitizer")));
+}
+
+TEST_F(BootTest, TheSampleServerNamesWhatOnItsLineItDoesNotTake)
+{
+    const struct
+    {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"--bogus", "there is no option --bogus"},
+        {fmt::format("'{}' --bogus=3", m_Folder.Path()), "there is no option --bogus=3"},
+        {fmt::format("'{}' more", m_Folder.Path()), "the argument more is one too many"},
+        {"", "the folder to serve is required"},
+    };
+    for (const auto& [arguments, said] : cases)
+    {
+        const int result = std::system(
+            fmt::format("'{}' {} > '{}' 2>&1", ORVANE_SERVER, arguments, m_Folder.Path("said.txt")).c_str());
+        ASSERT_TRUE(WIFEXITED(result)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(result), 2) << arguments;
+        EXPECT_EQ(m_Folder.Read("said.txt"),
+                  fmt::format("orvane-sample-server: {}; --help lists the options\n", said))
+            << arguments;
+    }
 }
 
 } // namespace

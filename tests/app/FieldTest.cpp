@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameTime.h"
@@ -26,7 +27,9 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/sync/TransformComponents.h"
+#include "kernel/core/render/ShaderUtils.h"
 #include "kernel/media/camera/CameraManager.h"
+#include "kernel/media/draw/MaterialManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetConnectorManager.h"
@@ -51,6 +54,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <regex>
 
@@ -530,10 +535,23 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         return true;
     });
 
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run({"--field"}), 0);
+    const std::string terminal = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Finished());
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField reports the player's moves to the server"));
     EXPECT_THAT(Log(), testing::HasSubstr("ConnectionStatus: the connection to the game server is back"));
+    // The terminal hears of the loss and of the return once each, and of nothing that the log keeps.
+    const auto linesWith = [&terminal](std::string_view text) {
+        std::istringstream lines(terminal);
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(linesWith("Lost the connection to the game server: "), 1) << terminal;
+    EXPECT_EQ(linesWith("The connection to the game server is back"), 1) << terminal;
+    EXPECT_EQ(linesWith("Offline( "), 0) << terminal;
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
     {
@@ -640,8 +658,9 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
     const Color core(1.0f, 1.0f, 0.7f);
     // Units stand upright to the camera, drawn at the depth of their feet, and cover what passes behind them.
     const float clear = 1.0f;
-    // Their health bars, above their heads, are drawn over everything: a bullet counts where its point on the
-    // screen is clear of every bar by this much up and down, and by `clear` to either side.
+    // Their health bars, above their heads, cover what passes behind them: a bullet counts where its point on
+    // the screen is clear, by this much up and down and by `clear` to either side, of every bar that stands
+    // nearer the camera than it does.
     const float clearOfBar = 10.0f;
     // Enough sightings to include bullets in the first frames of their flight, while the camera rests.
     const int sightings = 40;
@@ -684,7 +703,7 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
                 const Vector3 middle = camera->WorldToScreenPoint(feet + bar->offset);
                 const Vector3 side =
                     camera->WorldToScreenPoint(feet + bar->offset + Vector3(clear, 0.0f, 0.0f));
-                return std::abs(point.x - middle.x) < std::abs(side.x - middle.x) &&
+                return middle.z < point.z && std::abs(point.x - middle.x) < std::abs(side.x - middle.x) &&
                        std::abs(point.y - middle.y) < clearOfBar;
             });
         };
@@ -750,12 +769,24 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         5);
     std::uint8_t before = 0;
     Vector3 flagAt{0.0f};
+    std::chrono::steady_clock::time_point leapt;
     Then([&] {
+        leapt = std::chrono::steady_clock::now();
         before = teamOf(UnitOf(flagID));
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         flagAt = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
         LocalTransform transform = entities.Get<LocalTransform>(Player());
         transform.position = flagAt;
+        entities.Set(Player(), transform);
+        return true;
+    });
+    // The server believes a leap there only once a player could have run it: a step in the ring a second
+    // later tells it where the player stands.
+    ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position = flagAt + Vector3(0.05f, 0.0f, 0.0f);
         entities.Set(Player(), transform);
         return true;
     });
@@ -769,10 +800,23 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
     // A player of team 2, on a client of its own, takes it back: the flag turns to team 2 here too.
     constexpr int other = 1;
     std::vector<std::uint8_t> turns;
+    std::uint32_t taker = 0;
+    std::chrono::steady_clock::time_point landed;
     Then([&] {
         turns.push_back(teamOf(UnitOf(flagID)));
-        const std::uint32_t taker = server.JoinOther(other);
+        taker = server.JoinOther(other);
         server.Report(other, taker, flagAt);
+        landed = std::chrono::steady_clock::now();
+        return true;
+    });
+    // It takes the flag once it has stood there for the count, as the server holds it to.
+    ThenWaitFor(
+        [&] {
+            return std::chrono::steady_clock::now() - landed >=
+                   std::chrono::duration<double>(Sample::MatchContent::mc_OccupySeconds + 0.2);
+        },
+        0);
+    Then([&] {
         msg::OccupyFlag_C2S take;
         take.set_flaguniqueid(flagID);
         take.set_userid(taker);
@@ -895,13 +939,38 @@ TEST_F(FieldTest, AMinecartThatAnotherClientRunsIsSeenWhereItIsFollowedAndRunHer
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
-TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnce)
+/// The flag ring's row of the sample's material table.
+constexpr int mc_FlagRingMaterial = 16;
+
+TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnceAndItsRingShowsTheCapture)
 {
     using Sample::FieldContent;
     const std::uint32_t flagID = FieldContent::mc_FirstFlagID + 2;
     const auto teamOf = [](Entity entity) {
         return EntityWorldManager::GetEntityManager().Get<InfluenceTag>(entity).team;
     };
+    // The flag's ring as the last frame drew it: the share of the capture, and the ring's own colour.
+    std::vector<float> shares;
+    std::uint32_t ringColor = 0;
+    EveryFrame([&] {
+        Ref<Material> ring;
+        if (!FieldIsOpen() || UnitOf(flagID) == Entity{} || !MaterialManager::Get(mc_FlagRingMaterial, ring))
+            return;
+        const Vector3 flag =
+            EntityWorldManager::GetEntityManager().Get<LocalToWorld>(UnitOf(flagID)).Position();
+        for (const DrawCall& draw : Graphics::LastDraws())
+        {
+            const std::span<const Vector4> datas = draw.properties.GetVectorArray(ShaderUtils::DrawDatas);
+            for (std::size_t index = 0; draw.material == ring && index < datas.size(); ++index)
+            {
+                const Vector4& middle = draw.matrices[index][3];
+                if (std::abs(middle.x - flag.x) > 0.01f || std::abs(middle.z - flag.z) > 0.01f)
+                    continue;
+                shares.push_back(datas[index].y);
+                ringColor = std::bit_cast<std::uint32_t>(datas[index].w);
+            }
+        }
+    });
     ThenWaitFor([&] { return FieldIsOpen() && UnitOf(flagID) != Entity{}; });
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
@@ -911,9 +980,15 @@ TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnce)
         return true;
     });
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
+    ThenFrames(3);
 
     EXPECT_EQ(Run({"--field"}, 1500), 0);
     EXPECT_TRUE(Finished()) << "the flag was taken";
+    ASSERT_FALSE(shares.empty()) << "the flag's ring is drawn";
+    EXPECT_TRUE(std::ranges::any_of(shares, [](float share) { return share > 0.3f && share < 0.9f; }))
+        << "the ring shows the capture on its way";
+    EXPECT_EQ(shares.back(), 0.0f) << "a flag of the player's team is not being taken";
+    EXPECT_EQ(ringColor, FieldArt::mc_BlueBar) << "the ring takes the colour of the team that holds the flag";
     const std::string log = Log();
     EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("FieldFlags asks the server")));

@@ -165,7 +165,9 @@ protected:
 private:
     void Advance()
     {
-        ++m_Frames;
+        // The scripts read the flow from the Info lines, which the shipped hide mode keeps out of the log.
+        if (++m_Frames == 1)
+            LogManager::LevelShowAll();
         for (const auto& work : m_EveryFrame)
             work();
         if (m_Next < m_Steps.size() && m_Steps[m_Next]())

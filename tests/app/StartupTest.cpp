@@ -1,11 +1,14 @@
+#include "engine/net/Http.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/SampleServer.h"
 #include "tests/app/ScriptedAppTest.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -210,6 +213,30 @@ TEST_F(StartupTest, ACatalogThatFailsOffersARetryThatCompletesStartUpOnceItIsThe
     EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "重试"));
     EXPECT_THAT(Log(), testing::HasSubstr("AddressUpgrader show retry"));
     EXPECT_THAT(Log(), testing::HasSubstr("GameManager Initialize: "));
+}
+
+TEST_F(StartupTest, AControlFileAnnouncedFarBeyondTheLimitGivesTheDialogAndAQuietQuitRunAfterRun)
+{
+    // The case is run many times, each a whole start and quit of the app, for a fault that shows rarely.
+    constexpr int mc_Runs = 60;
+    constexpr auto mc_Budget = std::chrono::seconds(60);
+    Sample::LoopbackHttpServer server(0, false);
+    server.Serve("/", {.endless = true, .body = "middle", .headers = {{"Content-Length", "10000000000000"}}});
+    const auto start = std::chrono::steady_clock::now();
+    int runs = 0;
+    for (; runs < mc_Runs && (runs < 5 || std::chrono::steady_clock::now() - start < mc_Budget); ++runs)
+    {
+        NewScript();
+        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; }, 0);
+        // The quit comes in a different frame after the panel each run, as a user's or a signal's would.
+        ThenFrames(runs % 7 * 4);
+        ASSERT_EQ(RunOnline(server.Url("/")), 0) << "run " << runs;
+        ASSERT_TRUE(Finished()) << "run " << runs;
+    }
+    EXPECT_GE(runs, 5);
+    EXPECT_THAT(Log(),
+                testing::HasSubstr(fmt::format("is longer than the {} bytes that may be held in memory",
+                                               Engine::Http::BodyLimit())));
 }
 
 } // namespace

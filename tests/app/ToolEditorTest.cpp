@@ -434,4 +434,76 @@ TEST_F(ToolEditorTest, PlacedObjectsOfEveryKindArePickedWithAClickMovedDeletedAn
 
 } // namespace
 
+TEST_F(ToolEditorTest, ADragOnTheOpenFieldMovesTheViewToEveryCornerAndTheWheelZooms)
+{
+    // A press on the open field that goes on for this many steps of this many pixels.
+    constexpr int steps = 12;
+    const Vector2 stride(40.0f, 25.0f);
+    const Vector2Int corners[] = {{0, 0}, {39, 39}};
+    std::vector<bool> seen;
+    std::size_t objects = 1;
+    Vector2 start;
+    float before = 0.0f;
+    float after = 0.0f;
+    const auto onView = [](const Vector2Int& cell) {
+        const Vector2 point = OnScreen(cell);
+        return point.x > 0.0f && point.y > 0.0f && point.x < Screen::Size().x &&
+               point.y < Screen::Size().y * 0.7f;
+    };
+    ThenWaitFor(EditorReady);
+    Then([&] {
+        EXPECT_FALSE(onView(corners[0]) || onView(corners[1])) << "the view starts in the middle of the grid";
+        return true;
+    });
+    for (const Vector2Int& corner : corners)
+    {
+        // Dragging the field the way the corner lies brings the corner towards the pointer, again and again.
+        const Vector2 towards = corner.x == 0 ? stride : -stride;
+        for (int drag = 0; drag < 14; ++drag)
+        {
+            Then([&, towards] {
+                start = Screen::Size() / 2.0f - 3.0f * towards;
+                Press(start);
+                return true;
+            });
+            ThenFrames(2);
+            auto step = std::make_shared<int>(0);
+            Then([&, towards, step] {
+                MoveTo(start + static_cast<float>(++*step) * (6.0f / steps) * towards);
+                return *step == steps;
+            });
+            ThenFrames(2);
+            Then([] {
+                Release();
+                return true;
+            });
+            ThenFrames(2);
+        }
+        Then([&, corner] {
+            seen.push_back(onView(corner));
+            return true;
+        });
+    }
+    // The wheel: a notch away and the view takes in more of the grid.
+    Then([&] {
+        before = glm::length(CameraManager::MainCamera()->GetTransform().Position() -
+                             CameraManager::FloorCenter());
+        Input::SendPointerMove(Screen::Size() / 2.0f);
+        Input::SendScroll(Vector2(0.0f, -2.0f));
+        return true;
+    });
+    ThenFrames(3);
+    Then([&] {
+        after = glm::length(CameraManager::MainCamera()->GetTransform().Position() -
+                            CameraManager::FloorCenter());
+        objects = Objects().size() + (Holding() ? 1 : 0);
+        return true;
+    });
+    ASSERT_EQ(Run({"--size", "540x960"}), 0);
+
+    EXPECT_THAT(seen, testing::ElementsAre(true, true)) << "each corner of the grid can be brought into view";
+    EXPECT_GT(after, before * 1.2f);
+    EXPECT_EQ(objects, 0u) << "dragging the field makes and picks nothing";
+}
+
 } // namespace Orvane::Tests

@@ -28,9 +28,29 @@ public:
     template <std::invocable<const std::string&> Use>
     static HttpDownloader::DownloadFailure Failure(int run, Use body, IsCurrent isCurrent)
     {
-        return [run, body = std::move(body), isCurrent](const std::string& info) {
+        return Guarded<const std::string&>(run, std::move(body), isCurrent);
+    }
+
+    /// Of `HttpDownloader::DownloadToFile`.
+    template <std::invocable<std::int64_t> Use>
+    static HttpDownloader::FileFinished Written(int run, Use body, IsCurrent isCurrent)
+    {
+        return Guarded<std::int64_t>(run, std::move(body), isCurrent);
+    }
+
+    template <std::invocable<const std::string&, bool> Use>
+    static HttpDownloader::FileFailure FileFailure(int run, Use body, IsCurrent isCurrent)
+    {
+        return Guarded<const std::string&, bool>(run, std::move(body), isCurrent);
+    }
+
+private:
+    template <class... Args, class Use>
+    static auto Guarded(int run, Use body, IsCurrent isCurrent)
+    {
+        return [run, body = std::move(body), isCurrent](Args... arguments) {
             if (isCurrent(run))
-                body(info);
+                body(arguments...);
         };
     }
 };

@@ -294,57 +294,62 @@ void UpgradeAddressManager::ApplyUpgradePack(const VersionData& data)
 
 void UpgradeAddressManager::DownloadPackFile()
 {
-    const std::string url = Upgrade().packUrl;
+    const State& state = Upgrade();
+    const std::string url = state.packUrl;
     if (url.empty())
     {
         FailureInfo("UpgradeAddressManager can't find the pack file download url!");
         return;
     }
-    const int run = Upgrade().run;
-    HttpDownloader::Download(
-        url,
-        RunDownloads::Body(
+    const std::string path = UpgradeConfigUtils::PreparePackFile(state.packVersion, state.packExtension);
+    if (path.empty())
+        return RedownloadFile(&DownloadPackFile);
+    const int run = state.run;
+    HttpDownloader::DownloadToFile(
+        url, path, PackLimit(),
+        RunDownloads::Written(
             run,
-            [](const std::string& bytes) {
-                if (bytes.empty())
+            [path](std::int64_t length) {
+                if (length == 0)
                 {
                     FailureInfo("UpgradeAddressManager download pack file is empty!");
+                    FileUtils::DeleteFile(path);
                     RedownloadFile(&DownloadPackFile);
                     return;
                 }
                 LogManager::Info("UpgradeAddressManager download pack file finished length( " +
-                                 std::to_string(bytes.size()) + " )");
-                const State& state = Upgrade();
-                // The count goes back only once the pack is saved, so that a pack that cannot be saved ends
-                // at the limit like a failed download.
-                if (!UpgradeConfigUtils::SavePackFile(AsBytes(bytes), state.packVersion, state.packExtension,
-                                                      state.callbacks.packSavedFunc))
-                    RedownloadFile(&DownloadPackFile);
-                else
-                    Upgrade().redownloadCount = 0;
+                                 std::to_string(length) + " )");
+                Upgrade().redownloadCount = 0;
+                if (const auto saved = Upgrade().callbacks.packSavedFunc)
+                    saved(path);
             },
             &IsCurrent),
-        RunDownloads::Failure(
+        RunDownloads::FileFailure(
             run,
-            [](const std::string& info) {
+            [](const std::string& info, bool tooLarge) {
                 FailureInfo("UpgradeAddressManager download pack file failure: " + info);
-                RedownloadFile(&DownloadPackFile);
+                // Another try would bring the same body.
+                if (tooLarge)
+                    EndRedownloads();
+                else
+                    RedownloadFile(&DownloadPackFile);
             },
-            &IsCurrent),
-        false, PackLimit());
+            &IsCurrent));
+}
+
+void UpgradeAddressManager::EndRedownloads()
+{
+    LogManager::Error("UpgradeAddressManager failed to download file limit( " +
+                      std::to_string(mc_RedownloadLimit) + " )");
+    Driver::NotReachableNetwork(Action<>(&Driver::Exit));
+    Upgrade().redownloadCount = 0;
 }
 
 void UpgradeAddressManager::RedownloadFile(const Action<>& downloadFunc)
 {
     State& state = Upgrade();
     if (state.redownloadCount >= mc_RedownloadLimit)
-    {
-        LogManager::Error("UpgradeAddressManager failed to download file limit( " +
-                          std::to_string(mc_RedownloadLimit) + " )");
-        Driver::NotReachableNetwork(Action<>(&Driver::Exit));
-        state.redownloadCount = 0;
-        return;
-    }
+        return EndRedownloads();
     ++state.redownloadCount;
     LogManager::Warning("UpgradeAddressManager redownload file count( " +
                         std::to_string(state.redownloadCount) + " )");

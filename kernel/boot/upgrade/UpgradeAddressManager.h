@@ -53,6 +53,8 @@ public:
 
     /// Three re-downloads 3 s apart, then the limit; the count is shared and reset by every success.
     static void RedownloadFile(const Engine::Action<>& downloadFunc);
+    /// Gives up as at the limit of tries.
+    static void EndRedownloads();
 
     /// The re-downloads made in a row.
     static int RedownloadCount();

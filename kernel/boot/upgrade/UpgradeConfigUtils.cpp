@@ -252,6 +252,20 @@ bool UpgradeConfigUtils::SaveVersionFile(std::string_view content)
                          "UpgradeConfigUtils save version file content is null!");
 }
 
+std::string UpgradeConfigUtils::PreparePackFile(std::string_view version, std::string_view extension)
+{
+    if (!IsPlainNamePart(version) || !IsPlainNamePart(extension))
+    {
+        LogManager::FormatError(
+            "UpgradeConfigUtils refuses the pack file name version( {0} ) extension( {1} )!", version,
+            extension);
+        return "";
+    }
+    const std::string folder = GetPackFolder();
+    FileUtils::InitDirectory(folder);
+    return folder + GetPackFilename(version, extension);
+}
+
 bool UpgradeConfigUtils::SavePackFile(std::span<const std::uint8_t> bytes, std::string_view version,
                                       std::string_view extension, const PackSaved& saved)
 {
@@ -260,16 +274,9 @@ bool UpgradeConfigUtils::SavePackFile(std::span<const std::uint8_t> bytes, std::
         LogManager::Error("UpgradeConfigUtils save pack file data is null!");
         return false;
     }
-    if (!IsPlainNamePart(version) || !IsPlainNamePart(extension))
-    {
-        LogManager::FormatError(
-            "UpgradeConfigUtils refuses the pack file name version( {0} ) extension( {1} )!", version,
-            extension);
+    const std::string path = PreparePackFile(version, extension);
+    if (path.empty())
         return false;
-    }
-    const std::string folder = GetPackFolder();
-    FileUtils::InitDirectory(folder);
-    const std::string path = folder + GetPackFilename(version, extension);
     if (!FileUtils::SaveBytes(path, bytes))
     {
         LogManager::Error("UpgradeConfigUtils save pack file failure: " + path);

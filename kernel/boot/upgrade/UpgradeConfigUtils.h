@@ -92,6 +92,10 @@ public:
 
     /// Writes the pack into an emptied pack folder and calls `saved` with its path once the whole file is on
     /// disk. A version or extension that would leave that folder is refused.
+    /// Where the pack of `version` and `extension` goes, in the pack folder, which this empties of the files
+    /// of earlier packs; nothing, with an error, for names that would leave the folder.
+    static std::string PreparePackFile(std::string_view version, std::string_view extension);
+
     static bool SavePackFile(std::span<const std::uint8_t> bytes, std::string_view version,
                              std::string_view extension, const PackSaved& saved);
 

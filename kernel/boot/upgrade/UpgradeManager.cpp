@@ -8,6 +8,7 @@
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/RunDownloads.h"
+#include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeParameterManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -206,17 +207,19 @@ void UpgradeManager::ShowFailureInfo(const std::string& info)
         failure(info);
 }
 
+void UpgradeManager::EndRedownloads(std::string_view kind, void (*download)())
+{
+    LogManager::Error(
+        fmt::format("UpgradeManager failed to download {0} file limit( {1} )", kind, mc_RedownloadLimit));
+    Driver::NotReachableNetwork(Action<>(download));
+    Upgrade().redownloadCount = 0;
+}
+
 void UpgradeManager::RedownloadFile(std::string_view kind, void (*download)())
 {
     State& state = Upgrade();
     if (state.redownloadCount >= mc_RedownloadLimit)
-    {
-        LogManager::Error(
-            fmt::format("UpgradeManager failed to download {0} file limit( {1} )", kind, mc_RedownloadLimit));
-        Driver::NotReachableNetwork(Action<>(download));
-        state.redownloadCount = 0;
-        return;
-    }
+        return EndRedownloads(kind, download);
     ++state.redownloadCount;
     LogManager::Warning(
         fmt::format("UpgradeManager redownload {0} file count( {1} )", kind, state.redownloadCount));
@@ -489,34 +492,40 @@ void UpgradeManager::DownloadPackFile()
         return;
     }
     LogManager::Info("UpgradeManager start the download pack file: " + url);
-    const int run = Upgrade().run;
-    HttpDownloader::Download(url,
-                             RunDownloads::Body(
-                                 run,
-                                 [](const std::string& bytes) {
-                                     if (bytes.empty())
-                                     {
-                                         ShowFailureInfo("UpgradeManager download pack file is empty!");
-                                         RedownloadFile("pack", &DownloadPackFile);
-                                         return;
-                                     }
-                                     LogManager::Info("UpgradeManager download pack file finished length( " +
-                                                      std::to_string(bytes.size()) + " )");
-                                     State& state = Upgrade();
-                                     state.redownloadCount = 0;
-                                     if (!UpgradeConfigUtils::SavePackFile(AsBytes(bytes), state.packVersion,
-                                                                           state.packExtension,
-                                                                           state.packFinished))
-                                         RedownloadFile("pack", &DownloadPackFile);
-                                 },
-                                 &IsCurrent),
-                             RunDownloads::Failure(
-                                 run,
-                                 [](const std::string& info) {
-                                     ShowFailureInfo("UpgradeManager download pack file failure: " + info);
-                                     RedownloadFile("pack", &DownloadPackFile);
-                                 },
-                                 &IsCurrent));
+    const State& state = Upgrade();
+    const std::string path = UpgradeConfigUtils::PreparePackFile(state.packVersion, state.packExtension);
+    if (path.empty())
+        return RedownloadFile("pack", &DownloadPackFile);
+    HttpDownloader::DownloadToFile(
+        url, path, UpgradeAddressManager::PackLimit(),
+        RunDownloads::Written(
+            state.run,
+            [path](std::int64_t length) {
+                if (length == 0)
+                {
+                    ShowFailureInfo("UpgradeManager download pack file is empty!");
+                    FileUtils::DeleteFile(path);
+                    RedownloadFile("pack", &DownloadPackFile);
+                    return;
+                }
+                LogManager::Info("UpgradeManager download pack file finished length( " +
+                                 std::to_string(length) + " )");
+                Upgrade().redownloadCount = 0;
+                if (const auto saved = Upgrade().packFinished)
+                    saved(path);
+            },
+            &IsCurrent),
+        RunDownloads::FileFailure(
+            state.run,
+            [](const std::string& info, bool tooLarge) {
+                ShowFailureInfo("UpgradeManager download pack file failure: " + info);
+                // Another try would bring the same body.
+                if (tooLarge)
+                    EndRedownloads("pack", &DownloadPackFile);
+                else
+                    RedownloadFile("pack", &DownloadPackFile);
+            },
+            &IsCurrent));
 }
 
 void UpgradeManager::ApplyVersionData(VersionData& data)

@@ -59,6 +59,8 @@ private:
     static void DownloadVersionFile();
     static void DownloadPackFile();
     static void RedownloadFile(std::string_view kind, void (*download)());
+    /// Gives up as at the limit of tries.
+    static void EndRedownloads(std::string_view kind, void (*download)());
     /// One of the road's text files for the current run: a missing URL is shown and stops the road, an empty
     /// body or a failure is shown and tried again through `retry`, and a body goes to `use` with the run.
     static void DownloadTextFile(std::string_view kind, const std::string& url, void (*retry)(),

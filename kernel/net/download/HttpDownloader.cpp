@@ -2,10 +2,77 @@
 
 #include "kernel/core/log/LogManager.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace Orvane
 {
 
 using namespace Engine;
+
+/// The file that a download writes as the body arrives, on the transferring thread. It becomes the target
+/// once the body is whole; otherwise it goes when its last holder lets it go.
+class HttpDownloader::PartialFile
+{
+public:
+    PartialFile(std::string target, std::int64_t limit)
+        : m_Target(std::move(target)), m_Partial(m_Target + ".part"), m_Limit(limit),
+          m_File(m_Partial, std::ios::binary | std::ios::trunc)
+    {
+        if (!m_File)
+            throw std::runtime_error("Cannot write " + m_Partial);
+    }
+
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    ~PartialFile()
+    {
+        m_File.close();
+        std::error_code ignored;
+        if (!m_Committed)
+            std::filesystem::remove(m_Partial, ignored);
+    }
+
+    void Write(const HttpResponse& head, std::string_view piece)
+    {
+        if (head.contentLength > m_Limit || m_Written + std::ssize(piece) > m_Limit)
+        {
+            m_TooLarge = true;
+            throw std::runtime_error(
+                fmt::format("The body of {} is longer than the {} bytes allowed for it", m_Target, m_Limit));
+        }
+        if (!m_File.write(piece.data(), std::ssize(piece)))
+            throw std::runtime_error("Cannot write " + m_Partial);
+        m_Written += std::ssize(piece);
+    }
+
+    /// Renames the whole body to the target; says what failed, or nothing.
+    std::string Commit()
+    {
+        m_File.close();
+        if (!m_File)
+            return "Cannot write " + m_Partial;
+        std::error_code error;
+        std::filesystem::rename(m_Partial, m_Target, error);
+        if (error)
+            return fmt::format("Cannot rename {} to {}: {}", m_Partial, m_Target, error.message());
+        m_Committed = true;
+        return "";
+    }
+
+    std::int64_t Written() const { return m_Written; }
+    bool TooLarge() const { return m_TooLarge; }
+
+private:
+    std::string m_Target;
+    std::string m_Partial;
+    std::int64_t m_Limit;
+    std::ofstream m_File;
+    std::int64_t m_Written = 0;
+    bool m_TooLarge = false;
+    bool m_Committed = false;
+};
 
 bool HttpDownloader::HasInstance(bool report)
 {
@@ -40,6 +107,39 @@ void HttpDownloader::QueueDownload(const std::string& url, DownloadFinished fini
     const std::lock_guard guard(ms_Instance->m_DownloadLocker);
     ms_Instance->m_DownloadQueue.push_back(
         {url, std::move(finished), std::move(failure), keepAlive, bodyLimit});
+}
+
+void HttpDownloader::DownloadToFile(const std::string& url, const std::string& path, std::int64_t bodyLimit,
+                                    FileFinished finished, FileFailure failure)
+{
+    if (!HasInstance())
+        return;
+    if (url.empty() || path.empty() || !finished)
+        return LogManager::Error(
+            "HttpDownloader download parameter is invalid! url, file or finished callback is null!!!");
+    std::shared_ptr<PartialFile> file;
+    try
+    {
+        file = std::make_shared<PartialFile>(path, std::max<std::int64_t>(bodyLimit, 0));
+    }
+    catch (const std::exception& error)
+    {
+        return failure(error.what(), false);
+    }
+    // The file is read on the main thread only after the transfer has ended and posted its result.
+    const auto written = [file, finished = std::move(finished), failure](const HttpResult&) {
+        if (const std::string fault = file->Commit(); !fault.empty())
+            return failure(fault, false);
+        finished(file->Written());
+    };
+    const auto failed = [file, failure = std::move(failure)](const std::string& info) {
+        failure(info, file->TooLarge());
+    };
+    ms_Instance->Start({url, written, failed, false, 0}, [file](HttpRequest& request) {
+        request.receiver = [file](const HttpResponse& head, std::string_view piece) {
+            file->Write(head, piece);
+        };
+    });
 }
 
 void HttpDownloader::RegisterDownloadProgress(DownloadProgress progress)
@@ -103,7 +203,7 @@ void HttpDownloader::OnCreate()
     ms_Instance = Ref<HttpDownloader>(this);
 }
 
-void HttpDownloader::Start(UrlElement url)
+void HttpDownloader::Start(UrlElement url, const std::function<void(Engine::HttpRequest&)>& adapt)
 {
     const auto element = std::make_shared<HttpElement>(HttpElement{
         url.keepAlive, m_DisableCache, std::nullopt, std::move(url.finished), std::move(url.failure)});
@@ -113,6 +213,8 @@ void HttpDownloader::Start(UrlElement url)
                                 .connectTimeout = m_ConnectTimeout,
                                 .timeout = m_WaitTimeout,
                                 .bodyLimit = url.bodyLimit};
+    if (adapt)
+        adapt(request);
     const Ref<HttpDownloader> self(this);
     const auto progress = [self](std::int64_t current, std::int64_t total) {
         if (self)

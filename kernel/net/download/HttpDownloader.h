@@ -19,6 +19,11 @@ public:
     /// The finished request; the caller reads and keeps what it needs of its response.
     using DownloadFinished = Engine::Action<const Engine::HttpResult&>;
     using DownloadFailure = Engine::Action<const std::string&>;
+    /// The length of a body that a download wrote whole to its file.
+    using FileFinished = Engine::Action<std::int64_t>;
+    /// Says what went wrong, and whether the body was longer than the limit, which another try does not
+    /// change.
+    using FileFailure = Engine::Action<const std::string&, bool>;
     /// Bytes so far and the whole length, of whichever request progresses.
     using DownloadProgress = Engine::Action<std::int64_t, std::int64_t>;
 
@@ -32,6 +37,12 @@ public:
     /// Starts in a later frame, at most `DownloadStep` a frame. Any thread may call it.
     static void QueueDownload(const std::string& url, DownloadFinished finished, DownloadFailure failure = {},
                               bool keepAlive = false, std::int64_t bodyLimit = 0);
+
+    /// Starts at once, and writes the body to `path` as it arrives, never holding it in memory: first to
+    /// `path` + ".part", which becomes `path` once the body is whole and is removed when it is not. A body
+    /// longer than `bodyLimit` bytes, or announced as longer, fails at once. For the main thread.
+    static void DownloadToFile(const std::string& url, const std::string& path, std::int64_t bodyLimit,
+                               FileFinished finished, FileFailure failure);
 
     /// The last registration wins; an empty one removes it.
     static void RegisterDownloadProgress(DownloadProgress progress);
@@ -69,11 +80,13 @@ private:
         DownloadFailure failure;
     };
 
+    class PartialFile;
+
     static bool HasInstance(bool report = true);
     static void OnRequestFinished(const std::shared_ptr<HttpElement>& element,
                                   const Engine::HttpResult& result);
 
-    void Start(UrlElement element);
+    void Start(UrlElement element, const std::function<void(Engine::HttpRequest&)>& adapt = {});
     void ClearAll();
 
     void OnCreate() override;

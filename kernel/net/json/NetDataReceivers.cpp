@@ -46,8 +46,9 @@ bool NetDataBaseReceiver::TryResponse(const NetBytes& netBytes)
     const auto found = m_ByteFuncs.find(netID);
     if (found == m_ByteFuncs.end())
         return false;
+    // Written for every frame received, so at the most talkative level alone.
     if (!NetProtocolManager::IgnoreProtocolLog(netID))
-        LogManager::FormatInfo("NetBytes( {0} ) <<= length( {1} )", netID, netBytes->size());
+        LogManager::FormatDebug("NetBytes( {0} ) <<= length( {1} )", netID, netBytes->size());
     const ResponseNetBytes callback = found->second;
     try
     {

@@ -91,8 +91,9 @@ bool NetReceiveData::TryGet(std::string_view key, T& value) const
 
 void NetReceiveData::Log(std::string_view name) const
 {
-    LogManager::FormatInfo("Net( {0} = {1} ) <<= {2}", name.empty() ? std::string_view("Null") : name,
-                           m_NetID, m_Src);
+    // Written for every message received, so at the most talkative level alone.
+    LogManager::FormatDebug("Net( {0} = {1} ) <<= {2}", name.empty() ? std::string_view("Null") : name,
+                            m_NetID, m_Src);
 }
 
 template int NetReceiveData::Get<int>(std::string_view) const;

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Orvane::Engine;
 using Orvane::Tests::TemporaryFolder;
@@ -29,6 +33,44 @@ TEST(FilesTest, AFailedWriteKeepsTheOldContentAndLeavesNothingBehind)
     EXPECT_EQ(Files::Read(path), "old");
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.Path("new"))), 1);
     EXPECT_EQ(Files::TryRead(folder.Path("new")), std::nullopt);
+}
+
+TEST(FilesTest, OnlyTemporariesThatNoLiveWriterHoldsAreRemovedAsStale)
+{
+    namespace fs = std::filesystem;
+    const TemporaryFolder folder;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct
+    {
+        const char* name;
+        bool older;
+        bool locked;
+        bool removed;
+    } cases[] = {
+        {"a/.0000000a.tmp", true, false, true},  {"a/b/.0000000b.tmp", true, true, false},
+        {".0000000c.tmp", false, false, false},  {".0000000d.tmp", false, true, false},
+        {"a/.0000000e.txt", true, false, false}, {"a/x0000000f.tmp", true, false, false},
+    };
+    std::vector<int> locks;
+    for (const auto& entry : cases)
+    {
+        const std::string path = folder.Write(entry.name, "written");
+        if (entry.older)
+            fs::last_write_time(path, old);
+        if (entry.locked)
+        {
+            // As another process writing on the same home holds its temporary.
+            locks.push_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+        }
+    }
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(folder.Path()), 1);
+    for (const auto& entry : cases)
+        EXPECT_EQ(fs::exists(folder.Path(entry.name)), !entry.removed) << entry.name;
+    for (const int lock : locks)
+        close(lock);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(folder.Path()), 1);
 }
 
 TEST(FilesTest, NamesThatCouldLeaveTheirFolderAreRefused)

@@ -3,6 +3,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/content/AssetImporter.h"
 #include "engine/content/BundleCache.h"
+#include "engine/content/CatalogFormat.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
 #include "sample/server/LoopbackHttpServer.h"
@@ -151,8 +152,13 @@ protected:
             .Publish(m_Served.Path());
     }
 
+    // A case that bounds the bundles leaves the bound as it found it, for the cases after it in the process.
+    void TearDown() override { BundleCache::SetLargestBundle(m_LargestBundle); }
+
     static std::int64_t Missing(const std::string& key) { return Downloads::GetSize({key}).Result(); }
     static CacheEntry Entry() { return BundleCache::EntryOf(*Catalogs::Locate("a.bundle").at(0)->options); }
+
+    const std::int64_t m_LargestBundle = BundleCache::LargestBundle();
 
     TemporaryFolder m_Cache;
     TemporaryFolder m_Served;
@@ -212,6 +218,47 @@ TEST_F(RemoteContentTest, BundleBeyondItsDeclaredSizeIsStoppedOrNeverAsked)
     BundleCache::SetLargestBundle(std::ssize(sound));
     m_Server.Serve("/a.bundle", {.body = sound});
     EXPECT_EQ(TextAt("a.txt"), "one");
+}
+
+TEST_F(RemoteContentTest, AClaimManyTimesTheSizeOfWhatWasShippedOrCachedIsRefusedBeforeTheDownload)
+{
+    EXPECT_EQ(TextAt("a.txt"), "one");
+    TestContent()
+        .Settings(R"({"catalog": "c.json"})")
+        .Add("a.txt", "two", "a")
+        .Add("b.txt", "remote", "main")
+        .Publish(m_Served.Path());
+    // A hostile catalog gives both bundles a new version and far more than their size, below the setting.
+    CatalogDocument catalog = CatalogDocument::Parse(m_Served.Read("c.json"));
+    for (auto& [internalId, options] : catalog.bundles)
+    {
+        options.hash = std::string(64, 'f');
+        options.size = std::int64_t{50} << 20;
+    }
+    m_Served.Write("c.json", catalog.ToText());
+    ASSERT_TRUE(Catalogs::Load(m_Server.Url("/c.json")).WaitForCompletion());
+
+    const struct
+    {
+        const char* address;
+        const char* target;
+        bool asked;
+    } cases[] = {
+        {"b.txt", "/main.bundle", false}, // shipped
+        {"a.txt", "/a.bundle", false},    // cached
+        {"a.txt", "/a.bundle", true},     // neither, once the cache is emptied
+    };
+    for (const auto& [address, target, asked] : cases)
+    {
+        if (asked)
+            std::filesystem::remove_all(std::filesystem::path(m_Cache.Path()) / "a");
+        const auto before = static_cast<std::ptrdiff_t>(m_Server.Targets().size());
+        const std::string error = TextAt(address);
+        const auto targets = m_Server.Targets();
+        EXPECT_EQ(error.find("shipped or cached may grow to") == std::string::npos, asked) << error;
+        EXPECT_EQ(std::find(targets.begin() + before, targets.end(), target) != targets.end(), asked)
+            << address;
+    }
 }
 
 TEST_F(RemoteContentTest, CatalogsOnTheDiskComeOnlyFromTheShippedContentOrTheCache)

@@ -1,3 +1,4 @@
+#include "engine/math/Rotation.h"
 #include "engine/render/Texture.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/AnimationAssets.h"
@@ -269,54 +270,110 @@ protected:
     }
 };
 
-TEST_F(UnitDrawTest, AUnitInFrontCoversEveryPartOfAUnitBehindIt)
+/// The field's view: looking down at 45 degrees towards +z, so that what stands further along z stands
+/// behind and shows higher up.
+class FieldViewTest : public UnitDrawTest
 {
-    MainCamera({0.0f, 0.0f, -10.0f}, 5.0f);
-    LoadUnit();
-    const LocalTransform away{.position = {100.0f, 0.0f, 0.0f}};
-    // The one behind stands a little higher and so, as the field lays units out, a little deeper: less deep
-    // than its eyes stand out in front of its body.
-    const LocalTransform front{.position = {0.0f, -2.5f, 0.0f}, .scale = 4.0f};
-    const LocalTransform behind{.position = {0.4f, -1.5f, 0.01f}, .scale = 4.0f};
-    const Entity first = Born(mc_UnitRow, false);
-    const Entity second = Born(mc_UnitRow, false);
-    for (const Entity unit : {first, second})
-        Entities().Set(unit, DrawAnimComponent{.animEnable = false});
+protected:
+    static constexpr float mc_Pitch = 45.0f;
 
-    // Either order of drawing: the query meets the entities in the order of their creation.
-    for (const bool frontFirst : {true, false})
+    /// A unit, or a block of side `scale` standing on the ground, and whether a unit has a bar.
+    struct Body
     {
-        const Entity frontUnit = frontFirst ? first : second;
-        const Entity backUnit = frontFirst ? second : first;
-        Entities().Set(frontUnit, front);
-        Entities().Set(backUnit, away);
-        const Picture alone = Shot();
-        Entities().Set(frontUnit, away);
-        Entities().Set(backUnit, behind);
-        const Picture back = Shot();
-        Entities().Set(frontUnit, front);
-        const Picture both = Shot();
-        KeepScreenshot(frontFirst ? "UnitsFrontFirst" : "UnitsFrontLast");
+        bool unit = true;
+        Vector3 feet;
+        float scale = 4.0f;
+        bool bar = true;
+    };
 
-        const Texture aloneTexture(alone);
-        const Texture backTexture(back);
-        const Texture bothTexture(both);
+    static Ref<Camera> FieldCamera()
+    {
+        const Vector3 forward = AngleAxis(mc_Pitch, Axis::Right) * Axis::Forward;
+        return MainCamera(Vector3(0.0f, 3.0f, 2.0f) - 20.0f * forward, 5.0f, {mc_Pitch, 0.0f, 0.0f});
+    }
+
+    /// Straight up, as far as shows `height` above on the screen.
+    static Vector3 Above(float height)
+    {
+        return Vector3(0.0f, height / std::cos(glm::radians(mc_Pitch)), 0.0f);
+    }
+
+    static Entity Make(const Body& body)
+    {
+        const Entity entity = Born(body.unit ? mc_UnitRow : mc_AnimRow, false);
+        Entities().Set(entity, DrawAnimComponent{.animEnable = false});
+        Entities().Set(entity, Placed(body));
+        // As the field places it: above the head on the screen, as deep as that point of the unit.
+        if (body.unit && body.bar)
+            Entities().Add(entity, DrawHealthBarComponent{.show = 1,
+                                                          .drawID = mc_BarRow,
+                                                          .progress = 0.5f,
+                                                          .color = 0xFF00FF00u,
+                                                          .offset = Above(body.scale * 1.05f)});
+        return entity;
+    }
+
+    static LocalTransform Placed(const Body& body)
+    {
+        // The cube stands on its middle.
+        const Vector3 lift = body.unit ? Vector3(0.0f) : Vector3(0.0f, body.scale * 0.5f, 0.0f);
+        return {.position = body.feet + lift, .scale = body.scale};
+    }
+};
+
+TEST_F(FieldViewTest, WhatStandsInFrontCoversBodiesBarsAndBlocksBehindIt)
+{
+    FieldCamera();
+    LoadUnit();
+    const Vector3 away{100.0f, 0.0f, 0.0f};
+    const struct
+    {
+        const char* name;
+        Body front;
+        Body behind;
+    } cases[] = {
+        // Its bar stands in front of the face of the one behind, and its body covers the bar of the one
+        // behind, as does a larger one.
+        {"UnitsWithBars", {.feet = {0.0f, 0.0f, 0.0f}}, {.feet = {0.6f, 0.0f, 2.0f}}},
+        {"LargerUnitInFront", {.feet = {0.0f, 0.0f, 0.0f}, .scale = 7.0f}, {.feet = {0.5f, 0.0f, 1.0f}}},
+        // A unit against the near side of a block, and one just behind it.
+        {"UnitBeforeABlock",
+         {.feet = {0.0f, 0.0f, -0.1f}},
+         {.unit = false, .feet = {0.0f, 0.0f, 1.5f}, .scale = 3.0f}},
+        {"BlockBeforeAUnit",
+         {.unit = false, .feet = {0.0f, 0.0f, 0.0f}, .scale = 3.0f},
+         {.feet = {0.0f, 0.0f, 1.6f}}},
+    };
+    for (const auto& [name, front, behind] : cases)
+    {
+        const Entity first = Make(front);
+        const Entity second = Make(behind);
+        Entities().Set(second, LocalTransform{.position = away});
+        const Texture alone(Shot());
+        Entities().Set(first, LocalTransform{.position = away});
+        Entities().Set(second, Placed(behind));
+        const Texture back(Shot());
+        Entities().Set(first, Placed(front));
+        const Texture both(Shot());
+        KeepScreenshot(name);
+
         int covered = 0;
         int wrong = 0;
-        for (int y = 0; y < alone.height; ++y)
+        for (int y = 0; y < alone.Height(); ++y)
         {
-            for (int x = 0; x < alone.width; ++x)
+            for (int x = 0; x < alone.Width(); ++x)
             {
-                const Color own = aloneTexture.Pixel(x, y);
-                const Color hidden = backTexture.Pixel(x, y);
-                if (own == Color::Black || hidden == Color::Black || own == hidden)
+                const Color own = alone.Pixel(x, y);
+                if (own == Color::Black)
                     continue;
-                ++covered;
-                wrong += !testing::Value(bothTexture.Pixel(x, y), Shows(own));
+                covered += back.Pixel(x, y) != Color::Black && back.Pixel(x, y) != own;
+                wrong += !testing::Value(both.Pixel(x, y), Shows(own));
             }
         }
-        EXPECT_GT(covered, 20) << "the units overlap where they look different";
-        EXPECT_EQ(wrong, 0) << "pixels of the unit in front drawn over, of " << covered;
+        EXPECT_GT(covered, 20) << name << ": the two overlap where they look different";
+        EXPECT_EQ(wrong, 0) << name << ": pixels of what stands in front drawn over, of " << covered;
+        Entities().Destroy(first);
+        Entities().Destroy(second);
     }
 }
 

@@ -102,10 +102,10 @@ TEST_F(DrawBarShadowTest, BarShowsItsFillInItsColourAndTheShadowDarkensBelow)
     CullingFrames();
     KeepScreenshot("DrawHealthBarAndShadow");
 
-    // The bar is 2 units (100 pixels) wide, centred at y = 1 (150 pixels); a quarter of it is filled.
-    const float back = 0.1f * 0.85f + 0.15f;
+    // The bar is 2 units (100 pixels) wide, centred at y = 1 (150 pixels); a quarter of it is filled, and the
+    // rest hides what lies behind.
     EXPECT_THAT(ScreenPixel(60, 150), Shows(Color(1 / 255.0f, 0.0f, 0xC0 / 255.0f)));
-    EXPECT_THAT(ScreenPixel(120, 150), Shows(Color(back, back, back)));
+    EXPECT_THAT(ScreenPixel(120, 150), Shows(Color(0.1f, 0.1f, 0.1f)));
     EXPECT_THAT(ScreenPixel(100, 175), Shows(Color::White));
     // The shadow, 1 by 0.5 units (50 by 25 pixels), is centred at y = -1 (50 pixels): half dark in its
     // middle, fading towards its rim, and nothing beyond.

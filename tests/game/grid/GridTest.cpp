@@ -199,6 +199,66 @@ TEST_F(GridTest, AnOccupierClaimsItsCellsAndGivesThemBackTwoFramesAfterItIsDestr
     EXPECT_FALSE(Entities().Exists(building));
 }
 
+TEST_F(GridTest, TheBlankTestJudgesTheFootprintInsideTheGridAndFollowsTheCellsAsTheyChange)
+{
+    InitGrid();
+    GridManager::AddObstacle(Vector2Int(1, 1));
+    GridManager::AddObstacle(Vector2Int(4, 4));
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    const struct
+    {
+        Vector2Int anchor;
+        GridOccupation occupation;
+        bool blank;
+    } cases[] = {{{0, 0}, GridOccupation::Single, true},
+                 {{0, 0}, GridOccupation::Four, false}, // (1, 1) is the fourth cell
+                 {{2, 2}, GridOccupation::Four, true},
+                 {{0, 4}, GridOccupation::Nine, true}, // over the edge: its four cells inside are blank
+                 {{4, 0}, GridOccupation::Nine, true},
+                 {{4, 3}, GridOccupation::Four, false}, // its only blocked cell, (4, 4), is its last inside
+                 {{-1, -1}, GridOccupation::Four, true},
+                 {{-3, 2}, GridOccupation::Four, true}, // wholly outside, on a grid with blank cells
+                 {{9, 9}, GridOccupation::TwentyFive, true}};
+    for (const auto& [anchor, occupation, blank] : cases)
+        EXPECT_EQ(GridManager::CheckBlankValid(anchor, occupation), blank)
+            << anchor.x << " " << anchor.y << " " << static_cast<int>(occupation);
+
+    // Records changed in place are read as they are now.
+    Entities().Get<GridCellComponent>(Cells()[0].cellEntity).state = 1;
+    const Vector2Int first = Cells()[0].cellData.gridPosition;
+    EXPECT_FALSE(GridManager::CheckBlankValid(first, GridOccupation::Single));
+    Entities().Get<GridCellComponent>(Cells()[0].cellEntity).state = 0;
+    EXPECT_TRUE(GridManager::CheckBlankValid(first, GridOccupation::Single));
+
+    // A second cell at a taken place that is blank makes the place blank; a place whose cell is gone is not.
+    Entities().Create(BaseTag{}, GridCellComponent{.state = 0, .gridPosition = {1, 1}});
+    EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(1, 1), GridOccupation::Single));
+    for (const GridCell& cell : Cells())
+    {
+        if (cell.cellData.gridPosition == Vector2Int(2, 2))
+            Entities().Destroy(cell.cellEntity);
+    }
+    EXPECT_FALSE(GridManager::CheckBlankValid(Vector2Int(2, 2), GridOccupation::Single));
+    EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(2, 3), GridOccupation::Single));
+
+    // With every cell taken, a footprint wholly outside is refused too.
+    Query<GridCellComponent>(Entities()).ForEach([](GridCellComponent& cell) { cell.state = 5; });
+    EXPECT_FALSE(GridManager::CheckBlankValid(Vector2Int(-3, 2), GridOccupation::Four));
+    CellSet blanks{{7, 7}};
+    GridManager::FillBlanks(blanks);
+    EXPECT_TRUE(blanks.empty());
+
+    // A grid of another size: places that lay outside the first are inside it.
+    GridManager::InitGrid(3);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(14, 10), GridOccupation::Four));
+    EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(15, 11), GridOccupation::Nine));
+    GridManager::FillBlanks(blanks);
+    EXPECT_EQ(blanks.size(), 16u * 12u);
+}
+
 TEST_F(GridTest, AnOccupierThatNeverClaimedFreesNothingAndAChangedKindReleasesItsOwnCells)
 {
     InitGrid();

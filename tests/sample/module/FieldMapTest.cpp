@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace Orvane::Tests
@@ -101,6 +103,36 @@ protected:
         return walker;
     }
 };
+
+TEST(FieldLayoutTest, AnyCoordinateHasACellAndOnlyPositionsNearTheFieldAreTakenFromTheWire)
+{
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+    const struct
+    {
+        float coordinate;
+        std::int32_t cell;
+    } cells[] = {{-20.0f, 0},      {-20.5f, -1},        {19.99f, 39},        {3e38f, highest},
+                 {-3e38f, lowest}, {infinity, highest}, {-infinity, lowest}, {std::nanf(""), 0}};
+    for (const auto& [coordinate, cell] : cells)
+        EXPECT_EQ(FieldLayout::CellOf(coordinate), cell) << coordinate;
+
+    const float farthest = FieldLayout::mc_FarthestFromTheMiddle;
+    const struct
+    {
+        Vector3 position;
+        bool near;
+    } positions[] = {{Vector3(0.0f), true},
+                     {Vector3(-farthest, farthest, 20.0f), true},
+                     {Vector3(farthest * 1.01f, 0.0f, 0.0f), false},
+                     {Vector3(0.0f, 0.0f, -3e38f), false},
+                     {Vector3(0.0f, infinity, 0.0f), false},
+                     {Vector3(std::nanf(""), 0.0f, 0.0f), false}};
+    for (const auto& [position, near] : positions)
+        EXPECT_EQ(FieldLayout::IsNearTheField(position), near)
+            << position.x << " " << position.y << " " << position.z;
+}
 
 TEST_F(FieldMapTest, TheMatchsBlocksStandOnTheirCellsAndMakeThemObstacles)
 {

@@ -307,14 +307,16 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
         EXPECT_LE(item.nodeid(), Sample::MatchContent::mc_ItemNodes);
     }
 
-    // A second client gets the next player, of the other team, and a range of its own; so does each request.
+    // A second client gets the next player, of the other team, and a range of its own player's share; so does
+    // each request.
     Connect(2);
     m_Feed.Received(2, mc_TimeRequest);
     EXPECT_EQ(m_Feed.PlayerOf(2), 2u);
     const auto second = Messages<msg::GetBulletIDRange_S2C>(2, msg::ID_GetBulletIDRange_S2C);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].userid(), 2);
-    EXPECT_EQ(second[0].idstart(), first.idstart() + first.idcount());
+    EXPECT_EQ(first.idstart(), FieldFeed::mc_FirstBulletID);
+    EXPECT_EQ(second[0].idstart(), FieldFeed::mc_FirstBulletID + m_Feed.BulletShare());
     EXPECT_EQ(Messages<msg::CreateItems_S2C>(2, msg::ID_CreateItems_S2C).size(), 1u) << "the current batch";
 
     m_Sent.clear();
@@ -326,7 +328,7 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     ASSERT_EQ(granted.size(), 1u);
     EXPECT_EQ(granted[0].userid(), 1);
     EXPECT_EQ(granted[0].idcount(), 500u);
-    EXPECT_EQ(granted[0].idstart(), second[0].idstart() + second[0].idcount());
+    EXPECT_EQ(granted[0].idstart(), first.idstart() + first.idcount());
     EXPECT_TRUE(m_Sent[2].empty());
 
     // A player whose client leaves is the server's again, and the next client takes it.
@@ -401,7 +403,8 @@ protected:
         Join(2);
     }
 
-    std::uint32_t Turret() const { return m_Feed.OwnedOf(FieldFeed::Kind::Building).front(); }
+    /// A turret of team 2, in reach of player 1 where it starts.
+    std::uint32_t Turret() const { return m_Feed.OwnedOf(FieldFeed::Kind::Building).back(); }
 
     static msg::SyncBulletHit_C2S Hit(std::int64_t userID, std::uint32_t target, float atk)
     {
@@ -633,6 +636,7 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
     ASSERT_EQ(m_Feed.FlagTeamOf(flagID), 2);
     StandAt(1, flag, 0.5f);
+    RunFor(Sample::MatchContent::mc_OccupySeconds);
     m_Sent.clear();
     Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
@@ -659,7 +663,9 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
     EXPECT_TRUE(Messages<msg::OccupyFlag_S2C>(1, msg::ID_OccupyFlag_S2C).empty());
+    RunFor(0.5);
     StandAt(2, flag, Sample::MatchContent::mc_FlagRadius);
+    RunFor(Sample::MatchContent::mc_OccupySeconds);
     Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
     EXPECT_EQ(Messages<msg::OccupyFlag_S2C>(1, msg::ID_OccupyFlag_S2C).size(), 1u);
@@ -766,6 +772,88 @@ TEST_F(MatchTest, AClientThatJoinsLateSeesWhatTheOthersMoveWhereTheyLastReported
     EXPECT_EQ(seen[blue], Engine::Vector3(-2.0f, 0.0f, -12.0f));
     EXPECT_FALSE(seen.contains(m_Feed.PlayerOf(3))) << "its own player is its own";
     EXPECT_EQ(seen.size(), 4u) << "and the minecart of team 2, which client 2 runs";
+}
+
+TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam)
+{
+    const std::uint32_t redTurret = Turret();
+    const std::uint32_t blueTurret = m_Feed.OwnedOf(FieldFeed::Kind::Building).front();
+    // Player 1 stands in the far corner of its half, well beyond the 16.8 that its blaster's bullets fly.
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, -16.0f, 0.0f, 16.0f));
+    struct Case
+    {
+        std::uint32_t target;
+        std::string logged;
+    };
+    for (const Case& refused :
+         {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 19.8"},
+          Case{blueTurret, "it is of the hitter's own team 1"}, Case{1, "it is of the hitter's own team 1"}})
+    {
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+        m_Log.clear();
+        Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, refused.target, 100'000.0f));
+        EXPECT_EQ(m_Feed.HealthOf(refused.target), refused.target == 1
+                                                       ? FieldLayout::mc_HealthLimit
+                                                       : Sample::MatchContent::mc_BuildingHealth);
+        ASSERT_EQ(m_Log.size(), 1u);
+        EXPECT_THAT(m_Log[0], testing::HasSubstr(refused.logged));
+    }
+    EXPECT_TRUE(Messages<msg::SyncBulletHit_S2C>(2, msg::ID_SyncBulletHit_S2C).empty());
+
+    // From beside it, it strikes.
+    RunFor(6.0);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 6.0f, 0.0f, 0.0f));
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, 40.0f));
+    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - 40);
+}
+
+TEST_F(MatchTest, APlayerThatMovesFasterThanItRunsIsBelievedOnlyOnceItCouldHaveGotThere)
+{
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, -8.0f, 0.0f, 0.0f));
+    m_Sent.clear();
+    RunFor(0.05);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-8.0f, 0.0f, 0.0f));
+    for (const auto& seen : Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C))
+        for (const msg::NetTransform& transform : seen.transforms())
+            EXPECT_NE(transform.uniqueid(), 1u) << "nor is it relayed";
+    EXPECT_THAT(m_Log,
+                testing::Contains(testing::HasSubstr("it moved 16.0 in 0.05 s, faster than a player runs")));
+
+    // Where it stands up after a fall is believed at once.
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), FieldLayout::StartOf(1));
+    RunFor(0.5);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), FieldLayout::StartOf(1));
+    // Two seconds on, a player could have run there.
+    RunFor(1.5);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(8.0f, 0.0f, 0.0f));
+}
+
+TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
+{
+    constexpr std::size_t flag = 2;
+    const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
+    StandAt(1, flag);
+    RunFor(0.05);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
+    EXPECT_THAT(m_Log,
+                testing::Contains(testing::HasSubstr("the player has stood at it for 0.05 s of the 3 s")));
+
+    // Stepping away starts the count anew.
+    RunFor(2.0);
+    StandAt(1, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
+    RunFor(0.5);
+    StandAt(1, flag);
+    RunFor(1.0);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2);
+    RunFor(Sample::MatchContent::mc_OccupySeconds - 1.0);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
 }
 
 TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)

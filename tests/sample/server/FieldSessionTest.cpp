@@ -1,6 +1,7 @@
 #include "engine/net/Tcp.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/MatchContent.h"
 #include "sample/server/SocketPort.h"
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace Orvane::Tests
 {
@@ -18,6 +21,39 @@ namespace
 using namespace Engine;
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
+
+/// The lines that the feed and the port log, from their threads.
+class Lines
+{
+public:
+    std::function<void(std::string_view)> Sink()
+    {
+        return [this](std::string_view line) {
+            const std::scoped_lock lock(m_Lock);
+            m_Lines.emplace_back(line);
+        };
+    }
+
+    /// Whether a line with `text` comes within a few seconds.
+    bool Contains(std::string_view text)
+    {
+        for (int wait = 0; wait < 500; ++wait)
+        {
+            {
+                const std::scoped_lock lock(m_Lock);
+                if (std::ranges::any_of(
+                        m_Lines, [&](const std::string& line) { return line.find(text) != line.npos; }))
+                    return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<std::string> m_Lines;
+};
 
 /// A client of the sample server's socket port that speaks net frames.
 class Session
@@ -61,6 +97,8 @@ public:
         }
     }
 
+    void Close() { m_Stream.Close(); }
+
 private:
     Bytes Read(std::size_t count)
     {
@@ -79,6 +117,28 @@ private:
 
     TcpStream m_Stream;
 };
+
+msg::SyncTransforms_C2S Move(std::uint32_t uniqueID, const Vector3& position)
+{
+    msg::SyncTransforms_C2S move;
+    msg::NetTransform* transform = move.add_transforms();
+    transform->set_uniqueid(uniqueID);
+    transform->mutable_position()->set_x(position.x);
+    transform->mutable_position()->set_y(position.y);
+    transform->mutable_position()->set_z(position.z);
+    transform->mutable_rotation()->set_w(1.0f);
+    transform->set_scale(1.0f);
+    return move;
+}
+
+/// The first turret of a team.
+std::uint32_t TurretOf(const msg::CreateBuildings_S2C& buildings, std::uint32_t team)
+{
+    for (const msg::NetMsgBuilding& building : buildings.buildings())
+        if (static_cast<std::uint32_t>(building.influence()) == team)
+            return building.uniqueid();
+    return 0;
+}
 
 TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndHits)
 {
@@ -121,14 +181,20 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
         });
     }));
 
-    // The first hits the second's player and a turret; the second hears of the first, and the snapshot
-    // carries the turret's loss.
+    // The first hits the second's player, who stands beside it, and a turret of the other team; the second
+    // hears of the first, and the snapshot carries the turret's loss.
+    second.Send(msg::ID_SyncTransforms_C2S, Move(secondPlayer, {4.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(first.Await<msg::SyncTransforms_S2C>(msg::ID_SyncTransforms_S2C, [&](const auto& message) {
+        return std::ranges::any_of(message.transforms(), [&](const msg::NetTransform& seen) {
+            return seen.uniqueid() == secondPlayer;
+        });
+    }));
     msg::SyncBulletHit_C2S hit;
     hit.set_userid(firstGrant->userid());
     hit.set_hituniqueid(secondPlayer);
     hit.set_atk(30.0f);
     first.Send(msg::ID_SyncBulletHit_C2S, hit);
-    const std::uint32_t turret = buildings->buildings(0).uniqueid();
+    const std::uint32_t turret = TurretOf(*buildings, Sample::FieldLayout::TeamOf(firstPlayer) == 1 ? 2 : 1);
     hit.set_hituniqueid(turret);
     first.Send(msg::ID_SyncBulletHit_C2S, hit);
     const auto heard = second.Await<msg::SyncBulletHit_S2C>(msg::ID_SyncBulletHit_S2C);
@@ -140,6 +206,177 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
                    health.current() == Sample::MatchContent::mc_BuildingHealth - 30;
         });
     }));
+}
+
+/// The feed of `units` units behind a socket port, both logging to `lines`.
+std::unique_ptr<Sample::SocketPort> FeedPort(int units, Lines& lines)
+{
+    Sample::SocketPort::Services services;
+    services.push_back(std::make_unique<Sample::FieldFeed>(
+        Sample::FieldFeed::Settings{.units = units, .log = lines.Sink()}));
+    return std::make_unique<Sample::SocketPort>(0, std::move(services),
+                                                Sample::SocketPort::Settings{.log = lines.Sink()});
+}
+
+/// Joins the field, as opening it does, and returns the first grant, which names the player.
+std::optional<msg::GetBulletIDRange_S2C> Join(Session& session)
+{
+    session.Send(msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{});
+    return session.Await<msg::GetBulletIDRange_S2C>(msg::ID_GetBulletIDRange_S2C);
+}
+
+TEST(FieldSession, AClientThatFindsEveryUnitHeldIsClosedAndComesInOnceOneIsFree)
+{
+    Lines lines;
+    const auto port = FeedPort(2, lines);
+    auto first = std::make_unique<Session>(port->Port());
+    Session second(port->Port());
+    const auto firstGrant = Join(*first);
+    ASSERT_TRUE(firstGrant);
+    ASSERT_TRUE(Join(second));
+
+    Session third(port->Port());
+    EXPECT_FALSE(Join(third)) << "its connection ends without a player";
+    EXPECT_TRUE(lines.Contains("refused a player from client 3: every unit is held by a client"));
+    EXPECT_TRUE(lines.Contains("SocketPort closed client 3: every unit of the field is held by a client"));
+
+    first->Close();
+    ASSERT_TRUE(lines.Contains("FieldFeed drives the minecart"));
+    Session fourth(port->Port());
+    const auto fourthGrant = Join(fourth);
+    ASSERT_TRUE(fourthGrant);
+    EXPECT_EQ(fourthGrant->userid(), firstGrant->userid()) << "the unit that the first client left";
+}
+
+TEST(FieldSession, EachPlayerIsGrantedBulletIDsFromItsOwnShareWhichTheNextHolderGoesOnWith)
+{
+    Lines lines;
+    const auto port = FeedPort(Sample::FieldLayout::mc_DefaultUnits, lines);
+    auto greedy = std::make_unique<Session>(port->Port());
+    const auto first = Join(*greedy);
+    ASSERT_TRUE(first);
+    // More than its share: the grants go round it.
+    constexpr int mc_Requests = 250;
+    msg::GetBulletIDRange_C2S request;
+    request.set_userid(first->userid());
+    request.set_idcount(Sample::FieldFeed::mc_LargestGrant);
+    for (int index = 0; index < mc_Requests; ++index)
+        greedy->Send(msg::ID_GetBulletIDRange_C2S, request);
+    std::vector<msg::GetBulletIDRange_S2C> grants;
+    for (int index = 0; index < mc_Requests; ++index)
+    {
+        const auto grant = greedy->Await<msg::GetBulletIDRange_S2C>(msg::ID_GetBulletIDRange_S2C);
+        ASSERT_TRUE(grant) << index;
+        grants.push_back(*grant);
+    }
+
+    Session other(port->Port());
+    const auto otherGrant = Join(other);
+    ASSERT_TRUE(otherGrant);
+    request.set_userid(otherGrant->userid());
+    other.Send(msg::ID_GetBulletIDRange_C2S, request);
+    const auto otherMore = other.Await<msg::GetBulletIDRange_S2C>(msg::ID_GetBulletIDRange_S2C);
+    ASSERT_TRUE(otherMore) << "the other client still gets ids";
+    EXPECT_EQ(otherMore->idstart(), otherGrant->idstart() + otherGrant->idcount());
+
+    // The greedy one's grants stay below the other's share, and went round their own.
+    bool wrapped = false;
+    for (std::size_t index = 0; index < grants.size(); ++index)
+    {
+        EXPECT_GE(grants[index].idstart(), first->idstart());
+        EXPECT_LE(std::uint64_t{grants[index].idstart()} + grants[index].idcount(), otherGrant->idstart());
+        wrapped = wrapped || (index > 0 && grants[index].idstart() < grants[index - 1].idstart());
+    }
+    EXPECT_TRUE(wrapped);
+
+    // When it leaves, the next client of its unit goes on where it stopped.
+    greedy->Close();
+    ASSERT_TRUE(lines.Contains("FieldFeed drives the minecart"));
+    Session next(port->Port());
+    const auto nextGrant = Join(next);
+    ASSERT_TRUE(nextGrant);
+    EXPECT_EQ(nextGrant->userid(), first->userid());
+    EXPECT_EQ(nextGrant->idstart(), grants.back().idstart() + grants.back().idcount());
+}
+
+TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRefused)
+{
+    Lines lines;
+    const auto port = FeedPort(40, lines);
+    Session hitter(port->Port());
+    Session target(port->Port());
+    const auto hitterGrant = Join(hitter);
+    const auto targetGrant = Join(target);
+    ASSERT_TRUE(hitterGrant && targetGrant);
+    const auto hitterPlayer = static_cast<std::uint32_t>(hitterGrant->userid());
+    const auto targetPlayer = static_cast<std::uint32_t>(targetGrant->userid());
+    const auto buildings = hitter.Await<msg::CreateBuildings_S2C>(msg::ID_CreateBuildings_S2C);
+    ASSERT_TRUE(buildings);
+
+    // Both stand in a corner of the field, far from the other team's turrets.
+    const Vector3 corner(-16.0f, 0.0f, 16.0f);
+    hitter.Send(msg::ID_SyncTransforms_C2S, Move(hitterPlayer, corner));
+    target.Send(msg::ID_SyncTransforms_C2S, Move(targetPlayer, corner + Vector3(1.0f, 0.0f, 0.0f)));
+    const auto awayFrom = [&](const Vector3& at) {
+        return [&, at](const msg::SyncTransforms_S2C& message) {
+            return std::ranges::any_of(message.transforms(), [&](const msg::NetTransform& seen) {
+                return seen.uniqueid() == hitterPlayer && seen.position().z() != at.z;
+            });
+        };
+    };
+    const auto seenAt = [&](const Vector3& from) {
+        return [&, from](const msg::SyncTransforms_S2C& message) {
+            return std::ranges::any_of(message.transforms(), [&](const msg::NetTransform& seen) {
+                return seen.uniqueid() == hitterPlayer && seen.position().z() == from.z;
+            });
+        };
+    };
+    ASSERT_TRUE(target.Await<msg::SyncTransforms_S2C>(msg::ID_SyncTransforms_S2C, seenAt(corner)));
+    hitter.Send(msg::ID_SyncTransforms_C2S, Move(hitterPlayer, {16.0f, 0.0f, -16.0f}));
+    hitter.Send(msg::ID_SyncTransforms_C2S, Move(hitterPlayer, corner + Vector3(0.0f, 0.0f, -0.5f)));
+    msg::SyncBulletHit_C2S hit;
+    hit.set_userid(hitterPlayer);
+    hit.set_atk(100'000.0f);
+    for (const std::uint32_t turret : {TurretOf(*buildings, 2), TurretOf(*buildings, 1)})
+    {
+        hit.set_hituniqueid(turret);
+        hitter.Send(msg::ID_SyncBulletHit_C2S, hit);
+    }
+    hit.set_hituniqueid(targetPlayer);
+    hit.set_atk(30.0f);
+    hitter.Send(msg::ID_SyncBulletHit_C2S, hit);
+
+    // The other client sees the step that a player can take, not the leap, and only the hit from near by.
+    const auto step = target.Await<msg::SyncTransforms_S2C>(msg::ID_SyncTransforms_S2C, awayFrom(corner));
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->transforms(0).position().z(), corner.z - 0.5f);
+    EXPECT_TRUE(lines.Contains("refused the transform of unit 1 from client 1: it moved 45.3 in"));
+    const auto heard = target.Await<msg::SyncBulletHit_S2C>(msg::ID_SyncBulletHit_S2C);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->hituniqueid(), targetPlayer);
+
+    // A flag taken as soon as the player lands on it is not; one taken after the count is.
+    Session taker(port->Port());
+    const auto takerGrant = Join(taker);
+    ASSERT_TRUE(takerGrant);
+    const auto takerPlayer = static_cast<std::uint32_t>(takerGrant->userid());
+    constexpr std::size_t mc_Flag = 1;
+    const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + mc_Flag;
+    taker.Send(msg::ID_SyncTransforms_C2S,
+               Move(takerPlayer, Sample::FieldLayout::mc_Flags[mc_Flag].Position()));
+    msg::OccupyFlag_C2S take;
+    take.set_flaguniqueid(flagID);
+    take.set_userid(takerPlayer);
+    take.set_influence(Sample::FieldLayout::TeamOf(takerPlayer));
+    taker.Send(msg::ID_OccupyFlag_C2S, take);
+    EXPECT_TRUE(lines.Contains(
+        fmt::format("refused the take of flag {} from client 3: the player has stood at it for", flagID)));
+    std::this_thread::sleep_for(std::chrono::duration<double>(Sample::MatchContent::mc_OccupySeconds));
+    taker.Send(msg::ID_OccupyFlag_C2S, take);
+    const auto confirmed = target.Await<msg::OccupyFlag_S2C>(msg::ID_OccupyFlag_S2C);
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->flaguniqueid(), flagID);
+    EXPECT_TRUE(lines.Contains(fmt::format("FieldFeed gave the flag {} to team", flagID)));
 }
 
 } // namespace

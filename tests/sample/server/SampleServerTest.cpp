@@ -29,7 +29,7 @@ using testing::ElementsAre;
 /// Keeps what reaches it, and answers every frame by sending it back.
 struct RecordingService : SocketService
 {
-    void Connected(int client, Send send) override
+    void Connected(int client, Send send, Close) override
     {
         Note(fmt::format("connected {}", client));
         const std::scoped_lock lock(mutex);
@@ -95,8 +95,12 @@ Bytes Frame(std::uint16_t id, std::string_view body)
 class SocketPortTest : public testing::Test
 {
 protected:
-    SocketPortTest()
+    SocketPortTest() { Open({}); }
+
+    /// Opens the port anew, with two recording services, bounded by `settings`; what it logs is kept.
+    void Open(SocketPort::Settings settings)
     {
+        m_Port.reset();
         auto first = std::make_unique<RecordingService>();
         auto second = std::make_unique<RecordingService>();
         m_First = first.get();
@@ -104,7 +108,24 @@ protected:
         SocketPort::Services services;
         services.push_back(std::move(first));
         services.push_back(std::move(second));
-        m_Port = std::make_unique<SocketPort>(0, std::move(services));
+        settings.log = [this](std::string_view line) { m_First->Note(std::string(line)); };
+        m_Port = std::make_unique<SocketPort>(0, std::move(services), std::move(settings));
+    }
+
+    /// Whether the first service heard the port log a line with `text`, waiting a while for it.
+    bool Logged(std::string_view text)
+    {
+        return m_First->WaitFor([&] {
+            return std::ranges::any_of(
+                m_First->events, [&](const std::string& event) { return event.find(text) != event.npos; });
+        });
+    }
+
+    std::unique_ptr<TcpStream> Connected()
+    {
+        auto stream = std::make_unique<TcpStream>(TcpOptions{.sendTimeout = 10s, .receiveTimeout = 10s});
+        stream->Connect("127.0.0.1", m_Port->Port());
+        return stream;
     }
 
     Bytes ReadExactly(TcpStream& stream, std::size_t count)
@@ -114,7 +135,10 @@ protected:
         {
             const std::size_t read = stream.Read(std::span(bytes).subspan(done));
             if (read == 0)
+            {
+                bytes.resize(done);
                 break;
+            }
             done += read;
         }
         return bytes;
@@ -165,7 +189,8 @@ TEST_F(SocketPortTest, WholeFramesReachEveryServiceInOrderOnOneThreadHoweverTheS
 
 TEST_F(SocketPortTest, LengthOutsideTheFrameRulesEndsOnlyThatConnection)
 {
-    const Bytes lengths[] = {{0xFF, 0xFF, 0xFF, 0xFF}, {0x01, 0x00, 0x00, 0x01}};
+    // Negative, and one past the largest frame.
+    const Bytes lengths[] = {{0xFF, 0xFF, 0xFF, 0xFF}, {0x01, 0x00, 0x01, 0x00}};
     TcpStream steady({.receiveTimeout = 10s});
     steady.Connect("127.0.0.1", m_Port->Port());
     for (const Bytes& length : lengths)
@@ -181,9 +206,102 @@ TEST_F(SocketPortTest, LengthOutsideTheFrameRulesEndsOnlyThatConnection)
                    std::ranges::count(m_First->events, "disconnected 3") ==
                2;
     }));
-    const Bytes frame = Frame(10000, "");
+    const Bytes frame = Frame(11570, "");
     steady.Write(frame);
-    EXPECT_EQ(ReadExactly(steady, 2 * frame.size()), Bytes({2, 0, 0, 0, 0x10, 0x27, 2, 0, 0, 0, 0x10, 0x27}));
+    EXPECT_EQ(ReadExactly(steady, 2 * frame.size()), Bytes({2, 0, 0, 0, 0x32, 0x2D, 2, 0, 0, 0, 0x32, 0x2D}));
+    EXPECT_TRUE(Logged("SocketPort closed client 3: a frame's length of 65537 is outside 0 to 65536"));
+}
+
+TEST_F(SocketPortTest, HeartbeatsAreAnsweredByThePortAndReachNoService)
+{
+    const auto client = Connected();
+    const Bytes heartbeat = Frame(SocketPort::mc_HeartbeatID, "");
+    const Bytes time = Frame(11570, "");
+    client->Write(heartbeat);
+    EXPECT_EQ(ReadExactly(*client, heartbeat.size()), heartbeat) << "once, from the port itself";
+    client->Write(time);
+    Bytes echoed = time;
+    echoed.insert(echoed.end(), time.begin(), time.end());
+    EXPECT_EQ(ReadExactly(*client, echoed.size()), echoed);
+    const std::scoped_lock lock(m_First->mutex, m_Second->mutex);
+    EXPECT_THAT(m_First->frames, ElementsAre(time));
+    EXPECT_THAT(m_Second->frames, ElementsAre(time));
+}
+
+TEST_F(SocketPortTest, ConnectionsPastTheLimitAreClosedAtOnceUntilOneLeaves)
+{
+    Open({.connections = 2});
+    const auto first = Connected();
+    const auto second = Connected();
+    ASSERT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "connected 2") == 1; }));
+    const auto third = Connected();
+    Bytes buffer(8);
+    EXPECT_EQ(third->Read(buffer), 0u) << "the connection past the limit ends";
+    EXPECT_TRUE(Logged("SocketPort refused 1 connection(s): 2 are open, the most it takes"));
+
+    first->Close();
+    ASSERT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "disconnected 1") == 1; }));
+    const auto fourth = Connected();
+    const Bytes time = Frame(11570, "");
+    fourth->Write(time);
+    EXPECT_EQ(ReadExactly(*fourth, 2 * time.size()).size(), 2 * time.size());
+    EXPECT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "connected 3") == 1; }));
+}
+
+TEST_F(SocketPortTest, AClientThatFloodsIsReadAtItsRateWhileTheOthersAreServedFirst)
+{
+    Open({.framesPerSecond = 100.0, .burstFrames = 10.0});
+    const auto flood = Connected();
+    const auto steady = Connected();
+    ASSERT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "connected 2") == 1; }));
+    constexpr std::size_t mc_Flood = 150;
+    Bytes frames;
+    for (std::size_t index = 0; index < mc_Flood; ++index)
+    {
+        const Bytes frame = Frame(11570, "");
+        frames.insert(frames.end(), frame.begin(), frame.end());
+    }
+    flood->Write(frames);
+    const Bytes ask = Frame(11793, "");
+    steady->Write(ask);
+    ASSERT_TRUE(m_First->WaitFor([&] { return m_First->frames.size() == mc_Flood + 1; }));
+    const std::scoped_lock lock(m_First->mutex);
+    const auto asked = std::ranges::find(m_First->frames, ask);
+    ASSERT_NE(asked, m_First->frames.end());
+    EXPECT_LT(asked - m_First->frames.begin(), static_cast<std::ptrdiff_t>(mc_Flood / 2))
+        << "the steady client's frame does not wait behind the flood";
+    EXPECT_TRUE(std::ranges::any_of(m_First->events, [](const std::string& event) {
+        return event.starts_with("SocketPort reads client 1 no faster than 100 frames a second");
+    }));
+}
+
+TEST_F(SocketPortTest, AClientThatTakesNothingOfWhatItIsSentIsClosed)
+{
+    Open({.outboundBytes = std::size_t{256} * 1024});
+    const auto client = Connected();
+    // Each frame comes back twice, and the client reads none of it.
+    const Bytes frame = Frame(11570, std::string(60'000, 'x'));
+    try
+    {
+        for (int sent = 0; sent < 1000; ++sent)
+            client->Write(frame);
+    }
+    catch (const TcpError&)
+    {
+        // The port has closed it.
+    }
+    EXPECT_TRUE(Logged("SocketPort closed client 1: it takes what it is sent too slowly"));
+    EXPECT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "disconnected 1") == 1; }));
+}
+
+TEST_F(SocketPortTest, AClientThatSendsNothingForTheIdleTimeIsClosed)
+{
+    Open({.idleTimeout = 200ms});
+    const auto silent = Connected();
+    EXPECT_TRUE(Logged("SocketPort closed client 1: it sent nothing for 0 s"));
+    EXPECT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "disconnected 1") == 1; }));
+    Bytes buffer(8);
+    EXPECT_EQ(silent->Read(buffer), 0u);
 }
 
 class SampleServerTest : public testing::Test
@@ -258,6 +376,31 @@ TEST_F(SampleServerTest, MissingFilesPathsOutOfTheFolderAndOtherMethodsAreRefuse
          {"/../secret.txt", "/up/../../secret.txt", "/../served/up/Android_Version.txt"})
         EXPECT_EQ(RawStatus(target), "HTTP/1.1 404") << target;
     EXPECT_EQ(RawStatus("/up/Android_Version.txt"), "HTTP/1.1 200");
+}
+
+TEST_F(SampleServerTest, APostIsAnsweredBeforeItsBodyAndAClosingRequestClosesTheConnection)
+{
+    const auto exchange = [this](const std::string& request) {
+        TcpStream stream({.sendTimeout = 10s, .receiveTimeout = 10s});
+        stream.Connect("127.0.0.1", m_Server->HttpPort());
+        stream.Write(std::span(reinterpret_cast<const std::uint8_t*>(request.data()), request.size()));
+        std::string answer;
+        Bytes buffer(4096);
+        while (const std::size_t read = stream.Read(buffer))
+            answer.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read));
+        return answer;
+    };
+    // A body of 200 MiB is announced and never sent: the answer comes, and the connection ends.
+    const std::string post = exchange("POST /up/Android_Version.txt HTTP/1.1\r\nHost: x\r\n"
+                                      "Content-Length: 209715200\r\n\r\n");
+    EXPECT_THAT(post, testing::StartsWith("HTTP/1.1 405"));
+    EXPECT_THAT(post, testing::HasSubstr("Allow: GET"));
+    EXPECT_THAT(post, testing::HasSubstr("Connection: close"));
+
+    const std::string get = exchange("GET /a/b.bundle HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_THAT(get, testing::StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(get, testing::HasSubstr("Connection: close"));
+    EXPECT_THAT(get, testing::EndsWith("@HTTP_ROOT@"));
 }
 
 TEST(SampleServer, FolderThatDoesNotExistIsRefused)

@@ -266,7 +266,8 @@ TEST_F(ContentUpdateTest, APackThatCannotBeSavedIsTriedFourTimesThenGivesThePane
     ASSERT_TRUE(Run(
         [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));
     RunFrames(20, 0.25);
-    EXPECT_EQ(Requests("/pkg/a.apk"), 4);
+    // A name that cannot be saved is refused before anything is fetched.
+    EXPECT_EQ(Requests("/pkg/a.apk"), 0);
     EXPECT_EQ(m_Console.Count("UpgradeConfigUtils refuses the pack file name"), 4);
     EXPECT_EQ(m_Console.Count("-----Game Not Reachable Network!-----"), 1);
     EXPECT_EQ(UpgradeAddressManager::RedownloadCount(), 0);
@@ -284,20 +285,33 @@ TEST_F(ContentUpdateTest, AnEndlessFileEndsAtItsLimitAndTakesTheRetries)
     EXPECT_EQ(m_Console.Count("is longer than the " + std::to_string(Engine::Http::BodyLimit()) +
                               " bytes that may be held in memory"),
               4);
+}
 
-    // The pack has a limit of its own.
-    m_Console.Clear();
+TEST_F(ContentUpdateTest, APackLongerThanItsLimitEndsTheTriesAtOnceAndLeavesNoFile)
+{
+    // The pack has a limit of its own, and is written to the disk as it comes.
     UpgradeAddressManager::SetPackLimit(1000);
     SystemSwitch::AutoPackOn();
     ServeVersion("-upgradeswitch:true\n-clientversion:2.5.0\n-pack:" + Device::ApplicationIdentifier() +
                  ",pkg/a.apk\n");
-    m_Server.Serve("/pkg/a.apk", {.body = std::string(1001, 'p')});
-    Start();
-    ASSERT_TRUE(Run(
-        [&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); }, 0.25));
-    EXPECT_EQ(m_Console.Count("UpgradeAddressManager download pack file failure: "), 4);
-    EXPECT_EQ(m_Console.Count("is longer than the 1000 bytes"), 4);
-    EXPECT_FALSE(m_Home.Has(Cache("Pack")));
+    const HttpReply replies[] = {{.body = std::string(1001, 'p')},
+                                 {.endless = true, .body = std::string(std::size_t{64} * 1024, 'p')}};
+    for (const HttpReply& reply : replies)
+    {
+        m_Console.Clear();
+        m_Server.Serve("/pkg/a.apk", reply);
+        const int before = Requests("/pkg/a.apk");
+        Start();
+        ASSERT_TRUE(
+            Run([&] { return m_Console.Count("UpgradeAddressManager failed to download file limit( 3 )"); },
+                0.25));
+        RunFrames(20, 0.25);
+        EXPECT_EQ(Requests("/pkg/a.apk") - before, 1) << reply.endless;
+        EXPECT_EQ(m_Console.Count("UpgradeAddressManager download pack file failure: "), 1);
+        EXPECT_EQ(m_Console.Count("is longer than the 1000 bytes"), 1);
+        EXPECT_EQ(m_Console.Count("-----Game Not Reachable Network!-----"), 1);
+        EXPECT_TRUE(std::filesystem::is_empty(m_Home.Path(Cache("Pack")))) << reply.endless;
+    }
 }
 
 TEST_F(ContentUpdateTest, ServerAddressesThatAreNotHttpAreRefused)

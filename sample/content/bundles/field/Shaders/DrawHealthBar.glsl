@@ -1,8 +1,9 @@
 /*{"name": "Orvane/DrawHealthBar",
-   "state": {"blend": "Alpha", "cull": "None", "depthWrite": false},
-   "defaults": {"colors": {"_BackColor": [0.1, 0.1, 0.1, 0.85]}, "vectors": {"_BarSize": [1, 0.16, 0, 0]}}}*/
+   "state": {"cull": "None"},
+   "defaults": {"colors": {"_BackColor": [0.1, 0.1, 0.1, 1]}, "vectors": {"_BarSize": [1, 0.16, 0, 0]}}}*/
 // A health bar on a unit quad, squeezed to _BarSize. Per instance, "_DrawDatas" brings (show, progress, the
-// colour's 32 bits with red in the lowest byte, 0); the part beyond the progress shows _BackColor.
+// colour's 32 bits with red in the lowest byte, 0); the part beyond the progress shows _BackColor. The bar is
+// opaque and takes its place in depth like a body, so that whatever stands in front of it covers it.
 VARYING vec2 v_UV;
 flat VARYING vec4 v_Fill;
 flat VARYING float v_Progress;

@@ -1,0 +1,410 @@
+// Floods the sample server with clients that send far faster than a match needs, on 127.0.0.1 only, and
+// samples what that does to the server: its resident memory, how long it takes to answer a client that keeps
+// the match's pace, how many of the field's transforms still reach that client, and how much it logs.
+//
+//   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000] [--kind transforms|hits]
+//
+// SERVER is the sample server program; the flood starts it on free ports with its log in a file and ends it.
+
+#include "engine/net/Tcp.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <deque>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using namespace Orvane;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+template <class Message>
+Bytes FrameOf(msg::MsgKernelID id, const Message& message)
+{
+    const std::string body = message.SerializeAsString();
+    const auto length = static_cast<std::uint32_t>(body.size() + 2);
+    Bytes frame{static_cast<std::uint8_t>(length),       static_cast<std::uint8_t>(length >> 8),
+                static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24),
+                static_cast<std::uint8_t>(id),           static_cast<std::uint8_t>(id >> 8)};
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+/// Reads whole frames from a stream and hands each to `take` with its id and body, until the stream ends or
+/// `take` gives false; what follows that frame stays in `pending` for the next call.
+template <class Take>
+void ReadFrames(Engine::TcpStream& stream, Bytes& pending, Take take)
+{
+    std::array<std::uint8_t, 65536> buffer{};
+    try
+    {
+        while (true)
+        {
+            std::size_t start = 0;
+            bool more = true;
+            while (more && pending.size() - start >= 6)
+            {
+                const std::uint32_t length = pending[start] | pending[start + 1] << 8 |
+                                             pending[start + 2] << 16 |
+                                             std::uint32_t{pending[start + 3]} << 24;
+                if (pending.size() - start < 4 + length)
+                    break;
+                const auto id = static_cast<std::uint16_t>(pending[start + 4] | pending[start + 5] << 8);
+                more = take(id, std::string_view(reinterpret_cast<const char*>(pending.data() + start + 6),
+                                                 length - 2));
+                start += 4 + length;
+            }
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
+            if (!more)
+                return;
+            const std::size_t count = stream.Read(buffer);
+            if (count == 0)
+                return;
+            pending.insert(pending.end(), buffer.begin(),
+                           buffer.begin() + static_cast<std::ptrdiff_t>(count));
+        }
+    }
+    catch (const Engine::TcpError&)
+    {
+        // The server closed the connection, or the flood is over.
+    }
+}
+
+/// The server program, started on free ports with its output in a file.
+class Server
+{
+public:
+    Server(const fs::path& program, const fs::path& folder) : m_Folder(folder)
+    {
+        fs::create_directories(folder / "served");
+        const fs::path ports = folder / "ports";
+        const std::string log = (folder / "server.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_APPEND, 0644);
+        std::vector<std::string> arguments{program.string(), (folder / "served").string(), "--ports-file",
+                                           ports.string()};
+        std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            throw std::runtime_error("cannot start " + program.string());
+        for (int wait = 0; wait < 500 && !fs::exists(ports); ++wait)
+            std::this_thread::sleep_for(20ms);
+        std::ifstream in(ports);
+        std::string word;
+        int http = 0;
+        in >> word >> http >> word >> m_Port;
+        if (m_Port == 0)
+            throw std::runtime_error("the server did not say its ports");
+    }
+
+    ~Server()
+    {
+        kill(m_Pid, SIGTERM);
+        waitpid(m_Pid, nullptr, 0);
+    }
+
+    int Port() const { return m_Port; }
+
+    double ResidentMiB() const
+    {
+        std::ifstream status(fmt::format("/proc/{}/status", m_Pid));
+        std::string line;
+        while (std::getline(status, line))
+        {
+            if (line.starts_with("VmRSS:"))
+                return std::stod(line.substr(6)) / 1024.0;
+        }
+        return 0.0;
+    }
+
+    std::uintmax_t LogBytes() const
+    {
+        std::error_code error;
+        return fs::file_size(m_Folder / "server.log", error);
+    }
+
+private:
+    fs::path m_Folder;
+    pid_t m_Pid = 0;
+    int m_Port = 0;
+};
+
+struct Joined
+{
+    std::shared_ptr<Engine::TcpStream> stream;
+    /// What was read of the stream past the last whole frame.
+    std::shared_ptr<Bytes> pending = std::make_shared<Bytes>();
+    std::uint32_t player = 0;
+    std::uint32_t turret = 0;
+};
+
+/// Connects and joins the field; the player and a turret of the other team come with the match.
+Joined Join(int port)
+{
+    Joined joined{std::make_shared<Engine::TcpStream>(Engine::TcpOptions{.receiveTimeout = 10s})};
+    joined.stream->Connect("127.0.0.1", port);
+    joined.stream->Write(FrameOf(msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{}));
+    bool timed = false;
+    ReadFrames(*joined.stream, *joined.pending, [&](std::uint16_t id, std::string_view body) {
+        if (id == msg::ID_GetBulletIDRange_S2C && joined.player == 0)
+        {
+            msg::GetBulletIDRange_S2C grant;
+            grant.ParseFromArray(body.data(), static_cast<int>(body.size()));
+            joined.player = static_cast<std::uint32_t>(grant.userid());
+        }
+        else if (id == msg::ID_CreateBuildings_S2C)
+        {
+            msg::CreateBuildings_S2C buildings;
+            buildings.ParseFromArray(body.data(), static_cast<int>(body.size()));
+            for (const msg::NetMsgBuilding& building : buildings.buildings())
+                joined.turret = building.uniqueid();
+        }
+        else if (id == msg::ID_SyncServerTime_S2C)
+            timed = true;
+        return !timed || joined.player == 0 || joined.turret == 0;
+    });
+    if (!timed || joined.player == 0 || joined.turret == 0)
+        throw std::runtime_error("the server closed a joining client");
+    return joined;
+}
+
+Bytes TransformOf(std::uint32_t player, float x)
+{
+    msg::SyncTransforms_C2S move;
+    msg::NetTransform* transform = move.add_transforms();
+    transform->set_uniqueid(player);
+    transform->mutable_position()->set_x(x);
+    transform->mutable_rotation()->set_w(1.0f);
+    transform->set_scale(1.0f);
+    return FrameOf(msg::ID_SyncTransforms_C2S, move);
+}
+
+int Run(int argumentCount, char** arguments)
+{
+    fs::path program;
+    int clients = 50;
+    int seconds = 60;
+    int rate = 1000;
+    std::string kind = "transforms";
+    CLI::App commandLine("Floods the sample server on 127.0.0.1 and samples what that does to it.",
+                         "orvane-server-flood");
+    commandLine.add_option("server", program, "The sample server program")
+        ->required()
+        ->check(CLI::ExistingFile);
+    commandLine.add_option("--clients", clients, "How many clients flood")->check(CLI::Range(1, 200));
+    commandLine.add_option("--seconds", seconds, "How long they flood")->check(CLI::Range(1, 600));
+    commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
+    commandLine.add_option("--kind", kind, "What they send")->check(CLI::IsMember({"transforms", "hits"}));
+    CLI11_PARSE(commandLine, argumentCount, arguments);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const fs::path folder = fs::temp_directory_path() / fmt::format("orvane-flood-{}", getpid());
+    const Server server(program, folder);
+    const double idleMiB = server.ResidentMiB();
+
+    // The client that keeps the match's pace: a transform every 0.1 s and a time request every 0.5 s, of
+    // which it times the answers; it counts the transforms of the field that reach it.
+    const Joined steady = Join(server.Port());
+    std::atomic<bool> stop = false;
+    std::mutex lock;
+    // The server answers time requests in order: each answer is that of the oldest request still waiting.
+    std::vector<double> answers;
+    std::deque<Clock::time_point> asked;
+    std::vector<Joined> flooders;
+    std::set<std::uint32_t> players{steady.player};
+    for (int index = 0; index < clients; ++index)
+    {
+        flooders.push_back(Join(server.Port()));
+        players.insert(flooders.back().player);
+    }
+    // The transforms of what the server walks itself, and not the clients' that it relays.
+    std::atomic<std::size_t> fed = 0;
+    std::jthread steadyReader([&] {
+        ReadFrames(*steady.stream, *steady.pending, [&](std::uint16_t id, std::string_view body) {
+            if (id == msg::ID_SyncTransforms_S2C)
+            {
+                msg::SyncTransforms_S2C transforms;
+                transforms.ParseFromArray(body.data(), static_cast<int>(body.size()));
+                for (const msg::NetTransform& transform : transforms.transforms())
+                    fed += players.contains(transform.uniqueid()) ? 0 : 1;
+            }
+            else if (id == msg::ID_SyncServerTime_S2C)
+            {
+                const std::scoped_lock hold(lock);
+                if (!asked.empty())
+                {
+                    answers.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - asked.front()).count());
+                    asked.pop_front();
+                }
+            }
+            return true;
+        });
+    });
+
+    std::vector<std::jthread> threads;
+    std::atomic<std::size_t> sent = 0;
+    std::atomic<int> dropped = 0;
+    for (const Joined& flooder : flooders)
+    {
+        threads.emplace_back([flooder] {
+            ReadFrames(*flooder.stream, *flooder.pending,
+                       [](std::uint16_t, std::string_view) { return true; });
+        });
+        threads.emplace_back([&, flooder] {
+            // Ten frames every 10 ms, in one write.
+            const int batch = std::max(rate / 100, 1);
+            Bytes burst;
+            for (int frame = 0; frame < batch; ++frame)
+            {
+                Bytes one;
+                if (kind == "hits")
+                {
+                    msg::SyncBulletHit_C2S hit;
+                    hit.set_userid(flooder.player);
+                    hit.set_hituniqueid(flooder.turret);
+                    hit.set_atk(0.001f);
+                    one = FrameOf(msg::ID_SyncBulletHit_C2S, hit);
+                }
+                else
+                    one = TransformOf(flooder.player, static_cast<float>(frame % 5));
+                burst.insert(burst.end(), one.begin(), one.end());
+            }
+            Clock::time_point next = Clock::now();
+            try
+            {
+                while (!stop)
+                {
+                    flooder.stream->Write(burst);
+                    sent += static_cast<std::size_t>(batch);
+                    next += 10ms;
+                    std::this_thread::sleep_until(next);
+                }
+            }
+            catch (const Engine::TcpError&)
+            {
+                ++dropped;
+            }
+        });
+    }
+
+    fmt::print("{} clients flood {} {} a second each for {} s; the server holds {:.1f} MiB idle\n", clients,
+               kind, rate, seconds, idleMiB);
+    fmt::print("{:>5} {:>9} {:>11} {:>11} {:>10} {:>11} {:>8}\n", "s", "RSS MiB", "answer ms", "worst ms",
+               "fed/s", "sent/s", "log MiB");
+    const Clock::time_point start = Clock::now();
+    Clock::time_point nextMove = start;
+    Clock::time_point nextAsk = start;
+    Clock::time_point nextLine = start + 5s;
+    std::size_t lastFed = 0;
+    std::size_t lastSent = 0;
+    double worstRss = 0.0;
+    double worstAnswer = 0.0;
+    float x = 0.0f;
+    try
+    {
+        while (Clock::now() < start + std::chrono::seconds(seconds))
+        {
+            const Clock::time_point now = Clock::now();
+            if (now >= nextMove)
+            {
+                x = x > 3.0f ? 0.0f : x + 0.4f;
+                steady.stream->Write(TransformOf(steady.player, x));
+                nextMove += 100ms;
+            }
+            if (now >= nextAsk)
+            {
+                const std::scoped_lock hold(lock);
+                asked.push_back(now);
+                steady.stream->Write(FrameOf(msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{}));
+                nextAsk += 500ms;
+            }
+            if (now >= nextLine)
+            {
+                std::vector<double> window;
+                {
+                    const std::scoped_lock hold(lock);
+                    window.swap(answers);
+                    // A request that is still waiting counts with how long it has waited so far.
+                    if (!asked.empty())
+                        window.push_back(
+                            std::chrono::duration<double, std::milli>(now - asked.front()).count());
+                }
+                std::ranges::sort(window);
+                const double median = window.empty() ? 0.0 : window[window.size() / 2];
+                const double worst = window.empty() ? 0.0 : window.back();
+                const double rss = server.ResidentMiB();
+                worstRss = std::max(worstRss, rss);
+                worstAnswer = std::max(worstAnswer, worst);
+                const std::size_t fedNow = fed;
+                const std::size_t sentNow = sent;
+                fmt::print("{:>5.0f} {:>9.1f} {:>11.2f} {:>11.2f} {:>10.1f} {:>11.0f} {:>8.2f}\n",
+                           std::chrono::duration<double>(now - start).count(), rss, median, worst,
+                           static_cast<double>(fedNow - lastFed) / 5.0,
+                           static_cast<double>(sentNow - lastSent) / 5.0,
+                           static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
+                std::fflush(stdout);
+                lastFed = fedNow;
+                lastSent = sentNow;
+                nextLine += 5s;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+    catch (const Engine::TcpError& error)
+    {
+        fmt::print("the steady client lost its connection: {}\n", error.what());
+    }
+    stop = true;
+    fmt::print("worst RSS {:.1f} MiB, worst answer {:.2f} ms, {} flooders dropped, log {:.2f} MiB\n",
+               worstRss, worstAnswer, dropped.load(),
+               static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
+    for (const Joined& flooder : flooders)
+        flooder.stream->Close();
+    steady.stream->Close();
+    threads.clear();
+    steadyReader = {};
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 0;
+}
+
+} // namespace
+
+int main(int argumentCount, char** arguments)
+{
+    try
+    {
+        return Run(argumentCount, arguments);
+    }
+    catch (const std::exception& error)
+    {
+        fmt::print(stderr, "orvane-server-flood: {}\n", error.what());
+        return 1;
+    }
+}
