@@ -37,6 +37,14 @@ constexpr int DefaultFrameRate = 60;
 constexpr int UsageError = 2;
 constexpr std::string_view LayerNames = "Settings/Layers";
 
+/// A warning that the terminal shows once, also where the hide mode keeps the log off it.
+void TellTheTerminal(const std::string& message)
+{
+    LogManager::Warning(message, false);
+    if (!Console::IsEnabled())
+        Console::Notice(message);
+}
+
 /// Holds each frame back until its turn.
 class FramePacer
 {
@@ -109,11 +117,9 @@ private:
         const Vector2Int shown = m_Window.Size();
         if (shown.x >= m_Asked->x && shown.y >= m_Asked->y)
             return;
-        LogManager::Warning(
-            fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
-                        "frames are drawn at {}x{} and shown scaled",
-                        shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y),
-            false);
+        TellTheTerminal(fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
+                                    "frames are drawn at {}x{} and shown scaled",
+                                    shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y));
         m_Asked.reset();
     }
 
@@ -228,7 +234,7 @@ int Program::Run(const Options& options) const
         throw CLI::ValidationError("--size", error.what());
     }
     if (!session->GetWindow().OffScreenReason().empty())
-        LogManager::Warning("The window is off screen: " + session->GetWindow().OffScreenReason(), false);
+        TellTheTerminal("The window is off screen: " + session->GetWindow().OffScreenReason());
     NameLayers();
     SystemSwitch::SetLocalModeOfThisRun(options.localMode);
     LanguageUtils::SetLanguage(options.Language());

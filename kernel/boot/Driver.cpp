@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Console.h"
 #include "engine/base/Files.h"
 #include "engine/device/Device.h"
 #include "engine/scene/FrameTime.h"
@@ -146,7 +147,12 @@ void Driver::StayLocalWithoutUpdateServer()
     if (SystemSwitch::LocalMode() ||
         (UpgradeUrlManager::IsConfigured() && !UpgradeConfigUtils::GetControlUpgradeUrl().empty()))
         return;
-    LogManager::Warning("No update server is configured: this start uses the shipped content only");
+    constexpr std::string_view message =
+        "No update server is configured: this start uses the shipped content only";
+    LogManager::Warning(std::string(message));
+    // The terminal hears of it once, also where the hide mode keeps the log off it.
+    if (!Console::IsEnabled())
+        Console::Notice(message);
     SystemSwitch::SetLocalModeOfThisRun(true);
 }
 

@@ -230,7 +230,8 @@ TEST_F(StartupTest, AControlFileAnnouncedFarBeyondTheLimitGivesTheDialogAndAQuie
         ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; }, 0);
         // The quit comes in a different frame after the panel each run, as a user's or a signal's would.
         ThenFrames(runs % 7 * 4);
-        ASSERT_EQ(RunOnline(server.Url("/")), 0) << "run " << runs;
+        // A start that ends on the dialog of its failure ends with a failure.
+        ASSERT_EQ(RunOnline(server.Url("/")), EXIT_FAILURE) << "run " << runs;
         ASSERT_TRUE(Finished()) << "run " << runs;
     }
     EXPECT_GE(runs, 5);
