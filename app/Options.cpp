@@ -32,7 +32,7 @@ int ParseSide(std::string_view text)
 
 } // namespace
 
-void Options::AddTo(CLI::App& commandLine)
+void Options::AddTo(CLI::App& commandLine, bool gameFlow)
 {
     static const std::map<std::string, Platform> platforms = {
         {"desktop", Platform::Desktop}, {"android", Platform::Android}, {"iphone", Platform::IPhone}};
@@ -61,20 +61,22 @@ void Options::AddTo(CLI::App& commandLine)
     commandLine.add_option("--frames", frames, "Quit after this many frames")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->option_text("N");
-    commandLine.add_flag("--local", localMode,
-                         "Start in local mode: no update server, the shipped content only");
-    commandLine
-        .add_option("--control-url", controlUrls,
-                    "A base URL of the update server, in place of the built-in list; may be repeated")
-        ->option_text("URL")
-        ->take_all();
     commandLine.add_option("--screenshot", screenshotFile, "Save the last frame as PNG")->option_text("FILE");
-    commandLine.add_flag("--field", field, "Open the play field at once, without the Enter view");
     commandLine.add_flag("--verbose", verbose,
                          "Show every line of the log on the terminal, and not only warnings and errors");
     commandLine.add_option("--language", language, "The language of the interface; by default the locale's")
         ->check(CLI::IsMember({"en", "zh"}))
         ->option_text("en|zh");
+    commandLine.add_flag("--local", localMode,
+                         "Start in local mode: no update server, the shipped content only");
+    if (!gameFlow)
+        return;
+    commandLine
+        .add_option("--control-url", controlUrls,
+                    "A base URL of the update server, in place of the built-in list; may be repeated")
+        ->option_text("URL")
+        ->take_all();
+    commandLine.add_flag("--field", field, "Open the play field at once, without the Enter view");
     commandLine
         .add_option(
             "--units", units,

@@ -48,8 +48,9 @@ struct Options
     /// default.
     int Language() const;
 
-    /// Lets the command line fill this object, which must outlive the parsing.
-    void AddTo(CLI::App& commandLine);
+    /// Lets the command line fill this object, which must outlive the parsing. Without `gameFlow` the command
+    /// line offers only what a program without the update server and the play field honours.
+    void AddTo(CLI::App& commandLine, bool gameFlow);
 };
 
 } // namespace Orvane

@@ -37,6 +37,14 @@ constexpr int DefaultFrameRate = 60;
 constexpr int UsageError = 2;
 constexpr std::string_view LayerNames = "Settings/Layers";
 
+/// A warning that the terminal shows once, also where the hide mode keeps the log off it.
+void TellTheTerminal(const std::string& message)
+{
+    LogManager::Warning(message, false);
+    if (!Console::IsEnabled())
+        Console::Notice(message);
+}
+
 /// Holds each frame back until its turn.
 class FramePacer
 {
@@ -68,7 +76,18 @@ public:
         m_Window.minimizedChanged.Add(&MainLoop::SetPaused);
     }
 
-    ~Session() { MainLoop::Shutdown(); }
+    ~Session()
+    {
+        if (!m_Closed)
+            MainLoop::Shutdown();
+    }
+
+    /// Shuts the engine down; gives the exit status that the run asked for.
+    int Close()
+    {
+        m_Closed = true;
+        return MainLoop::Shutdown();
+    }
 
     const Window& GetWindow() const { return m_Window; }
 
@@ -98,16 +117,15 @@ private:
         const Vector2Int shown = m_Window.Size();
         if (shown.x >= m_Asked->x && shown.y >= m_Asked->y)
             return;
-        LogManager::Warning(
-            fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
-                        "frames are drawn at {}x{} and shown scaled",
-                        shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y),
-            false);
+        TellTheTerminal(fmt::format("The window is {}x{} on the display, smaller than the {}x{} asked for; "
+                                    "frames are drawn at {}x{} and shown scaled",
+                                    shown.x, shown.y, m_Asked->x, m_Asked->y, m_Asked->x, m_Asked->y));
         m_Asked.reset();
     }
 
     Window m_Window;
     std::optional<Vector2Int> m_Asked;
+    bool m_Closed = false;
 };
 
 /// Everything the app writes goes below its home folder, so a home that cannot be written ends the start.
@@ -184,12 +202,11 @@ int Program::Main(int argumentCount, const char* const* arguments) const
     Options options;
     CLI::App commandLine(description, name);
     commandLine.option_defaults()->take_last();
-    options.AddTo(commandLine);
+    options.AddTo(commandLine, gameFlow);
     try
     {
         commandLine.parse(argumentCount, arguments);
-        Run(options);
-        return EXIT_SUCCESS;
+        return Run(options);
     }
     catch (const CLI::Success& help)
     {
@@ -202,7 +219,7 @@ int Program::Main(int argumentCount, const char* const* arguments) const
     }
 }
 
-void Program::Run(const Options& options) const
+int Program::Run(const Options& options) const
 {
     Console::SetPrintsPlainMessages(options.verbose);
     SetUpDevice(options);
@@ -217,7 +234,7 @@ void Program::Run(const Options& options) const
         throw CLI::ValidationError("--size", error.what());
     }
     if (!session->GetWindow().OffScreenReason().empty())
-        LogManager::Warning("The window is off screen: " + session->GetWindow().OffScreenReason(), false);
+        TellTheTerminal("The window is off screen: " + session->GetWindow().OffScreenReason());
     NameLayers();
     SystemSwitch::SetLocalModeOfThisRun(options.localMode);
     LanguageUtils::SetLanguage(options.Language());
@@ -226,6 +243,7 @@ void Program::Run(const Options& options) const
     session->RunFrames(options.frames);
     if (!options.screenshotFile.empty())
         Files::WriteAtomically(options.screenshotFile, Screen::Capture().EncodePng());
+    return session->Close();
 }
 
 } // namespace Orvane

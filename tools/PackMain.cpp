@@ -21,9 +21,22 @@ int Run(int argc, char** argv)
         ->check(CLI::ExistingDirectory);
     program.add_option("-o,--output", output, "The folder to write to")->required();
     program.add_flag("-a,--application", application, "The sources hold resources/, streaming/ and bundles/");
+    // Unknown arguments are collected rather than refused at once, so that they are named even where a
+    // required one is missing too.
+    program.allow_extras();
     try
     {
-        program.parse(argc, argv);
+        try
+        {
+            program.parse(argc, argv);
+        }
+        catch (const CLI::RequiredError&)
+        {
+            if (program.remaining().empty())
+                throw;
+        }
+        if (!program.remaining().empty())
+            throw CLI::ExtrasError(program.remaining());
     }
     catch (const CLI::Success& help)
     {

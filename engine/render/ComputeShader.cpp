@@ -2,6 +2,7 @@
 
 #include "engine/base/Console.h"
 #include "engine/base/Immortal.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ShaderProgram.h"
 
 #include <GLES3/gl31.h>
@@ -223,6 +224,7 @@ void ComputeShader::Dispatch(int kernel, int x, int y, int z)
     if (x < 0 || y < 0 || z < 0)
         throw std::invalid_argument(fmt::format("A dispatch of {} × {} × {} groups", x, y, z));
     Compute::Current().Dispatch(*this, kernel, {x, y, z});
+    Graphics::Invalidate();
 }
 
 ShaderProgram* ComputeShader::Program(int kernel) const

@@ -46,6 +46,42 @@ struct Rank
     auto operator<=>(const Rank&) const = default;
 };
 
+/// A pass of a camera as the frame draws it, with the draws that its renderers submitted.
+struct Pass
+{
+    Camera* camera = nullptr;
+    Matrix4 view;
+    Matrix4 projection;
+    PixelRect area;
+    int layerMask = 0;
+    ClearMode clearMode = ClearMode::Color;
+    Color background;
+    const RenderTarget* target = nullptr;
+    std::size_t firstOwn = 0;
+    std::size_t end = 0;
+
+    bool operator==(const Pass&) const = default;
+};
+
+/// The passes of a camera's stack, itself first; none where its renderers failed.
+struct Stack
+{
+    Camera* base = nullptr;
+    std::vector<Pass> passes;
+
+    bool operator==(const Stack&) const = default;
+};
+
+/// What a frame's picture is made of, besides the draws.
+struct FrameInputs
+{
+    Vector2 screen;
+    std::vector<Stack> stacks;
+    PropertyBlock globals;
+
+    bool operator==(const FrameInputs&) const = default;
+};
+
 struct State
 {
     DrawList current;
@@ -54,6 +90,10 @@ struct State
     Event<> beforeDrawing;
     Ref<Mesh> debugMesh;
     bool drawing = true;
+    /// The screen holds the picture of these inputs and of the draws in `last`, which no change has reached
+    /// since.
+    std::optional<FrameInputs> shown;
+    bool lastFrameDrew = false;
 };
 
 State& TheState()
@@ -105,22 +145,38 @@ void DrawRanked(const Matrix4& viewProjection)
         Pipeline::Draw(state.current.records[rank.index], viewProjection);
 }
 
-/// Draws the first `issued` draws of the frame, and the renderers, as `camera` sees them in the place of
-/// `base`, onto the canvas.
-void DrawPass(Camera& camera, const Camera& base, std::size_t issued, const PostProcessing::Canvas& canvas)
+/// The renderers' draws for `camera`, and what else its pass draws with.
+Pass Submit(Camera& camera)
 {
     State& state = TheState();
-    const std::size_t firstOwn = state.current.count;
+    Pass pass{.camera = &camera, .firstOwn = state.current.count};
     Renderer::SubmitAll(camera);
+    pass.end = state.current.count;
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix();
+    pass.area = camera.GetPixelRect();
+    pass.layerMask = camera.layerMask;
+    pass.clearMode = camera.clearMode;
+    pass.background = camera.backgroundColor;
+    pass.target = camera.target ? &*camera.target : nullptr;
+    return pass;
+}
+
+/// Draws the first `issued` draws of the frame, and those of the pass's renderers, as its camera sees them
+/// in the place of `base`, onto the canvas.
+void DrawPass(const Pass& pass, const Camera& base, std::size_t issued, const PostProcessing::Canvas& canvas)
+{
+    State& state = TheState();
     if (!Gpu::IsAvailable())
         return;
 
+    Camera& camera = *pass.camera;
     const Matrix4 view = camera.ViewMatrix();
     state.ranks.clear();
-    for (std::size_t index = 0; index < state.current.count; ++index)
+    for (std::size_t index = 0; index < pass.end; ++index)
     {
         const DrawCall& call = state.current.records[index];
-        if ((index < issued || index >= firstOwn) && Shows(camera, call))
+        if ((index < issued || index >= pass.firstOwn) && Shows(camera, call))
             state.ranks.push_back(RankOf(call, index, view));
     }
 
@@ -131,20 +187,39 @@ void DrawPass(Camera& camera, const Camera& base, std::size_t issued, const Post
     DrawRanked(camera.ProjectionMatrix() * view);
 }
 
-void DrawStack(Camera& base, std::size_t issued)
+/// The cameras of `base`'s stack that draw, itself first.
+std::vector<Camera*> StackOf(Camera& base)
+{
+    std::vector<Camera*> stack{&base};
+    for (const Ref<Camera>& camera : base.stack)
+    {
+        if (camera && camera->IsActiveAndEnabled())
+            stack.push_back(&*camera);
+    }
+    return stack;
+}
+
+/// Draws the passes of `base`'s stack, in order; they have been submitted.
+void DrawStack(Camera& base, std::span<const Pass> passes, std::size_t issued)
 {
     DirectionalLight::Publish(Shader::Globals());
     ReflectionProbe::Publish(Shader::Globals());
     const PostProcessing::Canvas result{base.target ? &*base.target : &Screen::Target(), base.GetPixelRect()};
     const PostProcessing::Canvas drawn = Gpu::IsAvailable() ? PostProcessing::Prepare(base, result) : result;
-    DrawPass(base, base, issued, drawn);
+    DrawPass(passes.front(), base, issued, drawn);
     if (Gpu::IsAvailable())
         PostProcessing::Finish(base, drawn, result);
-    for (const Ref<Camera>& camera : base.stack)
-    {
-        if (camera && camera->IsActiveAndEnabled())
-            DrawPass(*camera, base, issued, result);
-    }
+    for (const Pass& pass : passes.subspan(1))
+        DrawPass(pass, base, issued, result);
+}
+
+/// Submits the passes of `base`'s stack and draws them.
+void SubmitAndDrawStack(Camera& base, std::size_t issued)
+{
+    std::vector<Pass> passes;
+    for (Camera* camera : StackOf(base))
+        passes.push_back(Submit(*camera));
+    DrawStack(base, passes, issued);
 }
 
 void DrawOverlays()
@@ -201,32 +276,119 @@ void PrepareScreen(std::span<const Ref<Camera>> cameras)
         Screen::Target().Clear(Color::Black);
 }
 
+/// The frame's draws carry no change that the comparison with the last one cannot see.
+bool IsSteady(const DrawList& list)
+{
+    return std::ranges::all_of(std::span(list.records).first(list.count), [](const DrawCall& call) {
+        return call.properties.IsSteady() && (!call.mesh || !call.mesh->HasChangesToUpload()) &&
+               (!call.shader || !call.shader->ReadsTime());
+    });
+}
+
+bool SameDraw(const DrawCall& mine, const DrawCall& theirs)
+{
+    return mine.subMesh == theirs.subMesh && mine.layer == theirs.layer && mine.camera == theirs.camera &&
+           mine.sortingOrder == theirs.sortingOrder && mine.sortPoint == theirs.sortPoint &&
+           mine.castShadows == theirs.castShadows && mine.receiveShadows == theirs.receiveShadows &&
+           mine.scissor == theirs.scissor && mine.stencil == theirs.stencil && mine.mesh == theirs.mesh &&
+           mine.material == theirs.material && mine.shader == theirs.shader &&
+           mine.defines == theirs.defines && mine.state == theirs.state &&
+           mine.properties == theirs.properties && mine.matrices == theirs.matrices &&
+           mine.isOverlay == theirs.isOverlay;
+}
+
+/// The picture of these inputs and of the frame's draws is the one that the screen holds.
+bool IsShown(const FrameInputs& inputs)
+{
+    const State& state = TheState();
+    const bool cameraEffects = std::ranges::any_of(inputs.stacks, [](const Stack& stack) {
+        return std::ranges::any_of(stack.passes, [](const Pass& pass) {
+            return pass.camera->postProcessing || pass.clearMode == ClearMode::Skybox;
+        });
+    });
+    return state.shown && !cameraEffects && *state.shown == inputs && inputs.globals.IsSteady() &&
+           IsSteady(state.current) &&
+           std::ranges::equal(std::span(state.current.records).first(state.current.count),
+                              std::span(state.last.records).first(state.last.count), &SameDraw);
+}
+
+/// Submits every pass of the frame, in the order in which they are drawn.
+FrameInputs SubmitFrame(std::span<const Ref<Camera>> cameras)
+{
+    FrameInputs inputs{.screen = Screen::Size()};
+    for (const Ref<Camera>& camera : cameras)
+    {
+        if (!camera || camera->overlay)
+            continue;
+        Stack& stack = inputs.stacks.emplace_back(Stack{.base = &*camera});
+        bool submitted = false;
+        RunGuarded([&] {
+            for (Camera* member : StackOf(*camera))
+                stack.passes.push_back(Submit(*member));
+            submitted = true;
+        });
+        if (!submitted)
+            stack.passes.clear();
+    }
+    DirectionalLight::Publish(Shader::Globals());
+    ReflectionProbe::Publish(Shader::Globals());
+    static const PropertyID time("_Time");
+    inputs.globals = Shader::Globals();
+    // Only a shader that reads the time sees it change, and such a draw is never taken as the same.
+    inputs.globals.SetVector(time, Vector4());
+    return inputs;
+}
+
+void DrawSubmitted(std::span<const Ref<Camera>> cameras, std::span<const Stack> stacks, std::size_t issued)
+{
+    RunGuarded(&PrepareScreen, cameras);
+    for (const Stack& stack : stacks)
+    {
+        if (!stack.passes.empty())
+            RunGuarded([&] { DrawStack(*stack.base, stack.passes, issued); });
+    }
+    RunGuarded(&DrawOverlays);
+}
+
+void EndFrame()
+{
+    State& state = TheState();
+    std::swap(state.current, state.last);
+    state.current.count = 0;
+    state.current.debugLines.clear();
+}
+
 void DrawFrame()
 {
     State& state = TheState();
     RunGuarded([&] { state.beforeDrawing.Raise(); });
+    state.lastFrameDrew = false;
     if (!state.drawing)
     {
-        std::swap(state.current, state.last);
-        state.current.count = 0;
-        state.current.debugLines.clear();
+        state.shown.reset();
+        EndFrame();
         return;
     }
     IssueDebugLines();
     const std::vector<Ref<Camera>> cameras = Camera::All();
-    RunGuarded(&PrepareScreen, cameras);
-
     const std::size_t issued = state.current.count;
-    for (const Ref<Camera>& camera : cameras)
+    std::optional<FrameInputs> inputs;
+    RunGuarded([&] { inputs = SubmitFrame(cameras); });
+    // A picture that would come out as the one on the screen is not drawn again.
+    if (inputs && IsShown(*inputs))
     {
-        if (camera && !camera->overlay)
-            RunGuarded(&DrawStack, *camera, issued);
+        EndFrame();
+        return;
     }
-    RunGuarded(&DrawOverlays);
-
-    std::swap(state.current, state.last);
-    state.current.count = 0;
-    state.current.debugLines.clear();
+    state.shown.reset();
+    state.lastFrameDrew = true;
+    if (inputs)
+    {
+        DrawSubmitted(cameras, inputs->stacks, issued);
+        if (Gpu::IsAvailable())
+            state.shown = std::move(inputs);
+    }
+    EndFrame();
 }
 
 void AdvanceShaderClock()
@@ -271,6 +433,11 @@ bool Graphics::IsDrawing()
     return TheState().drawing;
 }
 
+bool Graphics::LastFrameDrew()
+{
+    return TheState().lastFrameDrew;
+}
+
 void Graphics::DrawDebugLine(const Vector3& from, const Vector3& to, const Color& color)
 {
     TheState().current.debugLines.push_back({from, to, color});
@@ -294,9 +461,16 @@ std::span<const DebugLine> Graphics::LastDebugLines()
 void Graphics::Render(Camera& camera)
 {
     Gpu::Require();
+    // What it draws into may be what the next frame shows.
+    TheState().shown.reset();
     const std::size_t issued = TheState().current.count;
-    DrawStack(camera, issued);
+    SubmitAndDrawStack(camera, issued);
     TheState().current.count = issued;
+}
+
+void Graphics::Invalidate()
+{
+    TheState().shown.reset();
 }
 
 } // namespace Orvane::Engine

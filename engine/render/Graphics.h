@@ -78,14 +78,21 @@ public:
     static std::span<const DebugLine> LastDebugLines();
 
     /// While off, as for a window that cannot be seen, frames record their draws and list them in
-    /// `LastDraws`, but no camera draws and nothing reaches the screen. On at first.
+    /// `LastDraws`, but no camera draws and nothing reaches the screen. On at first. A frame whose picture
+    /// would be the one that the screen holds, from the same draws, cameras and globals, with no change to
+    /// upload and no draw that reads the time or a buffer, is not drawn again.
     static void SetDrawing(bool on);
     static bool IsDrawing();
+    /// The last frame drew its picture, rather than keep the one that the screen held.
+    static bool LastFrameDrew();
 
 private:
     friend class Camera;
+    friend class ComputeShader;
 
     static void Render(Camera& camera);
+    /// The next frame is drawn anew, whatever it draws: the device has changed what a draw may read.
+    static void Invalidate();
 };
 
 } // namespace Orvane::Engine

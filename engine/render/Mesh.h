@@ -82,6 +82,8 @@ public:
     /// Binds the vertex array, uploading what has changed. False for an invalid mesh.
     bool Bind() const;
     void DrawBound(int subMesh, int instanceCount) const;
+    /// The geometry has changed since the last upload.
+    bool HasChangesToUpload() const { return m_Changed; }
 
 private:
     void Upload() const;

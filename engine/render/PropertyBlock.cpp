@@ -130,6 +130,35 @@ void PropertyBlock::Merge(const PropertyBlock& other)
     }
 }
 
+bool PropertyBlock::operator==(const PropertyBlock& other) const
+{
+    return std::ranges::equal(m_Entries, other.m_Entries, [&](const Entry& mine, const Entry& theirs) {
+        if (mine.id != theirs.id || mine.content.index() != theirs.content.index())
+            return false;
+        return std::visit(
+            [&]<class T>(const T& value) {
+                const T& theirValue = std::get<T>(theirs.content);
+                if constexpr (std::is_same_v<T, Slice>)
+                    return std::ranges::equal(
+                        std::span(m_Vectors).subspan(value.first, value.count),
+                        std::span(other.m_Vectors).subspan(theirValue.first, theirValue.count));
+                else
+                    return value == theirValue;
+            },
+            mine.content);
+    });
+}
+
+bool PropertyBlock::IsSteady() const
+{
+    return std::ranges::none_of(m_Entries, [](const Entry& entry) {
+        if (std::holds_alternative<std::shared_ptr<ComputeBuffer>>(entry.content))
+            return true;
+        const Ref<Texture>* texture = std::get_if<Ref<Texture>>(&entry.content);
+        return texture && *texture && (*texture)->HasChangesToUpload();
+    });
+}
+
 void PropertyBlock::Clear()
 {
     m_Entries.clear();

@@ -62,6 +62,11 @@ public:
     void Merge(const PropertyBlock& other);
 
     bool IsEmpty() const { return m_Entries.empty(); }
+    /// The same properties with the same values, set in the same order.
+    bool operator==(const PropertyBlock& other) const;
+    /// Holds no buffer, whose contents the device may change, and no texture with changes still to upload: a
+    /// draw with it shows what it showed before.
+    bool IsSteady() const;
     /// Keeps the memory, so that filling the block again allocates nothing.
     void Clear();
 

@@ -172,6 +172,7 @@ Shader::Shader(const std::string& name, std::string source) : m_Source(std::move
     auto header = ReadShaderHeader<ShaderHeader>(m_Source, name);
     SetName(header.name.empty() ? std::string(name) : std::move(header.name));
     m_State = header.state;
+    m_ReadsTime = m_Source.find("_Time") != std::string::npos;
     header.defaults.ApplyTo(m_Defaults);
     Immortal<Registry>().shaders.push_back(this);
 }

@@ -45,12 +45,15 @@ public:
 
     /// False when the shader does not compile, which only a device can tell.
     bool IsSupported() const;
+    /// The text names "_Time", so that a draw with it may look different in every frame.
+    bool ReadsTime() const { return m_ReadsTime; }
 
     /// For the renderer: the program with these preprocessor lines; null when it does not compile.
     ShaderProgram* Program(const std::string& defines) const;
 
 private:
     std::string m_Source;
+    bool m_ReadsTime = false;
     RenderState m_State;
     PropertyBlock m_Defaults;
     mutable std::map<std::string, std::unique_ptr<ShaderProgram>> m_Programs;

@@ -101,6 +101,8 @@ public:
 
     /// For the renderer: binds the texture to the active unit, uploading what has changed.
     void Bind() const;
+    /// For the renderer: the pixels or the sampling have changed since the last upload.
+    bool HasChangesToUpload() const { return m_PixelsChanged || m_SamplingChanged; }
 
 protected:
     Texture(const TextureLayout& layout, int layerCount, bool readable);

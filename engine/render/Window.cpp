@@ -1,6 +1,8 @@
 #include "engine/render/Window.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/DisplayProbe.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
 
 #include <GLES3/gl31.h>
@@ -14,6 +16,9 @@ namespace Orvane::Engine
 {
 namespace
 {
+
+/// How long the display has to answer the opening of a connection.
+constexpr std::chrono::seconds mc_DisplayAnswerLimit{3};
 
 void Require(bool succeeded)
 {
@@ -35,7 +40,12 @@ std::string StartVideo()
     const char* const x11 = SDL_getenv("DISPLAY");
     const char* const wayland = SDL_getenv("WAYLAND_DISPLAY");
     std::string reason = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
-    if ((x11 && *x11) || (wayland && *wayland))
+    // The X driver comes first, and it waits for the display's answer without a limit.
+    const bool x11Silent = x11 && *x11 && (!asked || !*asked || std::string_view(asked) == "x11") &&
+                           !XDisplayAnswers(x11, mc_DisplayAnswerLimit);
+    if (x11Silent && wayland && *wayland && (!asked || !*asked))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    if ((x11 && *x11 && !x11Silent) || (wayland && *wayland))
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         {
@@ -45,9 +55,11 @@ std::string StartVideo()
                 return {};
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
-        reason = x11 && *x11 ? fmt::format("the display {} (DISPLAY) does not answer", x11)
-                             : fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
     }
+    if (x11 && *x11)
+        reason = fmt::format("the display {} (DISPLAY) does not answer", x11);
+    else if (wayland && *wayland)
+        reason = fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
     else if (asked && *asked)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
@@ -148,8 +160,7 @@ Window::Window(const std::string& title, int width, int height, WindowSize sizin
         throw;
     }
     Screen::SetResolution(width, height);
-    if (!m_FixedScreen)
-        FitDisplay();
+    FitDisplay();
 }
 
 Window::~Window()
@@ -206,7 +217,8 @@ void Window::FitDisplay()
     SDL_SetWindowPosition(m_Window, usable.x + left + (static_cast<int>(room.x) - size.x) / 2,
                           usable.y + top + (static_cast<int>(room.y) - size.y) / 2);
     m_Size = size;
-    Screen::SetResolution(size.x, size.y);
+    if (!m_FixedScreen)
+        Screen::SetResolution(size.x, size.y);
 }
 
 void Window::Close()
@@ -260,7 +272,12 @@ void Window::HandleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event)
     {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+        m_Stale = true;
+        return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_Stale = true;
         if (const Vector2Int size(event.window.data1, event.window.data2);
             std::exchange(m_Size, size) != size && !m_FixedScreen)
             Screen::SetResolution(size.x, size.y);
@@ -285,6 +302,9 @@ Vector2 Window::PointerOnScreen(int x, int y) const
 
 void Window::Present()
 {
+    if (!Graphics::LastFrameDrew() && !m_Stale && m_SwapInterval == Screen::VSyncCount())
+        return;
+    m_Stale = false;
     Vector2Int size;
     SDL_GL_GetDrawableSize(m_Window, &size.x, &size.y);
     RenderTarget& frame = Screen::Target();

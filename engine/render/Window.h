@@ -14,12 +14,13 @@ namespace Orvane::Engine
 /// How a window on a display takes the size it is given.
 enum class WindowSize
 {
-    /// The window and the screen have that size, whatever room the display has. When the window cannot have
-    /// it, frames are still drawn at that size and shown scaled, and a resize by the user is shown scaled
-    /// too.
+    /// The screen has that size, whatever room the display has, and so has the window where it fits. Where it
+    /// does not, the window is scaled down as `FitDisplay` scales it, and the frames are still drawn at that
+    /// size and shown scaled; a resize by the user is shown scaled too.
     Exact,
     /// The size is scaled down, keeping its aspect, until the window with its frame fits the usable area of
-    /// the display. The screen then follows the window's size as the user changes it.
+    /// the display, in the middle of which it is placed. The screen then follows the window's size as the
+    /// user changes it.
     FitDisplay,
 };
 
@@ -39,7 +40,7 @@ public:
     /// Passes what the user has done on to `Input`, and raises the events below.
     void PollEvents();
 
-    /// Shows the last frame.
+    /// Shows the last frame; one that drew nothing new is shown again only where the display lost it.
     void Present();
 
     bool IsMinimized() const { return m_IsMinimized; }
@@ -72,6 +73,8 @@ private:
     bool m_IsMinimized = false;
     /// The swap interval the context was last given; -2 until the first frame sets it.
     int m_SwapInterval = -2;
+    /// The window's picture is gone or out of date, whether a frame drew or not.
+    bool m_Stale = true;
 };
 
 } // namespace Orvane::Engine

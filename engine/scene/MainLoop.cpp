@@ -23,6 +23,7 @@ struct Loop
 };
 
 constinit std::atomic<bool> quitRequested = false;
+constinit std::atomic<int> exitStatus = 0;
 
 void Run(Phase phase)
 {
@@ -112,7 +113,12 @@ bool MainLoop::IsQuitRequested()
     return quitRequested;
 }
 
-void MainLoop::Shutdown()
+void MainLoop::SetExitStatus(int status)
+{
+    exitStatus = status;
+}
+
+int MainLoop::Shutdown()
 {
     TellComponents(&Component::OnQuit);
     for (const Ref<SceneObject>& root : SceneManager::AllRoots())
@@ -128,6 +134,7 @@ void MainLoop::Shutdown()
     loop.focused = true;
     quitRequested = false;
     FrameTime::Restart();
+    return exitStatus.exchange(0);
 }
 
 } // namespace Orvane::Engine

@@ -44,9 +44,13 @@ public:
     static void RequestQuit();
     static bool IsQuitRequested();
 
+    /// What the program is to end with, 0 unless something says otherwise; the shutdown may still set it.
+    static void SetExitStatus(int status);
+
     /// The quit hooks, then the destruction of the scenes, `Phase::Shutdown`, and the destruction of the
-    /// rest. Then the frame times start again from zero, focused and not paused, for a new run.
-    static void Shutdown();
+    /// rest. Then the frame times start again from zero, focused and not paused, for a new run. Gives the
+    /// exit status of the run that ended, and starts the next one at 0.
+    static int Shutdown();
 
 private:
     template <class Hook, class... Args>

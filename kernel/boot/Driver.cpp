@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Console.h"
 #include "engine/base/Files.h"
 #include "engine/device/Device.h"
 #include "engine/scene/FrameTime.h"
@@ -58,11 +59,20 @@ constexpr int mc_NoNetworkMessage = 203;
 constexpr int mc_NoNetworkTitle = 201;
 constexpr int mc_NoNetworkButton = 102;
 constexpr int mc_ShowAllLogParameter = 0;
+/// What the program ends with when its start could not finish.
+constexpr int mc_FailedStartStatus = EXIT_FAILURE;
 
 Ref<Driver>& InstanceSlot()
 {
     static Ref<Driver> instance;
     return instance;
+}
+
+/// A dialog that tells of a failure holds the start.
+bool& StartHeld()
+{
+    static bool held = false;
+    return held;
 }
 
 } // namespace
@@ -101,6 +111,7 @@ void Driver::Initialize()
         return;
     m_Initialize = true;
     StartServices(*this);
+    StayLocalWithoutUpdateServer();
     if (!SystemSwitch::LocalMode())
         EventDispatcher::AddEventListener(Events::SystemEvent::RefreshSysParams,
                                           Action<>(this, &Driver::SystemParams));
@@ -109,6 +120,7 @@ void Driver::Initialize()
 
 void Driver::StartServices(Component& driver)
 {
+    StartHeld() = false;
     driver.Owner().AddComponent<DriverAssistant>();
     FileUtils::CreateDirectory(SystemConfig::CacheFolder());
     if (const int removed = Files::RemoveStaleTemporaries(Device::HomeFolder()); removed > 0)
@@ -130,6 +142,20 @@ void Driver::StartServices(Component& driver)
     InitPermission();
 }
 
+void Driver::StayLocalWithoutUpdateServer()
+{
+    if (SystemSwitch::LocalMode() ||
+        (UpgradeUrlManager::IsConfigured() && !UpgradeConfigUtils::GetControlUpgradeUrl().empty()))
+        return;
+    constexpr std::string_view message =
+        "No update server is configured: this start uses the shipped content only";
+    LogManager::Warning(std::string(message));
+    // The terminal hears of it once, also where the hide mode keeps the log off it.
+    if (!Console::IsEnabled())
+        Console::Notice(message);
+    SystemSwitch::SetLocalModeOfThisRun(true);
+}
+
 void Driver::StopServices(Component& driver)
 {
     driver.StopAllRoutines();
@@ -140,7 +166,14 @@ void Driver::StopServices(Component& driver)
     CallbackDispatcher::Exit();
     UIAssistant::Exit();
     SystemConfig::Exit();
-    SystemSwitch::Exit();
+    if (StartHeld())
+    {
+        LogManager::Info("The start ended on a dialog of its failure");
+        SystemSwitch::Discard();
+        MainLoop::SetExitStatus(mc_FailedStartStatus);
+    }
+    else
+        SystemSwitch::Exit();
     ApplicationPackManager::Exit();
     DataSOManager::Exit();
 }
@@ -262,14 +295,24 @@ void Driver::NotReachableNetwork(Action<> click)
 {
     LogManager::Error("-----Game Not Reachable Network!-----");
     UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
-        [click = std::move(click)](Ref<UILocalMessagePanel> panel) {
+        [confirm = HoldStart(std::move(click))](Ref<UILocalMessagePanel> panel) {
             if (!panel)
                 return;
             panel->SetCloseCallback(Action<>(&Driver::Exit));
-            panel->SetConfirmCallback(click);
+            panel->SetConfirmCallback(confirm);
             panel->Show(UILocalMessagePanel::ShowMode::One, mc_NoNetworkMessage, mc_NoNetworkTitle,
                         {mc_NoNetworkButton}, true);
         });
+}
+
+Action<> Driver::HoldStart(Action<> resume)
+{
+    StartHeld() = true;
+    return Action<>([resume = std::move(resume)] {
+        resume();
+        if (!MainLoop::IsQuitRequested())
+            StartHeld() = false;
+    });
 }
 
 void Driver::Exit()

@@ -57,8 +57,13 @@ public:
     void GameInitialize();
     Engine::Routine UpgradeDelay();
 
-    /// The no-network panel: its close button quits, its confirm button runs `click`.
+    /// The no-network panel: its close button quits, its confirm button runs `click`. The panel holds the
+    /// start, as `HoldStart` says.
     static void NotReachableNetwork(Engine::Action<> click);
+    /// A dialog that tells of a failure holds the start from now on: a quit while it does ends the program
+    /// with a failure and leaves a first start the first. Gives the action for the dialog's confirm button,
+    /// which runs `resume` and lets go of the start unless `resume` quit.
+    static Engine::Action<> HoldStart(Engine::Action<> resume);
     /// Asks the platform to quit.
     static void Exit();
     /// From any thread: runs `action` on the main thread in the next real-time timer tick.
@@ -86,6 +91,9 @@ public:
 private:
     static constexpr float mc_FrameTickDelay = 1.0f;
     static constexpr float mc_FrameTickInterval = 0.02f;
+
+    /// With no update server to ask, the start goes on as in local mode, and says so once.
+    static void StayLocalWithoutUpdateServer();
 
     void OnCreate() override;
     void OnUpdate() override;

@@ -15,6 +15,15 @@ constexpr std::string_view Usage =
     "usage: orvane-module-metadata FOLDER\n"
     "Writes the metadata images of the libraries that this build's module is built "
     "against into FOLDER.\n";
+
+/// The first option, else the first argument after the folder; empty when there is neither.
+std::string_view BadArgument(int argc, char** argv)
+{
+    for (int index = 1; index < argc; ++index)
+        if (std::string_view(argv[index]).starts_with('-'))
+            return argv[index];
+    return argc > 2 ? argv[2] : "";
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -26,6 +35,9 @@ int main(int argc, char** argv)
     }
     if (argc != 2 || std::string_view(argv[1]).starts_with('-'))
     {
+        if (const std::string_view bad = BadArgument(argc, argv); !bad.empty())
+            std::cerr << "orvane-module-metadata: "
+                      << (bad.starts_with('-') ? "unknown option " : "unexpected argument ") << bad << '\n';
         std::cerr << Usage;
         return UsageError;
     }

@@ -7,12 +7,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <regex>
 #include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Orvane::Tests
 {
@@ -138,20 +142,46 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
-TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideIt)
+TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideItAndSaysOnceThatItHasNoUpdateServer)
 {
-    // A copy of the switches in the cache shows the Info lines, which the shipped hide mode keeps out of the
-    // log.
+    // The sample's content names no update server, so a start without options has none to ask. A copy of
+    // the switches in the cache shows the Info lines, which the shipped hide mode keeps out of the log.
     const std::string switches =
         Files::Read(std::string(ORVANE_SAMPLE_CONTENT) + "/resources/Config/SystemSwitch.txt");
     m_Folder.Write("home/Cache/SystemSwitch.txt", Replace(switches, "LogMode:hideinfo", "LogMode:none"));
     Run(fmt::format(
-        "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --local --frames 90 > '{}' 2>&1",
+        "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --frames 90 > '{}' 2>&1",
         mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
     std::string log;
     for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
         log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
-    EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << m_Folder.Read("output.txt");
+    const std::string output = m_Folder.Read("output.txt");
+    EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << output;
+    EXPECT_EQ(Lines(output, std::regex("(No update server is configured)")).size(), 1u) << output;
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("UpgradeAddressManager")));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
+}
+
+TEST_F(BootTest, EveryPlatformStartsOnTheSampleWithoutAnError)
+{
+    Pack();
+    for (const char* platform : {"desktop", "android", "iphone"})
+    {
+        fs::remove_all(m_Folder.Path("home"));
+        Run(fmt::format("{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' "
+                        "--local --platform {} "
+                        "--frames 90 > '{}' 2>&1",
+                        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("content"), m_Folder.Path("home"),
+                        platform, m_Folder.Path("output.txt")));
+        std::string log;
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(m_Folder.Path("home")))
+        {
+            if (file.path().filename().string().starts_with("log_"))
+                log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+        }
+        EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << platform;
+        EXPECT_THAT(Lines(log, std::regex(R"(\[Error\]([^\n]*))")), testing::IsEmpty()) << platform;
+    }
 }
 
 TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
@@ -176,6 +206,63 @@ TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
                   std::vector<std::string>{reason})
             << output;
     }
+}
+
+TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLineAndSigtermStillEndsTheRun)
+{
+    // A display on the loopback at port 6000 + N that takes connections and says nothing.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    int display = 50;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (; display < 100; ++display)
+    {
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + display));
+        if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            break;
+    }
+    ASSERT_LT(display, 100);
+    ASSERT_EQ(listen(listener, 8), 0);
+
+    const std::string name = fmt::format("127.0.0.1:{}", display);
+    setenv("DISPLAY", name.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ChildProcess app({ORVANE_APP, "--home", m_Folder.Path("home"), "--local"}, m_Folder.Path("output.txt"));
+    const std::string line =
+        fmt::format("The window is off screen: the display {} (DISPLAY) does not answer", name);
+    EXPECT_TRUE(WaitUntil([&] { return m_Folder.Read("output.txt").find(line) != std::string::npos; },
+                          std::chrono::seconds(30)))
+        << m_Folder.Read("output.txt");
+    app.Signal(SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(20)))
+        << "SIGTERM ends the run";
+    EXPECT_TRUE(app.Join()) << "by the normal quit path";
+    EXPECT_EQ(Lines(m_Folder.Read("output.txt"), std::regex("(The window is off screen)")).size(), 1u);
+    close(listener);
+}
+
+TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTerminalSaysSo)
+{
+    ChildProcess display(
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1366x768x24"},
+        m_Folder.Path("display.txt"));
+    ASSERT_TRUE(WaitUntil([&] { return m_Folder.Read("display.txt").find('\n') != std::string::npos; },
+                          std::chrono::seconds(20)));
+    const std::string name = ":" + std::string(Trim(m_Folder.Read("display.txt")));
+    Run(fmt::format(
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY={} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' "
+        "--local --size 540x960 --frames 30 > '{}' 2>&1",
+        name, mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
+    display.Stop();
+    const std::string output = m_Folder.Read("output.txt");
+    EXPECT_THAT(output,
+                testing::HasSubstr("The window is 432x768 on the display, smaller than the 540x960 asked "
+                                   "for; frames are drawn at 540x960 and shown scaled"));
+    EXPECT_THAT(output, testing::Not(testing::HasSubstr("off screen")));
 }
 
 TEST_F(BootTest, TheTerminalGetsWarningsAndErrorsUnlessAskedForMore)
@@ -217,6 +304,38 @@ TEST_F(BootTest, EveryProgramEndsWith2OnABadOptionAnd0WhenAllWentWell)
         EXPECT_EQ(WEXITSTATUS(result), status) << command;
     }
     EXPECT_TRUE(fs::is_empty(m_Folder.Path())) << "--help writes nothing";
+}
+
+TEST_F(BootTest, EveryProgramNamesABadOptionAndListsOnlyTheOptionsItHonours)
+{
+    const struct
+    {
+        std::string command;
+        std::string said;
+    } bad[] = {
+        {fmt::format("'{}' --bogus", ORVANE_APP), "--bogus"},
+        {fmt::format("'{}' --bogus", ORVANE_TOOL), "--bogus"},
+        {fmt::format("'{}' --units 5", ORVANE_TOOL), "--units"},
+        {fmt::format("'{}' --bogus", ORVANE_PACKER), "--bogus"},
+        {fmt::format("'{}' '{}' --bogus -o '{}'", ORVANE_PACKER, m_Folder.Path(), m_Folder.Path("out")),
+         "--bogus"},
+        {fmt::format("'{}' --bogus", ORVANE_METADATA), "--bogus"},
+        {fmt::format("'{}' '{}' extra", ORVANE_METADATA, m_Folder.Path("images")), "extra"},
+    };
+    for (const auto& [command, said] : bad)
+    {
+        Run(fmt::format("{} > '{}' 2>&1; test $? -eq 2", command, m_Folder.Path("said.txt")));
+        EXPECT_THAT(m_Folder.Read("said.txt"), testing::HasSubstr(said)) << command;
+    }
+
+    const std::vector<std::string> gameFlow = {"--control-url", "--field", "--units"};
+    Run(fmt::format("'{}' --help > '{}'", ORVANE_APP, m_Folder.Path("help.txt")));
+    for (const std::string& option : gameFlow)
+        EXPECT_THAT(m_Folder.Read("help.txt"), testing::HasSubstr(option));
+    Run(fmt::format("'{}' --help > '{}'", ORVANE_TOOL, m_Folder.Path("help.txt")));
+    for (const std::string& option : gameFlow)
+        EXPECT_THAT(m_Folder.Read("help.txt"), testing::Not(testing::HasSubstr(option)));
+    EXPECT_THAT(m_Folder.Read("help.txt"), testing::HasSubstr("--local"));
 }
 
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
@@ -332,8 +451,10 @@ protected:
         return Boot(home, until, {mc_DeadControlUrl, fmt::format("http://127.0.0.1:{}/", m_HttpPort)});
     }
 
-    /// Starts the app with these base URLs and closes it once its log has a line with `until`.
-    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls)
+    /// Starts the app with these base URLs and closes it once its log has a line with `until`; it must then
+    /// end with success, or with a failure where `succeeds` is false.
+    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls,
+                     bool succeeds = true)
     {
         const std::string logs = m_Folder.Path(home + "/Orvane/Logs");
         const std::map<fs::path, std::size_t> before = LogSizes(logs);
@@ -345,7 +466,7 @@ protected:
         ChildProcess app(arguments, m_Folder.Path("app.txt"));
         EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(until) != std::string::npos; }))
             << m_Folder.Read("app.txt");
-        EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
+        EXPECT_EQ(app.Stop(), succeeds) << m_Folder.Read("app.txt");
         return LogSince(logs, before);
     }
 
@@ -612,7 +733,8 @@ TEST_F(OnlineBootTest, AStartKilledAtAnyPointOfTheUpdateIsCompletedByTheNextStar
 
 TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsked)
 {
-    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl});
+    // The dialog holds the start, so a quit from there is a failure.
+    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl}, false);
     EXPECT_EQ(
         Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))")).size(),
         1u);

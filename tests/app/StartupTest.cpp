@@ -1,5 +1,6 @@
 #include "engine/net/Http.h"
 #include "engine/scene/FrameTime.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/SampleServer.h"
@@ -88,19 +89,33 @@ protected:
     }
 
     /// Starts against a dead update server and clicks the button of its dialog; the click must end the
-    /// program.
+    /// program with a failure, and leave the first-start state as the start found it.
     void QuitThrough(std::string_view button, const std::vector<std::string>& expected = {
                                                   "网络错误", "无法连接服务器，请检查网络。", "退出"})
     {
-        std::vector<std::string> texts;
-        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
-        ThenClick(std::string(button), [&] { texts = PanelTexts(); });
-        Then([] { return false; });
+        for (const bool firstStart : {true, false})
+        {
+            constexpr char switches[] = "home/Cache/SystemSwitch.txt";
+            constexpr char earlier[] = "ReleaseMode:true\nLocalMode:false\nHybridMode:true\n"
+                                       "AutoUpgradePack:false\nLogMode:none\nUpgradeMode:online";
+            fs::remove_all(m_Folder.Path("home"));
+            if (!firstStart)
+                m_Folder.Write(switches, earlier);
+            NewScript();
+            std::vector<std::string> texts;
+            ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+            ThenClick(std::string(button), [&] { texts = PanelTexts(); });
+            Then([] { return false; });
 
-        EXPECT_EQ(RunOnline("http://127.0.0.1:1/"), 0);
-        EXPECT_EQ(texts, expected);
-        EXPECT_LT(m_Frames, 3000);
-        EXPECT_THAT(Log(), testing::HasSubstr("-----Game Quit( "));
+            EXPECT_EQ(RunOnline("http://127.0.0.1:1/"), EXIT_FAILURE) << firstStart;
+            EXPECT_EQ(texts, expected);
+            EXPECT_LT(m_Frames, 3000);
+            EXPECT_THAT(Log(), testing::HasSubstr("-----Game Quit( "));
+            if (firstStart)
+                EXPECT_FALSE(m_Folder.Has(switches)) << "the next start is a first start again";
+            else
+                EXPECT_EQ(m_Folder.Read(switches), earlier);
+        }
     }
 
     std::unique_ptr<Sample::SampleServer> m_Server;
@@ -132,6 +147,32 @@ TEST_F(StartupTest, TheDownloadDialogsButtonSkipsItsCountdownAndNoFrameUpToTheFi
     EXPECT_LE(clickedAt, shownAt + 3) << "the dialog goes with the click, not with its countdown";
     EXPECT_THAT(empty, testing::IsEmpty()) << "frames without the title or a view";
     EXPECT_THAT(Log(), testing::HasSubstr("GameManager Initialize: "));
+}
+
+TEST_F(StartupTest, TheStartUpBarOnlyGrowsOnAFirstOnlineStartAndOnAnOrdinaryOne)
+{
+    StartServer();
+    for (const bool firstStart : {true, false})
+    {
+        NewScript();
+        std::vector<float> shown;
+        EveryFrame([&] {
+            const Ref<SceneObject> fill = Find("Loading/Bar/Fill");
+            if (fill && fill->IsActiveInHierarchy())
+                shown.push_back(fill->GetComponent<Image>()->FillAmount());
+        });
+        if (firstStart)
+        {
+            ThenWaitFor([] { return Find("UIAssetPanel/Box/Confirm") != nullptr; });
+            ThenClick("UIAssetPanel/Box/Confirm");
+        }
+        ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+
+        EXPECT_EQ(RunOnline(m_Server->HttpRoot()), 0);
+        EXPECT_TRUE(Finished()) << firstStart;
+        EXPECT_GT(shown.size(), 10u) << firstStart;
+        EXPECT_TRUE(std::ranges::is_sorted(shown)) << firstStart << testing::PrintToString(shown);
+    }
 }
 
 TEST_F(StartupTest, WithTheUpdateServerUnreachableTheDialogSaysSoAndItsButtonQuits)
@@ -189,7 +230,8 @@ TEST_F(StartupTest, AControlFileAnnouncedFarBeyondTheLimitGivesTheDialogAndAQuie
         ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; }, 0);
         // The quit comes in a different frame after the panel each run, as a user's or a signal's would.
         ThenFrames(runs % 7 * 4);
-        ASSERT_EQ(RunOnline(server.Url("/")), 0) << "run " << runs;
+        // A start that ends on the dialog of its failure ends with a failure.
+        ASSERT_EQ(RunOnline(server.Url("/")), EXIT_FAILURE) << "run " << runs;
         ASSERT_TRUE(Finished()) << "run " << runs;
     }
     EXPECT_GE(runs, 5);

@@ -71,6 +71,12 @@ public:
         return WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0;
     }
 
+    void Signal(int signal) const
+    {
+        if (m_Pid > 0)
+            kill(m_Pid, signal);
+    }
+
     /// Waits until the program has ended of itself; true when it ended with success.
     bool Join()
     {

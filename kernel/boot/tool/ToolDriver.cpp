@@ -9,6 +9,7 @@
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
 #include "kernel/boot/scenes/SceneLoadManager.h"
+#include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
@@ -33,8 +34,6 @@
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
-#include "kernel/ui/prompts/UIAssistant.h"
-#include "kernel/ui/prompts/UILocalMessages.h"
 #include "kernel/world/MeshUtils.h"
 
 namespace Orvane
@@ -44,11 +43,6 @@ using namespace Engine;
 
 namespace
 {
-
-// Ids of the built-in local texts of the retry panel.
-constexpr int mc_RetryMessage = 203;
-constexpr int mc_RetryTitle = 201;
-constexpr int mc_RetryButton = 104;
 
 struct ToolState
 {
@@ -209,15 +203,7 @@ void ToolUpgrader::UpgradeOff()
 void ToolUpgrader::ShowRetry(Step step)
 {
     LogManager::Warning(fmt::format("ToolUpgrader show retry: {}", EnumName(step)));
-    const Action<> again(this, [this, step] { UpgradeOn(step); });
-    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([again](Ref<UILocalMessagePanel> panel) {
-        if (!panel)
-            return;
-        panel->SetCloseCallback(Action<>(&Driver::Exit));
-        panel->SetConfirmCallback(again);
-        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
-                    true);
-    });
+    AddressUpgrader::ShowRetryPanel(Action<>(this, [this, step] { UpgradeOn(step); }));
 }
 
 void ToolUpgrader::SelfUpgradeBegin()

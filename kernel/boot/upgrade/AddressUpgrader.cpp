@@ -154,14 +154,15 @@ void AddressUpgrader::ShowRetry()
 
 void AddressUpgrader::ShowRetryPanel(const Action<>& confirm)
 {
-    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([confirm](Ref<UILocalMessagePanel> panel) {
-        if (!panel)
-            return;
-        panel->SetCloseCallback(Action<>(&Driver::Exit));
-        panel->SetConfirmCallback(confirm);
-        panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
-                    true);
-    });
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
+        [confirm = Driver::HoldStart(confirm)](Ref<UILocalMessagePanel> panel) {
+            if (!panel)
+                return;
+            panel->SetCloseCallback(Action<>(&Driver::Exit));
+            panel->SetConfirmCallback(confirm);
+            panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
+                        true);
+        });
 }
 
 void AddressUpgrader::ManagerPackUrl(const std::string& url)

@@ -43,11 +43,14 @@ public:
 
     bool Switch() const { return m_Switch; }
 
+    /// The panel of a failed step: it holds the start, its close button quits and its confirm button runs
+    /// `confirm`.
+    static void ShowRetryPanel(const Engine::Action<>& confirm);
+
 private:
     void OnStart() override;
     void OnDestroy() override;
 
-    void ShowRetryPanel(const Engine::Action<>& confirm);
     void StartPreload(Engine::Action<> retry);
 
     bool m_Switch = false;

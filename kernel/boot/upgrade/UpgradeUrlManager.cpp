@@ -58,10 +58,28 @@ State& Lists()
 
 } // namespace
 
-void UpgradeUrlManager::Initialize()
+namespace
+{
+
+std::string ConfiguredText()
 {
     const std::string& configured = Lists().configured;
-    FillControlUrl(configured.empty() ? ResourceManager::FindResourcesConfigFile(mc_Filename) : configured);
+    return configured.empty() ? ResourceManager::FindResourcesConfigFile(UpgradeUrlManager::mc_Filename)
+                              : configured;
+}
+
+} // namespace
+
+void UpgradeUrlManager::Initialize()
+{
+    FillControlUrl(ConfiguredText());
+}
+
+bool UpgradeUrlManager::IsConfigured()
+{
+    return std::ranges::any_of(Split(ConfiguredText(), '\n'), [](const std::string& line) {
+        return !StringConverter::ClearEndRN(line).empty();
+    });
 }
 
 void UpgradeUrlManager::Configure(const std::vector<std::string>& urls)

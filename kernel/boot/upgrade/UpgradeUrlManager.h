@@ -25,6 +25,8 @@ public:
     /// Base URLs that `Initialize` takes in place of the built-in text, as the deployment gives them (the
     /// command line of the app, for instance); an empty list returns to the text.
     static void Configure(const std::vector<std::string>& urls);
+    /// Whether `Initialize` will find a base URL, among the configured ones or in the built-in text.
+    static bool IsConfigured();
     static void Exit() {}
 
     /// The non-empty lines become both lists; empty content changes nothing. The indexes stay.

@@ -23,6 +23,8 @@ struct Switches
 {
     std::atomic<bool> initialized = false;
     bool firstGame = false;
+    /// The cache copy was written by this start, which found none.
+    bool copiedAtThisStart = false;
     bool releaseMode = true;
     bool localMode = false;
     std::optional<bool> localModeOfThisRun;
@@ -85,6 +87,7 @@ void SystemSwitch::Initialize()
     Switches& switches = Immortal<Switches>();
     switches.initialized = true;
     switches.firstGame = Load();
+    switches.copiedAtThisStart = switches.firstGame;
     if (switches.firstGame)
         Save();
 }
@@ -94,6 +97,20 @@ void SystemSwitch::Exit()
     if (!IsInitialized())
         return;
     Save();
+    Forget();
+}
+
+void SystemSwitch::Discard()
+{
+    if (!IsInitialized())
+        return;
+    if (Immortal<Switches>().copiedAtThisStart)
+        FileUtils::DeleteFile(GetCacheSwitchFilename());
+    Forget();
+}
+
+void SystemSwitch::Forget()
+{
     Switches& switches = Immortal<Switches>();
     const Switches defaults;
     switches.firstGame = defaults.firstGame;
@@ -103,6 +120,7 @@ void SystemSwitch::Exit()
     switches.hybridMode = defaults.hybridMode;
     switches.hideLog = defaults.hideLog;
     switches.upgradeMode = defaults.upgradeMode.load();
+    switches.copiedAtThisStart = false;
     switches.initialized = false;
 }
 

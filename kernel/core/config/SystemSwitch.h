@@ -16,6 +16,9 @@ public:
     static void Initialize();
     /// Saves the switches, which the next use then reads anew.
     static void Exit();
+    /// Ends the switches as though this start had not been: nothing is saved, and the cache copy that a first
+    /// start wrote is removed, so that the next start is the first again. For a start that could not finish.
+    static void Discard();
 
     /// False until the first use. Any thread may ask this, and `IsOnlineMode` once it is true.
     static bool IsInitialized();
@@ -92,6 +95,10 @@ public:
     static UpgradeMode GetOriginalUpgradeMode();
 
     static void Log();
+
+private:
+    /// Back to the values before the first use.
+    static void Forget();
 };
 
 } // namespace Orvane

@@ -17,8 +17,14 @@ constexpr float OnePercent = 0.01f;
 
 struct BarState
 {
+    /// The phase's own fractions.
     float current = 0.0f;
     float realProgress = 0.0f;
+    /// Where the phase lies on the bar.
+    float phaseBegin = 0.0f;
+    float phaseEnd = ProgressAssistant::mc_PhaseShare;
+    /// The phase is over: it has shown itself full.
+    bool phaseEnded = false;
     ProgressAssistant::ProgressFunc progressFunc;
     ProgressAssistant::ProgressHide hideFunc;
     Ref<SceneObject> self;
@@ -61,12 +67,33 @@ void ProgressAssistant::ProgressUpdate(float fraction)
 
 void ProgressAssistant::ProgressRollback()
 {
+    const BarState& state = State();
+    if (state.current <= 0.0f && state.realProgress <= 0.0f && !state.phaseEnded)
+    {
+        MainThreadInvoker::Invoke([] { State().realProgress = 0.0f; });
+        return;
+    }
     LimitProgress();
-    MainThreadInvoker::Invoke(&ResetProgress);
+    MainThreadInvoker::Invoke(&NextPhase);
+}
+
+void ProgressAssistant::NextPhase()
+{
+    BarState& state = State();
+    if (state.phaseEnded)
+    {
+        state.phaseBegin = state.phaseEnd;
+        state.phaseEnd += (1.0f - state.phaseBegin) * mc_PhaseShare;
+    }
+    state.phaseEnded = false;
+    state.current = 0.0f;
+    state.realProgress = 0.0f;
+    ShowProgress();
 }
 
 void ProgressAssistant::ProgressFinished(Action<> finished)
 {
+    State().phaseEnd = 1.0f;
     LimitProgress();
     MainThreadInvoker::Invoke([finished = std::move(finished)] {
         HideProgress();
@@ -115,20 +142,26 @@ void ProgressAssistant::Clear()
 
 void ProgressAssistant::ResetProgress()
 {
-    State().current = 0.0f;
-    State().realProgress = 0.0f;
+    BarState& state = State();
+    state.phaseBegin = 0.0f;
+    state.phaseEnd = mc_PhaseShare;
+    state.phaseEnded = false;
+    state.current = 0.0f;
+    state.realProgress = 0.0f;
     ShowProgress();
 }
 
 void ProgressAssistant::LimitProgress()
 {
     State().current = 1.0f;
+    State().phaseEnded = true;
     ShowProgress();
 }
 
 void ProgressAssistant::ShowProgress()
 {
-    State().progressFunc(State().current);
+    const BarState& state = State();
+    state.progressFunc(state.phaseBegin + state.current * (state.phaseEnd - state.phaseBegin));
 }
 
 void ProgressAssistant::UpdateProgress()

@@ -87,6 +87,60 @@ TEST_F(DrawingTest, WithDrawingOffFramesListTheirDrawsButLeaveTheScreenAsItWas)
     EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Green));
 }
 
+TEST_F(DrawingTest, AFrameThatWouldLookAsTheLastOneIsNotDrawnAndAnyChangeIsDrawnAtOnce)
+{
+    Material& material = Paint(Color::Red);
+    const Ref<Texture> texture = Asset::Create<Texture>(TextureLayout{1, 1});
+    texture->SetPixel(0, 0, Color::White);
+    material.SetTexture(Material::mc_MainTexture, texture);
+    Rect place = mc_Whole;
+    const auto frame = [&] {
+        Draw(material, place);
+        StepFrames();
+        return Graphics::LastFrameDrew();
+    };
+    ASSERT_TRUE(frame());
+    EXPECT_FALSE(frame());
+    EXPECT_FALSE(frame());
+    EXPECT_THAT(ScreenPixel(50, 50), Shows(Color::Red)) << "the picture stays";
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+        Color shown;
+    } changes[] = {
+        {"colour", [&] { material.SetColor(Material::mc_MainColor, Color::Green); }, Color::Green},
+        {"texture",
+         [&] {
+             texture->SetPixel(0, 0, Color::Black);
+             texture->Apply();
+         },
+         Color::Black},
+        {"place",
+         [&] {
+             place = {0, 0, 100, 40};
+         },
+         Color::Black},
+        {"camera", [&] { m_Camera->backgroundColor = Color::Blue; }, Color::Black},
+    };
+    for (const auto& [change, make, shown] : changes)
+    {
+        make();
+        EXPECT_TRUE(frame()) << change;
+        EXPECT_THAT(ScreenPixel(50, 20), Shows(shown)) << change;
+        EXPECT_FALSE(frame()) << change;
+    }
+    EXPECT_THAT(ScreenPixel(50, 80), Shows(Color::Blue));
+
+    // A shader that reads the time may look different in every frame.
+    Draw(Program("", "v_Color = vec4(fract(_Time.y), 0.0, 0.0, 1.0);"), mc_Whole);
+    StepFrames();
+    Draw(Program("", "v_Color = vec4(fract(_Time.y), 0.0, 0.0, 1.0);"), mc_Whole);
+    StepFrames();
+    EXPECT_TRUE(Graphics::LastFrameDrew());
+}
+
 TEST_F(DrawingTest, SortingOrderAndASharedSortPointOverruleDistance)
 {
     Draw(Paint(Color::Green, Shader::mc_Sprite), {0, 0, 50, 100}, 5, {.sortingOrder = 1});
@@ -140,7 +194,8 @@ TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneDrawBehind)
     glFlush();
     for (int frame = 0; frame < 2; ++frame)
     {
-        Graphics::DrawInstanced(Mesh::Quad(), material, layers);
+        // A frame of its own, which one that looks as the last would not be.
+        Graphics::DrawInstanced(Mesh::Quad(), Paint(Color::White), layers);
         StepFrames();
     }
 
