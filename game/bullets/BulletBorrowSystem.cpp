@@ -1,5 +1,6 @@
 #include "game/bullets/BulletBorrowSystem.h"
 
+#include "engine/base/Clock.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/scene/Transform.h"
@@ -11,7 +12,6 @@
 #include "kernel/media/effects/EffectPoolManager.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace Orvane
 {
@@ -30,8 +30,7 @@ Vector3 AxisNormal(AxisPair axis)
 /// A fresh generator from the clock, for the spreads of one frame.
 Xorshift FrameRandom()
 {
-    const auto ticks =
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto ticks = static_cast<std::uint32_t>(static_cast<std::uint64_t>(Clock::UtcNow().Ticks()));
     return Xorshift(ticks != 0 ? ticks : 1u);
 }
 

@@ -8,10 +8,11 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Orvane
@@ -50,11 +51,16 @@ struct Schools
     std::vector<int> counts;
     std::vector<int> schoolOf;
     std::vector<int> indexIn;
-    std::unordered_map<BoidComponent, std::size_t, SchoolHash> numbers;
+    boost::unordered_flat_map<BoidComponent, std::size_t, SchoolHash> numbers;
 
-    explicit Schools(const EntityQuery& boids)
-        : schoolOf(static_cast<std::size_t>(boids.Count())), indexIn(schoolOf.size())
+    /// Files the boids of the frame, in the storage of the frames before.
+    void Fill(const EntityQuery& boids)
     {
+        keys.clear();
+        counts.clear();
+        numbers.clear();
+        schoolOf.resize(static_cast<std::size_t>(boids.Count()));
+        indexIn.resize(schoolOf.size());
         // Every boid may have a school of its own, so the keys are found by hash, not by a search of the
         // list.
         boids.ForEach([this](int queryIndex, const BoidComponent& key) {
@@ -102,10 +108,10 @@ Vector3 SchoolTarget(const EntityManager& entities, const std::optional<TargetCo
     return first->terminus;
 }
 
-std::vector<BoidUtils::ObstacleData> CarefulObstacles(const BoidObstacleQuery& obstacles,
-                                                      std::int32_t classify)
+void CarefulObstacles(const BoidObstacleQuery& obstacles, std::int32_t classify,
+                      std::vector<BoidUtils::ObstacleData>& found)
 {
-    std::vector<BoidUtils::ObstacleData> found;
+    found.clear();
     obstacles.ForEach([&](const BoidObstacleComponent& obstacle, const LocalToWorld& world) {
         if (BoidUtils::Affects(obstacle, classify))
             found.push_back({.type = obstacle.collisionType,
@@ -113,17 +119,15 @@ std::vector<BoidUtils::ObstacleData> CarefulObstacles(const BoidObstacleQuery& o
                              .position = world.Position(),
                              .size = obstacle.obstacleSize});
     });
-    return found;
 }
 
-std::vector<Vector3> FastObstacles(const BoidObstacleQuery& obstacles, std::int32_t classify)
+void FastObstacles(const BoidObstacleQuery& obstacles, std::int32_t classify, std::vector<Vector3>& found)
 {
-    std::vector<Vector3> found;
+    found.clear();
     obstacles.ForEach([&](const BoidObstacleComponent& obstacle, const LocalToWorld& world) {
         if (BoidUtils::Affects(obstacle, classify))
             found.push_back(world.Position());
     });
-    return found;
 }
 
 /// Per school, one target for all its boids, or one for each.
@@ -135,25 +139,56 @@ const Vector3& TargetOf(const SchoolTargets& targets, std::size_t school, std::s
     return own.size() == 1 ? own[0] : own[index];
 }
 
-/// The careful passes of every school. Schools share nothing but the obstacles, which nothing writes.
-void CarefulSchools(const EntityQuery& boids, const Schools& schools, const BoidObstacleQuery& obstacleQuery,
-                    const SchoolTargets& targets, float deltaTime)
+/// What the careful pass of one school works on.
+struct CarefulSchool
 {
-    struct School
-    {
-        std::vector<BoidUtils::CellData> cellDatas;
-        std::vector<BoidUtils::ObstacleData> obstacles;
-        std::vector<char> existObstacles;
-        std::vector<Vector3> cellAvoidances;
-        std::vector<Vector3> evaluatesVelocities;
-    };
-    std::vector<School> passes(schools.Count());
+    std::vector<BoidUtils::CellData> cellDatas;
+    std::vector<BoidUtils::ObstacleData> obstacles;
+    std::vector<char> existObstacles;
+    std::vector<Vector3> cellAvoidances;
+    std::vector<Vector3> evaluatesVelocities;
+};
+
+/// What the fast pass of one school works on.
+struct FastSchool
+{
+    BoidUtils::FastCells cells;
+    std::vector<std::uint32_t> keys;
+    std::vector<Vector3> obstacles;
+};
+
+} // namespace
+
+/// What a schooling system works on in a frame, kept from frame to frame so that a frame allocates nothing
+/// that the one before had room for.
+struct SchoolFrame
+{
+    Schools schools;
+    std::vector<CarefulSchool> careful;
+    std::vector<FastSchool> fast;
+    SchoolTargets targets;
+};
+
+namespace
+{
+
+/// The careful passes of every school. Schools share nothing but the obstacles, which nothing writes.
+void CarefulSchools(const EntityQuery& boids, SchoolFrame& frame, const BoidObstacleQuery& obstacleQuery,
+                    float deltaTime)
+{
+    const Schools& schools = frame.schools;
+    const SchoolTargets& targets = frame.targets;
+    std::vector<CarefulSchool>& passes = frame.careful;
+    passes.resize(schools.Count());
     for (std::size_t s = 0; s < schools.Count(); ++s)
     {
         const std::size_t n = schools.Size(s);
-        passes[s] = {std::vector<BoidUtils::CellData>(n),
-                     CarefulObstacles(obstacleQuery, schools.keys[s].classify), std::vector<char>(n, 0),
-                     std::vector<Vector3>(n, Vector3(0.0f)), std::vector<Vector3>(n, Vector3(0.0f))};
+        CarefulSchool& pass = passes[s];
+        pass.cellDatas.resize(n);
+        CarefulObstacles(obstacleQuery, schools.keys[s].classify, pass.obstacles);
+        pass.existObstacles.assign(n, 0);
+        pass.cellAvoidances.assign(n, Vector3(0.0f));
+        pass.evaluatesVelocities.assign(n, Vector3(0.0f));
     }
     boids.ForEachParallel([&](int queryIndex, const LocalTransform& transform) {
         const std::size_t s = schools.SchoolOf(queryIndex);
@@ -163,7 +198,7 @@ void CarefulSchools(const EntityQuery& boids, const Schools& schools, const Boid
     });
     for (std::size_t s = 0; s < schools.Count(); ++s)
     {
-        School& pass = passes[s];
+        CarefulSchool& pass = passes[s];
         const BoidComponent& key = schools.keys[s];
         Parallel::For(static_cast<int>(schools.Size(s)), [&](int i) {
             const auto at = static_cast<std::size_t>(i);
@@ -174,7 +209,7 @@ void CarefulSchools(const EntityQuery& boids, const Schools& schools, const Boid
     }
     boids.ForEachParallel(
         [&](int queryIndex, LocalTransform& transform, CellComponent& cell, SpeedComponent& speed) {
-            const School& pass = passes[schools.SchoolOf(queryIndex)];
+            const CarefulSchool& pass = passes[schools.SchoolOf(queryIndex)];
             const std::size_t at = schools.IndexIn(queryIndex);
             BoidUtils::CarefulSteer(deltaTime, pass.existObstacles[at] != 0, pass.cellAvoidances[at],
                                     pass.evaluatesVelocities[at], pass.cellDatas[at], transform, cell, speed);
@@ -182,28 +217,26 @@ void CarefulSchools(const EntityQuery& boids, const Schools& schools, const Boid
 }
 
 /// The fast passes of every school.
-void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObstacleQuery& obstacleQuery,
-                 const SchoolTargets& targets, float deltaTime)
+void FastSchools(const EntityQuery& boids, SchoolFrame& frame, const BoidObstacleQuery& obstacleQuery,
+                 float deltaTime)
 {
-    struct School
-    {
-        BoidUtils::FastCells cells;
-        std::vector<std::uint32_t> keys;
-        std::vector<Vector3> obstacles;
-    };
-    std::vector<School> passes(schools.Count());
+    const Schools& schools = frame.schools;
+    const SchoolTargets& targets = frame.targets;
+    std::vector<FastSchool>& passes = frame.fast;
+    passes.resize(schools.Count());
     for (std::size_t s = 0; s < schools.Count(); ++s)
     {
         const std::size_t n = schools.Size(s);
-        passes[s] = {BoidUtils::FastCells{.cellCount = std::vector<std::int32_t>(n, 1),
-                                          .cellIndices = std::vector<std::int32_t>(n, 0),
-                                          .cellVelocities = std::vector<Vector3>(n, Vector3(0.0f)),
-                                          .cellSeparation = std::vector<Vector3>(n, Vector3(0.0f)),
-                                          .cellAlignment = std::vector<Vector3>(n, Vector3(0.0f)),
-                                          .cellObstaclePosIndex = std::vector<std::int32_t>(n, 0),
-                                          .cellObstacleDistance = std::vector<float>(n, 0.0f)},
-                     std::vector<std::uint32_t>(n, 0),
-                     FastObstacles(obstacleQuery, schools.keys[s].classify)};
+        FastSchool& pass = passes[s];
+        pass.cells.cellCount.assign(n, 1);
+        pass.cells.cellIndices.assign(n, 0);
+        pass.cells.cellVelocities.assign(n, Vector3(0.0f));
+        pass.cells.cellSeparation.assign(n, Vector3(0.0f));
+        pass.cells.cellAlignment.assign(n, Vector3(0.0f));
+        pass.cells.cellObstaclePosIndex.assign(n, 0);
+        pass.cells.cellObstacleDistance.assign(n, 0.0f);
+        pass.keys.assign(n, 0);
+        FastObstacles(obstacleQuery, schools.keys[s].classify, pass.obstacles);
     }
     boids.ForEachParallel([&](int queryIndex, const LocalTransform& transform) {
         const std::size_t s = schools.SchoolOf(queryIndex);
@@ -215,7 +248,7 @@ void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObs
     Parallel::For(
         static_cast<int>(schools.Count()),
         [&](int s) {
-            School& pass = passes[static_cast<std::size_t>(s)];
+            FastSchool& pass = passes[static_cast<std::size_t>(s)];
             BoidUtils::MergeCells(pass.cells, pass.keys, pass.obstacles);
         },
         1);
@@ -228,9 +261,9 @@ void FastSchools(const EntityQuery& boids, const Schools& schools, const BoidObs
 }
 
 /// Each school's target, as its first boid names it.
-SchoolTargets FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
-                           const Schools& schools)
+void FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery, SchoolFrame& frame)
 {
+    const Schools& schools = frame.schools;
     // One pass over the targets for all schools: a school may be a single boid.
     std::vector<std::optional<TargetComponent>> firsts(schools.Count());
     targetQuery.ForEach([&](const BoidComponent& key, const TargetComponent& target) {
@@ -238,23 +271,23 @@ SchoolTargets FocusTargets(const EntityManager& entities, const EntityQuery& tar
         if (school && !firsts[*school])
             firsts[*school] = target;
     });
-    SchoolTargets targets;
-    for (const std::optional<TargetComponent>& first : firsts)
-        targets.push_back({SchoolTarget(entities, first)});
-    return targets;
+    frame.targets.resize(firsts.size());
+    for (std::size_t s = 0; s < firsts.size(); ++s)
+        frame.targets[s].assign(1, SchoolTarget(entities, firsts[s]));
 }
 
-/// Advances each scatter boid's path point and returns the points, by school and index in it.
-SchoolTargets PathTargets(const EntityQuery& boids, const Schools& schools, float realTime)
+/// Advances each scatter boid's path point and keeps the points, by school and index in it.
+void PathTargets(const EntityQuery& boids, SchoolFrame& frame, float realTime)
 {
-    SchoolTargets targets;
+    const Schools& schools = frame.schools;
+    SchoolTargets& targets = frame.targets;
+    targets.resize(schools.Count());
     for (std::size_t s = 0; s < schools.Count(); ++s)
-        targets.emplace_back(schools.Size(s), Vector3(0.0f));
+        targets[s].assign(schools.Size(s), Vector3(0.0f));
     boids.ForEachParallel([&](int queryIndex, BoidLinearComponent& linear, const SpeedComponent& speed) {
         BoidUtils::FillTarget(linear, speed, realTime);
         targets[schools.SchoolOf(queryIndex)][schools.IndexIn(queryIndex)] = linear.position;
     });
-    return targets;
 }
 
 } // namespace
@@ -405,34 +438,44 @@ void OtherCellSystem::OnUpdate()
         [&](Entity entity, int queryIndex) { commands.Remove<BoidComponent>(queryIndex, entity); });
 }
 
+FocusBoidSystem::FocusBoidSystem() : m_Frame(std::make_unique<SchoolFrame>()) {}
+FocusBoidSystem::~FocusBoidSystem() = default;
+
 void FocusBoidSystem::OnUpdate()
 {
-    const Schools schools(m_BoidQuery);
-    CarefulSchools(m_BoidQuery, schools, m_ObstacleQuery, FocusTargets(Entities(), m_TargetQuery, schools),
-                   BoidUtils::StepTime(Time().deltaTime));
+    m_Frame->schools.Fill(m_BoidQuery);
+    FocusTargets(Entities(), m_TargetQuery, *m_Frame);
+    CarefulSchools(m_BoidQuery, *m_Frame, m_ObstacleQuery, BoidUtils::StepTime(Time().deltaTime));
 }
+
+FocusFastBoidSystem::FocusFastBoidSystem() : m_Frame(std::make_unique<SchoolFrame>()) {}
+FocusFastBoidSystem::~FocusFastBoidSystem() = default;
 
 void FocusFastBoidSystem::OnUpdate()
 {
-    const Schools schools(m_BoidQuery);
-    FastSchools(m_BoidQuery, schools, m_ObstacleQuery, FocusTargets(Entities(), m_TargetQuery, schools),
-                BoidUtils::StepTime(Time().deltaTime));
+    m_Frame->schools.Fill(m_BoidQuery);
+    FocusTargets(Entities(), m_TargetQuery, *m_Frame);
+    FastSchools(m_BoidQuery, *m_Frame, m_ObstacleQuery, BoidUtils::StepTime(Time().deltaTime));
 }
+
+ScatterBoidSystem::ScatterBoidSystem() : m_Frame(std::make_unique<SchoolFrame>()) {}
+ScatterBoidSystem::~ScatterBoidSystem() = default;
 
 void ScatterBoidSystem::OnUpdate()
 {
-    const Schools schools(m_BoidQuery);
-    CarefulSchools(m_BoidQuery, schools, m_ObstacleQuery,
-                   PathTargets(m_BoidQuery, schools, FrameTime::UnscaledNow()),
-                   BoidUtils::StepTime(Time().deltaTime));
+    m_Frame->schools.Fill(m_BoidQuery);
+    PathTargets(m_BoidQuery, *m_Frame, FrameTime::UnscaledNow());
+    CarefulSchools(m_BoidQuery, *m_Frame, m_ObstacleQuery, BoidUtils::StepTime(Time().deltaTime));
 }
+
+ScatterFastBoidSystem::ScatterFastBoidSystem() : m_Frame(std::make_unique<SchoolFrame>()) {}
+ScatterFastBoidSystem::~ScatterFastBoidSystem() = default;
 
 void ScatterFastBoidSystem::OnUpdate()
 {
-    const Schools schools(m_BoidQuery);
-    FastSchools(m_BoidQuery, schools, m_ObstacleQuery,
-                PathTargets(m_BoidQuery, schools, FrameTime::UnscaledNow()),
-                BoidUtils::StepTime(Time().deltaTime));
+    m_Frame->schools.Fill(m_BoidQuery);
+    PathTargets(m_BoidQuery, *m_Frame, FrameTime::UnscaledNow());
+    FastSchools(m_BoidQuery, *m_Frame, m_ObstacleQuery, BoidUtils::StepTime(Time().deltaTime));
 }
 
 } // namespace Orvane

@@ -12,8 +12,12 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 
+#include <memory>
+
 namespace Orvane
 {
+
+struct SchoolFrame;
 
 /// Expands each group into its cells in one frame: copies of the prototype, placed about the group's centre,
 /// with the group's unique ids, lives and drawn looks. The group and the prototype go at the end of the pass.
@@ -72,6 +76,9 @@ class FocusBoidSystem final : public Engine::System
 public:
     using UpdateInGroup = PreTransformGroup;
 
+    FocusBoidSystem();
+    ~FocusBoidSystem() override;
+
 private:
     void OnUpdate() override;
 
@@ -82,6 +89,7 @@ private:
                   Engine::Without<IgnoreBoidTag, IgnoreMoveTag, RemoveTag, DieTag>>
         m_TargetQuery{*this};
     BoidObstacleQuery m_ObstacleQuery{*this};
+    std::unique_ptr<SchoolFrame> m_Frame;
 };
 
 /// Schools of the fast focus mode: boids steer by the sums of their hash cells.
@@ -89,6 +97,9 @@ class FocusFastBoidSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = PreTransformGroup;
+
+    FocusFastBoidSystem();
+    ~FocusFastBoidSystem() override;
 
 private:
     void OnUpdate() override;
@@ -100,6 +111,7 @@ private:
                   Engine::Without<IgnoreBoidTag, IgnoreMoveTag, RemoveTag, DieTag>>
         m_TargetQuery{*this};
     BoidObstacleQuery m_ObstacleQuery{*this};
+    std::unique_ptr<SchoolFrame> m_Frame;
 };
 
 /// Schools of the careful scatter mode: each boid follows its own point along its path.
@@ -108,6 +120,9 @@ class ScatterBoidSystem final : public Engine::System
 public:
     using UpdateInGroup = PreTransformGroup;
 
+    ScatterBoidSystem();
+    ~ScatterBoidSystem() override;
+
 private:
     void OnUpdate() override;
 
@@ -115,6 +130,7 @@ private:
                   SpeedComponent, Engine::Without<RemoveTag, DieTag, IgnoreBoidTag, IgnoreMoveTag>>
         m_BoidQuery{*this, Engine::Required};
     BoidObstacleQuery m_ObstacleQuery{*this};
+    std::unique_ptr<SchoolFrame> m_Frame;
 };
 
 /// Schools of the fast scatter mode.
@@ -123,6 +139,9 @@ class ScatterFastBoidSystem final : public Engine::System
 public:
     using UpdateInGroup = PreTransformGroup;
 
+    ScatterFastBoidSystem();
+    ~ScatterFastBoidSystem() override;
+
 private:
     void OnUpdate() override;
 
@@ -130,6 +149,7 @@ private:
                   SpeedComponent, Engine::Without<RemoveTag, DieTag, IgnoreBoidTag, IgnoreMoveTag>>
         m_BoidQuery{*this, Engine::Required};
     BoidObstacleQuery m_ObstacleQuery{*this};
+    std::unique_ptr<SchoolFrame> m_Frame;
 };
 
 } // namespace Orvane

@@ -8,8 +8,8 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <functional>
-#include <unordered_map>
 
 namespace Orvane
 {
@@ -57,6 +57,15 @@ void TransformAgentSystem::SyncTransform(std::uint32_t uniqueID, const Vector3& 
         mailbox->push_back({uniqueID, scale, position, rotation});
 }
 
+struct TransformAgentSystem::Agents
+{
+    boost::unordered_flat_map<std::uint32_t, Entity> byID;
+};
+
+TransformAgentSystem::TransformAgentSystem() : m_Agents(std::make_unique<Agents>()) {}
+
+TransformAgentSystem::~TransformAgentSystem() = default;
+
 void TransformAgentSystem::OnUpdate()
 {
     const Buffer<TransformBufElement>* const mailbox = m_SyncQuery.Singleton<TransformBufElement>();
@@ -64,7 +73,8 @@ void TransformAgentSystem::OnUpdate()
         return;
 
     // Without agents the transforms are for no one, and go like those of unknown ids.
-    std::unordered_map<std::uint32_t, Entity> agents;
+    auto& agents = m_Agents->byID;
+    agents.clear();
     agents.reserve(static_cast<std::size_t>(m_AgentQuery.Count()));
     m_AgentQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
         agents.try_emplace(uniqueID.identify, entity);

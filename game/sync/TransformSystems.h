@@ -10,6 +10,7 @@
 #include "game/movement/SpeedComponent.h"
 #include "game/sync/TransformComponents.h"
 
+#include <memory>
 #include <optional>
 
 namespace Orvane
@@ -23,6 +24,9 @@ class TransformAgentSystem final : public Engine::System
 public:
     using UpdateInGroup = PreTransformGroup;
 
+    TransformAgentSystem();
+    ~TransformAgentSystem() override;
+
     /// Appends one received transform to the mailbox; dropped for id 0 and while the mailbox is missing.
     void SyncTransform(std::uint32_t uniqueID, const Engine::Vector3& position,
                        const Engine::Quaternion& rotation, float scale);
@@ -35,6 +39,10 @@ private:
         m_AgentQuery{*this};
     // The mailbox alone wakes the system: transforms that come while there are no agents are let go.
     Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
+    /// The agents by unique id, refilled in every frame that has transforms, in storage that the frames
+    /// share.
+    struct Agents;
+    std::unique_ptr<Agents> m_Agents;
 };
 
 /// Moves every agent toward its received transform, by its movement and turning rates. The factors are

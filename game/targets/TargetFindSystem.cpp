@@ -1,11 +1,11 @@
 #include "game/targets/TargetFindSystem.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Numeric.h"
 #include "engine/math/Random.h"
 #include "game/targets/TargetFindManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace Orvane
@@ -17,9 +17,7 @@ namespace
 /// The current time in ticks of 100 ns, which seeds each synchronous search.
 std::uint32_t ClockSeed()
 {
-    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-    const auto ticks = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks.count()));
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Engine::Clock::UtcNow().Ticks()));
 }
 
 std::int32_t ClampCell(float value, std::int32_t size)

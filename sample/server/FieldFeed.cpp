@@ -889,9 +889,8 @@ void FieldFeed::Wear()
         // What changed otherwise since the last snapshot shows that change.
         if (unit.reported || unit.fellAt >= 0.0 || m_Changed.contains(unit.uniqueID))
             continue;
-        // Wear alone never fells a unit: it stops one short of it.
-        unit.health = std::max(unit.health - m_Random.NextInt(1, mc_LargestWear + 1), 1);
-        m_Changed.insert(unit.uniqueID);
+        // Worn to nothing, a unit falls as a hit would fell it, and stands up again whole at its start.
+        Hurt(unit.uniqueID, m_Random.NextInt(1, mc_LargestWear + 1));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/root/creators/CreatorPlacement.h"
 
-#include <chrono>
+#include "engine/base/Clock.h"
+
 #include <cmath>
 #include <limits>
 
@@ -35,10 +36,7 @@ void XorShift::Step()
 
 std::uint32_t TimeSeed()
 {
-    constexpr std::int64_t ticksTo1970 = 621355968000000000;
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const std::int64_t ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks + ticksTo1970));
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Clock::UtcNow().Ticks()));
 }
 
 XorShift GeneratorFor(std::uint32_t seed, std::uint32_t index)

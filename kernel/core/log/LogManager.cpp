@@ -1,5 +1,6 @@
 #include "kernel/core/log/LogManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
@@ -7,9 +8,15 @@
 #include "kernel/core/log/ErrorWrittenOnce.h"
 #include "kernel/core/log/FunctionName.h"
 #include "kernel/core/log/LogWriter.h"
+#include "kernel/core/log/RepeatedError.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 namespace Orvane
 {
@@ -82,13 +89,92 @@ bool HidesSomething(LogHideMode mode)
     return mode >= LogHideMode::Debug && mode <= LogHideMode::Error;
 }
 
+void WriteWithCaller(LogLevel level, std::string_view tag, std::string_view message, bool showStack,
+                     const LogManager::Caller& caller)
+{
+    Console::Write(level == LogLevel::WARNING ? LogType::Warning : LogType::Log, message);
+    LogManager::Log(fmt::format("{}{}{}", tag, showStack ? LogManager::GetStackInfo(caller) : "", message));
+}
+
+/// Warnings that come in floods from one call site, such as one for each message sent to a peer that has
+/// gone: the warnings of each site are a `RepeatRun`. Only the first of a run goes to the engine's console,
+/// whose copy into the file carries the symbolised call stack; the lines that count the repeats go to the
+/// file alone. For every thread.
+class RepeatedWarnings
+{
+public:
+    void Write(std::string_view message, bool showStack, const LogManager::Caller& caller)
+    {
+        const double now = Clock::Seconds();
+        int repeats = 0;
+        {
+            const std::scoped_lock lock(m_Lock);
+            Site& site = m_Sites[Key(caller)];
+            if (site.run.Counts(now))
+            {
+                site.message = message;
+                site.showStack = showStack;
+                site.caller = caller;
+                return;
+            }
+            repeats = site.run.Written(now);
+        }
+        if (repeats == 0)
+            return WriteWithCaller(LogLevel::WARNING, mc_Tag, message, showStack, caller);
+        LogManager::Log(fmt::format("{}{}{} ( and {} more like it since the last line )", mc_Tag,
+                                    showStack ? LogManager::GetStackInfo(caller) : "", message, repeats));
+    }
+
+    /// Writes the counts of the repeats that no line has told yet, and starts every site afresh.
+    void Flush()
+    {
+        std::vector<std::string> lines;
+        {
+            const std::scoped_lock lock(m_Lock);
+            const double now = Clock::Seconds();
+            for (auto& [key, site] : m_Sites)
+            {
+                if (site.run.Pending() > 0)
+                    lines.push_back(fmt::format("{}{}{} ( {} like it since the last line )", mc_Tag,
+                                                site.showStack ? LogManager::GetStackInfo(site.caller) : "",
+                                                site.message, site.run.Written(now)));
+            }
+            m_Sites.clear();
+        }
+        for (const std::string& line : lines)
+            LogManager::Log(line);
+    }
+
+private:
+    static constexpr std::string_view mc_Tag = "[Warning]";
+
+    struct Site
+    {
+        RepeatRun run;
+        std::string message;
+        bool showStack = false;
+        LogManager::Caller caller;
+    };
+
+    using SiteKey = std::tuple<std::uintptr_t, std::uint_least32_t, std::uint_least32_t>;
+
+    static SiteKey Key(const LogManager::Caller& caller)
+    {
+        return {reinterpret_cast<std::uintptr_t>(caller.file_name()), caller.line(), caller.column()};
+    }
+
+    std::mutex m_Lock;
+    std::map<SiteKey, Site> m_Sites;
+};
+
 void LogWithCaller(LogLevel level, std::string_view tag, std::string_view message, bool showStack,
-                   LogManager::Caller caller)
+                   const LogManager::Caller& caller)
 {
     if (!LogManager::IsShown(level))
         return;
-    Console::Write(level == LogLevel::WARNING ? LogType::Warning : LogType::Log, message);
-    LogManager::Log(fmt::format("{}{}{}", tag, showStack ? LogManager::GetStackInfo(caller) : "", message));
+    if (level == LogLevel::WARNING)
+        return Immortal<RepeatedWarnings>().Write(message, showStack, caller);
+    WriteWithCaller(level, tag, message, showStack, caller);
 }
 
 } // namespace
@@ -242,6 +328,7 @@ LogHideMode LogManager::ConvertHideMode(std::string_view text)
 
 void LogManager::Release()
 {
+    Immortal<RepeatedWarnings>().Flush();
     Immortal<CurrentWriter>().Dispose();
 }
 

@@ -9,33 +9,45 @@
 namespace Orvane
 {
 
+bool RepeatRun::Counts(double now)
+{
+    if (now - m_LastLine >= mc_LineInterval)
+        return false;
+    ++m_Repeats;
+    return true;
+}
+
+int RepeatRun::Written(double now)
+{
+    const int repeats = m_Repeats;
+    m_LastLine = now;
+    m_Repeats = 0;
+    return repeats;
+}
+
 void RepeatedError::Write(std::string_view message)
 {
     const double now = Engine::Clock::Seconds();
-    if (now - m_LastLine < mc_LineInterval)
+    if (m_Run.Counts(now))
     {
-        ++m_Repeats;
         m_LastMessage = message;
         return;
     }
-    const bool runBegins = m_Repeats == 0;
-    if (runBegins)
+    const int repeats = m_Run.Written(now);
+    if (repeats == 0)
         ErrorWrittenOnce(message, LogManager::mc_ShowStack);
     else
-        ErrorWrittenOnce(fmt::format("{} ( and {} more like it since the last line )", message, m_Repeats),
+        ErrorWrittenOnce(fmt::format("{} ( and {} more like it since the last line )", message, repeats),
                          false);
-    m_LastLine = now;
-    m_Repeats = 0;
 }
 
 void RepeatedError::Flush()
 {
     const double now = Engine::Clock::Seconds();
-    if (m_Repeats == 0 || now - m_LastLine < mc_LineInterval)
+    if (!m_Run.FlushDue(now))
         return;
-    ErrorWrittenOnce(fmt::format("{} ( {} like it since the last line )", m_LastMessage, m_Repeats), false);
-    m_LastLine = now;
-    m_Repeats = 0;
+    const int repeats = m_Run.Written(now);
+    ErrorWrittenOnce(fmt::format("{} ( {} like it since the last line )", m_LastMessage, repeats), false);
 }
 
 } // namespace Orvane

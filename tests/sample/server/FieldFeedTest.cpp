@@ -211,28 +211,46 @@ TEST_F(FieldFeedTest, TransformsOfEveryOtherUnitArriveInTurnWithinTheConnectorsB
     EXPECT_LT(std::abs(first[2].x() - start.x) + std::abs(first[2].z() - start.z), 1.0f);
 }
 
-TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndNeverReachZero)
+TEST_F(FieldFeedTest, HealthSnapshotsWearUnitsDownOnceASecondAndTheFallenStandUpWhole)
 {
     Join(1);
-    RunFor(30.0);
+    RunFor(240.0);
     const std::vector<msg::SyncHealths_S2C> snapshots =
         Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C);
-    EXPECT_EQ(snapshots.size(), 30u);
+    EXPECT_NEAR(static_cast<double>(snapshots.size()), 240.0, 1.0);
     std::set<std::uint32_t> worn;
-    for (const msg::SyncHealths_S2C& snapshot : snapshots)
+    // The second of each unit's last fall, and the falls that a later snapshot showed it whole again after.
+    std::map<std::uint32_t, std::size_t> fellAt;
+    int revived = 0;
+    for (std::size_t second = 0; second < snapshots.size(); ++second)
     {
-        ASSERT_GT(snapshot.healths_size(), 0);
-        for (const msg::NetMsgHealth& health : snapshot.healths())
+        ASSERT_GT(snapshots[second].healths_size(), 0);
+        for (const msg::NetMsgHealth& health : snapshots[second].healths())
         {
             EXPECT_NE(health.uniqueid(), 0u);
             EXPECT_NE(health.uniqueid(), FieldLayout::mc_PlayerID) << "the player is its client's";
-            EXPECT_GT(health.current(), 0);
+            EXPECT_GE(health.current(), 0);
             EXPECT_LE(health.current(), FieldLayout::mc_HealthLimit);
             EXPECT_EQ(health.limit(), FieldLayout::mc_HealthLimit);
             worn.insert(health.uniqueid());
+            const auto fell = fellAt.find(health.uniqueid());
+            if (health.current() == 0)
+            {
+                EXPECT_EQ(fell, fellAt.end()) << "unit " << health.uniqueid() << " fell twice without rising";
+                fellAt[health.uniqueid()] = second;
+            }
+            else if (fell != fellAt.end())
+            {
+                EXPECT_EQ(health.current(), FieldLayout::mc_HealthLimit) << "a fallen unit stands up whole";
+                EXPECT_GE(static_cast<double>(second - fell->second) + 0.5, FieldFeed::mc_ReviveDelay);
+                fellAt.erase(fell);
+                ++revived;
+            }
         }
     }
     EXPECT_GT(worn.size(), 100u);
+    // Worn down on average by two and a half a second, every unit falls about once a minute.
+    EXPECT_GT(revived, 300);
 }
 
 TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
@@ -373,9 +391,10 @@ TEST_F(FieldFeedTest, UnitsAndMonstersWalkRoundTheBlocksOfTheMatchsMap)
 TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)
 {
     // Unit 1 walks and wears on the server until a client joins, or while its client is away.
-    for (int second = 0; second < 120 && m_Feed.HealthOf(FieldLayout::mc_PlayerID) > 10; ++second)
+    for (int second = 0;
+         second < 120 && m_Feed.HealthOf(FieldLayout::mc_PlayerID) == FieldLayout::mc_HealthLimit; ++second)
         RunFor(1.0);
-    ASSERT_LE(m_Feed.HealthOf(FieldLayout::mc_PlayerID), 10);
+    ASSERT_LT(m_Feed.HealthOf(FieldLayout::mc_PlayerID), FieldLayout::mc_HealthLimit);
     Join(1);
     EXPECT_EQ(m_Feed.HealthOf(FieldLayout::mc_PlayerID), FieldLayout::mc_HealthLimit);
     Join(2);

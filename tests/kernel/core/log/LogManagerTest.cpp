@@ -82,6 +82,44 @@ TEST_F(LogManagerTest, ConsoleProblemsAreCopiedIntoTheFile)
     EXPECT_THAT(text, testing::EndsWith(m_Time + "[Warning]twice\n"));
 }
 
+TEST_F(LogManagerTest, AWarningRepeatedWithinASecondIsCountedAndItsStackTakenOnce)
+{
+    const auto send = [](int size) {
+        LogManager::FormatWarning("Offline( 3 ) SendBytes( 7 ) =>> {0}", size);
+    };
+    for (int size = 1; size <= 500; ++size)
+        send(size);
+    LogManager::Warning("elsewhere", false);
+    Clock::Advance(0.5);
+    send(501);
+    Clock::Advance(0.6);
+    send(502);
+    send(503);
+    Clock::Advance(1.5);
+    send(504);
+    Clock::Advance(0.5);
+    send(505);
+
+    // The console, and with it the symbolised stack, has the first of each run; the file counts the others.
+    EXPECT_EQ(m_Console.Count("SendBytes"), 1);
+    EXPECT_EQ(m_Console.Count("elsewhere"), 1);
+    const std::vector<std::string> lines = SplitLines(Written());
+    std::vector<std::string> warnings;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(warnings),
+                 [](const std::string& line) { return line.find("[Warning]") != std::string::npos; });
+    const auto sent = [](std::string_view tail) {
+        return testing::AllOf(HasSubstr("[Warning]"), testing::EndsWith(fmt::format("=>> {}", tail)));
+    };
+    EXPECT_THAT(warnings, ElementsAre(sent("1"), m_Time + "[Warning]elsewhere",
+                                      sent("502 ( and 500 more like it since the last line )"),
+                                      sent("504 ( and 1 more like it since the last line )"),
+                                      sent("505 ( 1 like it since the last line )")));
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find("[Sys_WARNING]") != std::string::npos; }),
+              2);
+}
+
 TEST_F(LogManagerTest, ExceptionsStayOffTheConsoleInOnlineMode)
 {
     LogManager::Except(std::runtime_error("shown"));
@@ -133,14 +171,14 @@ TEST_F(LogManagerTest, ReleaseKeepsEveryLineOfEveryThread)
             threads.emplace_back([first] {
                 for (int i = first; i < first + 1000; ++i)
                 {
-                    LogManager::Warning(ToText(i), false);
+                    LogManager::Log(ToText(i));
                     LogManager::Info("hidden", false);
                 }
             });
         }
     }
     for (int i = 0; i < 4000; ++i)
-        expected.insert(m_Time + "[Warning]" + ToText(i));
+        expected.insert(m_Time + ToText(i));
     const std::vector<std::string> lines = SplitLines(Written());
     EXPECT_TRUE(std::multiset(lines.begin(), lines.end()) == expected);
 }

@@ -1,0 +1,592 @@
+#include "bench/SampleMatch.h"
+
+#include "engine/base/Files.h"
+#include "engine/base/MainThread.h"
+#include "engine/ecs/Query.h"
+#include "engine/ecs/Transforms.h"
+#include "engine/ecs/World.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Window.h"
+#include "engine/scene/MainLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "game/buildings/BuildingComponents.h"
+#include "game/bullets/BulletPoolComponents.h"
+#include "game/bullets/EntityBulletPool.h"
+#include "game/combat/DieComponents.h"
+#include "game/combat/HealthComponents.h"
+#include "game/combat/HealthManager.h"
+#include "game/core/lifecycle/BaseManager.h"
+#include "game/data/BuildingSOConfig.h"
+#include "game/data/BulletSOConfig.h"
+#include "game/data/EffectSOConfig.h"
+#include "game/data/MapObjectTables.h"
+#include "game/draw/render/DrawParamManager.h"
+#include "game/draw/systems/AnimSystems.h"
+#include "game/draw/systems/DrawMeshSystem.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/effects/EntityEffectPool.h"
+#include "game/field/FlagComponents.h"
+#include "game/field/FlagManager.h"
+#include "game/field/GadaboutComponents.h"
+#include "game/field/MineComponents.h"
+#include "game/flocking/BoidComponents.h"
+#include "game/flocking/BoidManager.h"
+#include "game/ground/AttributeComponents.h"
+#include "game/ground/DieTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/InfluenceComponents.h"
+#include "game/movement/SpeedManager.h"
+#include "game/movement/SteerManager.h"
+#include "game/movement/SteerSystems.h"
+#include "game/summon/SummonManager.h"
+#include "game/sync/EntityTransformManager.h"
+#include "game/targets/TargetComponent.h"
+#include "game/traps/TrapComponents.h"
+#include "kernel/boot/DriverAssistant.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/GlobalSOConfig.h"
+#include "kernel/data/tables/MaterialSOConfig.h"
+#include "kernel/data/tables/MeshesSOConfig.h"
+#include "kernel/data/tables/NetConnectorsSOConfig.h"
+#include "kernel/data/tables/SceneStatesSOConfig.h"
+#include "kernel/media/draw/DrawManager.h"
+#include "kernel/media/draw/MaterialManager.h"
+#include "kernel/media/draw/MeshManager.h"
+#include "kernel/net/NetBytesReceiveManager.h"
+#include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/NetFrameCutter.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/ProtobufUtils.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldArt.h"
+#include "sample/module/FieldContent.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/module/FieldMatch.h"
+#include "sample/module/FieldReceiver.h"
+#include "sample/server/FieldFeed.h"
+#include "sample/server/LoopbackTcpServer.h"
+#include "sample/server/MatchContent.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace Orvane::Bench
+{
+
+using namespace Engine;
+using Sample::FieldContent;
+using Sample::FieldFeed;
+using Sample::FieldLayout;
+using Sample::MatchContent;
+
+namespace
+{
+
+constexpr int mc_Connector = NetworkConnectors::SOCKET_ID;
+/// The server moves every unit once in this many frames, a slice in every frame.
+constexpr int mc_SyncSlices = 10;
+/// Seconds that a bullet flies.
+constexpr float mc_BulletLife = 1.0f;
+/// The length of a unit's walk, the same on a field of any size. The server sends a unit toward one end of it
+/// and, ten frames later, toward the other; closing on each by the client's sync speed, it walks about two
+/// units a second, within the pace of the sample server's units.
+constexpr float mc_WalkLength = 1.0f;
+/// Grid cells between two turrets or traps on their lattices.
+constexpr int mc_Spacing = 3;
+constexpr int mc_SetUpFrames = 600;
+static_assert(mc_MatchRound == 2 * mc_SyncSlices);
+
+/// The sample's tables and field art, as the content of a bench. The minecart creator reads the minecart
+/// table by level, and the sample's one row stands under its content id, so the bench gives it level 1 too.
+Tools::FileSet SampleContent()
+{
+    Tools::FileSet content;
+    for (const char* bundle : {"tables", "field"})
+    {
+        const std::filesystem::path root = std::filesystem::path(SAMPLE_BUNDLES) / bundle;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        {
+            if (entry.is_regular_file())
+                content[std::filesystem::relative(entry.path(), root).generic_string()] =
+                    Files::Read(entry.path().string());
+        }
+    }
+    const std::string key = DataSOManager::ConvertKey(TypeOf<MinecartSOConfig>());
+    std::string& minecarts = content.at(key);
+    const std::string row = fmt::format(R"("id": {})", FieldContent::mc_Minecart);
+    const std::size_t at = minecarts.find(row);
+    if (at != std::string::npos)
+        minecarts.replace(at, row.size(), fmt::format(R"("id": {})", MatchContent::mc_MinecartLevel));
+    return content;
+}
+
+void SetVector(msg::NetVector3& into, const Vector3& value)
+{
+    into.set_x(value.x);
+    into.set_y(value.y);
+    into.set_z(value.z);
+}
+
+/// Cells of a lattice over the grid, `offset` cells in from its corner.
+Vector2Int LatticeCell(int index, int offset)
+{
+    const int perRow = BenchContent::mc_Side / mc_Spacing - 1;
+    return {offset + mc_Spacing * (index % perRow), offset + mc_Spacing * (index / perRow)};
+}
+
+/// What the sample server sends a client when it joins, at the size of the match: both teams' turrets, the
+/// traps, the wandering monsters and the minecarts, with the unique ids of what the server owns.
+std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& layout)
+{
+    std::uint32_t next = FieldFeed::mc_FirstOwnedID;
+    msg::CreateBuildings_S2C buildings;
+    for (int index = 0; index < size.turrets; ++index)
+    {
+        msg::NetMsgBuilding& building = *buildings.add_buildings();
+        const Vector2Int cell = LatticeCell(index, 1);
+        building.set_uniqueid(next++);
+        building.set_buildingid(index % 2 == 0 ? MatchContent::mc_BlueTurret : MatchContent::mc_RedTurret);
+        building.set_buildinglevel(1);
+        building.set_influence(index % 2 == 0 ? 1 : 2);
+        building.mutable_gridpos()->set_x(cell.x);
+        building.mutable_gridpos()->set_y(cell.y);
+        building.mutable_rotation()->set_w(1.0f);
+    }
+    msg::CreateTraps_S2C traps;
+    for (int index = 0; index < size.traps; ++index)
+    {
+        msg::NetMsgTrap& trap = *traps.add_traps();
+        const Vector2Int cell = LatticeCell(index, 2);
+        trap.set_uniqueid(next++);
+        trap.set_trapid(index % 2 == 0 ? FieldContent::mc_SlowTrap : FieldContent::mc_SpyTrap);
+        trap.set_influence(index % 4 < 2 ? 1 : 2);
+        trap.mutable_gridpos()->set_x(cell.x);
+        trap.mutable_gridpos()->set_y(cell.y);
+    }
+    msg::CreateGadabouts_S2C gadabouts;
+    for (const Vector3& position : layout.monsters)
+    {
+        msg::NetMsgGadabout& gadabout = *gadabouts.add_gadabouts();
+        gadabout.set_uniqueid(next++);
+        gadabout.set_configid(FieldContent::mc_Monster);
+        gadabout.set_level(1);
+        gadabout.set_influence(MatchContent::mc_Wild);
+        SetVector(*gadabout.mutable_position(), position);
+    }
+    msg::CreateMinecarts_S2C minecarts;
+    for (int index = 0; index < size.minecarts; ++index)
+    {
+        msg::NetMsgMinecart& minecart = *minecarts.add_minecarts();
+        minecart.set_uniqueid(next++);
+        minecart.set_level(MatchContent::mc_MinecartLevel);
+        minecart.set_influence(MatchContent::mc_MinecartTeams[static_cast<std::size_t>(index) % 2]);
+        SetVector(*minecart.mutable_position(),
+                  Vector3(static_cast<float>(MatchContent::mc_MinecartGridX + index % 10),
+                          static_cast<float>(MatchContent::mc_MinecartGridY), 0.0f));
+    }
+    return {NetDataWrapper::Encode(msg::ID_CreateBuildings_S2C, buildings),
+            NetDataWrapper::Encode(msg::ID_CreateTraps_S2C, traps),
+            NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C, gadabouts),
+            NetDataWrapper::Encode(msg::ID_CreateMinecarts_S2C, minecarts)};
+}
+
+/// The server's unit syncs: every unit but the player once in `mc_SyncSlices` frames, toward one end of its
+/// walk in one round and toward the other in the next.
+std::vector<NetBytes> UnitSyncs(const MatchLayout& layout)
+{
+    const std::size_t units = layout.starts.size();
+    const std::size_t slice = (units + mc_SyncSlices - 1) / mc_SyncSlices;
+    std::vector<NetBytes> frames;
+    for (const std::vector<Vector3>* ends : {&layout.ends, &layout.starts})
+    {
+        for (std::size_t first = 0; first < units; first += slice)
+        {
+            msg::SyncTransforms_S2C message;
+            for (std::size_t unit = first; unit < std::min(units, first + slice); ++unit)
+            {
+                if (unit + 1 == FieldLayout::mc_PlayerID)
+                    continue;
+                msg::NetTransform& transform = *message.add_transforms();
+                transform.set_uniqueid(static_cast<std::uint32_t>(unit + 1));
+                SetVector(*transform.mutable_position(), (*ends)[unit]);
+                transform.mutable_rotation()->set_w(1.0f);
+                transform.set_scale(1.0f);
+            }
+            frames.push_back(NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, message));
+        }
+    }
+    return frames;
+}
+
+/// A unit as the sample module makes it: drawn with its walking animation, with its bar, standing up
+/// again after a fall, moved by the server, or by the user for the player.
+void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& position)
+{
+    const bool player = uniqueID == FieldLayout::mc_PlayerID;
+    const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
+    const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const Entity unit = entities.Create(
+        UniqueIDComponent{uniqueID}, InfluenceTag{team}, LayerAutoYZComponent{.offset = 0.01f},
+        Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation, .reviveAnim = FieldArt::mc_MoveAnimation});
+    BaseManager::Born(entities, unit);
+    BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
+    FieldMatch::MarkUnit(entities, unit, uniqueID);
+    DrawParamManager::Born(entities, unit,
+                           {.animIndex = FieldArt::mc_IdleAnimation,
+                            .animSpeed = FieldArt::mc_FramesPerSecond,
+                            .drawID = player ? FieldArt::mc_PlayerUnit
+                                             : (team == 1 ? FieldArt::mc_BlueUnit : FieldArt::mc_RedUnit),
+                            .shadowDrawID = FieldArt::mc_Shadow,
+                            .shadowOffset = Vector3(0.0f, 0.03f, 0.005f),
+                            .boundSize = Vector3(1.2f)});
+    AnimManager::Born(entities, unit,
+                      {.idleAnimID = FieldArt::mc_IdleAnimation,
+                       .moveAnimID = FieldArt::mc_MoveAnimation,
+                       .switchInterval = 0.1f,
+                       .position = position});
+    HealthManager::Born(entities, unit,
+                        {.fullShow = 1,
+                         .limit = FieldLayout::mc_HealthLimit,
+                         .barID = FieldArt::mc_HealthBar,
+                         .barColor = team == 1 ? FieldArt::mc_BlueBar : FieldArt::mc_RedBar,
+                         .offsetBar = Vector3(0.0f, 1.25f, 0.0f)});
+    SpeedManager::Born(entities, unit, {4.0f, 0.0f});
+    if (player)
+        SteerManager::Born(entities, unit);
+    else
+        EntityTransformManager::BornAgent(entities, unit, position, upright, 1.0f);
+}
+
+/// The flags that the module's own three leave to make.
+void BornFlags(const MatchLayout& layout)
+{
+    std::vector<FlagManager::Flag> flags;
+    for (std::size_t index = FieldContent::mc_Flags; index < layout.flags.size(); ++index)
+        flags.push_back({.influence = static_cast<std::uint8_t>(index % 3),
+                         .uniqueID = FieldContent::mc_FirstFlagID + static_cast<std::uint32_t>(index),
+                         .position = layout.flags[index]});
+    SummonManager::CreateFlags(flags);
+}
+
+/// The fish that the module's own school leaves to make, in schools that swim about their pond.
+void BornFish(EntityManager& entities, const MatchLayout& layout)
+{
+    for (std::size_t index = FieldMatch::mc_Fish; index < layout.fish.size(); ++index)
+    {
+        const Vector3 position = layout.fish[index] + Vector3(0.0f, 0.0f, 0.5f);
+        const Entity fish = entities.Create();
+        BaseManager::Born(entities, fish);
+        BaseManager::BornTransform(entities, fish, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+        DrawMeshManager::Born(entities, fish, {FieldContent::mc_FishDraw, Vector3(0.1f, 0.3f, 0.6f)});
+        SpeedManager::Born(entities, fish, {2.0f, 4.0f});
+        BoidManager::Born(entities, fish,
+                          {.boidID = FieldContent::mc_FishSchool, .classify = 0, .initPosition = position});
+        entities.Add(fish, TargetComponent{.terminus = layout.fish[index / FieldMatch::mc_Fish]});
+    }
+}
+
+/// Everything that the match asks for stands on the field, and the attribute table, without which no hit
+/// does damage, is in the world.
+bool Complete(const MatchSize& size)
+{
+    const auto has = [](ComponentType type, int count) {
+        return CountOf(type) >= static_cast<std::size_t>(count);
+    };
+    return has(ComponentType::Of<AttributeBlobComponent>(), 1) &&
+           has(ComponentType::Of<BuildingComponent>(), size.turrets) &&
+           has(ComponentType::Of<TrapComponent>(), size.traps) &&
+           has(ComponentType::Of<FlagComponent>(), size.flags) &&
+           has(ComponentType::Of<GadaboutStateComponent>(), size.monsters) &&
+           has(ComponentType::Of<MinecartComponent>(), size.minecarts) &&
+           has(ComponentType::Of<BoidComponent>(), size.fish);
+}
+
+/// What the sample server makes of a match of `size`: its own turrets, traps, monsters and minecarts.
+MatchSize ServedSize(MatchSize size, const FieldFeed& feed)
+{
+    size.turrets = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Building).size());
+    size.traps = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Trap).size());
+    size.monsters = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Gadabout).size());
+    size.minecarts = static_cast<int>(feed.OwnedOf(FieldFeed::Kind::Minecart).size());
+    return size;
+}
+
+/// Loads the tables that the field reads as they come in, so that what waits for one of them does not
+/// run in an order of the loads.
+void LoadTables()
+{
+    DataSOManager::Get<GlobalSOConfig>();
+    DataSOManager::Get<SceneStatesSOConfig>();
+    DataSOManager::Get<BuildingSOConfig>();
+    DataSOManager::Get<BuildingLevelSOConfig>();
+    DataSOManager::Get<TrapSOConfig>();
+    DataSOManager::Get<WeaponSOConfig>();
+    DataSOManager::Get<BulletSOConfig>();
+    DataSOManager::Get<EffectSOConfig>();
+    DataSOManager::Get<FlagSOConfig>();
+    DataSOManager::Get<MineSOConfig>();
+}
+
+} // namespace
+
+/// What the client reported since the main thread last took it, for a served match.
+struct Match::Reports
+{
+    std::mutex lock;
+    std::vector<NetBytes> frames;
+};
+
+namespace
+{
+
+/// The field's connector goes to a server that answers the client's heartbeats, with `heartbeat`, so that the
+/// client keeps the connection however long the match runs, and hands every other frame to `reports`.
+Sample::LoopbackTcpServer::Conversation AnswerHeartbeats(const NetBytes& heartbeat,
+                                                         const std::shared_ptr<Match::Reports>& reports)
+{
+    return [heartbeat, reports](TcpStream& stream) {
+        constexpr std::int32_t longestFrame = 1 << 20;
+        NetFrameCutter frames(longestFrame);
+        std::array<std::uint8_t, 4096> received{};
+        for (std::size_t count = stream.Read(received); count > 0; count = stream.Read(received))
+        {
+            int heartbeats = 0;
+            const bool whole =
+                frames.Append(std::span(received.data(), count), [&](NetBytes frame, std::size_t) {
+                    std::uint16_t netID = 0;
+                    if (!NetDataWrapper::DecodeNetID(*frame, netID, false))
+                        return;
+                    if (netID == NetDataWrapper::mc_HeartbeatID)
+                    {
+                        ++heartbeats;
+                        return;
+                    }
+                    const std::scoped_lock lock(reports->lock);
+                    reports->frames.push_back(std::move(frame));
+                });
+            if (!whole)
+                return;
+            for (; heartbeats > 0; --heartbeats)
+                stream.Write(*heartbeat);
+        }
+    };
+}
+
+/// Every mesh and material of the sample's tables is loaded; asks for those that are not.
+bool ArtLoaded()
+{
+    bool loaded = true;
+    for (const auto& row : DataSOManager::Get<MeshesSOConfig>()->datas)
+    {
+        Ref<Mesh> mesh;
+        loaded = (!row || MeshManager::Get(row->id, mesh)) && loaded;
+    }
+    for (const auto& row : DataSOManager::Get<MaterialSOConfig>()->datas)
+    {
+        Ref<Material> material;
+        loaded = (!row || MaterialManager::Get(row->id, material)) && loaded;
+    }
+    return loaded;
+}
+
+/// Waits for what comes in on other threads, the art and the connection, running posted work meanwhile but
+/// not the match's frames. The creators, which make an entity once its art is in, then make what the server
+/// sent in the order that it came, and the match starts from the same state on every run.
+bool AwaitArtAndConnection()
+{
+    constexpr auto poll = std::chrono::milliseconds(1);
+    constexpr int polls = 20'000;
+    for (int attempt = 0; attempt < polls; ++attempt)
+    {
+        MainThread::RunPosted();
+        if (ArtLoaded() && NetConnectorManager::IsConnected(mc_Connector))
+            return true;
+        std::this_thread::sleep_for(poll);
+    }
+    return false;
+}
+
+/// Runs frames until the queued creators have made all that the server sent.
+bool Load(const MatchSize& size)
+{
+    for (int frame = 0; frame < mc_SetUpFrames; ++frame)
+    {
+        MainThread::RunPosted();
+        MainLoop::Step(mc_MatchStep);
+        if (Complete(size))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+float MatchSize::HalfSide() const
+{
+    return FieldLayout::mc_HalfSide *
+           std::sqrt(static_cast<float>(units) / static_cast<float>(FieldLayout::mc_MostUnits));
+}
+
+MatchLayout::MatchLayout(const MatchSize& size) : half(size.HalfSide())
+{
+    Xorshift random(0x3a7c4u);
+    for (int unit = 1; unit <= size.units; ++unit)
+    {
+        const float side = FieldLayout::TeamOf(static_cast<std::uint32_t>(unit)) == 1 ? -1.0f : 1.0f;
+        const Vector3 start(side * random.NextFloat(0.0f, half), random.NextFloat(-half, half), 0.0f);
+        const Vector3 walk =
+            AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back) * Vector3(mc_WalkLength, 0.0f, 0.0f);
+        starts.push_back(start);
+        ends.push_back(Vector3(side * std::clamp(side * (start.x + walk.x), 0.0f, half),
+                               std::clamp(start.y + walk.y, -half, half), 0.0f));
+    }
+    const auto anywhere = [&](int count, std::vector<Vector3>& into) {
+        for (int index = 0; index < count; ++index)
+            into.push_back(Vector3(random.NextFloat(-half, half), random.NextFloat(-half, half), 0.0f));
+    };
+    anywhere(size.monsters, monsters);
+    anywhere(size.flags, flags);
+    anywhere(size.fish, fish);
+    anywhere(size.bullets, muzzles);
+    for (std::size_t index = 0; index < muzzles.size(); ++index)
+        headings.push_back(AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back));
+}
+
+std::size_t CountOf(ComponentType type)
+{
+    return EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{.all = {type}}).Count();
+}
+
+Match::Match(const MatchSize& size, MatchServer server)
+    : m_World(SampleContent()), m_Layout(size), m_Reports(std::make_shared<Reports>()),
+      m_Server(AnswerHeartbeats(
+          NetDataWrapper::Encode(NetDataWrapper::mc_HeartbeatID, ProtobufUtils::NullMessage), m_Reports)),
+      m_Bullets(static_cast<std::size_t>(size.bullets))
+{
+    m_Receiver = m_Driver->AddComponent<NetBytesReceiveManager>();
+    m_Driver->AddComponent<DriverAssistant>();
+    NetBytesReceiveManager::AddReceiver<FieldReceiver>();
+    const NetConnectorsSOData& connector = *DataSOManager::Get<NetConnectorsSOConfig>()->Get(mc_Connector);
+    NetConnectorManager::Register(connector.id, connector.connectType, connector.minProtocol,
+                                  connector.maxProtocol, connector.connectName);
+    NetConnectorManager::Connect(mc_Connector, {"127.0.0.1", m_Server.Port(), true, false});
+
+    World& world = EntityWorldManager::GetWorld();
+    world.GetOrCreateSystem<SteerDetectionSystem>();
+    world.GetOrCreateSystem<LayerAutoYZSystem>();
+    SteerManager::AddDetection(1, {RangeType::Rectangle, 0.0f, Vector3(0.0f),
+                                   Vector3(2.0f * m_Layout.half, 2.0f * m_Layout.half, 0.0f)});
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    FieldMatch::Prepare(entities);
+    for (std::size_t unit = 0; unit < m_Layout.starts.size(); ++unit)
+        BornUnit(entities, static_cast<std::uint32_t>(unit + 1), m_Layout.starts[unit]);
+    BornFlags(m_Layout);
+    BornFish(entities, m_Layout);
+    LoadTables();
+    if (!AwaitArtAndConnection())
+        return;
+    Ref<Mesh> mesh;
+    Ref<Material> material;
+    MeshManager::Get(FieldArt::mc_UnitMesh, mesh);
+    MaterialManager::Get(FieldArt::mc_UnitMaterial, material);
+    FieldArt::BakeUnitAnimations(*mesh, *material);
+    if (server == MatchServer::Scripted)
+    {
+        m_Snapshots = Snapshots(size.units, size.units / mc_SyncSlices);
+        m_Syncs = UnitSyncs(m_Layout);
+        for (const NetBytes& message : JoinMessages(size, m_Layout))
+            NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
+        m_Ready = Load(size);
+    }
+    else
+    {
+        // The client joins as opening the field does, by asking for the time.
+        m_Feed = std::make_unique<FieldFeed>(FieldFeed::Settings{.units = size.units});
+        m_Feed->Connected(
+            1, [this](FieldFeed::Frame frame) { m_Served.push_back(MakeNetBytes(std::move(frame))); });
+        m_Feed->Received(1, *NetDataWrapper::Encode(msg::ID_SyncServerTime_C2S, ProtobufUtils::NullMessage));
+        Serve();
+        m_Ready = Load(ServedSize(size, *m_Feed));
+    }
+    // The first bullets' lives are spread over one bullet's life, so that about as many run out and are made
+    // up for in every frame. The pool makes them in the frame's playback.
+    for (std::size_t bullet = 1; bullet <= m_Bullets; ++bullet)
+        Borrow(mc_BulletLife * static_cast<float>(bullet) / static_cast<float>(m_Bullets));
+    MainLoop::Step(mc_MatchStep);
+}
+
+Match::~Match()
+{
+    FieldMatch::Exit();
+    // The effect pool's templates would outlive the world.
+    EntityEffectPool::ClearTemplates();
+    DrawManager::Exit();
+    NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
+    NetConnectorManager::Exit();
+    DestroyNow(m_Driver);
+}
+
+void Match::Frame()
+{
+    ++m_Frame;
+    const auto index = static_cast<std::size_t>(m_Frame);
+    m_Camera.Follow(m_Frame);
+    if (m_Feed)
+    {
+        std::vector<NetBytes> reports;
+        {
+            const std::scoped_lock lock(m_Reports->lock);
+            reports.swap(m_Reports->frames);
+        }
+        for (const NetBytes& report : reports)
+            m_Feed->Received(1, *report);
+        m_Feed->Tick(m_Frame * static_cast<double>(mc_MatchStep));
+        Serve();
+    }
+    else
+    {
+        NetBytesReceiveManager::AddNetBytes(mc_Connector, m_Snapshots[index % m_Snapshots.size()]);
+        NetBytesReceiveManager::AddNetBytes(mc_Connector, m_Syncs[index % m_Syncs.size()]);
+    }
+    Fire(m_Bullets, mc_BulletLife);
+    MainLoop::Step(mc_MatchStep);
+}
+
+/// Hands what the sample server sent to the receive manager, as the connector would.
+void Match::Serve()
+{
+    for (NetBytes& frame : std::exchange(m_Served, {}))
+        NetBytesReceiveManager::AddNetBytes(mc_Connector, std::move(frame));
+}
+
+/// Sends bullets on their way from points all over the field in turn, each for `life` seconds, until `count`
+/// are in flight: those that struck something or ran out of time are made up for.
+void Match::Fire(std::size_t count, float life)
+{
+    for (std::size_t flying = CountOf(ComponentType::Of<BulletParamComponent>()); flying < count; ++flying)
+        Borrow(life);
+}
+
+/// Sends one bullet on its way from the next point of the field, for `life` seconds.
+void Match::Borrow(float life)
+{
+    const BulletSOData& row = *DataSOManager::Get<BulletSOConfig>()->Get(FieldContent::mc_TurretBullet);
+    const std::size_t muzzle = m_NextMuzzle++ % m_Layout.muzzles.size();
+    EntityBulletPool::BorrowBullets({.influence = static_cast<std::uint8_t>(muzzle % 2 + 1),
+                                     .bulletCount = 1,
+                                     .bulletID = row.id,
+                                     .duration = life,
+                                     .scale = 1.0f,
+                                     .position = m_Layout.muzzles[muzzle],
+                                     .rotation = m_Layout.headings[muzzle]},
+                                    row);
+}
+
+} // namespace Orvane::Bench

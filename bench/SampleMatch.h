@@ -1,0 +1,144 @@
+#pragma once
+
+#include "bench/BenchWorlds.h"
+#include "engine/ecs/ComponentType.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/SceneObject.h"
+#include "kernel/net/NetBytesReceiveManager.h"
+#include "sample/server/FieldFeed.h"
+#include "sample/server/LoopbackTcpServer.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// The sample module's match played in this process, as the benchmarks time it and the tests replay it.
+
+namespace Orvane::Bench
+{
+
+/// The frame step of the match.
+constexpr float mc_MatchStep = 1.0f / 60.0f;
+/// Frames after which the server's frames come round again: its unit syncs toward both ends of the walks, and
+/// its health snapshots in both values.
+constexpr int mc_MatchRound = 20;
+/// Frames played before the timing starts. The first frames make what the field has not had yet (the turrets'
+/// first views, the bodies of the first bullets, the pools' growth); after six rounds the match changes by a
+/// few per cent over hundreds of frames.
+constexpr int mc_MatchSettleFrames = 6 * mc_MatchRound;
+
+/// What stands on the field of a match. The area of the field grows with the count of units, so that a match
+/// of any size is as crowded as the sample's.
+struct MatchSize
+{
+    int units = 0;
+    int turrets = 0;
+    int traps = 0;
+    int flags = 0;
+    int monsters = 0;
+    int minecarts = 0;
+    int bullets = 0;
+    int fish = 0;
+
+    static constexpr MatchSize Full()
+    {
+        return {.units = 10'000,
+                .turrets = 200,
+                .traps = 50,
+                .flags = 20,
+                .monsters = 200,
+                .minecarts = 50,
+                .bullets = 2'000,
+                .fish = 2'000};
+    }
+
+    /// The full match divided by `part`.
+    static constexpr MatchSize Part(int part)
+    {
+        const MatchSize full = Full();
+        return {full.units / part,    full.turrets / part,   full.traps / part,   full.flags / part,
+                full.monsters / part, full.minecarts / part, full.bullets / part, full.fish / part};
+    }
+
+    static constexpr MatchSize Tenth() { return Part(10); }
+
+    /// Half the side of the square field.
+    float HalfSide() const;
+};
+
+/// Where everything that moves starts and the other ends of the units' walks, within their team's half, the
+/// same on every run.
+struct MatchLayout
+{
+    explicit MatchLayout(const MatchSize& size);
+
+    float half = 0.0f;
+    std::vector<Engine::Vector3> starts;
+    std::vector<Engine::Vector3> ends;
+    std::vector<Engine::Vector3> monsters;
+    std::vector<Engine::Vector3> flags;
+    std::vector<Engine::Vector3> fish;
+    std::vector<Engine::Vector3> muzzles;
+    std::vector<Engine::Quaternion> headings;
+};
+
+/// Where the server's frames come from.
+enum class MatchServer
+{
+    /// The benchmark's own, which come round every `mc_MatchRound` frames: the same match at any age.
+    Scripted,
+    /// The sample server's side of the field in this process, which walks and wears the units, fells and
+    /// revives them, respawns what falls and takes what the client reports.
+    Sample,
+};
+
+/// The entities of the field's world that have a component of `type`.
+std::size_t CountOf(Engine::ComponentType type);
+
+/// The sample's match in this process, at the given size: the sample's tables and art, the field's world with
+/// every group, the module's match (its systems, behaviours, frame service, flags and fish), its receiver
+/// behind the receive manager, the units as the module makes them, and what the server sends on joining.
+class Match
+{
+public:
+    explicit Match(const MatchSize& size, MatchServer server = MatchServer::Scripted);
+    ~Match();
+
+    Match(const Match&) = delete;
+    Match& operator=(const Match&) = delete;
+
+    /// False when the set-up frames ran out before the match came together.
+    bool Ready() const { return m_Ready; }
+
+    /// One frame of the match: the camera's follow, what the server sent since the last (of a scripted
+    /// server, a health snapshot and a sync of a slice of the units), a volley that keeps the bullets in
+    /// flight, and the main loop's step.
+    void Frame();
+
+    /// What the client reported to the loopback server, for the sample server in this process.
+    struct Reports;
+
+private:
+    void Fire(std::size_t count, float life);
+    void Borrow(float life);
+    void Serve();
+
+    GridWorld m_World;
+    FieldCamera m_Camera;
+    MatchLayout m_Layout;
+    std::shared_ptr<Reports> m_Reports;
+    Sample::LoopbackTcpServer m_Server;
+    /// What the sample server sent, until the next frame hands it to the receive manager.
+    std::vector<NetBytes> m_Served;
+    std::unique_ptr<Sample::FieldFeed> m_Feed;
+    std::size_t m_Bullets;
+    std::size_t m_NextMuzzle = 0;
+    int m_Frame = 0;
+    bool m_Ready = false;
+    std::vector<NetBytes> m_Snapshots;
+    std::vector<NetBytes> m_Syncs;
+    Engine::Ref<Engine::SceneObject> m_Driver = Engine::SceneObject::Create("~Driver");
+    Engine::Ref<NetBytesReceiveManager> m_Receiver;
+};
+
+} // namespace Orvane::Bench
