@@ -74,8 +74,7 @@ void EntityBuildingGridAttacher::Adjust()
         return;
     const float cell = GridManager::Grid().cellSize;
     const float side = cell * static_cast<float>(cells);
-    // An even footprint is centred on a cell corner, half a cell off the building's own cell.
-    const float offset = cells % 2 == 0 ? cell / 2.0f : 0.0f;
+    const float offset = FootprintCentreOffset(m_Occupation) * cell;
     m_Transform->SetLocalScale(Vector3(side, 1.0f, side));
     m_Offset = Vector3(offset, m_Y, offset);
     if (m_Renderer)

@@ -26,6 +26,14 @@ struct DrawMeshComponent
 {
 };
 
+/// Where a plain mesh is drawn from its entity's position, along the world's axes: the entity's rotation
+/// turns the mesh about the shifted point. A building of an even footprint stands on a cell and claims the
+/// cells up and to the right of it; its mesh is drawn over the middle of those cells.
+struct DrawOffsetComponent
+{
+    Engine::Vector3 offset{0.0f};
+};
+
 /// The entity's shadow: its row of the draw table, and where it sits from the entity.
 struct DrawShadowComponent
 {

@@ -688,6 +688,8 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
                                                     .swingSpeed = row->swingSpeed,
                                                     .swingAngle = row->swingAngle,
                                                     .baseRot = rotation};
+            const Vector3 drawOffset =
+                DrawMeshManager::FootprintOffset(occupation, GridManager::Grid().cellSize);
             Vector3 position = GridManager::GridToWorldCenter(gridPos);
             position.y = level->positionY;
             cells->push_back({.mode = InfluenceMode::Tag,
@@ -705,6 +707,7 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
                                   StatefulUtils::CollisionDest(commands, entity, collider, 0);
                                   BuildingManager::Born(commands, entity, record);
                                   GridManager::Born(commands, entity, occupation, true);
+                                  DrawMeshManager::BornOffset(commands, entity, drawOffset);
                                   GridManager::GridDirty();
                                   HealthManager::Born(commands, entity, health);
                                   if (addDecline)
@@ -754,7 +757,10 @@ void SummonManager::CreateToolBuilding(
             if (!level)
                 continue;
             const bool addGarrison = row->behavior == BuildingBehavior::Garrison;
-            const DrawMeshManager::Parameter draw{.drawID = level->redDrawID, .boundSize = Vector3(1.0f)};
+            const DrawMeshManager::Parameter draw{
+                .drawID = level->redDrawID,
+                .boundSize = Vector3(1.0f),
+                .offset = DrawMeshManager::FootprintOffset(row->grid, GridManager::Grid().cellSize)};
             const StatefulUtils::ColliderParam collider =
                 RowCollider(*row, level->scale, StatefulUtils::Neutrality);
             const ToolBuildingComponent tool{.uniqueID = record.uniqueID,

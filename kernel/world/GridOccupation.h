@@ -18,4 +18,12 @@ enum class GridOccupation : std::uint8_t
 };
 ORVANE_ENUM(GridOccupation, Single, Four, Nine, Sixteen, TwentyFive)
 
+/// How far the middle of a footprint lies from the centre of its anchor cell, in cells, along x and along z
+/// alike. An odd footprint is centred on its anchor; an even one reaches a cell further up and to the right
+/// than down and to the left, so its middle is the anchor cell's upper-right corner.
+constexpr float FootprintCentreOffset(GridOccupation occupation)
+{
+    return occupation == GridOccupation::Four || occupation == GridOccupation::Sixteen ? 0.5f : 0.0f;
+}
+
 } // namespace Orvane

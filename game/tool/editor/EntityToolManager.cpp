@@ -72,7 +72,11 @@ void MakeBuildPreview(int buildingID, int buildingLevel, const BuildingSOData& r
         made = entity;
         ReleaseManager::Born(commands, entity);
         BaseManager::BornTransform(commands, entity, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), scale);
-        DrawMeshManager::Born(commands, entity, {.drawID = level.redDrawID, .boundSize = Vector3(scale)});
+        DrawMeshManager::Born(
+            commands, entity,
+            {.drawID = level.redDrawID,
+             .boundSize = Vector3(scale),
+             .offset = DrawMeshManager::FootprintOffset(row.grid, GridManager::Grid().cellSize)});
         commands.Add<ClickTag>(entity);
         commands.Add<ToolMoveTag>(entity);
         commands.Add(entity, ToolBuildingComponent{.uniqueID = uniqueID,

@@ -11,6 +11,7 @@
 #include "game/effects/EffectBufElements.h"
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
+#include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/input/InputComponents.h"
@@ -129,6 +130,9 @@ TEST_F(BuildingSummonTest, ABatchIsMadeTenAtATimeAtItsCellsWithEverythingABuildi
     const GridOccupationComponent& occupation = Entities().Get<GridOccupationComponent>(building);
     EXPECT_EQ(occupation.occupation, GridOccupation::Four);
     EXPECT_EQ(occupation.occupiedCells.count, 4) << "the footprint is claimed";
+    // Its mesh is drawn over the middle of those cells, the corner where the four meet.
+    ASSERT_TRUE(Entities().Has<DrawOffsetComponent>(building));
+    EXPECT_EQ(center + Entities().Get<DrawOffsetComponent>(building).offset, Vector3(7.0f, 0.5f, 4.0f));
 }
 
 TEST_F(BuildingSummonTest, RecordsWithoutRowsLevelsOrCellsAreRefusedOneByOne)

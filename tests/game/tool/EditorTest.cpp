@@ -1,5 +1,9 @@
+#include "engine/base/Files.h"
 #include "engine/base/Numeric.h"
 #include "engine/ecs/Transforms.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Window.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingComponents.h"
@@ -27,10 +31,16 @@
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/data/local/ToolDatabase.h"
+#include "kernel/data/tables/DrawSOConfig.h"
 #include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/data/tables/MaterialSOConfig.h"
+#include "kernel/data/tables/MeshesSOConfig.h"
 #include "kernel/data/tables/SceneBlockSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "kernel/media/draw/DrawManager.h"
+#include "kernel/media/draw/MaterialManager.h"
+#include "kernel/media/draw/MeshManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 #include <fmt/format.h>
@@ -48,6 +58,7 @@ namespace
 
 using testing::ElementsAre;
 using testing::Pair;
+using testing::UnorderedElementsAreArray;
 
 /// One raised "ToolEvent.ClickUI".
 struct Click
@@ -71,9 +82,16 @@ protected:
         TestTables()
             .Table<AttributeSOConfig>("[]")
             .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
-            .Table<BuildingSOConfig>(R"([{"id": 12, "levels": [31, 32, 33], "grid": 0, "colliderMode": 3}])")
-            .Table<BuildingLevelSOConfig>(
-                R"([{"id": 31}, {"id": 32}, {"id": 33, "scale": 1, "positionY": 0}])")
+            .Table<BuildingSOConfig>(R"([{"id": 12, "levels": [31, 32, 33], "grid": 0, "colliderMode": 3},
+                                         {"id": 13, "levels": [34], "grid": 0, "colliderMode": 3},
+                                         {"id": 14, "levels": [34], "grid": 1, "colliderMode": 3},
+                                         {"id": 15, "levels": [34], "grid": 2, "colliderMode": 3},
+                                         {"id": 16, "levels": [34], "grid": 3, "colliderMode": 3}])")
+            .Table<BuildingLevelSOConfig>(R"([{"id": 31}, {"id": 32}, {"id": 33, "scale": 1, "positionY": 0},
+                                              {"id": 34, "scale": 1, "positionY": 0, "redDrawID": 1}])")
+            .Table<MaterialSOConfig>(R"([{"id": 5, "assetKey": "Red.mat"}])")
+            .Table<MeshesSOConfig>(R"([{"id": 1, "resKey": "Cube.gltf"}])")
+            .Table<DrawSOConfig>(R"([{"id": 1, "meshID": 1, "matID": 5}])")
             .Table<MineSOConfig>(R"([{"id": 6}])")
             .Table<ToolMOSOConfig>(MineRows(45))
             .Table<SceneBlockSOConfig>(R"([{"id": 1, "prefab": "Blocks/Rock.prefab", "colliderMode": 3,
@@ -87,6 +105,8 @@ protected:
                                         "oscillatingSpeed": 2, "oscillatingRadius": 1,
                                         "oscillatingDirection": {"x": 1, "y": 0, "z": 0}}])")
             .Add("Blocks/Rock.prefab", R"({"children": [{"name": "Stone"}]})")
+            .Add("Red.mat", R"({"shader": "Orvane/Unlit", "colors": {"_Color": [1, 0, 0, 1]}})")
+            .Add("Cube.gltf", Files::Read(CUBE_FILE))
             .Install(m_Content.Path());
         DataSOManager::Get<GridSOConfig>();
         DataSOManager::Get<BuildingSOConfig>();
@@ -254,6 +274,89 @@ TEST_F(EditorTest, APreviewIsDraggedOverTheGridPlacedSavedAndLoadedAgain)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(Entities().Get<ToolBuildingComponent>(shown[0]).uniqueID, 1u);
     EXPECT_EQ(Entities().Get<LocalToWorld>(shown[0]).Position(), free);
+}
+
+TEST_F(EditorTest, ABuildingIsDrawnOverTheMiddleOfTheCellsItClaimsWhenPlacedAndWhenLoaded)
+{
+    CoreDatabase::Get<ToolDatabase>().SetMode(ToolMode::Building);
+    Window window("Test", 100, 100);
+    // Buildings 13 to 16 claim 1, 2 × 2, 3 × 3 and 4 × 4 cells; each is dragged to its cell and placed.
+    const std::vector<std::pair<int, Vector2Int>> placements{
+        {13, {1, 1}}, {14, {1, 4}}, {15, {2, 8}}, {16, {2, 12}}};
+    for (const auto& [buildingID, cell] : placements)
+    {
+        Entity preview;
+        EntityToolManager::BuildPrepare(buildingID, 1,
+                                        [&](int, int, Entity entity, const Vector3&) { preview = entity; });
+        ASSERT_NE(preview, Entity{});
+        Entities().Add(preview, ClickedTag{});
+        Point(GridManager::GridToWorldCenter(cell));
+        Frames(1);
+        Entities().Remove<ClickedTag>(preview);
+        EXPECT_NE(EntityToolManager::BuildStart(buildingID, 1, preview, GridManager::GridToWorldCenter(cell)),
+                  0u);
+        Frames(2);
+    }
+
+    // The camera looks along z, so a building's x is across the screen and its z is depth: all are in view.
+    const Ref<SceneObject> eye = SceneObject::Create("Camera");
+    eye->SetTag(std::string(Camera::mc_MainTag));
+    eye->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 6.0f;
+    bool drawTable = false;
+    DataSOManager::AsyncGet<DrawSOConfig>([&drawTable](const DrawSOConfig&) { drawTable = true; });
+    PumpUntil([&drawTable] {
+        Ref<Material> material;
+        Ref<Mesh> mesh;
+        MaterialManager::Get(5, material);
+        MeshManager::Get(1, mesh);
+        return drawTable && material && mesh;
+    });
+
+    // The middle of each building's claimed cells, and where its mesh is drawn, on the ground plane.
+    const auto claimedMiddles = [] {
+        std::vector<Vector2> middles;
+        Query<const ToolBuildingComponent, const GridOccupationComponent>(Entities())
+            .ForEach([&](const ToolBuildingComponent&, const GridOccupationComponent& occupation) {
+                Vector3 sum(0.0f);
+                for (const Vector2Int& cell : occupation.occupiedCells)
+                    sum += GridManager::GridToWorldCenter(cell);
+                const float count = static_cast<float>(occupation.occupiedCells.Length());
+                middles.emplace_back(sum.x / count, sum.z / count);
+            });
+        return middles;
+    };
+    const auto drawnMiddles = [] {
+        Frames(2);
+        std::vector<Vector2> drawn;
+        for (const DrawCall& draw : Graphics::LastDraws())
+        {
+            for (const Matrix4& matrix : draw.matrices)
+                drawn.emplace_back(matrix[3].x, matrix[3].z);
+        }
+        return drawn;
+    };
+    const std::vector<Vector2> expected{{1.5f, 1.5f}, {2.0f, 5.0f}, {2.5f, 8.5f}, {3.0f, 13.0f}};
+    EXPECT_THAT(claimedMiddles(), UnorderedElementsAreArray(expected));
+    EXPECT_THAT(drawnMiddles(), UnorderedElementsAreArray(expected));
+
+    // The same records shown again, as a saved map is, stand on the same cells and are drawn over them.
+    EntityToolManager::Clear();
+    Frames(1);
+    ASSERT_TRUE(ToolBuildings().empty());
+    EntityToolManager::LoadBuildingDatabase();
+    PumpUntil([] { return ToolBuildings().size() == 4; },
+              [] {
+                  EntityNoDrawCreator::Tick();
+                  Frames(1);
+              });
+    Frames(2);
+    EXPECT_THAT(claimedMiddles(), UnorderedElementsAreArray(expected));
+    EXPECT_THAT(drawnMiddles(), UnorderedElementsAreArray(expected));
+    DrawManager::Exit();
+    DestroyNow(eye);
 }
 
 TEST_F(EditorTest, PreparedMapsRegisterOncePerKindAndAMineMapIsMadeTwentyAFrame)
