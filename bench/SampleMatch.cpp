@@ -32,7 +32,6 @@
 #include "game/field/GadaboutComponents.h"
 #include "game/field/MineComponents.h"
 #include "game/flocking/BoidComponents.h"
-#include "game/flocking/BoidManager.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -42,7 +41,6 @@
 #include "game/movement/SteerSystems.h"
 #include "game/summon/SummonManager.h"
 #include "game/sync/EntityTransformManager.h"
-#include "game/targets/TargetComponent.h"
 #include "game/traps/TrapComponents.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/data/DataSOManager.h"
@@ -279,17 +277,8 @@ void BornFlags(const MatchLayout& layout)
 void BornFish(EntityManager& entities, const MatchLayout& layout)
 {
     for (std::size_t index = FieldMatch::mc_Fish; index < layout.fish.size(); ++index)
-    {
-        const Vector3 position = layout.fish[index] + Vector3(0.0f, 0.0f, 0.5f);
-        const Entity fish = entities.Create();
-        BaseManager::Born(entities, fish);
-        BaseManager::BornTransform(entities, fish, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
-        DrawMeshManager::Born(entities, fish, {FieldContent::mc_FishDraw, Vector3(0.1f, 0.3f, 0.6f)});
-        SpeedManager::Born(entities, fish, {2.0f, 4.0f});
-        BoidManager::Born(entities, fish,
-                          {.boidID = FieldContent::mc_FishSchool, .classify = 0, .initPosition = position});
-        entities.Add(fish, TargetComponent{.terminus = layout.fish[index / FieldMatch::mc_Fish]});
-    }
+        FieldMatch::BornFishAt(entities, layout.fish[index] + Vector3(0.0f, 0.0f, 0.5f),
+                               layout.fish[index / FieldMatch::mc_Fish]);
 }
 
 /// Everything that the match asks for stands on the field, and the attribute table, without which no hit

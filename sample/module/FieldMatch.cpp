@@ -522,18 +522,23 @@ void FieldMatch::BornFish(EntityManager& entities)
     const Vector3 pond(3.0f, mc_FishHeight, 3.0f);
     for (int index = 0; index < mc_Fish; ++index)
     {
-        const Entity fish = entities.Create();
         const Vector3 position =
             pond + Vector3(state.random.NextFloat(-2.0f, 2.0f), 0.0f, state.random.NextFloat(-2.0f, 2.0f));
-        BaseManager::Born(entities, fish);
-        BaseManager::BornTransform(entities, fish, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
-        DrawMeshManager::Born(entities, fish, {FieldContent::mc_FishDraw, Vector3(0.1f, 0.3f, 0.6f)});
-        SpeedManager::Born(entities, fish, {2.0f, 4.0f});
-        BoidManager::Born(entities, fish,
-                          {.boidID = FieldContent::mc_FishSchool, .classify = 0, .initPosition = position});
-        entities.Add(fish, TargetComponent{.terminus = pond});
-        state.fish.push_back(fish);
+        state.fish.push_back(BornFishAt(entities, position, pond));
     }
+}
+
+Entity FieldMatch::BornFishAt(EntityManager& entities, const Vector3& position, const Vector3& pond)
+{
+    const Entity fish = entities.Create();
+    BaseManager::Born(entities, fish);
+    BaseManager::BornTransform(entities, fish, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    DrawMeshManager::Born(entities, fish, {FieldContent::mc_FishDraw, Vector3(0.1f, 0.3f, 0.6f)});
+    SpeedManager::Born(entities, fish, {2.0f, 4.0f});
+    BoidManager::Born(entities, fish,
+                      {.boidID = FieldContent::mc_FishSchool, .classify = 0, .initPosition = position});
+    entities.Add(fish, TargetComponent{.terminus = pond});
+    return fish;
 }
 
 void FieldMatch::BornFlags()

@@ -27,6 +27,10 @@ public:
     /// Once, when the field opens; again does nothing until `Exit`.
     static void Prepare(Engine::EntityManager& entities);
 
+    /// One fish of the school, at `position` and swimming about `pond`.
+    static Engine::Entity BornFishAt(Engine::EntityManager& entities, const Engine::Vector3& position,
+                                     const Engine::Vector3& pond);
+
     /// Unregisters the behaviours and the frame service.
     static void Exit();
 
