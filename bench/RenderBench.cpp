@@ -68,8 +68,14 @@ void Instanced(benchmark::State& state)
 {
     Grid grid;
     grid.DrawWithEngine();
+    // A frame that would look as the last one is not drawn at all: one quad changes colour every frame, as
+    // the baseline uploads its colours every frame.
+    const Vector4 first = grid.tints.front();
+    bool flipped = false;
     for ([[maybe_unused]] auto _ : state)
     {
+        flipped = !flipped;
+        grid.tints.front() = flipped ? Vector4(1.0f - first.x, first.y, first.z, first.w) : first;
         grid.DrawWithEngine();
         glFinish();
     }
