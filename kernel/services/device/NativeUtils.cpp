@@ -11,7 +11,9 @@
 #include "kernel/services/PermissionManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace Orvane
 {
@@ -153,13 +155,30 @@ Routine RecordVideo(NativeUtils::VideoFinished finished, NativeUtils::Invalid in
     finished(path->value, thumbnail->value, properties.rotation);
 }
 
-Routine PickImages(NativeUtils::Condition condition, NativeUtils::PhotoFinished loaded,
-                   NativeUtils::Invalid invalid, int maxSize, std::string title)
+/// What sets the gallery's pickers of images and of videos apart, besides what each does with a path.
+struct Gallery
+{
+    void (NativeMedia::*pick)(NativeMedia::PathsAnswer, std::string_view, std::string_view);
+    const char* mime;
+    const char* opened;
+    const char* counted;
+};
+
+constexpr Gallery mc_Images = {&NativeMedia::PickImages, "image/*", "Native get multi images",
+                               "Native get images count: "};
+constexpr Gallery mc_Videos = {&NativeMedia::PickVideos, "video/*", "Native get multi videos",
+                               "Native get videos count: "};
+
+/// Opens the gallery's multiple picker and hands the picked paths in order to `deliver`, one after the other.
+/// No paths, or a path that is empty or that `condition` rejects, calls `invalid`; the walk ends there, and
+/// what came before it has been delivered.
+Routine PickFromGallery(Gallery gallery, NativeUtils::Condition condition, NativeUtils::Invalid invalid,
+                        std::string title, std::function<Routine(const std::string&)> deliver)
 {
     co_await PermissionManager::RequestPermission(mc_StoragePermission);
     const auto paths = std::make_shared<Awaited<std::vector<std::string>>>();
-    NativeMedia::Current().PickImages(Receive(paths), title, "image/*");
-    LogManager::Debug("Native get multi images");
+    (NativeMedia::Current().*gallery.pick)(Receive(paths), title, gallery.mime);
+    LogManager::Debug(gallery.opened);
     co_await paths;
     if (paths->value.empty())
     {
@@ -175,47 +194,49 @@ Routine PickImages(NativeUtils::Condition condition, NativeUtils::PhotoFinished 
                 invalid();
             break;
         }
-        const auto texture = std::make_shared<Awaited<Ref<Texture>>>();
-        NativeMedia::Current().LoadImage(path, maxSize, Receive(texture));
-        co_await texture;
-        loaded(path, texture->value);
+        co_await deliver(path);
     }
-    LogManager::Debug("Native get images count: " + std::to_string(paths->value.size()));
+    LogManager::Debug(gallery.counted + std::to_string(paths->value.size()));
+}
+
+Routine DeliverImage(std::string path, int maxSize, NativeUtils::PhotoFinished loaded)
+{
+    const auto texture = std::make_shared<Awaited<Ref<Texture>>>();
+    NativeMedia::Current().LoadImage(path, maxSize, Receive(texture));
+    co_await texture;
+    loaded(path, texture->value);
+}
+
+/// A video as long as `maxDuration` seconds or longer is passed over without a call.
+Routine DeliverVideo(std::string path, float maxDuration, int maxSize, NativeUtils::VideoFinished loaded)
+{
+    const VideoProperties properties = NativeMedia::Current().ReadVideoProperties(path);
+    LogManager::Debug(
+        fmt::format("Video( {} ){}x{} d={}", path, properties.width, properties.height, properties.duration));
+    if (!(maxDuration * 1000.0f > static_cast<float>(properties.duration)))
+        co_return;
+    const auto thumbnail = std::make_shared<Awaited<Ref<Texture>>>();
+    NativeMedia::Current().VideoThumbnail(path, maxSize, Receive(thumbnail));
+    co_await thumbnail;
+    loaded(path, thumbnail->value, properties.rotation);
+}
+
+Routine PickImages(NativeUtils::Condition condition, NativeUtils::PhotoFinished loaded,
+                   NativeUtils::Invalid invalid, int maxSize, std::string title)
+{
+    return PickFromGallery(mc_Images, std::move(condition), std::move(invalid), std::move(title),
+                           [loaded = std::move(loaded), maxSize](const std::string& path) {
+                               return DeliverImage(path, maxSize, loaded);
+                           });
 }
 
 Routine PickVideos(NativeUtils::Condition condition, NativeUtils::VideoFinished loaded,
                    NativeUtils::Invalid invalid, float maxDuration, int maxSize, std::string title)
 {
-    co_await PermissionManager::RequestPermission(mc_StoragePermission);
-    const auto paths = std::make_shared<Awaited<std::vector<std::string>>>();
-    NativeMedia::Current().PickVideos(Receive(paths), title, "video/*");
-    LogManager::Debug("Native get multi videos");
-    co_await paths;
-    if (paths->value.empty())
-    {
-        if (invalid)
-            invalid();
-        co_return;
-    }
-    for (const std::string& path : paths->value)
-    {
-        if (path.empty() || !condition(path))
-        {
-            if (invalid)
-                invalid();
-            break;
-        }
-        const VideoProperties properties = NativeMedia::Current().ReadVideoProperties(path);
-        LogManager::Debug(fmt::format("Video( {} ){}x{} d={}", path, properties.width, properties.height,
-                                      properties.duration));
-        if (!(maxDuration * 1000.0f > static_cast<float>(properties.duration)))
-            continue;
-        const auto thumbnail = std::make_shared<Awaited<Ref<Texture>>>();
-        NativeMedia::Current().VideoThumbnail(path, maxSize, Receive(thumbnail));
-        co_await thumbnail;
-        loaded(path, thumbnail->value, properties.rotation);
-    }
-    LogManager::Debug("Native get videos count: " + std::to_string(paths->value.size()));
+    return PickFromGallery(mc_Videos, std::move(condition), std::move(invalid), std::move(title),
+                           [loaded = std::move(loaded), maxDuration, maxSize](const std::string& path) {
+                               return DeliverVideo(path, maxDuration, maxSize, loaded);
+                           });
 }
 
 } // namespace

@@ -167,6 +167,7 @@ TEST_F(DeviceTest, GalleryPicksStopAtTheFirstRejectedPath)
     ASSERT_TRUE(StepUntil([&] { return invalid == 1; }));
     StepFrames(2);
     EXPECT_THAT(loaded, ElementsAre(picture));
+    EXPECT_EQ(m_Console.Count("Native get multi images"), 1);
     EXPECT_EQ(m_Console.Count("Native get images count: 3"), 1);
 
     // Videos of exactly the longest duration are skipped; a cancelled picker calls `invalid`.
@@ -181,6 +182,14 @@ TEST_F(DeviceTest, GalleryPicksStopAtTheFirstRejectedPath)
                                   [&] { ++invalid; }, 5.0f, 256, "Pick");
     ASSERT_TRUE(StepUntil([&] { return m_Console.Count("Native get videos count: 2") == 1; }));
     EXPECT_THAT(videos, ElementsAre(std::pair(std::string("/v2.mp4"), 90.0f)));
+    EXPECT_EQ(m_Console.Count("Native get multi videos"), 1);
+    EXPECT_EQ(m_Console.Count("Video( /v1.mp4 )0x0 d=5000"), 1);
+    std::vector<std::pair<std::string, std::string>> picks;
+    for (const NativeMediaStandIn::Request& request : m_Media->Requests())
+        picks.emplace_back(request.operation, request.argument);
+    EXPECT_THAT(picks,
+                testing::IsSupersetOf({std::pair<std::string, std::string>("PickImages", "Pick image/*"),
+                                       std::pair<std::string, std::string>("PickVideos", "Pick video/*")}));
 
     NativeUtils::Photograph([&](const std::string&, Ref<Engine::Texture>) { loaded.push_back("photo"); },
                             [&] { ++invalid; }, 1024);
