@@ -422,58 +422,69 @@ void BundleAssetSingle::ReleaseImpl()
     ReleaseBundle();
 }
 
+template <class Base>
+bool BundleAssetArray<Base>::IsLoaded() const
+{
+    if (this->m_Sync)
+        return !m_Object.empty();
+    return !m_Object.empty() || this->m_Abandoned || (this->m_Request && this->m_Request.IsDone());
+}
+
+template <class Base>
+ObjectList BundleAssetArray<Base>::ObjectAll()
+{
+    if (m_Object.empty() && !this->m_Sync)
+        m_Object = AssetsOf(this->m_Request);
+    return m_Object;
+}
+
+template <class Base>
+bool BundleAssetArray<Base>::LoadFromBundle()
+{
+    Bundle* bundle = this->TakeBundle();
+    if (bundle)
+        m_Object = bundle->LoadAssetAllSync(this->m_RelativePath, *this->m_Type);
+    return bundle != nullptr;
+}
+
+template <class Base>
+void BundleAssetArray<Base>::StartFromBundle(std::string_view record)
+{
+    if (this->m_Request)
+        return;
+    if (Bundle* bundle = this->TakeBundle())
+        this->m_Request = bundle->LoadAssetAllAsync(this->m_RelativePath, *this->m_Type);
+    if (!this->m_Request)
+    {
+        LogManager::FormatError(
+            "{0}( {1} => {2} ) async load all resource( {3} ) failure, bundle request is null!", record,
+            this->m_Name, this->m_BundleName, this->m_RelativePath);
+        this->m_Abandoned = true;
+    }
+}
+
+template <class Base>
+void BundleAssetArray<Base>::EmptyObject()
+{
+    m_Object.clear();
+    this->m_Request = {};
+    this->ReleaseBundle();
+}
+
 BundleAssetAll::BundleAssetAll(std::string name, const Type& type, bool sync)
-    : BundleResource(std::move(name), type, sync)
+    : BundleAssetArray(std::move(name), type, sync)
 {
 }
 
 void BundleAssetAll::LoadObject()
 {
-    if (m_Sync)
-    {
-        if (!m_Object.empty())
-            return;
-        Bundle* bundle = TakeBundle();
-        if (!bundle)
-            return;
-        m_Object = bundle->LoadAssetAllSync(m_RelativePath, *m_Type);
-        if (m_Object.empty())
-            LogManager::FormatError("BundleAssetAll( {0} => {1} ) nonexistent resource: {2}", m_Name,
-                                    m_BundleName, m_RelativePath);
+    if (!m_Object.empty())
         return;
-    }
-    if (!m_Object.empty() || m_Request)
-        return;
-    if (Bundle* bundle = TakeBundle())
-        m_Request = bundle->LoadAssetAllAsync(m_RelativePath, *m_Type);
-    if (!m_Request)
-    {
-        LogManager::FormatError("BundleAssetAll( {0} => {1} ) async load all resource( {2} ) failure, bundle "
-                                "request is null!",
-                                m_Name, m_BundleName, m_RelativePath);
-        m_Abandoned = true;
-    }
-}
-
-bool BundleAssetAll::IsLoaded() const
-{
-    if (m_Sync)
-        return !m_Object.empty();
-    return !m_Object.empty() || m_Abandoned || (m_Request && m_Request.IsDone());
-}
-
-ObjectList BundleAssetAll::ObjectAll()
-{
-    if (m_Object.empty() && !m_Sync)
-        m_Object = AssetsOf(m_Request);
-    return m_Object;
-}
-
-void BundleAssetAll::ReleaseImpl()
-{
-    m_Object.clear();
-    m_Request = {};
-    ReleaseBundle();
+    if (!m_Sync)
+        return StartFromBundle("BundleAssetAll");
+    if (LoadFromBundle() && m_Object.empty())
+        LogManager::FormatError("BundleAssetAll( {0} => {1} ) nonexistent resource: {2}", m_Name,
+                                m_BundleName, m_RelativePath);
 }
 
 // Records that take a bundle when the manifest has one, else the built-in folder.
@@ -591,7 +602,7 @@ void BundleOrResourceAssetSingle::EmptyObject()
 }
 
 BundleOrResourceAssetAll::BundleOrResourceAssetAll(std::string name, const Type& type, bool sync)
-    : BundleOrResource(std::move(name), type, sync)
+    : BundleAssetArray(std::move(name), type, sync)
 {
 }
 
@@ -599,52 +610,18 @@ void BundleOrResourceAssetAll::LoadObject()
 {
     if (!m_Object.empty())
         return;
-    if (m_Sync)
-    {
-        if (m_UseBundle)
-        {
-            if (Bundle* bundle = TakeBundle())
-                m_Object = bundle->LoadAssetAllSync(m_RelativePath, *m_Type);
-        }
-        else
-            m_Object = LoadAllBuiltIn(m_ResPath);
-        if (m_Object.empty())
-            LogManager::FormatError("BundleOrResourceAssetAll( {0} ) nonexistent resource: {1}", m_Name,
-                                    m_UseBundle ? m_RelativePath : m_ResPath);
-        return;
-    }
-    if (!m_UseBundle)
-    {
+    if (m_UseBundle && !m_Sync)
+        return StartFromBundle("BundleOrResourceAssetAll");
+    if (m_UseBundle)
+        LoadFromBundle();
+    else
         m_Object = LoadAllBuiltIn(m_ResPath);
+    // The built-in folder is read at once, also for an asynchronous record.
+    if (!m_Sync)
         m_Abandoned = m_Object.empty();
-        return;
-    }
-    if (m_Request)
-        return;
-    if (Bundle* bundle = TakeBundle())
-        m_Request = bundle->LoadAssetAllAsync(m_RelativePath, *m_Type);
-    if (!m_Request)
-    {
-        LogManager::FormatError(
-            "BundleOrResourceAssetAll( {0} => {1} ) async load all resource( {2} ) failure, "
-            "bundle request is null!",
-            m_Name, m_BundleName, m_RelativePath);
-        m_Abandoned = true;
-    }
-}
-
-bool BundleOrResourceAssetAll::IsLoaded() const
-{
-    if (m_Sync)
-        return !m_Object.empty();
-    return !m_Object.empty() || m_Abandoned || (m_Request && m_Request.IsDone());
-}
-
-ObjectList BundleOrResourceAssetAll::ObjectAll()
-{
-    if (m_Object.empty() && !m_Sync)
-        m_Object = AssetsOf(m_Request);
-    return m_Object;
+    else if (m_Object.empty())
+        LogManager::FormatError("BundleOrResourceAssetAll( {0} ) nonexistent resource: {1}", m_Name,
+                                m_UseBundle ? m_RelativePath : m_ResPath);
 }
 
 void BundleOrResourceAssetAll::ReleaseImpl()
@@ -654,18 +631,10 @@ void BundleOrResourceAssetAll::ReleaseImpl()
         for (Ref<Engine::Object>& object : m_Object)
             ReleaseObject(object);
     }
-    m_Object.clear();
-    m_Request = {};
-    if (m_UseBundle)
-        ReleaseBundle();
+    EmptyObject();
 }
 
-void BundleOrResourceAssetAll::EmptyObject()
-{
-    m_Object.clear();
-    m_Request = {};
-    if (m_UseBundle)
-        ReleaseBundle();
-}
+template class BundleAssetArray<BundleResource>;
+template class BundleAssetArray<BundleOrResource>;
 
 } // namespace Orvane

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "kernel/assets/ResourceTypes.h"
 
+#include <string_view>
+
 namespace Orvane
 {
 
@@ -202,18 +204,27 @@ private:
     Engine::Ref<Engine::Object> m_Object;
 };
 
-class BundleAssetAll final : public BundleResource
+/// What the records of all the assets under a name share over the base that resolves the name: the array,
+/// taken from the bundle at once or from its request once that is done.
+template <class Base>
+class BundleAssetArray : public Base
 {
 public:
-    BundleAssetAll(std::string name, const Engine::Type& type, bool sync);
-
     ObjectList ObjectAll() override;
     bool IsLoaded() const override;
 
-private:
-    void ReleaseImpl() override;
-    void LoadObject() override;
-    void EmptyObject() override { ReleaseImpl(); }
+protected:
+    using Base::Base;
+
+    /// The asset with its sub-assets from the bundle, at once; false when there is no bundle to look in.
+    bool LoadFromBundle();
+
+    /// Starts the bundle's load of the asset with its sub-assets, unless it has started. One that cannot
+    /// start is logged under `record`, the class's name, and counts as loaded.
+    void StartFromBundle(std::string_view record);
+
+    /// Forgets the array and the request, and gives the bundle reference back.
+    void EmptyObject() override;
 
     ObjectList m_Object;
 };
@@ -229,6 +240,19 @@ protected:
 
     bool m_UseBundle = false;
     std::string m_ResPath;
+};
+
+extern template class BundleAssetArray<BundleResource>;
+extern template class BundleAssetArray<BundleOrResource>;
+
+class BundleAssetAll final : public BundleAssetArray<BundleResource>
+{
+public:
+    BundleAssetAll(std::string name, const Engine::Type& type, bool sync);
+
+private:
+    void ReleaseImpl() override { EmptyObject(); }
+    void LoadObject() override;
 };
 
 class BundleOrResourceAssetSingle final : public BundleOrResource
@@ -249,20 +273,15 @@ private:
     Engine::AssetRequest m_ResRequest;
 };
 
-class BundleOrResourceAssetAll final : public BundleOrResource
+/// Objects from the built-in folder are its own and given back one by one; those from a bundle go with it.
+class BundleOrResourceAssetAll final : public BundleAssetArray<BundleOrResource>
 {
 public:
     BundleOrResourceAssetAll(std::string name, const Engine::Type& type, bool sync);
 
-    ObjectList ObjectAll() override;
-    bool IsLoaded() const override;
-
 private:
     void ReleaseImpl() override;
     void LoadObject() override;
-    void EmptyObject() override;
-
-    ObjectList m_Object;
 };
 
 } // namespace Orvane

@@ -58,7 +58,7 @@ protected:
         manifest.RegisterResource("hero.json", "data/Tables/Hero.json", "tables");
         manifest.RegisterResource("broken.json", "data/Broken.json", "tables");
         manifest.AddBundle("hero", "1", std::vector<std::string>{"shared"},
-                           {"ui/Hero.prefab", "ui/Hero.txt"});
+                           {"ui/Hero.prefab", "ui/Hero.txt", "ui/Ghost.txt"});
         manifest.AddBundle("shared", "2", std::vector<std::string>{}, {"shared/Shared.txt"});
         manifest.AddBundle("tables", "3", std::vector<std::string>{},
                            {"data/Tables/Hero.json", "data/Broken.json"});
@@ -190,6 +190,53 @@ TEST_F(ResourceManagerTest, LoadThatCannotStartCallsBackEmptyEachTimeItIsAskedFo
     EXPECT_THAT(arrived, ElementsAre(false, false));
     EXPECT_EQ(m_Console.Count("BundleAssetSingle( Later.txt =>  ) async load single resource(  ) failure"),
               2);
+}
+
+TEST_F(ResourceManagerTest, RecordOfAllAssetsTakesThemFromTheBundleAndGivesTheBundleBack)
+{
+    const ResourcePtr now = m_Factory->LoadAllSync("Hero.txt", true);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->IsLoaded());
+    ASSERT_EQ(now->ObjectAll().size(), 1u);
+    EXPECT_EQ(now->ObjectAll()[0].As<TextAsset>()->Text(), "hero");
+    const BundlePtr hero = CachedBundle("hero");
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->ReferenceCount(), 1);
+
+    std::vector<std::size_t> arrived;
+    const auto record = [&](const ObjectList& objects, const ResourcePtr&) {
+        arrived.push_back(objects.size());
+    };
+    const ResourcePtr later = m_Factory->LoadAllAsync("Shared.txt", record, true);
+    ASSERT_TRUE(later);
+    EXPECT_THAT(arrived, IsEmpty());
+    ASSERT_TRUE(StepUntil([&] { return !arrived.empty(); }));
+    EXPECT_THAT(arrived, ElementsAre(1u));
+    EXPECT_EQ(later->ObjectAll()[0].As<TextAsset>()->Text(), "shared");
+    EXPECT_THAT(m_Console.Errors(), IsEmpty());
+
+    // What the bundle lacks is logged; a load that cannot start calls back empty each time it is asked for.
+    EXPECT_THAT(m_Factory->LoadAllSync("Ghost.txt", true)->ObjectAll(), IsEmpty());
+    EXPECT_EQ(m_Console.Count("BundleAssetAll( Ghost.txt => hero ) nonexistent resource: ui/Ghost.txt"), 1);
+    EXPECT_THAT(m_Factory->LoadAllSync("Nothing.txt", true)->ObjectAll(), IsEmpty());
+    EXPECT_EQ(m_Console.Count("nonexistent resource"), 1) << "without a bundle there is nothing to look in";
+    arrived.clear();
+    m_Factory->LoadAllAsync("Later.txt", record, true);
+    StepFrames(1);
+    m_Factory->LoadAllAsync("Later.txt", record, true);
+    StepFrames(1);
+    EXPECT_THAT(arrived, ElementsAre(0u, 0u));
+    EXPECT_EQ(m_Console.Count("BundleAssetAll( Later.txt =>  ) async load all resource(  ) failure, bundle "
+                              "request is null!"),
+              2);
+
+    // Released, the records give their bundle references back and forget what they held.
+    EXPECT_EQ(hero->ReferenceCount(), 2);
+    for (const char* name : {"Hero.txt", "Ghost.txt", "Shared.txt"})
+        m_Factory->ImmediateRelease(name);
+    EXPECT_EQ(hero->ReferenceCount(), 0);
+    EXPECT_FALSE(now->IsLoaded());
+    EXPECT_THAT(later->ObjectAll(), IsEmpty());
 }
 
 TEST_F(ResourceManagerTest, CallbackAddedToAFinishedGroupRunsInTheNextTick)
