@@ -10,6 +10,8 @@
 #include "sample/server/MatchContent.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +95,71 @@ bool Whole(const msg::SyncAdjustHealth_C2S& message)
 bool Whole(const msg::SyncBuildingBehavior_C2S& message)
 {
     return message.has_behavior();
+}
+
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+using google::protobuf::Reflection;
+
+using FieldCopy = void (*)(const Message& from, const FieldDescriptor& field, Message& to,
+                           const FieldDescriptor& same);
+
+template <class T, T (Reflection::*Get)(const Message&, const FieldDescriptor*) const,
+          void (Reflection::*Set)(Message*, const FieldDescriptor*, T) const>
+void CopyValue(const Message& from, const FieldDescriptor& field, Message& to, const FieldDescriptor& same)
+{
+    (to.GetReflection()->*Set)(&to, &same, (from.GetReflection()->*Get)(from, &field));
+}
+
+void CopyMessage(const Message& from, const FieldDescriptor& field, Message& to, const FieldDescriptor& same)
+{
+    to.GetReflection()->MutableMessage(&to, &same)->CopyFrom(from.GetReflection()->GetMessage(from, &field));
+}
+
+/// The kinds of field that reports carry to the other clients.
+const std::map<FieldDescriptor::CppType, FieldCopy> mc_FieldCopies = {
+    {FieldDescriptor::CPPTYPE_INT32, &CopyValue<std::int32_t, &Reflection::GetInt32, &Reflection::SetInt32>},
+    {FieldDescriptor::CPPTYPE_INT64, &CopyValue<std::int64_t, &Reflection::GetInt64, &Reflection::SetInt64>},
+    {FieldDescriptor::CPPTYPE_UINT32,
+     &CopyValue<std::uint32_t, &Reflection::GetUInt32, &Reflection::SetUInt32>},
+    {FieldDescriptor::CPPTYPE_FLOAT, &CopyValue<float, &Reflection::GetFloat, &Reflection::SetFloat>},
+    {FieldDescriptor::CPPTYPE_MESSAGE, &CopyMessage},
+};
+
+struct SharedField
+{
+    const FieldDescriptor* field = nullptr;
+    const FieldDescriptor* same = nullptr;
+    FieldCopy copy = nullptr;
+};
+
+/// The single fields of those kinds that two messages share, by name and of the same type.
+std::vector<SharedField> SharedFields(const google::protobuf::Descriptor& from,
+                                      const google::protobuf::Descriptor& to)
+{
+    std::vector<SharedField> shared;
+    for (int index = 0; index < from.field_count(); ++index)
+    {
+        const FieldDescriptor* field = from.field(index);
+        const FieldDescriptor* same = to.FindFieldByName(field->name());
+        const auto copy = mc_FieldCopies.find(field->cpp_type());
+        if (same && copy != mc_FieldCopies.end() && !field->is_repeated() && !same->is_repeated() &&
+            same->type() == field->type() && same->message_type() == field->message_type())
+            shared.push_back({.field = field, .same = same, .copy = copy->second});
+    }
+    return shared;
+}
+
+/// What the server tells of a client's report: every field that the two messages share, as it was sent.
+/// A shared message field is there even when the report left it out.
+template <class To, class From>
+To Relayed(const From& report)
+{
+    static const std::vector<SharedField> shared = SharedFields(*From::descriptor(), *To::descriptor());
+    To relayed;
+    for (const SharedField& field : shared)
+        field.copy(report, *field.field, relayed, *field.same);
+    return relayed;
 }
 
 /// How far the bullets of each weapon of the sample's tables fly: the furthest of its steps' bullets, at
@@ -344,6 +411,8 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
     std::size_t index = 4;
     const std::uint16_t netID = NetDataWrapper::DecodeU16(frame, index);
     Client& sender = found->second;
+    // What each report is called in a refusal, and the user that it names where it names one: a report that
+    // names another user than the sender's player is refused.
     switch (netID)
     {
     case msg::ID_SyncServerTime_C2S:
@@ -352,12 +421,14 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
         return;
     case msg::ID_SyncTransforms_C2S:
         Join(client, sender);
-        TakeTransforms(client, sender, frame);
-        return;
+        return Route(client, sender, frame, "transforms", &FieldFeed::TakeTransforms);
     case msg::ID_GetBulletIDRange_C2S:
         Join(client, sender);
-        TakeGrantRequest(client, sender, frame);
-        return;
+        // A client that has not taken its user id from the first grant yet asks as user 0.
+        return Route(client, sender, frame, "a bullet id request", &FieldFeed::TakeGrantRequest,
+                     [&sender](const msg::GetBulletIDRange_C2S& request) {
+                         return request.userid() == 0 ? std::int64_t{sender.player} : request.userid();
+                     });
     default:
         break;
     }
@@ -366,41 +437,35 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
     switch (netID)
     {
     case msg::ID_SyncBulletUnit_C2S:
-        TakeBulletUnit(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a bullet unit", &FieldFeed::TakeBulletUnit,
+                     [](const msg::SyncBulletUnit_C2S& report) { return report.unit().ownerid(); });
     case msg::ID_SyncBulletHit_C2S:
-        TakeHit(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a hit", &FieldFeed::TakeHit, &msg::SyncBulletHit_C2S::userid);
     case msg::ID_SyncHitHint_C2S:
-        TakeHitHint(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a hit hint", &FieldFeed::TakeHitHint);
     case msg::ID_SyncAdjustHealth_C2S:
-        TakeAdjustHealth(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a health report", &FieldFeed::TakeAdjustHealth);
     case msg::ID_OreIncrease_C2S:
-        TakeOre(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "an ore delivery", &FieldFeed::TakeOre,
+                     &msg::OreIncrease_C2S::userid);
     case msg::ID_SyncTrapState_C2S:
-        TakeTrapState(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a trap state", &FieldFeed::TakeTrapState);
     case msg::ID_SyncBuildingBehavior_C2S:
-        TakeBuildingBehavior(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a building event", &FieldFeed::TakeBuildingBehavior);
     case msg::ID_SyncWeaponUnit_C2S:
-        TakeWeaponUnit(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a weapon shot", &FieldFeed::TakeWeaponUnit,
+                     &msg::SyncWeaponUnit_C2S::userid);
     case msg::ID_SyncChangeWeapon_C2S:
-        TakeChangeWeapon(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a weapon change", &FieldFeed::TakeChangeWeapon,
+                     &msg::SyncChangeWeapon_C2S::userid);
     case msg::ID_UpgradeMinecart_C2S:
-        TakeMinecartUpgrade(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a minecart upgrade", &FieldFeed::TakeMinecartUpgrade);
     case msg::ID_FactorySwitch_C2S:
-        TakeFactorySwitch(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a factory switch", &FieldFeed::TakeFactorySwitch,
+                     &msg::FactorySwitch_C2S::userid);
     case msg::ID_OccupyFlag_C2S:
-        TakeFlag(client, sender, frame);
-        break;
+        return Route(client, sender, frame, "a flag take", &FieldFeed::TakeFlag,
+                     &msg::OccupyFlag_C2S::userid);
     default:
         break;
     }
@@ -1130,35 +1195,32 @@ void FieldFeed::AnswerTime(const Client& client)
     client.send(ToFrame(msg::ID_SyncServerTime_S2C, answer));
 }
 
-template <class Message, class UserOf>
-std::optional<Message> FieldFeed::Take(int client, const Client& sender, std::span<const std::uint8_t> frame,
-                                       std::string_view what, UserOf userOf)
+template <class Message, class Sender, class UserOf>
+void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> frame, std::string_view what,
+                      void (FieldFeed::*take)(int, Sender&, const Message&), UserOf userOf)
 {
-    std::optional<Message> message = FromFrame<Message>(frame);
-    if (!message || !Whole(*message))
+    const std::optional<Message> report = FromFrame<Message>(frame);
+    if (!report || !Whole(*report))
     {
         Refuse(client, what, "the frame does not parse");
-        return std::nullopt;
+        return;
     }
     if constexpr (!std::is_null_pointer_v<UserOf>)
     {
-        const auto user = static_cast<std::int64_t>(std::invoke(userOf, *message));
+        const auto user = static_cast<std::int64_t>(std::invoke(userOf, *report));
         if (user != sender.player)
         {
             Refuse(client, what, fmt::format("it names user {}", user));
-            return std::nullopt;
+            return;
         }
     }
-    return message;
+    (this->*take)(client, sender, *report);
 }
 
-void FieldFeed::TakeTransforms(int client, Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransforms_C2S& report)
 {
-    const auto message = Take<msg::SyncTransforms_C2S>(client, sender, frame, "transforms");
-    if (!message)
-        return;
     msg::SyncTransforms_S2C relayed;
-    for (const msg::NetTransform& transform : message->transforms())
+    for (const msg::NetTransform& transform : report.transforms())
     {
         ++m_Reported;
         ++m_ReportedSinceLog;
@@ -1214,117 +1276,84 @@ void FieldFeed::TakeTransforms(int client, Client& sender, std::span<const std::
     }
 }
 
-void FieldFeed::TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeGrantRequest(int client, const Client& sender, const msg::GetBulletIDRange_C2S& report)
 {
-    // A client that has not taken its user id from the first grant yet asks as user 0.
-    const auto message = Take<msg::GetBulletIDRange_C2S>(
-        client, sender, frame, "a bullet id request", [&sender](const msg::GetBulletIDRange_C2S& request) {
-            return request.userid() == 0 ? std::int64_t{sender.player} : request.userid();
-        });
-    if (!message)
-        return;
-    if (message->idcount() == 0 || message->idcount() > mc_LargestGrant)
+    if (report.idcount() == 0 || report.idcount() > mc_LargestGrant)
     {
-        Refuse(client, "a bullet id request", fmt::format("{} ids is out of range", message->idcount()));
+        Refuse(client, "a bullet id request", fmt::format("{} ids is out of range", report.idcount()));
         return;
     }
-    const std::optional<std::uint32_t> start = GrantBulletIDs(sender.player, message->idcount());
+    const std::optional<std::uint32_t> start = GrantBulletIDs(sender.player, report.idcount());
     if (!start)
     {
-        Refuse(
-            client, "a bullet id request",
-            fmt::format("{} ids is more than the player's share of {}", message->idcount(), m_BulletShare));
+        Refuse(client, "a bullet id request",
+               fmt::format("{} ids is more than the player's share of {}", report.idcount(), m_BulletShare));
         return;
     }
     msg::GetBulletIDRange_S2C grant;
     grant.set_userid(sender.player);
-    grant.set_idcount(message->idcount());
+    grant.set_idcount(report.idcount());
     grant.set_idstart(*start);
     sender.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
 }
 
-void FieldFeed::TakeBulletUnit(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeBulletUnit(int client, const Client& /*sender*/, const msg::SyncBulletUnit_C2S& report)
 {
-    const auto message = Take<msg::SyncBulletUnit_C2S>(
-        client, sender, frame, "a bullet unit",
-        [](const msg::SyncBulletUnit_C2S& report) { return report.unit().ownerid(); });
-    if (!message)
-        return;
     msg::SyncBulletUnits_S2C relayed;
-    *relayed.add_units() = message->unit();
+    *relayed.add_units() = report.unit();
     Broadcast(ToFrame(msg::ID_SyncBulletUnits_S2C, relayed), client);
 }
 
-void FieldFeed::TakeHit(int client, Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S& report)
 {
-    const auto message =
-        Take<msg::SyncBulletHit_C2S>(client, sender, frame, "a hit", &msg::SyncBulletHit_C2S::userid);
-    if (!message)
-        return;
-    const std::string what = fmt::format("a hit on {}", message->hituniqueid());
-    if (!Exists(message->hituniqueid()))
+    const std::string what = fmt::format("a hit on {}", report.hituniqueid());
+    if (!Exists(report.hituniqueid()))
     {
         Refuse(client, what, "there is no such target");
         return;
     }
-    if (!InRange(message->atk(), 0.0f, mc_LargestHit) || !InRange(message->increase(), -1.0f, 100.0f) ||
-        !InRange(message->critdamage(), 0.0f, 100.0f) || !InRange(message->crit(), 0.0f, 1.0f))
+    if (!InRange(report.atk(), 0.0f, mc_LargestHit) || !InRange(report.increase(), -1.0f, 100.0f) ||
+        !InRange(report.critdamage(), 0.0f, 100.0f) || !InRange(report.crit(), 0.0f, 1.0f))
     {
         Refuse(client, what, "its strength is out of range");
         return;
     }
-    if (const std::string why = WhyNotHit(sender, message->hituniqueid()); !why.empty())
+    if (const std::string why = WhyNotHit(sender, report.hituniqueid()); !why.empty())
     {
         Refuse(client, what, why);
         return;
     }
-    const bool crit = message->crit() > 0.0f && m_Random.NextFloat() < message->crit();
+    const bool crit = report.crit() > 0.0f && m_Random.NextFloat() < report.crit();
     const float damage =
-        message->atk() * (1.0f + message->increase()) * (crit ? std::max(message->critdamage(), 1.0f) : 1.0f);
+        report.atk() * (1.0f + report.increase()) * (crit ? std::max(report.critdamage(), 1.0f) : 1.0f);
     const auto amount = static_cast<std::int32_t>(std::min(std::round(damage), mc_LargestHit));
 
     // A player's health is its own client's, which hears of the hit with the others.
     const bool player = std::ranges::any_of(
-        m_Clients, [&](const auto& entry) { return entry.second.player == message->hituniqueid(); });
+        m_Clients, [&](const auto& entry) { return entry.second.player == report.hituniqueid(); });
     if (!player)
-        Hurt(message->hituniqueid(), amount);
+        Hurt(report.hituniqueid(), amount);
     ++m_TakenHits;
     // A line for each of the first hits of a second, and the rest counted in the next report.
     if (++sender.loggedHits > mc_HitLines)
         ++sender.unloggedHits;
     else if (m_Settings.log)
         m_Settings.log(fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
-                                   message->hituniqueid(), message->userid(),
-                                   HealthOf(message->hituniqueid()).value_or(0)));
+                                   report.hituniqueid(), report.userid(),
+                                   HealthOf(report.hituniqueid()).value_or(0)));
 
-    msg::SyncBulletHit_S2C relayed;
-    relayed.set_userid(message->userid());
-    relayed.set_verifyid(message->verifyid());
-    relayed.set_hituniqueid(message->hituniqueid());
-    relayed.set_origintype(message->origintype());
-    relayed.set_atk(message->atk());
-    relayed.set_increase(message->increase());
-    relayed.set_crit(message->crit());
-    relayed.set_critdamage(message->critdamage());
-    Broadcast(ToFrame(msg::ID_SyncBulletHit_S2C, relayed), client);
+    Broadcast(ToFrame(msg::ID_SyncBulletHit_S2C, Relayed<msg::SyncBulletHit_S2C>(report)), client);
 }
 
-void FieldFeed::TakeHitHint(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeHitHint(int client, const Client& /*sender*/, const msg::SyncHitHint_C2S& report)
 {
-    const auto message = Take<msg::SyncHitHint_C2S>(client, sender, frame, "a hit hint");
-    if (!message)
-        return;
-    msg::SyncHitHint_S2C relayed;
-    *relayed.mutable_data() = message->data();
-    Broadcast(ToFrame(msg::ID_SyncHitHint_S2C, relayed), client);
+    Broadcast(ToFrame(msg::ID_SyncHitHint_S2C, Relayed<msg::SyncHitHint_S2C>(report)), client);
 }
 
-void FieldFeed::TakeAdjustHealth(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeAdjustHealth(int client, const Client& /*sender*/,
+                                 const msg::SyncAdjustHealth_C2S& report)
 {
-    const auto message = Take<msg::SyncAdjustHealth_C2S>(client, sender, frame, "a health report");
-    if (!message)
-        return;
-    const msg::NetMsgAdjustHealth& data = message->data();
+    const msg::NetMsgAdjustHealth& data = report.data();
     const std::string what = fmt::format("a health report on {}", data.destuniqueid());
     const std::uint32_t dest = data.destuniqueid();
     const bool otherPlayer = std::ranges::any_of(
@@ -1355,52 +1384,42 @@ void FieldFeed::TakeAdjustHealth(int client, const Client& sender, std::span<con
     }
 }
 
-void FieldFeed::TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease_C2S& report)
 {
-    const auto message =
-        Take<msg::OreIncrease_C2S>(client, sender, frame, "an ore delivery", &msg::OreIncrease_C2S::userid);
-    if (!message)
-        return;
-    if (message->influence() != FieldLayout::TeamOf(sender.player))
+    if (report.influence() != FieldLayout::TeamOf(sender.player))
     {
-        Refuse(client, "an ore delivery", fmt::format("team {} is not the player's", message->influence()));
+        Refuse(client, "an ore delivery", fmt::format("team {} is not the player's", report.influence()));
         return;
     }
-    if (message->orenumber() <= 0 || message->orenumber() > mc_LargestOre)
+    if (report.orenumber() <= 0 || report.orenumber() > mc_LargestOre)
     {
-        Refuse(client, "an ore delivery", fmt::format("{} ore is out of range", message->orenumber()));
+        Refuse(client, "an ore delivery", fmt::format("{} ore is out of range", report.orenumber()));
         return;
     }
-    const std::int64_t total = m_Ore[static_cast<std::uint8_t>(message->influence())] += message->orenumber();
+    const std::int64_t total = m_Ore[static_cast<std::uint8_t>(report.influence())] += report.orenumber();
     if (m_Settings.log)
-        m_Settings.log(fmt::format("FieldFeed took {} ore for team {}, {} in all", message->orenumber(),
-                                   message->influence(), total));
+        m_Settings.log(fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),
+                                   report.influence(), total));
 }
 
-void FieldFeed::TakeTrapState(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeTrapState(int client, const Client& /*sender*/, const msg::SyncTrapState_C2S& report)
 {
-    const auto message = Take<msg::SyncTrapState_C2S>(client, sender, frame, "a trap state");
-    if (!message)
-        return;
-    const auto trap = m_Owned.find(message->trapuniqueid());
+    const auto trap = m_Owned.find(report.trapuniqueid());
     if (trap == m_Owned.end() || trap->second.kind != Kind::Trap)
     {
-        Refuse(client, fmt::format("the state of trap {}", message->trapuniqueid()), "there is no such trap");
+        Refuse(client, fmt::format("the state of trap {}", report.trapuniqueid()), "there is no such trap");
         return;
     }
-    msg::SyncTrapState_S2C relayed;
+    // The trap's configuration is the server's, whatever the report says of it.
+    msg::SyncTrapState_S2C relayed = Relayed<msg::SyncTrapState_S2C>(report);
     relayed.set_trapconfigid(trap->second.configID);
-    relayed.set_trapuniqueid(message->trapuniqueid());
-    relayed.set_targetuserid(message->targetuserid());
     Broadcast(ToFrame(msg::ID_SyncTrapState_S2C, relayed));
 }
 
-void FieldFeed::TakeBuildingBehavior(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeBuildingBehavior(int client, const Client& /*sender*/,
+                                     const msg::SyncBuildingBehavior_C2S& report)
 {
-    const auto message = Take<msg::SyncBuildingBehavior_C2S>(client, sender, frame, "a building event");
-    if (!message)
-        return;
-    const std::uint32_t building = message->behavior().buildinguniqueid();
+    const std::uint32_t building = report.behavior().buildinguniqueid();
     const auto found = m_Owned.find(building);
     if (found == m_Owned.end() || found->second.kind != Kind::Building)
     {
@@ -1410,58 +1429,34 @@ void FieldFeed::TakeBuildingBehavior(int client, const Client& sender, std::span
     // The server confirms the event to every client, its sender included.
     msg::SyncBuildingBehaviors_S2C confirmed;
     msg::NetMsgBuildingBehavior* behavior = confirmed.add_behaviors();
-    *behavior = message->behavior();
+    *behavior = report.behavior();
     behavior->set_buildingconfigid(found->second.configID);
     behavior->set_buildinglevel(found->second.level);
     Broadcast(ToFrame(msg::ID_SyncBuildingBehaviors_S2C, confirmed));
 }
 
-void FieldFeed::TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeWeaponUnit(int client, const Client& /*sender*/, const msg::SyncWeaponUnit_C2S& report)
 {
-    const auto message = Take<msg::SyncWeaponUnit_C2S>(client, sender, frame, "a weapon shot",
-                                                       &msg::SyncWeaponUnit_C2S::userid);
-    if (!message)
-        return;
-    msg::SyncWeaponUnit_S2C relayed;
-    relayed.set_userid(message->userid());
-    relayed.set_unitid(message->unitid());
-    relayed.set_uniqueid(message->uniqueid());
-    relayed.set_posx(message->posx());
-    relayed.set_posy(message->posy());
-    relayed.set_posz(message->posz());
-    Broadcast(ToFrame(msg::ID_SyncWeaponUnit_S2C, relayed), client);
+    Broadcast(ToFrame(msg::ID_SyncWeaponUnit_S2C, Relayed<msg::SyncWeaponUnit_S2C>(report)), client);
 }
 
-void FieldFeed::TakeChangeWeapon(int client, Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeChangeWeapon(int client, Client& sender, const msg::SyncChangeWeapon_C2S& report)
 {
-    const auto message = Take<msg::SyncChangeWeapon_C2S>(client, sender, frame, "a weapon change",
-                                                         &msg::SyncChangeWeapon_C2S::userid);
-    if (!message)
-        return;
-    sender.weapon = message->weaponid();
-    msg::SyncChangeWeapon_S2C relayed;
-    relayed.set_userid(message->userid());
-    relayed.set_weaponid(message->weaponid());
-    Broadcast(ToFrame(msg::ID_SyncChangeWeapon_S2C, relayed), client);
+    sender.weapon = report.weaponid();
+    Broadcast(ToFrame(msg::ID_SyncChangeWeapon_S2C, Relayed<msg::SyncChangeWeapon_S2C>(report)), client);
 }
 
-void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, const msg::UpgradeMinecart_C2S& report)
 {
-    // Its user is checked below: a refused upgrade is answered.
-    const auto message = Take<msg::UpgradeMinecart_C2S>(client, sender, frame, "a minecart upgrade");
-    if (!message)
-        return;
+    // Its user is checked here and not on the way in: a refused upgrade is answered.
     std::string why;
-    if (message->ownerid() != sender.player)
-        why = fmt::format("it names user {}", message->ownerid());
-    else if (message->influence() != FieldLayout::TeamOf(sender.player))
-        why = fmt::format("team {} is not the player's", message->influence());
-    else if (message->level() < 1 || message->level() > MatchContent::mc_LargestMinecartLevel)
-        why = fmt::format("there is no level {}", message->level());
-    msg::UpgradeMinecart_S2C answer;
-    answer.set_influence(message->influence());
-    answer.set_ownerid(message->ownerid());
-    answer.set_level(message->level());
+    if (report.ownerid() != sender.player)
+        why = fmt::format("it names user {}", report.ownerid());
+    else if (report.influence() != FieldLayout::TeamOf(sender.player))
+        why = fmt::format("team {} is not the player's", report.influence());
+    else if (report.level() < 1 || report.level() > MatchContent::mc_LargestMinecartLevel)
+        why = fmt::format("there is no level {}", report.level());
+    msg::UpgradeMinecart_S2C answer = Relayed<msg::UpgradeMinecart_S2C>(report);
     if (!why.empty())
     {
         // The client hears that its upgrade did not happen.
@@ -1472,31 +1467,23 @@ void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, std::span<
     }
     for (auto& [uniqueID, owned] : m_Owned)
     {
-        if (owned.kind == Kind::Minecart && owned.influence == message->influence())
-            owned.level = message->level();
+        if (owned.kind == Kind::Minecart && owned.influence == report.influence())
+            owned.level = report.level();
     }
     Broadcast(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
 }
 
-void FieldFeed::TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeFactorySwitch(int /*client*/, const Client& /*sender*/,
+                                  const msg::FactorySwitch_C2S& report)
 {
-    const auto message = Take<msg::FactorySwitch_C2S>(client, sender, frame, "a factory switch",
-                                                      &msg::FactorySwitch_C2S::userid);
-    if (!message)
-        return;
-    msg::FactorySwitch_S2C confirmed;
-    confirmed.set_userid(message->userid());
-    confirmed.set_stop(message->stop() != 0 ? 1 : 0);
+    msg::FactorySwitch_S2C confirmed = Relayed<msg::FactorySwitch_S2C>(report);
+    confirmed.set_stop(report.stop() != 0 ? 1 : 0);
     Broadcast(ToFrame(msg::ID_FactorySwitch_S2C, confirmed));
 }
 
-void FieldFeed::TakeFlag(int client, Client& sender, std::span<const std::uint8_t> frame)
+void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& report)
 {
-    const auto message =
-        Take<msg::OccupyFlag_C2S>(client, sender, frame, "a flag take", &msg::OccupyFlag_C2S::userid);
-    if (!message)
-        return;
-    const std::uint32_t flagUniqueID = message->flaguniqueid();
+    const std::uint32_t flagUniqueID = report.flaguniqueid();
     const std::string what = fmt::format("the take of flag {}", flagUniqueID);
     const std::optional<std::size_t> index = FlagIndexOf(flagUniqueID);
     const Walker* player = UnitOf(sender.player);
@@ -1506,9 +1493,9 @@ void FieldFeed::TakeFlag(int client, Client& sender, std::span<const std::uint8_
         return;
     }
     const std::uint8_t team = FieldLayout::TeamOf(sender.player);
-    if (message->influence() != team)
+    if (report.influence() != team)
     {
-        Refuse(client, what, fmt::format("team {} is not the player's", message->influence()));
+        Refuse(client, what, fmt::format("team {} is not the player's", report.influence()));
         return;
     }
     if (FlagTeamOf(flagUniqueID) == team)

@@ -236,25 +236,25 @@ private:
     /// which it stands.
     bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);
 
-    /// The report in a client's frame, or nothing when it is refused: the frame does not parse, or the user
-    /// that `userOf` reads from it is not the sender's player.
-    template <class Message, class UserOf = std::nullptr_t>
-    std::optional<Message> Take(int client, const Client& sender, std::span<const std::uint8_t> frame,
-                                std::string_view what, UserOf userOf = nullptr);
-    void TakeTransforms(int client, Client& sender, std::span<const std::uint8_t> frame);
-    void TakeGrantRequest(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeBulletUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeHit(int client, Client& sender, std::span<const std::uint8_t> frame);
-    void TakeHitHint(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeAdjustHealth(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeOre(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeTrapState(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeBuildingBehavior(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeWeaponUnit(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeChangeWeapon(int client, Client& sender, std::span<const std::uint8_t> frame);
-    void TakeMinecartUpgrade(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeFactorySwitch(int client, const Client& sender, std::span<const std::uint8_t> frame);
-    void TakeFlag(int client, Client& sender, std::span<const std::uint8_t> frame);
+    /// Hands the report in a client's frame to `take`, unless it is refused: the frame does not parse, or the
+    /// user that `userOf` reads from it is not the sender's player.
+    template <class Message, class Sender, class UserOf = std::nullptr_t>
+    void Route(int client, Client& sender, std::span<const std::uint8_t> frame, std::string_view what,
+               void (FieldFeed::*take)(int, Sender&, const Message&), UserOf userOf = nullptr);
+    void TakeTransforms(int client, Client& sender, const msg::SyncTransforms_C2S& report);
+    void TakeGrantRequest(int client, const Client& sender, const msg::GetBulletIDRange_C2S& report);
+    void TakeBulletUnit(int client, const Client& sender, const msg::SyncBulletUnit_C2S& report);
+    void TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S& report);
+    void TakeHitHint(int client, const Client& sender, const msg::SyncHitHint_C2S& report);
+    void TakeAdjustHealth(int client, const Client& sender, const msg::SyncAdjustHealth_C2S& report);
+    void TakeOre(int client, const Client& sender, const msg::OreIncrease_C2S& report);
+    void TakeTrapState(int client, const Client& sender, const msg::SyncTrapState_C2S& report);
+    void TakeBuildingBehavior(int client, const Client& sender, const msg::SyncBuildingBehavior_C2S& report);
+    void TakeWeaponUnit(int client, const Client& sender, const msg::SyncWeaponUnit_C2S& report);
+    void TakeChangeWeapon(int client, Client& sender, const msg::SyncChangeWeapon_C2S& report);
+    void TakeMinecartUpgrade(int client, const Client& sender, const msg::UpgradeMinecart_C2S& report);
+    void TakeFactorySwitch(int client, const Client& sender, const msg::FactorySwitch_C2S& report);
+    void TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& report);
     void LogReports();
 
     Settings m_Settings;

@@ -648,6 +648,121 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("team 1 is not the player's")));
 }
 
+TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
+{
+    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap).front();
+    msg::SyncBulletHit_C2S hit = Hit(1, Turret(), 10.0f);
+    hit.set_origintype(3);
+    hit.set_increase(0.25f);
+    hit.set_critdamage(2.0f);
+    msg::SyncBulletHit_S2C hitSeen;
+    hitSeen.set_userid(1);
+    hitSeen.set_verifyid(77);
+    hitSeen.set_hituniqueid(Turret());
+    hitSeen.set_origintype(3);
+    hitSeen.set_atk(10.0f);
+    hitSeen.set_increase(0.25f);
+    hitSeen.set_critdamage(2.0f);
+    msg::SyncWeaponUnit_C2S shot;
+    shot.set_userid(1);
+    shot.set_unitid(4);
+    shot.set_uniqueid(FieldFeed::mc_FirstBulletID + 5);
+    shot.set_posx(1.5f);
+    shot.set_posy(-2.0f);
+    shot.set_posz(3.0f);
+    msg::SyncWeaponUnit_S2C shotSeen;
+    shotSeen.set_userid(1);
+    shotSeen.set_unitid(4);
+    shotSeen.set_uniqueid(FieldFeed::mc_FirstBulletID + 5);
+    shotSeen.set_posx(1.5f);
+    shotSeen.set_posy(-2.0f);
+    shotSeen.set_posz(3.0f);
+    msg::SyncChangeWeapon_C2S change;
+    change.set_userid(1);
+    change.set_weaponid(9);
+    msg::SyncChangeWeapon_S2C changeSeen;
+    changeSeen.set_userid(1);
+    changeSeen.set_weaponid(9);
+    msg::FactorySwitch_C2S factory;
+    factory.set_userid(1);
+    factory.set_stop(7);
+    msg::FactorySwitch_S2C factorySeen;
+    factorySeen.set_userid(1);
+    factorySeen.set_stop(1);
+    msg::SyncHitHint_C2S hint;
+    hint.mutable_data()->set_ownerid(1);
+    msg::SyncHitHint_S2C hintSeen;
+    hintSeen.mutable_data()->set_ownerid(1);
+    // The server's own configuration of the trap is told, whatever the client said of it.
+    msg::SyncTrapState_C2S spring;
+    spring.set_trapstep(2);
+    spring.set_trapconfigid(999);
+    spring.set_trapuniqueid(trap);
+    spring.set_targetuserid(2);
+    msg::SyncTrapState_S2C springSeen;
+    springSeen.set_trapconfigid(Sample::MatchContent::mc_Traps[0].configID);
+    springSeen.set_trapuniqueid(trap);
+    springSeen.set_targetuserid(2);
+    msg::UpgradeMinecart_C2S upgrade;
+    upgrade.set_influence(1);
+    upgrade.set_ownerid(1);
+    upgrade.set_level(2);
+    msg::UpgradeMinecart_S2C upgradeSeen;
+    upgradeSeen.set_influence(1);
+    upgradeSeen.set_ownerid(1);
+    upgradeSeen.set_level(2);
+
+    struct Case
+    {
+        std::string name;
+        NetBytes frame;
+        msg::MsgKernelID seenAs;
+        std::string body;
+        bool toSender = false;
+    };
+    const auto frame = [](msg::MsgKernelID id, const auto& message) {
+        return NetDataWrapper::Encode(static_cast<std::uint16_t>(id), message);
+    };
+    const std::vector<Case> cases = {
+        {"a hit", frame(msg::ID_SyncBulletHit_C2S, hit), msg::ID_SyncBulletHit_S2C,
+         hitSeen.SerializeAsString()},
+        {"a weapon shot", frame(msg::ID_SyncWeaponUnit_C2S, shot), msg::ID_SyncWeaponUnit_S2C,
+         shotSeen.SerializeAsString()},
+        {"a weapon change", frame(msg::ID_SyncChangeWeapon_C2S, change), msg::ID_SyncChangeWeapon_S2C,
+         changeSeen.SerializeAsString()},
+        {"a factory switch", frame(msg::ID_FactorySwitch_C2S, factory), msg::ID_FactorySwitch_S2C,
+         factorySeen.SerializeAsString(), true},
+        {"a hit hint", frame(msg::ID_SyncHitHint_C2S, hint), msg::ID_SyncHitHint_S2C,
+         hintSeen.SerializeAsString()},
+        {"a hit hint of nobody", frame(msg::ID_SyncHitHint_C2S, msg::SyncHitHint_C2S{}),
+         msg::ID_SyncHitHint_S2C, std::string("\x0A\x00", 2)},
+        {"a trap state", frame(msg::ID_SyncTrapState_C2S, spring), msg::ID_SyncTrapState_S2C,
+         springSeen.SerializeAsString(), true},
+        {"a minecart upgrade", frame(msg::ID_UpgradeMinecart_C2S, upgrade), msg::ID_UpgradeMinecart_S2C,
+         upgradeSeen.SerializeAsString(), true},
+    };
+    for (const Case& relayed : cases)
+    {
+        SCOPED_TRACE(relayed.name);
+        ASSERT_TRUE(relayed.frame);
+        m_Sent.clear();
+        m_Feed.Received(1, *relayed.frame);
+        for (const int client : {1, 2})
+        {
+            std::vector<std::string> bodies;
+            for (const Sent& sent : m_Sent[client])
+            {
+                if (sent.ID() == relayed.seenAs)
+                    bodies.emplace_back(sent.frame.begin() + 6, sent.frame.end());
+            }
+            if (client == 1 && !relayed.toSender)
+                EXPECT_THAT(bodies, testing::IsEmpty()) << "the sender is not told what it sent";
+            else
+                EXPECT_THAT(bodies, testing::ElementsAre(relayed.body)) << "client " << client;
+        }
+    }
+}
+
 TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseWhoJoinLater)
 {
     // The flag that team 2 holds when the field opens, which player 1 of team 1 takes.
