@@ -9,7 +9,6 @@
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
 #include "kernel/boot/scenes/SceneLoadManager.h"
-#include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
@@ -33,7 +32,6 @@
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
-#include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/world/MeshUtils.h"
 
 namespace Orvane
@@ -154,79 +152,23 @@ void ToolDriver::OnDestroy()
 void ToolUpgrader::OnStart()
 {
     UpgradeConfigUtils::RegisterUpgradeProgress(
-        Action<std::int64_t, std::int64_t>(this, &ToolUpgrader::ManagerProgress));
+        Action<std::int64_t, std::int64_t>(this, &ContentUpgrader::ManagerProgress));
     ToolDatabase& archive = CoreDatabase::Get<ToolDatabase>();
     UpgradeAddressManager::FillCatalogs(archive.GetCatalogs());
     AddressManager::SetLoadUrl(archive.GetResURL());
     AddressManager::SetUpgrade(true);
     RefreshTime();
-    ProgressAssistant::ProgressRollback();
-    UpgradeOn(Step::Init);
+    SelfUpgradeBegin();
 }
 
-void ToolUpgrader::OnDestroy()
+void ToolUpgrader::Preload(Action<> retry)
 {
-    UpgradeOff();
-    UpgradeAddressManager::Exit();
+    StartPreload(UpgradeUtils::DownloadPreload(true, std::move(retry), Ended()));
 }
 
-void ToolUpgrader::UpgradeOn(Step step)
-{
-    const Action<> retry(this, [this, step] { ShowRetry(step); });
-    switch (step)
-    {
-    case Step::Init:
-        m_InitRoutine = StartRoutine(
-            UpgradeUtils::InitAddress(retry, Action<>(this, [this] { UpgradeOn(Step::Check); })));
-        break;
-    case Step::Check:
-        m_CheckRoutine = StartRoutine(
-            UpgradeUtils::CheckCatalog(false, retry, Action<>(this, [this] { UpgradeOn(Step::Preload); })));
-        UpgradeUtils::SetNotUpdated(false);
-        break;
-    case Step::Preload:
-        m_PreloadRoutine = StartRoutine(
-            UpgradeUtils::DownloadPreload(true, retry, Action<>(this, &ToolUpgrader::SelfUpgradeEnd)));
-        break;
-    }
-}
-
-void ToolUpgrader::UpgradeOff()
-{
-    for (RoutineHandle* routine : {&m_InitRoutine, &m_CheckRoutine, &m_PreloadRoutine})
-    {
-        routine->Stop();
-        *routine = {};
-    }
-}
-
-void ToolUpgrader::ShowRetry(Step step)
-{
-    LogManager::Warning(fmt::format("ToolUpgrader show retry: {}", EnumName(step)));
-    AddressUpgrader::ShowRetryPanel(Action<>(this, [this, step] { UpgradeOn(step); }));
-}
-
-void ToolUpgrader::SelfUpgradeBegin()
-{
-    ProgressAssistant::ProgressRollback();
-    UpgradeOn(Step::Init);
-}
-
-void ToolUpgrader::SelfUpgradeEnd()
-{
-    ProgressAssistant::ProgressFinished(Action<>(this, &ToolUpgrader::Exit));
-    UpgradeOff();
-}
-
-void ToolUpgrader::ManagerProgress(std::int64_t current, std::int64_t total)
-{
-    UpgradeUtils::ProgressStatus(current, total, m_StartTime);
-}
-
-void ToolUpgrader::Exit()
+void ToolUpgrader::AddInitializer()
 {
     Owner().AddComponent<ToolPreparer>();
-    DestroyNow(Ref<Object>(this));
 }
 
 Routine ToolPreparer::InitCoroutine()

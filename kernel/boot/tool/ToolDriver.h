@@ -1,11 +1,9 @@
 #pragma once
 
-#include "engine/base/DateTime.h"
 #include "engine/scene/Component.h"
 #include "kernel/boot/StartupInitializer.h"
 #include "kernel/boot/StartupSteps.h"
-
-#include <cstdint>
+#include "kernel/boot/upgrade/ContentUpgrader.h"
 
 namespace Orvane
 {
@@ -44,37 +42,18 @@ private:
 
 /// The tool build's content update against the archive's resource address: initialise the address system,
 /// check the catalogs, download the preload label, each with a retry panel; then `ToolPreparer` takes over.
-class ToolUpgrader final : public Engine::Component
+class ToolUpgrader final : public ContentUpgrader
 {
 public:
-    enum class Step
-    {
-        Init = 1,
-        Check = 2,
-        Preload = 3,
-    };
-
-    void UpgradeOn(Step step);
-    void UpgradeOff();
-    void ShowRetry(Step step);
-    void SelfUpgradeBegin();
-    void SelfUpgradeEnd();
-    void ManagerProgress(std::int64_t current, std::int64_t total);
-    void RefreshTime() { m_StartTime = Engine::DateTime::UtcNow(); }
-    void Exit();
+    ToolUpgrader() : ContentUpgrader("ToolUpgrader") {}
 
 private:
     void OnStart() override;
-    void OnDestroy() override;
+    void Preload(Engine::Action<> retry) override;
+    void AddInitializer() override;
 
-    Engine::DateTime m_StartTime;
-    Engine::RoutineHandle m_InitRoutine;
-    Engine::RoutineHandle m_CheckRoutine;
-    Engine::RoutineHandle m_PreloadRoutine;
-
-    ORVANE_TYPE(ToolUpgrader, Engine::Component)
+    ORVANE_TYPE(ToolUpgrader, ContentUpgrader)
 };
-ORVANE_ENUM(ToolUpgrader::Step, Init, Check, Preload)
 
 /// The tool build's start-up steps, shorter than the game's, ending in "Orvane.ToolManager".
 class ToolPreparer final : public StartupInitializer

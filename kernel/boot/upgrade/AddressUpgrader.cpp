@@ -10,7 +10,6 @@
 #include "kernel/core/platform/ApplicationPackManager.h"
 #include "kernel/core/text/StringConverter.h"
 #include "kernel/ui/download/UIAssetPanel.h"
-#include "kernel/ui/progress/ProgressAssistant.h"
 #include "kernel/ui/prompts/UILocalMessages.h"
 
 #include <utility>
@@ -23,10 +22,7 @@ using namespace Engine;
 namespace
 {
 
-// Ids of the built-in local texts of the retry panel.
-constexpr int mc_RetryMessage = 203;
-constexpr int mc_RetryTitle = 201;
-constexpr int mc_RetryButton = 104;
+// The id of the built-in local text of the pack panel's button.
 constexpr int mc_PackButton = 101;
 
 constexpr char mc_PackMessage[] = "当前版本低于运营版本\n请去商城或者官方地址下载新版本:\n";
@@ -48,15 +44,9 @@ void AddressUpgrader::OnStart()
     parameter.failureFunc = {this, &AddressUpgrader::ManagerFailure};
     parameter.packUrlFunc = {this, &AddressUpgrader::ManagerPackUrl};
     parameter.packSavedFunc = {this, &AddressUpgrader::ManagerPackSaved};
-    parameter.progressFunc = {this, &AddressUpgrader::ManagerProgress};
+    parameter.progressFunc = {this, &ContentUpgrader::ManagerProgress};
     UpgradeAddressManager::Initialize(Ref<Component>(this), std::move(parameter));
     RefreshTime();
-}
-
-void AddressUpgrader::OnDestroy()
-{
-    UpgradeOff();
-    UpgradeAddressManager::Exit();
 }
 
 void AddressUpgrader::ManagerSwitch(bool upgradeSwitch)
@@ -67,11 +57,6 @@ void AddressUpgrader::ManagerSwitch(bool upgradeSwitch)
     RefreshTime();
 }
 
-void AddressUpgrader::ManagerProgress(std::int64_t current, std::int64_t total)
-{
-    UpgradeUtils::ProgressStatus(current, total, m_StartTime);
-}
-
 void AddressUpgrader::SelfUpgradeBegin()
 {
     if (!m_Switch)
@@ -79,90 +64,32 @@ void AddressUpgrader::SelfUpgradeBegin()
         UpgradeInitAddress();
         return;
     }
-    ProgressAssistant::ProgressRollback();
-    UpgradeOn(Step::Init);
+    ContentUpgrader::SelfUpgradeBegin();
 }
 
 void AddressUpgrader::UpgradeInitAddress()
 {
-    m_InitRoutine = StartRoutine(UpgradeUtils::InitAddress(Action<>(this, [this] { ShowRetry(); }),
-                                                           Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
+    m_InitRoutine = StartRoutine(UpgradeUtils::InitAddress(Action<>(this, [this] { ShowRetry(); }), Ended()));
 }
 
-void AddressUpgrader::UpgradeOn(Step step)
+void AddressUpgrader::Preload(Action<> retry)
 {
-    const Action<> retry(this, [this, step] { ShowRetry(step); });
-    switch (step)
-    {
-    case Step::Init:
-        m_InitRoutine = StartRoutine(
-            UpgradeUtils::InitAddress(retry, Action<>(this, [this] { UpgradeOn(Step::Check); })));
-        break;
-    case Step::Check:
-        m_CheckRoutine = StartRoutine(
-            UpgradeUtils::CheckCatalog(false, retry, Action<>(this, [this] { UpgradeOn(Step::Preload); })));
-        UpgradeUtils::SetNotUpdated(false);
-        break;
-    case Step::Preload:
-        if (const Ref<UIAssetPanel> panel =
-                SystemSwitch::FirstGame() ? UpgradeUtils::CreatePanelUI() : nullptr)
-            panel->Set(Action<>(this, [this, retry] { StartPreload(retry); }));
-        else
-            StartPreload(retry);
-        break;
-    }
+    const auto start = [this, retry] { StartPreload(UpgradeUtils::DownloadLabelsAsset(retry, Ended())); };
+    if (const Ref<UIAssetPanel> panel = SystemSwitch::FirstGame() ? UpgradeUtils::CreatePanelUI() : nullptr)
+        panel->Set(Action<>(this, start));
+    else
+        start();
 }
 
-void AddressUpgrader::StartPreload(Action<> retry)
-{
-    m_PreloadRoutine = StartRoutine(UpgradeUtils::DownloadLabelsAsset(
-        std::move(retry), Action<>(this, &AddressUpgrader::SelfUpgradeEnd)));
-}
-
-void AddressUpgrader::UpgradeOff()
-{
-    for (RoutineHandle* routine : {&m_InitRoutine, &m_CheckRoutine, &m_PreloadRoutine})
-    {
-        routine->Stop();
-        *routine = {};
-    }
-}
-
-void AddressUpgrader::SelfUpgradeEnd()
-{
-    ProgressAssistant::ProgressFinished(Action<>(this, &AddressUpgrader::Exit));
-    UpgradeOff();
-}
-
-void AddressUpgrader::Exit()
+void AddressUpgrader::AddInitializer()
 {
     Owner().AddComponent<GameInitializer>();
-    DestroyNow(Ref<Object>(this));
-}
-
-void AddressUpgrader::ShowRetry(Step step)
-{
-    LogManager::Warning(fmt::format("AddressUpgrader show retry: {0}", step));
-    ShowRetryPanel(Action<>(this, [this, step] { UpgradeOn(step); }));
 }
 
 void AddressUpgrader::ShowRetry()
 {
     LogManager::Warning("AddressUpgrader show retry init address.");
     ShowRetryPanel(Action<>(this, &AddressUpgrader::UpgradeInitAddress));
-}
-
-void AddressUpgrader::ShowRetryPanel(const Action<>& confirm)
-{
-    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
-        [confirm = Driver::HoldStart(confirm)](Ref<UILocalMessagePanel> panel) {
-            if (!panel)
-                return;
-            panel->SetCloseCallback(Action<>(&Driver::Exit));
-            panel->SetConfirmCallback(confirm);
-            panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
-                        true);
-        });
 }
 
 void AddressUpgrader::ManagerPackUrl(const std::string& url)

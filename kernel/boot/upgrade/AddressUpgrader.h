@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/base/DateTime.h"
-#include "engine/scene/Component.h"
 #include "engine/ui/TextLabel.h"
+#include "kernel/boot/upgrade/ContentUpgrader.h"
 
 #include <cstdint>
 #include <string>
@@ -13,55 +12,33 @@ namespace Orvane
 /// The front end of the content update, on the driver's object: hands its callbacks to
 /// `UpgradeAddressManager`, then runs the content steps (initialise, check the catalogs, download the preload
 /// labels), each with a retry panel, and leaves once the loading bar has finished.
-class AddressUpgrader final : public Engine::Component
+class AddressUpgrader final : public ContentUpgrader
 {
 public:
-    enum class Step
-    {
-        Init = 1,
-        Check = 2,
-        Preload = 3,
-    };
+    AddressUpgrader() : ContentUpgrader("AddressUpgrader") {}
 
     void ManagerSwitch(bool upgradeSwitch);
+    /// With upgrading off, only the address system is initialised.
     void SelfUpgradeBegin();
     void ManagerFailure(const std::string& /*info*/) {}
     void ManagerPackUrl(const std::string& url);
     void ManagerPackSaved(const std::string& packPath);
-    void ManagerProgress(std::int64_t current, std::int64_t total);
 
-    void UpgradeOn(Step step);
-    void UpgradeOff();
     void UpgradeInitAddress();
-    void ShowRetry(Step step);
+    using ContentUpgrader::ShowRetry;
     void ShowRetry();
-    void SelfUpgradeEnd();
-    void RefreshTime() { m_StartTime = Engine::DateTime::UtcNow(); }
-
-    /// Once the loading bar has finished: the game initialiser takes over and this component goes.
-    void Exit();
 
     bool Switch() const { return m_Switch; }
 
-    /// The panel of a failed step: it holds the start, its close button quits and its confirm button runs
-    /// `confirm`.
-    static void ShowRetryPanel(const Engine::Action<>& confirm);
-
 private:
     void OnStart() override;
-    void OnDestroy() override;
-
-    void StartPreload(Engine::Action<> retry);
+    void Preload(Engine::Action<> retry) override;
+    void AddInitializer() override;
 
     bool m_Switch = false;
-    Engine::DateTime m_StartTime;
-    Engine::RoutineHandle m_InitRoutine;
-    Engine::RoutineHandle m_CheckRoutine;
-    Engine::RoutineHandle m_PreloadRoutine;
 
-    ORVANE_TYPE(AddressUpgrader, Engine::Component)
+    ORVANE_TYPE(AddressUpgrader, ContentUpgrader)
 };
-ORVANE_ENUM(AddressUpgrader::Step, Init, Check, Preload)
 
 /// Shows the figures of the running download on the loading screen, outside local mode.
 class UIUpgradeInfo final : public Engine::Component

@@ -156,91 +156,62 @@ Routine UpgradeAddressManager::InitialRoutine(int run)
     co_await NextFrame{};
 }
 
-void UpgradeAddressManager::DownloadControlFile()
+std::string UpgradeAddressManager::ServerUrl(const std::string& path)
 {
     const std::string base = UpgradeUrlManager::GetControlUrl();
-    const std::string path = UpgradeConfigUtils::GetControlUpgradeUrl();
-    if (base.empty() || path.empty())
-    {
-        FailureInfo("UpgradeAddressManager can't find the control file download url!");
-        return;
-    }
-    const std::string url = base + path;
+    return base.empty() || path.empty() ? std::string() : base + path;
+}
+
+bool UpgradeAddressManager::DownloadTextFile(std::string_view kind, const std::string& url,
+                                             void (*use)(const std::string& text, int run), void (*retry)(),
+                                             void (*failed)())
+{
     const int run = Upgrade().run;
-    HttpDownloader::Download(
-        url,
-        RunDownloads::Body(
-            run,
-            [](const std::string& text) {
-                if (text.empty())
-                {
-                    FailureInfo("UpgradeAddressManager download control file is empty!");
-                    RedownloadFile(&DownloadControlFile);
-                    return;
-                }
-                LogManager::Info("UpgradeAddressManager download control file finished( " + text + " )");
-                Upgrade().redownloadCount = 0;
-                SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
-                SystemSwitch::SaveSwitch();
-                DownloadVersionFile();
-            },
-            &IsCurrent),
-        RunDownloads::Failure(
-            run,
-            [](const std::string& info) {
-                FailureInfo("UpgradeAddressManager download control file failure: " + info);
-                if (!UpgradeUrlManager::ChangeControlIndex())
-                    DownloadControlFile();
-                else
-                    Driver::NotReachableNetwork(Action<>(&Driver::Exit));
-            },
-            &IsCurrent));
-    LogManager::Debug("UpgradeAddressManager start the download control file: " + url);
+    return RunDownloads::Text(
+        {"UpgradeAddressManager", kind, &FailureInfo, &IsCurrent}, run, url,
+        [use, run](const std::string& text) { use(text, run); }, [retry] { RedownloadFile(retry); }, failed);
+}
+
+void UpgradeAddressManager::DownloadControlFile()
+{
+    const std::string url = ServerUrl(UpgradeConfigUtils::GetControlUpgradeUrl());
+    const auto use = [](const std::string& text, int /*run*/) {
+        LogManager::Info("UpgradeAddressManager download control file finished( " + text + " )");
+        Upgrade().redownloadCount = 0;
+        SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
+        SystemSwitch::SaveSwitch();
+        DownloadVersionFile();
+    };
+    // A control file out of reach is asked of the next base URL at once; after the last, the start is over.
+    const auto nextBase = [] {
+        if (!UpgradeUrlManager::ChangeControlIndex())
+            DownloadControlFile();
+        else
+            Driver::NotReachableNetwork(Action<>(&Driver::Exit));
+    };
+    if (DownloadTextFile("control", url, use, &DownloadControlFile, nextBase))
+        LogManager::Debug("UpgradeAddressManager start the download control file: " + url);
 }
 
 void UpgradeAddressManager::DownloadVersionFile()
 {
-    const std::string base = UpgradeUrlManager::GetControlUrl();
-    const std::string path = UpgradeConfigUtils::GetVersionUpgradeUrl();
-    if (base.empty() || path.empty())
-    {
-        FailureInfo("UpgradeAddressManager can't find the version file download url!");
-        return;
-    }
-    const std::string url = base + path;
-    const int run = Upgrade().run;
-    HttpDownloader::Download(
-        url,
-        RunDownloads::Body(
-            run,
-            [run](const std::string& text) {
-                if (text.empty())
-                {
-                    FailureInfo("UpgradeAddressManager download version file is empty!");
-                    RedownloadFile(&DownloadVersionFile);
-                    return;
-                }
-                LogManager::Info("UpgradeAddressManager download version file finished length( " +
-                                 std::to_string(Utf16Length(text)) + " )");
-                std::optional<VersionData> data = VersionAddressComparer::CreateVersionData(text);
-                if (!data)
-                {
-                    FailureInfo("UpgradeAddressManager download version file is unusable!");
-                    RedownloadFile(&DownloadVersionFile);
-                    return;
-                }
-                Upgrade().redownloadCount = 0;
-                Upgrade().owner->StartRoutine(CompareRoutine(run, std::move(*data)));
-            },
-            &IsCurrent),
-        RunDownloads::Failure(
-            run,
-            [](const std::string& info) {
-                FailureInfo("UpgradeAddressManager download version file failure: " + info);
-                RedownloadFile(&DownloadVersionFile);
-            },
-            &IsCurrent));
-    LogManager::Info("UpgradeAddressManager start the download version file: " + url);
+    const std::string url = ServerUrl(UpgradeConfigUtils::GetVersionUpgradeUrl());
+    const auto use = [](const std::string& text, int run) {
+        LogManager::Info("UpgradeAddressManager download version file finished length( " +
+                         std::to_string(Utf16Length(text)) + " )");
+        std::optional<VersionData> data = VersionAddressComparer::CreateVersionData(text);
+        if (!data)
+        {
+            FailureInfo("UpgradeAddressManager download version file is unusable!");
+            RedownloadFile(&DownloadVersionFile);
+            return;
+        }
+        Upgrade().redownloadCount = 0;
+        Upgrade().owner->StartRoutine(CompareRoutine(run, std::move(*data)));
+    };
+    if (DownloadTextFile("version", url, use, &DownloadVersionFile,
+                         [] { RedownloadFile(&DownloadVersionFile); }))
+        LogManager::Info("UpgradeAddressManager start the download version file: " + url);
 }
 
 Routine UpgradeAddressManager::CompareRoutine(int run, VersionData data)

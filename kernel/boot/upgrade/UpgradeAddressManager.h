@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvane
@@ -69,6 +70,14 @@ public:
 
 private:
     using VersionData = VersionAddressComparer::VersionData;
+
+    /// The current base URL followed by `path`; empty when either is.
+    static std::string ServerUrl(const std::string& path);
+    /// Fetches the text file `kind`: a text goes to `use`, an empty one takes the re-download rule with
+    /// `retry`, and a failed download runs `failed`. False when there is no URL.
+    static bool DownloadTextFile(std::string_view kind, const std::string& url,
+                                 void (*use)(const std::string& text, int run), void (*retry)(),
+                                 void (*failed)());
 
     static Engine::Routine InitialRoutine(int run);
     static Engine::Routine CompareRoutine(int run, VersionData data);

@@ -232,33 +232,11 @@ void UpgradeManager::RedownloadFile(std::string_view kind, void (*download)())
 void UpgradeManager::DownloadTextFile(std::string_view kind, const std::string& url, void (*retry)(),
                                       std::function<void(const std::string&, int)> use)
 {
-    if (url.empty())
-    {
-        ShowFailureInfo(fmt::format("UpgradeManager can't find the {0} file download url!", kind));
-        return;
-    }
     const int run = Upgrade().run;
-    HttpDownloader::Download(
-        url,
-        RunDownloads::Body(
-            run,
-            [kind = std::string(kind), retry, use = std::move(use), run](const std::string& text) {
-                if (text.empty())
-                {
-                    ShowFailureInfo(fmt::format("UpgradeManager download {0} file is empty!", kind));
-                    RedownloadFile(kind, retry);
-                    return;
-                }
-                use(text, run);
-            },
-            &IsCurrent),
-        RunDownloads::Failure(
-            run,
-            [kind = std::string(kind), retry](const std::string& info) {
-                ShowFailureInfo(fmt::format("UpgradeManager download {0} file failure: {1}", kind, info));
-                RedownloadFile(kind, retry);
-            },
-            &IsCurrent));
+    const auto redownload = [kind = std::string(kind), retry] { RedownloadFile(kind, retry); };
+    RunDownloads::Text(
+        {"UpgradeManager", kind, &ShowFailureInfo, &IsCurrent}, run, url,
+        [use = std::move(use), run](const std::string& text) { use(text, run); }, redownload, redownload);
 }
 
 void UpgradeManager::DownloadControlFile()

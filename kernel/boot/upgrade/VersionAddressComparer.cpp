@@ -6,6 +6,8 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/text/StringConverter.h"
 
+#include <stdexcept>
+
 namespace Orvane
 {
 
@@ -14,11 +16,13 @@ using namespace Engine;
 namespace
 {
 
-std::string WithSlash(std::string url)
+/// The value of a "-pack:" line goes into the map when it is exactly "identifier,url".
+void AddPackLine(std::string_view value, OrderedMap<std::string, VersionAddressComparer::PackData>& packMap)
 {
-    if (!url.ends_with('/'))
-        url += '/';
-    return url;
+    const std::vector<std::string> parts = Split(value, ',');
+    if (parts.size() != 2)
+        return;
+    packMap[StringConverter::ClearEndRN(parts[0])].urls.push_back(StringConverter::ClearEndRN(parts[1]));
 }
 
 } // namespace
@@ -31,6 +35,100 @@ std::string VersionAddressComparer::PackData::ToString() const
     for (const std::string& url : urls)
         text += "[" + url + "]";
     return text;
+}
+
+bool VersionAddressComparer::CommonData::FindPackUrl(std::string_view name, std::string& url) const
+{
+    url.clear();
+    if (name.empty())
+        return false;
+    const PackData* pack = packMap.TryGet(std::string(name));
+    if (!pack || pack->urls.empty())
+        return false;
+    url = pack->urls.front();
+    return true;
+}
+
+bool VersionAddressComparer::CommonData::Read(
+    std::string_view content, std::string_view reader,
+    const std::function<void(const std::string& line, std::string& value)>& readOwn)
+{
+    if (content.empty())
+        return false;
+    const std::vector<std::string> lines = Split(content, '\n');
+    LogManager::Info(fmt::format("{0} create version data: length = {1}", reader, lines.size()));
+    std::string value;
+    try
+    {
+        for (const std::string& line : lines)
+        {
+            if (UpgradeConfigUtils::ReadValue(line, "-upgradeswitch:", value))
+            {
+                const std::optional<bool> on = ParseBool(value);
+                if (!on)
+                    throw std::invalid_argument("the upgrade switch " + value + " is no boolean word");
+                upgradeSwitch = *on;
+            }
+            else if (UpgradeConfigUtils::ReadValue(line, "-upgrademode:", value))
+                upgradeMode = ConvertUpgradeMode(value);
+            else if (UpgradeConfigUtils::ReadValue(line, "-clientversion:", value))
+                clientVersion = value;
+            else if (UpgradeConfigUtils::ReadValue(line, "-serverip:", value))
+                serverIPs.push_back(value);
+            else if (UpgradeConfigUtils::ReadValue(line, "-serverport:", value))
+                serverPorts.push_back(value);
+            else if (UpgradeConfigUtils::ReadValue(line, "-pack:", value))
+                AddPackLine(value, packMap);
+            else
+                readOwn(line, value);
+        }
+        if (!UpgradeConfigUtils::IsComparableVersion(clientVersion))
+            throw std::invalid_argument("the client version " + clientVersion + " is no number");
+    }
+    catch (const std::invalid_argument& error)
+    {
+        LogManager::Error(fmt::format("{0} version file is unusable: {1}", reader, error.what()));
+        return false;
+    }
+    return true;
+}
+
+void VersionAddressComparer::CommonData::AddRootUrl(std::string_view reader, const std::string& value,
+                                                    std::vector<std::string>& urls)
+{
+    if (!Engine::IsRemote(value))
+    {
+        LogManager::Error(fmt::format("{0} refuses the url that is not http or https: {1}", reader, value));
+        return;
+    }
+    urls.push_back(value.ends_with('/') ? value : value + '/');
+}
+
+void VersionAddressComparer::CommonData::LogHead() const
+{
+    LogManager::FormatDebug("-----VersionData( {0} ) Log-----", platform);
+    LogManager::FormatDebug("--UpgradeSwitch( {0} )--", upgradeSwitch);
+    LogManager::FormatDebug("--UpgradeMode( {0} )--", ConvertUpgradeMode(upgradeMode));
+    LogManager::FormatDebug("--ClientVersion( {0} )--", clientVersion);
+}
+
+void VersionAddressComparer::CommonData::LogServers() const
+{
+    LogList("--Server{0}IP( {1} )--", serverIPs);
+    LogList("--ServerPort{0}( {1} )--", serverPorts);
+}
+
+void VersionAddressComparer::CommonData::LogPacks() const
+{
+    for (const auto& [name, pack] : packMap)
+        LogManager::FormatDebug("--Pack[ {0} ]( {1} )--", name, pack.ToString());
+}
+
+void VersionAddressComparer::CommonData::LogList(std::string_view format,
+                                                 const std::vector<std::string>& values)
+{
+    for (std::size_t index = 0; index < values.size(); ++index)
+        LogManager::Debug(fmt::format(fmt::runtime(format), index + 1, values[index]));
 }
 
 const std::string& VersionAddressComparer::VersionData::ConfigUrl() const
@@ -70,50 +168,15 @@ bool VersionAddressComparer::VersionData::ConcatDownloadUrl(int index, std::stri
     return true;
 }
 
-bool VersionAddressComparer::VersionData::FindPackUrl(std::string_view name, std::string& url) const
-{
-    return VersionAddressComparer::FindPackUrl(packMap, name, url);
-}
-
 void VersionAddressComparer::VersionData::Log() const
 {
-    LogManager::FormatDebug("-----VersionData( {0} ) Log-----", platform);
-    LogManager::FormatDebug("--UpgradeSwitch( {0} )--", upgradeSwitch);
-    LogManager::FormatDebug("--UpgradeMode( {0} )--", ConvertUpgradeMode(upgradeMode));
-    LogManager::FormatDebug("--ClientVersion( {0} )--", clientVersion);
+    LogHead();
     LogManager::FormatDebug("--AddressPath( {0} )--", addressPath);
-    const auto dump = [](std::string_view format, const std::vector<std::string>& values) {
-        for (std::size_t index = 0; index < values.size(); ++index)
-            LogManager::Debug(fmt::format(fmt::runtime(format), index + 1, values[index]));
-    };
-    dump("--ConfigUrl{0}( {1} )--", configUrls);
-    dump("--AddressUrl{0}( {1} )--", addressUrls);
-    dump("--AddressCat{0}( {1} )--", catalogs);
-    dump("--Server{0}IP( {1} )--", serverIPs);
-    dump("--ServerPort{0}( {1} )--", serverPorts);
-    for (const auto& [name, pack] : packMap)
-        LogManager::FormatDebug("--Pack[ {0} ]( {1} )--", name, pack.ToString());
-}
-
-void VersionAddressComparer::AddPackLine(std::string_view value, OrderedMap<std::string, PackData>& packMap)
-{
-    const std::vector<std::string> parts = Split(value, ',');
-    if (parts.size() != 2)
-        return;
-    packMap[StringConverter::ClearEndRN(parts[0])].urls.push_back(StringConverter::ClearEndRN(parts[1]));
-}
-
-bool VersionAddressComparer::FindPackUrl(const OrderedMap<std::string, PackData>& packMap,
-                                         std::string_view name, std::string& url)
-{
-    url.clear();
-    if (name.empty())
-        return false;
-    const PackData* pack = packMap.TryGet(std::string(name));
-    if (!pack || pack->urls.empty())
-        return false;
-    url = pack->urls.front();
-    return true;
+    LogList("--ConfigUrl{0}( {1} )--", configUrls);
+    LogList("--AddressUrl{0}( {1} )--", addressUrls);
+    LogList("--AddressCat{0}( {1} )--", catalogs);
+    LogServers();
+    LogPacks();
 }
 
 std::string VersionAddressComparer::PlatformOf(const std::string& path)
@@ -125,61 +188,25 @@ std::string VersionAddressComparer::PlatformOf(const std::string& path)
 std::optional<VersionAddressComparer::VersionData> VersionAddressComparer::CreateVersionData(
     std::string_view content)
 {
-    if (content.empty())
-        return std::nullopt;
-    const std::vector<std::string> lines = Split(content, '\n');
-    LogManager::Info("VersionAddressComparer create version data: length = " + std::to_string(lines.size()));
-
     VersionData data;
-    std::string value;
-    for (const std::string& line : lines)
-    {
-        if (UpgradeConfigUtils::ReadValue(line, "-upgradeswitch:", value))
-        {
-            const std::optional<bool> upgradeSwitch = ParseBool(value);
-            if (!upgradeSwitch)
-            {
-                LogManager::Error("VersionAddressComparer upgrade switch is no boolean word: " + value);
-                return std::nullopt;
-            }
-            data.upgradeSwitch = *upgradeSwitch;
-        }
-        else if (UpgradeConfigUtils::ReadValue(line, "-upgrademode:", value))
-            data.upgradeMode = ConvertUpgradeMode(value);
-        else if (UpgradeConfigUtils::ReadValue(line, "-clientversion:", value))
-            data.clientVersion = value;
-        else if (UpgradeConfigUtils::ReadValue(line, "-serverip:", value))
-            data.serverIPs.push_back(value);
-        else if (UpgradeConfigUtils::ReadValue(line, "-serverport:", value))
-            data.serverPorts.push_back(value);
-        else if (UpgradeConfigUtils::ReadValue(line, "-addresspath:", value))
+    const auto readOwn = [&data](const std::string& line, std::string& value) {
+        if (UpgradeConfigUtils::ReadValue(line, "-addresspath:", value))
         {
             data.addressPath = value;
             data.platform = PlatformOf(value);
         }
         else if (UpgradeConfigUtils::ReadValue(line, "-addressurl:", value))
-            data.addressUrls.push_back(WithSlash(value));
+            data.addressUrls.push_back(value.ends_with('/') ? value : value + '/');
         else if (UpgradeConfigUtils::ReadValue(line, "-addresscat:", value))
         {
             if (!value.empty())
                 data.catalogs.push_back(value);
         }
         else if (UpgradeConfigUtils::ReadValue(line, "-url:", value))
-        {
-            if (Engine::IsRemote(value))
-                data.configUrls.push_back(WithSlash(value));
-            else
-                LogManager::Error("VersionAddressComparer refuses the url that is not http or https: " +
-                                  value);
-        }
-        else if (UpgradeConfigUtils::ReadValue(line, "-pack:", value))
-            AddPackLine(value, data.packMap);
-    }
-    if (!UpgradeConfigUtils::IsComparableVersion(data.clientVersion))
-    {
-        LogManager::Error("VersionAddressComparer client version is no number: " + data.clientVersion);
+            CommonData::AddRootUrl("VersionAddressComparer", value, data.configUrls);
+    };
+    if (!data.Read(content, "VersionAddressComparer", readOwn))
         return std::nullopt;
-    }
     return data;
 }
 

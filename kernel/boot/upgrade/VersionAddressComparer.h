@@ -3,6 +3,7 @@
 #include "engine/base/OrderedMap.h"
 #include "kernel/core/config/UpgradeMode.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,19 +26,47 @@ public:
         std::string ToString() const;
     };
 
-    struct VersionData
+    /// What the version files of both update roads say alike: the switch, the mode, the client version the
+    /// server expects, the game servers, the application packs and the platform of the content.
+    struct CommonData
     {
         bool upgradeSwitch = false;
         UpgradeMode upgradeMode = UpgradeMode::Program;
         std::string clientVersion;
         std::string platform;
+        std::vector<std::string> serverIPs;
+        std::vector<std::string> serverPorts;
+        Engine::OrderedMap<std::string, PackData> packMap;
+
+        /// The first URL listed for that application.
+        bool FindPackUrl(std::string_view name, std::string& url) const;
+
+        /// Reads `content` line by line: the keys that both files have here, any other line through
+        /// `readOwn`, which throws `std::invalid_argument` for a line that makes the file unusable. False for
+        /// empty content, and, with an error that `reader` begins, for a file that cannot be used: a switch
+        /// that is no boolean word, or a client version whose major or minor part is no number.
+        bool Read(std::string_view content, std::string_view reader,
+                  const std::function<void(const std::string& line, std::string& value)>& readOwn);
+
+        /// The first lines of the debug dump, the lines of the game servers, and those of the packs.
+        void LogHead() const;
+        void LogServers() const;
+        void LogPacks() const;
+        /// A line `format` ({0} counting from 1, {1} the value) for each value, at debug level.
+        static void LogList(std::string_view format, const std::vector<std::string>& values);
+
+        /// Appends a root URL of the content, with '/' added when missing; one that is not http or https is
+        /// refused with an error that `reader` begins.
+        static void AddRootUrl(std::string_view reader, const std::string& value,
+                               std::vector<std::string>& urls);
+    };
+
+    struct VersionData : CommonData
+    {
         std::string addressPath;
         std::vector<std::string> configUrls;
         std::vector<std::string> addressUrls;
         std::vector<std::string> catalogs;
-        std::vector<std::string> serverIPs;
-        std::vector<std::string> serverPorts;
-        Engine::OrderedMap<std::string, PackData> packMap;
 
         /// Fills `list` with the full catalog URLs; false, with an error, when a part is missing.
         bool ConcatCatalogs(std::vector<std::string>& list) const;
@@ -45,9 +74,6 @@ public:
         /// The root of the remote bundles: config URL + address URL at `index` + address path + "/". An index
         /// outside the list takes the first entry.
         bool ConcatDownloadUrl(int index, std::string& url) const;
-
-        /// The first URL listed for that application.
-        bool FindPackUrl(std::string_view name, std::string& url) const;
 
         void Log() const;
 
@@ -58,13 +84,6 @@ public:
     /// Nothing for an empty text, and nothing, with an error, for one that cannot be used: a switch that is
     /// no boolean word, or a client version whose major or minor part is no number.
     static std::optional<VersionData> CreateVersionData(std::string_view content);
-
-    /// The value of a "-pack:" line goes into the map when it is exactly "identifier,url".
-    static void AddPackLine(std::string_view value, Engine::OrderedMap<std::string, PackData>& packMap);
-
-    /// The first URL that `packMap` lists for the application `name`; false, with `url` empty, for none.
-    static bool FindPackUrl(const Engine::OrderedMap<std::string, PackData>& packMap, std::string_view name,
-                            std::string& url);
 
     /// `path` up to its last '_'.
     static std::string PlatformOf(const std::string& path);

@@ -2,7 +2,6 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
-#include "engine/content/ResourceLocator.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/core/config/SystemConfig.h"
@@ -21,13 +20,6 @@ namespace
 
 constexpr std::size_t mc_FileFields = 3;
 constexpr std::size_t mc_BundleFields = 4;
-
-std::string WithSlash(std::string url)
-{
-    if (!url.ends_with('/'))
-        url += '/';
-    return url;
-}
 
 std::int64_t ReadSize(const std::string& text)
 {
@@ -66,11 +58,6 @@ bool VersionComparer::VersionData::ConcatDownloadUrl(int urlIndex, std::string_v
     return true;
 }
 
-bool VersionComparer::VersionData::FindPackUrl(std::string_view name, std::string& url) const
-{
-    return VersionAddressComparer::FindPackUrl(packMap, name, url);
-}
-
 void VersionComparer::VersionData::MarkStale(const FileData& file)
 {
     deleteList.push_back(file.name);
@@ -80,26 +67,22 @@ void VersionComparer::VersionData::MarkStale(const FileData& file)
 
 void VersionComparer::VersionData::Log() const
 {
-    LogManager::FormatDebug("-----VersionData( {0} ) Log-----", platform);
-    LogManager::FormatDebug("--UpgradeSwitch( {0} )--", upgradeSwitch);
-    LogManager::FormatDebug("--UpgradeMode( {0} )--", ConvertUpgradeMode(upgradeMode));
-    LogManager::FormatDebug("--ClientVersion( {0} )--", clientVersion);
+    LogHead();
     LogManager::FormatDebug("--ResourceVersion( {0} )--", resourceVersion);
     LogManager::FormatDebug("--ResourcePath( {0} )--", resourcePath);
-    const auto dump = [](std::string_view format, const auto& values, const auto& textOf) {
-        for (std::size_t index = 0; index < values.size(); ++index)
-            LogManager::Debug(fmt::format(fmt::runtime(format), index + 1, textOf(values[index])));
+    const auto namesOf = [](const std::vector<FileData>& files) {
+        std::vector<std::string> names;
+        names.reserve(files.size());
+        for (const FileData& file : files)
+            names.push_back(file.name);
+        return names;
     };
-    const auto same = [](const std::string& text) { return text; };
-    const auto nameOf = [](const FileData& file) { return file.name; };
-    dump("--Server{0}IP( {1} )--", serverIPs, same);
-    dump("--ServerPort{0}( {1} )--", serverPorts, same);
-    dump("--ResourceUrl{0}( {1} )--", resourceUrls, same);
-    dump("--File{0}( {1} )--", fileList, nameOf);
-    dump("--UpdateFile{0}( {1} )--", updateList, nameOf);
-    dump("--DeleteFile{0}( {1} )--", deleteList, same);
-    for (const auto& [name, pack] : packMap)
-        LogManager::FormatDebug("--Pack[ {0} ]( {1} )--", name, pack.ToString());
+    LogServers();
+    LogList("--ResourceUrl{0}( {1} )--", resourceUrls);
+    LogList("--File{0}( {1} )--", namesOf(fileList));
+    LogList("--UpdateFile{0}( {1} )--", namesOf(updateList));
+    LogList("--DeleteFile{0}( {1} )--", deleteList);
+    LogPacks();
 }
 
 bool VersionComparer::ConvertFileData(std::string_view text, bool isBundle, FileData& data)
@@ -119,13 +102,7 @@ bool VersionComparer::ConvertFileData(std::string_view text, bool isBundle, File
 
 std::optional<VersionComparer::VersionData> VersionComparer::CreateVersionData(std::string_view content)
 {
-    if (content.empty())
-        return std::nullopt;
-    const std::vector<std::string> lines = Split(content, '\n');
-    LogManager::Info("VersionComparer create version data: length = " + std::to_string(lines.size()));
-
     VersionData data;
-    std::string value;
     const auto addFile = [&data](std::string_view text, bool isBundle) {
         FileData file;
         if (!ConvertFileData(text, isBundle, file))
@@ -134,59 +111,28 @@ std::optional<VersionComparer::VersionData> VersionComparer::CreateVersionData(s
             throw std::invalid_argument("the file " + file.name + " is listed twice");
         data.fileList.push_back(std::move(file));
     };
-    try
-    {
-        for (const std::string& line : lines)
+    const auto readOwn = [&data, &addFile](const std::string& line, std::string& value) {
+        if (UpgradeConfigUtils::ReadValue(line, "-resourceversion:", value))
         {
-            if (UpgradeConfigUtils::ReadValue(line, "-upgradeswitch:", value))
-            {
-                const std::optional<bool> upgradeSwitch = ParseBool(value);
-                if (!upgradeSwitch)
-                    throw std::invalid_argument("the upgrade switch " + value + " is no boolean word");
-                data.upgradeSwitch = *upgradeSwitch;
-            }
-            else if (UpgradeConfigUtils::ReadValue(line, "-upgrademode:", value))
-                data.upgradeMode = ConvertUpgradeMode(value);
-            else if (UpgradeConfigUtils::ReadValue(line, "-clientversion:", value))
-                data.clientVersion = value;
-            else if (UpgradeConfigUtils::ReadValue(line, "-serverip:", value))
-                data.serverIPs.push_back(value);
-            else if (UpgradeConfigUtils::ReadValue(line, "-serverport:", value))
-                data.serverPorts.push_back(value);
-            else if (UpgradeConfigUtils::ReadValue(line, "-resourceversion:", value))
-            {
-                const std::optional<int> version = ParseNumber<int>(value);
-                if (!version)
-                    throw std::invalid_argument("the resource version " + value + " is no number");
-                data.resourceVersion = *version;
-            }
-            else if (UpgradeConfigUtils::ReadValue(line, "-resourcepath:", value))
-            {
-                data.resourcePath = value;
-                data.platform = VersionAddressComparer::PlatformOf(value);
-            }
-            else if (UpgradeConfigUtils::ReadValue(line, "-resourceurl:", value))
-            {
-                if (Engine::IsRemote(value))
-                    data.resourceUrls.push_back(WithSlash(value));
-                else
-                    LogManager::Error("VersionComparer refuses the url that is not http or https: " + value);
-            }
-            else if (UpgradeConfigUtils::ReadValue(line, "-pack:", value))
-                VersionAddressComparer::AddPackLine(value, data.packMap);
-            else if (UpgradeConfigUtils::ReadValue(line, "-file:", value))
-                addFile(value, false);
-            else if (UpgradeConfigUtils::ReadValue(line, "-assetbundle:", value))
-                addFile(value, true);
+            const std::optional<int> version = ParseNumber<int>(value);
+            if (!version)
+                throw std::invalid_argument("the resource version " + value + " is no number");
+            data.resourceVersion = *version;
         }
-        if (!UpgradeConfigUtils::IsComparableVersion(data.clientVersion))
-            throw std::invalid_argument("the client version " + data.clientVersion + " is no number");
-    }
-    catch (const std::invalid_argument& error)
-    {
-        LogManager::Error(std::string("VersionComparer version file is unusable: ") + error.what());
+        else if (UpgradeConfigUtils::ReadValue(line, "-resourcepath:", value))
+        {
+            data.resourcePath = value;
+            data.platform = VersionAddressComparer::PlatformOf(value);
+        }
+        else if (UpgradeConfigUtils::ReadValue(line, "-resourceurl:", value))
+            VersionData::AddRootUrl("VersionComparer", value, data.resourceUrls);
+        else if (UpgradeConfigUtils::ReadValue(line, "-file:", value))
+            addFile(value, false);
+        else if (UpgradeConfigUtils::ReadValue(line, "-assetbundle:", value))
+            addFile(value, true);
+    };
+    if (!data.Read(content, "VersionComparer", readOwn))
         return std::nullopt;
-    }
     return data;
 }
 
@@ -200,17 +146,7 @@ bool VersionComparer::CompareLocalFileSize(VersionData& localData)
     if (localData.fileList.empty())
         LogManager::Warning("VersionComparer compare local data file count is zero...");
     for (const FileData& file : localData.fileList)
-    {
-        std::string hash;
-        std::int64_t size = 0;
-        if (!LocalCacheManager::FindCacheFile(file.name, hash, size))
-            localData.updateList.push_back(file);
-        else if (size != file.configSize || hash != file.hash)
-        {
-            localData.MarkStale(file);
-            localData.updateList.push_back(file);
-        }
-    }
+        MarkUpdate(localData, file, CachedMatch(file));
     return true;
 }
 
@@ -223,17 +159,14 @@ bool VersionComparer::CompareData(VersionData& localData, VersionData& serverDat
     }
     if (localData.fileList.empty())
         LogManager::Warning("VersionComparer compare local data file count is zero...");
+    // The previous list vouches only for the files that the cache holds as it says.
     for (const FileData& file : localData.fileList)
     {
-        std::string hash;
-        std::int64_t size = 0;
-        if (!LocalCacheManager::FindCacheFile(file.name, hash, size))
-            localData.fileMap.erase(file.name);
-        else if (size != file.configSize || hash != file.hash)
-        {
+        const Match match = CachedMatch(file);
+        if (match == Match::Differs)
             serverData.MarkStale(file);
+        if (match != Match::Same)
             localData.fileMap.erase(file.name);
-        }
     }
     LocalCacheManager::FindDeleteFiles(serverData);
     if (serverData.fileList.empty())
@@ -242,17 +175,32 @@ bool VersionComparer::CompareData(VersionData& localData, VersionData& serverDat
         return true;
     }
     for (const FileData& file : serverData.fileList)
-    {
-        const FileData* local = localData.fileMap.TryGet(file.name);
-        if (!local)
-            serverData.updateList.push_back(file);
-        else if (local->hash != file.hash || local->configSize != file.configSize)
-        {
-            serverData.MarkStale(file);
-            serverData.updateList.push_back(file);
-        }
-    }
+        MarkUpdate(serverData, file, Matching(file, localData.fileMap.TryGet(file.name)));
     return true;
+}
+
+VersionComparer::Match VersionComparer::Matching(const FileData& file, const FileData* other)
+{
+    if (!other)
+        return Match::Missing;
+    return other->configSize == file.configSize && other->hash == file.hash ? Match::Same : Match::Differs;
+}
+
+VersionComparer::Match VersionComparer::CachedMatch(const FileData& file)
+{
+    FileData cached;
+    if (!LocalCacheManager::FindCacheFile(file.name, cached.hash, cached.configSize))
+        return Match::Missing;
+    return Matching(file, &cached);
+}
+
+void VersionComparer::MarkUpdate(VersionData& data, const FileData& file, Match match)
+{
+    if (match == Match::Same)
+        return;
+    if (match == Match::Differs)
+        data.MarkStale(file);
+    data.updateList.push_back(file);
 }
 
 } // namespace Orvane

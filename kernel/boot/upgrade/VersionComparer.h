@@ -28,27 +28,19 @@ public:
 
     using PackData = VersionAddressComparer::PackData;
 
-    struct VersionData
+    struct VersionData : VersionAddressComparer::CommonData
     {
-        bool upgradeSwitch = false;
-        UpgradeMode upgradeMode = UpgradeMode::Program;
         int resourceVersion = 0;
-        std::string clientVersion;
-        std::string platform;
         std::string resourcePath;
-        std::vector<std::string> serverIPs;
-        std::vector<std::string> serverPorts;
         std::vector<std::string> resourceUrls;
         std::vector<std::string> deleteList;
         std::vector<FileData> updateList;
         std::vector<FileData> fileList;
         Engine::OrderedMap<std::string, FileData> fileMap;
-        Engine::OrderedMap<std::string, PackData> packMap;
 
         /// root URL at `urlIndex` (the first when it is outside the list) + resource path + "/" + name.
         /// False, with an error, without a root URL or a name.
         bool ConcatDownloadUrl(int urlIndex, std::string_view name, std::string& url) const;
-        bool FindPackUrl(std::string_view name, std::string& url) const;
 
         /// Appends the file and, for a bundle, its manifest to the delete list.
         void MarkStale(const FileData& file);
@@ -72,6 +64,20 @@ public:
     /// Both need the finished cache scan; false, marking nothing, without it.
     static bool CompareData(VersionData& localData, VersionData& serverData);
     static bool CompareLocalFileSize(VersionData& localData);
+
+private:
+    /// How another copy of a file stands against the listed one, by size and hash.
+    enum class Match
+    {
+        Missing,
+        Differs,
+        Same,
+    };
+
+    static Match Matching(const FileData& file, const FileData* other);
+    static Match CachedMatch(const FileData& file);
+    /// A file that is missing is to be downloaded; one that differs is also stale.
+    static void MarkUpdate(VersionData& data, const FileData& file, Match match);
 };
 
 } // namespace Orvane

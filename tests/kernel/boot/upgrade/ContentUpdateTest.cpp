@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/GameInitializer.h"
+#include "kernel/boot/tool/ToolDriver.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
@@ -14,6 +15,8 @@
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/platform/ApplicationPackManager.h"
+#include "kernel/data/local/CoreDatabase.h"
+#include "kernel/data/local/ToolDatabase.h"
 #include "kernel/ui/prompts/UIAssistant.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 #include "tests/support/TestContent.h"
@@ -142,6 +145,35 @@ TEST_F(ContentUpdateTest, AFailedStepIsRetriedFromThePanel)
     ASSERT_TRUE(Run([&] { return !upgrader; }));
     EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
     EXPECT_FALSE(SceneObject::Find("UILocalMessagePanel"));
+}
+
+TEST_F(ContentUpdateTest, TheToolBuildsUpdateRunsTheSameStepsAgainstItsArchiveAndHandsOverToItsPreparer)
+{
+    m_Content.Write(
+        "resources/UI/UILocalMessagePanel.prefab",
+        FileUtils::LoadFileText(std::string(SAMPLE_CONTENT) + "/resources/UI/UILocalMessagePanel.prefab"));
+    UIAssistant::Initialize();
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    const Window window("Test", 540, 960);
+    ToolDatabase& archive = CoreDatabase::Get<ToolDatabase>();
+    archive.SetResURL(m_Server.Url("/a/P/"));
+    archive.GetCatalogs() = {m_Server.Url("/a/P/c.json")};
+    const Ref<ToolUpgrader> upgrader = m_Driver->AddComponent<ToolUpgrader>();
+    ASSERT_TRUE(Run([&] { return static_cast<bool>(SceneObject::Find("UILocalMessagePanel")); }));
+    EXPECT_EQ(m_Console.Count("ToolUpgrader show retry: Init"), 1);
+    // The address system asks for the archive's catalog at the archive's address.
+    EXPECT_EQ(Requests("/a/P/c.json"), 1);
+
+    PublishContent();
+    StepFrames();
+    User::Click(SceneObject::Find("Confirm"));
+    ASSERT_TRUE(Run([&] { return !upgrader; }));
+    EXPECT_TRUE(m_Driver->GetComponent<ToolPreparer>());
+    EXPECT_FALSE(m_Driver->GetComponent<GameInitializer>());
+    EXPECT_EQ(Requests("/a/P/extra.bundle"), 1);
+    EXPECT_EQ(m_Console.Count("ToolUpgrader show retry: "), 1);
+    // The tool build asks no update server for a control or version file.
+    EXPECT_EQ(Requests("/ctl/Android_middle2.4"), 0);
 }
 
 TEST_F(ContentUpdateTest, OnTheFirstRunThePreloadWaitsForTheAssetPanel)

@@ -1,0 +1,107 @@
+#include "kernel/boot/upgrade/ContentUpgrader.h"
+
+#include "kernel/boot/Driver.h"
+#include "kernel/boot/upgrade/UpgradeAddressManager.h"
+#include "kernel/boot/upgrade/UpgradeUtils.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/ui/progress/ProgressAssistant.h"
+#include "kernel/ui/prompts/UILocalMessages.h"
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+namespace
+{
+
+// Ids of the built-in local texts of the retry panel.
+constexpr int mc_RetryMessage = 203;
+constexpr int mc_RetryTitle = 201;
+constexpr int mc_RetryButton = 104;
+
+} // namespace
+
+void ContentUpgrader::UpgradeOn(Step step)
+{
+    const Action<> retry(this, [this, step] { ShowRetry(step); });
+    switch (step)
+    {
+    case Step::Init:
+        m_InitRoutine = StartRoutine(
+            UpgradeUtils::InitAddress(retry, Action<>(this, [this] { UpgradeOn(Step::Check); })));
+        break;
+    case Step::Check:
+        m_CheckRoutine = StartRoutine(
+            UpgradeUtils::CheckCatalog(false, retry, Action<>(this, [this] { UpgradeOn(Step::Preload); })));
+        UpgradeUtils::SetNotUpdated(false);
+        break;
+    case Step::Preload:
+        Preload(retry);
+        break;
+    }
+}
+
+void ContentUpgrader::StartPreload(Routine routine)
+{
+    m_PreloadRoutine = StartRoutine(std::move(routine));
+}
+
+void ContentUpgrader::UpgradeOff()
+{
+    for (RoutineHandle* routine : {&m_InitRoutine, &m_CheckRoutine, &m_PreloadRoutine})
+    {
+        routine->Stop();
+        *routine = {};
+    }
+}
+
+void ContentUpgrader::ShowRetry(Step step)
+{
+    LogManager::Warning(fmt::format("{0} show retry: {1}", m_Name, step));
+    ShowRetryPanel(Action<>(this, [this, step] { UpgradeOn(step); }));
+}
+
+void ContentUpgrader::ShowRetryPanel(const Action<>& confirm)
+{
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
+        [confirm = Driver::HoldStart(confirm)](Ref<UILocalMessagePanel> panel) {
+            if (!panel)
+                return;
+            panel->SetCloseCallback(Action<>(&Driver::Exit));
+            panel->SetConfirmCallback(confirm);
+            panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
+                        true);
+        });
+}
+
+void ContentUpgrader::SelfUpgradeBegin()
+{
+    ProgressAssistant::ProgressRollback();
+    UpgradeOn(Step::Init);
+}
+
+void ContentUpgrader::SelfUpgradeEnd()
+{
+    ProgressAssistant::ProgressFinished(Action<>(this, &ContentUpgrader::Exit));
+    UpgradeOff();
+}
+
+void ContentUpgrader::ManagerProgress(std::int64_t current, std::int64_t total)
+{
+    UpgradeUtils::ProgressStatus(current, total, m_StartTime);
+}
+
+void ContentUpgrader::Exit()
+{
+    AddInitializer();
+    DestroyNow(Ref<Object>(this));
+}
+
+void ContentUpgrader::OnDestroy()
+{
+    UpgradeOff();
+    UpgradeAddressManager::Exit();
+}
+
+} // namespace Orvane
