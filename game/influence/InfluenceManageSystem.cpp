@@ -3,6 +3,7 @@
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/DrawComponents.h"
+#include "game/ground/InPlay.h"
 #include "kernel/core/log/LogManager.h"
 
 namespace Orvane
@@ -61,7 +62,7 @@ void InfluenceSystem::FillJob::Run(EntityManager& entities) const
         return;
 
     bool overflowed = false;
-    Query<InfluenceTag, DrawCheckComponent, Without<RemoveTag, DieTag>>(entities).ForEach(
+    Query<InfluenceTag, DrawCheckComponent, InPlay>(entities).ForEach(
         [&](Entity entity, const InfluenceTag& tag, const DrawCheckComponent& check) {
             if (!check.draw)
                 return;
