@@ -2,7 +2,7 @@
 
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingManager.h"
-#include "game/buildings/MailboxDrain.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/targets/TargetComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/DrawUtils.h"
@@ -302,7 +302,7 @@ void BuildingEventSystem::OnUpdate()
     for (const Entity mailbox : m_Query.ToEntities())
     {
         Drain<BuildingEventBufElement>(
-            Entities(), mailbox, "building", [](const BuildingEventBufElement& entry) {
+            Entities(), mailbox, "building event", [](const BuildingEventBufElement& entry) {
                 BuildingBehaviorManager::Behavior(
                     entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,
                     entry.targetUniqueID, entry.targetEntity, entry.targetPosition);
@@ -311,7 +311,7 @@ void BuildingEventSystem::OnUpdate()
     for (const Entity mailbox : m_OwnerQuery.ToEntities())
     {
         Drain<BuildingOwnerBufElement>(
-            Entities(), mailbox, "building owner", [](const BuildingOwnerBufElement& entry) {
+            Entities(), mailbox, "building owner event", [](const BuildingOwnerBufElement& entry) {
                 BuildingBehaviorManager::Behavior(
                     entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,
                     entry.buildingPosition, entry.ownerID, entry.ownerEntity, entry.ownerPosition);

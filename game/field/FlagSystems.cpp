@@ -1,5 +1,6 @@
 #include "game/field/FlagSystems.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/events/EventDispatcher.h"
@@ -115,21 +116,14 @@ void FlagEventSystem::OnUpdate()
         return;
     for (const Entity mailbox : m_Query.ToEntities())
     {
-        Buffer<FlagEventBufElement>* const buffer = Entities().Find<FlagEventBufElement>(mailbox);
-        if (!buffer || buffer->empty())
-            continue;
-        // A listener may change the world, even destroy the mailbox: walk a copy of what was queued.
-        const Buffer<FlagEventBufElement> due = std::move(*buffer);
-        buffer->clear();
-        for (const FlagEventBufElement& event : due)
-        {
+        Drain<FlagEventBufElement>(Entities(), mailbox, "flag event", [](const FlagEventBufElement& event) {
             if (event.eventType == FlagEventType::Enter)
                 EventDispatcher::TriggerEvent(Events::FlagEvent::ShowOccupy, event.flagUniqueID,
                                               event.userID);
             else if (event.eventType == FlagEventType::Exit)
                 EventDispatcher::TriggerEvent(Events::FlagEvent::HideOccupy, event.flagUniqueID,
                                               event.userID);
-        }
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/field/MineAdjustSystems.h"
 
 #include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/data/MapObjectTables.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -21,17 +22,16 @@ void MineAdjustSystem::OnUpdate()
         return;
 
     const std::uint32_t userID = PlayerSelfDatabase::UserID();
-    for (const MineAdjustBufElement& delivery : *mailbox)
-    {
-        if (!PlayerSelfDatabase::SameTeam(delivery.influence))
-            continue;
-        msg::OreIncrease_C2S message;
-        message.set_influence(delivery.influence);
-        message.set_userid(userID);
-        message.set_orenumber(delivery.oreNumber);
-        NetworkConnectors::Send(msg::ID_OreIncrease_C2S, message);
-    }
-    mailbox->clear();
+    Drain<MineAdjustBufElement>(Entities(), m_Query.SingletonEntity(), "ore delivery",
+                                [userID](const MineAdjustBufElement& delivery) {
+                                    if (!PlayerSelfDatabase::SameTeam(delivery.influence))
+                                        return;
+                                    msg::OreIncrease_C2S message;
+                                    message.set_influence(delivery.influence);
+                                    message.set_userid(userID);
+                                    message.set_orenumber(delivery.oreNumber);
+                                    NetworkConnectors::Send(msg::ID_OreIncrease_C2S, message);
+                                });
 }
 
 void MinecartAdjustSystem::OnUpdate()

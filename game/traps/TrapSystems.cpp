@@ -1,6 +1,7 @@
 #include "game/traps/TrapSystems.h"
 
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/traps/TrapUtils.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -236,20 +237,17 @@ void TrapDeclineSystem::OnUpdate()
 void TrapSendSystem::OnUpdate()
 {
     const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
-    Buffer<TrapSendBufElement>* const mailbox = m_SendQuery.Singleton<TrapSendBufElement>();
-    if (!param || param->worldPause || !mailbox || mailbox->empty())
+    if (!param || param->worldPause)
         return;
-    const Buffer<TrapSendBufElement> due = std::move(*mailbox);
-    mailbox->clear();
-    for (const TrapSendBufElement& element : due)
-    {
-        msg::SyncTrapState_C2S message;
-        message.set_trapstep(static_cast<std::int32_t>(element.trapStep));
-        message.set_trapconfigid(element.trapConfigID);
-        message.set_trapuniqueid(element.trapUniqueID);
-        message.set_targetuserid(element.targetUserID);
-        NetworkConnectors::Send(mc_SyncTrapStateID, message);
-    }
+    Drain<TrapSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "trap report",
+                              [](const TrapSendBufElement& element) {
+                                  msg::SyncTrapState_C2S message;
+                                  message.set_trapstep(static_cast<std::int32_t>(element.trapStep));
+                                  message.set_trapconfigid(element.trapConfigID);
+                                  message.set_trapuniqueid(element.trapUniqueID);
+                                  message.set_targetuserid(element.targetUserID);
+                                  NetworkConnectors::Send(mc_SyncTrapStateID, message);
+                              });
 }
 
 TrapRemoveSystem::TrapRemoveSystem()

@@ -11,9 +11,10 @@
 namespace Orvane
 {
 
-/// Walks a mailbox in order and empties it. The body may run any code, which may append to the mailbox or
-/// change the world: the entries are taken out first, and what is appended meanwhile is taken in the same
-/// pass. A body that throws loses only its own entry.
+/// Walks the mailbox `T` of the entity `mailbox` in order and empties it. The body may run any code, which
+/// may append to the mailbox or change the world, even destroy the mailbox: the entries are taken out first,
+/// and what is appended meanwhile is taken in the same pass. A body that throws loses only its own entry,
+/// which is logged under `name`. Nothing happens when the entity has no such mailbox.
 template <Engine::BufferElement T, class Body>
 void Drain(Engine::EntityManager& entities, Engine::Entity mailbox, std::string_view name, const Body& body)
 {
@@ -31,12 +32,11 @@ void Drain(Engine::EntityManager& entities, Engine::Entity mailbox, std::string_
         }
         catch (const std::exception& error)
         {
-            LogManager::Error(
-                fmt::format("A {} behaviour failed and its event was dropped: {}", name, error.what()));
+            LogManager::Error(fmt::format("A {} entry failed and was dropped: {}", name, error.what()));
         }
         catch (...)
         {
-            LogManager::Error(fmt::format("A {} behaviour failed and its event was dropped", name));
+            LogManager::Error(fmt::format("A {} entry failed and was dropped", name));
         }
         buffer = entities.Find<T>(mailbox);
         if (buffer != nullptr && !buffer->empty())
