@@ -44,27 +44,26 @@ void MinecartAdjustSystem::OnUpdate()
     if (!table)
         return;
 
-    const std::vector<MinecartAdjustBufElement> upgrades(mailbox->begin(), mailbox->end());
-    mailbox->clear();
-    for (const MinecartAdjustBufElement& upgrade : upgrades)
-    {
-        const MinecartSOData* const row = upgrade.level >= 1 ? table->Get(upgrade.level) : nullptr;
-        if (!row)
-            continue;
-        m_Query.ForEach([&](const InfluenceTag& influence, MinecartComponent& minecart, SpeedComponent& speed,
-                            HealthComponent& health) {
-            if (!influence.Same(upgrade.influence))
+    Drain<MinecartAdjustBufElement>(
+        Entities(), m_MailboxQuery.SingletonEntity(), "minecart upgrade",
+        [&](const MinecartAdjustBufElement& upgrade) {
+            const MinecartSOData* const row = upgrade.level >= 1 ? table->Get(upgrade.level) : nullptr;
+            if (!row)
                 return;
-            health.current = std::max(0, health.current + row->health - health.limit);
-            health.limit = row->health;
-            minecart.level = upgrade.level;
-            minecart.limitCapacity = row->oreCapacity;
-            minecart.miningRate = row->miningRate;
-            minecart.miningRadiusSq = row->miningRadius * row->miningRadius;
-            speed.currentMove = row->moveSpeed;
-            speed.baseMove = row->moveSpeed;
+            m_Query.ForEach([&](const InfluenceTag& influence, MinecartComponent& minecart,
+                                SpeedComponent& speed, HealthComponent& health) {
+                if (!influence.Same(upgrade.influence))
+                    return;
+                health.current = std::max(0, health.current + row->health - health.limit);
+                health.limit = row->health;
+                minecart.level = upgrade.level;
+                minecart.limitCapacity = row->oreCapacity;
+                minecart.miningRate = row->miningRate;
+                minecart.miningRadiusSq = row->miningRadius * row->miningRadius;
+                speed.currentMove = row->moveSpeed;
+                speed.baseMove = row->moveSpeed;
+            });
         });
-    }
 }
 
 } // namespace Orvane

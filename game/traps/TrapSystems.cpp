@@ -269,13 +269,12 @@ void TrapRemoveSystem::OnUpdate()
         traps.try_emplace(uniqueID.identify, entity);
     });
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const TrapRemoveBufElement& request : *mailbox)
-    {
-        const auto found = traps.find(request.uniqueID);
-        if (found != traps.end())
-            commands.SetEnabled<RemoveTag>(found->second, true);
-    }
-    mailbox->clear();
+    Drain<TrapRemoveBufElement>(Entities(), m_RemoveQuery.SingletonEntity(), "trap removal",
+                                [&](const TrapRemoveBufElement& request) {
+                                    const auto found = traps.find(request.uniqueID);
+                                    if (found != traps.end())
+                                        commands.SetEnabled<RemoveTag>(found->second, true);
+                                });
 }
 
 } // namespace Orvane
