@@ -100,16 +100,16 @@ void HitEffectSystem::OnUpdate()
 
     // Without a pool the requests are dropped all the same.
     const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
-    Drain<HitEffectBufElement>(Entities(), m_MailboxQuery.SingletonEntity(), "hit effect",
-                               [&](const HitEffectBufElement& request) {
-                                   if (!pool || request.effectID <= 0)
-                                       return;
-                                   const Vector3 position = request.effectPos;
-                                   pool->Borrow(request.effectID, [position](Ref<Transform> effect) {
-                                       if (effect)
-                                           effect->SetPosition(position);
-                                   });
-                               });
+    DrainQueued<HitEffectBufElement>(Entities(), m_MailboxQuery.SingletonEntity(), "hit effect",
+                                     [&](const HitEffectBufElement& request) {
+                                         if (!pool || request.effectID <= 0)
+                                             return;
+                                         const Vector3 position = request.effectPos;
+                                         pool->Borrow(request.effectID, [position](Ref<Transform> effect) {
+                                             if (effect)
+                                                 effect->SetPosition(position);
+                                         });
+                                     });
 }
 
 void HitSendSystem::OnUpdate()

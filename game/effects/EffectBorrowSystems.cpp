@@ -11,7 +11,7 @@ void EffectSimpleBorrowSystem::OnUpdate()
 {
     if (!(Time().deltaTime > 0.0f))
         return;
-    Drain<EffectSimpleBufElement>(
+    DrainQueued<EffectSimpleBufElement>(
         Entities(), Entities().SingletonEntity<EffectSimpleBufElement>(), "simple effect",
         [](const EffectSimpleBufElement& element) {
             const EffectSimpleBorrow& request = element.data;
@@ -33,7 +33,7 @@ void EffectSkillBorrowSystem::OnUpdate()
 {
     if (!(Time().deltaTime > 0.0f))
         return;
-    Drain<EffectSkillBufElement>(
+    DrainQueued<EffectSkillBufElement>(
         Entities(), Entities().SingletonEntity<EffectSkillBufElement>(), "skill effect",
         [](const EffectSkillBufElement& element) {
             const EffectSkillBorrow& request = element.data;

@@ -29,16 +29,17 @@ void EffectPoolSystem::OnUpdate()
 
     // Without a pool the requests are dropped all the same.
     const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
-    Drain<EffectPoolBufElement>(Entities(), mailbox, "effect pool", [&](const EffectPoolBufElement& request) {
-        if (!pool || request.effectID <= 0)
-            return;
-        pool->Borrow(request.effectID, [request](Ref<Transform> effect) {
-            if (!effect)
-                return;
-            effect->SetPosition(request.position);
-            effect->SetRotation(request.rotation);
-        });
-    });
+    DrainQueued<EffectPoolBufElement>(Entities(), mailbox, "effect pool",
+                                      [&](const EffectPoolBufElement& request) {
+                                          if (!pool || request.effectID <= 0)
+                                              return;
+                                          pool->Borrow(request.effectID, [request](Ref<Transform> effect) {
+                                              if (!effect)
+                                                  return;
+                                              effect->SetPosition(request.position);
+                                              effect->SetRotation(request.rotation);
+                                          });
+                                      });
 }
 
 } // namespace Orvane

@@ -44,7 +44,7 @@ void MinecartAdjustSystem::OnUpdate()
     if (!table)
         return;
 
-    Drain<MinecartAdjustBufElement>(
+    DrainQueued<MinecartAdjustBufElement>(
         Entities(), m_MailboxQuery.SingletonEntity(), "minecart upgrade",
         [&](const MinecartAdjustBufElement& upgrade) {
             const MinecartSOData* const row = upgrade.level >= 1 ? table->Get(upgrade.level) : nullptr;

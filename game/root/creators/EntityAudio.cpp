@@ -27,13 +27,14 @@ void AudioSystem::Add(AudioType type, std::int32_t audioID)
 
 void AudioSystem::OnUpdate()
 {
-    Drain<AudioBufElement>(Entities(), Entities().SingletonEntity<AudioBufElement>(), "audio",
-                           [](const AudioBufElement& request) {
-                               if (request.audioType == AudioType::Sound)
-                                   AudioManager::SoundPlay(request.audioID);
-                               else if (request.audioType == AudioType::Music)
-                                   AudioManager::MusicPlay(request.audioID);
-                           });
+    // A player may ask for more while it plays, and that waits for the next step.
+    DrainQueued<AudioBufElement>(Entities(), Entities().SingletonEntity<AudioBufElement>(), "audio",
+                                 [](const AudioBufElement& request) {
+                                     if (request.audioType == AudioType::Sound)
+                                         AudioManager::SoundPlay(request.audioID);
+                                     else if (request.audioType == AudioType::Music)
+                                         AudioManager::MusicPlay(request.audioID);
+                                 });
 }
 
 void EntityAudioManager::PlayMusic(std::int32_t audioID)

@@ -93,5 +93,40 @@ TEST_F(MailboxDrainTest, ABodyThatDestroysTheMailboxEndsWithTheEntriesAlreadyTak
         Drain<NoteBufElement>(m_Entities, without, "note", [&](const NoteBufElement&) { ADD_FAILURE(); });
 }
 
+TEST_F(MailboxDrainTest, TheQueuedFormLeavesWhatTheEntriesPostForTheNextDrain)
+{
+    for (const int value : {1, 2, 3})
+        Post(value);
+    const ConsoleCapture console;
+    std::vector<int> seen;
+    const auto body = [&](const NoteBufElement& entry) {
+        seen.push_back(entry.value);
+        if (entry.value < 10)
+            Post(entry.value * 10);
+        if (entry.value == 2)
+            throw std::runtime_error("the note tore");
+    };
+    DrainQueued<NoteBufElement>(m_Entities, m_Mailbox, "note", body);
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3));
+    EXPECT_EQ(console.Count("A note entry failed and was dropped: the note tore"), 1);
+    ASSERT_EQ(Mailbox().size(), 3u);
+    EXPECT_EQ(Mailbox()[2].value, 30);
+
+    DrainQueued<NoteBufElement>(m_Entities, m_Mailbox, "note", body);
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3, 10, 20, 30));
+    EXPECT_TRUE(Mailbox().empty());
+
+    // A body that destroys the mailbox ends the drain without harm.
+    Post(4);
+    Post(5);
+    DrainQueued<NoteBufElement>(m_Entities, m_Mailbox, "note", [&](const NoteBufElement& entry) {
+        seen.push_back(entry.value);
+        if (entry.value == 4)
+            m_Entities.Destroy(m_Mailbox);
+    });
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3, 10, 20, 30, 4, 5));
+    EXPECT_EQ(console.Count("was dropped"), 1);
+}
+
 } // namespace
 } // namespace Orvane::Tests
