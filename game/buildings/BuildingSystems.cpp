@@ -388,21 +388,18 @@ void BuildingSendSystem::OnUpdate()
     const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
     if (param == nullptr || param->worldPause)
         return;
-    Buffer<BuildingSendBufElement>* const reports = m_SendQuery.Singleton<BuildingSendBufElement>();
-    if (reports == nullptr || reports->empty())
-        return;
-    for (const BuildingSendBufElement& report : *reports)
-    {
-        msg::SyncBuildingBehavior_C2S message;
-        msg::NetMsgBuildingBehavior* const behavior = message.mutable_behavior();
-        behavior->set_eventtype(static_cast<std::int32_t>(report.eventType));
-        behavior->set_buildingconfigid(report.buildingConfigID);
-        behavior->set_buildinglevel(report.buildingLevel);
-        behavior->set_buildinguniqueid(report.buildingUniqueID);
-        behavior->set_targetuniqueid(report.targetUniqueID);
-        NetworkConnectors::Send(msg::ID_SyncBuildingBehavior_C2S, message);
-    }
-    reports->clear();
+    Drain<BuildingSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "building report",
+                                  [](const BuildingSendBufElement& report) {
+                                      msg::SyncBuildingBehavior_C2S message;
+                                      msg::NetMsgBuildingBehavior* const behavior =
+                                          message.mutable_behavior();
+                                      behavior->set_eventtype(static_cast<std::int32_t>(report.eventType));
+                                      behavior->set_buildingconfigid(report.buildingConfigID);
+                                      behavior->set_buildinglevel(report.buildingLevel);
+                                      behavior->set_buildinguniqueid(report.buildingUniqueID);
+                                      behavior->set_targetuniqueid(report.targetUniqueID);
+                                      NetworkConnectors::Send(msg::ID_SyncBuildingBehavior_C2S, message);
+                                  });
 }
 
 void BuildingDebugSystem::OnUpdate()

@@ -171,23 +171,23 @@ void HealthServerSystem::OnUpdate()
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const HealthServerBufElement& entry : *mailbox)
-    {
-        const auto& [entity, health] = wanted.byID.find(entry.uniqueID)->second;
-        if (!entity)
-            continue;
-        std::int32_t current = entry.current;
-        if (current < 1)
-        {
-            commands.SetEnabled<HealthZeroTag>(entity, true);
-            current = 0;
-        }
-        HealthComponent synced = health;
-        synced.current = current;
-        synced.limit = entry.limit;
-        commands.Set(entity, synced);
-    }
-    mailbox->clear();
+    Drain<HealthServerBufElement>(Entities(), Entities().SingletonEntity<HealthServerBufElement>(),
+                                  "health sync", [&](const HealthServerBufElement& entry) {
+                                      const auto wantedEntry = wanted.byID.find(entry.uniqueID);
+                                      if (wantedEntry == wanted.byID.end() || !wantedEntry->second.entity)
+                                          return;
+                                      const auto& [entity, health] = wantedEntry->second;
+                                      std::int32_t current = entry.current;
+                                      if (current < 1)
+                                      {
+                                          commands.SetEnabled<HealthZeroTag>(entity, true);
+                                          current = 0;
+                                      }
+                                      HealthComponent synced = health;
+                                      synced.current = current;
+                                      synced.limit = entry.limit;
+                                      commands.Set(entity, synced);
+                                  });
 }
 
 HealthSystem::Outcome HealthSystem::Apply(std::int32_t current, const HealthEventBufElement& event,
