@@ -2,7 +2,7 @@
 
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingManager.h"
-#include "game/buildings/MailboxDrain.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/targets/TargetComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/DrawUtils.h"
@@ -302,7 +302,7 @@ void BuildingEventSystem::OnUpdate()
     for (const Entity mailbox : m_Query.ToEntities())
     {
         Drain<BuildingEventBufElement>(
-            Entities(), mailbox, "building", [](const BuildingEventBufElement& entry) {
+            Entities(), mailbox, "building event", [](const BuildingEventBufElement& entry) {
                 BuildingBehaviorManager::Behavior(
                     entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,
                     entry.targetUniqueID, entry.targetEntity, entry.targetPosition);
@@ -311,7 +311,7 @@ void BuildingEventSystem::OnUpdate()
     for (const Entity mailbox : m_OwnerQuery.ToEntities())
     {
         Drain<BuildingOwnerBufElement>(
-            Entities(), mailbox, "building owner", [](const BuildingOwnerBufElement& entry) {
+            Entities(), mailbox, "building owner event", [](const BuildingOwnerBufElement& entry) {
                 BuildingBehaviorManager::Behavior(
                     entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,
                     entry.buildingPosition, entry.ownerID, entry.ownerEntity, entry.ownerPosition);
@@ -388,21 +388,18 @@ void BuildingSendSystem::OnUpdate()
     const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
     if (param == nullptr || param->worldPause)
         return;
-    Buffer<BuildingSendBufElement>* const reports = m_SendQuery.Singleton<BuildingSendBufElement>();
-    if (reports == nullptr || reports->empty())
-        return;
-    for (const BuildingSendBufElement& report : *reports)
-    {
-        msg::SyncBuildingBehavior_C2S message;
-        msg::NetMsgBuildingBehavior* const behavior = message.mutable_behavior();
-        behavior->set_eventtype(static_cast<std::int32_t>(report.eventType));
-        behavior->set_buildingconfigid(report.buildingConfigID);
-        behavior->set_buildinglevel(report.buildingLevel);
-        behavior->set_buildinguniqueid(report.buildingUniqueID);
-        behavior->set_targetuniqueid(report.targetUniqueID);
-        NetworkConnectors::Send(msg::ID_SyncBuildingBehavior_C2S, message);
-    }
-    reports->clear();
+    Drain<BuildingSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "building report",
+                                  [](const BuildingSendBufElement& report) {
+                                      msg::SyncBuildingBehavior_C2S message;
+                                      msg::NetMsgBuildingBehavior* const behavior =
+                                          message.mutable_behavior();
+                                      behavior->set_eventtype(static_cast<std::int32_t>(report.eventType));
+                                      behavior->set_buildingconfigid(report.buildingConfigID);
+                                      behavior->set_buildinglevel(report.buildingLevel);
+                                      behavior->set_buildinguniqueid(report.buildingUniqueID);
+                                      behavior->set_targetuniqueid(report.targetUniqueID);
+                                      NetworkConnectors::Send(msg::ID_SyncBuildingBehavior_C2S, message);
+                                  });
 }
 
 void BuildingDebugSystem::OnUpdate()

@@ -9,6 +9,7 @@
 #include "game/field/EntityEventBuffers.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerComponents.h"
@@ -76,11 +77,10 @@ private:
     std::vector<EntityBuildingEvent> m_StateEvents;
 
     Engine::Query<BuildingEventBufElement> m_ManagerQuery{*this, Engine::Required};
-    Engine::Query<const InfluenceTag, const UniqueIDComponent, const Engine::LocalToWorld,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<const InfluenceTag, const UniqueIDComponent, const Engine::LocalToWorld, InPlay>
         m_TargetQuery{*this, Engine::Required};
     Engine::Query<const InfluenceTag, const BuildingComponent, const Engine::LocalToWorld,
-                  Engine::Buffer<BuildingTargetBufElement>, Engine::Without<RemoveTag, DieTag>>
+                  Engine::Buffer<BuildingTargetBufElement>, InPlay>
         m_BuildingQuery{*this, Engine::Required};
     Engine::Query<BuildingRemoveBufElement> m_RemoveQuery{*this};
 };
@@ -102,10 +102,10 @@ private:
     std::vector<EntityBuildingOwnerEvent> m_StateEvents;
 
     Engine::Query<BuildingOwnerBufElement> m_ManagerQuery{*this, Engine::Required};
-    Engine::Query<const PlayerIDComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
-        m_OwnerQuery{*this, Engine::Required};
-    Engine::Query<const BuildingComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
-        m_BuildingQuery{*this, Engine::Required};
+    Engine::Query<const PlayerIDComponent, const Engine::LocalToWorld, InPlay> m_OwnerQuery{*this,
+                                                                                            Engine::Required};
+    Engine::Query<const BuildingComponent, const Engine::LocalToWorld, InPlay> m_BuildingQuery{
+        *this, Engine::Required};
 };
 
 /// Hands every queued view request, then every queued owner request, to the building behaviours, in the
@@ -140,7 +140,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<Engine::Buffer<BuildingTargetBufElement>, BulletTargetComponent, const Engine::LocalToWorld,
-                  Engine::Without<RemoveTag, DieTag>>
+                  InPlay>
         m_Query{*this, Engine::Required};
 };
 

@@ -1,6 +1,6 @@
 #include "game/buildings/TrapEventSystems.h"
 
-#include "game/buildings/MailboxDrain.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/traps/TrapBehaviors.h"
 #include "kernel/core/render/DrawUtils.h"
 
@@ -16,7 +16,7 @@ void TrapEventSystem::OnUpdate()
         return;
     for (const Entity mailbox : m_Query.ToEntities())
     {
-        Drain<TrapEventBufElement>(Entities(), mailbox, "trap", [](const TrapEventBufElement& entry) {
+        Drain<TrapEventBufElement>(Entities(), mailbox, "trap event", [](const TrapEventBufElement& entry) {
             TrapBehaviorManager::Behavior(entry.eventType, entry.trapConfigID, entry.trapUniqueID,
                                           entry.targetUniqueID, entry.targetEntity);
         });

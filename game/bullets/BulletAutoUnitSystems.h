@@ -7,6 +7,7 @@
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -26,8 +27,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<const Engine::LocalToWorld, const UniqueIDComponent, const DamageIdentifyComponent,
-                  const BulletAutoUnitBufElement, const BulletSocketBufElement, BulletAutoComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+                  const BulletAutoUnitBufElement, const BulletSocketBufElement, BulletAutoComponent, InPlay>
         m_Query{*this, Engine::Required};
 };
 
@@ -44,8 +44,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<const BulletAutoUnitBufElement, const BulletSocketBufElement, const Engine::LocalToWorld,
-                  const UniqueIDComponent, const DamageIdentifyComponent, BulletSyncBufElement,
-                  Engine::Without<RemoveTag, DieTag>>
+                  const UniqueIDComponent, const DamageIdentifyComponent, BulletSyncBufElement, InPlay>
         m_Query{*this, Engine::Required};
 };
 

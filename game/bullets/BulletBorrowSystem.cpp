@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/bullets/EntityBulletPool.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/data/BulletSOConfig.h"
 #include "kernel/core/math/RandomUtils.h"
 #include "kernel/data/DataSOManager.h"
@@ -137,11 +138,11 @@ void BulletBorrowSystem::OnUpdate()
     // Neighbouring requests of one row find it once.
     std::int32_t lastID = 0;
     const BulletSOData* lastRow = nullptr;
-    m_Query.ForEach([&](Buffer<BulletBufElement>& mailbox) {
-        for (const BulletBufElement& element : mailbox)
-        {
+    for (const Entity mailbox : m_Query.ToEntities())
+    {
+        Drain<BulletBufElement>(Entities(), mailbox, "bullet", [&](const BulletBufElement& element) {
             if (!table || !valid(element))
-                continue;
+                return;
             const BulletEffect& request = element.effect;
             if (request.bulletID != lastID)
             {
@@ -150,13 +151,12 @@ void BulletBorrowSystem::OnUpdate()
             }
             const BulletSOData* const row = lastRow;
             if (!row)
-                continue;
+                return;
             if (row->muzzleEffect >= 1)
                 muzzles.push_back({row->muzzleEffect, request.socketPos, request.socketRot});
             LayOut(request, *row, random, normal, borrows);
-        }
-        mailbox.clear();
-    });
+        });
+    }
     for (const Muzzle& muzzle : muzzles)
         ShowMuzzle(muzzle.effectID, muzzle.position, muzzle.rotation);
     EntityBulletPool::BorrowBullets(borrows);

@@ -2,6 +2,7 @@
 
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletUnitUtils.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/data/BulletSOConfig.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
@@ -204,22 +205,23 @@ void BulletUnitAssignSystem::OnCreate()
 
 void BulletUnitAssignSystem::OnUpdate()
 {
-    Buffer<BulletUnitAdjustBufElement>* const mailbox = Entities().Singleton<BulletUnitAdjustBufElement>();
-    if (!mailbox || mailbox->empty())
+    const Entity mailbox = Entities().SingletonEntity<BulletUnitAdjustBufElement>();
+    const Buffer<BulletUnitAdjustBufElement>* const requests =
+        Entities().Find<BulletUnitAdjustBufElement>(mailbox);
+    if (!requests || requests->empty())
         return;
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const BulletUnitAdjustBufElement& request : *mailbox)
-    {
-        if (request.entity == Entity{})
-            continue;
-        if (BulletUnitControlComponent* const control =
-                Entities().Find<BulletUnitControlComponent>(request.entity))
-        {
-            control->adjust = request.adjust;
-            commands.SetEnabled<BulletUnitAdjustTag>(request.entity, true);
-        }
-    }
-    mailbox->clear();
+    Drain<BulletUnitAdjustBufElement>(Entities(), mailbox, "bullet unit adjustment",
+                                      [&](const BulletUnitAdjustBufElement& request) {
+                                          if (request.entity == Entity{})
+                                              return;
+                                          if (BulletUnitControlComponent* const control =
+                                                  Entities().Find<BulletUnitControlComponent>(request.entity))
+                                          {
+                                              control->adjust = request.adjust;
+                                              commands.SetEnabled<BulletUnitAdjustTag>(request.entity, true);
+                                          }
+                                      });
 }
 
 void BulletUnitSendSystem::OnUpdate()
@@ -227,23 +229,19 @@ void BulletUnitSendSystem::OnUpdate()
     const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
     if (!param || param->worldPause)
         return;
-    Buffer<BulletUnitSendBufElement>* const mailbox = m_SendQuery.Singleton<BulletUnitSendBufElement>();
-    if (!mailbox || mailbox->empty())
-        return;
-    for (const BulletUnitSendBufElement& report : *mailbox)
-    {
-        msg::SyncBulletUnit_C2S message;
-        msg::NetMsgBulletUnit& unit = *message.mutable_unit();
-        unit.set_ownerid(report.unit.ownerID);
-        unit.set_uniqueid(report.unit.uniqueID);
-        unit.set_unitid(report.unit.unitID);
-        unit.set_influence(report.unit.influence);
-        unit.set_posx(report.unit.targetPos.x);
-        unit.set_posy(report.unit.targetPos.y);
-        unit.set_posz(report.unit.targetPos.z);
-        NetworkConnectors::Send(msg::ID_SyncBulletUnit_C2S, message);
-    }
-    mailbox->clear();
+    Drain<BulletUnitSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "bullet unit report",
+                                    [](const BulletUnitSendBufElement& report) {
+                                        msg::SyncBulletUnit_C2S message;
+                                        msg::NetMsgBulletUnit& unit = *message.mutable_unit();
+                                        unit.set_ownerid(report.unit.ownerID);
+                                        unit.set_uniqueid(report.unit.uniqueID);
+                                        unit.set_unitid(report.unit.unitID);
+                                        unit.set_influence(report.unit.influence);
+                                        unit.set_posx(report.unit.targetPos.x);
+                                        unit.set_posy(report.unit.targetPos.y);
+                                        unit.set_posz(report.unit.targetPos.z);
+                                        NetworkConnectors::Send(msg::ID_SyncBulletUnit_C2S, message);
+                                    });
 }
 
 struct BulletUnitDispatchSystem::Owners
@@ -268,13 +266,12 @@ void BulletUnitDispatchSystem::OnUpdate()
         owners.try_emplace(uniqueID.identify, entity);
     });
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const BulletUnitSyncBufElement& entry : *queue)
-    {
-        const auto found = owners.find(entry.unit.uniqueID);
-        if (found != owners.end())
-            commands.Append(found->second, BulletSyncBufElement{entry.unit});
-    }
-    queue->clear();
+    Drain<BulletUnitSyncBufElement>(Entities(), m_SyncQuery.SingletonEntity(), "bullet unit sync",
+                                    [&](const BulletUnitSyncBufElement& entry) {
+                                        const auto found = owners.find(entry.unit.uniqueID);
+                                        if (found != owners.end())
+                                            commands.Append(found->second, BulletSyncBufElement{entry.unit});
+                                    });
 }
 
 void BulletUnitSyncSystem::OnCreate()

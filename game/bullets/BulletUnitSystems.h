@@ -6,6 +6,7 @@
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -37,8 +38,8 @@ private:
 
     Engine::Query<const BulletUnitTag, const Engine::LocalToWorld, const UniqueIDComponent,
                   const DamageIdentifyComponent, const BulletUnitBufElement, const BulletSocketBufElement,
-                  BulletUnitComponent, BulletTargetComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, BulletUnitResetTag, BulletUnitAdjustTag>>
+                  BulletUnitComponent, BulletTargetComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<BulletUnitResetTag, BulletUnitAdjustTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this};
     Engine::Query<const BulletBufElement> m_BulletQuery{*this};
@@ -89,8 +90,7 @@ private:
 
     void OnUpdate() override;
 
-    Engine::Query<const BulletSyncBufElement, const BulletSocketBufElement, const UniqueIDComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<const BulletSyncBufElement, const BulletSocketBufElement, const UniqueIDComponent, InPlay>
         m_UnitQuery{*this, Engine::Required};
     Engine::Query<BulletUnitSyncBufElement> m_SyncQuery{*this, Engine::Required};
     std::unique_ptr<Owners> m_Owners;
@@ -111,7 +111,7 @@ private:
 
     Engine::Query<const BulletUnitBufElement, const BulletSocketBufElement, const Engine::LocalToWorld,
                   const UniqueIDComponent, const DamageIdentifyComponent, BulletSyncBufElement,
-                  Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>>
+                  Engine::LocalTransform, InPlay>
         m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this};
     Engine::Query<const BulletBufElement> m_BulletQuery{*this};

@@ -4,8 +4,7 @@
 #include "engine/scene/FrameTime.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/physics/EcsUtils.h"
-#include "game/ground/DieTag.h"
-#include "game/ground/LifecycleTags.h"
+#include "game/ground/InPlay.h"
 #include "game/input/InputComponents.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/math/RandomUtils.h"
@@ -96,7 +95,7 @@ bool ICollisionStorer::DebugParameter::IsValid() const
 CollisionStorerBase::CollisionStorerBase()
 {
     m_QueryDesc.any = {ComponentType::Of<ClickTag>()};
-    m_QueryDesc.none = {ComponentType::Of<DieTag>(), ComponentType::Of<RemoveTag>()};
+    m_QueryDesc.none = Query<InPlay>::Description().none;
 }
 
 void CollisionStorerBase::OnCreate()

@@ -6,6 +6,7 @@
 #include "game/combat/HealthComponents.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -46,8 +47,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<DamageParamComponent, DefendParamComponent, const DamageBaseComponent,
-                  const DefendBaseComponent, const DamageParamBufElement, const DefendParamBufElement,
-                  Engine::Without<RemoveTag, DieTag>>
+                  const DefendBaseComponent, const DamageParamBufElement, const DefendParamBufElement, InPlay>
         m_Query{*this, Engine::Required};
 };
 
@@ -77,8 +77,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const DefendParamComponent, DamageBufElement, Engine::Without<RemoveTag, DieTag>,
-                  Engine::Absent<IgnoreDamageTag>>
+    Engine::Query<const DefendParamComponent, DamageBufElement, InPlay, Engine::Absent<IgnoreDamageTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<const AttributeBlobComponent> m_AttributeQuery{*this, Engine::Required};
 };

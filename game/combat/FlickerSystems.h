@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/combat/FlickerComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/tool/ToolMoveTag.h"
@@ -20,9 +21,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const FlickerHitTag, const Engine::LocalToWorld, FlickerComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<const FlickerHitTag, const Engine::LocalToWorld, FlickerComponent, InPlay> m_Query{
+        *this, Engine::Required};
 };
 
 /// Hides and shows flickering entities on their schedule by moving them to the parking point and back.
@@ -37,9 +37,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<FlickerComponent, Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>,
-                  Engine::Absent<ToolMoveTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<FlickerComponent, Engine::LocalTransform, InPlay, Engine::Absent<ToolMoveTag>> m_Query{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -7,6 +7,7 @@
 #include "game/combat/HealthSendBufElement.h"
 #include "game/combat/HealthZeroKinds.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/field/GadaboutComponents.h"
 #include "game/field/MineComponents.h"
@@ -91,15 +92,13 @@ void HealthManageSystem::OnUpdate()
     if (!param || !figures || param->worldPause || figures->empty())
         return;
 
-    if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
-    {
-        for (const HealthFigureBufElement& figure : *figures)
-        {
-            if (figure.adjustValue > 0)
-                ShowFigure(*pool, figure);
-        }
-    }
-    figures->clear();
+    // Without a pool the figures are dropped all the same.
+    const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
+    Drain<HealthFigureBufElement>(Entities(), Entities().SingletonEntity<HealthFigureBufElement>(),
+                                  "health figure", [&](const HealthFigureBufElement& figure) {
+                                      if (pool && figure.adjustValue > 0)
+                                          ShowFigure(*pool, figure);
+                                  });
 }
 
 struct HealthServerSystem::Wanted
@@ -172,23 +171,23 @@ void HealthServerSystem::OnUpdate()
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const HealthServerBufElement& entry : *mailbox)
-    {
-        const auto& [entity, health] = wanted.byID.find(entry.uniqueID)->second;
-        if (!entity)
-            continue;
-        std::int32_t current = entry.current;
-        if (current < 1)
-        {
-            commands.SetEnabled<HealthZeroTag>(entity, true);
-            current = 0;
-        }
-        HealthComponent synced = health;
-        synced.current = current;
-        synced.limit = entry.limit;
-        commands.Set(entity, synced);
-    }
-    mailbox->clear();
+    Drain<HealthServerBufElement>(Entities(), Entities().SingletonEntity<HealthServerBufElement>(),
+                                  "health sync", [&](const HealthServerBufElement& entry) {
+                                      const auto wantedEntry = wanted.byID.find(entry.uniqueID);
+                                      if (wantedEntry == wanted.byID.end() || !wantedEntry->second.entity)
+                                          return;
+                                      const auto& [entity, health] = wantedEntry->second;
+                                      std::int32_t current = entry.current;
+                                      if (current < 1)
+                                      {
+                                          commands.SetEnabled<HealthZeroTag>(entity, true);
+                                          current = 0;
+                                      }
+                                      HealthComponent synced = health;
+                                      synced.current = current;
+                                      synced.limit = entry.limit;
+                                      commands.Set(entity, synced);
+                                  });
 }
 
 HealthSystem::Outcome HealthSystem::Apply(std::int32_t current, const HealthEventBufElement& event,
@@ -330,22 +329,20 @@ void HealthShiftSystem::OnUpdate()
 void HealthSendSystem::OnUpdate()
 {
     const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
-    Buffer<HealthSendBufElement>* const mailbox = m_MailboxQuery.Singleton<HealthSendBufElement>();
-    if (!param || param->worldPause || !mailbox || mailbox->empty())
+    if (!param || param->worldPause)
         return;
 
-    for (const HealthSendBufElement& report : *mailbox)
-    {
-        msg::SyncAdjustHealth_C2S message;
-        msg::NetMsgAdjustHealth* const data = message.mutable_data();
-        data->set_adjusttype(static_cast<std::int32_t>(report.adjustType));
-        data->set_adjustvalue(report.adjustValue);
-        data->set_srcclassifyid(report.srcClassifyID);
-        data->set_srcuniqueid(report.srcUniqueID);
-        data->set_destuniqueid(report.destUniqueID);
-        NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, message);
-    }
-    mailbox->clear();
+    Drain<HealthSendBufElement>(Entities(), m_MailboxQuery.SingletonEntity(), "health report",
+                                [](const HealthSendBufElement& report) {
+                                    msg::SyncAdjustHealth_C2S message;
+                                    msg::NetMsgAdjustHealth* const data = message.mutable_data();
+                                    data->set_adjusttype(static_cast<std::int32_t>(report.adjustType));
+                                    data->set_adjustvalue(report.adjustValue);
+                                    data->set_srcclassifyid(report.srcClassifyID);
+                                    data->set_srcuniqueid(report.srcUniqueID);
+                                    data->set_destuniqueid(report.destUniqueID);
+                                    NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, message);
+                                });
 }
 
 void HealthDeclineSystem::OnUpdate()
@@ -374,18 +371,18 @@ void HealthDeclineSystem::OnUpdate()
 
 void HealthDispatchSystem::OnUpdate()
 {
-    Buffer<HealthAdjustBufElement>* const mailbox = m_MailboxQuery.Singleton<HealthAdjustBufElement>();
-    if (!mailbox || mailbox->empty())
+    const Entity mailbox = m_MailboxQuery.SingletonEntity();
+    const Buffer<HealthAdjustBufElement>* const requests = Entities().Find<HealthAdjustBufElement>(mailbox);
+    if (!requests || requests->empty())
         return;
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const HealthAdjustBufElement& request : *mailbox)
-    {
-        if (request.entity && Entities().Has<HealthEventBufElement>(request.entity))
-            commands.Append(request.entity, HealthEventBufElement{request.adjustType, request.adjustValue, -1,
-                                                                  0, 0, Entity{}});
-    }
-    mailbox->clear();
+    Drain<HealthAdjustBufElement>(
+        Entities(), mailbox, "health adjustment", [&](const HealthAdjustBufElement& request) {
+            if (request.entity && Entities().Has<HealthEventBufElement>(request.entity))
+                commands.Append(request.entity, HealthEventBufElement{request.adjustType, request.adjustValue,
+                                                                      -1, 0, 0, Entity{}});
+        });
 }
 
 } // namespace Orvane

@@ -7,6 +7,7 @@
 #include "game/combat/HealthSendBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -56,8 +57,8 @@ private:
 
     void OnUpdate() override;
 
-    Engine::Query<const HealthComponent, const UniqueIDComponent, Engine::Without<RemoveTag, DieTag>>
-        m_HealthQuery{*this, Engine::Required};
+    Engine::Query<const HealthComponent, const UniqueIDComponent, InPlay> m_HealthQuery{*this,
+                                                                                        Engine::Required};
     Engine::Query<HealthServerBufElement> m_ServerQuery{*this, Engine::Required};
     std::unique_ptr<Wanted> m_Wanted;
 };
@@ -84,7 +85,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<HealthComponent, HealthEventBufElement, const HealthCommonComponent,
-                  const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag, HealthZeroTag>,
+                  const Engine::LocalToWorld, InPlay, Engine::Without<HealthZeroTag>,
                   Engine::Absent<HealthSendTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<HealthFigureBufElement> m_FigureQuery{*this};
@@ -104,9 +105,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const UniqueIDComponent, const ClassifyComponent, const HealthZeroTag,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<const UniqueIDComponent, const ClassifyComponent, const HealthZeroTag, InPlay> m_Query{
+        *this, Engine::Required};
 };
 
 /// Turns the health events that the local user caused on entities whose health the server owns into reports,
@@ -119,9 +119,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const UniqueIDComponent, HealthEventBufElement, const HealthSendTag,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<const UniqueIDComponent, HealthEventBufElement, const HealthSendTag, InPlay> m_Query{
+        *this, Engine::Required};
     Engine::Query<HealthSendBufElement> m_MailboxQuery{*this};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
@@ -149,9 +148,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const HealthDeclineTag, HealthDeclineComponent, HealthComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<const HealthDeclineTag, HealthDeclineComponent, HealthComponent, InPlay> m_Query{
+        *this, Engine::Required};
 };
 
 /// Turns the queued health adjustments into health events of their entities. The game-logic module creates

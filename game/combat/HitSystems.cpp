@@ -1,6 +1,7 @@
 #include "game/combat/HitSystems.h"
 
 #include "engine/scene/Transform.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/media/effects/EffectPool.h"
@@ -94,25 +95,21 @@ void HitTimeSystem::OnUpdate()
 void HitEffectSystem::OnUpdate()
 {
     const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
-    Buffer<HitEffectBufElement>* const mailbox = m_MailboxQuery.Singleton<HitEffectBufElement>();
-    if (!param || !mailbox || param->worldPause || mailbox->empty())
+    if (!param || param->worldPause)
         return;
 
-    const std::vector<HitEffectBufElement> requests(mailbox->begin(), mailbox->end());
-    mailbox->clear();
+    // Without a pool the requests are dropped all the same.
     const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
-    if (!pool)
-        return;
-    for (const HitEffectBufElement& request : requests)
-    {
-        if (request.effectID <= 0)
-            continue;
-        const Vector3 position = request.effectPos;
-        pool->Borrow(request.effectID, [position](Ref<Transform> effect) {
-            if (effect)
-                effect->SetPosition(position);
-        });
-    }
+    DrainQueued<HitEffectBufElement>(Entities(), m_MailboxQuery.SingletonEntity(), "hit effect",
+                                     [&](const HitEffectBufElement& request) {
+                                         if (!pool || request.effectID <= 0)
+                                             return;
+                                         const Vector3 position = request.effectPos;
+                                         pool->Borrow(request.effectID, [position](Ref<Transform> effect) {
+                                             if (effect)
+                                                 effect->SetPosition(position);
+                                         });
+                                     });
 }
 
 void HitSendSystem::OnUpdate()

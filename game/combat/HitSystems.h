@@ -5,6 +5,7 @@
 #include "game/combat/HitComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -29,9 +30,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<HitBufElement, DamageBufElement, Engine::Without<RemoveTag, DieTag>,
-                  Engine::Absent<SendBufElement>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<HitBufElement, DamageBufElement, InPlay, Engine::Absent<SendBufElement>> m_Query{
+        *this, Engine::Required};
 };
 
 /// Starts or restarts the flash of every entity whose hits asked for one.
@@ -43,8 +43,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const HitTag, HitComponent, Engine::Without<RemoveTag, DieTag>> m_Query{*this,
-                                                                                          Engine::Required};
+    Engine::Query<const HitTag, HitComponent, InPlay> m_Query{*this, Engine::Required};
 };
 
 /// Ends each flash once it has lasted its duration; a dying entity still ends its flash.
@@ -83,8 +82,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const UniqueIDComponent, HitBufElement, SendBufElement, Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<const UniqueIDComponent, HitBufElement, SendBufElement, InPlay> m_Query{*this,
+                                                                                          Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 

@@ -5,6 +5,7 @@
 #include "game/combat/KnockComponents.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -29,11 +30,11 @@ private:
     void OnUpdate() override;
 
     Engine::Query<const KnockbackTag, const KnockEventComponent, const KnockbackDefComponent,
-                  const Engine::LocalToWorld, KnockbackComponent,
-                  Engine::Without<RemoveTag, DieTag, IgnoreKnockbackTag, KnockedTag>>
+                  const Engine::LocalToWorld, KnockbackComponent, InPlay,
+                  Engine::Without<IgnoreKnockbackTag, KnockedTag>>
         m_PrepareQuery{*this};
-    Engine::Query<const KnockedTag, KnockbackComponent, VelocityComponent,
-                  Engine::Without<RemoveTag, DieTag, IgnoreKnockbackTag>>
+    Engine::Query<const KnockedTag, KnockbackComponent, VelocityComponent, InPlay,
+                  Engine::Without<IgnoreKnockbackTag>>
         m_KnockbackQuery{*this};
     Engine::Query<AudioBufElement> m_MailboxQuery{*this};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this};

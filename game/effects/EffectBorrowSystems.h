@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/System.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/effects/EffectBorrowBufElements.h"
 #include "game/effects/EffectBufElements.h"
 #include "game/effects/EntityEffectPool.h"
@@ -57,20 +58,18 @@ private:
     {
         if (!(Time().deltaTime > 0.0f))
             return;
-        Engine::Buffer<EffectBufElement<Ts...>>* const mailbox =
-            Entities().template Singleton<EffectBufElement<Ts...>>();
-        if (!mailbox || mailbox->empty())
-            return;
-        std::vector<EffectBorrow<Ts...>> requests;
-        requests.reserve(mailbox->size() + 1);
-        for (const EffectBufElement<Ts...>& element : *mailbox)
-            requests.push_back(element.data);
-        mailbox->clear();
-
-        for (const EffectBorrow<Ts...>& request : requests)
-            Borrow(request);
+        std::size_t borrowed = 0;
+        DrainQueued<EffectBufElement<Ts...>>(Entities(),
+                                             Entities().template SingletonEntity<EffectBufElement<Ts...>>(),
+                                             "effect", [&](const EffectBufElement<Ts...>& element) {
+                                                 ++borrowed;
+                                                 Borrow(element.data);
+                                             });
         if constexpr (sizeof...(Ts) > 0)
-            LogManager::Debug(fmt::format("EffectBorrowSystem<T1> borrow effect: {}", requests.size()), true);
+        {
+            if (borrowed > 0)
+                LogManager::Debug(fmt::format("EffectBorrowSystem<T1> borrow effect: {}", borrowed), true);
+        }
     }
 
     static void Borrow(const EffectBorrow<Ts...>& request)

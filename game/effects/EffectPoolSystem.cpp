@@ -1,6 +1,7 @@
 #include "game/effects/EffectPoolSystem.h"
 
 #include "engine/scene/Transform.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 
@@ -22,27 +23,23 @@ void EffectPoolSystem::Effect(std::int32_t effectID, const Vector3& position, co
 void EffectPoolSystem::OnUpdate()
 {
     const StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>();
-    Buffer<EffectPoolBufElement>* const mailbox = Entities().Singleton<EffectPoolBufElement>();
-    if (!param || !mailbox || param->worldPause || mailbox->empty())
+    const Entity mailbox = Entities().SingletonEntity<EffectPoolBufElement>();
+    if (!param || param->worldPause)
         return;
 
-    // The pool calls back at once; a copy keeps the walk safe from requests queued meanwhile.
-    const std::vector<EffectPoolBufElement> requests(mailbox->begin(), mailbox->end());
-    mailbox->clear();
+    // Without a pool the requests are dropped all the same.
     const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
-    if (!pool)
-        return;
-    for (const EffectPoolBufElement& request : requests)
-    {
-        if (request.effectID <= 0)
-            continue;
-        pool->Borrow(request.effectID, [request](Ref<Transform> effect) {
-            if (!effect)
-                return;
-            effect->SetPosition(request.position);
-            effect->SetRotation(request.rotation);
-        });
-    }
+    DrainQueued<EffectPoolBufElement>(Entities(), mailbox, "effect pool",
+                                      [&](const EffectPoolBufElement& request) {
+                                          if (!pool || request.effectID <= 0)
+                                              return;
+                                          pool->Borrow(request.effectID, [request](Ref<Transform> effect) {
+                                              if (!effect)
+                                                  return;
+                                              effect->SetPosition(request.position);
+                                              effect->SetRotation(request.rotation);
+                                          });
+                                      });
 }
 
 } // namespace Orvane

@@ -1,11 +1,13 @@
 #include "game/field/FlagSystems.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 
 #include <algorithm>
+#include <boost/unordered/unordered_flat_map.hpp>
 
 namespace Orvane
 {
@@ -97,15 +99,20 @@ void FlagSystem::OnUpdate()
 
 void FlagStateSystem::OnUpdate()
 {
-    const Buffer<FlagStateBufElement>* const requests = Entities().Singleton<FlagStateBufElement>();
-    if (!requests || requests->empty())
+    // The first request of an id in the frame is the one that holds.
+    boost::unordered_flat_map<std::uint32_t, std::uint8_t> states;
+    for (const Entity mailbox : m_StateQuery.ToEntities())
+    {
+        Drain<FlagStateBufElement>(
+            Entities(), mailbox, "flag state",
+            [&](const FlagStateBufElement& request) { states.try_emplace(request.uniqueID, request.state); });
+    }
+    if (states.empty())
         return;
     m_FlagQuery.ForEachParallel([&](const UniqueIDComponent& uniqueID, FlagComponent& flag) {
-        const auto request = std::ranges::find(*requests, uniqueID.identify, &FlagStateBufElement::uniqueID);
-        if (request != requests->end())
-            flag.state = request->state;
+        if (const auto state = states.find(uniqueID.identify); state != states.end())
+            flag.state = state->second;
     });
-    m_StateQuery.ForEach([](Buffer<FlagStateBufElement>& buffer) { buffer.clear(); });
 }
 
 void FlagEventSystem::OnUpdate()
@@ -115,21 +122,15 @@ void FlagEventSystem::OnUpdate()
         return;
     for (const Entity mailbox : m_Query.ToEntities())
     {
-        Buffer<FlagEventBufElement>* const buffer = Entities().Find<FlagEventBufElement>(mailbox);
-        if (!buffer || buffer->empty())
-            continue;
-        // A listener may change the world, even destroy the mailbox: walk a copy of what was queued.
-        const Buffer<FlagEventBufElement> due = std::move(*buffer);
-        buffer->clear();
-        for (const FlagEventBufElement& event : due)
-        {
-            if (event.eventType == FlagEventType::Enter)
-                EventDispatcher::TriggerEvent(Events::FlagEvent::ShowOccupy, event.flagUniqueID,
-                                              event.userID);
-            else if (event.eventType == FlagEventType::Exit)
-                EventDispatcher::TriggerEvent(Events::FlagEvent::HideOccupy, event.flagUniqueID,
-                                              event.userID);
-        }
+        DrainQueued<FlagEventBufElement>(
+            Entities(), mailbox, "flag event", [](const FlagEventBufElement& event) {
+                if (event.eventType == FlagEventType::Enter)
+                    EventDispatcher::TriggerEvent(Events::FlagEvent::ShowOccupy, event.flagUniqueID,
+                                                  event.userID);
+                else if (event.eventType == FlagEventType::Exit)
+                    EventDispatcher::TriggerEvent(Events::FlagEvent::HideOccupy, event.flagUniqueID,
+                                                  event.userID);
+            });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/field/FlagComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerComponents.h"
 #include "game/ground/StaticComponents.h"
@@ -33,8 +34,8 @@ private:
 
     EntityEventBuffers<EntityFlagEvent> m_Events;
     Engine::Query<FlagEventBufElement> m_ManagerQuery{*this, Engine::Required};
-    Engine::Query<const PlayerIDComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
-        m_TargetQuery{*this, Engine::Required};
+    Engine::Query<const PlayerIDComponent, const Engine::LocalToWorld, InPlay> m_TargetQuery{
+        *this, Engine::Required};
     Engine::Query<const UniqueIDComponent, const FlagComponent, const Engine::LocalToWorld,
                   Engine::Without<RemoveTag>>
         m_FlagQuery{*this, Engine::Required};

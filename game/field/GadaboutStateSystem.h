@@ -8,6 +8,7 @@
 #include "game/grid/PathComponents.h"
 #include "game/ground/AnimComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveComponents.h"
@@ -48,11 +49,11 @@ private:
 
     Engine::Query<const GadaboutStateComponent, const Engine::LocalToWorld, const AnimBufElement,
                   StateControlComponent, MovableComponent, PathRequestComponent, PathMoveComponent,
-                  TargetComponent, Engine::Without<RemoveTag, DieTag, TransformAgentTag>>
+                  TargetComponent, InPlay, Engine::Without<TransformAgentTag>>
         m_ChangeQuery{*this};
     Engine::Query<const GadaboutStateComponent, const Engine::LocalToWorld, const TargetComponent,
-                  StateControlComponent, MovableComponent, PathRequestComponent, PathMoveComponent,
-                  Engine::Without<RemoveTag, DieTag, TransformAgentTag>>
+                  StateControlComponent, MovableComponent, PathRequestComponent, PathMoveComponent, InPlay,
+                  Engine::Without<TransformAgentTag>>
         m_UpdateQuery{*this};
     Engine::Query<const GadaboutStateComponent> m_Required{*this, Engine::Required};
 };

@@ -1,5 +1,6 @@
 #include "game/field/ItemSystems.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/field/ItemManager.h"
 
@@ -54,16 +55,16 @@ void ItemFlickerSystem::OnUpdate()
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    m_FlickerQuery.ForEach([&](Buffer<ItemFlickerBufElement>& requests) {
-        for (const ItemFlickerBufElement& request : requests)
-        {
-            const auto item = items.find(request.uniqueID);
-            // An item made without the flicker reaction has nothing to switch.
-            if (item != items.end() && Entities().Has<FlickerHitTag>(item->second))
-                commands.SetEnabled<FlickerHitTag>(item->second, true);
-        }
-        requests.clear();
-    });
+    for (const Entity mailbox : m_FlickerQuery.ToEntities())
+    {
+        Drain<ItemFlickerBufElement>(
+            Entities(), mailbox, "item flicker", [&](const ItemFlickerBufElement& request) {
+                const auto item = items.find(request.uniqueID);
+                // An item made without the flicker reaction has nothing to switch.
+                if (item != items.end() && Entities().Has<FlickerHitTag>(item->second))
+                    commands.SetEnabled<FlickerHitTag>(item->second, true);
+            });
+    }
 }
 
 } // namespace Orvane

@@ -6,6 +6,7 @@
 #include "game/field/ItemTag.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -40,8 +41,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const ItemTag, const UniqueIDComponent, Engine::Without<RemoveTag, DieTag>> m_ItemQuery{
-        *this, Engine::Required};
+    Engine::Query<const ItemTag, const UniqueIDComponent, InPlay> m_ItemQuery{*this, Engine::Required};
     Engine::Query<ItemFlickerBufElement> m_FlickerQuery{*this, Engine::Required};
 };
 

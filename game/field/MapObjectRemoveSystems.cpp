@@ -2,6 +2,7 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/world/MinimapManager.h"
 
@@ -64,14 +65,13 @@ void UniqueIDRemoval<Request, Kind, Excluded...>::Drain(const CommandBuffer& com
             *requested = entity;
     });
 
-    m_RemoveQuery.ForEach([&](Buffer<Request>& requests) {
-        for (const Request& request : requests)
-        {
+    for (const Entity mailbox : m_RemoveQuery.ToEntities())
+    {
+        Orvane::Drain<Request>(m_RemoveQuery.Manager(), mailbox, "removal", [&](const Request& request) {
             if (const Entity* const requested = Requested(request.uniqueID); requested && *requested)
                 commands.SetEnabled<RemoveTag>(*requested, true);
-        }
-        requests.clear();
-    });
+        });
+    }
 }
 
 FlagRemoveSystem::FlagRemoveSystem()

@@ -1,6 +1,7 @@
 #include "game/field/MineAdjustSystems.h"
 
 #include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/data/MapObjectTables.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -21,17 +22,16 @@ void MineAdjustSystem::OnUpdate()
         return;
 
     const std::uint32_t userID = PlayerSelfDatabase::UserID();
-    for (const MineAdjustBufElement& delivery : *mailbox)
-    {
-        if (!PlayerSelfDatabase::SameTeam(delivery.influence))
-            continue;
-        msg::OreIncrease_C2S message;
-        message.set_influence(delivery.influence);
-        message.set_userid(userID);
-        message.set_orenumber(delivery.oreNumber);
-        NetworkConnectors::Send(msg::ID_OreIncrease_C2S, message);
-    }
-    mailbox->clear();
+    Drain<MineAdjustBufElement>(Entities(), m_Query.SingletonEntity(), "ore delivery",
+                                [userID](const MineAdjustBufElement& delivery) {
+                                    if (!PlayerSelfDatabase::SameTeam(delivery.influence))
+                                        return;
+                                    msg::OreIncrease_C2S message;
+                                    message.set_influence(delivery.influence);
+                                    message.set_userid(userID);
+                                    message.set_orenumber(delivery.oreNumber);
+                                    NetworkConnectors::Send(msg::ID_OreIncrease_C2S, message);
+                                });
 }
 
 void MinecartAdjustSystem::OnUpdate()
@@ -44,27 +44,26 @@ void MinecartAdjustSystem::OnUpdate()
     if (!table)
         return;
 
-    const std::vector<MinecartAdjustBufElement> upgrades(mailbox->begin(), mailbox->end());
-    mailbox->clear();
-    for (const MinecartAdjustBufElement& upgrade : upgrades)
-    {
-        const MinecartSOData* const row = upgrade.level >= 1 ? table->Get(upgrade.level) : nullptr;
-        if (!row)
-            continue;
-        m_Query.ForEach([&](const InfluenceTag& influence, MinecartComponent& minecart, SpeedComponent& speed,
-                            HealthComponent& health) {
-            if (!influence.Same(upgrade.influence))
+    DrainQueued<MinecartAdjustBufElement>(
+        Entities(), m_MailboxQuery.SingletonEntity(), "minecart upgrade",
+        [&](const MinecartAdjustBufElement& upgrade) {
+            const MinecartSOData* const row = upgrade.level >= 1 ? table->Get(upgrade.level) : nullptr;
+            if (!row)
                 return;
-            health.current = std::max(0, health.current + row->health - health.limit);
-            health.limit = row->health;
-            minecart.level = upgrade.level;
-            minecart.limitCapacity = row->oreCapacity;
-            minecart.miningRate = row->miningRate;
-            minecart.miningRadiusSq = row->miningRadius * row->miningRadius;
-            speed.currentMove = row->moveSpeed;
-            speed.baseMove = row->moveSpeed;
+            m_Query.ForEach([&](const InfluenceTag& influence, MinecartComponent& minecart,
+                                SpeedComponent& speed, HealthComponent& health) {
+                if (!influence.Same(upgrade.influence))
+                    return;
+                health.current = std::max(0, health.current + row->health - health.limit);
+                health.limit = row->health;
+                minecart.level = upgrade.level;
+                minecart.limitCapacity = row->oreCapacity;
+                minecart.miningRate = row->miningRate;
+                minecart.miningRadiusSq = row->miningRadius * row->miningRadius;
+                speed.currentMove = row->moveSpeed;
+                speed.baseMove = row->moveSpeed;
+            });
         });
-    }
 }
 
 } // namespace Orvane

@@ -4,6 +4,7 @@
 #include "game/combat/HealthComponent.h"
 #include "game/field/MineComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
@@ -23,7 +24,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<MineAdjustBufElement, Engine::Without<RemoveTag, DieTag>> m_Query{*this, Engine::Required};
+    Engine::Query<MineAdjustBufElement, InPlay> m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
@@ -37,9 +38,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const InfluenceTag, MinecartComponent, SpeedComponent, HealthComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<const InfluenceTag, MinecartComponent, SpeedComponent, HealthComponent, InPlay> m_Query{
+        *this, Engine::Required};
     Engine::Query<MinecartAdjustBufElement> m_MailboxQuery{*this, Engine::Required};
 };
 

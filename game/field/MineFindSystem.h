@@ -5,6 +5,7 @@
 #include "game/field/MineComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -32,11 +33,10 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<MineFindTag, const MinecartComponent, const Engine::LocalToWorld, TargetComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<MineFindTag, const MinecartComponent, const Engine::LocalToWorld, TargetComponent, InPlay>
         m_MinecartQuery{*this, Engine::Required};
-    Engine::Query<const MineComponent, const Engine::LocalToWorld, const UniqueIDComponent,
-                  Engine::Without<RemoveTag, DieTag, MineLockTag>>
+    Engine::Query<const MineComponent, const Engine::LocalToWorld, const UniqueIDComponent, InPlay,
+                  Engine::Without<MineLockTag>>
         m_MineQuery{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };

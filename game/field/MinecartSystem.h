@@ -7,6 +7,7 @@
 #include "game/grid/PathComponents.h"
 #include "game/ground/AnimComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
@@ -44,11 +45,11 @@ private:
 
     Engine::Query<const Engine::LocalToWorld, const Engine::Buffer<AnimBufElement>, MinecartComponent,
                   TargetComponent, StateControlComponent, MovableComponent, PathRequestComponent,
-                  PathMoveComponent, Engine::Without<RemoveTag, DieTag, TransformAgentTag>>
+                  PathMoveComponent, InPlay, Engine::Without<TransformAgentTag>>
         m_ChangeQuery{*this};
     Engine::Query<const Engine::LocalToWorld, const InfluenceTag, MinecartComponent, TargetComponent,
-                  StateControlComponent, MovableComponent, PathRequestComponent, PathMoveComponent,
-                  Engine::Without<RemoveTag, DieTag, TransformAgentTag>>
+                  StateControlComponent, MovableComponent, PathRequestComponent, PathMoveComponent, InPlay,
+                  Engine::Without<TransformAgentTag>>
         m_UpdateQuery{*this};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
     Engine::Query<MineAdjustBufElement> m_AdjustQuery{*this, Engine::Required};

@@ -5,6 +5,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/field/MinimapComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -45,11 +46,9 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const MinimapComponent, const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this};
-    Engine::Query<MinimapComponent, MinimapCleanupComponent, Engine::LocalToWorld,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Required{*this, Engine::Required};
+    Engine::Query<const MinimapComponent, const Engine::LocalToWorld, InPlay> m_Query{*this};
+    Engine::Query<MinimapComponent, MinimapCleanupComponent, Engine::LocalToWorld, InPlay> m_Required{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

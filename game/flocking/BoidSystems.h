@@ -2,6 +2,7 @@
 
 #include "game/flocking/BoidComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveComponents.h"
@@ -66,8 +67,8 @@ private:
 };
 
 /// Obstacles that schools steer around.
-using BoidObstacleQuery = Engine::Query<BoidObstacleTag, const BoidObstacleComponent,
-                                        const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>;
+using BoidObstacleQuery =
+    Engine::Query<BoidObstacleTag, const BoidObstacleComponent, const Engine::LocalToWorld, InPlay>;
 
 /// Schools of the careful focus mode: each boid weighs every other boid of its school and swims to the
 /// school's target, away from the obstacles it is inside.
@@ -83,10 +84,10 @@ private:
     void OnUpdate() override;
 
     Engine::Query<BoidFocusTag, BoidComponent, TargetComponent, Engine::LocalTransform, CellComponent,
-                  SpeedComponent, Engine::Without<RemoveTag, DieTag, IgnoreBoidTag, IgnoreMoveTag>>
+                  SpeedComponent, InPlay, Engine::Without<IgnoreBoidTag, IgnoreMoveTag>>
         m_BoidQuery{*this, Engine::Required};
     Engine::Query<BoidComponent, const TargetComponent, Engine::Any<BoidFocusTag>,
-                  Engine::Without<IgnoreBoidTag, IgnoreMoveTag, RemoveTag, DieTag>>
+                  Engine::Without<IgnoreBoidTag, IgnoreMoveTag>, InPlay>
         m_TargetQuery{*this};
     BoidObstacleQuery m_ObstacleQuery{*this};
     std::unique_ptr<SchoolFrame> m_Frame;
@@ -105,10 +106,10 @@ private:
     void OnUpdate() override;
 
     Engine::Query<BoidFocusFastTag, BoidComponent, TargetComponent, SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreBoidTag, IgnoreMoveTag>>
+                  InPlay, Engine::Without<IgnoreBoidTag, IgnoreMoveTag>>
         m_BoidQuery{*this, Engine::Required};
     Engine::Query<BoidComponent, const TargetComponent, Engine::Any<BoidFocusFastTag>,
-                  Engine::Without<IgnoreBoidTag, IgnoreMoveTag, RemoveTag, DieTag>>
+                  Engine::Without<IgnoreBoidTag, IgnoreMoveTag>, InPlay>
         m_TargetQuery{*this};
     BoidObstacleQuery m_ObstacleQuery{*this};
     std::unique_ptr<SchoolFrame> m_Frame;
@@ -127,7 +128,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<BoidScatterTag, BoidComponent, BoidLinearComponent, Engine::LocalTransform, CellComponent,
-                  SpeedComponent, Engine::Without<RemoveTag, DieTag, IgnoreBoidTag, IgnoreMoveTag>>
+                  SpeedComponent, InPlay, Engine::Without<IgnoreBoidTag, IgnoreMoveTag>>
         m_BoidQuery{*this, Engine::Required};
     BoidObstacleQuery m_ObstacleQuery{*this};
     std::unique_ptr<SchoolFrame> m_Frame;
@@ -146,7 +147,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<BoidScatterFastTag, BoidComponent, BoidLinearComponent, Engine::LocalTransform,
-                  SpeedComponent, Engine::Without<RemoveTag, DieTag, IgnoreBoidTag, IgnoreMoveTag>>
+                  SpeedComponent, InPlay, Engine::Without<IgnoreBoidTag, IgnoreMoveTag>>
         m_BoidQuery{*this, Engine::Required};
     BoidObstacleQuery m_ObstacleQuery{*this};
     std::unique_ptr<SchoolFrame> m_Frame;

@@ -1,6 +1,7 @@
 #include "game/grid/GridSystems.h"
 
 #include "game/core/access/EntityCommonSystem.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/GridUtils.h"
 
@@ -270,78 +271,55 @@ bool GridFindSystem::HasQueries() const
            pending.template operator()<GridDirectionBufElement>();
 }
 
-namespace
-{
-
-/// Walks a query buffer by index, reading its length again after each answer, since an answer may queue
-/// another query; then empties it.
-template <class Element, class Answer>
-void WalkQueries(EntityManager& entities, const Answer& answer)
-{
-    for (std::size_t index = 0;; ++index)
-    {
-        Buffer<Element>* const buffer = entities.Singleton<Element>();
-        if (!buffer || index >= buffer->size())
-            break;
-        const Element element = (*buffer)[index];
-        try
-        {
-            answer(element);
-        }
-        catch (const std::exception&)
-        {
-            break;
-        }
-    }
-    if (Buffer<Element>* const buffer = entities.Singleton<Element>())
-        buffer->clear();
-}
-
-} // namespace
-
 void GridFindSystem::AnswerOccupations(const GridComponent& grid)
 {
-    WalkQueries<GridOccupationBufElement>(Entities(), [&](const GridOccupationBufElement& query) {
-        std::vector<GridCell> answer;
-        const Vector2Int anchor = GridUtils::WorldToGridPosition(query.position, grid);
-        for (const Vector2Int& cell : GridUtils::GetOccupiedCells(anchor, query.occupation, grid))
-        {
-            if (const GridCell* const found = m_CellMap.Find(cell))
-                answer.push_back(*found);
-        }
-        if (!answer.empty())
-            GridManager::FindOccupationGridCompleted(query.uniqueID, grid, answer);
-    });
+    Drain<GridOccupationBufElement>(
+        Entities(), Entities().SingletonEntity<GridOccupationBufElement>(), "occupation query",
+        [&](const GridOccupationBufElement& query) {
+            std::vector<GridCell> answer;
+            const Vector2Int anchor = GridUtils::WorldToGridPosition(query.position, grid);
+            for (const Vector2Int& cell : GridUtils::GetOccupiedCells(anchor, query.occupation, grid))
+            {
+                if (const GridCell* const found = m_CellMap.Find(cell))
+                    answer.push_back(*found);
+            }
+            if (!answer.empty())
+                GridManager::FindOccupationGridCompleted(query.uniqueID, grid, answer);
+        });
     GridManager::ClearOccupationRequests();
 }
 
 void GridFindSystem::AnswerNeighbors(const GridComponent& grid)
 {
-    WalkQueries<GridNeighborBufElement>(Entities(), [&](const GridNeighborBufElement& query) {
-        std::vector<GridCell> answer;
-        const Vector2Int center = GridUtils::WorldToGridPosition(query.position, grid);
-        for (const Vector2Int& cell : GridUtils::GetNeighborCells(center, query.includeSelf, grid))
-        {
-            if (const GridCell* const found = m_CellMap.Find(cell))
-                answer.push_back(*found);
-        }
-        if (!answer.empty())
-            GridManager::FindNeighborGridCompleted(query.uniqueID, grid, answer);
-    });
+    Drain<GridNeighborBufElement>(
+        Entities(), Entities().SingletonEntity<GridNeighborBufElement>(), "neighbour query",
+        [&](const GridNeighborBufElement& query) {
+            std::vector<GridCell> answer;
+            const Vector2Int center = GridUtils::WorldToGridPosition(query.position, grid);
+            for (const Vector2Int& cell : GridUtils::GetNeighborCells(center, query.includeSelf, grid))
+            {
+                if (const GridCell* const found = m_CellMap.Find(cell))
+                    answer.push_back(*found);
+            }
+            if (!answer.empty())
+                GridManager::FindNeighborGridCompleted(query.uniqueID, grid, answer);
+        });
     GridManager::ClearNeighborRequests();
 }
 
 void GridFindSystem::AnswerDirections(const GridComponent& grid)
 {
-    WalkQueries<GridDirectionBufElement>(Entities(), [&](const GridDirectionBufElement& query) {
-        const float lengthSquared = LengthSquared(query.direction);
-        const Vector3 unit = lengthSquared > std::numeric_limits<float>::min()
-                                 ? query.direction / std::sqrt(lengthSquared)
-                                 : Vector3(0.0f);
-        const Vector3 target = query.position + grid.cellSize * unit;
-        if (const GridCell* const found = m_CellMap.Find(GridUtils::WorldToGridPosition(target, grid)))
-            GridManager::FindDirectionGridCompleted(query.uniqueID, grid, *found);
-    });
+    Drain<GridDirectionBufElement>(
+        Entities(), Entities().SingletonEntity<GridDirectionBufElement>(), "direction query",
+        [&](const GridDirectionBufElement& query) {
+            const float lengthSquared = LengthSquared(query.direction);
+            const Vector3 unit = lengthSquared > std::numeric_limits<float>::min()
+                                     ? query.direction / std::sqrt(lengthSquared)
+                                     : Vector3(0.0f);
+            const Vector3 target = query.position + grid.cellSize * unit;
+            if (const GridCell* const found = m_CellMap.Find(GridUtils::WorldToGridPosition(target, grid)))
+                GridManager::FindDirectionGridCompleted(query.uniqueID, grid, *found);
+        });
     GridManager::ClearDirectionRequests();
 }
 
@@ -417,8 +395,9 @@ void GridObstacleSystem::OnUpdate()
     if (!requests || requests->empty())
         return;
     CellSet marked;
-    for (const GridObstacleBufElement& request : *requests)
-        marked.insert(request.gridPosition);
+    Drain<GridObstacleBufElement>(
+        Entities(), gridEntity, "obstacle",
+        [&](const GridObstacleBufElement& request) { marked.insert(request.gridPosition); });
     bool changed = false;
     m_Cells.ForEach([&](GridCellComponent& cell) {
         if (!marked.contains(cell.gridPosition))
@@ -427,7 +406,6 @@ void GridObstacleSystem::OnUpdate()
         cell.state = Obstacle;
         cell.occupy = {};
     });
-    requests->clear();
     EndOfSimulationCommands().Remove<GridObstacleInitializeTag>(gridEntity);
     if (changed)
         GridManager::CellsChanged();
@@ -509,18 +487,18 @@ void GridUnoccupationSystem::OnUpdate()
     // A footprint lies inside the grid, and releasing a cell twice is releasing it once, so the requests
     // become marks by mesh index, and one walk over the cells releases the first cell of each marked place.
     bool requested = false;
-    m_Query.ForEach([&](Buffer<GridUnoccupationBufElement>& requests) {
-        if (!requests.empty() && !std::exchange(requested, true))
-            m_Marks.assign(count, 0);
-        for (const GridUnoccupationBufElement& request : requests)
-        {
-            GridUtils::ForEachOccupiedCell(
-                request.gridPosition, request.occupation, grid, [&](const Vector2Int& position) {
-                    m_Marks[GridUtils::GetMeshIndex(position, grid)] = mc_Requested;
-                });
-        }
-        requests.clear();
-    });
+    for (const Entity mailbox : m_Query.ToEntities())
+    {
+        Drain<GridUnoccupationBufElement>(
+            Entities(), mailbox, "unoccupation", [&](const GridUnoccupationBufElement& request) {
+                if (!std::exchange(requested, true))
+                    m_Marks.assign(count, 0);
+                GridUtils::ForEachOccupiedCell(
+                    request.gridPosition, request.occupation, grid, [&](const Vector2Int& position) {
+                        m_Marks[GridUtils::GetMeshIndex(position, grid)] = mc_Requested;
+                    });
+            });
+    }
     if (!requested)
         return;
 

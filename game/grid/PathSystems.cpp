@@ -2,6 +2,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/grid/GridUtils.h"
 #include "game/grid/PathManager.h"
@@ -326,26 +327,21 @@ void PathFindSystem::OnUpdate()
     m_CellMap.Fill(m_GridQuery, *settings);
     PathSearch search(m_CellMap);
     std::vector<Vector3> result;
-    // By index, with the length read again: a callback may queue another request.
-    for (std::size_t index = 0;; ++index)
-    {
-        Buffer<PathFindBufElement>* const requests = m_ManagerQuery.Singleton<PathFindBufElement>();
-        if (!requests || index >= requests->size())
-            break;
-        const PathFindRequest request = (*requests)[index].request;
-        result.clear();
-        if (m_CellMap.IsWalkable(request.startGridPos) && m_CellMap.IsWalkable(request.endGridPos))
-        {
-            if (request.startGridPos == request.endGridPos)
-                result.push_back(GridUtils::GridToWorldCenter(request.endGridPos, m_CellMap.Grid()));
-            else
-                search.FindPath(request.startGridPos, request.endGridPos, request.findMode, result);
-        }
-        if (!result.empty())
-            PathManager::FindCompleted(request.uniqueID, result);
-    }
-    if (Buffer<PathFindBufElement>* const requests = m_ManagerQuery.Singleton<PathFindBufElement>())
-        requests->clear();
+    // A callback may queue another request, which is answered in the same pass.
+    Drain<PathFindBufElement>(
+        Entities(), m_ManagerQuery.SingletonEntity(), "path", [&](const PathFindBufElement& element) {
+            const PathFindRequest& request = element.request;
+            result.clear();
+            if (m_CellMap.IsWalkable(request.startGridPos) && m_CellMap.IsWalkable(request.endGridPos))
+            {
+                if (request.startGridPos == request.endGridPos)
+                    result.push_back(GridUtils::GridToWorldCenter(request.endGridPos, m_CellMap.Grid()));
+                else
+                    search.FindPath(request.startGridPos, request.endGridPos, request.findMode, result);
+            }
+            if (!result.empty())
+                PathManager::FindCompleted(request.uniqueID, result);
+        });
     PathManager::ClearFindRequests();
 }
 

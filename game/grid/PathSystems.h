@@ -5,6 +5,7 @@
 #include "game/grid/GridComponents.h"
 #include "game/grid/PathComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveComponents.h"
@@ -123,9 +124,8 @@ private:
     void OnUpdate() override;
 
     Engine::Query<const GridCellComponent, Engine::Without<RemoveTag>> m_GridQuery{*this, Engine::Required};
-    Engine::Query<const PathRequestComponent, PathPointBufElement, PathFindTag,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_FindQuery{*this, Engine::Required};
+    Engine::Query<const PathRequestComponent, PathPointBufElement, PathFindTag, InPlay> m_FindQuery{
+        *this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     PathCellMap m_CellMap;
 };
@@ -158,7 +158,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<PathMoveTag, const MovableComponent, const SpeedComponent, const PathPointBufElement,
-                  Engine::LocalTransform, PathMoveComponent, Engine::Without<RemoveTag, DieTag, PathFindTag>>
+                  Engine::LocalTransform, PathMoveComponent, InPlay, Engine::Without<PathFindTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -172,8 +172,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<const GridCellComponent, Engine::Without<RemoveTag>> m_GridQuery{*this, Engine::Required};
-    Engine::Query<PathRandomTag, const Engine::LocalToWorld, PathRequestComponent, PathMoveComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<PathRandomTag, const Engine::LocalToWorld, PathRequestComponent, PathMoveComponent, InPlay>
         m_PathQuery{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
 };

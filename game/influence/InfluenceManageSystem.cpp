@@ -1,9 +1,13 @@
 #include "game/influence/InfluenceManageSystem.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/DrawComponents.h"
+#include "game/ground/InPlay.h"
 #include "kernel/core/log/LogManager.h"
+
+#include <boost/unordered/unordered_flat_map.hpp>
 
 namespace Orvane
 {
@@ -38,21 +42,21 @@ void InfluenceManageSystem::ChangeInfluences(std::span<const std::uint32_t> uniq
 
 void InfluenceSystem::OnUpdate()
 {
-    const Buffer<InfluenceBufElement>* const mailbox = Entities().Singleton<InfluenceBufElement>();
-    if (!mailbox || mailbox->empty())
+    // The first change of an id in the frame is the one that holds.
+    boost::unordered_flat_map<std::uint32_t, std::uint8_t> changes;
+    for (const Entity mailbox : m_ManagerQuery.ToEntities())
+    {
+        Drain<InfluenceBufElement>(Entities(), mailbox, "influence", [&](const InfluenceBufElement& change) {
+            changes.try_emplace(change.uniqueID, change.influence);
+        });
+    }
+    if (changes.empty())
         return;
 
-    m_InfluenceQuery.ForEachParallel([mailbox](const UniqueIDComponent& uniqueID, InfluenceTag& tag) {
-        for (const InfluenceBufElement& change : *mailbox)
-        {
-            if (change.uniqueID == uniqueID.identify)
-            {
-                tag.team = change.influence;
-                return;
-            }
-        }
+    m_InfluenceQuery.ForEachParallel([&changes](const UniqueIDComponent& uniqueID, InfluenceTag& tag) {
+        if (const auto change = changes.find(uniqueID.identify); change != changes.end())
+            tag.team = change->second;
     });
-    m_ManagerQuery.ForEach([](Buffer<InfluenceBufElement>& buffer) { buffer.clear(); });
 }
 
 void InfluenceSystem::FillJob::Run(EntityManager& entities) const
@@ -61,7 +65,7 @@ void InfluenceSystem::FillJob::Run(EntityManager& entities) const
         return;
 
     bool overflowed = false;
-    Query<InfluenceTag, DrawCheckComponent, Without<RemoveTag, DieTag>>(entities).ForEach(
+    Query<InfluenceTag, DrawCheckComponent, InPlay>(entities).ForEach(
         [&](Entity entity, const InfluenceTag& tag, const DrawCheckComponent& check) {
             if (!check.draw)
                 return;

@@ -6,6 +6,7 @@
 #include "game/ground/AnimComponents.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -37,8 +38,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const MoveDirectionComponent, const SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<const MoveDirectionComponent, const SpeedComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -58,8 +59,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<MoveForwardTag, const SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<MoveForwardTag, const SpeedComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -104,8 +105,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const Move2DDirectionComponent, const SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<const Move2DDirectionComponent, const SpeedComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -125,8 +126,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const Move2DDirectionComponent, Move2DTurnTag, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<const Move2DDirectionComponent, Move2DTurnTag, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -199,7 +200,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<MoveGuideComponent, const TargetComponent, const SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+                  InPlay, Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -220,9 +221,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<MoveSwingComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<MoveSwingComponent, Engine::LocalTransform, InPlay, Engine::Without<IgnoreMoveTag>> m_Query{
+        *this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
@@ -243,8 +243,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const MoveTurnComponent, const SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<const MoveTurnComponent, const SpeedComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -270,8 +270,8 @@ private:
     void OnUpdate() override;
 
     Engine::Query<MoveTargetTag, const MoveTargetComponent, const TargetComponent, const MovableComponent,
-                  const SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, PathMoveTag, IgnoreMoveTag>>
+                  const SpeedComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<PathMoveTag, IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
@@ -294,11 +294,11 @@ private:
     void OnCreate() override { Require<MoveBounceComponent>(); }
     void OnUpdate() override;
 
-    Engine::Query<MoveLocationRangeTag, const Engine::LocalToWorld, MoveBounceComponent,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+    Engine::Query<MoveLocationRangeTag, const Engine::LocalToWorld, MoveBounceComponent, InPlay,
+                  Engine::Without<IgnoreMoveTag, MoveFlightTag>>
         m_LocationQuery{*this};
-    Engine::Query<MoveBounceTag, MoveBounceComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveLocationRangeTag>>
+    Engine::Query<MoveBounceTag, MoveBounceComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag, MoveFlightTag, MoveLocationRangeTag>>
         m_MoveQuery{*this};
     Engine::Query<const CameraComponent> m_CameraQuery{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
@@ -323,8 +323,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<MoveOrbitComponent, const SpeedComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<MoveOrbitComponent, const SpeedComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
@@ -347,8 +347,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<MoveSinusoidalComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<MoveSinusoidalComponent, Engine::LocalTransform, InPlay, Engine::Without<IgnoreMoveTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
@@ -365,8 +364,8 @@ private:
 
     Engine::Query<MoveLeaderTag, MovePathComponent, Engine::LocalTransform, Engine::Without<RemoveTag>>
         m_LeaderQuery{*this};
-    Engine::Query<MoveFollowerTag, const MoveFollowComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag>>
+    Engine::Query<MoveFollowerTag, const MoveFollowComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag>>
         m_FollowerQuery{*this};
 };
 
@@ -393,11 +392,11 @@ private:
     void OnCreate() override { Require<MoveRandomLinearComponent>(); }
     void OnUpdate() override;
 
-    Engine::Query<MoveLocationRangeTag, AnimBufElement, MoveRandomLinearComponent,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, MoveRandomLinearTag>>
+    Engine::Query<MoveLocationRangeTag, AnimBufElement, MoveRandomLinearComponent, InPlay,
+                  Engine::Without<IgnoreMoveTag, MoveFlightTag, MoveRandomLinearTag>>
         m_LocationQuery{*this};
     Engine::Query<MoveRandomLinearTag, const SpeedComponent, AnimBufElement, MoveRandomLinearComponent,
-                  Engine::LocalTransform, Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+                  Engine::LocalTransform, InPlay, Engine::Without<IgnoreMoveTag, MoveFlightTag>>
         m_MoveQuery{*this};
     Engine::Query<const CameraComponent> m_CameraQuery{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
@@ -428,7 +427,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<MoveRandomPointTag, const SpeedComponent, MoveRandomPointComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag>>
+                  InPlay, Engine::Without<IgnoreMoveTag, MoveFlightTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<const CameraComponent> m_CameraQuery{*this, Engine::Required};
     Engine::Query<const CameraOrthoComponent> m_OrthoQuery{*this, Engine::Required};

@@ -3,6 +3,7 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveComponents.h"
@@ -38,8 +39,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<OscillationTag, const SpeedComponent, OscillationComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, ToolMoveTag>>
+    Engine::Query<OscillationTag, const SpeedComponent, OscillationComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreMoveTag, ToolMoveTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<OscillationTag, const OscillationComponent, Engine::Without<RemoveTag, OscillationResetTag>>
         m_ResetQuery{*this};

@@ -3,6 +3,7 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -23,7 +24,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<SkillBufElement, SkillRefreshTag, SkillBeginOptions, SkillPutOptions, SkillEndOptions,
-                  SkillPresentComponent, AttackBehaviorComponent, Engine::Without<RemoveTag, DieTag>>
+                  SkillPresentComponent, AttackBehaviorComponent, InPlay>
         m_Query{*this, Engine::Required};
 };
 
@@ -53,11 +54,10 @@ private:
     void OnCreate() override { Require<RushTag>(); }
     void OnUpdate() override;
 
-    Engine::Query<RushTag, const RushEventComponent, SkillRushComponent,
-                  Engine::Without<RemoveTag, DieTag, RushingTag>>
+    Engine::Query<RushTag, const RushEventComponent, SkillRushComponent, InPlay, Engine::Without<RushingTag>>
         m_PrepareQuery{*this};
     Engine::Query<RushingTag, const RushEventComponent, const RushDirectionComponent, const SpeedComponent,
-                  SkillRushComponent, Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>>
+                  SkillRushComponent, Engine::LocalTransform, InPlay>
         m_RushQuery{*this};
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/System.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/SpeedComponents.h"
@@ -24,8 +25,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<SpeedComponent, const SpeedRangeComponent, Engine::Without<RemoveTag, DieTag>> m_Query{
-        *this, Engine::Required};
+    Engine::Query<SpeedComponent, const SpeedRangeComponent, InPlay> m_Query{*this, Engine::Required};
 };
 
 /// Turns each speed request into a permanent change or a timed element, and empties the request buffer.
@@ -40,7 +40,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<SpeedComponent, SpeedAdjustBufElement, SpeedAccelBufElement, SpeedDecelBufElement,
-                  SpeedFixMoveBufElement, SpeedFixTurnBufElement, Engine::Without<RemoveTag, DieTag>>
+                  SpeedFixMoveBufElement, SpeedFixTurnBufElement, InPlay>
         m_Query{*this, Engine::Required};
 };
 
@@ -56,7 +56,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement, SpeedFixTurnBufElement,
-                  Engine::Without<RemoveTag, DieTag>>
+                  InPlay>
         m_Query{*this, Engine::Required};
 };
 
@@ -70,8 +70,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<SpeedComponent, const SpeedAccelBufElement, const SpeedDecelBufElement,
-                  const SpeedFixMoveBufElement, const SpeedFixTurnBufElement,
-                  Engine::Without<RemoveTag, DieTag>>
+                  const SpeedFixMoveBufElement, const SpeedFixTurnBufElement, InPlay>
         m_Query{*this, Engine::Required};
 };
 
@@ -85,7 +84,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<SpeedAccelBufElement, SpeedDecelBufElement, SpeedFixMoveBufElement, SpeedFixTurnBufElement,
-                  Engine::Without<RemoveTag, DieTag>>
+                  InPlay>
         m_Query{*this, Engine::Required};
 };
 

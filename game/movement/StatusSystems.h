@@ -6,6 +6,7 @@
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/GhostTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/SkillComponents.h"
@@ -26,8 +27,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<ChangeSpeedTag, const ChangeSpeedComponent, const ChangeSpeedEventComponent,
-                  const SpeedComponent, SpeedAdjustBufElement,
-                  Engine::Without<RemoveTag, DieTag, IgnoreChangeSpeedTag>>
+                  const SpeedComponent, SpeedAdjustBufElement, InPlay, Engine::Without<IgnoreChangeSpeedTag>>
         m_Query{*this, Engine::Required};
     Engine::Query<AudioBufElement> m_MailboxQuery{*this};
 };
@@ -42,8 +42,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<StrikeTag, const SkillStrikeComponent, Engine::Without<RemoveTag, DieTag>> m_Query{
-        *this, Engine::Required};
+    Engine::Query<StrikeTag, const SkillStrikeComponent, InPlay> m_Query{*this, Engine::Required};
 };
 
 /// Starts each arrived dizziness, which stops the entity for its effective duration, and ends it when the
@@ -58,10 +57,10 @@ private:
     void OnUpdate() override;
 
     Engine::Query<DizzinessTag, const DizzinessEventComponent, const DizzinessDefComponent,
-                  DizzinessComponent, Engine::Without<RemoveTag, DieTag, IgnoreDizzinessTag>>
+                  DizzinessComponent, InPlay, Engine::Without<IgnoreDizzinessTag>>
         m_ArrivalQuery{*this};
-    Engine::Query<DizzyingTag, DizzinessComponent, Engine::Without<RemoveTag, DieTag, IgnoreDizzinessTag>>
-        m_DizzyQuery{*this};
+    Engine::Query<DizzyingTag, DizzinessComponent, InPlay, Engine::Without<IgnoreDizzinessTag>> m_DizzyQuery{
+        *this};
     Engine::Query<AudioBufElement> m_MailboxQuery{*this};
 };
 
@@ -92,8 +91,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<DestinationComponent, const RandomDestinationComponent, Engine::Without<RemoveTag, DieTag>,
-                  Engine::Absent<GhostTag>>
+    Engine::Query<DestinationComponent, const RandomDestinationComponent, InPlay, Engine::Absent<GhostTag>>
         m_Query{*this, Engine::Required};
 };
 
@@ -111,11 +109,11 @@ private:
     void OnCreate() override { Require<SustainedComponent>(); }
     void OnUpdate() override;
 
-    Engine::Query<SustainedTag, const SustainedEventComponent, SustainedComponent,
-                  Engine::Without<RemoveTag, DieTag, IgnoreSustainedTag>>
+    Engine::Query<SustainedTag, const SustainedEventComponent, SustainedComponent, InPlay,
+                  Engine::Without<IgnoreSustainedTag>>
         m_RequestQuery{*this};
-    Engine::Query<SustainingTag, const SustainedEventComponent, SustainedComponent, HitBufElement,
-                  Engine::Without<RemoveTag, DieTag, IgnoreSustainedTag>>
+    Engine::Query<SustainingTag, const SustainedEventComponent, SustainedComponent, HitBufElement, InPlay,
+                  Engine::Without<IgnoreSustainedTag>>
         m_RunningQuery{*this};
     Engine::Query<AudioBufElement> m_MailboxQuery{*this};
 };

@@ -1,5 +1,6 @@
 #include "game/movement/SteerSystems.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/StaticComponents.h"
 
@@ -87,17 +88,17 @@ void SteerDetectionSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f))
         return;
 
-    m_Query.ForEach(
-        [](Buffer<DetectionSteerBufElement>& detections, Buffer<DetectionRemoveBufElement>& removals) {
-            if (removals.empty())
-                return;
-            std::erase_if(detections, [&removals](const DetectionSteerBufElement& element) {
-                return std::ranges::any_of(removals, [&element](const DetectionRemoveBufElement& removal) {
-                    return removal.id == element.id;
-                });
+    for (const Entity mailbox : m_Query.ToEntities())
+    {
+        Drain<DetectionRemoveBufElement>(
+            Entities(), mailbox, "detection removal", [&](const DetectionRemoveBufElement& removal) {
+                if (Buffer<DetectionSteerBufElement>* const detections =
+                        Entities().Find<DetectionSteerBufElement>(mailbox))
+                    std::erase_if(*detections, [&removal](const DetectionSteerBufElement& element) {
+                        return removal.id == element.id;
+                    });
             });
-            removals.clear();
-        });
+    }
 }
 
 void SteerDebugSystem::OnUpdate()

@@ -3,6 +3,7 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/DizzinessTags.h"
@@ -37,8 +38,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const SpeedComponent, Engine::LocalTransform, DirectionalSteerComponent,
-                  Engine::Without<RemoveTag, DieTag, IgnoreMoveTag, MoveFlightTag, DizzyingTag>>
+    Engine::Query<const SpeedComponent, Engine::LocalTransform, DirectionalSteerComponent, InPlay,
+                  Engine::Without<IgnoreMoveTag, MoveFlightTag, DizzyingTag>>
         m_Query{*this, Engine::Required};
 };
 

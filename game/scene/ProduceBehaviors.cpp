@@ -1,6 +1,7 @@
 #include "game/scene/ProduceBehaviors.h"
 
 #include "engine/ecs/EntityManager.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -41,14 +42,12 @@ void ProduceBehaviorSystem::AddBehavior(std::int32_t itemID, Entity entity)
 
 void ProduceBehaviorSystem::OnUpdate()
 {
-    Buffer<ProduceBehaviorBufElement>* const mailbox = Entities().Singleton<ProduceBehaviorBufElement>();
-    if (!mailbox || mailbox->empty())
-        return;
-    // A behaviour may queue more or change the world; each request is a copy taken before any runs.
-    const std::vector<ProduceBehaviorBufElement> requests(mailbox->begin(), mailbox->end());
-    mailbox->clear();
-    for (const ProduceBehaviorBufElement& request : requests)
-        ProduceBehaviorManager::Behavior(request.itemID, request.entity);
+    // A behaviour may queue more, which run in the next step.
+    DrainQueued<ProduceBehaviorBufElement>(
+        Entities(), Entities().SingletonEntity<ProduceBehaviorBufElement>(), "produce behaviour",
+        [](const ProduceBehaviorBufElement& request) {
+            ProduceBehaviorManager::Behavior(request.itemID, request.entity);
+        });
 }
 
 void ProduceManager::Perch()

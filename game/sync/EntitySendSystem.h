@@ -3,6 +3,7 @@
 #include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -23,7 +24,7 @@ private:
     void OnCreate() override { Require<StaticParamComponent>(); }
     void OnUpdate() override;
 
-    Engine::Query<SendBufElement, Engine::Without<RemoveTag, DieTag>> m_Query{*this, Engine::Required};
+    Engine::Query<SendBufElement, InPlay> m_Query{*this, Engine::Required};
     Engine::Query<StaticParamComponent> m_ParamQuery{*this};
     Engine::Lookup<const HitHintTag> m_HintLookup{Entities()};
 };

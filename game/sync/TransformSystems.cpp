@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -81,15 +82,15 @@ void TransformAgentSystem::OnUpdate()
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    m_SyncQuery.ForEach([&](Buffer<TransformBufElement>& received) {
-        for (const TransformBufElement& transform : received)
-        {
-            if (const auto found = agents.find(transform.uniqueID); found != agents.end())
-                commands.Set(found->second,
-                             TransformSyncComponent{transform.scale, transform.position, transform.rotation});
-        }
-        received.clear();
-    });
+    for (const Entity mailbox : m_SyncQuery.ToEntities())
+    {
+        Drain<TransformBufElement>(
+            Entities(), mailbox, "transform", [&](const TransformBufElement& transform) {
+                if (const auto found = agents.find(transform.uniqueID); found != agents.end())
+                    commands.Set(found->second, TransformSyncComponent{transform.scale, transform.position,
+                                                                       transform.rotation});
+            });
+    }
 }
 
 void TransformSyncSystem::SyncJob::Run(LocalTransform& current, const TransformSyncComponent& target,
@@ -170,28 +171,25 @@ void TransformSendSystem::OnUpdate()
     const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
     if (!param || param->worldPause)
         return;
-    Buffer<TransformSendBufElement>* const queued = m_SendQuery.Singleton<TransformSendBufElement>();
-    if (!queued || queued->empty())
-        return;
-
+    // The queued transforms leave in one message.
     msg::SyncTransforms_C2S message;
-    for (const TransformSendBufElement& element : *queued)
-    {
-        msg::NetTransform& transform = *message.add_transforms();
-        transform.set_uniqueid(element.uniqueID);
-        msg::NetVector3& position = *transform.mutable_position();
-        position.set_x(element.position.x);
-        position.set_y(element.position.y);
-        position.set_z(element.position.z);
-        msg::NetQuaternion& rotation = *transform.mutable_rotation();
-        rotation.set_x(element.rotation.x);
-        rotation.set_y(element.rotation.y);
-        rotation.set_z(element.rotation.z);
-        rotation.set_w(element.rotation.w);
-        transform.set_scale(element.scale);
-    }
-    NetworkConnectors::Send(msg::ID_SyncTransforms_C2S, message);
-    queued->clear();
+    Drain<TransformSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "transform report",
+                                   [&](const TransformSendBufElement& element) {
+                                       msg::NetTransform& transform = *message.add_transforms();
+                                       transform.set_uniqueid(element.uniqueID);
+                                       msg::NetVector3& position = *transform.mutable_position();
+                                       position.set_x(element.position.x);
+                                       position.set_y(element.position.y);
+                                       position.set_z(element.position.z);
+                                       msg::NetQuaternion& rotation = *transform.mutable_rotation();
+                                       rotation.set_x(element.rotation.x);
+                                       rotation.set_y(element.rotation.y);
+                                       rotation.set_z(element.rotation.z);
+                                       rotation.set_w(element.rotation.w);
+                                       transform.set_scale(element.scale);
+                                   });
+    if (message.transforms_size() > 0)
+        NetworkConnectors::Send(msg::ID_SyncTransforms_C2S, message);
 }
 
 bool TransformManageSystem::ms_Dirty = true;

@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -35,7 +36,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<TransformAgentTag, TransformSyncComponent, Engine::LocalTransform, UniqueIDComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+                  InPlay>
         m_AgentQuery{*this};
     // The mailbox alone wakes the system: transforms that come while there are no agents are let go.
     Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
@@ -66,7 +67,7 @@ private:
     void OnUpdate() override;
 
     Engine::Query<TransformAgentTag, const TransformSyncComponent, const UniqueIDComponent,
-                  const SpeedComponent, Engine::LocalTransform, Engine::Without<RemoveTag, DieTag>>
+                  const SpeedComponent, Engine::LocalTransform, InPlay>
         m_Query{*this, Engine::Required};
 };
 
@@ -113,8 +114,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const UniqueIDComponent, const Engine::LocalTransform, TransformCheckComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<const UniqueIDComponent, const Engine::LocalTransform, TransformCheckComponent, InPlay>
         m_Query{*this, Engine::Required};
     Engine::Query<TransformSendBufElement> m_SendQuery{*this, Engine::Required};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ground/GhostTag.h"
+#include "game/ground/InPlay.h"
 #include "game/targets/QuadrantSystem.h"
 
 #include <vector>
@@ -43,11 +44,11 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Engine::Query<InspectionTag, const Engine::LocalToWorld, const InspectionComponent,
-                  Engine::Without<RemoveTag, DieTag, GhostTag>>
+    Engine::Query<InspectionTag, const Engine::LocalToWorld, const InspectionComponent, InPlay,
+                  Engine::Without<GhostTag>>
         m_CenterQuery{*this, Engine::Required};
     Engine::Query<InspectionTargetTag, const Engine::LocalToWorld, const UniqueIDComponent,
-                  InspectionResultComponent, Engine::Without<RemoveTag, DieTag, GhostTag>>
+                  InspectionResultComponent, InPlay, Engine::Without<GhostTag>>
         m_TargetQuery{*this, Engine::Required};
     std::vector<CenterElement> m_Centers;
 };
@@ -85,11 +86,10 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Engine::Query<QuadrantFindTag, const Engine::LocalToWorld, TargetComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_FindQuery{*this, Engine::Required};
+    Engine::Query<QuadrantFindTag, const Engine::LocalToWorld, TargetComponent, InPlay> m_FindQuery{
+        *this, Engine::Required};
     Engine::Query<InspectionTargetTag, const Engine::LocalToWorld, const UniqueIDComponent,
-                  const InspectionResultComponent, Engine::Without<RemoveTag, DieTag>>
+                  const InspectionResultComponent, InPlay>
         m_TargetQuery{*this, Engine::Required};
     QuadrantSystem::KeyMap<TargetElement> m_TargetMap;
 };

@@ -5,6 +5,7 @@
 #include "game/ground/DieTag.h"
 #include "game/ground/GhostTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/targets/TargetComponents.h"
@@ -41,11 +42,10 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const Engine::LocalToWorld, const PlayerTargetFindComponent, TargetComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<const Engine::LocalToWorld, const PlayerTargetFindComponent, TargetComponent, InPlay>
         m_CenterQuery{*this, Engine::Required};
-    Engine::Query<PlayerTargetTag, const Engine::LocalToWorld, const UniqueIDComponent,
-                  Engine::Without<RemoveTag, DieTag, GhostTag>>
+    Engine::Query<PlayerTargetTag, const Engine::LocalToWorld, const UniqueIDComponent, InPlay,
+                  Engine::Without<GhostTag>>
         m_TargetQuery{*this, Engine::Required};
     std::vector<TargetElement> m_Targets;
 };

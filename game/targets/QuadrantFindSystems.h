@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ground/InPlay.h"
 #include "game/targets/QuadrantSystem.h"
 
 namespace Orvane
@@ -18,9 +19,8 @@ private:
     void OnUpdate() override;
 
     Engine::Query<Engine::Buffer<QuadrantFindBufElement>> m_FindQuery{*this, Engine::Required};
-    Engine::Query<Target3DTag, const Engine::LocalToWorld, const UniqueIDComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_TargetQuery{*this, Engine::Required};
+    Engine::Query<Target3DTag, const Engine::LocalToWorld, const UniqueIDComponent, InPlay> m_TargetQuery{
+        *this, Engine::Required};
     QuadrantSystem::KeyMap<TargetElement> m_TargetMap;
     Engine::ParallelMap<std::uint32_t, TargetElement> m_FindMap;
 };
@@ -37,9 +37,8 @@ private:
     void OnUpdate() override;
 
     Engine::Query<Engine::Buffer<QuadrantRandomBufElement>> m_FindQuery{*this, Engine::Required};
-    Engine::Query<Target3DTag, const Engine::LocalToWorld, const UniqueIDComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_TargetQuery{*this, Engine::Required};
+    Engine::Query<Target3DTag, const Engine::LocalToWorld, const UniqueIDComponent, InPlay> m_TargetQuery{
+        *this, Engine::Required};
     QuadrantSystem::KeyMap<TargetElement> m_TargetMap;
     Engine::ParallelMap<std::uint32_t, TargetElement> m_FindMap;
 };

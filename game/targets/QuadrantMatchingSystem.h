@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ground/InPlay.h"
 #include "game/targets/InspectionSystem.h"
 
 #include <unordered_map>
@@ -84,11 +85,10 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Engine::Query<QuadrantMatchingTag, const Engine::LocalToWorld, TargetComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_FindQuery{*this, Engine::Required};
+    Engine::Query<QuadrantMatchingTag, const Engine::LocalToWorld, TargetComponent, InPlay> m_FindQuery{
+        *this, Engine::Required};
     Engine::Query<InspectionTargetTag, const Engine::LocalToWorld, const UniqueIDComponent,
-                  const InspectionResultComponent, Engine::Without<RemoveTag, DieTag>>
+                  const InspectionResultComponent, InPlay>
         m_TargetQuery{*this, Engine::Required};
     QuadrantSystem::KeyMap<TargetElement> m_TargetMap;
     QuadrantSystem::KeyMap<FinderEntry> m_FinderQuadrantMap;
@@ -162,11 +162,10 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<TargetUniqueMatchingTag, const Engine::LocalToWorld, TargetComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_FindQuery{*this, Engine::Required};
+    Engine::Query<TargetUniqueMatchingTag, const Engine::LocalToWorld, TargetComponent, InPlay> m_FindQuery{
+        *this, Engine::Required};
     Engine::Query<InspectionTargetTag, const Engine::LocalToWorld, const UniqueIDComponent,
-                  const InspectionResultComponent, Engine::Without<RemoveTag, DieTag>>
+                  const InspectionResultComponent, InPlay>
         m_TargetQuery{*this, Engine::Required};
     Engine::ParallelList<FinderInfo> m_FinderList;
     Engine::ParallelList<TargetElement> m_TargetList;

@@ -5,6 +5,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
@@ -199,10 +200,10 @@ private:
     void OnUpdate() override;
 
     Engine::Query<QuadrantFindTag, const Engine::LocalToWorld, const QuadrantFindComponent,
-                  const InfluenceTag, Engine::Without<RemoveTag, DieTag>>
+                  const InfluenceTag, InPlay>
         m_FindQuery{*this, Engine::Required};
     Engine::Query<QuadrantTargetTag, const Engine::LocalToWorld, const UniqueIDComponent, const InfluenceTag,
-                  Engine::Without<RemoveTag, DieTag>>
+                  InPlay>
         m_TargetQuery{*this, Engine::Required};
     CellMap<QuadrantElement> m_ElementMap;
 };

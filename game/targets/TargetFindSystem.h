@@ -8,6 +8,7 @@
 #include "game/ground/DrawComponents.h"
 #include "game/ground/EffectTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/targets/TargetComponents.h"
@@ -123,7 +124,7 @@ private:
     Engine::ParallelList<Element> m_FillElements;
     std::vector<Element> m_CandidateElements;
     Engine::Query<OpponentTag, const Engine::LocalToWorld, const UniqueIDComponent, const DrawCheckComponent,
-                  Engine::Without<RemoveTag, DieTag, EffectTag, BulletTag>>
+                  InPlay, Engine::Without<EffectTag, BulletTag>>
         m_Query{*this, Engine::Required};
 };
 

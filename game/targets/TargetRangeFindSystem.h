@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ground/InPlay.h"
 #include "game/targets/QuadrantSystem.h"
 
 namespace Orvane
@@ -37,11 +38,10 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Engine::Query<TargetTag, const InfluenceTag, const UniqueIDComponent, const Engine::LocalToWorld,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<TargetTag, const InfluenceTag, const UniqueIDComponent, const Engine::LocalToWorld, InPlay>
         m_TargetQuery{*this, Engine::Required};
     Engine::Query<TargetRangeFindTag, const InfluenceTag, const TargetRangeComponent,
-                  const Engine::LocalToWorld, TargetComponent, Engine::Without<RemoveTag, DieTag>>
+                  const Engine::LocalToWorld, TargetComponent, InPlay>
         m_FindQuery{*this, Engine::Required};
     QuadrantSystem::KeyMap<InfluenceTarget> m_TargetMap;
 };

@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/GhostTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/movement/MoveComponents.h"
@@ -62,8 +63,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<PursuerTag, const TargetComponent, const Engine::LocalToWorld, MoveTurnComponent,
-                  Engine::Without<RemoveTag, DieTag>>
+    Engine::Query<PursuerTag, const TargetComponent, const Engine::LocalToWorld, MoveTurnComponent, InPlay>
         m_Query{*this, Engine::Required};
 };
 

@@ -1,5 +1,6 @@
 #include "game/tool/ToolSystems.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 
@@ -64,17 +65,14 @@ void ToolUISystem::OnUpdate()
     const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
     if (!param || param->worldPause)
         return;
+    // A listener may change the world, even destroy the mailbox.
     for (const Entity mailbox : m_Query.ToEntities())
     {
-        Buffer<ToolClickBufElement>* const buffer = Entities().Find<ToolClickBufElement>(mailbox);
-        if (!buffer || buffer->empty())
-            continue;
-        // A listener may change the world, even destroy the mailbox: walk a copy of what was queued.
-        const Buffer<ToolClickBufElement> due = std::move(*buffer);
-        buffer->clear();
-        for (const ToolClickBufElement& click : due)
-            EventDispatcher::TriggerEvent(Events::ToolEvent::ClickUI, click.mode, click.uniqueID,
-                                          click.configID, click.level, click.entity, click.position);
+        DrainQueued<ToolClickBufElement>(
+            Entities(), mailbox, "tool click", [](const ToolClickBufElement& click) {
+                EventDispatcher::TriggerEvent(Events::ToolEvent::ClickUI, click.mode, click.uniqueID,
+                                              click.configID, click.level, click.entity, click.position);
+            });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/traps/BuildingRemoveSystem.h"
 
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 
 #include <unordered_map>
 
@@ -35,17 +36,18 @@ void BuildingRemoveSystem::OnUpdate()
         buildings.try_emplace(uniqueID.identify, Building{entity, world.Position()});
     });
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const BuildingRemoveBufElement& request : *mailbox)
-    {
-        const auto found = buildings.find(request.uniqueID);
-        if (found == buildings.end())
-            continue;
-        commands.SetEnabled<RemoveTag>(found->second.entity, true);
-        commands.Append(managerEntity, EffectPoolBufElement{.effectID = mc_EffectID,
-                                                            .position = found->second.position,
-                                                            .rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f)});
-    }
-    mailbox->clear();
+    Drain<BuildingRemoveBufElement>(
+        Entities(), m_RemoveQuery.SingletonEntity(), "building removal",
+        [&](const BuildingRemoveBufElement& request) {
+            const auto found = buildings.find(request.uniqueID);
+            if (found == buildings.end())
+                return;
+            commands.SetEnabled<RemoveTag>(found->second.entity, true);
+            commands.Append(managerEntity,
+                            EffectPoolBufElement{.effectID = mc_EffectID,
+                                                 .position = found->second.position,
+                                                 .rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f)});
+        });
 }
 
 } // namespace Orvane

@@ -1,12 +1,14 @@
 #include "game/traps/TrapSystems.h"
 
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/traps/TrapUtils.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <algorithm>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <unordered_map>
 #include <vector>
 
@@ -175,20 +177,25 @@ void TrapSystem::OnUpdate()
 
 void TrapTargetStatusSystem::OnUpdate()
 {
-    const Buffer<TrapTargetStatusBufElement>* const requests =
-        m_ManagerQuery.Singleton<TrapTargetStatusBufElement>();
-    if (!requests || requests->empty())
+    // The first request of an id in the frame is the one that holds.
+    boost::unordered_flat_map<std::uint32_t, TrapTargetStatusBufElement> requests;
+    for (const Entity mailbox : m_ManagerQuery.ToEntities())
+    {
+        Drain<TrapTargetStatusBufElement>(Entities(), mailbox, "trap target status",
+                                          [&](const TrapTargetStatusBufElement& request) {
+                                              requests.try_emplace(request.uniqueID, request);
+                                          });
+    }
+    if (requests.empty())
         return;
     m_TargetQuery.ForEachParallel(
         [&](const UniqueIDComponent& uniqueID, InfluenceTag& influence, TrapTargetComponent& target) {
-            const auto request =
-                std::ranges::find(*requests, uniqueID.identify, &TrapTargetStatusBufElement::uniqueID);
-            if (request == requests->end())
+            const auto request = requests.find(uniqueID.identify);
+            if (request == requests.end())
                 return;
-            influence.team = request->influence;
-            target.status = request->status;
+            influence.team = request->second.influence;
+            target.status = request->second.status;
         });
-    m_ManagerQuery.ForEach([](Buffer<TrapTargetStatusBufElement>& buffer) { buffer.clear(); });
 }
 
 void TrapDeclineSystem::OnUpdate()
@@ -236,20 +243,17 @@ void TrapDeclineSystem::OnUpdate()
 void TrapSendSystem::OnUpdate()
 {
     const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
-    Buffer<TrapSendBufElement>* const mailbox = m_SendQuery.Singleton<TrapSendBufElement>();
-    if (!param || param->worldPause || !mailbox || mailbox->empty())
+    if (!param || param->worldPause)
         return;
-    const Buffer<TrapSendBufElement> due = std::move(*mailbox);
-    mailbox->clear();
-    for (const TrapSendBufElement& element : due)
-    {
-        msg::SyncTrapState_C2S message;
-        message.set_trapstep(static_cast<std::int32_t>(element.trapStep));
-        message.set_trapconfigid(element.trapConfigID);
-        message.set_trapuniqueid(element.trapUniqueID);
-        message.set_targetuserid(element.targetUserID);
-        NetworkConnectors::Send(mc_SyncTrapStateID, message);
-    }
+    DrainQueued<TrapSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "trap report",
+                                    [](const TrapSendBufElement& element) {
+                                        msg::SyncTrapState_C2S message;
+                                        message.set_trapstep(static_cast<std::int32_t>(element.trapStep));
+                                        message.set_trapconfigid(element.trapConfigID);
+                                        message.set_trapuniqueid(element.trapUniqueID);
+                                        message.set_targetuserid(element.targetUserID);
+                                        NetworkConnectors::Send(mc_SyncTrapStateID, message);
+                                    });
 }
 
 TrapRemoveSystem::TrapRemoveSystem()
@@ -271,13 +275,12 @@ void TrapRemoveSystem::OnUpdate()
         traps.try_emplace(uniqueID.identify, entity);
     });
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const TrapRemoveBufElement& request : *mailbox)
-    {
-        const auto found = traps.find(request.uniqueID);
-        if (found != traps.end())
-            commands.SetEnabled<RemoveTag>(found->second, true);
-    }
-    mailbox->clear();
+    Drain<TrapRemoveBufElement>(Entities(), m_RemoveQuery.SingletonEntity(), "trap removal",
+                                [&](const TrapRemoveBufElement& request) {
+                                    const auto found = traps.find(request.uniqueID);
+                                    if (found != traps.end())
+                                        commands.SetEnabled<RemoveTag>(found->second, true);
+                                });
 }
 
 } // namespace Orvane

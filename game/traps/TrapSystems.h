@@ -7,6 +7,7 @@
 #include "game/field/TrapTargetComponent.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
@@ -44,7 +45,7 @@ private:
     EntityEventBuffers<EntityTrapEvent> m_SolveEvents;
     Engine::Query<TrapEventBufElement> m_ManagerQuery{*this, Engine::Required};
     Engine::Query<const InfluenceTag, const TrapTargetComponent, const UniqueIDComponent,
-                  const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>>
+                  const Engine::LocalToWorld, InPlay>
         m_TargetQuery{*this, Engine::Required};
     Engine::Query<const InfluenceTag, const TrapComponent, const Engine::LocalToWorld,
                   Engine::Without<RemoveTag>>

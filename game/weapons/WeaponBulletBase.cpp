@@ -4,8 +4,7 @@
 #include "game/combat/HitComponents.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/data/BulletSOConfig.h"
-#include "game/ground/DieTag.h"
-#include "game/ground/LifecycleTags.h"
+#include "game/ground/InPlay.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/math/RandomUtils.h"
 #include "kernel/data/DataSOManager.h"
@@ -29,8 +28,7 @@ constexpr int mc_RandomMargin = 5;
 
 QueryDescription OpponentDescription()
 {
-    return {.any = {ComponentType::Of<OpponentTag>()},
-            .none = {ComponentType::Of<RemoveTag>(), ComponentType::Of<DieTag>()}};
+    return {.any = {ComponentType::Of<OpponentTag>()}, .none = Query<InPlay>::Description().none};
 }
 
 } // namespace

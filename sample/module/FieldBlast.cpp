@@ -5,8 +5,7 @@
 #include "game/combat/HealthManager.h"
 #include "game/combat/HitComponents.h"
 #include "game/core/access/EntityCommonSystem.h"
-#include "game/ground/DieTag.h"
-#include "game/ground/LifecycleTags.h"
+#include "game/ground/InPlay.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldLayout.h"
 
@@ -26,7 +25,7 @@ QueryDescription Opponents()
 {
     QueryDescription opponents;
     opponents.any = {ComponentType::Of<OpponentTag>()};
-    opponents.none = {ComponentType::Of<DieTag>(), ComponentType::Of<RemoveTag>()};
+    opponents.none = Query<InPlay>::Description().none;
     return opponents;
 }
 

@@ -6,6 +6,7 @@
 #include "game/field/ItemTag.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/knapsack/KnapsackManager.h"
@@ -68,9 +69,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<const ItemTag, const UniqueIDComponent, const Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<const ItemTag, const UniqueIDComponent, const Engine::LocalTransform, InPlay> m_Query{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

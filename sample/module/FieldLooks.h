@@ -6,6 +6,7 @@
 #include "game/combat/HitComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -74,8 +75,8 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Engine::Query<const FieldUnitTag, const UniqueIDComponent, const HitBufElement,
-                  Engine::Without<RemoveTag, DieTag>, Engine::Absent<SendBufElement>>
+    Engine::Query<const FieldUnitTag, const UniqueIDComponent, const HitBufElement, InPlay,
+                  Engine::Absent<SendBufElement>>
         m_Query{*this, Engine::Required};
     Engine::Query<const FieldReportTag, SendBufElement> m_MailboxQuery{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};

@@ -4,6 +4,7 @@
 #include "engine/ecs/System.h"
 #include "game/combat/HitComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
@@ -25,7 +26,7 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    Engine::Query<HitBufElement, Engine::Without<RemoveTag, DieTag>> m_Query{*this, Engine::Required};
+    Engine::Query<HitBufElement, InPlay> m_Query{*this, Engine::Required};
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 

@@ -3,6 +3,7 @@
 #include "engine/ecs/ParallelContainers.h"
 #include "engine/ecs/World.h"
 #include "game/core/access/EntityCommonSystem.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/ground/SystemGroups.h"
 #include "kernel/assets/AddressEntityManager.h"
 #include "kernel/core/render/DrawUtils.h"
@@ -140,14 +141,13 @@ void EntityUniqueIDRemoveSystem::OnUpdate()
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    m_RemoveQuery.ForEach([&](Buffer<RemoveBufElement>& requests) {
-        for (const RemoveBufElement& request : requests)
-        {
+    for (const Entity mailbox : m_RemoveQuery.ToEntities())
+    {
+        Drain<RemoveBufElement>(Entities(), mailbox, "removal", [&](const RemoveBufElement& request) {
             if (const auto found = byUniqueID.find(request.uniqueID); found != byUniqueID.end())
                 commands.SetEnabled<RemoveTag>(found->second, true);
-        }
-        requests.clear();
-    });
+        });
+    }
 }
 
 void EntityRemoveManager::Initialize(EntityManager& entities)

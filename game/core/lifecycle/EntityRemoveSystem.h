@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -70,8 +71,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<UniqueIDComponent, Engine::Without<RemoveTag, DieTag>> m_UniqueIDQuery{*this,
-                                                                                         Engine::Required};
+    Engine::Query<UniqueIDComponent, InPlay> m_UniqueIDQuery{*this, Engine::Required};
     Engine::Query<RemoveBufElement> m_RemoveQuery{*this, Engine::Required};
 };
 

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/physics/PhysicsComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -229,8 +230,7 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<CollisionBufElement, Engine::Without<RemoveTag, DieTag>> m_ClearQuery{*this,
-                                                                                        Engine::Required};
+    Engine::Query<CollisionBufElement, InPlay> m_ClearQuery{*this, Engine::Required};
 };
 
 } // namespace Orvane

@@ -9,6 +9,7 @@
 #include "game/ground/DieTag.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/GhostTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -64,8 +65,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<DrawAnimComponent, Engine::LocalToWorld, AnimAutoSwitchComponent, AnimBufElement,
-                  Engine::Without<RemoveTag, DieTag, GhostTag, IgnoreAnimSwitchTag>>
+    Engine::Query<DrawAnimComponent, Engine::LocalToWorld, AnimAutoSwitchComponent, AnimBufElement, InPlay,
+                  Engine::Without<GhostTag, IgnoreAnimSwitchTag>>
         m_Query{*this, Engine::Required};
 };
 

@@ -6,6 +6,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/draw/systems/DirectionComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -57,8 +58,8 @@ private:
     void OnCreate() override { Require<ForceFlipTag>(); }
     void OnUpdate() override;
 
-    Engine::Query<ForceFlipTag, Direction2DComponent, Engine::Without<RemoveTag, DieTag>> m_Query2D{*this};
-    Engine::Query<ForceFlipTag, Direction3DComponent, Engine::Without<RemoveTag, DieTag>> m_Query3D{*this};
+    Engine::Query<ForceFlipTag, Direction2DComponent, InPlay> m_Query2D{*this};
+    Engine::Query<ForceFlipTag, Direction3DComponent, InPlay> m_Query3D{*this};
 };
 
 /// Sets the depth of a child entity from the side its parent faces, once each time `DirectionOriginTag` is
@@ -76,8 +77,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<DirectionOriginTag, DirectionOriginComponent, Engine::LocalTransform,
-                  Engine::Without<RemoveTag, DieTag, IgnoreFlipTag>>
+    Engine::Query<DirectionOriginTag, DirectionOriginComponent, Engine::LocalTransform, InPlay,
+                  Engine::Without<IgnoreFlipTag>>
         m_Query{*this, Engine::Required};
 };
 

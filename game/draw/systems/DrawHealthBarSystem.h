@@ -4,6 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/DrawComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 
@@ -28,9 +29,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<DrawCheckComponent, DrawHealthBarComponent, Engine::LocalToWorld,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<DrawCheckComponent, DrawHealthBarComponent, Engine::LocalToWorld, InPlay> m_Query{
+        *this, Engine::Required};
 };
 
 } // namespace Orvane

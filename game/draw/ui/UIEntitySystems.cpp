@@ -2,6 +2,7 @@
 
 #include "engine/ecs/World.h"
 #include "engine/math/Matrix.h"
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/ui/UIEntityManager.h"
@@ -56,27 +57,19 @@ void UIUpdateSystem::OnUpdate()
     const StaticParamComponent* const param = m_ParamQuery.Singleton<StaticParamComponent>();
     if (!param || param->worldPause)
         return;
-    Buffer<UIEntityBufElement>* const requests = m_MailboxQuery.Singleton<UIEntityBufElement>();
-    if (!requests || requests->empty())
-        return;
-
-    // A view's update may queue more requests, so this walks the ones that were there.
-    const Buffer<UIEntityBufElement> due = std::move(*requests);
-    requests->clear();
-    for (const UIEntityBufElement& request : due)
-        UIEntityManager::UpdateUI(request.uniqueID, Entities(), request.entity, request.position);
+    // A view's update may queue more requests, which wait for the next update.
+    DrainQueued<UIEntityBufElement>(Entities(), m_MailboxQuery.SingletonEntity(), "view update",
+                                    [this](const UIEntityBufElement& request) {
+                                        UIEntityManager::UpdateUI(request.uniqueID, Entities(),
+                                                                  request.entity, request.position);
+                                    });
 }
 
 void UIRemoveSystem::OnUpdate()
 {
-    Buffer<UIRemoveBufElement>* const requests = m_MailboxQuery.Singleton<UIRemoveBufElement>();
-    if (!requests || requests->empty())
-        return;
-
-    const Buffer<UIRemoveBufElement> due = std::move(*requests);
-    requests->clear();
-    for (const UIRemoveBufElement& request : due)
-        UIEntityManager::RemoveUI(request.uniqueID, true);
+    DrainQueued<UIRemoveBufElement>(
+        Entities(), m_MailboxQuery.SingletonEntity(), "view removal",
+        [](const UIRemoveBufElement& request) { UIEntityManager::RemoveUI(request.uniqueID, true); });
 }
 
 void UIEntityCleanupSystem::OnUpdate()

@@ -1,5 +1,6 @@
 #include "game/root/creators/EntityAudio.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -26,19 +27,14 @@ void AudioSystem::Add(AudioType type, std::int32_t audioID)
 
 void AudioSystem::OnUpdate()
 {
-    Buffer<AudioBufElement>* const mailbox = Entities().Singleton<AudioBufElement>();
-    if (!mailbox || mailbox->empty())
-        return;
-    // Taken first: a player may ask for more while it plays, and that waits for the next step.
-    const Buffer<AudioBufElement> requests = std::move(*mailbox);
-    mailbox->clear();
-    for (const AudioBufElement& request : requests)
-    {
-        if (request.audioType == AudioType::Sound)
-            AudioManager::SoundPlay(request.audioID);
-        else if (request.audioType == AudioType::Music)
-            AudioManager::MusicPlay(request.audioID);
-    }
+    // A player may ask for more while it plays, and that waits for the next step.
+    DrainQueued<AudioBufElement>(Entities(), Entities().SingletonEntity<AudioBufElement>(), "audio",
+                                 [](const AudioBufElement& request) {
+                                     if (request.audioType == AudioType::Sound)
+                                         AudioManager::SoundPlay(request.audioID);
+                                     else if (request.audioType == AudioType::Music)
+                                         AudioManager::MusicPlay(request.audioID);
+                                 });
 }
 
 void EntityAudioManager::PlayMusic(std::int32_t audioID)

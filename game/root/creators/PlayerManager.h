@@ -8,6 +8,7 @@
 #include "engine/math/Vector.h"
 #include "game/combat/DieManager.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerTag.h"
 #include "game/ground/SystemGroups.h"
@@ -71,8 +72,7 @@ public:
 private:
     void OnUpdate() override {}
 
-    Engine::Query<const PlayerTag, const Engine::LocalToWorld, Engine::Without<RemoveTag, DieTag>> m_Query{
-        *this, Engine::Required};
+    Engine::Query<const PlayerTag, const Engine::LocalToWorld, InPlay> m_Query{*this, Engine::Required};
 };
 
 } // namespace Orvane

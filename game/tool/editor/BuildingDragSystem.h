@@ -5,6 +5,7 @@
 #include "game/buildings/BuildingComponents.h"
 #include "game/grid/GridComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
 #include "game/input/InputComponents.h"
@@ -22,9 +23,8 @@ public:
 private:
     void OnUpdate() override;
 
-    Engine::Query<Engine::LocalTransform, const ClickedTag, const BuildingComponent,
-                  Engine::Without<RemoveTag, DieTag>>
-        m_Query{*this, Engine::Required};
+    Engine::Query<Engine::LocalTransform, const ClickedTag, const BuildingComponent, InPlay> m_Query{
+        *this, Engine::Required};
     Engine::Query<const MouseStateComponent> m_MouseQuery{*this, Engine::Required};
     Engine::Query<const GridComponent> m_GridQuery{*this};
 };

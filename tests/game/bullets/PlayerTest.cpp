@@ -11,6 +11,7 @@
 #include "game/data/PlayerSOConfig.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerComponents.h"
 #include "game/root/creators/PlayerManager.h"
@@ -123,8 +124,9 @@ TEST_F(PlayerTest, ThePositionIsTheFirstLivingPlayersAndIsPlayerAsksForTheTag)
     Frame();
     ASSERT_TRUE(PlayerManager::TryGetPosition(position));
     std::vector<Vector3> order;
-    Query<const PlayerTag, const LocalToWorld, Without<RemoveTag, DieTag>>(Entities())
-        .ForEach([&](const LocalToWorld& world) { order.push_back(world.Position()); });
+    Query<const PlayerTag, const LocalToWorld, InPlay>(Entities()).ForEach([&](const LocalToWorld& world) {
+        order.push_back(world.Position());
+    });
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(position, order.front());
 

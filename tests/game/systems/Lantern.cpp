@@ -1,5 +1,6 @@
 #include "tests/game/systems/Lantern.h"
 
+#include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -44,12 +45,12 @@ void LanternSystem::TakeRequests()
     m_Lanterns.ForEach([&](LanternComponent& lantern, const UniqueIDComponent& id) {
         byID.try_emplace(id.identify, &lantern);
     });
-    for (const LanternDimBufElement& request : *mailbox)
-    {
-        if (const auto found = byID.find(request.uniqueID); found != byID.end())
-            found->second->rate = request.rate;
-    }
-    mailbox->clear();
+    // Takes the requests out and runs each; one that throws is logged and loses only itself.
+    Drain<LanternDimBufElement>(Entities(), m_Mailbox.SingletonEntity(), "lantern dim",
+                                [&](const LanternDimBufElement& request) {
+                                    if (const auto found = byID.find(request.uniqueID); found != byID.end())
+                                        found->second->rate = request.rate;
+                                });
 }
 
 void LanternManager::Born(EntityWriterRef writer, Entity entity, const Parameter& parameter)

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/ecs/EntityManager.h"
+#include "kernel/core/log/LogManager.h"
+
+#include <exception>
+#include <fmt/format.h>
+#include <string_view>
+#include <vector>
+
+namespace Orvane
+{
+
+namespace DrainDetail
+{
+
+template <class T, class Body>
+void RunEntry(std::string_view name, const Body& body, const T& entry)
+{
+    try
+    {
+        body(entry);
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error(fmt::format("A {} entry failed and was dropped: {}", name, error.what()));
+    }
+    catch (...)
+    {
+        LogManager::Error(fmt::format("A {} entry failed and was dropped", name));
+    }
+}
+
+} // namespace DrainDetail
+
+/// Walks the mailbox `T` of the entity `mailbox` in order and empties it. The body may run any code, which
+/// may append to the mailbox or change the world, even destroy the mailbox: the entries are taken out first,
+/// and what is appended meanwhile is taken in the same pass. A body that throws loses only its own entry,
+/// which is logged under `name`. Nothing happens when the entity has no such mailbox.
+template <Engine::BufferElement T, class Body>
+void Drain(Engine::EntityManager& entities, Engine::Entity mailbox, std::string_view name, const Body& body)
+{
+    Engine::Buffer<T>* buffer = entities.Find<T>(mailbox);
+    if (buffer == nullptr || buffer->empty())
+        return;
+    std::vector<T> due(buffer->begin(), buffer->end());
+    buffer->clear();
+    for (std::size_t index = 0; index < due.size(); ++index)
+    {
+        const T entry = due[index];
+        DrainDetail::RunEntry(name, body, entry);
+        buffer = entities.Find<T>(mailbox);
+        if (buffer != nullptr && !buffer->empty())
+        {
+            due.insert(due.end(), buffer->begin(), buffer->end());
+            buffer->clear();
+        }
+    }
+}
+
+/// As `Drain`, but it runs only the entries queued before it starts: what the bodies append waits in the
+/// mailbox for the next drain.
+template <Engine::BufferElement T, class Body>
+void DrainQueued(Engine::EntityManager& entities, Engine::Entity mailbox, std::string_view name,
+                 const Body& body)
+{
+    Engine::Buffer<T>* const buffer = entities.Find<T>(mailbox);
+    if (buffer == nullptr || buffer->empty())
+        return;
+    const std::vector<T> due(buffer->begin(), buffer->end());
+    buffer->clear();
+    for (const T& entry : due)
+        DrainDetail::RunEntry(name, body, entry);
+}
+
+} // namespace Orvane
