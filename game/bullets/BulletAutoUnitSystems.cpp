@@ -10,21 +10,18 @@ using namespace Engine;
 namespace
 {
 
-/// One bullet request per cell of the unit, from the owner's sockets as it stands now.
-void Emit(const ParallelCommands& commands, int sortKey, Entity managerEntity, Entity owner,
-          const LocalToWorld& world, const UniqueIDComponent& uniqueID,
-          const DamageIdentifyComponent& identity, const Buffer<BulletSocketBufElement>& sockets,
-          const BulletAutoUnit& unit, bool verify, std::uint8_t influence, std::uint32_t ownerID)
+/// The owner as it stands now, firing as `influence` for `ownerID`.
+BulletUnitUtils::Shooter ShooterOf(Entity owner, const LocalToWorld& world, const UniqueIDComponent& uniqueID,
+                                   const DamageIdentifyComponent& identity, bool verify,
+                                   std::uint8_t influence, std::uint32_t ownerID)
 {
-    BulletUnitUtils::Fire(commands, sortKey, managerEntity,
-                          {.entity = owner,
-                           .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-                           .verify = verify,
-                           .influence = influence,
-                           .ownerID = ownerID,
-                           .position = world.Position(),
-                           .rotation = world.Rotation()},
-                          sockets, unit);
+    return {.entity = owner,
+            .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
+            .verify = verify,
+            .influence = influence,
+            .ownerID = ownerID,
+            .position = world.Position(),
+            .rotation = world.Rotation()};
 }
 
 } // namespace
@@ -66,36 +63,21 @@ void BulletAutoUnitSystem::OnUpdate()
             if (!inRange)
                 return;
             const BulletAutoUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.delay)
-                return;
-            Emit(commands, queryIndex, managerEntity, entity, world, uniqueID, identity, sockets, unit, true,
-                 state.influence, state.ownerID);
-            if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
-                commands.Append(queryIndex, audioEntity, AudioBufElement{AudioType::Sound, unit.soundID});
-            if (state.self)
+            const BulletUnitUtils::Shooter shooter =
+                ShooterOf(entity, world, uniqueID, identity, true, state.influence, state.ownerID);
+            if (BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
+                                                sockets, unit, state, deltaTime) &&
+                state.self)
             {
                 commands.Append(queryIndex, managerEntity,
                                 BulletUnitSendBufElement{{state.influence, state.ownerID, uniqueID.identify,
                                                           unit.unitID, Vector3(0.0f)}});
             }
-            state.step = BulletUnitStep::Attack;
             return;
         }
         case BulletUnitStep::Attack:
-        {
-            if (!inRange)
-                return;
-            const BulletAutoUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.total)
-                return;
-            state.time = 0.0f;
-            if (!unit.loop)
-                ++state.currentIndex;
-            state.step = state.currentIndex < count ? BulletUnitStep::Idle : BulletUnitStep::Ending;
+            BulletUnitUtils::AttackStep(state, units, deltaTime);
             return;
-        }
         case BulletUnitStep::Ending:
         case BulletUnitStep::PrepareOff:
             state.currentIndex = 0;
@@ -122,8 +104,10 @@ void BulletAutoUnitSyncSystem::OnUpdate()
         BulletAutoUnit unit;
         if (BulletUnitUtils::TryGetUnit(entry.unitID, units, unit) && !unit.bullets.IsEmpty())
         {
-            Emit(commands, queryIndex, managerEntity, entity, world, uniqueID, identity, sockets, unit, false,
-                 entry.influence, entry.ownerID);
+            BulletUnitUtils::Fire(
+                commands, queryIndex, managerEntity,
+                ShooterOf(entity, world, uniqueID, identity, false, entry.influence, entry.ownerID), sockets,
+                unit);
         }
         pending.erase(pending.begin());
     });

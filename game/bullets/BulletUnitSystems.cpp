@@ -133,24 +133,20 @@ void BulletUnitSystem::OnUpdate()
             if (!engaged)
                 return;
             const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.delay)
+            const BulletUnitUtils::Shooter shooter{.entity = entity,
+                                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
+                                                   .verify = true,
+                                                   .influence = state.influence,
+                                                   .ownerID = state.ownerID,
+                                                   .position = position,
+                                                   .rotation = world.Rotation()};
+            if (!BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
+                                                 sockets, unit, state, deltaTime))
             {
                 if (!unit.moment)
                     Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
                 return;
             }
-            BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
-                                  {.entity = entity,
-                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-                                   .verify = true,
-                                   .influence = state.influence,
-                                   .ownerID = state.ownerID,
-                                   .position = position,
-                                   .rotation = world.Rotation()},
-                                  sockets, unit);
-            if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
-                commands.Append(queryIndex, audioEntity, AudioBufElement{AudioType::Sound, unit.soundID});
             if (state.self)
             {
                 state.sending = true;
@@ -158,23 +154,11 @@ void BulletUnitSystem::OnUpdate()
                                 BulletUnitSendBufElement{
                                     Report(state, uniqueID.identify, unit.unitID, target.targetPos)});
             }
-            state.step = BulletUnitStep::Attack;
             return;
         }
         case BulletUnitStep::Attack:
-        {
-            if (!inRange)
-                return;
-            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.total)
-                return;
-            state.time = 0.0f;
-            if (!unit.loop)
-                ++state.currentIndex;
-            state.step = state.currentIndex < count ? BulletUnitStep::Idle : BulletUnitStep::Ending;
+            BulletUnitUtils::AttackStep(state, units, deltaTime);
             return;
-        }
         case BulletUnitStep::Ending:
         case BulletUnitStep::PrepareOff:
         {

@@ -5,6 +5,7 @@
 #include "game/bullets/BulletComponents.h"
 #include "game/combat/DamageComponents.h"
 #include "game/data/BulletSOConfig.h"
+#include "game/ground/AudioBufElement.h"
 #include "game/ground/IdentityComponents.h"
 
 #include <cstdint>
@@ -86,6 +87,44 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
         request.socketRot = common.socketRot;
     }
     commands.Append(sortKey, mailbox, std::span<const BulletBufElement>(requests));
+}
+
+/// The delay step of an owner's current unit: the unit time moves on by the owner's unit speed, and once it
+/// reaches the unit's delay the unit fires from the shooter, its sound is asked for when it has a cell, and
+/// the attack step follows with the time running on. True when the unit fired.
+template <class State, class Unit>
+bool FireAfterDelay(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity mailbox,
+                    Engine::Entity audio, const Shooter& shooter,
+                    const Engine::Buffer<BulletSocketBufElement>& sockets, const Unit& unit, State& state,
+                    float deltaTime)
+{
+    state.time += state.unitSpeed * deltaTime;
+    if (state.time < unit.delay)
+        return false;
+    Fire(commands, sortKey, mailbox, shooter, sockets, unit);
+    if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
+        commands.Append(sortKey, audio, AudioBufElement{AudioType::Sound, unit.soundID});
+    state.step = BulletUnitStep::Attack;
+    return true;
+}
+
+/// The attack step of an owner's current unit, when its index is in the list: once the unit time reaches the
+/// unit's total, the next unit starts from `Idle` (the same one when it loops), and after the last the cycle
+/// passes through `Ending`.
+template <class State, class Element>
+void AttackStep(State& state, const Engine::Buffer<Element>& units, float deltaTime)
+{
+    const int count = static_cast<int>(units.size());
+    if (state.currentIndex < 0 || state.currentIndex >= count)
+        return;
+    const auto& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
+    state.time += state.unitSpeed * deltaTime;
+    if (state.time < unit.total)
+        return;
+    state.time = 0.0f;
+    if (!unit.loop)
+        ++state.currentIndex;
+    state.step = state.currentIndex < count ? BulletUnitStep::Idle : BulletUnitStep::Ending;
 }
 
 /// The first unit of the list with the id, for an id of 1 or more.
