@@ -443,136 +443,126 @@ void EntityEffectPool::AddPhysicsData(std::span<const Entity> clones, std::int32
         action();
 }
 
-Entity EntityEffectPool::BorrowSimpleEffect(const SimpleParameter& parameter, const SingleFunc& func)
+namespace
+{
+
+/// The body of every single borrow: a clone of the effect's template, set up by `adjust` and handed to
+/// `func`; an invalid parameter is logged as the `kind` of borrow it is and borrows nothing.
+template <class Parameter, class Adjust>
+Entity BorrowOne(std::string_view kind, const Parameter& parameter, const EntityEffectPool::SingleFunc& func,
+                 const Adjust& adjust)
 {
     if (!parameter.IsValid())
     {
-        LogManager::Error("EntityEffectPool borrow simple parameter is invalid: " + parameter.Log(), true);
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrow {}parameter is invalid: {}", kind, parameter.Log()), true);
         return {};
     }
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     Entity clone;
-    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
+    if (!EntityEffectPool::GetTemplate(parameter.effectID).Clone(entities, clone))
         return {};
-    AdjustData(std::span<const Entity>(&clone, 1), parameter);
+    adjust(std::span<const Entity>(&clone, 1));
     CallSingle(entities, clone, func);
     return clone;
 }
 
-void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter)
-{
-    BorrowSimpleEffects(count, parameter, MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
-}
-
-void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter, const MultiFunc& func)
+/// The same for `count` clones at once; a count below 1 or a missing callback is refused too.
+template <class Parameter, class Adjust>
+void BorrowMany(std::string_view kind, int count, const Parameter& parameter,
+                const EntityEffectPool::MultiFunc& func, const Adjust& adjust)
 {
     if (count <= 0 || !parameter.IsValid() || !func)
     {
-        LogManager::Error(fmt::format("EntityEffectPool borrows simple parameter is invalid: {} count={}",
+        LogManager::Error(fmt::format("EntityEffectPool borrows {}parameter is invalid: {} count={}", kind,
                                       parameter.Log(), count),
                           true);
         return;
     }
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     std::vector<Entity> clones(static_cast<std::size_t>(count));
-    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
+    if (!EntityEffectPool::GetTemplate(parameter.effectID).Clone(entities, clones))
         return;
-    AdjustData(clones, parameter);
+    adjust(std::span<const Entity>(clones));
     CallMulti(entities, clones, func);
+}
+
+/// A request of a team gives its clones the row's trigger, after the request's delay.
+void AddTeamPhysics(std::span<const Entity> clones, const EntityEffectPool::BorrowParameter& parameter)
+{
+    if (parameter.influence != 0)
+        EntityEffectPool::AddPhysicsData(clones, parameter.effectID, parameter.delay,
+                                         StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+}
+
+const EntityEffectPool::MultiFunc& NoMultiFunc()
+{
+    static const EntityEffectPool::MultiFunc none{[](const CommandBuffer&, std::span<const Entity>) {}};
+    return none;
+}
+
+} // namespace
+
+Entity EntityEffectPool::BorrowSimpleEffect(const SimpleParameter& parameter, const SingleFunc& func)
+{
+    return BorrowOne("simple ", parameter, func,
+                     [&parameter](std::span<const Entity> clones) { AdjustData(clones, parameter); });
+}
+
+void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter)
+{
+    BorrowSimpleEffects(count, parameter, NoMultiFunc());
+}
+
+void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter, const MultiFunc& func)
+{
+    BorrowMany("simple ", count, parameter, func,
+               [&parameter](std::span<const Entity> clones) { AdjustData(clones, parameter); });
 }
 
 Entity EntityEffectPool::BorrowEffect(const BorrowParameter& parameter, const SingleFunc& func)
 {
-    if (!parameter.IsValid())
-    {
-        LogManager::Error("EntityEffectPool borrow parameter is invalid: " + parameter.Log(), true);
-        return {};
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    Entity clone;
-    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
-        return {};
-    const std::span<const Entity> one(&clone, 1);
-    AdjustData(one, parameter);
-    if (parameter.influence != 0)
-        AddPhysicsData(one, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallSingle(entities, clone, func);
-    return clone;
+    return BorrowOne("", parameter, func, [&parameter](std::span<const Entity> clones) {
+        AdjustData(clones, parameter);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 void EntityEffectPool::BorrowEffects(int count, const BorrowParameter& parameter)
 {
-    BorrowEffects(count, parameter, MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
+    BorrowEffects(count, parameter, NoMultiFunc());
 }
 
 void EntityEffectPool::BorrowEffects(int count, const BorrowParameter& parameter, const MultiFunc& func)
 {
-    if (count <= 0 || !parameter.IsValid() || !func)
-    {
-        LogManager::Error(
-            fmt::format("EntityEffectPool borrows parameter is invalid: {} count={}", parameter.Log(), count),
-            true);
-        return;
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    std::vector<Entity> clones(static_cast<std::size_t>(count));
-    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
-        return;
-    AdjustData(clones, parameter);
-    if (parameter.influence != 0)
-        AddPhysicsData(clones, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallMulti(entities, clones, func);
+    BorrowMany("", count, parameter, func, [&parameter](std::span<const Entity> clones) {
+        AdjustData(clones, parameter);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 Entity EntityEffectPool::BorrowMoveEffect(const BorrowParameter& parameter, const MoveParameter& move,
                                           const SingleFunc& func)
 {
-    if (!parameter.IsValid())
-    {
-        LogManager::Error("EntityEffectPool borrow move parameter is invalid: " + parameter.Log(), true);
-        return {};
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    Entity clone;
-    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
-        return {};
-    const std::span<const Entity> one(&clone, 1);
-    AdjustData(one, parameter, move);
-    if (parameter.influence != 0)
-        AddPhysicsData(one, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallSingle(entities, clone, func);
-    return clone;
+    return BorrowOne("move ", parameter, func, [&parameter, &move](std::span<const Entity> clones) {
+        AdjustData(clones, parameter, move);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 void EntityEffectPool::BorrowMoveEffects(int count, const BorrowParameter& parameter,
                                          const MoveParameter& move)
 {
-    BorrowMoveEffects(count, parameter, move,
-                      MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
+    BorrowMoveEffects(count, parameter, move, NoMultiFunc());
 }
 
 void EntityEffectPool::BorrowMoveEffects(int count, const BorrowParameter& parameter,
                                          const MoveParameter& move, const MultiFunc& func)
 {
-    if (count <= 0 || !parameter.IsValid() || !func)
-    {
-        LogManager::Error(fmt::format("EntityEffectPool borrows move parameter is invalid: {} count={}",
-                                      parameter.Log(), count),
-                          true);
-        return;
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    std::vector<Entity> clones(static_cast<std::size_t>(count));
-    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
-        return;
-    AdjustData(clones, parameter, move);
-    if (parameter.influence != 0)
-        AddPhysicsData(clones, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallMulti(entities, clones, func);
+    BorrowMany("move ", count, parameter, func, [&parameter, &move](std::span<const Entity> clones) {
+        AdjustData(clones, parameter, move);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 namespace
