@@ -7,25 +7,6 @@ namespace Orvane
 
 using namespace Engine;
 
-namespace
-{
-
-/// The owner as it stands now, firing as `influence` for `ownerID`.
-BulletUnitUtils::Shooter ShooterOf(Entity owner, const LocalToWorld& world, const UniqueIDComponent& uniqueID,
-                                   const DamageIdentifyComponent& identity, bool verify,
-                                   std::uint8_t influence, std::uint32_t ownerID)
-{
-    return {.entity = owner,
-            .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-            .verify = verify,
-            .influence = influence,
-            .ownerID = ownerID,
-            .position = world.Position(),
-            .rotation = world.Rotation()};
-}
-
-} // namespace
-
 void BulletAutoUnitSystem::OnCreate()
 {
     Require<BulletBufElement>();
@@ -64,7 +45,8 @@ void BulletAutoUnitSystem::OnUpdate()
                 return;
             const BulletAutoUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
             const BulletUnitUtils::Shooter shooter =
-                ShooterOf(entity, world, uniqueID, identity, true, state.influence, state.ownerID);
+                BulletUnitUtils::ShooterOf(entity, uniqueID, identity, true, state.influence, state.ownerID,
+                                           world.Position(), world.Rotation());
             if (BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
                                                 sockets, unit, state, deltaTime) &&
                 state.self)
@@ -104,10 +86,11 @@ void BulletAutoUnitSyncSystem::OnUpdate()
         BulletAutoUnit unit;
         if (BulletUnitUtils::TryGetUnit(entry.unitID, units, unit) && !unit.bullets.IsEmpty())
         {
-            BulletUnitUtils::Fire(
-                commands, queryIndex, managerEntity,
-                ShooterOf(entity, world, uniqueID, identity, false, entry.influence, entry.ownerID), sockets,
-                unit);
+            BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
+                                  BulletUnitUtils::ShooterOf(entity, uniqueID, identity, false,
+                                                             entry.influence, entry.ownerID, world.Position(),
+                                                             world.Rotation()),
+                                  sockets, unit);
         }
         pending.erase(pending.begin());
     });

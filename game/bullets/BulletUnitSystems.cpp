@@ -133,13 +133,8 @@ void BulletUnitSystem::OnUpdate()
             if (!engaged)
                 return;
             const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            const BulletUnitUtils::Shooter shooter{.entity = entity,
-                                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-                                                   .verify = true,
-                                                   .influence = state.influence,
-                                                   .ownerID = state.ownerID,
-                                                   .position = position,
-                                                   .rotation = world.Rotation()};
+            const BulletUnitUtils::Shooter shooter = BulletUnitUtils::ShooterOf(
+                entity, uniqueID, identity, true, state.influence, state.ownerID, position, world.Rotation());
             if (!BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
                                                  sockets, unit, state, deltaTime))
             {
@@ -289,13 +284,9 @@ void BulletUnitSyncSystem::OnUpdate()
             const Vector3 position = world.Position();
             Turn(local, position, entry.targetPos, axis, true, 0.0f);
             BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
-                                  {.entity = entity,
-                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-                                   .verify = false,
-                                   .influence = entry.influence,
-                                   .ownerID = entry.ownerID,
-                                   .position = position,
-                                   .rotation = local.rotation},
+                                  BulletUnitUtils::ShooterOf(entity, uniqueID, identity, false,
+                                                             entry.influence, entry.ownerID, position,
+                                                             local.rotation),
                                   sockets, unit);
         }
         pending.erase(pending.begin());

@@ -37,6 +37,21 @@ inline EffectOrigin OriginOf(const UniqueIDComponent& uniqueID, const DamageIden
     return {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
 }
 
+/// The owner `entity` at `position` and `rotation`, firing as `influence` for `ownerID`.
+inline Shooter ShooterOf(Engine::Entity entity, const UniqueIDComponent& uniqueID,
+                         const DamageIdentifyComponent& identity, bool verify, std::uint8_t influence,
+                         std::uint32_t ownerID, const Engine::Vector3& position,
+                         const Engine::Quaternion& rotation)
+{
+    return {.entity = entity,
+            .origin = OriginOf(uniqueID, identity),
+            .verify = verify,
+            .influence = influence,
+            .ownerID = ownerID,
+            .position = position,
+            .rotation = rotation};
+}
+
 /// Appends one bullet request for each cell of the unit to the bullet mailbox, from the shooter's socket of
 /// the cell (socket 0 when its index is outside the list, which must not be empty), in one command.
 template <class Unit>
