@@ -28,35 +28,30 @@ void BulletAutoUnitSystem::OnUpdate()
                                 const Buffer<BulletSocketBufElement>& sockets, BulletAutoComponent& state) {
         if (units.empty() || sockets.empty())
             return;
-        const int count = static_cast<int>(units.size());
-        const bool inRange = state.currentIndex >= 0 && state.currentIndex < count;
+        const BulletAutoUnit* const unit = BulletUnitUtils::CurrentUnit(state, units);
         switch (state.step)
         {
         case BulletUnitStep::Idle:
-            if (inRange)
+            if (unit)
             {
                 state.step = BulletUnitStep::Delay;
                 state.time = 0.0f;
             }
             return;
         case BulletUnitStep::Delay:
-        {
-            if (!inRange)
-                return;
-            const BulletAutoUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            const BulletUnitUtils::Shooter shooter =
-                BulletUnitUtils::ShooterOf(entity, uniqueID, identity, true, state.influence, state.ownerID,
-                                           world.Position(), world.Rotation());
-            if (BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
-                                                sockets, unit, state, deltaTime) &&
+            if (unit &&
+                BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity,
+                                                BulletUnitUtils::LocalShooter(entity, uniqueID, identity,
+                                                                              state, world.Position(),
+                                                                              world.Rotation()),
+                                                sockets, *unit, state, deltaTime) &&
                 state.self)
             {
                 commands.Append(queryIndex, managerEntity,
                                 BulletUnitSendBufElement{{state.influence, state.ownerID, uniqueID.identify,
-                                                          unit.unitID, Vector3(0.0f)}});
+                                                          unit->unitID, Vector3(0.0f)}});
             }
             return;
-        }
         case BulletUnitStep::Attack:
             BulletUnitUtils::AttackStep(state, units, deltaTime);
             return;

@@ -112,33 +112,28 @@ void BulletUnitSystem::OnUpdate()
 
         if (units.empty() || sockets.empty())
             return;
-        const int count = static_cast<int>(units.size());
-        const bool inRange = state.currentIndex >= 0 && state.currentIndex < count;
-        const bool engaged = inRange && target.target != Entity{};
+        const BulletUnit* const unit = BulletUnitUtils::CurrentUnit(state, units);
+        const bool engaged = unit && target.target != Entity{};
         const Vector3 position = world.Position();
         switch (state.step)
         {
         case BulletUnitStep::Idle:
-        {
             if (!engaged)
                 return;
-            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            Turn(local, position, target.targetPos, axis, unit.moment, state.turnSpeed * deltaTime);
+            Turn(local, position, target.targetPos, axis, unit->moment, state.turnSpeed * deltaTime);
             state.step = BulletUnitStep::Delay;
             state.time = 0.0f;
             return;
-        }
         case BulletUnitStep::Delay:
-        {
             if (!engaged)
                 return;
-            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            const BulletUnitUtils::Shooter shooter = BulletUnitUtils::ShooterOf(
-                entity, uniqueID, identity, true, state.influence, state.ownerID, position, world.Rotation());
-            if (!BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
-                                                 sockets, unit, state, deltaTime))
+            if (!BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity,
+                                                 BulletUnitUtils::LocalShooter(entity, uniqueID, identity,
+                                                                               state, position,
+                                                                               world.Rotation()),
+                                                 sockets, *unit, state, deltaTime))
             {
-                if (!unit.moment)
+                if (!unit->moment)
                     Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
                 return;
             }
@@ -147,10 +142,9 @@ void BulletUnitSystem::OnUpdate()
                 state.sending = true;
                 commands.Append(queryIndex, managerEntity,
                                 BulletUnitSendBufElement{
-                                    Report(state, uniqueID.identify, unit.unitID, target.targetPos)});
+                                    Report(state, uniqueID.identify, unit->unitID, target.targetPos)});
             }
             return;
-        }
         case BulletUnitStep::Attack:
             BulletUnitUtils::AttackStep(state, units, deltaTime);
             return;

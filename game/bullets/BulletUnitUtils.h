@@ -52,6 +52,24 @@ inline Shooter ShooterOf(Engine::Entity entity, const UniqueIDComponent& uniqueI
             .rotation = rotation};
 }
 
+/// The owner firing a unit of its own: a volley with bullet ids, as the team and the owner of its state.
+template <class State>
+Shooter LocalShooter(Engine::Entity entity, const UniqueIDComponent& uniqueID,
+                     const DamageIdentifyComponent& identity, const State& state,
+                     const Engine::Vector3& position, const Engine::Quaternion& rotation)
+{
+    return ShooterOf(entity, uniqueID, identity, true, state.influence, state.ownerID, position, rotation);
+}
+
+/// The owner's current unit, or null when its index is outside the list.
+template <class State, class Element>
+const decltype(Element::unit)* CurrentUnit(const State& state, const Engine::Buffer<Element>& units)
+{
+    if (state.currentIndex < 0 || state.currentIndex >= static_cast<int>(units.size()))
+        return nullptr;
+    return &units[static_cast<std::size_t>(state.currentIndex)].unit;
+}
+
 /// Appends one bullet request for each cell of the unit to the bullet mailbox, from the shooter's socket of
 /// the cell (socket 0 when its index is outside the list, which must not be empty), in one command.
 template <class Unit>
@@ -129,17 +147,17 @@ bool FireAfterDelay(const Engine::ParallelCommands& commands, int sortKey, Engin
 template <class State, class Element>
 void AttackStep(State& state, const Engine::Buffer<Element>& units, float deltaTime)
 {
-    const int count = static_cast<int>(units.size());
-    if (state.currentIndex < 0 || state.currentIndex >= count)
+    const auto* const unit = CurrentUnit(state, units);
+    if (!unit)
         return;
-    const auto& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
     state.time += state.unitSpeed * deltaTime;
-    if (state.time < unit.total)
+    if (state.time < unit->total)
         return;
     state.time = 0.0f;
-    if (!unit.loop)
+    if (!unit->loop)
         ++state.currentIndex;
-    state.step = state.currentIndex < count ? BulletUnitStep::Idle : BulletUnitStep::Ending;
+    state.step =
+        state.currentIndex < static_cast<int>(units.size()) ? BulletUnitStep::Idle : BulletUnitStep::Ending;
 }
 
 /// The first unit of the list with the id, for an id of 1 or more.
