@@ -172,13 +172,16 @@ void AdjustFixed(EntityManager& entities, std::span<const Entity> clones, bool a
     }
 }
 
-/// Asks for the effect row and runs `step` with it in the world of the request; without a row the clones go.
+/// Asks for the effect row and runs `step` with it in the world of the request, and with whether that world
+/// plays in the XY plane as it did when asked; without a row the clones go.
 template <class Step>
 void WithRow(std::span<const Entity> clones, std::int32_t effectID, Step step)
 {
     const World* const askedIn = &EntityWorldManager::GetWorld();
+    AxisPair axis = AxisPair::XZ;
+    const bool axisXY = EntityEffectPool::IsAxisXY(axis);
     DataSOManager::AsyncGet<EffectSOConfig>(
-        [askedIn, effectID, step,
+        [askedIn, effectID, step, axisXY,
          clones = std::vector<Entity>(clones.begin(), clones.end())](const EffectSOConfig& table) {
             EntityManager* const entities = LiveEntities(askedIn);
             if (!entities)
@@ -193,7 +196,7 @@ void WithRow(std::span<const Entity> clones, std::int32_t effectID, Step step)
                 }
                 return;
             }
-            step(*entities, clones, *row);
+            step(*entities, clones, *row, axisXY);
         });
 }
 
@@ -344,20 +347,16 @@ float EntityEffectPool::TurnAngle(const Vector2& v)
 
 void EntityEffectPool::AdjustData(std::span<const Entity> clones, const SimpleParameter& p)
 {
-    AxisPair axis = AxisPair::XZ;
-    const bool axisXY = IsAxisXY(axis);
     WithRow(clones, p.effectID,
-            [p, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
+            [p](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row, bool axisXY) {
                 AdjustFixed(entities, mine, axisXY, row, p.duration, p.scale, p.position, p.parent);
             });
 }
 
 void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowParameter& p)
 {
-    AxisPair axis = AxisPair::XZ;
-    const bool axisXY = IsAxisXY(axis);
     WithRow(clones, p.effectID,
-            [p, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
+            [p](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row, bool axisXY) {
                 AdjustFixed(entities, mine, axisXY, row, p.duration, p.scale, p.position, p.parent);
                 if (p.influence == 0)
                     return;
@@ -372,42 +371,41 @@ void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowPa
 void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowParameter& p,
                                   const MoveParameter& m)
 {
-    AxisPair axis = AxisPair::XZ;
-    const bool axisXY = IsAxisXY(axis);
-    WithRow(clones, p.effectID,
-            [p, m, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
-                const Vector2 planar(m.direction.x, m.direction.y);
-                const float planarLength = planar.x * planar.x + planar.y * planar.y;
-                const Vector2 v =
-                    planarLength <= SmallestNormal ? Vector2(0.0f) : planar / std::sqrt(planarLength);
-                Quaternion rotation =
-                    axisXY ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : LookRotation(m.direction, Axis::Up);
-                if (m.turn2D && axisXY && (v.x != ms_2DRight.x || v.y != ms_2DRight.y))
-                    rotation = AngleAxis(TurnAngle(v), Vector3(0.0f, 0.0f, 1.0f));
-                const LocalTransform local{p.position, rotation, p.scale};
-                const DrawAnimComponent anim = AnimOf(row);
-                const SpeedComponent speed = SpeedComponent::Birth(m.speedMove, m.speedTurn);
-                for (const Entity clone : mine)
-                {
-                    if (!entities.Exists(clone))
-                        continue;
-                    entities.Add(clone, local);
-                    entities.Add(clone, LocalToWorld{local.ToMatrix()});
-                    if (axisXY)
-                        entities.Add(clone, LayerOf(row.layerFix));
-                    entities.Add(clone, anim);
-                    entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
-                    BornLive(entities, clone, p.duration);
-                    entities.Add(clone, speed);
-                    if (axisXY)
-                        entities.Add(clone, Move2DDirectionComponent{v});
-                    else
-                        entities.Add(clone, MoveDirectionComponent{NormalizeSafe(m.direction)});
-                    EffectManager::BornDist(entities, clone, m.limitDistance, p.position);
-                    if (p.influence != 0)
-                        entities.Add(clone, EffectParamComponent{p.influence, p.pierce, p.damageData});
-                }
-            });
+    WithRow(
+        clones, p.effectID,
+        [p, m](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row, bool axisXY) {
+            const Vector2 planar(m.direction.x, m.direction.y);
+            const float planarLength = planar.x * planar.x + planar.y * planar.y;
+            const Vector2 v =
+                planarLength <= SmallestNormal ? Vector2(0.0f) : planar / std::sqrt(planarLength);
+            Quaternion rotation =
+                axisXY ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : LookRotation(m.direction, Axis::Up);
+            if (m.turn2D && axisXY && (v.x != ms_2DRight.x || v.y != ms_2DRight.y))
+                rotation = AngleAxis(TurnAngle(v), Vector3(0.0f, 0.0f, 1.0f));
+            const LocalTransform local{p.position, rotation, p.scale};
+            const DrawAnimComponent anim = AnimOf(row);
+            const SpeedComponent speed = SpeedComponent::Birth(m.speedMove, m.speedTurn);
+            for (const Entity clone : mine)
+            {
+                if (!entities.Exists(clone))
+                    continue;
+                entities.Add(clone, local);
+                entities.Add(clone, LocalToWorld{local.ToMatrix()});
+                if (axisXY)
+                    entities.Add(clone, LayerOf(row.layerFix));
+                entities.Add(clone, anim);
+                entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+                BornLive(entities, clone, p.duration);
+                entities.Add(clone, speed);
+                if (axisXY)
+                    entities.Add(clone, Move2DDirectionComponent{v});
+                else
+                    entities.Add(clone, MoveDirectionComponent{NormalizeSafe(m.direction)});
+                EffectManager::BornDist(entities, clone, m.limitDistance, p.position);
+                if (p.influence != 0)
+                    entities.Add(clone, EffectParamComponent{p.influence, p.pierce, p.damageData});
+            }
+        });
 }
 
 void EntityEffectPool::AddPhysicsData(EntityManager& entities, std::span<const Entity> clones,
