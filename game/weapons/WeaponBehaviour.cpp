@@ -28,13 +28,6 @@ namespace Orvane
 
 using namespace Engine;
 
-namespace
-{
-
-const Quaternion mc_Identity{1.0f, 0.0f, 0.0f, 0.0f};
-
-} // namespace
-
 // Life.
 
 void WeaponBehaviour::OnCreate()
@@ -516,17 +509,9 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
         if (attached != m_AttachBullets.end())
             m_AttachBullets.erase(attached);
         pool->Borrow(effectID, EffectPool::Lent([self, socket, effectID, parameter](Ref<Transform> effect) {
-                         if (!effect)
+                         if (!KeepLent(effect, self && socket))
                              return;
-                         if (!self || !socket)
-                         {
-                             if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                                 owner->Revert(effect);
-                             return;
-                         }
-                         effect->SetParent(socket);
-                         effect->SetLocalPosition(Vector3(0.0f));
-                         effect->SetLocalRotation(mc_Identity);
+                         SeatOnSocket(*effect, socket);
                          self->AttachArrived(effect, effectID, parameter);
                      }));
         return;
@@ -540,14 +525,8 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
         pool->Borrow(
             effectID,
             EffectPool::Lent([self, effectID, parameter, position, rotation](Ref<Transform> effect) {
-                if (!effect)
+                if (!KeepLent(effect, static_cast<bool>(self)))
                     return;
-                if (!self)
-                {
-                    if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                        owner->Revert(effect);
-                    return;
-                }
                 effect->SetParent(nullptr);
                 effect->SetPosition(position);
                 effect->SetRotation(rotation);

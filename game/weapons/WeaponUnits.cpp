@@ -156,6 +156,24 @@ WeaponShot WeaponShot::Of(const WeaponUnitModule& unit, const WeaponBulletModule
             .offsetRot = unit.offsetRot};
 }
 
+bool KeepLent(const Ref<Transform>& effect, bool borrowerAlive)
+{
+    if (!effect)
+        return false;
+    if (borrowerAlive)
+        return true;
+    if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
+        owner->Revert(effect);
+    return false;
+}
+
+void SeatOnSocket(Transform& effect, const Ref<Transform>& socket)
+{
+    effect.SetParent(socket);
+    effect.SetLocalPosition(Vector3(0.0f));
+    effect.SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 namespace
 {
 
@@ -165,17 +183,8 @@ void LendMuzzleEffect(std::int32_t effectID, const Ref<Transform>& socket)
     if (!pool)
         return;
     pool->Borrow(effectID, EffectPool::Lent([socket](Ref<Transform> effect) {
-                     if (!effect)
-                         return;
-                     if (!socket)
-                     {
-                         if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                             owner->Revert(effect);
-                         return;
-                     }
-                     effect->SetParent(socket);
-                     effect->SetLocalPosition(Vector3(0.0f));
-                     effect->SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+                     if (KeepLent(effect, static_cast<bool>(socket)))
+                         SeatOnSocket(*effect, socket);
                  }));
 }
 

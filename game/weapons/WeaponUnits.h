@@ -93,6 +93,13 @@ struct WeaponShot
                          std::uint32_t verifyID);
 };
 
+/// Whether an effect lent from the default effect pool may be used: not when none came, and not when the
+/// borrower is gone, in which case it goes back to the pool.
+bool KeepLent(const Engine::Ref<Engine::Transform>& effect, bool borrowerAlive);
+
+/// Seats a lent effect on `socket`, at its origin and unturned.
+void SeatOnSocket(Engine::Transform& effect, const Engine::Ref<Engine::Transform>& socket);
+
 /// Fires bullet `bulletID` from `socket` once the bullet table has its row: the row's muzzle effect, when it
 /// names one, is lent from the default effect pool and set on the socket, then `emit` spawns the bullets. A
 /// missing row or a socket that is gone spawns nothing, and nothing arrives once `owner` is gone.
