@@ -810,6 +810,41 @@ void SpawnBullet(EntityManager& entities, const Request& p, const BulletSOData& 
     CallSingle(entities, clone, singleFunc);
 }
 
+/// Asks for the row `id` of the table `Config`, then for the effect row that `effectOf` names for it (none
+/// when it names 0 or less), and runs `spawn` with both in the world of the request, with its play plane as
+/// it was when asked. A failure to ask is logged as the `kind` of borrow.
+template <class Config, class Row, class EffectOf, class Spawn>
+void WithRowAndEffect(std::string_view kind, std::int32_t id, EffectOf effectOf, Spawn spawn)
+{
+    try
+    {
+        AxisPair axis = AxisPair::XZ;
+        const bool axisXY = EntityEffectPool::IsAxisXY(axis);
+        const World* const askedIn = &EntityWorldManager::GetWorld();
+        DataSOManager::AsyncGet<Config>([=](const Config& table) {
+            const Row* first = nullptr;
+            if (!LiveEntities(askedIn) || !table.TryGet(id, first))
+                return;
+            const std::int32_t effectID = effectOf(*first);
+            if (effectID <= 0)
+                return;
+            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
+                EntityManager* const entities = LiveEntities(askedIn);
+                const EffectSOData* row = nullptr;
+                if (!entities || !effects.TryGet(effectID, row))
+                    return;
+                // The first table stays loaded for as long as the effect table can answer.
+                spawn(*entities, *first, effectID, axisXY, axis, *row);
+            });
+        });
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrow {} effects exception: {}", kind, error.what()));
+    }
+}
+
 /// Asks for the bullet row, then the effect row, and spawns in the world of the request.
 template <class Request>
 void BorrowBulletEffects(const Request& p, const EntityEffectPool::SingleFunc& singleFunc,
@@ -822,33 +857,12 @@ void BorrowBulletEffects(const Request& p, const EntityEffectPool::SingleFunc& s
             true);
         return;
     }
-    try
-    {
-        AxisPair axis = AxisPair::XZ;
-        const bool axisXY = EntityEffectPool::IsAxisXY(axis);
-        const World* const askedIn = &EntityWorldManager::GetWorld();
-        DataSOManager::AsyncGet<BulletSOConfig>([=](const BulletSOConfig& bullets) {
-            const BulletSOData* bullet = nullptr;
-            if (!LiveEntities(askedIn) || !bullets.TryGet(p.bulletID, bullet))
-                return;
-            const std::int32_t effectID = bullet->bulletEffect;
-            if (effectID <= 0)
-                return;
-            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
-                EntityManager* const entities = LiveEntities(askedIn);
-                const EffectSOData* row = nullptr;
-                if (!entities || !effects.TryGet(effectID, row))
-                    return;
-                // The bullet table stays loaded for as long as the effect table can answer.
-                SpawnBullet(*entities, p, *bullet, effectID, axisXY, axis, *row, singleFunc, multiFunc);
-            });
+    WithRowAndEffect<BulletSOConfig, BulletSOData>(
+        kind, p.bulletID, [](const BulletSOData& bullet) { return bullet.bulletEffect; },
+        [p, singleFunc, multiFunc](EntityManager& entities, const BulletSOData& bullet, std::int32_t effectID,
+                                   bool axisXY, AxisPair axis, const EffectSOData& row) {
+            SpawnBullet(entities, p, bullet, effectID, axisXY, axis, row, singleFunc, multiFunc);
         });
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::Error(
-            fmt::format("EntityEffectPool borrow {} effects exception: {}", kind, error.what()));
-    }
 }
 
 } // namespace
@@ -900,32 +914,18 @@ void EntityEffectPool::BorrowSkillEffects(const EffectSkillBorrow& p, const Sing
             true);
         return;
     }
-    try
-    {
-        AxisPair axis = AxisPair::XZ;
-        const bool axisXY = IsAxisXY(axis);
-        const World* const askedIn = &EntityWorldManager::GetWorld();
-        DataSOManager::AsyncGet<SkillSOConfig>([=](const SkillSOConfig& skills) {
-            const SkillSOData* skill = nullptr;
-            if (!LiveEntities(askedIn) || !skills.TryGet(p.skillID, skill))
-                return;
-            const std::int32_t effectID = p.effectID >= 1 ? p.effectID : skill->effectID;
-            const std::int32_t count = skill->effectCount;
-            if (effectID <= 0 || count <= 0)
-                return;
-            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
-                EntityManager* const entities = LiveEntities(askedIn);
-                const EffectSOData* row = nullptr;
-                if (!entities || !effects.TryGet(effectID, row))
-                    return;
-                SpawnSkill(*entities, p, *skill, effectID, count, axisXY, axis, *row, singleFunc, multiFunc);
-            });
+    WithRowAndEffect<SkillSOConfig, SkillSOData>(
+        "skill", p.skillID,
+        [p](const SkillSOData& skill) {
+            if (skill.effectCount <= 0)
+                return 0;
+            return p.effectID >= 1 ? p.effectID : skill.effectID;
+        },
+        [p, singleFunc, multiFunc](EntityManager& entities, const SkillSOData& skill, std::int32_t effectID,
+                                   bool axisXY, AxisPair axis, const EffectSOData& row) {
+            SpawnSkill(entities, p, skill, effectID, skill.effectCount, axisXY, axis, row, singleFunc,
+                       multiFunc);
         });
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::Error(std::string("EntityEffectPool borrow skill effects exception: ") + error.what());
-    }
 }
 
 void EntityEffectPool::BorrowBehaviorEffects(const EffectBehaviorBorrow& p, const SingleFunc& singleFunc,
