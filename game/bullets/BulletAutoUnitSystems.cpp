@@ -29,38 +29,24 @@ void BulletAutoUnitSystem::OnUpdate()
         if (units.empty() || sockets.empty())
             return;
         const BulletAutoUnit* const unit = BulletUnitUtils::CurrentUnit(state, units);
-        switch (state.step)
-        {
-        case BulletUnitStep::Idle:
-            if (unit)
-            {
-                state.step = BulletUnitStep::Delay;
-                state.time = 0.0f;
-            }
-            return;
-        case BulletUnitStep::Delay:
-            if (unit &&
-                BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity,
-                                                BulletUnitUtils::LocalShooter(entity, uniqueID, identity,
-                                                                              state, world.Position(),
-                                                                              world.Rotation()),
-                                                sockets, *unit, state, deltaTime) &&
-                state.self)
-            {
-                commands.Append(queryIndex, managerEntity,
-                                BulletUnitSendBufElement{{state.influence, state.ownerID, uniqueID.identify,
-                                                          unit->unitID, Vector3(0.0f)}});
-            }
-            return;
-        case BulletUnitStep::Attack:
-            BulletUnitUtils::AttackStep(state, units, deltaTime);
-            return;
-        case BulletUnitStep::Ending:
-        case BulletUnitStep::PrepareOff:
-            state.currentIndex = 0;
-            state.step = BulletUnitStep::Idle;
-            return;
-        }
+        BulletUnitUtils::StepUnit(
+            state, units, deltaTime, [unit] { return unit != nullptr; },
+            [&] {
+                if (!unit)
+                    return;
+                const BulletUnitUtils::Shooter shooter = BulletUnitUtils::LocalShooter(
+                    entity, uniqueID, identity, state, world.Position(), world.Rotation());
+                if (BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
+                                                    sockets, *unit, state, deltaTime) &&
+                    state.self)
+                {
+                    commands.Append(
+                        queryIndex, managerEntity,
+                        BulletUnitSendBufElement{{state.influence, state.ownerID, uniqueID.identify,
+                                                  unit->unitID, Vector3(0.0f)}});
+                }
+            },
+            [] {});
     });
 }
 

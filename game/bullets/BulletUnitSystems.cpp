@@ -115,58 +115,48 @@ void BulletUnitSystem::OnUpdate()
         const BulletUnit* const unit = BulletUnitUtils::CurrentUnit(state, units);
         const bool engaged = unit && target.target != Entity{};
         const Vector3 position = world.Position();
-        switch (state.step)
-        {
-        case BulletUnitStep::Idle:
-            if (!engaged)
-                return;
-            Turn(local, position, target.targetPos, axis, unit->moment, state.turnSpeed * deltaTime);
-            state.step = BulletUnitStep::Delay;
-            state.time = 0.0f;
-            return;
-        case BulletUnitStep::Delay:
-            if (!engaged)
-                return;
-            if (!BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity,
-                                                 BulletUnitUtils::LocalShooter(entity, uniqueID, identity,
-                                                                               state, position,
-                                                                               world.Rotation()),
-                                                 sockets, *unit, state, deltaTime))
-            {
-                if (!unit->moment)
-                    Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
-                return;
-            }
-            if (state.self)
-            {
-                state.sending = true;
-                commands.Append(queryIndex, managerEntity,
-                                BulletUnitSendBufElement{
-                                    Report(state, uniqueID.identify, unit->unitID, target.targetPos)});
-            }
-            return;
-        case BulletUnitStep::Attack:
-            BulletUnitUtils::AttackStep(state, units, deltaTime);
-            return;
-        case BulletUnitStep::Ending:
-        case BulletUnitStep::PrepareOff:
-        {
-            if (state.sending)
-            {
-                state.sending = false;
-                commands.Append(queryIndex, managerEntity,
-                                BulletUnitSendBufElement{
-                                    Report(state, uniqueID.identify, UNIT_END_ID, target.targetPos)});
-            }
-            if (state.step == BulletUnitStep::Ending)
-                state.time = 0.0f;
-            else
-                target.target = Entity{};
-            state.currentIndex = 0;
-            state.step = BulletUnitStep::Idle;
-            return;
-        }
-        }
+        BulletUnitUtils::StepUnit(
+            state, units, deltaTime,
+            [&] {
+                if (!engaged)
+                    return false;
+                Turn(local, position, target.targetPos, axis, unit->moment, state.turnSpeed * deltaTime);
+                return true;
+            },
+            [&] {
+                if (!engaged)
+                    return;
+                if (!BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity,
+                                                     BulletUnitUtils::LocalShooter(entity, uniqueID, identity,
+                                                                                   state, position,
+                                                                                   world.Rotation()),
+                                                     sockets, *unit, state, deltaTime))
+                {
+                    if (!unit->moment)
+                        Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
+                    return;
+                }
+                if (state.self)
+                {
+                    state.sending = true;
+                    commands.Append(queryIndex, managerEntity,
+                                    BulletUnitSendBufElement{
+                                        Report(state, uniqueID.identify, unit->unitID, target.targetPos)});
+                }
+            },
+            [&] {
+                if (state.sending)
+                {
+                    state.sending = false;
+                    commands.Append(queryIndex, managerEntity,
+                                    BulletUnitSendBufElement{
+                                        Report(state, uniqueID.identify, UNIT_END_ID, target.targetPos)});
+                }
+                if (state.step == BulletUnitStep::Ending)
+                    state.time = 0.0f;
+                else
+                    target.target = Entity{};
+            });
     });
 }
 

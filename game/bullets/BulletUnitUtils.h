@@ -160,6 +160,37 @@ void AttackStep(State& state, const Engine::Buffer<Element>& units, float deltaT
         state.currentIndex < static_cast<int>(units.size()) ? BulletUnitStep::Idle : BulletUnitStep::Ending;
 }
 
+/// One frame of an owner's unit cycle. From `Idle` the delay starts, at time 0, when `start` allows it;
+/// `delay` runs the delay step; the attack step is `AttackStep`; at `Ending` or `PrepareOff`, `end` runs with
+/// the step as it was, then the cycle starts over from the first unit.
+template <class State, class Element, class Start, class Delay, class End>
+void StepUnit(State& state, const Engine::Buffer<Element>& units, float deltaTime, Start start, Delay delay,
+              End end)
+{
+    switch (state.step)
+    {
+    case BulletUnitStep::Idle:
+        if (start())
+        {
+            state.step = BulletUnitStep::Delay;
+            state.time = 0.0f;
+        }
+        return;
+    case BulletUnitStep::Delay:
+        delay();
+        return;
+    case BulletUnitStep::Attack:
+        AttackStep(state, units, deltaTime);
+        return;
+    case BulletUnitStep::Ending:
+    case BulletUnitStep::PrepareOff:
+        end();
+        state.currentIndex = 0;
+        state.step = BulletUnitStep::Idle;
+        return;
+    }
+}
+
 /// The first unit of the list with the id, for an id of 1 or more.
 template <class Element, class Unit>
 bool TryGetUnit(std::int32_t unitID, const Engine::Buffer<Element>& units, Unit& found)
