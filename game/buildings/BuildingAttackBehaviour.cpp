@@ -213,11 +213,9 @@ void BuildingAttackBehaviour::Track(const WeaponUnitModule& unit)
 
 void BuildingAttackBehaviour::DirectUnitPlay(std::int32_t unitID, const TargetElement& target)
 {
-    const WeaponUnitModule* const found = m_Cycle.Sequence().FindUnit(unitID);
-    if (found == nullptr)
-        return;
-    const WeaponUnitModule unit = *found;
-    PlayUnit(unit, target);
+    WeaponUnitModule unit;
+    if (m_Cycle.Sequence().GetMapUnit(unitID, unit))
+        PlayUnit(unit, target);
 }
 
 void BuildingAttackBehaviour::PlayUnit(const WeaponUnitModule& unit, const TargetElement& target)
@@ -231,12 +229,7 @@ void BuildingAttackBehaviour::PlayUnit(const WeaponUnitModule& unit, const Targe
 
 bool BuildingAttackBehaviour::InAttackRange(const Vector3& position) const
 {
-    int index = 0;
-    WeaponUnitModule unit;
-    if (!m_Transform || !m_Cycle.Sequence().GetCurrentUnit(index, unit))
-        return false;
-    const Vector3 offset = position - m_Transform->Position();
-    return dot(offset, offset) < unit.distance * unit.distance;
+    return m_Transform && m_Cycle.Sequence().InRange(m_Transform->Position(), position);
 }
 
 // Aiming.

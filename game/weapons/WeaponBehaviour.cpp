@@ -193,11 +193,9 @@ void WeaponBehaviour::ResetData()
 
 void WeaponBehaviour::DirectUnitPlay(std::int32_t unitID, const ClickData& targetData)
 {
-    const WeaponUnitModule* const found = m_Cycle.Sequence().FindUnit(unitID);
-    if (found == nullptr)
-        return;
-    const WeaponUnitModule unit = *found;
-    PlayUnit(unit, targetData);
+    WeaponUnitModule unit;
+    if (GetMapUnit(unitID, unit))
+        PlayUnit(unit, targetData);
 }
 
 void WeaponBehaviour::PlayUnit(const WeaponUnitModule& unit, const ClickData& target)
@@ -211,12 +209,7 @@ void WeaponBehaviour::PlayUnit(const WeaponUnitModule& unit, const ClickData& ta
 
 bool WeaponBehaviour::InAttackRange(const Vector3& position)
 {
-    int index = 0;
-    WeaponUnitModule unit;
-    if (!m_Transform || !GetCurrentUnit(index, unit))
-        return false;
-    const Vector3 offset = position - m_Transform->Position();
-    return dot(offset, offset) < unit.distance * unit.distance;
+    return m_Transform && m_Cycle.Sequence().InRange(m_Transform->Position(), position);
 }
 
 bool WeaponBehaviour::FindSocketPos(int index, Vector3& position) const

@@ -91,6 +91,16 @@ bool WeaponUnitSequence::IsLastUnit(int index) const
     return m_Units.size() < 2 || index >= static_cast<int>(m_Units.size()) - 1;
 }
 
+bool WeaponUnitSequence::InRange(const Vector3& origin, const Vector3& position) const
+{
+    int index = 0;
+    WeaponUnitModule unit;
+    if (!GetCurrentUnit(index, unit))
+        return false;
+    const Vector3 offset = position - origin;
+    return dot(offset, offset) < unit.distance * unit.distance;
+}
+
 void WeaponUnitSequence::ChangeCurrentIndex()
 {
     if (m_Units.empty())

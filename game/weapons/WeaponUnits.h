@@ -40,6 +40,8 @@ public:
     const WeaponUnitModule* FindUnit(std::int32_t unitID) const;
     /// Fewer than two units, or `index` at the last.
     bool IsLastUnit(int index) const;
+    /// Whether `position` lies within the current unit's distance of `origin`; false without units.
+    bool InRange(const Engine::Vector3& origin, const Engine::Vector3& position) const;
 
     int CurrentIndex() const { return m_CurrentIndex; }
     void SetCurrentIndex(int index) { m_CurrentIndex = index; }

@@ -436,5 +436,35 @@ TEST_F(WeaponOwnerTest, TheChangerCyclesTheWeaponIdsFromTheSecond)
     EXPECT_EQ(chosen, (std::vector<std::int32_t>{7, 9, 5, 7}));
 }
 
+/// Turrets and weapons reach as far as their current unit: strictly nearer than its distance.
+TEST(WeaponUnitSequenceTest, TheRangeIsTheCurrentUnitsDistanceFromTheShooter)
+{
+    WeaponUnitSequence sequence;
+    const Vector3 origin(1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(sequence.InRange(origin, origin)) << "without units nothing is in range";
+    WeaponUnitModule longer;
+    longer.unitID = 1;
+    longer.distance = 5.0f;
+    WeaponUnitModule shorter;
+    shorter.unitID = 2;
+    shorter.distance = 1.0f;
+    sequence.Assign({longer, shorter});
+    struct Case
+    {
+        float x;
+        bool first;
+        bool second;
+    };
+    for (const Case& c : {Case{4.9f, true, false}, Case{6.0f, false, false}, Case{1.5f, true, true},
+                          Case{-3.5f, true, false}})
+    {
+        const Vector3 position(c.x, 0.0f, 0.0f);
+        sequence.ResetCurrentIndex();
+        EXPECT_EQ(sequence.InRange(origin, position), c.first) << c.x;
+        sequence.ChangeCurrentIndex();
+        EXPECT_EQ(sequence.InRange(origin, position), c.second) << c.x;
+    }
+}
+
 } // namespace
 } // namespace Orvane::Tests
