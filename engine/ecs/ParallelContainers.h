@@ -170,7 +170,12 @@ public:
         return m_Entries;
     }
 
+    /// Every entry added; like every reader it files first what a loop added.
     int Count() const { return static_cast<int>(Entries().size()); }
+
+    /// Files what a loop added. Every reader does so first, so this is needed only to have it done on the
+    /// main thread before the readers of a parallel loop arrive.
+    void Flush() const { m_Staging.Flush(Inserter()); }
 
     /// Removes the entries that `predicate` picks, in one pass over the table, and says how many.
     template <class Predicate>
@@ -211,8 +216,6 @@ private:
     {
         return [this](Entry&& entry) { Insert(std::move(entry)); };
     }
-
-    void Flush() const { m_Staging.Flush(Inserter()); }
 
     int First(const Key& key) const
     {

@@ -130,10 +130,7 @@ void BuildingAttackBehaviour::Off(bool immediate)
 
 bool BuildingAttackBehaviour::OffPrepare()
 {
-    if (!m_Cycle.OffPending())
-        return false;
-    OffImmediate();
-    return true;
+    return m_Cycle.OffPrepare([this] { OffImmediate(); });
 }
 
 void BuildingAttackBehaviour::OffImmediate()
@@ -181,41 +178,27 @@ void BuildingAttackBehaviour::LocalStep(float deltaTime)
     std::vector<WeaponUnitModule> group;
     if (!m_Cycle.Sequence().GetCurrentUnits(lastIndex, group) || m_Target == TargetElement::Null)
         return;
-    m_Cycle.Advance(deltaTime);
-    const WeaponUnitModule& unit = group.front();
-    if (m_Cycle.TakeFirstFrame())
-    {
-        RotationSocket(m_Target.position, unit.moment);
-        AnimPlay(m_AnimStorer, unit.animID);
-    }
-    if (m_Cycle.Delaying())
-    {
-        if (m_Cycle.TakeShot(unit.delay))
-            FireVolley(group, lastIndex);
-        else
-            Track(unit);
-        return;
-    }
-    if (!m_Cycle.Ran(unit.total))
-    {
-        Track(unit);
-        return;
-    }
-    if (m_Cycle.FinishGroup(unit, lastIndex))
-        OffImmediate();
-    else
-        m_Cycle.Rearm();
-}
-
-void BuildingAttackBehaviour::FireVolley(const std::vector<WeaponUnitModule>& group, int lastIndex)
-{
-    // The group has fired together; from now on it is timed by its last unit, from which the cycle goes on.
-    m_Cycle.Sequence().SetCurrentIndex(lastIndex);
-    for (const WeaponUnitModule& unit : group)
-    {
-        for (const WeaponBulletModule& module : unit.bullets)
-            Shoot(unit, module, BulletIdentifyManager::GenerateBulletID());
-    }
+    m_Cycle.Play(
+        deltaTime, group,
+        [this](const WeaponUnitModule& unit) {
+            RotationSocket(m_Target.position, unit.moment);
+            AnimPlay(m_AnimStorer, unit.animID);
+        },
+        [this, &group, lastIndex] {
+            m_Cycle.FireVolley(
+                group, lastIndex,
+                [this](const WeaponUnitModule& unit, const WeaponBulletModule& module) {
+                    Shoot(unit, module, BulletIdentifyManager::GenerateBulletID());
+                },
+                [](const WeaponUnitModule&) {});
+        },
+        [this](const WeaponUnitModule& unit) { Track(unit); },
+        [this, lastIndex](const WeaponUnitModule& unit) {
+            if (m_Cycle.FinishGroup(unit, lastIndex))
+                OffImmediate();
+            else
+                m_Cycle.Rearm();
+        });
 }
 
 void BuildingAttackBehaviour::Track(const WeaponUnitModule& unit)
@@ -230,10 +213,13 @@ void BuildingAttackBehaviour::Track(const WeaponUnitModule& unit)
 
 void BuildingAttackBehaviour::DirectUnitPlay(std::int32_t unitID, const TargetElement& target)
 {
-    const WeaponUnitModule* const found = m_Cycle.Sequence().FindUnit(unitID);
-    if (found == nullptr)
-        return;
-    const WeaponUnitModule unit = *found;
+    WeaponUnitModule unit;
+    if (m_Cycle.Sequence().GetMapUnit(unitID, unit))
+        PlayUnit(unit, target);
+}
+
+void BuildingAttackBehaviour::PlayUnit(const WeaponUnitModule& unit, const TargetElement& target)
+{
     RotationSocket(target.position, unit.moment);
     AnimPlay(m_AnimStorer, unit.animID);
     m_Target = target;
@@ -243,49 +229,26 @@ void BuildingAttackBehaviour::DirectUnitPlay(std::int32_t unitID, const TargetEl
 
 bool BuildingAttackBehaviour::InAttackRange(const Vector3& position) const
 {
-    int index = 0;
-    WeaponUnitModule unit;
-    if (!m_Transform || !m_Cycle.Sequence().GetCurrentUnit(index, unit))
-        return false;
-    const Vector3 offset = position - m_Transform->Position();
-    return dot(offset, offset) < unit.distance * unit.distance;
+    return m_Transform && m_Cycle.Sequence().InRange(m_Transform->Position(), position);
 }
 
 // Aiming.
 
 void BuildingAttackBehaviour::RotationSocket(const Vector3& target, bool moment)
 {
-    if (!m_Owner)
-        return;
-    m_Owner->SetTarget(target);
-    if (moment)
-        m_Owner->TurnWeapon(false);
+    TurnTowards(m_Owner, target, moment);
 }
 
 void BuildingAttackBehaviour::TurretPredictRotation(const WeaponUnitModule& unit)
 {
-    if (m_Target.uniqueID == 0 || unit.bullets.empty())
-        return;
-    const WeaponBulletModule& module = unit.bullets.front();
-    Ref<Transform> socket;
-    if (!FindSocket(module.muzzleIndex, socket))
-        return;
-    const BulletSOConfig* const config = DataSOManager::Get<BulletSOConfig>();
-    const BulletSOData* const row = config ? config->Get(module.bulletID) : nullptr;
-    if (!row)
-        return;
     Vector3 aim(0.0f);
-    if (MovePredictor::PredictPosition(m_Target.uniqueID, socket->Position() + socket->Forward(),
-                                       row->moveSpeed, unit.predictOffset, aim))
+    if (PredictAim(m_Sockets, "Building", Owner().Name(), m_Target.uniqueID, unit, aim))
         RotationSocket(aim, unit.moment);
 }
 
 bool BuildingAttackBehaviour::FindSocket(int index, Ref<Transform>& socket) const
 {
-    if (FindMuzzle(m_Sockets, index, socket))
-        return true;
-    LogManager::Error(fmt::format("Building {} can't find socket: {}", Owner().Name(), index));
-    return false;
+    return Orvane::FindSocket(m_Sockets, index, "Building", Owner().Name(), socket);
 }
 
 bool BuildingAttackBehaviour::FindSocketPos(int index, Vector3& position) const
@@ -302,61 +265,12 @@ void BuildingAttackBehaviour::Shoot(const WeaponUnitModule& unit, const WeaponBu
     Ref<Transform> socket;
     if (module.bulletID < 1 || !FindSocket(module.muzzleIndex, socket))
         return;
-    const EffectParameter parameter{.verifyID = verifyID,
-                                    .unitID = unit.unitID,
-                                    .bulletID = module.bulletID,
-                                    .bulletCount = module.bulletCount,
-                                    .duration = unit.duration,
-                                    .distance = unit.distance,
-                                    .offsetPos = unit.offsetPos,
-                                    .offsetRot = unit.offsetRot};
-    DataSOManager::AsyncGet<BulletSOConfig>(
-        DataFunc<BulletSOConfig>(this, [this, socket, parameter](const BulletSOConfig& config) {
-            const BulletSOData* const row = config.Get(parameter.bulletID);
-            if (!row || !socket)
-                return;
-            if (row->muzzleEffect > 0)
-            {
-                if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
-                    pool->Borrow(row->muzzleEffect, EffectPool::Lent([socket](Ref<Transform> effect) {
-                                     if (!effect)
-                                         return;
-                                     if (!socket)
-                                     {
-                                         if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                                             owner->Revert(effect);
-                                         return;
-                                     }
-                                     effect->SetParent(socket);
-                                     effect->SetLocalPosition(Vector3(0.0f));
-                                     effect->SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-                                 }));
-            }
-            Emit(socket, parameter);
-        }));
-}
-
-void BuildingAttackBehaviour::Emit(const Ref<Transform>& socket, const EffectParameter& parameter) const
-{
-    for (int index = 0; index < parameter.bulletCount; ++index)
-    {
-        EffectOrigin origin;
-        origin.originType = DamageOrigin::Building;
-        EntityBulletPool::BorrowBullets(
-            {.influence = PlayerSelfDatabase::Influence(),
-             .bulletCount = 1,
-             .bulletID = parameter.bulletID,
-             .unitID = parameter.unitID,
-             .verifyID = parameter.verifyID,
-             .ownerID = m_UniqueID,
-             .entity = Entity(),
-             .origin = origin,
-             .duration = parameter.duration,
-             .distance = parameter.distance,
-             .scale = 1.0f,
-             .position = socket->Position() + RandomUtils::GetRandomPositionOffset(parameter.offsetPos, true),
-             .rotation = socket->Rotation() * RandomUtils::GetRandomRotationOffset(parameter.offsetRot)});
-    }
+    ShootFromSocket(this, socket, module.bulletID,
+                    [this, parameter = WeaponShot::Of(unit, module, verifyID)](const BulletSOData&,
+                                                                               const Ref<Transform>& muzzle) {
+                        BorrowEntityBullets(*muzzle, parameter, PlayerSelfDatabase::Influence(), m_UniqueID,
+                                            DamageOrigin::Building, parameter.distance);
+                    });
 }
 
 // The replay.
@@ -369,22 +283,14 @@ void BuildingAttackBehaviour::AddSyncData(std::uint32_t uniqueID, const SyncTarg
 
 void BuildingAttackBehaviour::ReplayStep()
 {
-    WeaponReplay::Step step;
-    if (!m_Replay.Next(m_Cycle.Sequence(), step))
-        return;
-    if (step.end)
-    {
-        EndImpl();
-        m_Replay.Wait(m_Cycle.Speed() * m_Cycle.EndAnimTime());
-        return;
-    }
-    const WeaponUnitModule& unit = step.unit;
-    RotationSocket(step.position, unit.moment);
-    AnimPlay(m_AnimStorer, unit.animID);
-    m_Target = {.uniqueID = step.uniqueID, .entity = step.entity, .position = step.position};
-    for (const WeaponBulletModule& module : unit.bullets)
-        Shoot(unit, module, 0);
-    m_Replay.Wait(m_Cycle.Speed() * unit.total);
+    const float speed = m_Cycle.Speed();
+    m_Replay.PlayNext(
+        m_Cycle.Sequence(), m_Cycle.EndAnimTime(), [speed](float seconds) { return speed * seconds; },
+        [this] { EndImpl(); },
+        [this](const WeaponReplay::Step& step) {
+            PlayUnit(step.unit,
+                     {.uniqueID = step.uniqueID, .entity = step.entity, .position = step.position});
+        });
 }
 
 } // namespace Orvane

@@ -27,17 +27,7 @@ public:
     using SyncTarget = WeaponSyncTarget;
 
     /// What one bullet module of a unit fires.
-    struct EffectParameter
-    {
-        std::uint32_t verifyID = 0;
-        std::int32_t unitID = 0;
-        std::int32_t bulletID = 0;
-        std::int16_t bulletCount = 0;
-        float duration = 0.0f;
-        float distance = 0.0f;
-        Engine::Vector3 offsetPos{0.0f};
-        Engine::Vector3 offsetRot{0.0f};
-    };
+    using EffectParameter = WeaponShot;
 
     static constexpr std::int32_t mc_EndUnitID = WeaponUnitCycle::mc_EndUnitID;
 
@@ -91,12 +81,12 @@ private:
     void ApplyRow(const WeaponSOData& row);
     void OffImmediate();
     void LocalStep(float deltaTime);
-    void FireVolley(const std::vector<WeaponUnitModule>& group, int lastIndex);
     void Track(const WeaponUnitModule& unit);
     void RotationSocket(const Engine::Vector3& target, bool moment);
     void TurretPredictRotation(const WeaponUnitModule& unit);
+    /// Aims at the target, plays the unit's animation and shoots its bullet modules without verify ids.
+    void PlayUnit(const WeaponUnitModule& unit, const TargetElement& target);
     void Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module, std::uint32_t verifyID);
-    void Emit(const Engine::Ref<Engine::Transform>& socket, const EffectParameter& parameter) const;
     void ReplayStep();
 
     bool m_Self = false;

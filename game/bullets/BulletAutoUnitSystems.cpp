@@ -7,28 +7,6 @@ namespace Orvane
 
 using namespace Engine;
 
-namespace
-{
-
-/// One bullet request per cell of the unit, from the owner's sockets as it stands now.
-void Emit(const ParallelCommands& commands, int sortKey, Entity managerEntity, Entity owner,
-          const LocalToWorld& world, const UniqueIDComponent& uniqueID,
-          const DamageIdentifyComponent& identity, const Buffer<BulletSocketBufElement>& sockets,
-          const BulletAutoUnit& unit, bool verify, std::uint8_t influence, std::uint32_t ownerID)
-{
-    BulletUnitUtils::Fire(commands, sortKey, managerEntity,
-                          {.entity = owner,
-                           .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-                           .verify = verify,
-                           .influence = influence,
-                           .ownerID = ownerID,
-                           .position = world.Position(),
-                           .rotation = world.Rotation()},
-                          sockets, unit);
-}
-
-} // namespace
-
 void BulletAutoUnitSystem::OnCreate()
 {
     Require<BulletBufElement>();
@@ -50,58 +28,25 @@ void BulletAutoUnitSystem::OnUpdate()
                                 const Buffer<BulletSocketBufElement>& sockets, BulletAutoComponent& state) {
         if (units.empty() || sockets.empty())
             return;
-        const int count = static_cast<int>(units.size());
-        const bool inRange = state.currentIndex >= 0 && state.currentIndex < count;
-        switch (state.step)
-        {
-        case BulletUnitStep::Idle:
-            if (inRange)
-            {
-                state.step = BulletUnitStep::Delay;
-                state.time = 0.0f;
-            }
-            return;
-        case BulletUnitStep::Delay:
-        {
-            if (!inRange)
-                return;
-            const BulletAutoUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.delay)
-                return;
-            Emit(commands, queryIndex, managerEntity, entity, world, uniqueID, identity, sockets, unit, true,
-                 state.influence, state.ownerID);
-            if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
-                commands.Append(queryIndex, audioEntity, AudioBufElement{AudioType::Sound, unit.soundID});
-            if (state.self)
-            {
-                commands.Append(queryIndex, managerEntity,
-                                BulletUnitSendBufElement{{state.influence, state.ownerID, uniqueID.identify,
-                                                          unit.unitID, Vector3(0.0f)}});
-            }
-            state.step = BulletUnitStep::Attack;
-            return;
-        }
-        case BulletUnitStep::Attack:
-        {
-            if (!inRange)
-                return;
-            const BulletAutoUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.total)
-                return;
-            state.time = 0.0f;
-            if (!unit.loop)
-                ++state.currentIndex;
-            state.step = state.currentIndex < count ? BulletUnitStep::Idle : BulletUnitStep::Ending;
-            return;
-        }
-        case BulletUnitStep::Ending:
-        case BulletUnitStep::PrepareOff:
-            state.currentIndex = 0;
-            state.step = BulletUnitStep::Idle;
-            return;
-        }
+        const BulletAutoUnit* const unit = BulletUnitUtils::CurrentUnit(state, units);
+        BulletUnitUtils::StepUnit(
+            state, units, deltaTime, [unit] { return unit != nullptr; },
+            [&] {
+                if (!unit)
+                    return;
+                const BulletUnitUtils::Shooter shooter = BulletUnitUtils::LocalShooter(
+                    entity, uniqueID, identity, state, world.Position(), world.Rotation());
+                if (BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity, shooter,
+                                                    sockets, *unit, state, deltaTime) &&
+                    state.self)
+                {
+                    commands.Append(
+                        queryIndex, managerEntity,
+                        BulletUnitSendBufElement{{state.influence, state.ownerID, uniqueID.identify,
+                                                  unit->unitID, Vector3(0.0f)}});
+                }
+            },
+            [] {});
     });
 }
 
@@ -122,8 +67,11 @@ void BulletAutoUnitSyncSystem::OnUpdate()
         BulletAutoUnit unit;
         if (BulletUnitUtils::TryGetUnit(entry.unitID, units, unit) && !unit.bullets.IsEmpty())
         {
-            Emit(commands, queryIndex, managerEntity, entity, world, uniqueID, identity, sockets, unit, false,
-                 entry.influence, entry.ownerID);
+            BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
+                                  BulletUnitUtils::ShooterOf(entity, uniqueID, identity, false,
+                                                             entry.influence, entry.ownerID, world.Position(),
+                                                             world.Rotation()),
+                                  sockets, unit);
         }
         pending.erase(pending.begin());
     });

@@ -113,88 +113,51 @@ void BulletUnitSystem::OnUpdate()
 
         if (units.empty() || sockets.empty())
             return;
-        const int count = static_cast<int>(units.size());
-        const bool inRange = state.currentIndex >= 0 && state.currentIndex < count;
-        const bool engaged = inRange && target.target != Entity{};
+        const BulletUnit* const unit = BulletUnitUtils::CurrentUnit(state, units);
+        const bool engaged = unit && target.target != Entity{};
         const Vector3 position = world.Position();
-        switch (state.step)
-        {
-        case BulletUnitStep::Idle:
-        {
-            if (!engaged)
-                return;
-            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            Turn(local, position, target.targetPos, axis, unit.moment, state.turnSpeed * deltaTime);
-            state.step = BulletUnitStep::Delay;
-            state.time = 0.0f;
-            return;
-        }
-        case BulletUnitStep::Delay:
-        {
-            if (!engaged)
-                return;
-            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.delay)
-            {
-                if (!unit.moment)
-                    Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
-                return;
-            }
-            BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
-                                  {.entity = entity,
-                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-                                   .verify = true,
-                                   .influence = state.influence,
-                                   .ownerID = state.ownerID,
-                                   .position = position,
-                                   .rotation = world.Rotation()},
-                                  sockets, unit);
-            if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
-                commands.Append(queryIndex, audioEntity, AudioBufElement{AudioType::Sound, unit.soundID});
-            if (state.self)
-            {
-                state.sending = true;
-                commands.Append(queryIndex, managerEntity,
-                                BulletUnitSendBufElement{
-                                    Report(state, uniqueID.identify, unit.unitID, target.targetPos)});
-            }
-            state.step = BulletUnitStep::Attack;
-            return;
-        }
-        case BulletUnitStep::Attack:
-        {
-            if (!inRange)
-                return;
-            const BulletUnit& unit = units[static_cast<std::size_t>(state.currentIndex)].unit;
-            state.time += state.unitSpeed * deltaTime;
-            if (state.time < unit.total)
-                return;
-            state.time = 0.0f;
-            if (!unit.loop)
-                ++state.currentIndex;
-            state.step = state.currentIndex < count ? BulletUnitStep::Idle : BulletUnitStep::Ending;
-            return;
-        }
-        case BulletUnitStep::Ending:
-        case BulletUnitStep::PrepareOff:
-        {
-            if (state.sending)
-            {
-                state.sending = false;
-                commands.Append(queryIndex, managerEntity,
-                                BulletUnitSendBufElement{
-                                    Report(state, uniqueID.identify, UNIT_END_ID, target.targetPos)});
-            }
-            if (state.step == BulletUnitStep::Ending)
-                state.time = 0.0f;
-            else
-                target.target = Entity{};
-            state.currentIndex = 0;
-            state.step = BulletUnitStep::Idle;
-            return;
-        }
-        }
+        BulletUnitUtils::StepUnit(
+            state, units, deltaTime,
+            [&] {
+                if (!engaged)
+                    return false;
+                Turn(local, position, target.targetPos, axis, unit->moment, state.turnSpeed * deltaTime);
+                return true;
+            },
+            [&] {
+                if (!engaged)
+                    return;
+                if (!BulletUnitUtils::FireAfterDelay(commands, queryIndex, managerEntity, audioEntity,
+                                                     BulletUnitUtils::LocalShooter(entity, uniqueID, identity,
+                                                                                   state, position,
+                                                                                   world.Rotation()),
+                                                     sockets, *unit, state, deltaTime))
+                {
+                    if (!unit->moment)
+                        Turn(local, position, target.targetPos, axis, false, state.turnSpeed * deltaTime);
+                    return;
+                }
+                if (state.self)
+                {
+                    state.sending = true;
+                    commands.Append(queryIndex, managerEntity,
+                                    BulletUnitSendBufElement{
+                                        Report(state, uniqueID.identify, unit->unitID, target.targetPos)});
+                }
+            },
+            [&] {
+                if (state.sending)
+                {
+                    state.sending = false;
+                    commands.Append(queryIndex, managerEntity,
+                                    BulletUnitSendBufElement{
+                                        Report(state, uniqueID.identify, UNIT_END_ID, target.targetPos)});
+                }
+                if (state.step == BulletUnitStep::Ending)
+                    state.time = 0.0f;
+                else
+                    target.target = Entity{};
+            });
     });
 }
 
@@ -302,13 +265,9 @@ void BulletUnitSyncSystem::OnUpdate()
             const Vector3 position = world.Position();
             Turn(local, position, entry.targetPos, axis, true, 0.0f);
             BulletUnitUtils::Fire(commands, queryIndex, managerEntity,
-                                  {.entity = entity,
-                                   .origin = BulletUnitUtils::OriginOf(uniqueID, identity),
-                                   .verify = false,
-                                   .influence = entry.influence,
-                                   .ownerID = entry.ownerID,
-                                   .position = position,
-                                   .rotation = local.rotation},
+                                  BulletUnitUtils::ShooterOf(entity, uniqueID, identity, false,
+                                                             entry.influence, entry.ownerID, position,
+                                                             local.rotation),
                                   sockets, unit);
         }
         pending.erase(pending.begin());

@@ -5,6 +5,7 @@
 #include "game/bullets/BulletComponents.h"
 #include "game/combat/DamageComponents.h"
 #include "game/data/BulletSOConfig.h"
+#include "game/ground/AudioBufElement.h"
 #include "game/ground/IdentityComponents.h"
 
 #include <cstdint>
@@ -34,6 +35,39 @@ void LogFullUnit(std::int32_t rowID, std::int32_t unitID);
 inline EffectOrigin OriginOf(const UniqueIDComponent& uniqueID, const DamageIdentifyComponent& identity)
 {
     return {uniqueID.identify, identity.configID, identity.classifyID, identity.origin};
+}
+
+/// The owner `entity` at `position` and `rotation`, firing as `influence` for `ownerID`.
+inline Shooter ShooterOf(Engine::Entity entity, const UniqueIDComponent& uniqueID,
+                         const DamageIdentifyComponent& identity, bool verify, std::uint8_t influence,
+                         std::uint32_t ownerID, const Engine::Vector3& position,
+                         const Engine::Quaternion& rotation)
+{
+    return {.entity = entity,
+            .origin = OriginOf(uniqueID, identity),
+            .verify = verify,
+            .influence = influence,
+            .ownerID = ownerID,
+            .position = position,
+            .rotation = rotation};
+}
+
+/// The owner firing a unit of its own: a volley with bullet ids, as the team and the owner of its state.
+template <class State>
+Shooter LocalShooter(Engine::Entity entity, const UniqueIDComponent& uniqueID,
+                     const DamageIdentifyComponent& identity, const State& state,
+                     const Engine::Vector3& position, const Engine::Quaternion& rotation)
+{
+    return ShooterOf(entity, uniqueID, identity, true, state.influence, state.ownerID, position, rotation);
+}
+
+/// The owner's current unit, or null when its index is outside the list.
+template <class State, class Element>
+const decltype(Element::unit)* CurrentUnit(const State& state, const Engine::Buffer<Element>& units)
+{
+    if (state.currentIndex < 0 || state.currentIndex >= static_cast<int>(units.size()))
+        return nullptr;
+    return &units[static_cast<std::size_t>(state.currentIndex)].unit;
 }
 
 /// Appends one bullet request for each cell of the unit to the bullet mailbox, from the shooter's socket of
@@ -86,6 +120,75 @@ void Fire(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity 
         request.socketRot = common.socketRot;
     }
     commands.Append(sortKey, mailbox, std::span<const BulletBufElement>(requests));
+}
+
+/// The delay step of an owner's current unit: the unit time moves on by the owner's unit speed, and once it
+/// reaches the unit's delay the unit fires from the shooter, its sound is asked for when it has a cell, and
+/// the attack step follows with the time running on. True when the unit fired.
+template <class State, class Unit>
+bool FireAfterDelay(const Engine::ParallelCommands& commands, int sortKey, Engine::Entity mailbox,
+                    Engine::Entity audio, const Shooter& shooter,
+                    const Engine::Buffer<BulletSocketBufElement>& sockets, const Unit& unit, State& state,
+                    float deltaTime)
+{
+    state.time += state.unitSpeed * deltaTime;
+    if (state.time < unit.delay)
+        return false;
+    Fire(commands, sortKey, mailbox, shooter, sockets, unit);
+    if (!unit.bullets.IsEmpty() && unit.soundID >= 1)
+        commands.Append(sortKey, audio, AudioBufElement{AudioType::Sound, unit.soundID});
+    state.step = BulletUnitStep::Attack;
+    return true;
+}
+
+/// The attack step of an owner's current unit, when its index is in the list: once the unit time reaches the
+/// unit's total, the next unit starts from `Idle` (the same one when it loops), and after the last the cycle
+/// passes through `Ending`.
+template <class State, class Element>
+void AttackStep(State& state, const Engine::Buffer<Element>& units, float deltaTime)
+{
+    const auto* const unit = CurrentUnit(state, units);
+    if (!unit)
+        return;
+    state.time += state.unitSpeed * deltaTime;
+    if (state.time < unit->total)
+        return;
+    state.time = 0.0f;
+    if (!unit->loop)
+        ++state.currentIndex;
+    state.step =
+        state.currentIndex < static_cast<int>(units.size()) ? BulletUnitStep::Idle : BulletUnitStep::Ending;
+}
+
+/// One frame of an owner's unit cycle. From `Idle` the delay starts, at time 0, when `start` allows it;
+/// `delay` runs the delay step; the attack step is `AttackStep`; at `Ending` or `PrepareOff`, `end` runs with
+/// the step as it was, then the cycle starts over from the first unit.
+template <class State, class Element, class Start, class Delay, class End>
+void StepUnit(State& state, const Engine::Buffer<Element>& units, float deltaTime, Start start, Delay delay,
+              End end)
+{
+    switch (state.step)
+    {
+    case BulletUnitStep::Idle:
+        if (start())
+        {
+            state.step = BulletUnitStep::Delay;
+            state.time = 0.0f;
+        }
+        return;
+    case BulletUnitStep::Delay:
+        delay();
+        return;
+    case BulletUnitStep::Attack:
+        AttackStep(state, units, deltaTime);
+        return;
+    case BulletUnitStep::Ending:
+    case BulletUnitStep::PrepareOff:
+        end();
+        state.currentIndex = 0;
+        state.step = BulletUnitStep::Idle;
+        return;
+    }
 }
 
 /// The first unit of the list with the id, for an id of 1 or more.

@@ -172,13 +172,16 @@ void AdjustFixed(EntityManager& entities, std::span<const Entity> clones, bool a
     }
 }
 
-/// Asks for the effect row and runs `step` with it in the world of the request; without a row the clones go.
+/// Asks for the effect row and runs `step` with it in the world of the request, and with whether that world
+/// plays in the XY plane as it did when asked; without a row the clones go.
 template <class Step>
 void WithRow(std::span<const Entity> clones, std::int32_t effectID, Step step)
 {
     const World* const askedIn = &EntityWorldManager::GetWorld();
+    AxisPair axis = AxisPair::XZ;
+    const bool axisXY = EntityEffectPool::IsAxisXY(axis);
     DataSOManager::AsyncGet<EffectSOConfig>(
-        [askedIn, effectID, step,
+        [askedIn, effectID, step, axisXY,
          clones = std::vector<Entity>(clones.begin(), clones.end())](const EffectSOConfig& table) {
             EntityManager* const entities = LiveEntities(askedIn);
             if (!entities)
@@ -193,7 +196,7 @@ void WithRow(std::span<const Entity> clones, std::int32_t effectID, Step step)
                 }
                 return;
             }
-            step(*entities, clones, *row);
+            step(*entities, clones, *row, axisXY);
         });
 }
 
@@ -344,20 +347,16 @@ float EntityEffectPool::TurnAngle(const Vector2& v)
 
 void EntityEffectPool::AdjustData(std::span<const Entity> clones, const SimpleParameter& p)
 {
-    AxisPair axis = AxisPair::XZ;
-    const bool axisXY = IsAxisXY(axis);
     WithRow(clones, p.effectID,
-            [p, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
+            [p](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row, bool axisXY) {
                 AdjustFixed(entities, mine, axisXY, row, p.duration, p.scale, p.position, p.parent);
             });
 }
 
 void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowParameter& p)
 {
-    AxisPair axis = AxisPair::XZ;
-    const bool axisXY = IsAxisXY(axis);
     WithRow(clones, p.effectID,
-            [p, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
+            [p](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row, bool axisXY) {
                 AdjustFixed(entities, mine, axisXY, row, p.duration, p.scale, p.position, p.parent);
                 if (p.influence == 0)
                     return;
@@ -372,42 +371,41 @@ void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowPa
 void EntityEffectPool::AdjustData(std::span<const Entity> clones, const BorrowParameter& p,
                                   const MoveParameter& m)
 {
-    AxisPair axis = AxisPair::XZ;
-    const bool axisXY = IsAxisXY(axis);
-    WithRow(clones, p.effectID,
-            [p, m, axisXY](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row) {
-                const Vector2 planar(m.direction.x, m.direction.y);
-                const float planarLength = planar.x * planar.x + planar.y * planar.y;
-                const Vector2 v =
-                    planarLength <= SmallestNormal ? Vector2(0.0f) : planar / std::sqrt(planarLength);
-                Quaternion rotation =
-                    axisXY ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : LookRotation(m.direction, Axis::Up);
-                if (m.turn2D && axisXY && (v.x != ms_2DRight.x || v.y != ms_2DRight.y))
-                    rotation = AngleAxis(TurnAngle(v), Vector3(0.0f, 0.0f, 1.0f));
-                const LocalTransform local{p.position, rotation, p.scale};
-                const DrawAnimComponent anim = AnimOf(row);
-                const SpeedComponent speed = SpeedComponent::Birth(m.speedMove, m.speedTurn);
-                for (const Entity clone : mine)
-                {
-                    if (!entities.Exists(clone))
-                        continue;
-                    entities.Add(clone, local);
-                    entities.Add(clone, LocalToWorld{local.ToMatrix()});
-                    if (axisXY)
-                        entities.Add(clone, LayerOf(row.layerFix));
-                    entities.Add(clone, anim);
-                    entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
-                    BornLive(entities, clone, p.duration);
-                    entities.Add(clone, speed);
-                    if (axisXY)
-                        entities.Add(clone, Move2DDirectionComponent{v});
-                    else
-                        entities.Add(clone, MoveDirectionComponent{NormalizeSafe(m.direction)});
-                    EffectManager::BornDist(entities, clone, m.limitDistance, p.position);
-                    if (p.influence != 0)
-                        entities.Add(clone, EffectParamComponent{p.influence, p.pierce, p.damageData});
-                }
-            });
+    WithRow(
+        clones, p.effectID,
+        [p, m](EntityManager& entities, std::span<const Entity> mine, const EffectSOData& row, bool axisXY) {
+            const Vector2 planar(m.direction.x, m.direction.y);
+            const float planarLength = planar.x * planar.x + planar.y * planar.y;
+            const Vector2 v =
+                planarLength <= SmallestNormal ? Vector2(0.0f) : planar / std::sqrt(planarLength);
+            Quaternion rotation =
+                axisXY ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : LookRotation(m.direction, Axis::Up);
+            if (m.turn2D && axisXY && (v.x != ms_2DRight.x || v.y != ms_2DRight.y))
+                rotation = AngleAxis(TurnAngle(v), Vector3(0.0f, 0.0f, 1.0f));
+            const LocalTransform local{p.position, rotation, p.scale};
+            const DrawAnimComponent anim = AnimOf(row);
+            const SpeedComponent speed = SpeedComponent::Birth(m.speedMove, m.speedTurn);
+            for (const Entity clone : mine)
+            {
+                if (!entities.Exists(clone))
+                    continue;
+                entities.Add(clone, local);
+                entities.Add(clone, LocalToWorld{local.ToMatrix()});
+                if (axisXY)
+                    entities.Add(clone, LayerOf(row.layerFix));
+                entities.Add(clone, anim);
+                entities.Add(clone, UniqueIDComponent{UniqueIdentifyManager::GenerateID()});
+                BornLive(entities, clone, p.duration);
+                entities.Add(clone, speed);
+                if (axisXY)
+                    entities.Add(clone, Move2DDirectionComponent{v});
+                else
+                    entities.Add(clone, MoveDirectionComponent{NormalizeSafe(m.direction)});
+                EffectManager::BornDist(entities, clone, m.limitDistance, p.position);
+                if (p.influence != 0)
+                    entities.Add(clone, EffectParamComponent{p.influence, p.pierce, p.damageData});
+            }
+        });
 }
 
 void EntityEffectPool::AddPhysicsData(EntityManager& entities, std::span<const Entity> clones,
@@ -443,136 +441,126 @@ void EntityEffectPool::AddPhysicsData(std::span<const Entity> clones, std::int32
         action();
 }
 
-Entity EntityEffectPool::BorrowSimpleEffect(const SimpleParameter& parameter, const SingleFunc& func)
+namespace
+{
+
+/// The body of every single borrow: a clone of the effect's template, set up by `adjust` and handed to
+/// `func`; an invalid parameter is logged as the `kind` of borrow it is and borrows nothing.
+template <class Parameter, class Adjust>
+Entity BorrowOne(std::string_view kind, const Parameter& parameter, const EntityEffectPool::SingleFunc& func,
+                 const Adjust& adjust)
 {
     if (!parameter.IsValid())
     {
-        LogManager::Error("EntityEffectPool borrow simple parameter is invalid: " + parameter.Log(), true);
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrow {}parameter is invalid: {}", kind, parameter.Log()), true);
         return {};
     }
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     Entity clone;
-    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
+    if (!EntityEffectPool::GetTemplate(parameter.effectID).Clone(entities, clone))
         return {};
-    AdjustData(std::span<const Entity>(&clone, 1), parameter);
+    adjust(std::span<const Entity>(&clone, 1));
     CallSingle(entities, clone, func);
     return clone;
 }
 
-void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter)
-{
-    BorrowSimpleEffects(count, parameter, MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
-}
-
-void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter, const MultiFunc& func)
+/// The same for `count` clones at once; a count below 1 or a missing callback is refused too.
+template <class Parameter, class Adjust>
+void BorrowMany(std::string_view kind, int count, const Parameter& parameter,
+                const EntityEffectPool::MultiFunc& func, const Adjust& adjust)
 {
     if (count <= 0 || !parameter.IsValid() || !func)
     {
-        LogManager::Error(fmt::format("EntityEffectPool borrows simple parameter is invalid: {} count={}",
+        LogManager::Error(fmt::format("EntityEffectPool borrows {}parameter is invalid: {} count={}", kind,
                                       parameter.Log(), count),
                           true);
         return;
     }
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     std::vector<Entity> clones(static_cast<std::size_t>(count));
-    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
+    if (!EntityEffectPool::GetTemplate(parameter.effectID).Clone(entities, clones))
         return;
-    AdjustData(clones, parameter);
+    adjust(std::span<const Entity>(clones));
     CallMulti(entities, clones, func);
+}
+
+/// A request of a team gives its clones the row's trigger, after the request's delay.
+void AddTeamPhysics(std::span<const Entity> clones, const EntityEffectPool::BorrowParameter& parameter)
+{
+    if (parameter.influence != 0)
+        EntityEffectPool::AddPhysicsData(clones, parameter.effectID, parameter.delay,
+                                         StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
+}
+
+const EntityEffectPool::MultiFunc& NoMultiFunc()
+{
+    static const EntityEffectPool::MultiFunc none{[](const CommandBuffer&, std::span<const Entity>) {}};
+    return none;
+}
+
+} // namespace
+
+Entity EntityEffectPool::BorrowSimpleEffect(const SimpleParameter& parameter, const SingleFunc& func)
+{
+    return BorrowOne("simple ", parameter, func,
+                     [&parameter](std::span<const Entity> clones) { AdjustData(clones, parameter); });
+}
+
+void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter)
+{
+    BorrowSimpleEffects(count, parameter, NoMultiFunc());
+}
+
+void EntityEffectPool::BorrowSimpleEffects(int count, const SimpleParameter& parameter, const MultiFunc& func)
+{
+    BorrowMany("simple ", count, parameter, func,
+               [&parameter](std::span<const Entity> clones) { AdjustData(clones, parameter); });
 }
 
 Entity EntityEffectPool::BorrowEffect(const BorrowParameter& parameter, const SingleFunc& func)
 {
-    if (!parameter.IsValid())
-    {
-        LogManager::Error("EntityEffectPool borrow parameter is invalid: " + parameter.Log(), true);
-        return {};
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    Entity clone;
-    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
-        return {};
-    const std::span<const Entity> one(&clone, 1);
-    AdjustData(one, parameter);
-    if (parameter.influence != 0)
-        AddPhysicsData(one, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallSingle(entities, clone, func);
-    return clone;
+    return BorrowOne("", parameter, func, [&parameter](std::span<const Entity> clones) {
+        AdjustData(clones, parameter);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 void EntityEffectPool::BorrowEffects(int count, const BorrowParameter& parameter)
 {
-    BorrowEffects(count, parameter, MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
+    BorrowEffects(count, parameter, NoMultiFunc());
 }
 
 void EntityEffectPool::BorrowEffects(int count, const BorrowParameter& parameter, const MultiFunc& func)
 {
-    if (count <= 0 || !parameter.IsValid() || !func)
-    {
-        LogManager::Error(
-            fmt::format("EntityEffectPool borrows parameter is invalid: {} count={}", parameter.Log(), count),
-            true);
-        return;
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    std::vector<Entity> clones(static_cast<std::size_t>(count));
-    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
-        return;
-    AdjustData(clones, parameter);
-    if (parameter.influence != 0)
-        AddPhysicsData(clones, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallMulti(entities, clones, func);
+    BorrowMany("", count, parameter, func, [&parameter](std::span<const Entity> clones) {
+        AdjustData(clones, parameter);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 Entity EntityEffectPool::BorrowMoveEffect(const BorrowParameter& parameter, const MoveParameter& move,
                                           const SingleFunc& func)
 {
-    if (!parameter.IsValid())
-    {
-        LogManager::Error("EntityEffectPool borrow move parameter is invalid: " + parameter.Log(), true);
-        return {};
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    Entity clone;
-    if (!GetTemplate(parameter.effectID).Clone(entities, clone))
-        return {};
-    const std::span<const Entity> one(&clone, 1);
-    AdjustData(one, parameter, move);
-    if (parameter.influence != 0)
-        AddPhysicsData(one, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallSingle(entities, clone, func);
-    return clone;
+    return BorrowOne("move ", parameter, func, [&parameter, &move](std::span<const Entity> clones) {
+        AdjustData(clones, parameter, move);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 void EntityEffectPool::BorrowMoveEffects(int count, const BorrowParameter& parameter,
                                          const MoveParameter& move)
 {
-    BorrowMoveEffects(count, parameter, move,
-                      MultiFunc{[](const CommandBuffer&, std::span<const Entity>) {}});
+    BorrowMoveEffects(count, parameter, move, NoMultiFunc());
 }
 
 void EntityEffectPool::BorrowMoveEffects(int count, const BorrowParameter& parameter,
                                          const MoveParameter& move, const MultiFunc& func)
 {
-    if (count <= 0 || !parameter.IsValid() || !func)
-    {
-        LogManager::Error(fmt::format("EntityEffectPool borrows move parameter is invalid: {} count={}",
-                                      parameter.Log(), count),
-                          true);
-        return;
-    }
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    std::vector<Entity> clones(static_cast<std::size_t>(count));
-    if (!GetTemplate(parameter.effectID).Clone(entities, clones))
-        return;
-    AdjustData(clones, parameter, move);
-    if (parameter.influence != 0)
-        AddPhysicsData(clones, parameter.effectID, parameter.delay,
-                       StatefulUtils::ConvertTeamEffectFilter(parameter.influence));
-    CallMulti(entities, clones, func);
+    BorrowMany("move ", count, parameter, func, [&parameter, &move](std::span<const Entity> clones) {
+        AdjustData(clones, parameter, move);
+        AddTeamPhysics(clones, parameter);
+    });
 }
 
 namespace
@@ -822,6 +810,41 @@ void SpawnBullet(EntityManager& entities, const Request& p, const BulletSOData& 
     CallSingle(entities, clone, singleFunc);
 }
 
+/// Asks for the row `id` of the table `Config`, then for the effect row that `effectOf` names for it (none
+/// when it names 0 or less), and runs `spawn` with both in the world of the request, with its play plane as
+/// it was when asked. A failure to ask is logged as the `kind` of borrow.
+template <class Config, class Row, class EffectOf, class Spawn>
+void WithRowAndEffect(std::string_view kind, std::int32_t id, EffectOf effectOf, Spawn spawn)
+{
+    try
+    {
+        AxisPair axis = AxisPair::XZ;
+        const bool axisXY = EntityEffectPool::IsAxisXY(axis);
+        const World* const askedIn = &EntityWorldManager::GetWorld();
+        DataSOManager::AsyncGet<Config>([=](const Config& table) {
+            const Row* first = nullptr;
+            if (!LiveEntities(askedIn) || !table.TryGet(id, first))
+                return;
+            const std::int32_t effectID = effectOf(*first);
+            if (effectID <= 0)
+                return;
+            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
+                EntityManager* const entities = LiveEntities(askedIn);
+                const EffectSOData* row = nullptr;
+                if (!entities || !effects.TryGet(effectID, row))
+                    return;
+                // The first table stays loaded for as long as the effect table can answer.
+                spawn(*entities, *first, effectID, axisXY, axis, *row);
+            });
+        });
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error(
+            fmt::format("EntityEffectPool borrow {} effects exception: {}", kind, error.what()));
+    }
+}
+
 /// Asks for the bullet row, then the effect row, and spawns in the world of the request.
 template <class Request>
 void BorrowBulletEffects(const Request& p, const EntityEffectPool::SingleFunc& singleFunc,
@@ -834,33 +857,12 @@ void BorrowBulletEffects(const Request& p, const EntityEffectPool::SingleFunc& s
             true);
         return;
     }
-    try
-    {
-        AxisPair axis = AxisPair::XZ;
-        const bool axisXY = EntityEffectPool::IsAxisXY(axis);
-        const World* const askedIn = &EntityWorldManager::GetWorld();
-        DataSOManager::AsyncGet<BulletSOConfig>([=](const BulletSOConfig& bullets) {
-            const BulletSOData* bullet = nullptr;
-            if (!LiveEntities(askedIn) || !bullets.TryGet(p.bulletID, bullet))
-                return;
-            const std::int32_t effectID = bullet->bulletEffect;
-            if (effectID <= 0)
-                return;
-            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
-                EntityManager* const entities = LiveEntities(askedIn);
-                const EffectSOData* row = nullptr;
-                if (!entities || !effects.TryGet(effectID, row))
-                    return;
-                // The bullet table stays loaded for as long as the effect table can answer.
-                SpawnBullet(*entities, p, *bullet, effectID, axisXY, axis, *row, singleFunc, multiFunc);
-            });
+    WithRowAndEffect<BulletSOConfig, BulletSOData>(
+        kind, p.bulletID, [](const BulletSOData& bullet) { return bullet.bulletEffect; },
+        [p, singleFunc, multiFunc](EntityManager& entities, const BulletSOData& bullet, std::int32_t effectID,
+                                   bool axisXY, AxisPair axis, const EffectSOData& row) {
+            SpawnBullet(entities, p, bullet, effectID, axisXY, axis, row, singleFunc, multiFunc);
         });
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::Error(
-            fmt::format("EntityEffectPool borrow {} effects exception: {}", kind, error.what()));
-    }
 }
 
 } // namespace
@@ -912,32 +914,18 @@ void EntityEffectPool::BorrowSkillEffects(const EffectSkillBorrow& p, const Sing
             true);
         return;
     }
-    try
-    {
-        AxisPair axis = AxisPair::XZ;
-        const bool axisXY = IsAxisXY(axis);
-        const World* const askedIn = &EntityWorldManager::GetWorld();
-        DataSOManager::AsyncGet<SkillSOConfig>([=](const SkillSOConfig& skills) {
-            const SkillSOData* skill = nullptr;
-            if (!LiveEntities(askedIn) || !skills.TryGet(p.skillID, skill))
-                return;
-            const std::int32_t effectID = p.effectID >= 1 ? p.effectID : skill->effectID;
-            const std::int32_t count = skill->effectCount;
-            if (effectID <= 0 || count <= 0)
-                return;
-            DataSOManager::AsyncGet<EffectSOConfig>([=](const EffectSOConfig& effects) {
-                EntityManager* const entities = LiveEntities(askedIn);
-                const EffectSOData* row = nullptr;
-                if (!entities || !effects.TryGet(effectID, row))
-                    return;
-                SpawnSkill(*entities, p, *skill, effectID, count, axisXY, axis, *row, singleFunc, multiFunc);
-            });
+    WithRowAndEffect<SkillSOConfig, SkillSOData>(
+        "skill", p.skillID,
+        [p](const SkillSOData& skill) {
+            if (skill.effectCount <= 0)
+                return 0;
+            return p.effectID >= 1 ? p.effectID : skill.effectID;
+        },
+        [p, singleFunc, multiFunc](EntityManager& entities, const SkillSOData& skill, std::int32_t effectID,
+                                   bool axisXY, AxisPair axis, const EffectSOData& row) {
+            SpawnSkill(entities, p, skill, effectID, skill.effectCount, axisXY, axis, row, singleFunc,
+                       multiFunc);
         });
-    }
-    catch (const std::exception& error)
-    {
-        LogManager::Error(std::string("EntityEffectPool borrow skill effects exception: ") + error.what());
-    }
 }
 
 void EntityEffectPool::BorrowBehaviorEffects(const EffectBehaviorBorrow& p, const SingleFunc& singleFunc,

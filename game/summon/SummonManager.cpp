@@ -174,6 +174,78 @@ struct MovingUnit
     }
 };
 
+/// The moving unit of `record`: its speeds, look and health from the row of its level, its animation, body
+/// and death from the row of its kind (one row may be both), its damage and knock-back as the caller gives
+/// them. A kind without an animation index, a shadow or a death effect, and a level without healing, have
+/// none.
+template <class Record, class Level, class Kind>
+MovingUnit MovingUnitOf(const Record& record, const Level& level, const Kind& kind,
+                        const DamageManager::Parameter& damage, float knockDef)
+{
+    const float scale = level.scale;
+    MovingUnit unit{.speed = {.moveSpeed = level.moveSpeed, .turnSpeed = level.turnSpeed},
+                    .draw = {.animIndex = 0,
+                             .animSpeed = kind.animSpeed,
+                             .originTime = ShaderUtils::CurrentTime(),
+                             .drawID = level.redDrawID,
+                             .shadowDrawID = -1,
+                             .shadowOffset = Vector3(0.0f),
+                             .boundSize = Vector3(1.0f)},
+                    .anim = {.idleAnimID = 0,
+                             .moveAnimID = 1,
+                             .switchInterval = kind.switchInterval,
+                             .position = record.position},
+                    .health = {.fullShow = 0,
+                               .limit = level.health,
+                               .heal = 0,
+                               .barID = level.barDrawID,
+                               .barColor = 0,
+                               .offsetY = level.figureOffsetY,
+                               .offsetBar = level.healthBarOffset},
+                    .collider = RowCollider(kind, scale, StatefulUtils::ConvertTeamFilter(record.influence)),
+                    .die = {.dieEffectID = -1,
+                            .deathAnimID = 2,
+                            .reviveAnimID = 0,
+                            .removeTime = kind.dieAnimTime - 0.05f},
+                    .damage = damage,
+                    .knockDef = knockDef,
+                    .uniqueID = record.uniqueID,
+                    .ownerID = record.ownerID,
+                    .position = record.position,
+                    .scale = scale};
+    if constexpr (requires { kind.animIndex; })
+        unit.draw.animIndex = kind.animIndex;
+    if constexpr (requires { kind.shadowDrawID; })
+    {
+        unit.draw.shadowDrawID = kind.shadowDrawID;
+        unit.draw.shadowOffset = kind.shadowOffset;
+    }
+    if constexpr (requires { level.healthHeal; })
+        unit.health.heal = level.healthHeal;
+    if constexpr (requires { kind.effectDieID; })
+        unit.die.dieEffectID = kind.effectDieID;
+    return unit;
+}
+
+/// The spawn cell of `unit` of team `influence`, drawn as `drawID`: the entity is born a mover, then as
+/// `born` says (its body among that), then present to the interface, its owner and the server.
+template <class Born>
+EntityNoDrawCreator::SpawnCell MovingCell(std::uint8_t influence, std::int32_t drawID, const MovingUnit& unit,
+                                          const CommonValues& common, Born born)
+{
+    return {.influence = influence,
+            .drawID = drawID,
+            .uniqueID = unit.uniqueID,
+            .scale = unit.scale,
+            .position = unit.position,
+            .rotation = identity,
+            .cellFunc = [unit, common, born](const CommandBuffer& commands, Entity entity) {
+                unit.BornMover(commands, entity);
+                born(commands, entity);
+                unit.BornPresence(commands, entity, common);
+            }};
+}
+
 const EntityNoDrawCreator::EntitiesFunc& ItemsBatch()
 {
     static const EntityNoDrawCreator::EntitiesFunc batch = [](const CommandBuffer& commands,
@@ -316,64 +388,26 @@ void SummonManager::CreateMinecarts(std::span<const MineManager::Minecart> minec
         if (!row)
             continue;
         const float reachedDist = row->miningRadius * 0.5f;
-        const float scale = row->scale;
         const MineManager::MinecartParameter minecart{.level = record.level,
                                                       .limitCapacity = row->oreCapacity,
                                                       .miningRate = row->miningRate,
                                                       .miningRadius = row->miningRadius,
                                                       .owner = record.owner};
-        const MovingUnit unit{
-            .speed = {.moveSpeed = row->moveSpeed, .turnSpeed = row->turnSpeed},
-            .draw = {.animIndex = 0,
-                     .animSpeed = row->animSpeed,
-                     .originTime = ShaderUtils::CurrentTime(),
-                     .drawID = row->redDrawID,
-                     .shadowDrawID = -1,
-                     .shadowOffset = Vector3(0.0f),
-                     .boundSize = Vector3(1.0f)},
-            .anim = {.idleAnimID = 0,
-                     .moveAnimID = 1,
-                     .switchInterval = row->switchInterval,
-                     .position = record.position},
-            .health = {.fullShow = 0,
-                       .limit = row->health,
-                       .heal = 0,
-                       .barID = row->barDrawID,
-                       .barColor = 0,
-                       .offsetY = row->figureOffsetY,
-                       .offsetBar = row->healthBarOffset},
-            .collider = RowCollider(*row, scale, StatefulUtils::ConvertTeamFilter(record.influence)),
-            .die = {.dieEffectID = -1,
-                    .deathAnimID = 2,
-                    .reviveAnimID = 0,
-                    .removeTime = row->dieAnimTime - 0.05f},
-            .damage = {.origin = DamageOrigin::Unknown,
-                       .configID = record.level,
-                       .classifyID = -1,
-                       .critDamage = 1.0f},
-            .knockDef = 1.0f,
-            .uniqueID = record.uniqueID,
-            .ownerID = record.ownerID,
-            .position = record.position,
-            .scale = scale};
+        const MovingUnit unit = MovingUnitOf(
+            record, *row, *row,
+            {.origin = DamageOrigin::Unknown, .configID = record.level, .classifyID = -1, .critDamage = 1.0f},
+            1.0f);
         const PathManager::Parameter path{
             .addMove = 1, .turn = 1, .findMode = row->pathFindMode, .reachedDistance = reachedDist};
         const std::int32_t level = record.level;
-        cells.push_back({.influence = record.influence,
-                         .drawID = row->redDrawID,
-                         .uniqueID = record.uniqueID,
-                         .scale = scale,
-                         .position = record.position,
-                         .rotation = identity,
-                         .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
-                             unit.BornMover(commands, entity);
-                             IdentifyManager::Born(commands, entity, level);
-                             MineManager::BornMinecart(commands, entity, minecart);
-                             unit.BornBody(commands, entity);
-                             PathManager::Born(commands, entity, path);
-                             MoveManager::BornTarget(commands, entity, reachedDist, true, false);
-                             unit.BornPresence(commands, entity, common);
-                         }});
+        cells.push_back(MovingCell(record.influence, row->redDrawID, unit, common,
+                                   [=](const CommandBuffer& commands, Entity entity) {
+                                       IdentifyManager::Born(commands, entity, level);
+                                       MineManager::BornMinecart(commands, entity, minecart);
+                                       unit.BornBody(commands, entity);
+                                       PathManager::Born(commands, entity, path);
+                                       MoveManager::BornTarget(commands, entity, reachedDist, true, false);
+                                   }));
     }
     if (!cells.empty())
         EntityNoDrawCreator::CreateEntities(cells, {});
@@ -398,47 +432,18 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
         if (!level)
             continue;
         const bool isSelf = PlayerSelfDatabase::IsPlayer(record.ownerID);
-        const float scale = level->scale;
-        const MovingUnit body{
-            .speed = {.moveSpeed = level->moveSpeed, .turnSpeed = level->turnSpeed},
-            .draw = {.animIndex = monster->animIndex,
-                     .animSpeed = monster->animSpeed,
-                     .originTime = ShaderUtils::CurrentTime(),
-                     .drawID = level->redDrawID,
-                     .shadowDrawID = monster->shadowDrawID,
-                     .shadowOffset = monster->shadowOffset,
-                     .boundSize = Vector3(1.0f)},
-            .anim = {.idleAnimID = 0,
-                     .moveAnimID = 1,
-                     .switchInterval = monster->switchInterval,
-                     .position = record.position},
-            .health = {.fullShow = 0,
-                       .limit = level->health,
-                       .heal = level->healthHeal,
-                       .barID = level->barDrawID,
-                       .barColor = 0,
-                       .offsetY = level->figureOffsetY,
-                       .offsetBar = level->healthBarOffset},
-            .collider = RowCollider(*monster, scale, StatefulUtils::ConvertTeamFilter(record.influence)),
-            .die = {.dieEffectID = monster->effectDieID,
-                    .deathAnimID = 2,
-                    .reviveAnimID = 0,
-                    .removeTime = monster->dieAnimTime - 0.05f},
-            .damage = {.origin = DamageOrigin::Gadabout,
-                       .configID = record.configID,
-                       .classifyID = monster->classifyID,
-                       .atk = level->damageAtk,
-                       .def = level->damageDef,
-                       .increase = level->damageIncrease,
-                       .reduce = level->damageReduce,
-                       .crit = level->damageCrit,
-                       .critDef = level->damageCritDef,
-                       .critDamage = level->damageCritDamage},
-            .knockDef = level->knockDef,
-            .uniqueID = record.uniqueID,
-            .ownerID = record.ownerID,
-            .position = record.position,
-            .scale = scale};
+        const MovingUnit body = MovingUnitOf(record, *level, *monster,
+                                             {.origin = DamageOrigin::Gadabout,
+                                              .configID = record.configID,
+                                              .classifyID = monster->classifyID,
+                                              .atk = level->damageAtk,
+                                              .def = level->damageDef,
+                                              .increase = level->damageIncrease,
+                                              .reduce = level->damageReduce,
+                                              .crit = level->damageCrit,
+                                              .critDef = level->damageCritDef,
+                                              .critDamage = level->damageCritDamage},
+                                             level->knockDef);
         const GadaboutManager::Parameter mind{
             .ignoreDist = level->ignoreDist, .chaseDist = level->chaseDist, .attackDist = level->attackDist};
         const BulletManager::UnitParameter unit{.addComponent = isSelf,
@@ -455,25 +460,18 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
         const std::int32_t classifyID = monster->classifyID;
         const std::uint8_t attributeID = monster->attributeID;
         const float chaseDist = level->chaseDist;
-        cells.push_back({.influence = record.influence,
-                         .drawID = level->redDrawID,
-                         .uniqueID = record.uniqueID,
-                         .scale = scale,
-                         .position = record.position,
-                         .rotation = identity,
-                         .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
-                             body.BornMover(commands, entity);
-                             IdentifyManager::Born(commands, entity, classifyID);
-                             AttributeManager::Born(commands, entity, attributeID);
-                             EffectManager::Born(commands, entity, effect);
-                             body.BornBody(commands, entity);
-                             GadaboutManager::Born(commands, entity, mind);
-                             BulletManager::FillUnit(commands, entity, unit);
-                             PathManager::Born(commands, entity, path);
-                             PathManager::BornRandom(commands, entity);
-                             TargetManager::BornFind(commands, entity, chaseDist);
-                             body.BornPresence(commands, entity, common);
-                         }});
+        cells.push_back(MovingCell(record.influence, level->redDrawID, body, common,
+                                   [=](const CommandBuffer& commands, Entity entity) {
+                                       IdentifyManager::Born(commands, entity, classifyID);
+                                       AttributeManager::Born(commands, entity, attributeID);
+                                       EffectManager::Born(commands, entity, effect);
+                                       body.BornBody(commands, entity);
+                                       GadaboutManager::Born(commands, entity, mind);
+                                       BulletManager::FillUnit(commands, entity, unit);
+                                       PathManager::Born(commands, entity, path);
+                                       PathManager::BornRandom(commands, entity);
+                                       TargetManager::BornFind(commands, entity, chaseDist);
+                                   }));
     }
     if (!cells.empty())
         EntityNoDrawCreator::CreateEntities(cells, {});

@@ -132,7 +132,7 @@ void QuadrantInspectionSystem::OnUpdate()
     m_TargetQuery.ForEachParallel(
         [&fill](Engine::Entity entity, const Engine::LocalToWorld& transform, const UniqueIDComponent& id,
                 const InspectionResultComponent& result) { fill.Execute(entity, transform, id, result); });
-    m_TargetMap.Count();
+    m_TargetMap.Flush();
     const FindNearestTargetJob find{param->axis, &m_TargetMap};
     m_FindQuery.ForEachParallel([&find](const Engine::LocalToWorld& transform, TargetComponent& target) {
         find.Execute(transform, target);

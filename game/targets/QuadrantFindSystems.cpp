@@ -19,7 +19,7 @@ void FillTargets(const Query& query, AxisPair axis, QuadrantSystem::KeyMap<Targe
     const QuadrantSystem::FillTargetJob fill{axis, &targetMap};
     query.ForEachParallel([&fill](Engine::Entity entity, const Engine::LocalToWorld& transform,
                                   const UniqueIDComponent& id) { fill.Execute(entity, transform, id); });
-    targetMap.Count();
+    targetMap.Flush();
 }
 
 /// The answers are delivered in the order in which they were stored; a copy, since callbacks may ask again.
@@ -33,6 +33,42 @@ void Deliver(Engine::ParallelMap<std::uint32_t, TargetElement>& findMap, const C
         deliver(id, target);
 }
 
+/// The queue of one kind of request in the find manager.
+struct RequestKind
+{
+    int (*count)();
+    void (*completed)(std::uint32_t uniqueID, const TargetElement& target);
+    void (*clearRequests)();
+    void (*clearBuffer)();
+};
+
+constexpr RequestKind NearestRequests{
+    &TargetFindManager::RequestNearestCount, &TargetFindManager::FindNearestCompleted,
+    &TargetFindManager::ClearNearestRequests, &TargetFindManager::ClearNearestBuffer};
+constexpr RequestKind RandomRequests{
+    &TargetFindManager::RequestRandomCount, &TargetFindManager::FindRandomCompleted,
+    &TargetFindManager::ClearRandomRequests, &TargetFindManager::ClearRandomBuffer};
+
+/// One frame of a finder: while the frame runs and requests of its kind are queued, the targets are filed by
+/// cell, `find` answers the finders' buffers on the frame's axis pair and the answers are delivered; the
+/// buffer of the kind is emptied in every frame.
+template <class TargetQuery, class Find>
+void Answer(const RequestKind& kind, const StaticParamComponent* param, float deltaTime,
+            const TargetQuery& targets, QuadrantSystem::KeyMap<TargetElement>& targetMap,
+            Engine::ParallelMap<std::uint32_t, TargetElement>& findMap, const Find& find)
+{
+    if (deltaTime > 0.0f && kind.count() >= 1 && param)
+    {
+        FillTargets(targets, param->axis, targetMap);
+        findMap.Clear();
+        find(param->axis);
+        Deliver(findMap, kind.completed);
+        targetMap.Clear();
+        kind.clearRequests();
+    }
+    kind.clearBuffer();
+}
+
 } // namespace
 
 void QuadrantFindNearestSystem::OnCreate()
@@ -42,19 +78,12 @@ void QuadrantFindNearestSystem::OnCreate()
 
 void QuadrantFindNearestSystem::OnUpdate()
 {
-    const StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>();
-    if (Time().deltaTime > 0.0f && TargetFindManager::RequestNearestCount() >= 1 && param)
-    {
-        FillTargets(m_TargetQuery, param->axis, m_TargetMap);
-        m_FindMap.Clear();
-        const QuadrantSystem::FindTargetJob find{param->axis, &m_TargetMap, &m_FindMap};
-        m_FindQuery.ForEachParallel(
-            [&find](Engine::Buffer<QuadrantFindBufElement>& findBuf) { find.Execute(findBuf); });
-        Deliver(m_FindMap, &TargetFindManager::FindNearestCompleted);
-        m_TargetMap.Clear();
-        TargetFindManager::ClearNearestRequests();
-    }
-    TargetFindManager::ClearNearestBuffer();
+    Answer(NearestRequests, Entities().Singleton<StaticParamComponent>(), Time().deltaTime, m_TargetQuery,
+           m_TargetMap, m_FindMap, [this](AxisPair axis) {
+               const QuadrantSystem::FindTargetJob find{axis, &m_TargetMap, &m_FindMap};
+               m_FindQuery.ForEachParallel(
+                   [&find](Engine::Buffer<QuadrantFindBufElement>& findBuf) { find.Execute(findBuf); });
+           });
 }
 
 void QuadrantFindRandomSystem::OnCreate()
@@ -64,22 +93,15 @@ void QuadrantFindRandomSystem::OnCreate()
 
 void QuadrantFindRandomSystem::OnUpdate()
 {
-    const StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>();
-    if (Time().deltaTime > 0.0f && TargetFindManager::RequestRandomCount() >= 1 && param)
-    {
-        FillTargets(m_TargetQuery, param->axis, m_TargetMap);
-        m_FindMap.Clear();
-        const QuadrantSystem::RandomTargetJob find{
-            param->axis, Engine::Xorshift::SeedFromTime(Time().elapsedTime), &m_TargetMap, &m_FindMap};
-        m_FindQuery.ForEachParallel(
-            [&find](Engine::Entity entity, Engine::Buffer<QuadrantRandomBufElement>& findBuf) {
-                find.Execute(entity, findBuf);
-            });
-        Deliver(m_FindMap, &TargetFindManager::FindRandomCompleted);
-        m_TargetMap.Clear();
-        TargetFindManager::ClearRandomRequests();
-    }
-    TargetFindManager::ClearRandomBuffer();
+    Answer(RandomRequests, Entities().Singleton<StaticParamComponent>(), Time().deltaTime, m_TargetQuery,
+           m_TargetMap, m_FindMap, [this](AxisPair axis) {
+               const QuadrantSystem::RandomTargetJob find{
+                   axis, Engine::Xorshift::SeedFromTime(Time().elapsedTime), &m_TargetMap, &m_FindMap};
+               m_FindQuery.ForEachParallel(
+                   [&find](Engine::Entity entity, Engine::Buffer<QuadrantRandomBufElement>& findBuf) {
+                       find.Execute(entity, findBuf);
+                   });
+           });
 }
 
 } // namespace Orvane

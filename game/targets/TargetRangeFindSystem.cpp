@@ -61,7 +61,7 @@ void TargetRangeFindSystem::OnUpdate()
     m_TargetQuery.ForEachParallel(
         [&fill](Engine::Entity entity, const Engine::LocalToWorld& transform, const InfluenceTag& influence,
                 const UniqueIDComponent& id) { fill.Execute(entity, transform, influence, id); });
-    m_TargetMap.Count();
+    m_TargetMap.Flush();
 
     const FindTargetJob find{param->axis, &m_TargetMap};
     const Engine::ParallelCommands commands = EndOfSimulationCommands().Parallel();

@@ -28,13 +28,6 @@ namespace Orvane
 
 using namespace Engine;
 
-namespace
-{
-
-const Quaternion mc_Identity{1.0f, 0.0f, 0.0f, 0.0f};
-
-} // namespace
-
 // Life.
 
 void WeaponBehaviour::OnCreate()
@@ -169,10 +162,7 @@ void WeaponBehaviour::Off(bool immediate)
 
 bool WeaponBehaviour::OffPrepare()
 {
-    if (!m_Cycle.OffPending())
-        return false;
-    OffImmediate();
-    return true;
+    return m_Cycle.OffPrepare([this] { OffImmediate(); });
 }
 
 void WeaponBehaviour::OffImmediate()
@@ -203,25 +193,23 @@ void WeaponBehaviour::ResetData()
 
 void WeaponBehaviour::DirectUnitPlay(std::int32_t unitID, const ClickData& targetData)
 {
-    const WeaponUnitModule* const found = m_Cycle.Sequence().FindUnit(unitID);
-    if (found == nullptr)
-        return;
-    const WeaponUnitModule unit = *found;
-    RotationSocket(targetData.position, unit.moment);
+    WeaponUnitModule unit;
+    if (GetMapUnit(unitID, unit))
+        PlayUnit(unit, targetData);
+}
+
+void WeaponBehaviour::PlayUnit(const WeaponUnitModule& unit, const ClickData& target)
+{
+    RotationSocket(target.position, unit.moment);
     AnimPlay(m_AnimStorer, unit.animID);
-    m_TargetCache = targetData;
+    m_TargetCache = target;
     for (const WeaponBulletModule& module : unit.bullets)
         Shoot(unit, module, 0);
 }
 
 bool WeaponBehaviour::InAttackRange(const Vector3& position)
 {
-    int index = 0;
-    WeaponUnitModule unit;
-    if (!m_Transform || !GetCurrentUnit(index, unit))
-        return false;
-    const Vector3 offset = position - m_Transform->Position();
-    return dot(offset, offset) < unit.distance * unit.distance;
+    return m_Transform && m_Cycle.Sequence().InRange(m_Transform->Position(), position);
 }
 
 bool WeaponBehaviour::FindSocketPos(int index, Vector3& position) const
@@ -314,19 +302,17 @@ void WeaponBehaviour::OnUpdate()
 
 void WeaponBehaviour::FireUnits(const std::vector<WeaponUnitModule>& units, int lastIndex)
 {
-    // The chained units have fired with the first; from now on the group is timed by its last.
-    m_Cycle.Sequence().SetCurrentIndex(lastIndex);
     m_Sending = m_Self;
-    for (const WeaponUnitModule& unit : units)
-    {
-        if (unit.bullets.empty())
-            continue;
-        for (const WeaponBulletModule& module : unit.bullets)
+    m_Cycle.FireVolley(
+        units, lastIndex,
+        [this](const WeaponUnitModule& unit, const WeaponBulletModule& module) {
             Shoot(unit, module, BulletIdentifyManager::GenerateBulletID());
-        if (unit.soundID > 0)
-            AudioManager::SoundPlay(unit.soundID);
-        Send(unit.unitID, m_TargetCache.uniqueID, m_TargetCache.position);
-    }
+        },
+        [this](const WeaponUnitModule& unit) {
+            if (unit.soundID > 0)
+                AudioManager::SoundPlay(unit.soundID);
+            Send(unit.unitID, m_TargetCache.uniqueID, m_TargetCache.position);
+        });
 }
 
 bool WeaponBehaviour::AutoFindTarget(float distance)
@@ -355,21 +341,19 @@ void WeaponBehaviour::AutoAttack(float deltaTime)
     std::vector<WeaponUnitModule> units;
     if (!GetCurrentUnits(lastIndex, units))
         return;
-    m_Cycle.Advance(deltaTime);
-    const WeaponUnitModule& unit = units.front();
+    // Whether the group's first frame had a target to shoot at; a group without a delay fires only then.
     bool confirmed = true;
-    if (m_Cycle.TakeFirstFrame())
-    {
-        if (AutoFindTarget(unit.distance) && !TurretPredictRotation(m_TargetCache.uniqueID, unit))
-            RotationSocket(m_TargetCache.position, unit.moment);
-        confirmed = unit.bullets.empty() || EntityCommonSystem::ExistEntity(m_TargetCache.entity);
-        if (confirmed)
-            AnimPlay(m_AnimStorer, unit.animID);
-    }
-    if (m_Cycle.Delaying())
-    {
-        if (m_Cycle.TakeShot(unit.delay))
-        {
+    m_Cycle.Play(
+        deltaTime, units,
+        [this, &confirmed](const WeaponUnitModule& unit) {
+            if (AutoFindTarget(unit.distance) && !TurretPredictRotation(m_TargetCache.uniqueID, unit))
+                RotationSocket(m_TargetCache.position, unit.moment);
+            confirmed = unit.bullets.empty() || EntityCommonSystem::ExistEntity(m_TargetCache.entity);
+            if (confirmed)
+                AnimPlay(m_AnimStorer, unit.animID);
+        },
+        [this, &units, &confirmed, lastIndex] {
+            const WeaponUnitModule& unit = units.front();
             const bool shot =
                 unit.delay > 0.0f ? EntityCommonSystem::ExistEntity(m_TargetCache.entity) : confirmed;
             if (shot)
@@ -381,23 +365,20 @@ void WeaponBehaviour::AutoAttack(float deltaTime)
                 EndStep();
                 OffSend();
             }
-        }
-        else if (FollowTarget())
-        {
-            TurretPredictRotation(m_TargetCache.uniqueID, unit);
-        }
-        return;
-    }
-    if (m_Cycle.Ran(unit.total))
-    {
-        if (!unit.loop)
-            ChangeCurrentIndex();
-        Next();
-    }
-    else if (FollowTarget() && !unit.bullets.empty() && unit.bullets.front().attach)
-    {
-        RotationSocket(m_TargetCache.position, unit.moment);
-    }
+        },
+        [this](const WeaponUnitModule& unit) {
+            if (!FollowTarget())
+                return;
+            if (m_Cycle.Delaying())
+                TurretPredictRotation(m_TargetCache.uniqueID, unit);
+            else if (!unit.bullets.empty() && unit.bullets.front().attach)
+                RotationSocket(m_TargetCache.position, unit.moment);
+        },
+        [this](const WeaponUnitModule& unit) {
+            if (!unit.loop)
+                ChangeCurrentIndex();
+            Next();
+        });
 }
 
 void WeaponBehaviour::ClickAttack(float deltaTime)
@@ -406,56 +387,39 @@ void WeaponBehaviour::ClickAttack(float deltaTime)
     std::vector<WeaponUnitModule> units;
     if (!GetCurrentUnits(lastIndex, units))
         return;
-    m_Cycle.Advance(deltaTime);
-    const WeaponUnitModule& unit = units.front();
-    if (m_Cycle.TakeFirstFrame())
-    {
-        TurretClickRotation(unit.moment);
-        AnimPlay(m_AnimStorer, unit.animID);
-    }
-    if (m_Cycle.TakeShot(unit.delay))
-    {
-        FireUnits(units, lastIndex);
-        return;
-    }
-    if (m_Cycle.Ran(unit.total))
-    {
-        if (m_Cycle.FinishGroup(unit, lastIndex))
-            OffImmediate();
-        else
-            Next();
-        return;
-    }
-    if (!unit.bullets.empty() && unit.bullets.front().attach)
-        TurretClickRotation(unit.moment);
+    m_Cycle.Play(
+        deltaTime, units,
+        [this](const WeaponUnitModule& unit) {
+            TurretClickRotation(unit.moment);
+            AnimPlay(m_AnimStorer, unit.animID);
+        },
+        [this, &units, lastIndex] { FireUnits(units, lastIndex); },
+        [this](const WeaponUnitModule& unit) {
+            if (!unit.bullets.empty() && unit.bullets.front().attach)
+                TurretClickRotation(unit.moment);
+        },
+        [this, lastIndex](const WeaponUnitModule& unit) {
+            if (m_Cycle.FinishGroup(unit, lastIndex))
+                OffImmediate();
+            else
+                Next();
+        });
 }
 
 // Aiming.
 
 void WeaponBehaviour::RotationSocket(const Vector3& target, bool moment)
 {
-    if (!m_Owner)
-        return;
-    m_Owner->SetTarget(target);
-    if (moment)
-        m_Owner->TurnWeapon(false);
+    TurnTowards(m_Owner, target, moment);
 }
 
 bool WeaponBehaviour::TurretPredictRotation(std::uint32_t uniqueID, const WeaponUnitModule& unit)
 {
-    if (uniqueID == 0 || unit.bullets.empty() || unit.bullets.front().attach)
-        return false;
-    const WeaponBulletModule& module = unit.bullets.front();
-    Ref<Transform> socket;
-    if (!FindSocket(module.muzzleIndex, socket))
-        return false;
-    const BulletSOConfig* config = DataSOManager::Get<BulletSOConfig>();
-    const BulletSOData* row = config ? config->Get(module.bulletID) : nullptr;
-    if (!row)
+    // A beam stays on its socket and is turned straight at its target.
+    if (!unit.bullets.empty() && unit.bullets.front().attach)
         return false;
     Vector3 aim(0.0f);
-    if (!MovePredictor::PredictPosition(uniqueID, socket->Position() + socket->Forward(), row->moveSpeed,
-                                        unit.predictOffset, aim))
+    if (!PredictAim(m_Sockets, "Weapon", Owner().Name(), uniqueID, unit, aim))
         return false;
     RotationSocket(aim, unit.moment);
     return true;
@@ -473,10 +437,7 @@ bool WeaponBehaviour::TurretClickRotation(bool moment)
 
 bool WeaponBehaviour::FindSocket(int index, Ref<Transform>& socket) const
 {
-    if (FindMuzzle(m_Sockets, index, socket))
-        return true;
-    LogManager::Error(fmt::format("Weapon {} can't find socket: {}", Owner().Name(), index));
-    return false;
+    return Orvane::FindSocket(m_Sockets, index, "Weapon", Owner().Name(), socket);
 }
 
 // Shots.
@@ -487,39 +448,13 @@ void WeaponBehaviour::Shoot(const WeaponUnitModule& unit, const WeaponBulletModu
     Ref<Transform> socket;
     if (module.bulletID < 1 || !FindSocket(module.muzzleIndex, socket))
         return;
-    EffectParameter parameter{.entity = module.entity,
-                              .attach = module.attach,
-                              .verifyID = verifyID,
-                              .unitID = unit.unitID,
-                              .bulletID = module.bulletID,
-                              .bulletCount = module.bulletCount,
-                              .duration = unit.duration,
-                              .distance = unit.distance,
-                              .offsetPos = unit.offsetPos,
-                              .offsetRot = unit.offsetRot};
-    DataSOManager::AsyncGet<BulletSOConfig>(
-        DataFunc<BulletSOConfig>(this, [this, socket, parameter](const BulletSOConfig& config) mutable {
-            const BulletSOData* row = config.Get(parameter.bulletID);
-            if (!row || !socket)
-                return;
-            if (row->muzzleEffect > 0)
-                if (const Ref<EffectPool> pool = EffectPoolManager::DefaultPool())
-                    pool->Borrow(row->muzzleEffect, EffectPool::Lent([socket](Ref<Transform> effect) {
-                                     if (!effect)
-                                         return;
-                                     if (!socket)
-                                     {
-                                         if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                                             owner->Revert(effect);
-                                         return;
-                                     }
-                                     effect->SetParent(socket);
-                                     effect->SetLocalPosition(Vector3(0.0f));
-                                     effect->SetLocalRotation(mc_Identity);
-                                 }));
-            parameter.clickData = m_TargetCache;
-            BulletEffect(row->bulletEffect, socket, parameter);
-        }));
+    const EffectParameter parameter{WeaponShot::Of(unit, module, verifyID), module.entity, module.attach};
+    ShootFromSocket(this, socket, module.bulletID,
+                    [this, parameter](const BulletSOData& row, const Ref<Transform>& muzzle) {
+                        EffectParameter aimed = parameter;
+                        aimed.clickData = m_TargetCache;
+                        BulletEffect(row.bulletEffect, muzzle, aimed);
+                    });
 }
 
 std::uint8_t WeaponBehaviour::BulletInfluence() const
@@ -543,26 +478,7 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
 {
     if (parameter.entity)
     {
-        for (int index = 0; index < parameter.bulletCount; ++index)
-        {
-            EffectOrigin origin;
-            origin.originType = DamageOrigin::Player;
-            EntityBulletPool::BorrowBullets(
-                {.influence = BulletInfluence(),
-                 .bulletCount = 1,
-                 .bulletID = parameter.bulletID,
-                 .unitID = parameter.unitID,
-                 .verifyID = parameter.verifyID,
-                 .ownerID = m_UserID,
-                 .entity = Entity(),
-                 .origin = origin,
-                 .duration = parameter.duration,
-                 .distance = 0.0f,
-                 .scale = 1.0f,
-                 .position =
-                     socket->Position() + RandomUtils::GetRandomPositionOffset(parameter.offsetPos, true),
-                 .rotation = socket->Rotation() * RandomUtils::GetRandomRotationOffset(parameter.offsetRot)});
-        }
+        BorrowEntityBullets(*socket, parameter, BulletInfluence(), m_UserID, DamageOrigin::Player, 0.0f);
         return;
     }
     const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
@@ -586,17 +502,9 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
         if (attached != m_AttachBullets.end())
             m_AttachBullets.erase(attached);
         pool->Borrow(effectID, EffectPool::Lent([self, socket, effectID, parameter](Ref<Transform> effect) {
-                         if (!effect)
+                         if (!KeepLent(effect, self && socket))
                              return;
-                         if (!self || !socket)
-                         {
-                             if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                                 owner->Revert(effect);
-                             return;
-                         }
-                         effect->SetParent(socket);
-                         effect->SetLocalPosition(Vector3(0.0f));
-                         effect->SetLocalRotation(mc_Identity);
+                         SeatOnSocket(*effect, socket);
                          self->AttachArrived(effect, effectID, parameter);
                      }));
         return;
@@ -610,14 +518,8 @@ void WeaponBehaviour::BulletEffect(int effectID, const Ref<Transform>& socket,
         pool->Borrow(
             effectID,
             EffectPool::Lent([self, effectID, parameter, position, rotation](Ref<Transform> effect) {
-                if (!effect)
+                if (!KeepLent(effect, static_cast<bool>(self)))
                     return;
-                if (!self)
-                {
-                    if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
-                        owner->Revert(effect);
-                    return;
-                }
                 effect->SetParent(nullptr);
                 effect->SetPosition(position);
                 effect->SetRotation(rotation);
@@ -670,25 +572,15 @@ void WeaponBehaviour::ClearSyncQueue()
 
 void WeaponBehaviour::HandleSyncQueue()
 {
-    WeaponReplay::Step step;
-    if (!m_Replay.Next(m_Cycle.Sequence(), step))
-        return;
     // The copy keeps the pace of the local weapon, whose time runs at the row's speed.
     const float speed = m_Cycle.Speed();
-    const auto paced = [speed](float seconds) { return speed > 0.0f ? seconds / speed : 0.0f; };
-    if (step.end)
-    {
-        EndStep();
-        m_Replay.Wait(paced(m_Cycle.EndAnimTime()));
-        return;
-    }
-    const WeaponUnitModule& unit = step.unit;
-    RotationSocket(step.position, unit.moment);
-    AnimPlay(m_AnimStorer, unit.animID);
-    m_TargetCache = {.uniqueID = step.uniqueID, .entity = step.entity, .position = step.position};
-    for (const WeaponBulletModule& module : unit.bullets)
-        Shoot(unit, module, 0);
-    m_Replay.Wait(paced(unit.total));
+    m_Replay.PlayNext(
+        m_Cycle.Sequence(), m_Cycle.EndAnimTime(),
+        [speed](float seconds) { return speed > 0.0f ? seconds / speed : 0.0f; }, [this] { EndStep(); },
+        [this](const WeaponReplay::Step& step) {
+            PlayUnit(step.unit,
+                     {.uniqueID = step.uniqueID, .entity = step.entity, .position = step.position});
+        });
 }
 
 } // namespace Orvane

@@ -34,19 +34,11 @@ public:
     /// One reported unit; unit id -100 ends the attack.
     using SyncTarget = WeaponSyncTarget;
 
-    /// What a shot hands the bullet spawner.
-    struct EffectParameter
+    /// What a shot hands the bullet spawner: the module's shot, its kind, and the target when it fires.
+    struct EffectParameter : WeaponShot
     {
         bool entity = false;
         bool attach = false;
-        std::uint32_t verifyID = 0;
-        std::int32_t unitID = 0;
-        std::int32_t bulletID = 0;
-        std::int16_t bulletCount = 0;
-        float duration = 0.0f;
-        float distance = 0.0f;
-        Engine::Vector3 offsetPos{0.0f};
-        Engine::Vector3 offsetRot{0.0f};
         ClickData clickData;
     };
 
@@ -149,6 +141,8 @@ private:
     bool TurretPredictRotation(std::uint32_t uniqueID, const WeaponUnitModule& unit);
     bool TurretClickRotation(bool moment);
     bool FindSocket(int index, Engine::Ref<Engine::Transform>& socket) const;
+    /// Aims at the target, plays the unit's animation and shoots its bullet modules without verify ids.
+    void PlayUnit(const WeaponUnitModule& unit, const ClickData& target);
     void Shoot(const WeaponUnitModule& unit, const WeaponBulletModule& module, std::uint32_t verifyID);
     void BulletEffect(int effectID, const Engine::Ref<Engine::Transform>& socket,
                       const EffectParameter& parameter);

@@ -169,4 +169,13 @@ void UIWeaponFirer::OnPointerExit(PointerEvent&)
     EventDispatcher::TriggerEvent(Events::WeaponEvent::WeaponStop, PlayerSelfDatabase::UserID());
 }
 
+void TurnTowards(const Ref<WeaponOwner>& owner, const Vector3& target, bool moment)
+{
+    if (!owner)
+        return;
+    owner->SetTarget(target);
+    if (moment)
+        owner->TurnWeapon(false);
+}
+
 } // namespace Orvane

@@ -111,4 +111,8 @@ private:
     ORVANE_TYPE(UIWeaponFirer, Engine::Component)
 };
 
+/// Gives `owner` the aim point `target`; with `moment` it turns there at once, else at its own pace. Nothing
+/// without an owner.
+void TurnTowards(const Engine::Ref<WeaponOwner>& owner, const Engine::Vector3& target, bool moment);
+
 } // namespace Orvane

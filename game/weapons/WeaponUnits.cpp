@@ -1,7 +1,16 @@
 #include "game/weapons/WeaponUnits.h"
 
+#include "game/bullets/EntityBulletPool.h"
 #include "game/core/access/EntityCommonSystem.h"
+#include "kernel/core/log/LogManager.h"
+#include "kernel/core/math/RandomUtils.h"
 #include "kernel/core/math/VectorUtils.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/media/effects/EffectPool.h"
+#include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/world/MovePredictor.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -82,6 +91,16 @@ bool WeaponUnitSequence::IsLastUnit(int index) const
     return m_Units.size() < 2 || index >= static_cast<int>(m_Units.size()) - 1;
 }
 
+bool WeaponUnitSequence::InRange(const Vector3& origin, const Vector3& position) const
+{
+    int index = 0;
+    WeaponUnitModule unit;
+    if (!GetCurrentUnit(index, unit))
+        return false;
+    const Vector3 offset = position - origin;
+    return dot(offset, offset) < unit.distance * unit.distance;
+}
+
 void WeaponUnitSequence::ChangeCurrentIndex()
 {
     if (m_Units.empty())
@@ -106,6 +125,117 @@ Vector3 SocketPosition(const std::vector<Ref<Transform>>& sockets, int index, co
     const Ref<Transform>& socket =
         index < static_cast<int>(sockets.size()) ? sockets[static_cast<std::size_t>(index)] : sockets.front();
     return socket ? socket->Position() : own;
+}
+
+bool FindSocket(const std::vector<Ref<Transform>>& sockets, int index, std::string_view kind,
+                std::string_view name, Ref<Transform>& socket)
+{
+    if (FindMuzzle(sockets, index, socket))
+        return true;
+    LogManager::Error(fmt::format("{} {} can't find socket: {}", kind, name, index));
+    return false;
+}
+
+bool PredictAim(const std::vector<Ref<Transform>>& sockets, std::string_view kind, std::string_view name,
+                std::uint32_t uniqueID, const WeaponUnitModule& unit, Vector3& aim)
+{
+    if (uniqueID == 0 || unit.bullets.empty())
+        return false;
+    const WeaponBulletModule& module = unit.bullets.front();
+    Ref<Transform> socket;
+    if (!FindSocket(sockets, module.muzzleIndex, kind, name, socket))
+        return false;
+    const BulletSOConfig* const config = DataSOManager::Get<BulletSOConfig>();
+    const BulletSOData* const row = config ? config->Get(module.bulletID) : nullptr;
+    return row && MovePredictor::PredictPosition(uniqueID, socket->Position() + socket->Forward(),
+                                                 row->moveSpeed, unit.predictOffset, aim);
+}
+
+// Shots.
+
+WeaponShot WeaponShot::Of(const WeaponUnitModule& unit, const WeaponBulletModule& module,
+                          std::uint32_t verifyID)
+{
+    return {.verifyID = verifyID,
+            .unitID = unit.unitID,
+            .bulletID = module.bulletID,
+            .bulletCount = module.bulletCount,
+            .duration = unit.duration,
+            .distance = unit.distance,
+            .offsetPos = unit.offsetPos,
+            .offsetRot = unit.offsetRot};
+}
+
+bool KeepLent(const Ref<Transform>& effect, bool borrowerAlive)
+{
+    if (!effect)
+        return false;
+    if (borrowerAlive)
+        return true;
+    if (const Ref<EffectPool> owner = EffectPoolManager::DefaultPool())
+        owner->Revert(effect);
+    return false;
+}
+
+void SeatOnSocket(Transform& effect, const Ref<Transform>& socket)
+{
+    effect.SetParent(socket);
+    effect.SetLocalPosition(Vector3(0.0f));
+    effect.SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+namespace
+{
+
+void LendMuzzleEffect(std::int32_t effectID, const Ref<Transform>& socket)
+{
+    const Ref<EffectPool> pool = EffectPoolManager::DefaultPool();
+    if (!pool)
+        return;
+    pool->Borrow(effectID, EffectPool::Lent([socket](Ref<Transform> effect) {
+                     if (KeepLent(effect, static_cast<bool>(socket)))
+                         SeatOnSocket(*effect, socket);
+                 }));
+}
+
+} // namespace
+
+void ShootFromSocket(const Mortal* owner, const Ref<Transform>& socket, std::int32_t bulletID,
+                     std::function<void(const BulletSOData& row, const Ref<Transform>& socket)> emit)
+{
+    DataSOManager::AsyncGet<BulletSOConfig>(DataFunc<BulletSOConfig>(
+        owner, [socket, bulletID, emit = std::move(emit)](const BulletSOConfig& config) {
+            const BulletSOData* const row = config.Get(bulletID);
+            if (!row || !socket)
+                return;
+            if (row->muzzleEffect > 0)
+                LendMuzzleEffect(row->muzzleEffect, socket);
+            emit(*row, socket);
+        }));
+}
+
+void BorrowEntityBullets(const Transform& socket, const WeaponShot& shot, std::uint8_t influence,
+                         std::uint32_t ownerID, DamageOrigin origin, float distance)
+{
+    for (int index = 0; index < shot.bulletCount; ++index)
+    {
+        EffectOrigin from;
+        from.originType = origin;
+        EntityBulletPool::BorrowBullets(
+            {.influence = influence,
+             .bulletCount = 1,
+             .bulletID = shot.bulletID,
+             .unitID = shot.unitID,
+             .verifyID = shot.verifyID,
+             .ownerID = ownerID,
+             .entity = Entity(),
+             .origin = from,
+             .duration = shot.duration,
+             .distance = distance,
+             .scale = 1.0f,
+             .position = socket.Position() + RandomUtils::GetRandomPositionOffset(shot.offsetPos, true),
+             .rotation = socket.Rotation() * RandomUtils::GetRandomRotationOffset(shot.offsetRot)});
+    }
 }
 
 // Reported units.

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "engine/base/Lifetime.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Transform.h"
 #include "game/data/BulletSOConfig.h"
+#include "game/ground/DamageOrigin.h"
 #include "kernel/core/time/TimeGates.h"
 #include "kernel/media/draw/AnimDataStorer.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +40,8 @@ public:
     const WeaponUnitModule* FindUnit(std::int32_t unitID) const;
     /// Fewer than two units, or `index` at the last.
     bool IsLastUnit(int index) const;
+    /// Whether `position` lies within the current unit's distance of `origin`; false without units.
+    bool InRange(const Engine::Vector3& origin, const Engine::Vector3& position) const;
 
     int CurrentIndex() const { return m_CurrentIndex; }
     void SetCurrentIndex(int index) { m_CurrentIndex = index; }
@@ -58,6 +64,56 @@ bool FindMuzzle(const std::vector<Engine::Ref<Engine::Transform>>& sockets, int 
 /// index, no muzzles or a muzzle that is gone.
 Engine::Vector3 SocketPosition(const std::vector<Engine::Ref<Engine::Transform>>& sockets, int index,
                                const Engine::Vector3& own);
+
+/// As `FindMuzzle`; when there is no socket the error names the shooter, as "`kind` `name` can't find socket:
+/// `index`".
+bool FindSocket(const std::vector<Engine::Ref<Engine::Transform>>& sockets, int index, std::string_view kind,
+                std::string_view name, Engine::Ref<Engine::Transform>& socket);
+
+/// The point to aim at so that the bullets of the first bullet module of `unit` meet the target `uniqueID`:
+/// from one unit ahead of the module's socket, at the speed of its bullet row (the table read at once), led
+/// by the unit's predict offset. False for target 0, a unit without bullet modules, a missing socket (logged
+/// as `FindSocket` does) or row, or no prediction.
+bool PredictAim(const std::vector<Engine::Ref<Engine::Transform>>& sockets, std::string_view kind,
+                std::string_view name, std::uint32_t uniqueID, const WeaponUnitModule& unit,
+                Engine::Vector3& aim);
+
+/// What one bullet module of a unit fires.
+struct WeaponShot
+{
+    std::uint32_t verifyID = 0;
+    std::int32_t unitID = 0;
+    std::int32_t bulletID = 0;
+    std::int16_t bulletCount = 0;
+    float duration = 0.0f;
+    float distance = 0.0f;
+    Engine::Vector3 offsetPos{0.0f};
+    Engine::Vector3 offsetRot{0.0f};
+
+    /// Module `module` of `unit`, under the verify id `verifyID`.
+    static WeaponShot Of(const WeaponUnitModule& unit, const WeaponBulletModule& module,
+                         std::uint32_t verifyID);
+};
+
+/// Whether an effect lent from the default effect pool may be used: not when none came, and not when the
+/// borrower is gone, in which case it goes back to the pool.
+bool KeepLent(const Engine::Ref<Engine::Transform>& effect, bool borrowerAlive);
+
+/// Seats a lent effect on `socket`, at its origin and unturned.
+void SeatOnSocket(Engine::Transform& effect, const Engine::Ref<Engine::Transform>& socket);
+
+/// Fires bullet `bulletID` from `socket` once the bullet table has its row: the row's muzzle effect, when it
+/// names one, is lent from the default effect pool and set on the socket, then `emit` spawns the bullets. A
+/// missing row or a socket that is gone spawns nothing, and nothing arrives once `owner` is gone.
+void ShootFromSocket(
+    const Engine::Mortal* owner, const Engine::Ref<Engine::Transform>& socket, std::int32_t bulletID,
+    std::function<void(const BulletSOData& row, const Engine::Ref<Engine::Transform>& socket)> emit);
+
+/// Borrows the shot's bullets as ECS bullets, one call each, from the socket's place, each moved and turned
+/// at random within the shot's offsets: of team `influence` and owner `ownerID`, with `origin` as their
+/// origin type and `distance` as their range.
+void BorrowEntityBullets(const Engine::Transform& socket, const WeaponShot& shot, std::uint8_t influence,
+                         std::uint32_t ownerID, DamageOrigin origin, float distance);
 
 /// Plays the animation `animID` when there is a storer.
 inline void AnimPlay(const Engine::Ref<AnimDataStorer>& storer, std::uint8_t animID)
@@ -152,6 +208,60 @@ public:
     /// True once a group, when the clock has reached `delay`: the group fires now.
     bool TakeShot(float delay);
     bool Ran(float total) const { return !m_Delaying && m_Time >= total; }
+
+    /// One frame of the running cycle over `group`, the current group, timed by its first unit: the clock
+    /// moves on; the group's first frame calls `start(unit)`; the frame in which the clock reaches the delay
+    /// calls `shoot()`, and the frame in which it reaches the total `finish(unit)`; every other frame calls
+    /// `follow(unit)`.
+    template <class Start, class Shoot, class Follow, class Finish>
+    void Play(float deltaTime, const std::vector<WeaponUnitModule>& group, const Start& start,
+              const Shoot& shoot, const Follow& follow, const Finish& finish)
+    {
+        Advance(deltaTime);
+        const WeaponUnitModule& unit = group.front();
+        if (TakeFirstFrame())
+            start(unit);
+        if (m_Delaying)
+        {
+            if (TakeShot(unit.delay))
+                shoot();
+            else
+                follow(unit);
+            return;
+        }
+        if (!Ran(unit.total))
+            follow(unit);
+        else
+            finish(unit);
+    }
+
+    /// The volley of `group`: its chained units fire with the first, so from now on the group is timed by its
+    /// last unit, `lastIndex`. Each unit with bullet modules calls `shoot(unit, module)` for each in order,
+    /// and then `fired(unit)`.
+    template <class Shoot, class Fired>
+    void FireVolley(const std::vector<WeaponUnitModule>& group, int lastIndex, const Shoot& shoot,
+                    const Fired& fired)
+    {
+        m_Sequence.SetCurrentIndex(lastIndex);
+        for (const WeaponUnitModule& unit : group)
+        {
+            if (unit.bullets.empty())
+                continue;
+            for (const WeaponBulletModule& module : unit.bullets)
+                shoot(unit, module);
+            fired(unit);
+        }
+    }
+
+    /// Stops now through `stopNow` when a stop is pending; says whether it did.
+    template <class StopNow>
+    bool OffPrepare(const StopNow& stopNow)
+    {
+        if (!m_PrepareOff)
+            return false;
+        stopNow();
+        return true;
+    }
     /// The group that `unit` leads has run: the row moves past it unless it loops. True when the cycle stops
     /// now, because a stop is pending and no unified row still has units ahead of `lastIndex`.
     bool FinishGroup(const WeaponUnitModule& unit, int lastIndex);
@@ -205,6 +315,25 @@ public:
     bool Next(const WeaponUnitSequence& units, Step& step);
     /// The entry just played runs for `seconds`.
     void Wait(float seconds) { m_Switcher.Delay(seconds); }
+
+    /// Plays the next entry once the last one has run: an end calls `end()` and waits `pace(endAnimTime)`; a
+    /// unit calls `play(step)` and waits `pace` of its total.
+    template <class Pace, class End, class PlayUnit>
+    void PlayNext(const WeaponUnitSequence& units, float endAnimTime, const Pace& pace, const End& end,
+                  const PlayUnit& play)
+    {
+        Step step;
+        if (!Next(units, step))
+            return;
+        if (step.end)
+        {
+            end();
+            Wait(pace(endAnimTime));
+            return;
+        }
+        play(step);
+        Wait(pace(step.unit.total));
+    }
     /// Queues an end once an attack has gone on for the check time without one.
     void CheckSyncTime(float deltaTime);
 

@@ -19,14 +19,17 @@ constexpr std::uint32_t mc_Building = 11;
 constexpr double mc_Step = 0.125;
 
 /// Weapon 9: units 1 and 2 (total 0) chain with unit 3 (total 1.5) after unit 1's delay of 0.5; unit 4 lasts
-/// 2. Weapon 10 ends a replay by itself after 1 s, at double speed.
+/// 2. Weapon 10 ends a replay by itself after 1 s, at double speed. Weapon 11 fires two bullets of range 6
+/// and a module without a bullet.
 constexpr std::string_view mc_Weapons = R"([
     {"id": 9, "units": [
         {"unitID": 1, "delay": 0.5, "total": 0, "bullets": [{"bulletID": 4, "bulletCount": 1}]},
         {"unitID": 2, "total": 0, "bullets": [{"bulletID": 4, "bulletCount": 1}]},
         {"unitID": 3, "total": 1.5, "bullets": [{"bulletID": 4, "bulletCount": 1}]},
         {"unitID": 4, "total": 2, "bullets": [{"bulletID": 4, "bulletCount": 1}]}]},
-    {"id": 10, "checkSyncEnd": true, "checkSyncTime": 1, "speed": 2, "units": [{"unitID": 5, "total": 1}]}])";
+    {"id": 10, "checkSyncEnd": true, "checkSyncTime": 1, "speed": 2, "units": [{"unitID": 5, "total": 1}]},
+    {"id": 11, "units": [{"unitID": 6, "total": 1, "distance": 6,
+                          "bullets": [{"bulletID": 4, "bulletCount": 2}, {"bulletID": 0, "bulletCount": 1}]}]}])";
 
 class BuildingAttackTest : public WeaponWorldTest
 {
@@ -120,6 +123,26 @@ TEST_F(BuildingAttackTest, AnotherPlayersTurretReplaysWhatReachesItAndEndsByItse
     EXPECT_TRUE(turret->IsSyncing()) << "the speed of 2 doubles the wait after the unit";
     StepFrames(6, mc_Step);
     EXPECT_FALSE(turret->IsSyncing()) << "the end marker that the check queued came after the wait";
+}
+
+TEST_F(BuildingAttackTest, AShotSpawnsTheBuildingsOwnBulletsWithTheUnitsRange)
+{
+    const Entity opponent = Body({4.0f, 0.0f, 0.0f});
+    const Ref<BuildingAttackBehaviour> turret = Turret(11, mc_Local);
+    const std::vector<Entity> before = EntityBullets();
+    turret->DirectUnitPlay(6, {.uniqueID = 70, .entity = opponent, .position = Vector3(4.0f, 0.0f, 0.0f)});
+    StepFrames(1, mc_Step);
+
+    const std::vector<Entity> made = NewEntityBullets(before);
+    ASSERT_EQ(made.size(), 2u) << "one bullet for each of the module's count, none for the empty module";
+    for (const Entity bullet : made)
+    {
+        const BulletParamComponent& param = Entities().Get<BulletParamComponent>(bullet);
+        EXPECT_EQ(param.influence, 1);
+        EXPECT_EQ(param.damageData.ownerID, mc_Building);
+        EXPECT_EQ(param.damageData.originType, DamageOrigin::Building);
+        EXPECT_EQ(Entities().Get<EffectDistanceComponent>(bullet).limitDist, 6.0f);
+    }
 }
 
 TEST_F(BuildingAttackTest, MuzzlesPastTheEndAreTheFirstAndNegativeOnesAreRefused)

@@ -17,7 +17,9 @@
 #include "tests/support/ConsoleCapture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 
 namespace Orvane::Tests
 {
@@ -110,6 +112,35 @@ TEST_F(EntityEffectPoolTest, InvalidRequestsAreRefusedWithTheirLogForm)
     const int before = effects.Count();
     Pool::BorrowEffects(3, Team(1));
     EXPECT_EQ(effects.Count(), before + 3);
+
+    // Each way of borrowing names itself when it refuses, and borrows nothing.
+    Pool::BorrowParameter broken = Team(1);
+    broken.duration = 0.0f;
+    const Pool::MoveParameter move{.speedMove = 1.0f};
+    const Pool::MultiFunc any = [](const CommandBuffer&, std::span<const Entity>) {};
+    const struct
+    {
+        std::function<void()> borrow;
+        std::string log;
+    } refusals[] = {
+        {[&] { EXPECT_EQ(Pool::BorrowEffect(broken), Entity{}); }, "EntityEffectPool borrow parameter"},
+        {[&] { EXPECT_EQ(Pool::BorrowMoveEffect(broken, move), Entity{}); },
+         "EntityEffectPool borrow move parameter"},
+        {[&] { Pool::BorrowSimpleEffects(2, Simple(), Pool::MultiFunc{}); },
+         "EntityEffectPool borrows simple parameter"},
+        {[&] { Pool::BorrowEffects(2, broken, any); }, "EntityEffectPool borrows parameter"},
+        {[&] { Pool::BorrowMoveEffects(-1, Team(1), move); }, "EntityEffectPool borrows move parameter"},
+        {[&] { Pool::BorrowMoveEffects(2, Team(1), move, Pool::MultiFunc{}); },
+         "EntityEffectPool borrows move parameter"},
+    };
+    for (const auto& [borrow, log] : refusals)
+    {
+        m_Console.Clear();
+        const int count = effects.Count();
+        borrow();
+        EXPECT_EQ(m_Console.Count(log + " is invalid: "), 1) << log;
+        EXPECT_EQ(effects.Count(), count) << log;
+    }
 }
 
 TEST_F(EntityEffectPoolTest, AClonePlacedFromItsRowAndTheParkedTemplateIsReused)

@@ -1,6 +1,7 @@
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "game/bullets/BulletComponents.h"
+#include "game/combat/DieComponents.h"
 #include "game/combat/FlickerComponents.h"
 #include "game/combat/HealthComponent.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
@@ -26,6 +27,7 @@
 #include "game/root/creators/EntityNoDrawCreator.h"
 #include "game/summon/SummonManager.h"
 #include "game/targets/TargetComponent.h"
+#include "game/targets/TargetComponents.h"
 #include "game/targets/TargetManager.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
 #include "kernel/data/tables/GridSOConfig.h"
@@ -61,10 +63,12 @@ protected:
             .Table<FlagSOConfig>(R"([{"id": 1, "occupyRadius": 2, "redDrawID": 5, "blueDrawID": 6}])")
             .Table<MinecartSOConfig>(R"([{"id": 1, "miningRadius": 4, "oreCapacity": 10, "health": 50,
                                            "scale": 2, "redDrawID": 7}])")
-            .Table<GadaboutSOConfig>(R"([{"id": 3, "classifyID": 30, "levels": [11, 12]}])")
+            .Table<GadaboutSOConfig>(R"([{"id": 3, "classifyID": 30, "levels": [11, 12]},
+                                          {"id": 5, "levels": [12], "animIndex": 2, "shadowDrawID": 14,
+                                           "shadowOffset": {"x": 0, "y": 1, "z": 0}, "effectDieID": 6}])")
             .Table<GadaboutLevelSOConfig>(R"([{"id": 11, "health": 60, "redDrawID": 8, "ignoreDist": 8,
                                                 "chaseDist": 5, "attackDist": 1, "unitID": 1},
-                                               {"id": 12, "health": 90, "unitID": 1}])")
+                                               {"id": 12, "health": 90, "healthHeal": 3, "unitID": 1}])")
             .Table<ItemSOConfig>(R"([{"id": 2, "redDrawID": 21, "blueDrawID": 22, "minimapID": 4,
                                        "flicker": true, "prepareRange": {"x": 1, "y": 3},
                                        "backRange": {"x": 2, "y": 4}, "recoverTime": 6}])")
@@ -236,6 +240,35 @@ TEST_F(SummonTest, MinecartsAndMonstersOfUnknownLevelsAreSkippedSilently)
     const Entity monster = ByUniqueID(73);
     ASSERT_TRUE(monster);
     EXPECT_EQ(Entities().Get<HealthComponent>(monster).limit, 90) << "level 2 is the second listed row";
+}
+
+/// Carts and monsters are made alike, but for what only a monster's rows hold: an animation index, a shadow,
+/// healing and a death effect.
+TEST_F(SummonTest, OnlyMonstersTakeAnimationShadowHealingAndDeathEffectFromTheirRows)
+{
+    const MineManager::Minecart carts[] = {{.influence = 1, .uniqueID = 61, .level = 1}};
+    SummonManager::CreateMinecarts(carts);
+    const GadaboutManager::Gadabout monsters[] = {{.uniqueID = 74, .configID = 5, .level = 1}};
+    SummonManager::CreateGadabouts(monsters);
+    const Entity cart = ByUniqueID(61);
+    const Entity monster = ByUniqueID(74);
+    ASSERT_TRUE(cart && monster);
+
+    EXPECT_EQ(Entities().Get<DrawAnimComponent>(monster).animIndex, 2);
+    ASSERT_TRUE(Entities().Has<DrawShadowComponent>(monster));
+    EXPECT_EQ(Entities().Get<DrawShadowComponent>(monster).drawID, 14);
+    EXPECT_EQ(Entities().Get<HealthComponent>(monster).heal, 3);
+    EXPECT_TRUE(Entities().Has<DieEffectTag>(monster));
+
+    EXPECT_EQ(Entities().Get<DrawAnimComponent>(cart).animIndex, 0);
+    EXPECT_FALSE(Entities().Has<DrawShadowComponent>(cart));
+    EXPECT_EQ(Entities().Get<HealthComponent>(cart).heal, 0);
+    EXPECT_FALSE(Entities().Has<DieEffectTag>(cart));
+    for (const Entity entity : {cart, monster})
+    {
+        EXPECT_TRUE(Entities().Has<MovableComponent>(entity)) << "born a mover";
+        EXPECT_TRUE(Entities().Has<TargetTag>(entity)) << "born a target";
+    }
 }
 
 /// The monster of the local user comes from the server's message through the manager and the summoning,

@@ -29,7 +29,7 @@ constexpr std::uint32_t mc_Remote = 77;
 /// Weapon 3 fires one shot of bullet 1 after 0.1 s of a unit of 0.5 s. Weapon 4 chains unit 21 (total 0) with
 /// unit 22 (total 2). Weapon 5 runs at double speed with a unit of 3 s and an end animation of 1 s. Weapon 6
 /// ends a replay by itself after 2 s. Weapon 7 keeps a laser of range 20 on its socket. Weapon 8 chains unit
-/// 61, which waits 0.2 s, with unit 62.
+/// 61, which waits 0.2 s, with unit 62. Weapon 9 fires two ECS bullets from a unit of range 6.
 constexpr std::string_view mc_Weapons = R"([
     {"id": 3, "units": [{"unitID": 11, "delay": 0.1, "total": 0.5, "distance": 50,
                          "bullets": [{"bulletID": 1, "bulletCount": 1, "muzzleIndex": 0}]}]},
@@ -40,7 +40,9 @@ constexpr std::string_view mc_Weapons = R"([
     {"id": 7, "units": [{"unitID": 51, "total": 1, "distance": 20,
                          "bullets": [{"bulletID": 3, "attach": true, "bulletCount": 1}]}]},
     {"id": 8, "units": [{"unitID": 61, "delay": 0.2, "total": 0, "bullets": [{"bulletID": 4, "bulletCount": 1}]},
-                        {"unitID": 62, "delay": 0, "total": 1, "bullets": [{"bulletID": 4, "bulletCount": 1}]}]}])";
+                        {"unitID": 62, "delay": 0, "total": 1, "bullets": [{"bulletID": 4, "bulletCount": 1}]}]},
+    {"id": 9, "units": [{"unitID": 71, "total": 1, "distance": 6,
+                         "bullets": [{"bulletID": 4, "entity": true, "bulletCount": 2}]}]}])";
 
 class WeaponBehaviourTest : public WeaponWorldTest
 {
@@ -297,6 +299,26 @@ TEST_F(WeaponBehaviourTest, DestroyingAWeaponGivesItsBeamBack)
     EXPECT_EQ(Template(mc_Laser)->Count(), free);
 }
 
+TEST_F(WeaponBehaviourTest, AnEntityModuleSpawnsThePlayersBulletsWithoutARange)
+{
+    const Ref<WeaponBehaviour> weapon = Weapon(9, mc_Local);
+    const std::vector<Entity> before = EntityBullets();
+    weapon->DirectUnitPlay(71, {.uniqueID = 70, .position = Vector3(4.0f, 0.0f, 0.0f)});
+    StepFrames(1, 0.05);
+
+    const std::vector<Entity> made = NewEntityBullets(before);
+    ASSERT_EQ(made.size(), 2u);
+    for (const Entity bullet : made)
+    {
+        const BulletParamComponent& param = Entities().Get<BulletParamComponent>(bullet);
+        EXPECT_EQ(param.influence, 1);
+        EXPECT_EQ(param.damageData.ownerID, mc_Local);
+        EXPECT_EQ(param.damageData.originType, DamageOrigin::Player);
+        EXPECT_FALSE(Entities().Has<EffectDistanceComponent>(bullet))
+            << "the unit's range is not the bullet's";
+    }
+}
+
 TEST_F(WeaponBehaviourTest, AnAutomaticWeaponFiresAtATargetInRangeAndEndsWhenItIsGone)
 {
     Connect();
@@ -412,6 +434,36 @@ TEST_F(WeaponOwnerTest, TheChangerCyclesTheWeaponIdsFromTheSecond)
     for (int click = 0; click < 4; ++click)
         changer->HandleClick();
     EXPECT_EQ(chosen, (std::vector<std::int32_t>{7, 9, 5, 7}));
+}
+
+/// Turrets and weapons reach as far as their current unit: strictly nearer than its distance.
+TEST(WeaponUnitSequenceTest, TheRangeIsTheCurrentUnitsDistanceFromTheShooter)
+{
+    WeaponUnitSequence sequence;
+    const Vector3 origin(1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(sequence.InRange(origin, origin)) << "without units nothing is in range";
+    WeaponUnitModule longer;
+    longer.unitID = 1;
+    longer.distance = 5.0f;
+    WeaponUnitModule shorter;
+    shorter.unitID = 2;
+    shorter.distance = 1.0f;
+    sequence.Assign({longer, shorter});
+    struct Case
+    {
+        float x;
+        bool first;
+        bool second;
+    };
+    for (const Case& c : {Case{4.9f, true, false}, Case{6.0f, false, false}, Case{1.5f, true, true},
+                          Case{-3.5f, true, false}})
+    {
+        const Vector3 position(c.x, 0.0f, 0.0f);
+        sequence.ResetCurrentIndex();
+        EXPECT_EQ(sequence.InRange(origin, position), c.first) << c.x;
+        sequence.ChangeCurrentIndex();
+        EXPECT_EQ(sequence.InRange(origin, position), c.second) << c.x;
+    }
 }
 
 } // namespace

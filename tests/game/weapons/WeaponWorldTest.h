@@ -3,8 +3,10 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Bodies.h"
+#include "game/bullets/BulletPoolComponents.h"
 #include "game/combat/HitComponents.h"
 #include "game/data/BulletSOConfig.h"
+#include "game/effects/EffectComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/weapons/WeaponBulletBase.h"
 #include "kernel/assets/AddressManager.h"
@@ -15,8 +17,10 @@
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "tests/game/sync/SyncWorldTest.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Orvane::Tests
 {
@@ -127,6 +131,25 @@ protected:
             for (const HitBufElement& hit : *buffer)
                 hits.push_back(hit.data);
         return hits;
+    }
+
+    /// The ECS bullets that exist now.
+    static std::vector<Engine::Entity> EntityBullets()
+    {
+        return Engine::EntityQuery(
+                   Entities(),
+                   Engine::QueryDescription{.all = {Engine::ComponentType::Of<BulletParamComponent>()}})
+            .ToEntities();
+    }
+
+    /// The ECS bullets that exist now and not in `before`.
+    static std::vector<Engine::Entity> NewEntityBullets(const std::vector<Engine::Entity>& before)
+    {
+        std::vector<Engine::Entity> made;
+        for (const Engine::Entity bullet : EntityBullets())
+            if (std::ranges::find(before, bullet) == before.end())
+                made.push_back(bullet);
+        return made;
     }
 
     /// Facing +x: a quarter turn about y.
