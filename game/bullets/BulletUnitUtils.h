@@ -2,10 +2,10 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/math/Vector.h"
-#include "game/bullets/BulletComponents.h"
-#include "game/combat/DamageComponents.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/bullets/BulletComponents.h"
+#include "game/ground/combat/DamageComponents.h"
 
 #include <cstdint>
 #include <span>

@@ -6,7 +6,7 @@
 #include "game/core/physics/EcsUtils.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/math/RandomUtils.h"
 #include "kernel/core/pools/ListPool.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/combat/FlickerComponents.h"
 #include "game/field/ItemComponents.h"
 #include "game/field/ItemTag.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/FlickerComponents.h"
 
 namespace Orvane
 {

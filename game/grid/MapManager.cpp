@@ -2,7 +2,7 @@
 
 #include "engine/base/Numeric.h"
 #include "engine/render/Camera.h"
-#include "game/movement/SteerComponents.h"
+#include "game/ground/movement/SteerComponents.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/MapSOConfig.h"

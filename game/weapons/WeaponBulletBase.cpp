@@ -1,11 +1,11 @@
 #include "game/weapons/WeaponBulletBase.h"
 
 #include "engine/scene/FrameTime.h"
-#include "game/combat/HitComponents.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
+#include "game/ground/combat/HitComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/math/RandomUtils.h"
 #include "kernel/data/DataSOManager.h"

@@ -3,7 +3,7 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/combat/HealthComponent.h"
+#include "game/ground/combat/HealthComponent.h"
 #include "kernel/ui/widgets/UIHealthWidgets.h"
 
 #include <cstdint>
