@@ -17,6 +17,7 @@
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/ui/widgets/UIHealthWidgets.h"
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>

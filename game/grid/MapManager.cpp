@@ -7,6 +7,7 @@
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/MapSOConfig.h"
 #include "kernel/media/camera/CameraManager.h"
+#include "kernel/world/ObstacleManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <algorithm>

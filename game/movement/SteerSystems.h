@@ -9,6 +9,7 @@
 #include "game/ground/movement/MoveComponents.h"
 #include "game/ground/movement/SpeedComponent.h"
 #include "game/ground/movement/SteerComponents.h"
+#include "kernel/world/ObstacleManager.h"
 
 #include <span>
 

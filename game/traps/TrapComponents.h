@@ -2,7 +2,7 @@
 
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
-#include "game/data/BuildingSOConfig.h"
+#include "game/ground/TrapModes.h"
 #include "game/ground/buildings/TrapEventBufElements.h"
 
 #include <cstdint>

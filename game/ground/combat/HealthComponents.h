@@ -4,7 +4,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
 #include "game/ground/combat/HealthComponent.h"
-#include "kernel/ui/widgets/UIHealthWidgets.h"
+#include "kernel/ui/widgets/HealthAdjustType.h"
 
 #include <cstdint>
 
