@@ -1,12 +1,12 @@
 #include "engine/ecs/Parallel.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
-#include "game/buildings/BuildingBufElements.h"
 #include "game/buildings/BuildingSystems.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/StaticComponents.h"
+#include "game/ground/buildings/BuildingBufElements.h"
+#include "game/ground/bullets/BulletComponents.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

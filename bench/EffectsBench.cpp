@@ -3,17 +3,17 @@
 #include "engine/ecs/World.h"
 #include "engine/physics/Bodies.h"
 #include "engine/physics/PhysicsSystems.h"
-#include "game/combat/HitComponents.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/core/physics/StatefulEventSystems.h"
 #include "game/core/physics/StatefulUtils.h"
-#include "game/effects/EffectComponents.h"
 #include "game/effects/EffectSystems.h"
 #include "game/ground/InfluenceComponents.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/combat/HitComponents.h"
+#include "game/ground/effects/EffectComponents.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
 #include "game/movement/MoveSystems.h"
-#include "game/movement/SpeedComponent.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

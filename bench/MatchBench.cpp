@@ -3,9 +3,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
 #include "game/bullets/BulletPoolComponents.h"
-#include "game/combat/HealthComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/combat/HealthComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "game/data/BulletSOConfig.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "game/weapons/WeaponOwner.h"
 #include "game/weapons/WeaponUnits.h"
 #include "kernel/media/draw/AnimDataStorer.h"

@@ -2,8 +2,8 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/buildings/BuildingComponents.h"
 #include "game/data/BuildingSOConfig.h"
+#include "game/ground/buildings/BuildingComponents.h"
 #include "kernel/events/behaviors/Behavior.h"
 
 #include <cstdint>

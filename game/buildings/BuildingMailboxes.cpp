@@ -1,6 +1,6 @@
-#include "game/buildings/BuildingBufElements.h"
-#include "game/buildings/TrapEventBufElements.h"
 #include "game/core/lifecycle/SharedEntities.h"
+#include "game/ground/buildings/BuildingBufElements.h"
+#include "game/ground/buildings/TrapEventBufElements.h"
 
 namespace Orvane
 {

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/Query.h"
 #include "engine/scene/FrameTime.h"
-#include "game/buildings/BuildingBufElements.h"
 #include "game/buildings/BuildingEffectManager.h"
 #include "game/buildings/BuildingSystems.h"
 #include "game/bullets/BulletManager.h"
@@ -12,6 +11,7 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/grid/GridRangeManager.h"
 #include "game/ground/LifecycleTags.h"
+#include "game/ground/buildings/BuildingBufElements.h"
 #include "game/movement/MoveManager.h"
 #include "game/targets/TargetManager.h"
 #include "kernel/core/collections/ListHeap.h"

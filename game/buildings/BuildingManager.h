@@ -3,10 +3,10 @@
 #include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/QueryDescription.h"
 #include "engine/math/Vector.h"
-#include "game/buildings/BuildingComponents.h"
 #include "game/core/identity/IdentifyManager.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/ground/TargetLayer.h"
+#include "game/ground/buildings/BuildingComponents.h"
 #include "kernel/world/GridOccupation.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/core/lifecycle/MailboxDrain.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/net/NetworkConnectors.h"

@@ -2,11 +2,7 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/buildings/BuildingBufElements.h"
-#include "game/buildings/BuildingComponents.h"
 #include "game/buildings/PositionCells.h"
-#include "game/bullets/BulletComponents.h"
-#include "game/field/EntityEventBuffers.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InPlay.h"
@@ -15,6 +11,10 @@
 #include "game/ground/PlayerComponents.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/buildings/BuildingBufElements.h"
+#include "game/ground/buildings/BuildingComponents.h"
+#include "game/ground/bullets/BulletComponents.h"
+#include "game/ground/field/EntityEventBuffers.h"
 
 namespace Orvane
 {

@@ -2,10 +2,10 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/buildings/TrapEventBufElements.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/buildings/TrapEventBufElements.h"
 #include "game/traps/TrapComponents.h"
 #include "game/traps/TrapSystems.h"
 

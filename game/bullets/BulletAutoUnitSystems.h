@@ -2,7 +2,6 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
@@ -10,6 +9,7 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/bullets/BulletComponents.h"
 
 namespace Orvane
 {

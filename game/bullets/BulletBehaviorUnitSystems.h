@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/bullets/BulletComponents.h"
 
 namespace Orvane
 {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/bullets/EntityBulletPool.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/bullets/BulletComponents.h"
 
 #include <vector>
 

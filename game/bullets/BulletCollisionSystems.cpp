@@ -1,10 +1,10 @@
 #include "game/bullets/BulletCollisionSystems.h"
 
 #include "engine/math/Rotation.h"
-#include "game/combat/HitComponents.h"
 #include "game/core/physics/StatefulUtils.h"
-#include "game/field/NeutralityTag.h"
 #include "game/ground/InfluenceComponents.h"
+#include "game/ground/combat/HitComponents.h"
+#include "game/ground/field/NeutralityTag.h"
 
 #include <algorithm>
 

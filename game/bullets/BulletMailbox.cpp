@@ -1,5 +1,5 @@
-#include "game/bullets/BulletComponents.h"
 #include "game/core/lifecycle/SharedEntities.h"
+#include "game/ground/bullets/BulletComponents.h"
 
 namespace Orvane
 {

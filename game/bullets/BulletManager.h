@@ -2,7 +2,7 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "engine/math/Vector.h"
-#include "game/bullets/BulletComponents.h"
+#include "game/ground/bullets/BulletComponents.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/Entity.h"
-#include "game/combat/DamageComponents.h"
+#include "game/ground/combat/DamageComponents.h"
 
 #include <cstdint>
 

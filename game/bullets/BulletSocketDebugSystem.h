@@ -4,9 +4,9 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Color.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/bullets/BulletComponents.h"
 
 namespace Orvane
 {

@@ -2,11 +2,11 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/math/Vector.h"
-#include "game/bullets/BulletComponents.h"
-#include "game/combat/DamageComponents.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/bullets/BulletComponents.h"
+#include "game/ground/combat/DamageComponents.h"
 
 #include <cstdint>
 #include <span>

@@ -4,9 +4,9 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/CollisionFilter.h"
-#include "game/combat/DamageComponents.h"
 #include "game/core/physics/StatefulUtils.h"
 #include "game/data/BulletSOConfig.h"
+#include "game/ground/combat/DamageComponents.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/physics/EcsUtils.h"
 #include "game/ground/InPlay.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/math/RandomUtils.h"
 #include "kernel/core/pools/ListPool.h"

@@ -1,8 +1,8 @@
 #include "game/combat/DamageManager.h"
 
-#include "game/combat/KnockComponents.h"
 #include "game/core/access/EntityCommonSystem.h"
-#include "game/movement/StatusComponents.h"
+#include "game/ground/combat/KnockComponents.h"
+#include "game/ground/movement/StatusComponents.h"
 
 namespace Orvane
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/EntityWriter.h"
-#include "game/combat/DamageComponents.h"
+#include "game/ground/combat/DamageComponents.h"
 
 namespace Orvane
 {

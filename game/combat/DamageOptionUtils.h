@@ -2,8 +2,8 @@
 
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
-#include "game/combat/KnockComponents.h"
-#include "game/movement/StatusComponents.h"
+#include "game/ground/combat/KnockComponents.h"
+#include "game/ground/movement/StatusComponents.h"
 
 namespace Orvane
 {

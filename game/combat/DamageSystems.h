@@ -2,13 +2,13 @@
 
 #include "engine/ecs/System.h"
 #include "engine/math/Random.h"
-#include "game/combat/DamageComponents.h"
-#include "game/combat/HealthComponents.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/DamageComponents.h"
+#include "game/ground/combat/HealthComponents.h"
 
 #include <optional>
 

@@ -3,11 +3,11 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/DieComponents.h"
-#include "game/effects/EffectDieComponent.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/effects/EffectDieComponent.h"
 
 namespace Orvane
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/EntityWriter.h"
-#include "game/combat/FlickerComponents.h"
+#include "game/ground/combat/FlickerComponents.h"
 
 namespace Orvane
 {

@@ -2,12 +2,12 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/FlickerComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/tool/ToolMoveTag.h"
+#include "game/ground/combat/FlickerComponents.h"
+#include "game/ground/tool/ToolMoveTag.h"
 
 namespace Orvane
 {

@@ -3,7 +3,7 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/combat/HealthComponents.h"
+#include "game/ground/combat/HealthComponents.h"
 
 namespace msg
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/Entity.h"
-#include "kernel/ui/widgets/UIHealthWidgets.h"
+#include "kernel/ui/widgets/HealthAdjustType.h"
 
 #include <cstdint>
 

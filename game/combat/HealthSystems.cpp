@@ -9,15 +9,16 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/MailboxDrain.h"
 #include "game/core/lifecycle/SharedEntities.h"
-#include "game/field/GadaboutComponents.h"
-#include "game/field/MineComponents.h"
 #include "game/ground/PlayerTag.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/field/GadaboutComponents.h"
+#include "game/ground/field/MineComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/media/effects/EffectPool.h"
 #include "kernel/media/effects/EffectPoolManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/ui/widgets/UIHealthWidgets.h"
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>

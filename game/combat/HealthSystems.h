@@ -3,7 +3,6 @@
 #include "engine/ecs/ParallelContainers.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/HealthComponents.h"
 #include "game/combat/HealthSendBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -11,6 +10,7 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/HealthComponents.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/EntityWriter.h"
-#include "game/combat/HitComponents.h"
+#include "game/ground/combat/HitComponents.h"
 
 #include <vector>
 

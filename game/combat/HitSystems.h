@@ -1,15 +1,15 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/combat/DamageComponents.h"
-#include "game/combat/HitComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/sync/SendBufElement.h"
+#include "game/ground/combat/DamageComponents.h"
+#include "game/ground/combat/HitComponents.h"
+#include "game/ground/sync/SendBufElement.h"
 
 namespace Orvane
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/EntityWriter.h"
-#include "game/combat/KnockComponents.h"
+#include "game/ground/combat/KnockComponents.h"
 
 namespace Orvane
 {

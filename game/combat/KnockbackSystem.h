@@ -2,14 +2,14 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/KnockComponents.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/SpeedComponents.h"
+#include "game/ground/combat/KnockComponents.h"
+#include "game/ground/movement/SpeedComponents.h"
 
 namespace Orvane
 {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Enum.h"
 #include "engine/math/Vector.h"
+#include "game/ground/BuildingModes.h"
 #include "kernel/data/DataSOConfigBase.h"
 #include "kernel/data/MapConfigBases.h"
 
@@ -11,15 +12,6 @@
 
 namespace Orvane::inline Data
 {
-
-/// The kind of units in a garrison slot.
-enum class BuildingGarrison : std::int32_t
-{
-    None = 0,
-    Hero = 1,
-    Soldier = 2,
-};
-ORVANE_ENUM(BuildingGarrison, None, Hero, Soldier)
 
 /// One building placed on a building map.
 struct BattleMapDataBase : DataSOBase

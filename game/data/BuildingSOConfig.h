@@ -3,7 +3,9 @@
 #include "engine/base/Enum.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/math/Vector.h"
+#include "game/ground/BuildingModes.h"
 #include "game/ground/TargetLayer.h"
+#include "game/ground/TrapModes.h"
 #include "kernel/data/DataSOConfigBase.h"
 #include "kernel/data/DropItem.h"
 #include "kernel/world/CollisionMode.h"
@@ -19,27 +21,6 @@
 
 namespace Orvane::inline Data
 {
-
-/// The kind of a building.
-enum class BuildingClassify : std::int32_t
-{
-    Core = -1,
-    Initial = 0,
-    Ice = 1,
-    Fire = 2,
-    Decorate = 3,
-};
-ORVANE_ENUM(BuildingClassify, Core, Initial, Ice, Fire, Decorate)
-
-/// Whom a building's view events count.
-enum class BuildingTriggerMode : std::int32_t
-{
-    None = 0,
-    Friend = 1,
-    Opponent = 2,
-    ALL = 3,
-};
-ORVANE_ENUM(BuildingTriggerMode, None, Friend, Opponent, ALL)
 
 /// What a building does; its behaviour is registered under this value.
 enum class BuildingBehavior : std::int32_t
@@ -92,34 +73,6 @@ enum class BuildingUIKey : std::int32_t
     Formation = 9,
 };
 ORVANE_ENUM(BuildingUIKey, Cancel, Destroy, Quick, Info, Upgrade, Industry, Collect, Garrison, Formation)
-
-/// Who triggers a trap. Only a hidden spy counts as a spy.
-enum class TrapTriggerMode : std::int32_t
-{
-    Friend = 1,
-    Opponent = 2,
-    FriendSpy = 3,
-    OpponentSpy = 4,
-    FriendALL = 5,
-    OpponentALL = 6,
-    OnlySpies = 7,
-    ALL = 8,
-};
-ORVANE_ENUM(TrapTriggerMode, Friend, Opponent, FriendSpy, OpponentSpy, FriendALL, OpponentALL, OnlySpies, ALL)
-
-/// Who may disarm a trap.
-enum class TrapSolveMode : std::int32_t
-{
-    None = 0,
-    Friend = 1,
-    Opponent = 2,
-    FriendSpy = 3,
-    OpponentSpy = 4,
-    FriendALL = 5,
-    OpponentALL = 6,
-    OnlySpies = 7,
-};
-ORVANE_ENUM(TrapSolveMode, None, Friend, Opponent, FriendSpy, OpponentSpy, FriendALL, OpponentALL, OnlySpies)
 
 /// What disarming a trap gives.
 enum class TrapSolveAward : std::int32_t

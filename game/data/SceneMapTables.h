@@ -3,6 +3,7 @@
 #include "engine/base/Enum.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/math/Vector.h"
+#include "game/ground/SceneBlockType.h"
 #include "kernel/data/DataSOConfigBase.h"
 #include "kernel/data/MapConfigBases.h"
 
@@ -13,15 +14,6 @@
 
 namespace Orvane::inline Data
 {
-
-/// What a placed block does besides standing there.
-enum class SceneBlockType : std::int32_t
-{
-    Static = 0,
-    Oscillation = 1,
-    Flicker = 2,
-};
-ORVANE_ENUM(SceneBlockType, Static, Oscillation, Flicker)
 
 /// One block of a scene map.
 struct SceneMapBlockDataBase : DataSOBase

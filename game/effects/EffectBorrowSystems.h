@@ -3,9 +3,9 @@
 #include "engine/ecs/System.h"
 #include "game/core/lifecycle/MailboxDrain.h"
 #include "game/effects/EffectBorrowBufElements.h"
-#include "game/effects/EffectBufElements.h"
 #include "game/effects/EntityEffectPool.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/effects/EffectBufElements.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <fmt/format.h>

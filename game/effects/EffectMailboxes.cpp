@@ -1,6 +1,6 @@
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/effects/EffectBorrowBufElements.h"
-#include "game/effects/EffectBufElements.h"
+#include "game/ground/effects/EffectBufElements.h"
 
 namespace Orvane
 {

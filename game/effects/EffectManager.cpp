@@ -1,7 +1,7 @@
 #include "game/effects/EffectManager.h"
 
-#include "game/effects/EffectComponents.h"
 #include "game/effects/EffectPoolSystem.h"
+#include "game/ground/effects/EffectComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 namespace Orvane

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/effects/EffectBufElements.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/effects/EffectBufElements.h"
 
 namespace Orvane
 {

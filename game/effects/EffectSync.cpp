@@ -1,8 +1,8 @@
 #include "game/effects/EffectSync.h"
 
 #include "game/core/access/EntityCommonSystem.h"
-#include "game/effects/EffectComponents.h"
 #include "game/effects/EffectSyncBufElement.h"
+#include "game/ground/effects/EffectComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/media/effects/EffectPool.h"

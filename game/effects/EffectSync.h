@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/sync/SyncComponents.h"
+#include "game/ground/sync/SyncComponents.h"
 
 #include <cstdint>
 #include <mutex>

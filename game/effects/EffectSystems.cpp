@@ -1,7 +1,7 @@
 #include "game/effects/EffectSystems.h"
 
-#include "game/combat/HitComponents.h"
 #include "game/ground/InfluenceComponents.h"
+#include "game/ground/combat/HitComponents.h"
 
 #include <algorithm>
 #include <cmath>

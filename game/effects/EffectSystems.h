@@ -3,9 +3,9 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/core/physics/PhysicsComponents.h"
-#include "game/effects/EffectComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/effects/EffectComponents.h"
 
 namespace Orvane
 {

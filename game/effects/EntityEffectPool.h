@@ -4,12 +4,12 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/CollisionFilter.h"
-#include "game/combat/DamageComponents.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/data/EffectSOConfig.h"
 #include "game/data/SkillSOConfig.h"
-#include "game/effects/EffectBufElements.h"
 #include "game/ground/StaticComponents.h"
+#include "game/ground/combat/DamageComponents.h"
+#include "game/ground/effects/EffectBufElements.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,6 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/field/EntityEventBuffers.h"
 #include "game/field/FlagComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -11,6 +10,7 @@
 #include "game/ground/PlayerComponents.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/field/EntityEventBuffers.h"
 
 namespace Orvane
 {

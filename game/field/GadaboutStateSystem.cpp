@@ -1,8 +1,8 @@
 #include "game/field/GadaboutStateSystem.h"
 
-#include "game/bullets/BulletComponents.h"
 #include "game/ground/StaticComponents.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/bullets/BulletComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 
 #include <algorithm>
 #include <cmath>

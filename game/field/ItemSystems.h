@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/combat/FlickerComponents.h"
 #include "game/field/ItemComponents.h"
 #include "game/field/ItemTag.h"
 #include "game/ground/DieTag.h"
@@ -9,6 +8,7 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/FlickerComponents.h"
 
 namespace Orvane
 {

@@ -3,15 +3,15 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/System.h"
 #include "game/field/FlagComponents.h"
-#include "game/field/GadaboutComponents.h"
 #include "game/field/ItemComponents.h"
 #include "game/field/ItemTag.h"
-#include "game/field/MineComponents.h"
 #include "game/field/MinimapComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/field/GadaboutComponents.h"
+#include "game/ground/field/MineComponents.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/combat/HealthComponent.h"
-#include "game/field/MineComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/combat/HealthComponent.h"
+#include "game/ground/field/MineComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
 
 namespace Orvane
 {

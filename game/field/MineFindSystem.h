@@ -2,14 +2,14 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/field/MineComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/targets/TargetComponent.h"
+#include "game/ground/field/MineComponents.h"
+#include "game/ground/targets/TargetComponent.h"
 #include "kernel/core/math/AxisPair.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/grid/GridComponents.h"
 #include "game/ground/StaticComponents.h"
+#include "game/ground/grid/GridComponents.h"
 #include "kernel/world/GridOccupation.h"
 
 namespace Orvane

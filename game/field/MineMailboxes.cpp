@@ -1,5 +1,5 @@
 #include "game/core/lifecycle/SharedEntities.h"
-#include "game/field/MineComponents.h"
+#include "game/ground/field/MineComponents.h"
 
 namespace Orvane
 {

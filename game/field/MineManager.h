@@ -4,7 +4,7 @@
 #include "engine/ecs/EntityWriter.h"
 #include "engine/math/Vector.h"
 #include "game/core/identity/IdentifyManager.h"
-#include "game/field/MineComponents.h"
+#include "game/ground/field/MineComponents.h"
 
 #include <cstdint>
 #include <functional>

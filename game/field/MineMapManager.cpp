@@ -9,7 +9,7 @@
 #include "game/field/MineManager.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/TypeUtils.h"

@@ -3,8 +3,6 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "game/core/elements/StateControl.h"
-#include "game/field/MineComponents.h"
-#include "game/grid/PathComponents.h"
 #include "game/ground/AnimComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
@@ -12,9 +10,11 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/MoveComponents.h"
-#include "game/sync/TransformComponents.h"
-#include "game/targets/TargetComponent.h"
+#include "game/ground/field/MineComponents.h"
+#include "game/ground/grid/PathComponents.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/sync/TransformComponents.h"
+#include "game/ground/targets/TargetComponent.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include "game/flocking/BoidComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/MoveComponents.h"
-#include "game/movement/SpeedComponent.h"
-#include "game/targets/TargetComponent.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
+#include "game/ground/targets/TargetComponent.h"
 
 #include "engine/ecs/Query.h"
 #include "engine/ecs/System.h"

@@ -1,6 +1,6 @@
 #include "game/flocking/BoidUtils.h"
 
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/movement/SpeedComponent.h"
 
 #include "engine/math/Rotation.h"
 #include "engine/scene/FrameTime.h"

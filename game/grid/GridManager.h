@@ -5,8 +5,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
-#include "game/grid/GridComponents.h"
 #include "game/grid/GridSystems.h"
+#include "game/ground/grid/GridComponents.h"
 
 #include <memory>
 #include <unordered_map>

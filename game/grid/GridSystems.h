@@ -2,10 +2,10 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/grid/GridComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/grid/GridComponents.h"
 
 #include <functional>
 #include <unordered_map>

@@ -2,8 +2,8 @@
 
 #include "engine/math/Vector.h"
 #include "engine/render/Mesh.h"
-#include "game/grid/GridComponents.h"
 #include "game/grid/GridSystems.h"
+#include "game/ground/grid/GridComponents.h"
 
 namespace Orvane
 {

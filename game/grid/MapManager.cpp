@@ -2,11 +2,12 @@
 
 #include "engine/base/Numeric.h"
 #include "engine/render/Camera.h"
-#include "game/movement/SteerComponents.h"
+#include "game/ground/movement/SteerComponents.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/MapSOConfig.h"
 #include "kernel/media/camera/CameraManager.h"
+#include "kernel/world/ObstacleManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/base/Action.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/grid/PathComponents.h"
+#include "game/ground/grid/PathComponents.h"
 
 #include <unordered_map>
 #include <vector>

@@ -2,14 +2,14 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/grid/GridComponents.h"
-#include "game/grid/PathComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/MoveComponents.h"
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/grid/GridComponents.h"
+#include "game/ground/grid/PathComponents.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
+
+#include <cstdint>
 
 namespace Orvane
 {
+
+/// The look of a health bar.
+enum class BarType : std::int32_t
+{
+    Player = 0,
+    General = 1,
+    Elite = 2,
+};
+ORVANE_ENUM(BarType, Player, General, Elite)
 
 /// The fill of a mesh bar, 1 for full; its material reads it as "_Health".
 struct HPropertyHealthComponent

@@ -3,7 +3,7 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/field/TrapTargetComponent.h"
+#include "game/ground/field/TrapTargetComponent.h"
 
 namespace Orvane
 {

@@ -1,7 +1,7 @@
 #include "game/influence/NeutralityDebugSystem.h"
 
-#include "game/field/NeutralityTag.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/field/NeutralityTag.h"
 #include "kernel/world/ObstacleManager.h"
 
 namespace Orvane

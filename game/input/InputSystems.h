@@ -3,7 +3,7 @@
 #include "engine/ecs/System.h"
 #include "engine/math/Ray.h"
 #include "game/ground/SystemGroups.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 
 namespace Orvane
 {

@@ -4,7 +4,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/ecs/System.h"
 #include "engine/scene/Component.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/movement/MoveComponents.h"
 
 // Scene objects that move by themselves: pooled effects, lasers, floating rewards and decorations. Each works
 // on its own transform every frame while it is on; setters that guard their value ignore one not above 0.

@@ -3,7 +3,7 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/movement/MoveComponents.h"
 
 namespace Orvane
 {

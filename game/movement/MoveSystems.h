@@ -2,7 +2,6 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/grid/PathMoveTag.h"
 #include "game/ground/AnimComponents.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DieTag.h"
@@ -10,9 +9,10 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/MoveComponents.h"
-#include "game/movement/SpeedComponent.h"
-#include "game/targets/TargetComponent.h"
+#include "game/ground/grid/PathMoveTag.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
+#include "game/ground/targets/TargetComponent.h"
 
 #include <cstdint>
 #include <optional>

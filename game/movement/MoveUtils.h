@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Random.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/movement/MoveComponents.h"
 
 #include <string>
 

@@ -6,11 +6,11 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
+#include "game/ground/sync/TransformComponents.h"
+#include "game/ground/tool/ToolMoveTag.h"
 #include "game/movement/OscillationComponents.h"
-#include "game/movement/SpeedComponent.h"
-#include "game/sync/TransformComponents.h"
-#include "game/tool/ToolMoveTag.h"
 
 namespace Orvane
 {

@@ -7,8 +7,8 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/movement/SpeedComponents.h"
 #include "game/movement/SkillComponents.h"
-#include "game/movement/SpeedComponents.h"
 
 namespace Orvane
 {

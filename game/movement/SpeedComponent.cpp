@@ -1,4 +1,4 @@
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/movement/SpeedComponent.h"
 
 #include <algorithm>
 

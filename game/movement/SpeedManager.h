@@ -3,7 +3,7 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/movement/SpeedComponents.h"
+#include "game/ground/movement/SpeedComponents.h"
 
 namespace Orvane
 {

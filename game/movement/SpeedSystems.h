@@ -5,7 +5,7 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/SpeedComponents.h"
+#include "game/ground/movement/SpeedComponents.h"
 
 #include <cstdint>
 

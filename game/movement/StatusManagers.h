@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/EntityWriter.h"
-#include "game/movement/StatusComponents.h"
+#include "game/ground/movement/StatusComponents.h"
 
 namespace Orvane
 {

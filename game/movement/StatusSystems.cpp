@@ -1,7 +1,7 @@
 #include "game/movement/StatusSystems.h"
 
 #include "engine/math/Random.h"
-#include "game/effects/EffectBufElements.h"
+#include "game/ground/effects/EffectBufElements.h"
 
 namespace Orvane
 {

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/combat/HealthComponents.h"
-#include "game/combat/HitComponents.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/GhostTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/HealthComponents.h"
+#include "game/ground/combat/HitComponents.h"
+#include "game/ground/movement/SpeedComponents.h"
+#include "game/ground/movement/StatusComponents.h"
 #include "game/movement/SkillComponents.h"
-#include "game/movement/SpeedComponents.h"
-#include "game/movement/StatusComponents.h"
 
 namespace Orvane
 {

@@ -1,6 +1,6 @@
 #include "game/movement/SteerManager.h"
 
-#include "game/movement/SteerComponents.h"
+#include "game/ground/movement/SteerComponents.h"
 #include "game/movement/SteerSystems.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 

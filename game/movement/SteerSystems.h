@@ -6,10 +6,11 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/DizzinessTags.h"
-#include "game/movement/MoveComponents.h"
-#include "game/movement/SpeedComponent.h"
-#include "game/movement/SteerComponents.h"
+#include "game/ground/movement/DizzinessTags.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
+#include "game/ground/movement/SteerComponents.h"
+#include "kernel/world/ObstacleManager.h"
 
 #include <span>
 

@@ -7,7 +7,7 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/sync/SendBufElement.h"
+#include "game/ground/sync/SendBufElement.h"
 
 namespace Orvane
 {

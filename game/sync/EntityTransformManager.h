@@ -3,7 +3,7 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
-#include "game/sync/TransformComponents.h"
+#include "game/ground/sync/TransformComponents.h"
 
 namespace Orvane
 {

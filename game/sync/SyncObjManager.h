@@ -4,7 +4,7 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityWriter.h"
 #include "engine/scene/Ref.h"
-#include "game/sync/SyncComponents.h"
+#include "game/ground/sync/SyncComponents.h"
 #include "game/sync/SyncObjLinker.h"
 
 #include <string>

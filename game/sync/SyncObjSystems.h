@@ -4,7 +4,7 @@
 #include "engine/ecs/Transforms.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/sync/SyncComponents.h"
+#include "game/ground/sync/SyncComponents.h"
 
 #include <span>
 

@@ -8,8 +8,8 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/SpeedComponent.h"
-#include "game/sync/TransformComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
+#include "game/ground/sync/TransformComponents.h"
 
 #include <memory>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 
 #include <vector>
 

@@ -10,9 +10,9 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "game/targets/InspectionComponents.h"
 #include "game/targets/QuadrantComponents.h"
-#include "game/targets/TargetComponents.h"
 #include "game/targets/TargetFindComponents.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/base/Action.h"
 #include "engine/ecs/EntityManager.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "game/targets/TargetFindComponents.h"
 
 #include <cstdint>

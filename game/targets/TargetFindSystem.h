@@ -11,7 +11,7 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "game/targets/TargetFindComponents.h"
 
 #include <cstdint>

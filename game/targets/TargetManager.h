@@ -3,7 +3,7 @@
 #include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/System.h"
 #include "game/ground/SystemGroups.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 
 #include <span>
 

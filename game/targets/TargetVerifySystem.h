@@ -7,8 +7,8 @@
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/MoveComponents.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/movement/MoveComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 
 namespace Orvane
 {

@@ -3,9 +3,9 @@
 #include "engine/ecs/ComponentType.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/data/BattleMapTables.h"
-#include "game/data/SceneMapTables.h"
-#include "kernel/data/local/ToolDatabase.h"
+#include "game/ground/BuildingModes.h"
+#include "game/ground/SceneBlockType.h"
+#include "kernel/data/local/ToolMode.h"
 #include "kernel/world/GridOccupation.h"
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
+#include "game/ground/tool/ToolMoveTag.h"
 #include "game/tool/ToolComponents.h"
-#include "game/tool/ToolMoveTag.h"
 
 namespace Orvane
 {

@@ -2,12 +2,12 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/buildings/BuildingBufElements.h"
-#include "game/buildings/BuildingComponents.h"
-#include "game/effects/EffectBufElements.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/buildings/BuildingBufElements.h"
+#include "game/ground/buildings/BuildingComponents.h"
+#include "game/ground/effects/EffectBufElements.h"
 
 #include <cstdint>
 

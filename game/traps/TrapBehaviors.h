@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ecs/Entity.h"
-#include "game/buildings/TrapEventBufElements.h"
 #include "game/data/BuildingSOConfig.h"
+#include "game/ground/buildings/TrapEventBufElements.h"
 #include "kernel/events/behaviors/OnceBehavior.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ecs/Entity.h"
-#include "game/field/TrapTargetComponent.h"
+#include "game/ground/field/TrapTargetComponent.h"
 #include "game/traps/TrapComponents.h"
 
 #include <cstdint>

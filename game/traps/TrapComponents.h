@@ -2,8 +2,8 @@
 
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
-#include "game/buildings/TrapEventBufElements.h"
-#include "game/data/BuildingSOConfig.h"
+#include "game/ground/TrapModes.h"
+#include "game/ground/buildings/TrapEventBufElements.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,9 +2,6 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/buildings/TrapEventBufElements.h"
-#include "game/field/EntityEventBuffers.h"
-#include "game/field/TrapTargetComponent.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InPlay.h"
@@ -12,6 +9,9 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/buildings/TrapEventBufElements.h"
+#include "game/ground/field/EntityEventBuffers.h"
+#include "game/ground/field/TrapTargetComponent.h"
 #include "game/traps/TrapBufElements.h"
 #include "game/traps/TrapComponents.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/data/BuildingSOConfig.h"
-#include "game/field/TrapTargetComponent.h"
+#include "game/ground/field/TrapTargetComponent.h"
 
 #include <cstdint>
 

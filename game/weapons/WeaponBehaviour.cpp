@@ -6,7 +6,7 @@
 #include "game/bullets/EntityBulletPool.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "game/targets/TargetFindManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/math/RandomUtils.h"

@@ -1,10 +1,10 @@
 #include "game/weapons/WeaponBulletBase.h"
 
 #include "engine/scene/FrameTime.h"
-#include "game/combat/HitComponents.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/InPlay.h"
+#include "game/ground/combat/HitComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/math/RandomUtils.h"
 #include "kernel/data/DataSOManager.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "game/core/physics/StatefulUtils.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "kernel/core/time/TimeGates.h"
 #include "kernel/world/CollisionMode.h"
 

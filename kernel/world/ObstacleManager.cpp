@@ -44,18 +44,18 @@ std::size_t HashOf(float value)
 
 } // namespace
 
-const ObstacleManager::Range ObstacleManager::Range::Null{};
+const ObstacleRange ObstacleRange::Null{};
 
 std::unique_ptr<std::vector<ObstacleManager::Range>> ObstacleManager::ms_Obstacles;
 std::unique_ptr<bool> ObstacleManager::ms_Result;
 
-void ObstacleManager::Range::CalculateEndpoints(Vector3& point0, Vector3& point1) const
+void ObstacleRange::CalculateEndpoints(Vector3& point0, Vector3& point1) const
 {
     point0 = center + rotation * Vector3(0.0f, -size.y / 2.0f, 0.0f);
     point1 = center + rotation * Vector3(0.0f, size.y / 2.0f, 0.0f);
 }
 
-bool ObstacleManager::Range::InRange(const Vector3& position, const Vector3& offset) const
+bool ObstacleRange::InRange(const Vector3& position, const Vector3& offset) const
 {
     switch (type)
     {
@@ -88,7 +88,7 @@ bool ObstacleManager::Range::InRange(const Vector3& position, const Vector3& off
         const Vector3 axis = point1 - point0;
         const float length = glm::length(axis);
         if (length < mc_ShortAxis)
-            return Range{RangeType::Sphere, radius, center, size, rotation}.InRange(position, offset);
+            return ObstacleRange{RangeType::Sphere, radius, center, size, rotation}.InRange(position, offset);
         const Vector3 along = axis / length;
         const float t = glm::dot(position - point0, along);
         if (t < -offset.y || t > length + offset.y)
@@ -112,7 +112,7 @@ bool ObstacleManager::Range::InRange(const Vector3& position, const Vector3& off
     return false;
 }
 
-Vector3 ObstacleManager::Range::RangePosition(const Vector3& position) const
+Vector3 ObstacleRange::RangePosition(const Vector3& position) const
 {
     if (InRange(position))
         return position;
@@ -162,7 +162,7 @@ Vector3 ObstacleManager::Range::RangePosition(const Vector3& position) const
     return position;
 }
 
-void ObstacleManager::Range::Debug() const
+void ObstacleRange::Debug() const
 {
     switch (type)
     {
@@ -195,14 +195,14 @@ void ObstacleManager::Range::Debug() const
     }
 }
 
-bool ObstacleManager::Range::Equals(const Range& other) const
+bool ObstacleRange::Equals(const ObstacleRange& other) const
 {
     return type == other.type && std::abs(radius - other.radius) < std::numeric_limits<float>::denorm_min() &&
            center == other.center && size == other.size && rotation.x == other.rotation.x &&
            rotation.y == other.rotation.y && rotation.z == other.rotation.z && rotation.w == other.rotation.w;
 }
 
-std::size_t ObstacleManager::Range::GetHashCode() const
+std::size_t ObstacleRange::GetHashCode() const
 {
     const std::size_t centerHash = HashOf(center.x) ^ HashOf(center.y) << 1 ^ HashOf(center.z) << 2;
     const std::size_t sizeHash = HashOf(size.x) ^ HashOf(size.y) << 1 ^ HashOf(size.z) << 2;

@@ -3,9 +3,9 @@
 #include "engine/ecs/QueryDescription.h"
 #include "engine/scene/SceneObject.h"
 #include "game/combat/HealthManager.h"
-#include "game/combat/HitComponents.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/ground/InPlay.h"
+#include "game/ground/combat/HitComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldLayout.h"
 

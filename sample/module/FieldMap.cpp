@@ -4,11 +4,11 @@
 #include "engine/ecs/World.h"
 #include "game/grid/GridUtils.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/sync/TransformComponents.h"
 #include "game/movement/SteerSystems.h"
 #include "game/scene/SceneMapFactory.h"
 #include "game/scene/SceneMapManager.h"
 #include "game/sync/EntityTransformManager.h"
-#include "game/sync/TransformComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldLayout.h"
 

@@ -3,10 +3,10 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/grid/GridComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/SteerComponents.h"
+#include "game/ground/grid/GridComponents.h"
+#include "game/ground/movement/SteerComponents.h"
 
 #include <unordered_map>
 #include <vector>

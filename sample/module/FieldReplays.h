@@ -2,12 +2,12 @@
 
 #include "engine/ecs/Query.h"
 #include "engine/ecs/System.h"
-#include "game/combat/HitComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/HitComponents.h"
 
 namespace Orvane
 {

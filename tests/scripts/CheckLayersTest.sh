@@ -5,13 +5,13 @@ set -uo pipefail
 check=$(dirname "$0")/../../scripts/check-layers
 
 cases=(
-    "pass|game/combat/Planted.cpp:game/movement/SpeedComponents.h|"
+    "pass|game/combat/Planted.cpp:game/ground/movement/SpeedComponents.h|"
     "pass|game/draw/Planted.cpp:game/combat/HealthManager.h|"
     "pass|game/root/Planted.cpp:game/draw/render/CameraMainSystem.h|"
     "pass|kernel/data/tables/Planted.h:kernel/net/NetConnectType.h|"
     "pass|kernel/boot/Planted.cpp:kernel/services/Planted.h|"
-    "fail|game/combat/Planted.cpp:game/movement/SpeedManager.h|only the plain data of another feature"
-    "fail|game/core/Planted.cpp:game/combat/HealthComponents.h|core floor must not include"
+    "fail|game/combat/Planted.cpp:game/movement/SpeedManager.h|stand side by side on the features floor"
+    "fail|game/core/Planted.cpp:game/combat/HealthManager.h|core floor must not include"
     "fail|game/ground/Planted.h:game/core/access/EntityCommonSystem.h|ground floor must not include"
     "fail|game/movement/Planted.cpp:game/draw/render/CameraMainSystem.h|features floor must not include"
     "fail|game/draw/Planted.cpp:game/root/access/EntityCommonManager.h|presentation floor must not include"
@@ -22,8 +22,30 @@ cases=(
     "fail|engine/base/Planted.cpp:engine/ecs/World.h|engine/base must not include"
 )
 
+# The stack of the play field's folders, and the plain data below every reader.
+game_cases=(
+    "pass|game/ground/lantern/PlantedComponents.h:game/ground/combat/HealthComponent.h|"
+    "pass|game/combat/PlantedComponents.h:game/combat/DieComponents.h|"
+    "pass|game/combat/PlantedComponents.h:kernel/world/GridOccupation.h|"
+    "pass|game/buildings/Planted.cpp:game/weapons/WeaponOwner.h|"
+    "pass|game/tool/editor/Planted.cpp:game/summon/SummonManager.h|"
+    "pass|game/root/groups/Planted.cpp:game/tool/editor/ToolDragSystem.h|"
+    "fail|game/ground/combat/PlantedComponents.h:game/combat/HealthManager.h|plain data includes only"
+    "fail|game/combat/PlantedComponents.h:kernel/world/ObstacleManager.h|plain data includes only"
+    "fail|game/draw/PlantedTag.h:game/data/BuildingSOConfig.h|plain data includes only"
+    "fail|kernel/world/GridOccupation.h:kernel/world/ObstacleManager.h|a plain enumeration includes only the engine"
+    "fail|game/combat/Planted.cpp:game/flocking/BoidComponents.h|stand side by side on the features floor"
+    "fail|game/ground/movement/Planted.h:game/ground/combat/DamageComponents.h|stands above it on the ground floor"
+    "fail|game/ground/bullets/Planted.h:game/ground/sync/SendBufElement.h|stand side by side on the ground floor"
+    "fail|game/ground/Planted.h:game/data/BuildingSOConfig.h|stands above it on the ground floor"
+    "fail|game/weapons/Planted.cpp:game/buildings/BuildingManager.h|stands above it on the scene objects floor"
+    "fail|game/traps/Planted.cpp:game/buildings/BuildingSystems.h|features floor must not include"
+    "fail|game/summon/Planted.cpp:game/tool/editor/ToolMapManager.h|stands above it on the root floor"
+    "fail|game/root/creators/Planted.cpp:game/summon/SummonManager.h|stands above it on the root floor"
+)
+
 failures=0
-for entry in "${cases[@]}"; do
+for entry in "${cases[@]}" "${game_cases[@]}"; do
     IFS='|' read -r expected plant message <<<"$entry"
     output=$("$check" --plant "$plant" 2>&1)
     status=$?
@@ -44,5 +66,13 @@ if [[ $? -eq 0 || $output != *"in a circle"* ]]; then
     failures=$((failures + 1))
 fi
 
-((failures == 0)) && echo "all ${#cases[@]} cases and the circle hold"
+# A clean tree passes and prints the stack: the buildings above the weapons, the features side by side.
+output=$("$check" 2>&1)
+if [[ $? -ne 0 || $output != *"scene objects  game/buildings"*"game/weapons"* ||
+    $output != *"features       game/bullets game/combat"* ]]; then
+    echo "FAIL: the stack was not printed as it stands: $output"
+    failures=$((failures + 1))
+fi
+
+((failures == 0)) && echo "all $((${#cases[@]} + ${#game_cases[@]})) cases, the circle and the stack hold"
 exit $((failures > 0))

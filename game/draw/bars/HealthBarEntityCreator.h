@@ -21,12 +21,7 @@ namespace Orvane
 class HealthBarEntityCreator
 {
 public:
-    enum class BarType : std::int32_t
-    {
-        Player = 0,
-        General = 1,
-        Elite = 2,
-    };
+    using BarType = Orvane::BarType;
 
     struct InitParameter
     {
@@ -79,7 +74,5 @@ private:
     static void AddParameter(BarType barType, int materialID, const Entity2DKey& key);
     static void AddData(Engine::Entity entity, const Parameter& parameter);
 };
-
-ORVANE_ENUM(HealthBarEntityCreator::BarType, Player, General, Elite)
 
 } // namespace Orvane

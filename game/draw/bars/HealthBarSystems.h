@@ -2,12 +2,12 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/HealthComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/GhostTag.h"
 #include "game/ground/HealthBarComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/HealthComponents.h"
 
 namespace Orvane
 {

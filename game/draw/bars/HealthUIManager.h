@@ -4,13 +4,13 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "game/combat/HealthComponent.h"
 #include "game/ground/GhostTag.h"
 #include "game/ground/HealthBarComponents.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerTag.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/HealthComponent.h"
 #include "kernel/ui/widgets/UIHealthWidgets.h"
 
 #include <cstdint>

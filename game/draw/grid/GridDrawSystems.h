@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/ecs/System.h"
-#include "game/grid/GridComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/grid/GridComponents.h"
 
 namespace Orvane
 {

@@ -3,6 +3,7 @@
 #include "engine/base/Type.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Mesh.h"
+#include "game/ground/UnitFacing.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,18 +16,7 @@ namespace Orvane
 class AnimUnitManager
 {
 public:
-    /// The eight facings, counter-clockwise from the right.
-    enum class Direction : std::int32_t
-    {
-        Right = 0,
-        RightUp = 1,
-        Up = 2,
-        LeftUp = 3,
-        Left = 4,
-        LeftDown = 5,
-        Down = 6,
-        RightDown = 7,
-    };
+    using Direction = UnitFacing;
 
     enum class DataLocation : std::int32_t
     {
@@ -66,7 +56,6 @@ public:
         return nullptr;
     }
 };
-ORVANE_ENUM(AnimUnitManager::Direction, Right, RightUp, Up, LeftUp, Left, LeftDown, Down, RightDown)
 ORVANE_ENUM(AnimUnitManager::DataLocation, Assets, Resources)
 
 } // namespace Orvane

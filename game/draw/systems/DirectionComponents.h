@@ -2,8 +2,8 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/draw/systems/AnimUnitManager.h"
 #include "game/ground/LayerComponents.h"
+#include "game/ground/UnitFacing.h"
 
 #include <cstdint>
 
@@ -20,7 +20,7 @@ struct DirectionComponent
 /// drawing is the side, left or right. `lastDirection` is the facing whose side was last applied.
 struct DirectionFacing
 {
-    using Direction = AnimUnitManager::Direction;
+    using Direction = UnitFacing;
 
     bool ignoreFlip = false;
     Direction currentDirection = Direction::Right;

@@ -1,6 +1,7 @@
 #include "game/draw/systems/DirectionSystems.h"
 
 #include "game/core/access/EntityCommonSystem.h"
+#include "game/draw/systems/AnimUnitManager.h"
 
 namespace Orvane
 {

@@ -3,10 +3,10 @@
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Matrix.h"
-#include "game/combat/HitComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/combat/HitComponents.h"
 
 namespace Orvane
 {

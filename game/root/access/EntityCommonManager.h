@@ -2,9 +2,9 @@
 
 #include "game/combat/HealthManager.h"
 #include "game/core/access/EntityCommonSystem.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "game/movement/SpeedManager.h"
-#include "game/targets/TargetComponents.h"
 
 namespace Orvane
 {

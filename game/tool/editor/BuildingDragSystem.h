@@ -2,13 +2,13 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/buildings/BuildingComponents.h"
-#include "game/grid/GridComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/InPlay.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/buildings/BuildingComponents.h"
+#include "game/ground/grid/GridComponents.h"
+#include "game/ground/input/InputComponents.h"
 
 namespace Orvane
 {

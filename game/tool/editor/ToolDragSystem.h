@@ -2,12 +2,12 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
-#include "game/grid/GridComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/grid/GridComponents.h"
+#include "game/ground/input/InputComponents.h"
+#include "game/ground/tool/ToolMoveTag.h"
 #include "game/tool/ToolComponents.h"
-#include "game/tool/ToolMoveTag.h"
 
 namespace Orvane
 {

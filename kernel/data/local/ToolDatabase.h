@@ -2,18 +2,10 @@
 
 #include "engine/base/Action.h"
 #include "kernel/data/local/LocalDatabase.h"
+#include "kernel/data/local/ToolMode.h"
 
 namespace Orvane
 {
-
-/// The kind of map that the map editor works on.
-enum class ToolMode
-{
-    Building = 0,
-    SceneBlock = 1,
-    Mine = 2,
-};
-ORVANE_ENUM(ToolMode, Building, SceneBlock, Mine)
 
 struct ToolSettings
 {

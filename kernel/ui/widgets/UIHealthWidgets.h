@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "kernel/ui/widgets/HealthAdjustType.h"
 
 namespace Orvane
 {
@@ -67,15 +68,6 @@ private:
     ORVANE_TYPE(UIHealthBar, Engine::Component, m_Scroll, m_Smooth, m_ScrollTime, m_SmoothSpeed, m_Background,
                 m_Image, m_Slider, m_Transform)
 };
-
-enum class HealthAdjustType
-{
-    Damage = 0,
-    CritDamage = 1,
-    Heal = 2,
-    CritHeal = 3,
-};
-ORVANE_ENUM(HealthAdjustType, Damage, CritDamage, Heal, CritHeal)
 
 /// A number that pops up at an entity when its health changes, rises, grows and fades. Its template has one
 /// child with a text for each adjust type, named after it.

@@ -1,9 +1,9 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletAutoUnitSystems.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/bullets/BulletComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/Near.h"
 

@@ -1,9 +1,9 @@
 #include "engine/ecs/World.h"
 #include "game/bullets/BulletBehaviorUnitSystems.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/data/AttributeSOConfig.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/LifecycleTags.h"
+#include "game/ground/bullets/BulletComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 

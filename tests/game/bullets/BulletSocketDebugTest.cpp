@@ -1,9 +1,9 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Graphics.h"
-#include "game/bullets/BulletComponents.h"
 #include "game/bullets/BulletSocketDebugSystem.h"
 #include "game/core/lifecycle/ReleaseManager.h"
+#include "game/ground/bullets/BulletComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/Near.h"
 

@@ -2,7 +2,7 @@
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/data/AttributeSOConfig.h"
 #include "game/data/BulletSOConfig.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/movement/MoveComponents.h"
 #include "kernel/data/DataSOManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"

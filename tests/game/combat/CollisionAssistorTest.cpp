@@ -4,7 +4,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/data/tables/EffectPoolSOConfig.h"
 #include "kernel/media/effects/EffectPool.h"

@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/ground/DieTag.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 #include <set>

@@ -10,7 +10,7 @@ using namespace Engine;
 namespace
 {
 
-using Direction = AnimUnitManager::Direction;
+using Direction = DirectionFacing::Direction;
 
 class DirectionTest : public GameWorldTest
 {

@@ -4,7 +4,7 @@
 #include "game/core/physics/StatefulDebugSystem.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/movement/SpeedComponent.h"
 #include "game/root/access/DebugManager.h"
 #include "game/root/creators/Attributes.h"
 #include "game/root/creators/EntityAudio.h"

@@ -1,5 +1,5 @@
 #include "game/core/physics/StatefulUtils.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "game/root/access/EntityCommonManager.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
 #include "tests/game/physics/PhysicsTest.h"

@@ -5,8 +5,8 @@
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/input/InputComponents.h"
 #include "game/influence/InfluenceUtils.h"
-#include "game/input/InputComponents.h"
 #include "kernel/world/ecs/OtherSystemGroup.h"
 #include "tests/game/ecs/GameWorldTest.h"
 

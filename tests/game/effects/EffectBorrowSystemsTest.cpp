@@ -1,9 +1,9 @@
 #include "game/effects/EffectBorrowSystems.h"
 #include "game/data/AttributeSOConfig.h"
-#include "game/effects/EffectComponents.h"
 #include "game/ground/EffectTag.h"
 #include "game/ground/IdentityComponents.h"
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/effects/EffectComponents.h"
+#include "game/ground/movement/SpeedComponent.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -1,10 +1,10 @@
 #include "engine/ecs/Transforms.h"
-#include "game/combat/HitComponents.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/core/physics/StatefulUtils.h"
-#include "game/effects/EffectComponents.h"
 #include "game/effects/EffectSystems.h"
 #include "game/ground/InfluenceComponents.h"
+#include "game/ground/combat/HitComponents.h"
+#include "game/ground/effects/EffectComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 #include <vector>

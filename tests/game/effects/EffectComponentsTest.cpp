@@ -1,4 +1,4 @@
-#include "game/effects/EffectComponents.h"
+#include "game/ground/effects/EffectComponents.h"
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/effects/EffectManager.h"

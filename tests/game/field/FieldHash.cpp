@@ -2,8 +2,8 @@
 
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
-#include "game/combat/HealthComponent.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/combat/HealthComponent.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "game/field/EntityEventBuffers.h"
+#include "game/ground/field/EntityEventBuffers.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "game/core/lifecycle/BaseManager.h"
-#include "game/field/GadaboutComponents.h"
 #include "game/field/GadaboutManager.h"
+#include "game/ground/field/GadaboutComponents.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"

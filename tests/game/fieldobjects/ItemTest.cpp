@@ -1,5 +1,4 @@
 #include "engine/ecs/Transforms.h"
-#include "game/combat/FlickerComponents.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/field/ItemComponents.h"
 #include "game/field/ItemManager.h"
@@ -8,6 +7,7 @@
 #include "game/field/MinimapSystems.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/combat/FlickerComponents.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/MinimapManager.h"
 #include "tests/game/ecs/GameWorldTest.h"

@@ -6,7 +6,7 @@
 #include "game/grid/MapManager.h"
 #include "game/grid/PathManager.h"
 #include "game/grid/PathSystems.h"
-#include "game/movement/SteerComponents.h"
+#include "game/ground/movement/SteerComponents.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GridSOConfig.h"

@@ -7,12 +7,12 @@
 #include "game/ground/AnimComponents.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/sync/TransformComponents.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/OscillationManager.h"
 #include "game/movement/OscillationSystems.h"
 #include "game/movement/SpeedManager.h"
-#include "game/sync/TransformComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "tests/game/ecs/GameWorldTest.h"
 

@@ -4,7 +4,7 @@
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/data/SkillSOConfig.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/movement/MoveComponents.h"
 #include "game/movement/SkillManager.h"
 #include "game/movement/SkillSystems.h"
 #include "game/movement/SpeedManager.h"

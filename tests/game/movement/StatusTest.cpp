@@ -1,7 +1,7 @@
 #include "engine/ecs/World.h"
-#include "game/effects/EffectBufElements.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/effects/EffectBufElements.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/StatusManagers.h"
 #include "game/movement/StatusSystems.h"

@@ -2,7 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
-#include "game/movement/DizzinessTags.h"
+#include "game/ground/movement/DizzinessTags.h"
 #include "game/movement/JoystickSteer.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"

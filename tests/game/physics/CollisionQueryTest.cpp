@@ -1,5 +1,5 @@
 #include "game/ground/SystemGroups.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 #include <set>

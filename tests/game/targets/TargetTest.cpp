@@ -1,5 +1,5 @@
 #include "game/ground/GhostTag.h"
-#include "game/movement/MoveComponents.h"
+#include "game/ground/movement/MoveComponents.h"
 #include "game/targets/TargetManager.h"
 #include "game/targets/TargetVerifySystem.h"
 #include "tests/game/targets/TargetWorldTest.h"

@@ -7,7 +7,7 @@
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
-#include "game/targets/TargetComponents.h"
+#include "game/ground/targets/TargetComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 
 namespace Orvane::Tests

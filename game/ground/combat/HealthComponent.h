@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/base/Enum.h"
-
 #include <cstdint>
 
 namespace Orvane
@@ -16,14 +14,5 @@ struct HealthComponent
     std::int32_t limit = 0;
     std::int32_t heal = 0; ///< Added, after its modifiers, to every heal.
 };
-
-/// The look of a health bar.
-enum class BarType : std::int32_t
-{
-    Player = 0,
-    General = 1,
-    Elite = 2,
-};
-ORVANE_ENUM(BarType, Player, General, Elite)
 
 } // namespace Orvane

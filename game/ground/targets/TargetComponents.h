@@ -3,7 +3,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
 #include "game/ground/TargetLayer.h"
-#include "game/targets/TargetComponent.h"
+#include "game/ground/targets/TargetComponent.h"
 
 #include <cstdint>
 #include <functional>

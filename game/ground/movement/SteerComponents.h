@@ -2,7 +2,7 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "kernel/world/ObstacleManager.h"
+#include "kernel/world/ObstacleRange.h"
 
 namespace Orvane
 {
@@ -29,7 +29,7 @@ struct DetectionSteerBufElement
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     int id = 0;
-    ObstacleManager::Range detection;
+    ObstacleRange detection;
 };
 
 /// An id whose ranges the next update of the detection system removes, on the static entity.

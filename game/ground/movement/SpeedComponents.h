@@ -3,7 +3,7 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/movement/SpeedComponent.h"
 
 #include <cstdint>
 

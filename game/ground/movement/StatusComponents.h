@@ -3,8 +3,8 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/movement/DizzinessTags.h"
-#include "game/movement/StatusEventComponents.h"
+#include "game/ground/movement/DizzinessTags.h"
+#include "game/ground/movement/StatusEventComponents.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/grid/PathMoveTag.h"
+#include "game/ground/grid/PathMoveTag.h"
 #include "kernel/world/PathFindMode.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/field/EntityEventBuffers.h"
-#include "game/field/TrapTargetComponent.h"
+#include "game/ground/field/EntityEventBuffers.h"
+#include "game/ground/field/TrapTargetComponent.h"
 
 #include <cstdint>
 

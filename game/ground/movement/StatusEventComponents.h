@@ -2,7 +2,7 @@
 
 #include "engine/ecs/Entity.h"
 #include "game/ground/DamageOrigin.h"
-#include "game/movement/SpeedComponent.h"
+#include "game/ground/movement/SpeedComponent.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "engine/ecs/ComponentType.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/combat/DamageComponents.h"
+#include "game/ground/combat/DamageComponents.h"
 
 #include <cstdint>
 

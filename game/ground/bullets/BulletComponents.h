@@ -2,8 +2,8 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/combat/DamageComponents.h"
 #include "game/ground/BulletModes.h"
+#include "game/ground/combat/DamageComponents.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/combat/HealthComponent.h"
-#include "kernel/ui/widgets/UIHealthWidgets.h"
+#include "game/ground/combat/HealthComponent.h"
+#include "kernel/ui/widgets/HealthAdjustType.h"
 
 #include <cstdint>
 

@@ -3,10 +3,10 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/combat/KnockComponents.h"
 #include "game/ground/DamageOptions.h"
 #include "game/ground/DamageOrigin.h"
-#include "game/movement/StatusEventComponents.h"
+#include "game/ground/combat/KnockComponents.h"
+#include "game/ground/movement/StatusEventComponents.h"
 
 #include <cstdint>
 

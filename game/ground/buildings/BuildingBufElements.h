@@ -2,8 +2,8 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/buildings/BuildingComponents.h"
-#include "game/field/EntityEventBuffers.h"
+#include "game/ground/buildings/BuildingComponents.h"
+#include "game/ground/field/EntityEventBuffers.h"
 
 #include <cstdint>
 

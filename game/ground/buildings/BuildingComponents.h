@@ -3,8 +3,7 @@
 #include "engine/base/Enum.h"
 #include "engine/ecs/Entity.h"
 #include "engine/math/Vector.h"
-#include "game/data/BattleMapTables.h"
-#include "game/data/BuildingSOConfig.h"
+#include "game/ground/BuildingModes.h"
 #include "game/ground/TargetLayer.h"
 #include "kernel/world/GridOccupation.h"
 
