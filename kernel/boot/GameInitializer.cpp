@@ -1,41 +1,20 @@
 #include "kernel/boot/GameInitializer.h"
 
-#include "engine/base/Clock.h"
-#include "engine/base/Numeric.h"
-#include "engine/render/Screen.h"
-#include "engine/scene/FrameTime.h"
-#include "kernel/assets/AddressManager.h"
 #include "kernel/boot/Driver.h"
 #include "kernel/boot/StartupSteps.h"
-#include "kernel/boot/UpgradeModuleUtils.h"
-#include "kernel/boot/scenes/SceneLoadManager.h"
 #include "kernel/boot/scenes/SceneStateBase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemParameter.h"
-#include "kernel/core/config/SystemSwitch.h"
-#include "kernel/core/log/LogManager.h"
 #include "kernel/core/platform/JavaBridge.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/local/CoreDatabase.h"
-#include "kernel/data/tables/AudioSOConfig.h"
-#include "kernel/data/tables/EffectPoolSOConfig.h"
-#include "kernel/data/tables/HumanSOConfig.h"
-#include "kernel/data/tables/LanguageSOConfig.h"
-#include "kernel/data/tables/NetConnectorsSOConfig.h"
-#include "kernel/data/tables/ResGroupSOConfig.h"
 #include "kernel/data/tables/SceneLogoSOConfig.h"
-#include "kernel/data/tables/SwitchDataSOConfig.h"
-#include "kernel/data/tables/UIGlobalSOConfig.h"
-#include "kernel/events/EventDispatcher.h"
-#include "kernel/events/Events.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
 #include "kernel/services/payment/PaymentManager.h"
 #include "kernel/states/StateSetUtils.h"
-#include "kernel/ui/progress/ProgressAssistant.h"
-#include "kernel/world/MeshUtils.h"
 
 namespace Orvane
 {
@@ -64,6 +43,30 @@ void StartMusic(const SceneLogoSOConfig& logos)
         AudioManager::MusicPlay(common->GetMusic());
 }
 
+/// The steps from progress 15 on, one a frame.
+std::vector<StartupStep> Steps(GameInitializer& initializer)
+{
+    return {
+        {.what = "perch core data",
+         .progress = 15,
+         .work = [] { StartupSteps::PerchCoreData(true); },
+         .timingBefore = "GameInitializer DataSOManager.Perch 13 files start",
+         .timingAfter = "GameInitializer DataSOManager.Perch 13 files end"},
+        {"first switch", 18, &StartupSteps::ReadFirstSwitch},
+        {"java bridge", 20, &JavaBridge::Initialize},
+        {"payment manager", 22, [] { PaymentManager::Instance().InitPayment(); }},
+        {"perch mesh data", 25, &StartupSteps::PerchMeshData},
+        {"background music", 30, [] { DataSOManager::AsyncGet<SceneLogoSOConfig>(&StartMusic); }},
+        {.what = "core database",
+         .progress = 35,
+         .work = &CoreDatabase::Initialize,
+         .timingBefore = "GameInitializer InitCoroutine 35"},
+        {"set initializer", 40, &SetInitializer::Initialize},
+        {"network", 45, &NetProtocolManager::Initialize},
+        {"game manager", 50, {&initializer, &GameInitializer::InitGameManager}},
+    };
+}
+
 } // namespace
 
 void SetInitializer::Initialize()
@@ -90,75 +93,8 @@ void GameInitializer::OnStart()
 Routine GameInitializer::InitCoroutine()
 {
     StartupSteps::Timing("GameInitializer InitCoroutine start");
-    LogManager::Info("-----Wait for the address manager initialized, progress( 10 )-----");
-    InitProgress(10);
-    while (!AddressManager::Initialized())
-        co_await Engine::NextFrame();
-
-    StartupSteps::Timing("GameInitializer DataSOManager.Perch 13 files start");
-    StartupSteps::Milestone("perch core data", 15);
-    DataSOManager::Perch<LanguageSOConfig>();
-    DataSOManager::Perch<AudioSOConfig>();
-    DataSOManager::Perch<SwitchDataSOConfig>();
-    DataSOManager::Perch<ResGroupSOConfig>();
-    DataSOManager::Perch<NetConnectorsSOConfig>();
-    DataSOManager::Perch<EffectPoolSOConfig>();
-    DataSOManager::Perch<UIGlobalSOConfig>();
-    SceneLoadManager::Perch();
-    DrawManager::Perch();
-    InitProgress(15);
-    StartupSteps::Timing("GameInitializer DataSOManager.Perch 13 files end");
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("first switch", 18);
-    DataSOManager::AsyncGet<SwitchDataSOConfig>(&StartupSteps::FirstSwitch);
-    InitProgress(18);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("java bridge", 20);
-    JavaBridge::Initialize();
-    InitProgress(20);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("payment manager", 22);
-    PaymentManager::Instance().InitPayment();
-    InitProgress(22);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("perch mesh data", 25);
-    DataSOManager::Perch<HumanSOConfig>();
-    MeshUtils::Initialize();
-    DrawUtils::Initialize();
-    DrawManager::Initialize();
-    InitProgress(25);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("background music", 30);
-    DataSOManager::AsyncGet<SceneLogoSOConfig>(&StartMusic);
-    InitProgress(30);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Timing("GameInitializer InitCoroutine 35");
-    StartupSteps::Milestone("core database", 35);
-    CoreDatabase::Initialize();
-    InitProgress(35);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("set initializer", 40);
-    SetInitializer::Initialize();
-    InitProgress(40);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("network", 45);
-    NetProtocolManager::Initialize();
-    InitProgress(45);
-    co_await Engine::NextFrame();
-
-    StartupSteps::Milestone("game manager", 50);
-    InitGameManager();
-    InitProgress(50);
-    co_await Engine::NextFrame();
-
+    co_await StartupSteps::WaitForAddresses();
+    co_await StartupSteps::Run(Steps(*this));
     PostInitialize();
 }
 

@@ -5,13 +5,27 @@
 #include "engine/content/ContentJob.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameTime.h"
+#include "kernel/assets/AddressManager.h"
+#include "kernel/boot/StartupInitializer.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
+#include "kernel/boot/scenes/SceneLoadManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/render/DrawUtils.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/AudioSOConfig.h"
+#include "kernel/data/tables/EffectPoolSOConfig.h"
+#include "kernel/data/tables/HumanSOConfig.h"
+#include "kernel/data/tables/LanguageSOConfig.h"
+#include "kernel/data/tables/NetConnectorsSOConfig.h"
+#include "kernel/data/tables/ResGroupSOConfig.h"
 #include "kernel/data/tables/SwitchDataSOConfig.h"
+#include "kernel/data/tables/UIGlobalSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "kernel/media/draw/DrawManager.h"
+#include "kernel/world/MeshUtils.h"
 
 namespace Orvane
 {
@@ -80,6 +94,56 @@ void NativeResolution::RestoreLandscape(int height) const
 {
     if (height >= 1 && m_Height >= height)
         Apply(m_Width, m_Height);
+}
+
+Routine StartupSteps::WaitForAddresses()
+{
+    LogManager::Info("-----Wait for the address manager initialized, progress( 10 )-----");
+    StartupInitializer::InitProgress(10);
+    while (!AddressManager::Initialized())
+        co_await NextFrame();
+}
+
+Routine StartupSteps::Run(std::vector<StartupStep> steps)
+{
+    for (const StartupStep& step : steps)
+    {
+        if (!step.timingBefore.empty())
+            Timing(step.timingBefore);
+        Milestone(step.what, step.progress);
+        step.work();
+        StartupInitializer::InitProgress(step.progress);
+        if (!step.timingAfter.empty())
+            Timing(step.timingAfter);
+        co_await NextFrame();
+    }
+}
+
+void StartupSteps::PerchCoreData(bool resourceGroups)
+{
+    DataSOManager::Perch<LanguageSOConfig>();
+    DataSOManager::Perch<AudioSOConfig>();
+    DataSOManager::Perch<SwitchDataSOConfig>();
+    if (resourceGroups)
+        DataSOManager::Perch<ResGroupSOConfig>();
+    DataSOManager::Perch<NetConnectorsSOConfig>();
+    DataSOManager::Perch<EffectPoolSOConfig>();
+    DataSOManager::Perch<UIGlobalSOConfig>();
+    SceneLoadManager::Perch();
+    DrawManager::Perch();
+}
+
+void StartupSteps::ReadFirstSwitch()
+{
+    DataSOManager::AsyncGet<SwitchDataSOConfig>(&FirstSwitch);
+}
+
+void StartupSteps::PerchMeshData()
+{
+    DataSOManager::Perch<HumanSOConfig>();
+    MeshUtils::Initialize();
+    DrawUtils::Initialize();
+    DrawManager::Initialize();
 }
 
 void StartupSteps::Milestone(std::string_view what, int progress)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/base/Action.h"
 #include "engine/base/Type.h"
+#include "engine/scene/Routine.h"
 
 #include <string_view>
+#include <vector>
 
 namespace Orvane
 {
@@ -37,11 +40,37 @@ private:
     int m_Height = 0;
 };
 
+/// One numbered step of a start-up sequence: its milestone, its work, and the progress it reports.
+struct StartupStep
+{
+    std::string_view what;
+    int progress = 0;
+    Engine::Action<> work;
+    /// Timing lines, when the step has them: before its milestone, and after its progress.
+    std::string_view timingBefore = {};
+    std::string_view timingAfter = {};
+};
+
 /// What the start-up steps of the game and of the tool build have in common.
 class StartupSteps
 {
 public:
     StartupSteps() = delete;
+
+    /// "-----Wait for the address manager initialized, progress( 10 )-----", progress 10, then one check a
+    /// frame until the address system is ready; no frame passes when it is ready already.
+    static Engine::Routine WaitForAddresses();
+    /// Runs the steps in order, one a frame: the timing line before, the milestone, the work, the progress,
+    /// the timing line after; then it waits for the next frame.
+    static Engine::Routine Run(std::vector<StartupStep> steps);
+
+    /// Starts preloading the tables that every start needs, the scene tables and the drawing tables; the
+    /// game's start also preloads the resource groups.
+    static void PerchCoreData(bool resourceGroups);
+    /// Asks for the switch table, with `FirstSwitch` as the callback.
+    static void ReadFirstSwitch();
+    /// Preloads the human table and starts the mesh and drawing services.
+    static void PerchMeshData();
 
     /// "-----Initialize <what>, progress( <progress> )-----"
     static void Milestone(std::string_view what, int progress);

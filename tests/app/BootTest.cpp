@@ -108,6 +108,10 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
         Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
     EXPECT_THAT(progress,
                 testing::ElementsAre("5", "10", "15", "18", "20", "22", "25", "30", "35", "40", "45", "50"));
+    EXPECT_THAT(Lines(log, std::regex(R"(-----Initialize ([a-z ]+), progress)")),
+                testing::ElementsAre("audio manager", "perch core data", "first switch", "java bridge",
+                                     "payment manager", "perch mesh data", "background music",
+                                     "core database", "set initializer", "network", "game manager"));
 
     // Step 15 shares the first frame of the steps; 18 to 35 and then 40 to 50 follow one frame apart.
     const int first = FrameOf(log, "GameInitializer InitCoroutine start");
@@ -376,6 +380,9 @@ TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReaches
     const std::vector<std::string> progress =
         Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
     EXPECT_THAT(progress, testing::ElementsAre("5", "10", "15", "20", "25", "30", "35", "40", "50"));
+    EXPECT_THAT(Lines(log, std::regex(R"(-----Initialize ([a-z ]+), progress)")),
+                testing::ElementsAre("audio manager", "perch core data", "first switch", "java bridge",
+                                     "perch mesh data", "set initializer", "network", "tool manager"));
     EXPECT_EQ(Lines(log, std::regex("(ToolManager Initialize: )")).size(), 1u);
     const std::size_t sceneStates = PositionOf(log, "IntStateFactory register state finish: 1");
     EXPECT_LT(PositionOf(log, "progress( 35 )"), sceneStates);

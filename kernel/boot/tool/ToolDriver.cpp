@@ -18,21 +18,12 @@
 #include "kernel/core/platform/ApplicationPackManager.h"
 #include "kernel/core/platform/JavaBridge.h"
 #include "kernel/core/render/DrawUtils.h"
-#include "kernel/data/DataSOManager.h"
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/data/local/ToolDatabase.h"
-#include "kernel/data/tables/AudioSOConfig.h"
-#include "kernel/data/tables/EffectPoolSOConfig.h"
-#include "kernel/data/tables/HumanSOConfig.h"
-#include "kernel/data/tables/LanguageSOConfig.h"
-#include "kernel/data/tables/NetConnectorsSOConfig.h"
-#include "kernel/data/tables/SwitchDataSOConfig.h"
-#include "kernel/data/tables/UIGlobalSOConfig.h"
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
-#include "kernel/world/MeshUtils.h"
 
 namespace Orvane
 {
@@ -52,6 +43,21 @@ ToolState& State()
 {
     static ToolState state;
     return state;
+}
+
+/// The steps from progress 15 on, one a frame. The game's payment and music steps are not among them, nor its
+/// core database step: `ToolDriver::InitTool` opens that database.
+std::vector<StartupStep> Steps(ToolPreparer& preparer)
+{
+    return {
+        {"perch core data", 15, [] { StartupSteps::PerchCoreData(false); }},
+        {"first switch", 20, &StartupSteps::ReadFirstSwitch},
+        {"java bridge", 25, &JavaBridge::Initialize},
+        {"perch mesh data", 30, &StartupSteps::PerchMeshData},
+        {"set initializer", 35, &SetInitializer::Initialize},
+        {"network", 40, &NetProtocolManager::Initialize},
+        {"tool manager", 50, {&preparer, &ToolPreparer::InitToolManager}},
+    };
 }
 
 } // namespace
@@ -173,56 +179,8 @@ void ToolUpgrader::AddInitializer()
 
 Routine ToolPreparer::InitCoroutine()
 {
-    LogManager::Info("-----Wait for the address manager initialized, progress( 10 )-----");
-    InitProgress(10);
-    while (!AddressManager::Initialized())
-        co_await NextFrame();
-
-    StartupSteps::Milestone("perch core data", 15);
-    DataSOManager::Perch<LanguageSOConfig>();
-    DataSOManager::Perch<AudioSOConfig>();
-    DataSOManager::Perch<SwitchDataSOConfig>();
-    DataSOManager::Perch<NetConnectorsSOConfig>();
-    DataSOManager::Perch<EffectPoolSOConfig>();
-    DataSOManager::Perch<UIGlobalSOConfig>();
-    SceneLoadManager::Perch();
-    DrawManager::Perch();
-    InitProgress(15);
-    co_await NextFrame();
-
-    StartupSteps::Milestone("first switch", 20);
-    DataSOManager::AsyncGet<SwitchDataSOConfig>(&StartupSteps::FirstSwitch);
-    InitProgress(20);
-    co_await NextFrame();
-
-    StartupSteps::Milestone("java bridge", 25);
-    JavaBridge::Initialize();
-    InitProgress(25);
-    co_await NextFrame();
-
-    StartupSteps::Milestone("perch mesh data", 30);
-    DataSOManager::Perch<HumanSOConfig>();
-    MeshUtils::Initialize();
-    DrawUtils::Initialize();
-    DrawManager::Initialize();
-    InitProgress(30);
-    co_await NextFrame();
-
-    StartupSteps::Milestone("set initializer", 35);
-    SetInitializer::Initialize();
-    InitProgress(35);
-    co_await NextFrame();
-
-    StartupSteps::Milestone("network", 40);
-    NetProtocolManager::Initialize();
-    InitProgress(40);
-    co_await NextFrame();
-
-    StartupSteps::Milestone("tool manager", 50);
-    InitToolManager();
-    InitProgress(50);
-    co_await NextFrame();
-
+    co_await StartupSteps::WaitForAddresses();
+    co_await StartupSteps::Run(Steps(*this));
     PostInitialize();
 }
 

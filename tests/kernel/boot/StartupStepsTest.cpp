@@ -1,5 +1,7 @@
 #include "kernel/boot/StartupSteps.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/FrameTime.h"
+#include "engine/scene/SceneObject.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "tests/support/KernelTest.h"
@@ -11,6 +13,13 @@ using namespace Engine;
 
 namespace
 {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Host final : public Component
+{
+};
 
 class StartupStepsTest : public KernelTest
 {
@@ -76,6 +85,52 @@ TEST_F(StartupStepsTest, FrameRateComesFromTheSettingsUnlessKeptAndVerticalSyncG
     StartupSteps::ApplyFrameRate(false);
     EXPECT_EQ(m_Console.Count("VSC=0 FR=60 BLP=BelowNormal"), 1);
     EXPECT_EQ(Screen::VSyncCount(), 0);
+}
+
+TEST_F(StartupStepsTest, StepsRunInOrderOneAFrameWithTheirTimingLinesAroundMilestoneAndWork)
+{
+    std::vector<int> frames;
+    const auto work = [&frames](std::string_view what) {
+        return Action<>([&frames, what] {
+            frames.push_back(FrameTime::Count());
+            LogManager::Info(fmt::format("work of {}", what));
+        });
+    };
+    std::vector<StartupStep> steps = {
+        {.what = "core",
+         .progress = 15,
+         .work = work("core"),
+         .timingBefore = "core start",
+         .timingAfter = "core end"},
+        {"bridge", 20, work("bridge")},
+        {.what = "manager", .progress = 50, .work = work("manager"), .timingBefore = "manager start"},
+    };
+    bool ended = false;
+    const Ref<Host> host = SceneObject::Create("Host")->AddComponent<Host>();
+    const int first = FrameTime::Count();
+    m_Console.Clear();
+    host->StartRoutine([](std::vector<StartupStep> all, bool& over) -> Routine {
+        co_await StartupSteps::Run(std::move(all));
+        over = true;
+    }(std::move(steps), ended));
+
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        EXPECT_EQ(frames.size(), static_cast<std::size_t>(frame));
+        StepFrames();
+    }
+    EXPECT_FALSE(ended);
+    StepFrames();
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(frames, ElementsAre(first, first + 1, first + 2));
+    EXPECT_THAT(
+        m_Console.Lines(),
+        ElementsAre(HasSubstr(fmt::format("登录性能：core start, frame={},", first)),
+                    HasSubstr("-----Initialize core, progress( 15 )-----"), HasSubstr("work of core"),
+                    HasSubstr(fmt::format("登录性能：core end, frame={},", first)),
+                    HasSubstr("-----Initialize bridge, progress( 20 )-----"), HasSubstr("work of bridge"),
+                    HasSubstr(fmt::format("登录性能：manager start, frame={},", first + 2)),
+                    HasSubstr("-----Initialize manager, progress( 50 )-----"), HasSubstr("work of manager")));
 }
 
 } // namespace
