@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Orvane
@@ -1623,7 +1624,9 @@ private:
         RemoveInvalid(hits, filter.self, filter.withinViewport);
         if (hits.empty())
             return false;
-        std::erase_if(hits, [&](const typename Shape::Hit& hit) { return !filter.Keeps(*this, hit.entity); });
+        if constexpr (!std::is_same_v<Filter, NoFilter>)
+            std::erase_if(hits,
+                          [&](const typename Shape::Hit& hit) { return !filter.Keeps(*this, hit.entity); });
         return !hits.empty();
     }
 
