@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsSystems.h"
 #include "game/core/physics/FieldHash.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/math/RandomUtils.h"
 #include "kernel/core/pools/ListPool.h"
 #include "kernel/media/camera/CameraManager.h"
 
@@ -78,26 +79,13 @@ std::vector<int> CollisionCommonSystem::DrawIndexes(int count, int hitCount)
 std::vector<ColliderCastHit> CollisionCommonSystem::GetMultiColliderHitResult(
     int number, const std::vector<ColliderCastHit>& hits)
 {
-    const int n = std::min(number, static_cast<int>(hits.size()));
-    const std::vector<int> indexes = DrawIndexes(n, static_cast<int>(hits.size()));
-    std::vector<ColliderCastHit> results;
-    results.reserve(static_cast<std::size_t>(n));
-    for (int i = n - 1; i >= 0; --i)
-        results.push_back(
-            hits.at(static_cast<std::size_t>(indexes.empty() ? i : indexes[static_cast<std::size_t>(i)])));
-    return results;
+    return PickSome<ColliderCastHit>(number, hits, std::nullopt,
+                                     [](const ColliderCastHit& hit) { return hit; });
 }
 
-ColliderCastHit CollisionCommonSystem::GetSingleColliderCastHit(const std::vector<ColliderCastHit>& hits)
+std::size_t CollisionCommonSystem::RandomIndex(std::size_t count)
 {
-    return hits.at(static_cast<std::size_t>(RandomUtils::GetRandomInt(0, static_cast<int>(hits.size()))));
-}
-
-ColliderBlob CollisionCommonSystem::SweptShape::Create() const
-{
-    if (isBox)
-        return ColliderShape::Create(BoxGeometry{.size = size});
-    return ColliderShape::Create(SphereGeometry{.radius = radius});
+    return static_cast<std::size_t>(RandomUtils::GetRandomInt(0, static_cast<int>(count)));
 }
 
 const PhysicsWorld& CollisionCommonSystem::Physics() const
@@ -108,21 +96,35 @@ const PhysicsWorld& CollisionCommonSystem::Physics() const
     return *physics;
 }
 
-void CollisionCommonSystem::Cast(std::vector<RaycastHit>& results, const Vector3& start, const Vector3& end,
-                                 bool single, const CollisionFilter& filter) const
+void CollisionCommonSystem::Query(const RayCast& ray, bool closestHit, std::vector<RaycastHit>& hits) const
 {
-    const RaycastJob job{!single, RaycastInput{start, end, filter}, &results, &Physics()};
+    const RaycastJob job{!closestHit, RaycastInput{ray.start, ray.end, ray.filter}, &hits, &Physics()};
     job.Execute();
 }
 
-void CollisionCommonSystem::Cast(std::vector<ColliderCastHit>& results, const ColliderBlob& collider,
-                                 const Vector3& start, const Vector3& end, bool single) const
+void CollisionCommonSystem::Query(const ColliderSweep& sweep, bool closestHit,
+                                  std::vector<ColliderCastHit>& hits) const
 {
-    if (!collider)
+    if (!sweep.collider)
         throw std::invalid_argument("The query has no collider.");
-    const ColliderCastJob job{!single, ColliderCastInput{.collider = collider, .start = start, .end = end},
-                              &results, &Physics()};
+    const ColliderCastJob job{
+        !closestHit, ColliderCastInput{.collider = sweep.collider, .start = sweep.start, .end = sweep.end},
+        &hits, &Physics()};
     job.Execute();
+}
+
+void CollisionCommonSystem::Query(const SphereSweep& sweep, bool closestHit,
+                                  std::vector<ColliderCastHit>& hits) const
+{
+    const ColliderBlob sphere = ColliderShape::Create(SphereGeometry{.radius = sweep.radius});
+    Query(ColliderSweep{sphere, sweep.start, sweep.end}, closestHit, hits);
+}
+
+void CollisionCommonSystem::Query(const BoxSweep& sweep, bool closestHit,
+                                  std::vector<ColliderCastHit>& hits) const
+{
+    const ColliderBlob box = ColliderShape::Create(BoxGeometry{.size = sweep.size});
+    Query(ColliderSweep{box, sweep.start, sweep.end}, closestHit, hits);
 }
 
 void CollisionCommonSystem::LogFailure(std::string_view message, std::string_view what)
@@ -133,20 +135,6 @@ void CollisionCommonSystem::LogFailure(std::string_view message, std::string_vie
 void CollisionCommonSystem::ThrowMissingCallback()
 {
     throw std::invalid_argument("The query has no callback.");
-}
-
-RaycastHit CollisionCommonSystem::EndPointRaycastHit(const Vector3& end)
-{
-    RaycastHit hit;
-    hit.position = end;
-    return hit;
-}
-
-ColliderCastHit CollisionCommonSystem::EndPointColliderCastHit(const Vector3& end)
-{
-    ColliderCastHit hit;
-    hit.position = end;
-    return hit;
 }
 
 bool CollisionCommonSystem::WithinViewport(const Vector3& position)

@@ -6,12 +6,12 @@
 #include "engine/math/Ray.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ground/SystemGroups.h"
-#include "kernel/core/math/RandomUtils.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Orvane
@@ -20,16 +20,20 @@ namespace Orvane
 /// Answers, at the moment of the call and on the calling thread, what a ray or a swept sphere, box or
 /// collider touches among the bodies where the last physics step left them. Nothing is kept between calls.
 ///
-/// Each family comes in five filter variants: plain, `ByDesc` (the hit entity satisfies a query description),
-/// `AndExist<T>` (it has `T`), `Nonexist<T>` (it lacks `T`) and `ExistNonexist<T, No>`. Hits on the null
-/// entity, on `self`, on entities destroyed since the step, with a position whose x is not finite, or, with
-/// `withinViewport`, outside the main camera's view never count. Presence decides for `T` and `No`, whether
-/// switched on or off.
+/// Every query is one `Cast(shape, filter, collector)`. The shape is what goes through the world (`RayCast`,
+/// `ColliderSweep`, `SphereSweep`, `BoxSweep`); the filter says which hits count (`NoFilter`, `DescFilter`,
+/// `ExistFilter<T>`, `NonexistFilter<T>`, `ExistNonexistFilter<T, No>`); the collector picks among them and
+/// answers. The named families further down are one-line forms of it.
 ///
-/// A callback form catches what the query or the callback throws and logs it as an error; a returning form
-/// lets it pass. It does nothing per frame; `LastSystemGroup` makes it with the world, and whoever needs it
-/// gets or creates it. On a miss the Result families report the middle of the sweep with the null entity, the
-/// ray and collider casts a hit that is all zero but for the end point.
+/// Hits on the null entity, on the filter's `self`, on entities destroyed since the step, with a position
+/// whose x is not finite, or, with `withinViewport`, outside the main camera's view never count. Presence
+/// decides for `T` and `No`, whether switched on or off.
+///
+/// A collector that calls back catches what the query or the callback throws and logs it as an error after
+/// its family's message; one that returns lets it pass. The system does nothing per frame; `LastSystemGroup`
+/// makes it with the world, and whoever needs it gets or creates it. On a miss the Result families report the
+/// middle of the sweep with the null entity, the ray and collider casts a hit that is all zero but for the
+/// end point.
 class CollisionCommonSystem final : public Engine::System
 {
 public:
@@ -57,6 +61,378 @@ public:
     using RaycastMultiCallback = Engine::Action<bool, std::vector<Engine::RaycastHit>>;
     using ColliderCastSingleCallback = Engine::Action<bool, Engine::ColliderCastHit>;
     using ColliderCastMultiCallback = Engine::Action<bool, std::vector<Engine::ColliderCastHit>>;
+
+    static constexpr std::string_view mc_RaycastSingleMessage = "Raycast single query callback exception: ";
+    static constexpr std::string_view mc_RaycastMultiMessage = "Raycast multi query callback exception: ";
+    static constexpr std::string_view mc_RaySphereSingleMessage =
+        "RaySphere single query callback exception: ";
+    static constexpr std::string_view mc_RaySphereMultiMessage = "RaySphere multi query callback exception: ";
+    static constexpr std::string_view mc_ColliderCastSingleMessage =
+        "ColliderCast single query callback exception: ";
+    static constexpr std::string_view mc_ColliderCastMultiMessage =
+        "ColliderCast multi query callback exception: ";
+    static constexpr std::string_view mc_SphereSingleMessage = "Sphere single query callback exception: ";
+    static constexpr std::string_view mc_SphereMultiMessage = "Sphere multi query callback exception: ";
+    static constexpr std::string_view mc_CubeSingleMessage = "Cube single query callback exception: ";
+    static constexpr std::string_view mc_CubeMultiMessage = "Cube multi query callback exception: ";
+
+    // Shapes. Each names the hits it makes and the messages with which a collector that calls back logs.
+
+    /// A ray from `start` to `end`, through the physics engine's collision filter.
+    struct RayCast
+    {
+        using Hit = Engine::RaycastHit;
+        static constexpr std::string_view mc_SingleMessage = mc_RaycastSingleMessage;
+        static constexpr std::string_view mc_MultiMessage = mc_RaycastMultiMessage;
+
+        Engine::Vector3 start{0.0f};
+        Engine::Vector3 end{0.0f};
+        Engine::CollisionFilter filter;
+
+        static RayCast Along(const Engine::Ray& ray, float distance,
+                             const Engine::CollisionFilter& filter = {})
+        {
+            return {ray.origin, ray.PointAt(distance), filter};
+        }
+    };
+
+    /// The caller's collider, swept without turning, with its own filter. The caller keeps it.
+    struct ColliderSweep
+    {
+        using Hit = Engine::ColliderCastHit;
+        static constexpr std::string_view mc_SingleMessage = mc_ColliderCastSingleMessage;
+        static constexpr std::string_view mc_MultiMessage = mc_ColliderCastMultiMessage;
+
+        const Engine::ColliderBlob& collider;
+        Engine::Vector3 start{0.0f};
+        Engine::Vector3 end{0.0f};
+    };
+
+    /// A sphere about the swept point, with the default filter and material; it lives only for the cast.
+    struct SphereSweep
+    {
+        using Hit = Engine::ColliderCastHit;
+        static constexpr std::string_view mc_SingleMessage = mc_SphereSingleMessage;
+        static constexpr std::string_view mc_MultiMessage = mc_SphereMultiMessage;
+
+        float radius = 0.0f;
+        Engine::Vector3 start{0.0f};
+        Engine::Vector3 end{0.0f};
+
+        static SphereSweep Along(float radius, const Engine::Ray& ray, float distance)
+        {
+            return {radius, ray.origin, ray.PointAt(distance)};
+        }
+    };
+
+    /// A box with edges along the world's axes, `size` being the full edge lengths, made as the sphere is.
+    struct BoxSweep
+    {
+        using Hit = Engine::ColliderCastHit;
+        static constexpr std::string_view mc_SingleMessage = mc_CubeSingleMessage;
+        static constexpr std::string_view mc_MultiMessage = mc_CubeMultiMessage;
+
+        Engine::Vector3 size{0.0f};
+        Engine::Vector3 start{0.0f};
+        Engine::Vector3 end{0.0f};
+    };
+
+    // Filters: which of the hits that may count do count.
+
+    struct NoFilter
+    {
+        explicit NoFilter(bool withinViewport = false, Engine::Entity self = {})
+            : withinViewport(withinViewport), self(self)
+        {
+        }
+
+        bool Keeps(const CollisionCommonSystem&, Engine::Entity) const { return true; }
+
+        bool withinViewport = false;
+        Engine::Entity self;
+    };
+    /// The hit entity satisfies `desc` (`IsSatisfy`).
+    struct DescFilter : NoFilter
+    {
+        explicit DescFilter(const Engine::QueryDescription& desc, bool withinViewport = false,
+                            Engine::Entity self = {})
+            : NoFilter(withinViewport, self), desc(desc)
+        {
+        }
+
+        bool Keeps(const CollisionCommonSystem& system, Engine::Entity entity) const
+        {
+            return system.IsSatisfy(entity, desc);
+        }
+
+        const Engine::QueryDescription& desc;
+    };
+    /// The hit entity has `T`.
+    template <class T>
+    struct ExistFilter : NoFilter
+    {
+        using NoFilter::NoFilter;
+
+        bool Keeps(const CollisionCommonSystem& system, Engine::Entity entity) const
+        {
+            return system.Entities().template Has<T>(entity);
+        }
+    };
+    /// The hit entity lacks `T`.
+    template <class T>
+    struct NonexistFilter : NoFilter
+    {
+        using NoFilter::NoFilter;
+
+        bool Keeps(const CollisionCommonSystem& system, Engine::Entity entity) const
+        {
+            return !system.Entities().template Has<T>(entity);
+        }
+    };
+    /// The hit entity has `T` and lacks `No`.
+    template <class T, class No>
+    struct ExistNonexistFilter : NoFilter
+    {
+        using NoFilter::NoFilter;
+
+        bool Keeps(const CollisionCommonSystem& system, Engine::Entity entity) const
+        {
+            return system.Entities().template Has<T>(entity) && !system.Entities().template Has<No>(entity);
+        }
+    };
+
+private:
+    template <class Collector>
+    static constexpr bool ClosestHitMode = requires
+    {
+        requires Collector::mc_ClosestHit;
+    };
+    template <class Choice>
+    static constexpr bool MultiMessage = requires
+    {
+        requires Choice::mc_Multi;
+    };
+
+public:
+    // Collectors. A choice picks among the hits that count with `Pick` (given at least one) and gives its
+    // miss value with `Miss`; on its own it is a collector whose answer the cast returns. `Report` hands a
+    // choice's answer to a callback instead. A choice casts in all-hits mode unless it declares
+    // `mc_ClosestHit`, and a callback of it logs with the shape's single message unless it declares
+    // `mc_Multi`. A collector of another kind answers with `Answer`, and names its message with `Message`.
+
+    /// The closest hit of the ray, if it counts: a cast in closest-hit mode.
+    struct ClosestHit
+    {
+        static constexpr bool mc_ClosestHit = true;
+
+        template <class Hit, class Shape, class Filter>
+        static Hit Pick(std::vector<Hit>& hits, const Shape&, const Filter&)
+        {
+            return hits.back();
+        }
+        template <class Shape>
+        static typename Shape::Hit Miss(const Shape& shape)
+        {
+            return EndPointHit<typename Shape::Hit>(shape.end);
+        }
+    };
+    /// The last of every hit that counts (`GetSingleRaycastHit`).
+    struct LastHit : ClosestHit
+    {
+        static constexpr bool mc_ClosestHit = false;
+    };
+    /// Every hit that counts, in the world's order.
+    struct EveryHit
+    {
+        static constexpr bool mc_Multi = true;
+
+        template <class Hit, class Shape, class Filter>
+        static std::vector<Hit> Pick(std::vector<Hit>& hits, const Shape&, const Filter&)
+        {
+            return std::move(hits);
+        }
+        template <class Shape>
+        static std::vector<typename Shape::Hit> Miss(const Shape& shape)
+        {
+            return {ClosestHit::Miss(shape)};
+        }
+    };
+    /// One hit that counts, at random (`GetSingleColliderCastHit`).
+    struct RandomHit : ClosestHit
+    {
+        static constexpr bool mc_ClosestHit = false;
+
+        template <class Hit, class Shape, class Filter>
+        static Hit Pick(std::vector<Hit>& hits, const Shape&, const Filter&)
+        {
+            return RandomPick(hits);
+        }
+    };
+    /// At most `number` hits that count (`GetMultiColliderHitResult`).
+    struct SomeHits
+    {
+        static constexpr bool mc_Multi = true;
+
+        int number = 0;
+
+        template <class Hit, class Shape, class Filter>
+        std::vector<Hit> Pick(std::vector<Hit>& hits, const Shape&, const Filter&) const
+        {
+            return PickSome<Hit>(number, hits, std::nullopt, [](const Hit& hit) { return hit; });
+        }
+        template <class Shape>
+        static std::vector<typename Shape::Hit> Miss(const Shape& shape)
+        {
+            return EveryHit::Miss(shape);
+        }
+    };
+    /// One hit that counts at random, as a Result (`GetSingleHitResult`); a miss is the middle of the sweep.
+    struct RandomResult
+    {
+        template <class Hit, class Shape, class Filter>
+        static Result Pick(std::vector<Hit>& hits, const Shape&, const Filter&)
+        {
+            return GetSingleHitResult(hits);
+        }
+        template <class Shape>
+        static Result Miss(const Shape& shape)
+        {
+            return DefaultData(shape.start, shape.end);
+        }
+    };
+    /// At most `number` Results (`GetMultiHitResult`); a `first` entity comes first, at the start of the
+    /// sweep.
+    struct SomeResults
+    {
+        static constexpr bool mc_Multi = true;
+
+        int number = 0;
+        Engine::Entity first;
+
+        template <class Hit, class Shape, class Filter>
+        std::vector<Result> Pick(std::vector<Hit>& hits, const Shape& shape, const Filter&) const
+        {
+            return GetMultiHitResult(number, first, shape.start, hits);
+        }
+        template <class Shape>
+        static std::vector<Result> Miss(const Shape& shape)
+        {
+            return {RandomResult::Miss(shape)};
+        }
+    };
+    /// The Result nearest to the middle of the sweep (`FindClosestResult`). A callback of it logs as a multi
+    /// query, since it looks at every hit.
+    struct NearestResult : RandomResult
+    {
+        static constexpr bool mc_Multi = true;
+
+        template <class Hit, class Shape, class Filter>
+        static Result Pick(std::vector<Hit>& hits, const Shape& shape, const Filter& filter)
+        {
+            const std::vector<Result> results = GetMultiHitResult(mc_AllHits, hits);
+            return results.size() < 2
+                       ? results.at(0)
+                       : FindClosestResult(shape.start, shape.end, results, filter.withinViewport);
+        }
+    };
+
+    /// Gives `choice`'s answer to `callback`, found or not, and logs what the cast, the choice or the
+    /// callback throws after the shape's message.
+    template <class Choice, class Callback>
+    struct Report
+    {
+        static constexpr bool mc_ClosestHit = ClosestHitMode<Choice>;
+
+        Choice choice;
+        const Callback& callback;
+
+        template <class Shape>
+        static constexpr std::string_view Message()
+        {
+            return MultiMessage<Choice> ? Shape::mc_MultiMessage : Shape::mc_SingleMessage;
+        }
+
+        template <class Shape, class Filter, class Hit>
+        void Answer(const CollisionCommonSystem&, const Shape& shape, const Filter& filter, bool found,
+                    std::vector<Hit>& hits) const
+        {
+            if (found)
+                Invoke(callback, true, choice.Pick(hits, shape, filter));
+            else
+                Invoke(callback, false, choice.Miss(shape));
+        }
+    };
+    template <class Choice, class Callback>
+    Report(Choice, const Callback&) -> Report<Choice, Callback>;
+
+    /// The first ray hit that counts; without one, one hit at random of a sphere of `radius` about the ray's
+    /// end, which calls back itself.
+    struct FirstHitOrSphere
+    {
+        float radius = 0.0f;
+        const SingleQueryCallback& callback;
+
+        template <class Shape>
+        static constexpr std::string_view Message()
+        {
+            return mc_RaySphereSingleMessage;
+        }
+
+        template <class Shape, class Filter, class Hit>
+        void Answer(const CollisionCommonSystem& system, const Shape& shape, const Filter& filter, bool found,
+                    std::vector<Hit>& hits) const
+        {
+            if (found)
+                Invoke(callback, true, ResultOf(hits.front()));
+            else
+                system.Cast(SphereSweep{radius, shape.end, shape.end}, filter,
+                            Report{RandomResult{}, callback});
+        }
+    };
+    /// At most `number` hits of a sphere of `radius` about the first ray hit that counts, that hit first, or
+    /// about the ray's end; the sphere calls back itself.
+    struct SphereAroundFirstHit
+    {
+        float radius = 0.0f;
+        int number = 0;
+        const MultiQueryCallback& callback;
+
+        template <class Shape>
+        static constexpr std::string_view Message()
+        {
+            return mc_RaySphereMultiMessage;
+        }
+
+        template <class Shape, class Filter, class Hit>
+        void Answer(const CollisionCommonSystem& system, const Shape& shape, const Filter& filter, bool found,
+                    std::vector<Hit>& hits) const
+        {
+            const Engine::Vector3 centre = found ? hits.front().position : shape.end;
+            const Engine::Entity first = found ? hits.front().entity : Engine::Entity();
+            system.Cast(SphereSweep{radius, centre, centre}, filter,
+                        Report{SomeResults{number, first}, callback});
+        }
+    };
+
+    /// Casts `shape`, keeps the hits that `filter` lets count, in the world's order, and answers as
+    /// `collector` says: with what it returns, or through its callback, in which case nothing that throws
+    /// gets out.
+    template <class Shape, class Filter, class Collector>
+    auto Cast(const Shape& shape, const Filter& filter, const Collector& collector) const
+    {
+        const auto answer = [&] {
+            std::vector<typename Shape::Hit> hits;
+            const bool found = Gather(shape, filter, ClosestHitMode<Collector>, hits);
+            if constexpr (requires { collector.Answer(*this, shape, filter, found, hits); })
+                return collector.Answer(*this, shape, filter, found, hits);
+            else
+                return found ? collector.Pick(hits, shape, filter) : collector.Miss(shape);
+        };
+        if constexpr (std::is_void_v<decltype(answer())>)
+            Guarded(Collector::template Message<Shape>(), answer);
+        else
+            return answer();
+    }
 
     /// One cast into a physics world. In all-hits mode every hit is appended in the world's order; otherwise
     /// the closest, if there is one. The two distance jobs serve callers that build distance queries of their
@@ -103,11 +479,20 @@ public:
     /// the first ones in reverse order. With a `firstEntity`, that entity at `firstPos` comes first in their
     /// place. Throws `std::invalid_argument` for a negative `number`.
     template <class Hit>
-    static std::vector<Result> GetMultiHitResult(int number, const std::vector<Hit>& hits);
+    static std::vector<Result> GetMultiHitResult(int number, const std::vector<Hit>& hits)
+    {
+        return GetMultiHitResult(number, Engine::Entity(), Engine::Vector3(0.0f), hits);
+    }
     template <class Hit>
     static std::vector<Result> GetMultiHitResult(int number, Engine::Entity firstEntity,
                                                  const Engine::Vector3& firstPos,
-                                                 const std::vector<Hit>& hits);
+                                                 const std::vector<Hit>& hits)
+    {
+        std::optional<Result> first;
+        if (firstEntity)
+            first = Result{firstEntity, firstPos, Engine::Vector3(0.0f)};
+        return PickSome<Result>(number, hits, first, &ResultOf);
+    }
     static std::vector<Engine::ColliderCastHit> GetMultiColliderHitResult(
         int number, const std::vector<Engine::ColliderCastHit>& hits);
 
@@ -116,13 +501,25 @@ public:
     {
         return hits.back();
     }
-    static Engine::ColliderCastHit GetSingleColliderCastHit(const std::vector<Engine::ColliderCastHit>& hits);
+    static Engine::ColliderCastHit GetSingleColliderCastHit(const std::vector<Engine::ColliderCastHit>& hits)
+    {
+        return RandomPick(hits);
+    }
     template <class Hit>
-    static Result GetSingleHitResult(const std::vector<Hit>& hits);
+    static Result GetSingleHitResult(const std::vector<Hit>& hits)
+    {
+        return ResultOf(RandomPick(hits));
+    }
 
     /// Drops the hits that never count, keeping the order of the rest.
     template <class Hit>
-    void RemoveInvalid(std::vector<Hit>& hits, Engine::Entity self, bool withinViewport) const;
+    void RemoveInvalid(std::vector<Hit>& hits, Engine::Entity self, bool withinViewport) const
+    {
+        std::erase_if(hits, [&](const Hit& hit) {
+            return !hit.entity || hit.entity == self || !Entities().Exists(hit.entity) ||
+                   !std::isfinite(hit.position.x) || (withinViewport && !WithinViewport(hit.position));
+        });
+    }
     template <class Hit>
     void RemoveInvalid(std::vector<Hit>& hits, bool withinViewport) const
     {
@@ -145,38 +542,23 @@ public:
         std::erase_if(hits, [&](const Hit& hit) { return !Entities().template Has<T>(hit.entity); });
     }
 
-    static constexpr std::string_view mc_RaycastSingleMessage = "Raycast single query callback exception: ";
-    static constexpr std::string_view mc_RaycastMultiMessage = "Raycast multi query callback exception: ";
-    static constexpr std::string_view mc_RaySphereSingleMessage =
-        "RaySphere single query callback exception: ";
-    static constexpr std::string_view mc_RaySphereMultiMessage = "RaySphere multi query callback exception: ";
-    static constexpr std::string_view mc_ColliderCastSingleMessage =
-        "ColliderCast single query callback exception: ";
-    static constexpr std::string_view mc_ColliderCastMultiMessage =
-        "ColliderCast multi query callback exception: ";
-    static constexpr std::string_view mc_SphereSingleMessage = "Sphere single query callback exception: ";
-    static constexpr std::string_view mc_SphereMultiMessage = "Sphere multi query callback exception: ";
-    static constexpr std::string_view mc_CubeSingleMessage = "Cube single query callback exception: ";
-    static constexpr std::string_view mc_CubeMultiMessage = "Cube multi query callback exception: ";
-
     // Ray casts. The single callback forms of the plain and the ExistNonexist variant, and the plain
     // returning form, look at the closest hit only; the others collect every hit and report the last that
     // remains.
-
     void RaycastSingleQuery(const Engine::Ray& ray, float distance, const RaycastSingleCallback& callback,
                             bool withinViewport = false, const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastSingle(NoFilter{}, true, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), NoFilter(withinViewport), Report{ClosestHit{}, callback});
     }
     Engine::RaycastHit RaycastSingleQuery(const Engine::Ray& ray, float distance, bool withinViewport = false,
                                           const Engine::CollisionFilter& filter = {}) const
     {
-        return RaycastSingleReturn(NoFilter{}, true, ray, distance, withinViewport, filter);
+        return Cast(RayCast::Along(ray, distance, filter), NoFilter(withinViewport), ClosestHit{});
     }
     void RaycastMultiQuery(const Engine::Ray& ray, float distance, const RaycastMultiCallback& callback,
                            bool withinViewport = false, const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastMulti(NoFilter{}, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), NoFilter(withinViewport), Report{EveryHit{}, callback});
     }
 
     void RaycastSingleQueryByDesc(const Engine::Ray& ray, float distance,
@@ -184,20 +566,22 @@ public:
                                   const Engine::QueryDescription& queryDesc, bool withinViewport = false,
                                   const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastSingle(DescFilter{queryDesc}, false, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), DescFilter(queryDesc, withinViewport),
+             Report{LastHit{}, callback});
     }
     Engine::RaycastHit RaycastSingleQueryByDesc(const Engine::Ray& ray, float distance,
                                                 const Engine::QueryDescription& queryDesc,
                                                 bool withinViewport = false,
                                                 const Engine::CollisionFilter& filter = {}) const
     {
-        return RaycastSingleReturn(DescFilter{queryDesc}, false, ray, distance, withinViewport, filter);
+        return Cast(RayCast::Along(ray, distance, filter), DescFilter(queryDesc, withinViewport), LastHit{});
     }
     void RaycastMultiQueryByDesc(const Engine::Ray& ray, float distance, const RaycastMultiCallback& callback,
                                  const Engine::QueryDescription& queryDesc, bool withinViewport = false,
                                  const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastMulti(DescFilter{queryDesc}, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), DescFilter(queryDesc, withinViewport),
+             Report{EveryHit{}, callback});
     }
 
     template <class T>
@@ -205,21 +589,23 @@ public:
                                     const RaycastSingleCallback& callback, bool withinViewport = false,
                                     const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastSingle(ExistFilter<T>{}, false, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), ExistFilter<T>(withinViewport),
+             Report{LastHit{}, callback});
     }
     template <class T>
     Engine::RaycastHit RaycastSingleQueryAndExist(const Engine::Ray& ray, float distance,
                                                   bool withinViewport = false,
                                                   const Engine::CollisionFilter& filter = {}) const
     {
-        return RaycastSingleReturn(ExistFilter<T>{}, false, ray, distance, withinViewport, filter);
+        return Cast(RayCast::Along(ray, distance, filter), ExistFilter<T>(withinViewport), LastHit{});
     }
     template <class T>
     void RaycastMultiQueryAndExist(const Engine::Ray& ray, float distance,
                                    const RaycastMultiCallback& callback, bool withinViewport = false,
                                    const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastMulti(ExistFilter<T>{}, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), ExistFilter<T>(withinViewport),
+             Report{EveryHit{}, callback});
     }
 
     template <class T>
@@ -227,21 +613,23 @@ public:
                                     const RaycastSingleCallback& callback, bool withinViewport = false,
                                     const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastSingle(NonexistFilter<T>{}, false, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), NonexistFilter<T>(withinViewport),
+             Report{LastHit{}, callback});
     }
     template <class T>
     Engine::RaycastHit RaycastSingleQueryNonexist(const Engine::Ray& ray, float distance,
                                                   bool withinViewport = false,
                                                   const Engine::CollisionFilter& filter = {}) const
     {
-        return RaycastSingleReturn(NonexistFilter<T>{}, false, ray, distance, withinViewport, filter);
+        return Cast(RayCast::Along(ray, distance, filter), NonexistFilter<T>(withinViewport), LastHit{});
     }
     template <class T>
     void RaycastMultiQueryNonexist(const Engine::Ray& ray, float distance,
                                    const RaycastMultiCallback& callback, bool withinViewport = false,
                                    const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastMulti(NonexistFilter<T>{}, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), NonexistFilter<T>(withinViewport),
+             Report{EveryHit{}, callback});
     }
 
     template <class T, class No>
@@ -249,36 +637,39 @@ public:
                                          const RaycastSingleCallback& callback, bool withinViewport = false,
                                          const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastSingle(ExistNonexistFilter<T, No>{}, true, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), ExistNonexistFilter<T, No>(withinViewport),
+             Report{ClosestHit{}, callback});
     }
     template <class T, class No>
     Engine::RaycastHit RaycastSingleQueryExistNonexist(const Engine::Ray& ray, float distance,
                                                        bool withinViewport = false,
                                                        const Engine::CollisionFilter& filter = {}) const
     {
-        return RaycastSingleReturn(ExistNonexistFilter<T, No>{}, false, ray, distance, withinViewport,
-                                   filter);
+        return Cast(RayCast::Along(ray, distance, filter), ExistNonexistFilter<T, No>(withinViewport),
+                    LastHit{});
     }
     template <class T, class No>
     void RaycastMultiQueryExistNonexist(const Engine::Ray& ray, float distance,
                                         const RaycastMultiCallback& callback, bool withinViewport = false,
                                         const Engine::CollisionFilter& filter = {}) const
     {
-        RaycastMulti(ExistNonexistFilter<T, No>{}, ray, distance, callback, withinViewport, filter);
+        Cast(RayCast::Along(ray, distance, filter), ExistNonexistFilter<T, No>(withinViewport),
+             Report{EveryHit{}, callback});
     }
 
     // A ray, and then a sphere: around the ray's end when the single form's ray hits nothing, and around the
     // first ray hit, or the ray's end, in the multi form, which reports that hit first.
-
     void RaySphereSingleQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                               const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        RaySphereSingle(NoFilter{}, ray, rayDistance, sphereRadius, callback, withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), NoFilter(withinViewport),
+             FirstHitOrSphere{sphereRadius, callback});
     }
     void RaySphereMultiQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
                              const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        RaySphereMulti(NoFilter{}, ray, rayDistance, sphereRadius, queryNumber, callback, withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), NoFilter(withinViewport),
+             SphereAroundFirstHit{sphereRadius, queryNumber, callback});
     }
 
     void RaySphereSingleQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
@@ -286,45 +677,48 @@ public:
                                     const Engine::QueryDescription& queryDesc,
                                     bool withinViewport = false) const
     {
-        RaySphereSingle(DescFilter{queryDesc}, ray, rayDistance, sphereRadius, callback, withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), DescFilter(queryDesc, withinViewport),
+             FirstHitOrSphere{sphereRadius, callback});
     }
     void RaySphereMultiQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                    int queryNumber, const MultiQueryCallback& callback,
                                    const Engine::QueryDescription& queryDesc,
                                    bool withinViewport = false) const
     {
-        RaySphereMulti(DescFilter{queryDesc}, ray, rayDistance, sphereRadius, queryNumber, callback,
-                       withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), DescFilter(queryDesc, withinViewport),
+             SphereAroundFirstHit{sphereRadius, queryNumber, callback});
     }
 
     template <class T>
     void RaySphereSingleQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                       const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        RaySphereSingle(ExistFilter<T>{}, ray, rayDistance, sphereRadius, callback, withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), ExistFilter<T>(withinViewport),
+             FirstHitOrSphere{sphereRadius, callback});
     }
     template <class T>
     void RaySphereMultiQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                      int queryNumber, const MultiQueryCallback& callback,
                                      bool withinViewport = false) const
     {
-        RaySphereMulti(ExistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
-                       withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), ExistFilter<T>(withinViewport),
+             SphereAroundFirstHit{sphereRadius, queryNumber, callback});
     }
 
     template <class T>
     void RaySphereSingleQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                       const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        RaySphereSingle(NonexistFilter<T>{}, ray, rayDistance, sphereRadius, callback, withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), NonexistFilter<T>(withinViewport),
+             FirstHitOrSphere{sphereRadius, callback});
     }
     template <class T>
     void RaySphereMultiQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                      int queryNumber, const MultiQueryCallback& callback,
                                      bool withinViewport = false) const
     {
-        RaySphereMulti(NonexistFilter<T>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
-                       withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), NonexistFilter<T>(withinViewport),
+             SphereAroundFirstHit{sphereRadius, queryNumber, callback});
     }
 
     template <class T, class No>
@@ -332,42 +726,44 @@ public:
                                            const SingleQueryCallback& callback,
                                            bool withinViewport = false) const
     {
-        RaySphereSingle(ExistNonexistFilter<T, No>{}, ray, rayDistance, sphereRadius, callback,
-                        withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), ExistNonexistFilter<T, No>(withinViewport),
+             FirstHitOrSphere{sphereRadius, callback});
     }
     template <class T, class No>
     void RaySphereMultiQueryExistNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                           int queryNumber, const MultiQueryCallback& callback,
                                           bool withinViewport = false) const
     {
-        RaySphereMulti(ExistNonexistFilter<T, No>{}, ray, rayDistance, sphereRadius, queryNumber, callback,
-                       withinViewport);
+        Cast(RayCast::Along(ray, rayDistance), ExistNonexistFilter<T, No>(withinViewport),
+             SphereAroundFirstHit{sphereRadius, queryNumber, callback});
     }
 
     // A swept sphere, reporting the hit nearest to the middle of the sweep.
-
     void ClosestQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd, float radius,
                       const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ClosestCallback(NoFilter{}, queryStart, queryEnd, radius, callback, withinViewport);
+        Cast(SphereSweep{radius, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{NearestResult{}, callback});
     }
     Result ClosestQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd, float radius,
                         bool withinViewport = false) const
     {
-        return ClosestReturn(NoFilter{}, queryStart, queryEnd, radius, withinViewport);
+        return Cast(SphereSweep{radius, queryStart, queryEnd}, NoFilter(withinViewport), NearestResult{});
     }
 
     void ClosestQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd, float radius,
                             const SingleQueryCallback& callback, const Engine::QueryDescription& queryDesc,
                             bool withinViewport = false) const
     {
-        ClosestCallback(DescFilter{queryDesc}, queryStart, queryEnd, radius, callback, withinViewport);
+        Cast(SphereSweep{radius, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{NearestResult{}, callback});
     }
     Result ClosestQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                               float radius, const Engine::QueryDescription& queryDesc,
                               bool withinViewport = false) const
     {
-        return ClosestReturn(DescFilter{queryDesc}, queryStart, queryEnd, radius, withinViewport);
+        return Cast(SphereSweep{radius, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+                    NearestResult{});
     }
 
     template <class T>
@@ -375,13 +771,15 @@ public:
                               float radius, const SingleQueryCallback& callback,
                               bool withinViewport = false) const
     {
-        ClosestCallback(ExistFilter<T>{}, queryStart, queryEnd, radius, callback, withinViewport);
+        Cast(SphereSweep{radius, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{NearestResult{}, callback});
     }
     template <class T>
     Result ClosestQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                 float radius, bool withinViewport = false) const
     {
-        return ClosestReturn(ExistFilter<T>{}, queryStart, queryEnd, radius, withinViewport);
+        return Cast(SphereSweep{radius, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+                    NearestResult{});
     }
 
     template <class T>
@@ -389,13 +787,15 @@ public:
                               float radius, const SingleQueryCallback& callback,
                               bool withinViewport = false) const
     {
-        ClosestCallback(NonexistFilter<T>{}, queryStart, queryEnd, radius, callback, withinViewport);
+        Cast(SphereSweep{radius, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{NearestResult{}, callback});
     }
     template <class T>
     Result ClosestQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                 float radius, bool withinViewport = false) const
     {
-        return ClosestReturn(NonexistFilter<T>{}, queryStart, queryEnd, radius, withinViewport);
+        return Cast(SphereSweep{radius, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+                    NearestResult{});
     }
 
     template <class T, class No>
@@ -403,61 +803,62 @@ public:
                                    float radius, const SingleQueryCallback& callback,
                                    bool withinViewport = false) const
     {
-        ClosestCallback(ExistNonexistFilter<T, No>{}, queryStart, queryEnd, radius, callback, withinViewport);
+        Cast(SphereSweep{radius, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{NearestResult{}, callback});
     }
     template <class T, class No>
     Result ClosestQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                      float radius, bool withinViewport = false) const
     {
-        return ClosestReturn(ExistNonexistFilter<T, No>{}, queryStart, queryEnd, radius, withinViewport);
+        return Cast(SphereSweep{radius, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+                    NearestResult{});
     }
 
-    // The caller's collider, swept without turning. The caller keeps it.
-
+    // The caller's collider, swept without turning. The caller keeps it. A multi form without a
+    // `queryNumber` reports every remaining hit in the world's order.
     void ColliderCastSingleQuery(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
                                  const Engine::Vector3& queryEnd, const ColliderCastSingleCallback& callback,
                                  bool withinViewport = false) const
     {
-        ColliderCastSingle(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{RandomHit{}, callback});
     }
     Engine::ColliderCastHit ColliderCastSingleQuery(const Engine::ColliderBlob& collider,
                                                     const Engine::Vector3& queryStart,
                                                     const Engine::Vector3& queryEnd,
                                                     bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd,
-                                        withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, NoFilter(withinViewport), RandomHit{});
     }
-
     void ColliderCastSingleQuery(Engine::Entity self, const Engine::ColliderBlob& collider,
                                  const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                  const ColliderCastSingleCallback& callback,
                                  bool withinViewport = false) const
     {
-        ColliderCastSingle(NoFilter{}, self, collider, queryStart, queryEnd, callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NoFilter(withinViewport, self),
+             Report{RandomHit{}, callback});
     }
     Engine::ColliderCastHit ColliderCastSingleQuery(Engine::Entity self, const Engine::ColliderBlob& collider,
                                                     const Engine::Vector3& queryStart,
                                                     const Engine::Vector3& queryEnd,
                                                     bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NoFilter{}, self, collider, queryStart, queryEnd, withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, NoFilter(withinViewport, self),
+                    RandomHit{});
     }
-
     void ColliderCastMultiQuery(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
                                 const Engine::Vector3& queryEnd, const ColliderCastMultiCallback& callback,
                                 bool withinViewport = false) const
     {
-        ColliderCastMulti(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd, std::nullopt,
-                          callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{EveryHit{}, callback});
     }
     void ColliderCastMultiQuery(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
                                 const Engine::Vector3& queryEnd, int queryNumber,
                                 const ColliderCastMultiCallback& callback, bool withinViewport = false) const
     {
-        ColliderCastMulti(NoFilter{}, Engine::Entity(), collider, queryStart, queryEnd, queryNumber, callback,
-                          withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{SomeHits{queryNumber}, callback});
     }
 
     void ColliderCastSingleQueryByDesc(const Engine::ColliderBlob& collider,
@@ -466,8 +867,8 @@ public:
                                        const Engine::QueryDescription& queryDesc,
                                        bool withinViewport = false) const
     {
-        ColliderCastSingle(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{RandomHit{}, callback});
     }
     Engine::ColliderCastHit ColliderCastSingleQueryByDesc(const Engine::ColliderBlob& collider,
                                                           const Engine::Vector3& queryStart,
@@ -475,18 +876,17 @@ public:
                                                           const Engine::QueryDescription& queryDesc,
                                                           bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart,
-                                        queryEnd, withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+                    RandomHit{});
     }
-
     void ColliderCastSingleQueryByDesc(Engine::Entity self, const Engine::ColliderBlob& collider,
                                        const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                        const ColliderCastSingleCallback& callback,
                                        const Engine::QueryDescription& queryDesc,
                                        bool withinViewport = false) const
     {
-        ColliderCastSingle(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport, self),
+             Report{RandomHit{}, callback});
     }
     Engine::ColliderCastHit ColliderCastSingleQueryByDesc(Engine::Entity self,
                                                           const Engine::ColliderBlob& collider,
@@ -495,18 +895,17 @@ public:
                                                           const Engine::QueryDescription& queryDesc,
                                                           bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(DescFilter{queryDesc}, self, collider, queryStart, queryEnd,
-                                        withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd},
+                    DescFilter(queryDesc, withinViewport, self), RandomHit{});
     }
-
     void ColliderCastMultiQueryByDesc(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
                                       const Engine::Vector3& queryEnd,
                                       const ColliderCastMultiCallback& callback,
                                       const Engine::QueryDescription& queryDesc,
                                       bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart, queryEnd,
-                          std::nullopt, callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{EveryHit{}, callback});
     }
     void ColliderCastMultiQueryByDesc(const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
                                       const Engine::Vector3& queryEnd, int queryNumber,
@@ -514,18 +913,17 @@ public:
                                       const Engine::QueryDescription& queryDesc,
                                       bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, Engine::Entity(), collider, queryStart, queryEnd,
-                          queryNumber, callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{SomeHits{queryNumber}, callback});
     }
-
     void ColliderCastMultiQueryByDesc(Engine::Entity self, const Engine::ColliderBlob& collider,
                                       const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                       const ColliderCastMultiCallback& callback,
                                       const Engine::QueryDescription& queryDesc,
                                       bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, std::nullopt, callback,
-                          withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport, self),
+             Report{EveryHit{}, callback});
     }
     void ColliderCastMultiQueryByDesc(Engine::Entity self, const Engine::ColliderBlob& collider,
                                       const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
@@ -533,8 +931,8 @@ public:
                                       const Engine::QueryDescription& queryDesc,
                                       bool withinViewport = false) const
     {
-        ColliderCastMulti(DescFilter{queryDesc}, self, collider, queryStart, queryEnd, queryNumber, callback,
-                          withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport, self),
+             Report{SomeHits{queryNumber}, callback});
     }
 
     template <class T>
@@ -543,8 +941,8 @@ public:
                                          const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{RandomHit{}, callback});
     }
     template <class T>
     Engine::ColliderCastHit ColliderCastSingleQueryAndExist(const Engine::ColliderBlob& collider,
@@ -552,17 +950,17 @@ public:
                                                             const Engine::Vector3& queryEnd,
                                                             bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd,
-                                        withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+                    RandomHit{});
     }
-
     template <class T>
     void ColliderCastSingleQueryAndExist(Engine::Entity self, const Engine::ColliderBlob& collider,
                                          const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                          const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistFilter<T>{}, self, collider, queryStart, queryEnd, callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistFilter<T>(withinViewport, self),
+             Report{RandomHit{}, callback});
     }
     template <class T>
     Engine::ColliderCastHit ColliderCastSingleQueryAndExist(Engine::Entity self,
@@ -571,18 +969,17 @@ public:
                                                             const Engine::Vector3& queryEnd,
                                                             bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistFilter<T>{}, self, collider, queryStart, queryEnd,
-                                        withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistFilter<T>(withinViewport, self),
+                    RandomHit{});
     }
-
     template <class T>
     void ColliderCastMultiQueryAndExist(const Engine::ColliderBlob& collider,
                                         const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                         const ColliderCastMultiCallback& callback,
                                         bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, std::nullopt,
-                          callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{EveryHit{}, callback});
     }
     template <class T>
     void ColliderCastMultiQueryAndExist(const Engine::ColliderBlob& collider,
@@ -590,8 +987,8 @@ public:
                                         int queryNumber, const ColliderCastMultiCallback& callback,
                                         bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, queryNumber,
-                          callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{SomeHits{queryNumber}, callback});
     }
 
     template <class T>
@@ -600,8 +997,8 @@ public:
                                          const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
-        ColliderCastSingle(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{RandomHit{}, callback});
     }
     template <class T>
     Engine::ColliderCastHit ColliderCastSingleQueryNonexist(const Engine::ColliderBlob& collider,
@@ -609,18 +1006,17 @@ public:
                                                             const Engine::Vector3& queryEnd,
                                                             bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd,
-                                        withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+                    RandomHit{});
     }
-
     template <class T>
     void ColliderCastSingleQueryNonexist(Engine::Entity self, const Engine::ColliderBlob& collider,
                                          const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                          const ColliderCastSingleCallback& callback,
                                          bool withinViewport = false) const
     {
-        ColliderCastSingle(NonexistFilter<T>{}, self, collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NonexistFilter<T>(withinViewport, self),
+             Report{RandomHit{}, callback});
     }
     template <class T>
     Engine::ColliderCastHit ColliderCastSingleQueryNonexist(Engine::Entity self,
@@ -629,18 +1025,17 @@ public:
                                                             const Engine::Vector3& queryEnd,
                                                             bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(NonexistFilter<T>{}, self, collider, queryStart, queryEnd,
-                                        withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, NonexistFilter<T>(withinViewport, self),
+                    RandomHit{});
     }
-
     template <class T>
     void ColliderCastMultiQueryNonexist(const Engine::ColliderBlob& collider,
                                         const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                         const ColliderCastMultiCallback& callback,
                                         bool withinViewport = false) const
     {
-        ColliderCastMulti(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, std::nullopt,
-                          callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{EveryHit{}, callback});
     }
     template <class T>
     void ColliderCastMultiQueryNonexist(const Engine::ColliderBlob& collider,
@@ -648,8 +1043,8 @@ public:
                                         int queryNumber, const ColliderCastMultiCallback& callback,
                                         bool withinViewport = false) const
     {
-        ColliderCastMulti(NonexistFilter<T>{}, Engine::Entity(), collider, queryStart, queryEnd, queryNumber,
-                          callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{SomeHits{queryNumber}, callback});
     }
 
     template <class T, class No>
@@ -659,8 +1054,8 @@ public:
                                               const ColliderCastSingleCallback& callback,
                                               bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart, queryEnd,
-                           callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{RandomHit{}, callback});
     }
     template <class T, class No>
     Engine::ColliderCastHit ColliderCastSingleQueryExistNonexist(const Engine::ColliderBlob& collider,
@@ -668,10 +1063,9 @@ public:
                                                                  const Engine::Vector3& queryEnd,
                                                                  bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart,
-                                        queryEnd, withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+                    RandomHit{});
     }
-
     template <class T, class No>
     void ColliderCastSingleQueryExistNonexist(Engine::Entity self, const Engine::ColliderBlob& collider,
                                               const Engine::Vector3& queryStart,
@@ -679,8 +1073,8 @@ public:
                                               const ColliderCastSingleCallback& callback,
                                               bool withinViewport = false) const
     {
-        ColliderCastSingle(ExistNonexistFilter<T, No>{}, self, collider, queryStart, queryEnd, callback,
-                           withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport, self),
+             Report{RandomHit{}, callback});
     }
     template <class T, class No>
     Engine::ColliderCastHit ColliderCastSingleQueryExistNonexist(Engine::Entity self,
@@ -689,10 +1083,9 @@ public:
                                                                  const Engine::Vector3& queryEnd,
                                                                  bool withinViewport = false) const
     {
-        return ColliderCastSingleReturn(ExistNonexistFilter<T, No>{}, self, collider, queryStart, queryEnd,
-                                        withinViewport);
+        return Cast(ColliderSweep{collider, queryStart, queryEnd},
+                    ExistNonexistFilter<T, No>(withinViewport, self), RandomHit{});
     }
-
     template <class T, class No>
     void ColliderCastMultiQueryExistNonexist(const Engine::ColliderBlob& collider,
                                              const Engine::Vector3& queryStart,
@@ -700,8 +1093,8 @@ public:
                                              const ColliderCastMultiCallback& callback,
                                              bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart, queryEnd,
-                          std::nullopt, callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{EveryHit{}, callback});
     }
     template <class T, class No>
     void ColliderCastMultiQueryExistNonexist(const Engine::ColliderBlob& collider,
@@ -710,269 +1103,248 @@ public:
                                              const ColliderCastMultiCallback& callback,
                                              bool withinViewport = false) const
     {
-        ColliderCastMulti(ExistNonexistFilter<T, No>{}, Engine::Entity(), collider, queryStart, queryEnd,
-                          queryNumber, callback, withinViewport);
+        Cast(ColliderSweep{collider, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{SomeHits{queryNumber}, callback});
     }
 
     // A swept sphere. A single query reports one remaining hit at random; a multi query at most
-    // `queryNumber`.
-
+    // `queryNumber`, the first ones in reverse order unless more than five beyond that were found.
     void SphereSingleQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                            const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), NoFilter(withinViewport),
+             Report{RandomResult{}, callback});
     }
-
     void SphereSingleQuery(Engine::Entity self, const Engine::Ray& ray, float rayDistance, float sphereRadius,
                            const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
-                    callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), NoFilter(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
-
     void SphereSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                            float sphereRadius, const SingleQueryCallback& callback,
                            bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                    callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{RandomResult{}, callback});
     }
     Result SphereSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                              float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NoFilter(withinViewport),
+                    RandomResult{});
     }
-
     void SphereSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
                            const Engine::Vector3& queryEnd, float sphereRadius,
                            const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
-                    withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NoFilter(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     Result SphereSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
                              const Engine::Vector3& queryEnd, float sphereRadius,
                              bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                                 withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NoFilter(withinViewport, self),
+                    RandomResult{});
     }
-
     void SphereMultiQuery(const Engine::Ray& ray, float rayDistance, float sphereRadius, int queryNumber,
                           const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
-                   Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), NoFilter(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
-
     void SphereMultiQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                           float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
                           bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Engine::Entity(),
-                   queryNumber, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     void SphereSingleQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                  const SingleQueryCallback& callback,
                                  const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), DescFilter(queryDesc, withinViewport),
+             Report{RandomResult{}, callback});
     }
-
     void SphereSingleQueryByDesc(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
                                  float sphereRadius, const SingleQueryCallback& callback,
                                  const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), DescFilter(queryDesc, withinViewport, self),
+             Report{RandomResult{}, callback});
     }
-
     void SphereSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                  float sphereRadius, const SingleQueryCallback& callback,
                                  const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
-                    queryEnd, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{RandomResult{}, callback});
     }
     Result SphereSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                    float sphereRadius, const Engine::QueryDescription& queryDesc,
                                    bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
-                                 queryStart, queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+                    RandomResult{});
     }
-
     void SphereSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
                                  const Engine::Vector3& queryEnd, float sphereRadius,
                                  const SingleQueryCallback& callback,
                                  const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                    callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     Result SphereSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
                                    const Engine::Vector3& queryEnd, float sphereRadius,
                                    const Engine::QueryDescription& queryDesc,
                                    bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Sphere(sphereRadius), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd},
+                    DescFilter(queryDesc, withinViewport, self), RandomResult{});
     }
-
     void SphereMultiQueryByDesc(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                 int queryNumber, const MultiQueryCallback& callback,
                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), ray.origin,
-                   ray.PointAt(rayDistance), Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), DescFilter(queryDesc, withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
-
     void SphereMultiQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                 float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
                                 const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                   Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     template <class T>
     void SphereSingleQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                    const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), ExistFilter<T>(withinViewport),
+             Report{RandomResult{}, callback});
     }
-
     template <class T>
     void SphereSingleQueryAndExist(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
                                    float sphereRadius, const SingleQueryCallback& callback,
                                    bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), ExistFilter<T>(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
-
     template <class T>
     void SphereSingleQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                    float sphereRadius, const SingleQueryCallback& callback,
                                    bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
-                    queryEnd, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result SphereSingleQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                      float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
-                                 queryStart, queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+                    RandomResult{});
     }
-
     template <class T>
     void SphereSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
                                    const Engine::Vector3& queryEnd, float sphereRadius,
                                    const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, callback,
-                    withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, ExistFilter<T>(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result SphereSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
                                      const Engine::Vector3& queryEnd, float sphereRadius,
                                      bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, ExistFilter<T>(withinViewport, self),
+                    RandomResult{});
     }
-
     template <class T>
     void SphereMultiQueryAndExist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                   int queryNumber, const MultiQueryCallback& callback,
                                   bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin, ray.PointAt(rayDistance),
-                   Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), ExistFilter<T>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
-
     template <class T>
     void SphereMultiQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                   float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
                                   bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd, Engine::Entity(),
-                   queryNumber, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     template <class T>
     void SphereSingleQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                    const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), NonexistFilter<T>(withinViewport),
+             Report{RandomResult{}, callback});
     }
-
     template <class T>
     void SphereSingleQueryNonexist(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
                                    float sphereRadius, const SingleQueryCallback& callback,
                                    bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), NonexistFilter<T>(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
-
     template <class T>
     void SphereSingleQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                    float sphereRadius, const SingleQueryCallback& callback,
                                    bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius), queryStart,
-                    queryEnd, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result SphereSingleQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                      float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
-                                 queryStart, queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+                    RandomResult{});
     }
-
     template <class T>
     void SphereSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                    const Engine::Vector3& queryEnd, float sphereRadius,
                                    const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                    callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NonexistFilter<T>(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result SphereSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                      const Engine::Vector3& queryEnd, float sphereRadius,
                                      bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NonexistFilter<T>(withinViewport, self),
+                    RandomResult{});
     }
-
     template <class T>
     void SphereMultiQueryNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                   int queryNumber, const MultiQueryCallback& callback,
                                   bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), ray.origin,
-                   ray.PointAt(rayDistance), Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), NonexistFilter<T>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
-
     template <class T>
     void SphereMultiQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                   float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
                                   bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                   Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     template <class T, class No>
@@ -980,148 +1352,137 @@ public:
                                         const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
-                    ray.origin, ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), ExistNonexistFilter<T, No>(withinViewport),
+             Report{RandomResult{}, callback});
     }
-
     template <class T, class No>
     void SphereSingleQueryExistNonexist(Engine::Entity self, const Engine::Ray& ray, float rayDistance,
                                         float sphereRadius, const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), ray.origin,
-                    ray.PointAt(rayDistance), callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance),
+             ExistNonexistFilter<T, No>(withinViewport, self), Report{RandomResult{}, callback});
     }
-
     template <class T, class No>
     void SphereSingleQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                         float sphereRadius, const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Sphere(sphereRadius),
-                    queryStart, queryEnd, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{RandomResult{}, callback});
     }
     template <class T, class No>
     Result SphereSingleQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                           float sphereRadius, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Engine::Entity(),
-                                 SweptShape::Sphere(sphereRadius), queryStart, queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd},
+                    ExistNonexistFilter<T, No>(withinViewport), RandomResult{});
     }
-
     template <class T, class No>
     void SphereSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                         const Engine::Vector3& queryEnd, float sphereRadius,
                                         const SingleQueryCallback& callback,
                                         bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius), queryStart,
-                    queryEnd, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd},
+             ExistNonexistFilter<T, No>(withinViewport, self), Report{RandomResult{}, callback});
     }
     template <class T, class No>
     Result SphereSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                           const Engine::Vector3& queryEnd, float sphereRadius,
                                           bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Sphere(sphereRadius),
-                                 queryStart, queryEnd, withinViewport);
+        return Cast(SphereSweep{sphereRadius, queryStart, queryEnd},
+                    ExistNonexistFilter<T, No>(withinViewport, self), RandomResult{});
     }
-
     template <class T, class No>
     void SphereMultiQueryExistNonexist(const Engine::Ray& ray, float rayDistance, float sphereRadius,
                                        int queryNumber, const MultiQueryCallback& callback,
                                        bool withinViewport = false) const
     {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), ray.origin,
-                   ray.PointAt(rayDistance), Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep::Along(sphereRadius, ray, rayDistance), ExistNonexistFilter<T, No>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
-
     template <class T, class No>
     void SphereMultiQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                        float sphereRadius, int queryNumber,
                                        const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Sphere(sphereRadius), queryStart, queryEnd,
-                   Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(SphereSweep{sphereRadius, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
-    // A swept box with edges along the world's axes; `cubeSize` is the full edge lengths.
-
+    // A swept box with edges along the world's axes; `cubeSize` is the full edge lengths. It picks as the
+    // sphere does.
     void CubeSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                          const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
                          bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
-                    withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{RandomResult{}, callback});
     }
     Result CubeSingleQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                            const Engine::Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NoFilter(withinViewport), RandomResult{});
     }
-
     void CubeSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
                          const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                          const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
-                    withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NoFilter(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     Result CubeSingleQuery(Engine::Entity self, const Engine::Vector3& queryStart,
                            const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                            bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NoFilter{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                                 withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NoFilter(withinViewport, self), RandomResult{});
     }
-
     void CubeMultiQuery(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                         const Engine::Vector3& cubeSize, int queryNumber, const MultiQueryCallback& callback,
                         bool withinViewport = false) const
     {
-        ShapeMulti(NoFilter{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
-                   queryNumber, callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NoFilter(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     void CubeSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
                                const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                    callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{RandomResult{}, callback});
     }
     Result CubeSingleQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                  const Engine::Vector3& cubeSize, const Engine::QueryDescription& queryDesc,
                                  bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, Engine::Entity(), SweptShape::Cube(cubeSize),
-                                 queryStart, queryEnd, withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+                    RandomResult{});
     }
-
     void CubeSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
                                const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                const SingleQueryCallback& callback, const Engine::QueryDescription& queryDesc,
                                bool withinViewport = false) const
     {
-        ShapeSingle(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
-                    withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     Result CubeSingleQueryByDesc(Engine::Entity self, const Engine::Vector3& queryStart,
                                  const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                  const Engine::QueryDescription& queryDesc, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(DescFilter{queryDesc}, self, SweptShape::Cube(cubeSize), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport, self),
+                    RandomResult{});
     }
-
     void CubeMultiQueryByDesc(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                               const Engine::Vector3& cubeSize, int queryNumber,
                               const MultiQueryCallback& callback, const Engine::QueryDescription& queryDesc,
                               bool withinViewport = false) const
     {
-        ShapeMulti(DescFilter{queryDesc}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
-                   queryNumber, callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, DescFilter(queryDesc, withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     template <class T>
@@ -1129,41 +1490,38 @@ public:
                                  const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
                                  bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                    callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result CubeSingleQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                    const Engine::Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistFilter<T>(withinViewport), RandomResult{});
     }
-
     template <class T>
     void CubeSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
                                  const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                  const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
-                    withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistFilter<T>(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result CubeSingleQueryAndExist(Engine::Entity self, const Engine::Vector3& queryStart,
                                    const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                    bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                                 withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistFilter<T>(withinViewport, self),
+                    RandomResult{});
     }
-
     template <class T>
     void CubeMultiQueryAndExist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                 const Engine::Vector3& cubeSize, int queryNumber,
                                 const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(ExistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
-                   queryNumber, callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistFilter<T>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     template <class T>
@@ -1171,41 +1529,39 @@ public:
                                  const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
                                  bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                    callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result CubeSingleQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                    const Engine::Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, Engine::Entity(), SweptShape::Cube(cubeSize),
-                                 queryStart, queryEnd, withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+                    RandomResult{});
     }
-
     template <class T>
     void CubeSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                  const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                  const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd, callback,
-                    withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NonexistFilter<T>(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     template <class T>
     Result CubeSingleQueryNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                    const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                    bool withinViewport = false) const
     {
-        return ShapeSingleReturn(NonexistFilter<T>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                                 withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NonexistFilter<T>(withinViewport, self),
+                    RandomResult{});
     }
-
     template <class T>
     void CubeMultiQueryNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                 const Engine::Vector3& cubeSize, int queryNumber,
                                 const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(NonexistFilter<T>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd, Engine::Entity(),
-                   queryNumber, callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, NonexistFilter<T>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
     template <class T, class No>
@@ -1213,116 +1569,66 @@ public:
                                       const Engine::Vector3& cubeSize, const SingleQueryCallback& callback,
                                       bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Cube(cubeSize), queryStart,
-                    queryEnd, callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{RandomResult{}, callback});
     }
     template <class T, class No>
     Result CubeSingleQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                         const Engine::Vector3& cubeSize, bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, Engine::Entity(), SweptShape::Cube(cubeSize),
-                                 queryStart, queryEnd, withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+                    RandomResult{});
     }
-
     template <class T, class No>
     void CubeSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                       const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                       const SingleQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeSingle(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                    callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport, self),
+             Report{RandomResult{}, callback});
     }
     template <class T, class No>
     Result CubeSingleQueryExistNonexist(Engine::Entity self, const Engine::Vector3& queryStart,
                                         const Engine::Vector3& queryEnd, const Engine::Vector3& cubeSize,
                                         bool withinViewport = false) const
     {
-        return ShapeSingleReturn(ExistNonexistFilter<T, No>{}, self, SweptShape::Cube(cubeSize), queryStart,
-                                 queryEnd, withinViewport);
+        return Cast(BoxSweep{cubeSize, queryStart, queryEnd},
+                    ExistNonexistFilter<T, No>(withinViewport, self), RandomResult{});
     }
-
     template <class T, class No>
     void CubeMultiQueryExistNonexist(const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
                                      const Engine::Vector3& cubeSize, int queryNumber,
                                      const MultiQueryCallback& callback, bool withinViewport = false) const
     {
-        ShapeMulti(ExistNonexistFilter<T, No>{}, SweptShape::Cube(cubeSize), queryStart, queryEnd,
-                   Engine::Entity(), queryNumber, callback, withinViewport);
+        Cast(BoxSweep{cubeSize, queryStart, queryEnd}, ExistNonexistFilter<T, No>(withinViewport),
+             Report{SomeResults{queryNumber}, callback});
     }
 
 private:
-    // The entity filters of the five variants, applied after the invalid hits are gone.
-    struct NoFilter
-    {
-        template <class Hit>
-        void Apply(const CollisionCommonSystem&, std::vector<Hit>&) const
-        {
-        }
-    };
-    struct DescFilter
-    {
-        const Engine::QueryDescription& desc;
-
-        template <class Hit>
-        void Apply(const CollisionCommonSystem& system, std::vector<Hit>& hits) const
-        {
-            system.RemoveByDesc(hits, desc);
-        }
-    };
-    template <class T>
-    struct ExistFilter
-    {
-        template <class Hit>
-        void Apply(const CollisionCommonSystem& system, std::vector<Hit>& hits) const
-        {
-            system.RemoveNonexist<Hit, T>(hits);
-        }
-    };
-    template <class T>
-    struct NonexistFilter
-    {
-        template <class Hit>
-        void Apply(const CollisionCommonSystem& system, std::vector<Hit>& hits) const
-        {
-            system.RemoveExist<Hit, T>(hits);
-        }
-    };
-    template <class T, class No>
-    struct ExistNonexistFilter
-    {
-        template <class Hit>
-        void Apply(const CollisionCommonSystem& system, std::vector<Hit>& hits) const
-        {
-            system.RemoveNonexist<Hit, T>(hits);
-            system.RemoveExist<Hit, No>(hits);
-        }
-    };
-
-    /// The sphere or box that a Sphere or Cube query makes for itself.
-    struct SweptShape
-    {
-        bool isBox = false;
-        float radius = 0.0f;
-        Engine::Vector3 size{0.0f};
-
-        static SweptShape Sphere(float radius) { return {false, radius, Engine::Vector3(0.0f)}; }
-        static SweptShape Cube(const Engine::Vector3& size) { return {true, 0.0f, size}; }
-
-        Engine::ColliderBlob Create() const;
-        std::string_view SingleMessage() const
-        {
-            return isBox ? mc_CubeSingleMessage : mc_SphereSingleMessage;
-        }
-        std::string_view MultiMessage() const { return isBox ? mc_CubeMultiMessage : mc_SphereMultiMessage; }
-    };
-
     /// Throws `std::logic_error` when the world has no physics.
     const Engine::PhysicsWorld& Physics() const;
 
-    void Cast(std::vector<Engine::RaycastHit>& results, const Engine::Vector3& start,
-              const Engine::Vector3& end, bool single, const Engine::CollisionFilter& filter) const;
-    void Cast(std::vector<Engine::ColliderCastHit>& results, const Engine::ColliderBlob& collider,
-              const Engine::Vector3& start, const Engine::Vector3& end, bool single) const;
+    /// Appends what the shape hits: every hit, or with `closestHit` the closest. A missing collider throws
+    /// `std::invalid_argument`.
+    void Query(const RayCast& ray, bool closestHit, std::vector<Engine::RaycastHit>& hits) const;
+    void Query(const ColliderSweep& sweep, bool closestHit, std::vector<Engine::ColliderCastHit>& hits) const;
+    void Query(const SphereSweep& sweep, bool closestHit, std::vector<Engine::ColliderCastHit>& hits) const;
+    void Query(const BoxSweep& sweep, bool closestHit, std::vector<Engine::ColliderCastHit>& hits) const;
+
+    /// The hits that count are left in `hits`; says whether there are any.
+    template <class Shape, class Filter>
+    bool Gather(const Shape& shape, const Filter& filter, bool closestHit,
+                std::vector<typename Shape::Hit>& hits) const
+    {
+        Query(shape, closestHit, hits);
+        RemoveInvalid(hits, filter.self, filter.withinViewport);
+        if (hits.empty())
+            return false;
+        if constexpr (!std::is_same_v<Filter, NoFilter>)
+            std::erase_if(hits,
+                          [&](const typename Shape::Hit& hit) { return !filter.Keeps(*this, hit.entity); });
+        return !hits.empty();
+    }
 
     /// Runs `work`, and logs what it throws after `message`.
     template <class Work>
@@ -1353,248 +1659,39 @@ private:
     }
     [[noreturn]] static void ThrowMissingCallback();
 
-    static Engine::RaycastHit EndPointRaycastHit(const Engine::Vector3& end);
-    static Engine::ColliderCastHit EndPointColliderCastHit(const Engine::Vector3& end);
+    template <class Hit>
+    static Hit EndPointHit(const Engine::Vector3& end)
+    {
+        Hit hit;
+        hit.position = end;
+        return hit;
+    }
     static Result ResultOf(const Engine::RaycastHit& hit) { return {hit.entity, hit.position, hit.normal}; }
 
-    template <class Hit, class Filter>
-    bool Filtered(std::vector<Hit>& results, Engine::Entity self, bool withinViewport,
-                  const Filter& entityFilter) const
+    /// Each hit as likely as another; `hits` is not empty.
+    template <class Hit>
+    static const Hit& RandomPick(const std::vector<Hit>& hits)
     {
-        RemoveInvalid(results, self, withinViewport);
-        if (results.empty())
-            return false;
-        entityFilter.Apply(*this, results);
-        return !results.empty();
+        return hits.at(RandomIndex(hits.size()));
     }
+    static std::size_t RandomIndex(std::size_t count);
 
-    template <class Filter>
-    bool RaycastQueryImpl(const Filter& entityFilter, std::vector<Engine::RaycastHit>& results,
-                          const Engine::Vector3& start, const Engine::Vector3& end, bool single,
-                          bool withinViewport, const Engine::CollisionFilter& filter) const
+    /// The rule of `GetMultiHitResult`, each picked hit made into an `Out` by `make`.
+    template <class Out, class Hit, class Make>
+    static std::vector<Out> PickSome(int number, const std::vector<Hit>& hits,
+                                     const std::optional<Out>& first, const Make& make)
     {
-        Cast(results, start, end, single, filter);
-        return Filtered(results, Engine::Entity(), withinViewport, entityFilter);
-    }
-
-    template <class Filter>
-    bool ColliderCastQueryImpl(const Filter& entityFilter, std::vector<Engine::ColliderCastHit>& results,
-                               Engine::Entity self, const Engine::ColliderBlob& collider,
-                               const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
-                               bool single, bool withinViewport) const
-    {
-        Cast(results, collider, queryStart, queryEnd, single);
-        return Filtered(results, self, withinViewport, entityFilter);
-    }
-
-    /// The sphere or box lives only for the cast.
-    template <class Filter>
-    bool ShapeQueryImpl(const Filter& entityFilter, std::vector<Engine::ColliderCastHit>& results,
-                        Engine::Entity self, const SweptShape& shape, const Engine::Vector3& queryStart,
-                        const Engine::Vector3& queryEnd, bool withinViewport) const
-    {
-        const Engine::ColliderBlob collider = shape.Create();
-        return ColliderCastQueryImpl(entityFilter, results, self, collider, queryStart, queryEnd, false,
-                                     withinViewport);
-    }
-
-    template <class Filter>
-    void RaycastSingle(const Filter& entityFilter, bool single, const Engine::Ray& ray, float distance,
-                       const RaycastSingleCallback& callback, bool withinViewport,
-                       const Engine::CollisionFilter& filter) const
-    {
-        const Engine::Vector3 end = ray.PointAt(distance);
-        Guarded(mc_RaycastSingleMessage, [&] {
-            std::vector<Engine::RaycastHit> hits;
-            if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, single, withinViewport, filter))
-                Invoke(callback, true, GetSingleRaycastHit(hits));
-            else
-                Invoke(callback, false, EndPointRaycastHit(end));
-        });
-    }
-
-    template <class Filter>
-    Engine::RaycastHit RaycastSingleReturn(const Filter& entityFilter, bool single, const Engine::Ray& ray,
-                                           float distance, bool withinViewport,
-                                           const Engine::CollisionFilter& filter) const
-    {
-        const Engine::Vector3 end = ray.PointAt(distance);
-        std::vector<Engine::RaycastHit> hits;
-        if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, single, withinViewport, filter))
-            return GetSingleRaycastHit(hits);
-        return EndPointRaycastHit(end);
-    }
-
-    template <class Filter>
-    void RaycastMulti(const Filter& entityFilter, const Engine::Ray& ray, float distance,
-                      const RaycastMultiCallback& callback, bool withinViewport,
-                      const Engine::CollisionFilter& filter) const
-    {
-        const Engine::Vector3 end = ray.PointAt(distance);
-        Guarded(mc_RaycastMultiMessage, [&] {
-            std::vector<Engine::RaycastHit> hits;
-            if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, false, withinViewport, filter))
-                Invoke(callback, true, std::move(hits));
-            else
-                Invoke(callback, false, std::vector<Engine::RaycastHit>{EndPointRaycastHit(end)});
-        });
-    }
-
-    template <class Filter>
-    void RaySphereSingle(const Filter& entityFilter, const Engine::Ray& ray, float rayDistance,
-                         float sphereRadius, const SingleQueryCallback& callback, bool withinViewport) const
-    {
-        const Engine::Vector3 end = ray.PointAt(rayDistance);
-        Guarded(mc_RaySphereSingleMessage, [&] {
-            std::vector<Engine::RaycastHit> hits;
-            if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, false, withinViewport, {}))
-                Invoke(callback, true, ResultOf(hits.front()));
-            else
-                ShapeSingle(entityFilter, Engine::Entity(), SweptShape::Sphere(sphereRadius), end, end,
-                            callback, withinViewport);
-        });
-    }
-
-    template <class Filter>
-    void RaySphereMulti(const Filter& entityFilter, const Engine::Ray& ray, float rayDistance,
-                        float sphereRadius, int queryNumber, const MultiQueryCallback& callback,
-                        bool withinViewport) const
-    {
-        const Engine::Vector3 end = ray.PointAt(rayDistance);
-        Guarded(mc_RaySphereMultiMessage, [&] {
-            std::vector<Engine::RaycastHit> hits;
-            Engine::Vector3 center = end;
-            Engine::Entity first;
-            if (RaycastQueryImpl(entityFilter, hits, ray.origin, end, false, withinViewport, {}))
-            {
-                center = hits.front().position;
-                first = hits.front().entity;
-            }
-            ShapeMulti(entityFilter, SweptShape::Sphere(sphereRadius), center, center, first, queryNumber,
-                       callback, withinViewport);
-        });
-    }
-
-    template <class Filter>
-    void ClosestCallback(const Filter& entityFilter, const Engine::Vector3& queryStart,
-                         const Engine::Vector3& queryEnd, float radius, const SingleQueryCallback& callback,
-                         bool withinViewport) const
-    {
-        const MultiQueryCallback closest(
-            [callback, queryStart, queryEnd, withinViewport](bool hit, const std::vector<Result>& results) {
-                if (!hit)
-                    Invoke(callback, false, DefaultData(queryStart, queryEnd));
-                else if (results.size() > 1)
-                    Invoke(callback, true, FindClosestResult(queryStart, queryEnd, results, withinViewport));
-                else
-                    Invoke(callback, true, results.at(0));
-            });
-        ShapeMulti(entityFilter, SweptShape::Sphere(radius), queryStart, queryEnd, Engine::Entity(),
-                   mc_AllHits, closest, withinViewport);
-    }
-
-    template <class Filter>
-    Result ClosestReturn(const Filter& entityFilter, const Engine::Vector3& queryStart,
-                         const Engine::Vector3& queryEnd, float radius, bool withinViewport) const
-    {
-        std::vector<Engine::ColliderCastHit> hits;
-        if (!ShapeQueryImpl(entityFilter, hits, Engine::Entity(), SweptShape::Sphere(radius), queryStart,
-                            queryEnd, withinViewport))
-            return DefaultData(queryStart, queryEnd);
-        const std::vector<Result> results = GetMultiHitResult(mc_AllHits, hits);
-        return results.size() < 2 ? results.at(0)
-                                  : FindClosestResult(queryStart, queryEnd, results, withinViewport);
-    }
-
-    template <class Filter>
-    void ColliderCastSingle(const Filter& entityFilter, Engine::Entity self,
-                            const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
-                            const Engine::Vector3& queryEnd, const ColliderCastSingleCallback& callback,
-                            bool withinViewport) const
-    {
-        Guarded(mc_ColliderCastSingleMessage, [&] {
-            std::vector<Engine::ColliderCastHit> hits;
-            if (ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false,
-                                      withinViewport))
-                Invoke(callback, true, GetSingleColliderCastHit(hits));
-            else
-                Invoke(callback, false, EndPointColliderCastHit(queryEnd));
-        });
-    }
-
-    template <class Filter>
-    Engine::ColliderCastHit ColliderCastSingleReturn(const Filter& entityFilter, Engine::Entity self,
-                                                     const Engine::ColliderBlob& collider,
-                                                     const Engine::Vector3& queryStart,
-                                                     const Engine::Vector3& queryEnd,
-                                                     bool withinViewport) const
-    {
-        std::vector<Engine::ColliderCastHit> hits;
-        if (ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false,
-                                  withinViewport))
-            return GetSingleColliderCastHit(hits);
-        return EndPointColliderCastHit(queryEnd);
-    }
-
-    /// Without a `queryNumber`, every remaining hit in the world's order.
-    template <class Filter>
-    void ColliderCastMulti(const Filter& entityFilter, Engine::Entity self,
-                           const Engine::ColliderBlob& collider, const Engine::Vector3& queryStart,
-                           const Engine::Vector3& queryEnd, std::optional<int> queryNumber,
-                           const ColliderCastMultiCallback& callback, bool withinViewport) const
-    {
-        Guarded(mc_ColliderCastMultiMessage, [&] {
-            std::vector<Engine::ColliderCastHit> hits;
-            if (!ColliderCastQueryImpl(entityFilter, hits, self, collider, queryStart, queryEnd, false,
-                                       withinViewport))
-                Invoke(callback, false,
-                       std::vector<Engine::ColliderCastHit>{EndPointColliderCastHit(queryEnd)});
-            else if (queryNumber)
-                Invoke(callback, true, GetMultiColliderHitResult(*queryNumber, hits));
-            else
-                Invoke(callback, true, std::move(hits));
-        });
-    }
-
-    template <class Filter>
-    void ShapeSingle(const Filter& entityFilter, Engine::Entity self, const SweptShape& shape,
-                     const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
-                     const SingleQueryCallback& callback, bool withinViewport) const
-    {
-        Guarded(shape.SingleMessage(), [&] {
-            std::vector<Engine::ColliderCastHit> hits;
-            if (ShapeQueryImpl(entityFilter, hits, self, shape, queryStart, queryEnd, withinViewport))
-                Invoke(callback, true, GetSingleHitResult(hits));
-            else
-                Invoke(callback, false, DefaultData(queryStart, queryEnd));
-        });
-    }
-
-    template <class Filter>
-    Result ShapeSingleReturn(const Filter& entityFilter, Engine::Entity self, const SweptShape& shape,
-                             const Engine::Vector3& queryStart, const Engine::Vector3& queryEnd,
-                             bool withinViewport) const
-    {
-        std::vector<Engine::ColliderCastHit> hits;
-        if (ShapeQueryImpl(entityFilter, hits, self, shape, queryStart, queryEnd, withinViewport))
-            return GetSingleHitResult(hits);
-        return DefaultData(queryStart, queryEnd);
-    }
-
-    /// With a `first` entity, it comes first at `queryStart`; the cast does not leave it out.
-    template <class Filter>
-    void ShapeMulti(const Filter& entityFilter, const SweptShape& shape, const Engine::Vector3& queryStart,
-                    const Engine::Vector3& queryEnd, Engine::Entity first, int queryNumber,
-                    const MultiQueryCallback& callback, bool withinViewport) const
-    {
-        Guarded(shape.MultiMessage(), [&] {
-            std::vector<Engine::ColliderCastHit> hits;
-            if (ShapeQueryImpl(entityFilter, hits, Engine::Entity(), shape, queryStart, queryEnd,
-                               withinViewport))
-                Invoke(callback, true, GetMultiHitResult(queryNumber, first, queryStart, hits));
-            else
-                Invoke(callback, false, std::vector<Result>{DefaultData(queryStart, queryEnd)});
-        });
+        const int count = static_cast<int>(hits.size());
+        const int n = std::min(number, count);
+        const std::vector<int> indexes = DrawIndexes(n, count);
+        std::vector<Out> picked;
+        picked.reserve(static_cast<std::size_t>(n));
+        if (first && n > 0)
+            picked.push_back(*first);
+        for (int i = n - 1; i >= (first ? 1 : 0); --i)
+            picked.push_back(make(hits.at(
+                static_cast<std::size_t>(indexes.empty() ? i : indexes[static_cast<std::size_t>(i)]))));
+        return picked;
     }
 
     /// The draw indexes for a multi result, or an empty list when the first hits are taken.
@@ -1604,50 +1701,5 @@ private:
     static constexpr int mc_AllHits = std::numeric_limits<int>::max();
     static constexpr int mc_RandomCondition = 5;
 };
-
-template <class Hit>
-void CollisionCommonSystem::RemoveInvalid(std::vector<Hit>& hits, Engine::Entity self,
-                                          bool withinViewport) const
-{
-    std::erase_if(hits, [&](const Hit& hit) {
-        return !hit.entity || hit.entity == self || !Entities().Exists(hit.entity) ||
-               !std::isfinite(hit.position.x) || (withinViewport && !WithinViewport(hit.position));
-    });
-}
-
-template <class Hit>
-CollisionCommonSystem::Result CollisionCommonSystem::GetSingleHitResult(const std::vector<Hit>& hits)
-{
-    return ResultOf(
-        hits.at(static_cast<std::size_t>(RandomUtils::GetRandomInt(0, static_cast<int>(hits.size())))));
-}
-
-template <class Hit>
-std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(
-    int number, const std::vector<Hit>& hits)
-{
-    return GetMultiHitResult(number, Engine::Entity(), Engine::Vector3(0.0f), hits);
-}
-
-template <class Hit>
-std::vector<CollisionCommonSystem::Result> CollisionCommonSystem::GetMultiHitResult(
-    int number, Engine::Entity firstEntity, const Engine::Vector3& firstPos, const std::vector<Hit>& hits)
-{
-    const int count = static_cast<int>(hits.size());
-    const int n = std::min(number, count);
-    const std::vector<int> indexes = DrawIndexes(n, count);
-    const auto pick = [&](int i) {
-        return ResultOf(
-            hits.at(static_cast<std::size_t>(indexes.empty() ? i : indexes[static_cast<std::size_t>(i)])));
-    };
-    std::vector<Result> results;
-    results.reserve(static_cast<std::size_t>(n));
-    const int last = firstEntity ? 1 : 0;
-    if (firstEntity && n > 0)
-        results.push_back({firstEntity, firstPos, Engine::Vector3(0.0f)});
-    for (int i = n - 1; i >= last; --i)
-        results.push_back(pick(i));
-    return results;
-}
 
 } // namespace Orvane

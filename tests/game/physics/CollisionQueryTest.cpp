@@ -92,6 +92,40 @@ TEST_F(CollisionQueryTest, ClosestHitModeHidesFartherHitsBehindAFilteredOne)
     EXPECT_EQ(m_Queries.RaycastSingleQueryByDesc(m_Forward, 20.0f, clickable).entity, m_Far);
 }
 
+TEST_F(CollisionQueryTest, CastCombinesAnyShapeFilterAndCollector)
+{
+    using Queries = CollisionCommonSystem;
+    const Queries::RayCast ray = Queries::RayCast::Along(m_Forward, 20.0f);
+
+    // Closest-hit mode casts before `self` is dropped, so the ray then misses; every other mode looks past
+    // it.
+    EXPECT_EQ(m_Queries.Cast(ray, Queries::NoFilter(false, m_Near), Queries::ClosestHit{}),
+              (RaycastHit{.position = {0.0f, 0.0f, 20.0f}}));
+    EXPECT_EQ(m_Queries.Cast(ray, Queries::NoFilter(false, m_Near), Queries::LastHit{}).entity, m_Far);
+
+    const Queries::SphereSweep sweep{0.5f, Vector3(0.0f), {0.0f, 0.0f, 20.0f}};
+    EXPECT_EQ(m_Queries.Cast(sweep, Queries::NonexistFilter<ClickTag>(), Queries::NearestResult{}).entity,
+              m_Near);
+    EXPECT_EQ(m_Queries.Cast(sweep, Queries::ExistFilter<ClickTag>(false, m_Far), Queries::RandomResult{}),
+              (Result{Entity(), {0.0f, 0.0f, 10.0f}, Vector3(0.0f)}));
+
+    std::vector<Result> reported;
+    bool found = true;
+    const Queries::MultiQueryCallback collect([&](bool hit, std::vector<Result> results) {
+        found = hit;
+        reported = std::move(results);
+    });
+    m_Queries.Cast(Queries::BoxSweep{Vector3(1.0f), Vector3(0.0f), {0.0f, 0.0f, 20.0f}}, Queries::NoFilter(),
+                   Queries::Report{Queries::SomeResults{1, m_Far}, collect});
+    EXPECT_TRUE(found);
+    EXPECT_THAT(reported, ElementsAre(Result{m_Far, Vector3(0.0f), Vector3(0.0f)}));
+
+    const Queries::SingleQueryCallback failing([](bool, const Result&) { throw std::runtime_error("box"); });
+    m_Queries.Cast(Queries::BoxSweep{Vector3(1.0f), Vector3(0.0f), {0.0f, 0.0f, 20.0f}}, Queries::NoFilter(),
+                   Queries::Report{Queries::RandomResult{}, failing});
+    EXPECT_EQ(m_Console.Count("Cube single query callback exception: box"), 1);
+}
+
 TEST_F(CollisionQueryTest, SweptShapesReportWhatTheyTouch)
 {
     std::vector<Result> swept;
