@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/render/Screen.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "game/tool/editor/BuildingDatabase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"

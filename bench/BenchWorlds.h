@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/Device.h"
 #include "engine/content/Catalogs.h"
-#include "engine/device/Device.h"
 #include "engine/ecs/Parallel.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"

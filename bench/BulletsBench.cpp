@@ -1,5 +1,5 @@
+#include "engine/base/Device.h"
 #include "engine/content/Catalogs.h"
-#include "engine/device/Device.h"
 #include "engine/ecs/Parallel.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"

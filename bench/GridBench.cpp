@@ -1,6 +1,6 @@
 #include "bench/BenchWorlds.h"
+#include "engine/base/Device.h"
 #include "engine/content/Catalogs.h"
-#include "engine/device/Device.h"
 #include "engine/ecs/Parallel.h"
 #include "engine/scene/MainLoop.h"
 #include "game/core/lifecycle/BaseManager.h"

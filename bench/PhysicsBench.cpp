@@ -6,7 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/physics/CollisionCommonSystem.h"
 #include "game/ground/SystemGroups.h"
-#include "game/input/InputComponents.h"
+#include "game/ground/input/InputComponents.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/content/Catalogs.h"
-#include "engine/device/Device.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/assets/AddressManager.h"

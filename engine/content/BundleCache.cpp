@@ -1,8 +1,8 @@
 #include "engine/content/BundleCache.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
-#include "engine/device/Device.h"
 
 #include <atomic>
 #include <fmt/format.h>

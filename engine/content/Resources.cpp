@@ -1,10 +1,10 @@
 #include "engine/content/Resources.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "engine/content/AssetStore.h"
-#include "engine/device/Device.h"
 
 namespace Orvane::Engine
 {

@@ -1,8 +1,8 @@
 #include "engine/content/StreamingAssets.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "engine/device/Preferences.h"
 
 #include "engine/base/Console.h"
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 
 #include <iomanip>
 #include <mutex>

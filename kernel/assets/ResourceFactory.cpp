@@ -1,8 +1,8 @@
 #include "kernel/assets/ResourceFactory.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/assets/BundleFactory.h"
 #include "kernel/core/config/SystemSwitch.h"

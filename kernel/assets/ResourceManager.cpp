@@ -1,11 +1,11 @@
 #include "kernel/assets/ResourceManager.h"
 
 #include "engine/base/Clone.h"
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TextAsset.h"
-#include "engine/device/Device.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/assets/AssetCacheManager.h"

@@ -1,7 +1,7 @@
 #include "sample/module/SampleField.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Numeric.h"
-#include "engine/device/Device.h"
 #include "engine/ecs/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"

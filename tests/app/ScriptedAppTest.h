@@ -2,9 +2,9 @@
 
 #include "app/Program.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Picture.h"
 #include "engine/scene/FrameTime.h"

@@ -4,6 +4,20 @@
 set -uo pipefail
 check=$(dirname "$0")/../../scripts/check-layers
 
+# Headers are named from the repository's root, and the engine's folders stand in one order: the last case is the
+# loop that render, content and device once made.
+layout_cases=(
+    "pass|engine/device/Planted.cpp:engine/render/Texture.h|"
+    "pass|engine/content/Planted.cpp:engine/base/Device.h|"
+    "pass|tests/engine/Planted.cpp:SystemList.inc|"
+    "fail|game/movement/Planted.cpp:../combat/HealthManager.h|is a relative include"
+    "fail|tests/game/Planted.cpp:./Planted.h|is a relative include"
+    "fail|game/combat/Planted.cpp:HealthManager.h|found beside the including file"
+    "fail|engine/widgets/Planted.cpp:engine/base/Text.h|has no place in the engine's order"
+    "fail|engine/render/Planted.cpp:engine/ui/Canvas.h|engine/render must not include engine/ui/Canvas.h"
+    "fail|engine/content/Planted.cpp:engine/device/NativeMedia.h|engine/content must not include"
+)
+
 cases=(
     "pass|game/combat/Planted.cpp:game/ground/movement/SpeedComponents.h|"
     "pass|game/draw/Planted.cpp:game/combat/HealthManager.h|"
@@ -45,7 +59,7 @@ game_cases=(
 )
 
 failures=0
-for entry in "${cases[@]}" "${game_cases[@]}"; do
+for entry in "${layout_cases[@]}" "${cases[@]}" "${game_cases[@]}"; do
     IFS='|' read -r expected plant message <<<"$entry"
     output=$("$check" --plant "$plant" 2>&1)
     status=$?
@@ -66,13 +80,19 @@ if [[ $? -eq 0 || $output != *"in a circle"* ]]; then
     failures=$((failures + 1))
 fi
 
-# A clean tree passes and prints the stack: the buildings above the weapons, the features side by side.
+# A clean tree passes and prints the engine's order from the top, and the play field's stack: the buildings
+# above the weapons, the features side by side.
 output=$("$check" 2>&1)
-if [[ $? -ne 0 || $output != *"scene objects  game/buildings"*"game/weapons"* ||
+if [[ $? -ne 0 || $output != *"engine/device/"*"engine/render/"*"engine/content/"*"engine/base/"* ]]; then
+    echo "FAIL: the engine's order was not printed from the top: $output"
+    failures=$((failures + 1))
+fi
+if [[ $output != *"scene objects  game/buildings"*"game/weapons"* ||
     $output != *"features       game/bullets game/combat"* ]]; then
     echo "FAIL: the stack was not printed as it stands: $output"
     failures=$((failures + 1))
 fi
 
-((failures == 0)) && echo "all $((${#cases[@]} + ${#game_cases[@]})) cases, the circle and the stack hold"
+cases_run=$((${#layout_cases[@]} + ${#cases[@]} + ${#game_cases[@]}))
+((failures == 0)) && echo "all $cases_run cases, the circle, the order and the stack hold"
 exit $((failures > 0))

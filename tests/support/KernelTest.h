@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Console.h"
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemParameter.h"

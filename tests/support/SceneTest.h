@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/Device.h"
 #include "engine/content/ContentJob.h"
-#include "engine/device/Device.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/Scene.h"

@@ -1,8 +1,8 @@
 #include "tests/support/TestContent.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/MainThread.h"
 #include "engine/content/Catalogs.h"
-#include "engine/device/Device.h"
 
 #include <chrono>
 #include <thread>

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Clock.h"
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/Driver.h"

@@ -1,8 +1,8 @@
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/boot/Driver.h"

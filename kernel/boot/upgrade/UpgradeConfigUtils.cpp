@@ -1,7 +1,7 @@
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/config/ChannelConfig.h"
 #include "kernel/core/config/ClientConfig.h"

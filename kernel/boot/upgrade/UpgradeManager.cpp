@@ -1,9 +1,9 @@
 #include "kernel/boot/upgrade/UpgradeManager.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "kernel/boot/Driver.h"
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"

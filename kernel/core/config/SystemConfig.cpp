@@ -1,7 +1,7 @@
 #include "kernel/core/config/SystemConfig.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
-#include "engine/device/Device.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/data/xml/XmlAddressParser.h"

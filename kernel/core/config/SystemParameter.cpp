@@ -1,9 +1,9 @@
 #include "kernel/core/config/SystemParameter.h"
 
 #include "engine/base/DateTime.h"
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "engine/device/NetworkInterface.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/BinaryParser.h"

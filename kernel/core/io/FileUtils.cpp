@@ -1,9 +1,9 @@
 #include "kernel/core/io/FileUtils.h"
 
 #include "engine/base/DateTime.h"
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "engine/device/Launcher.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/CodeUtils.h"

@@ -1,9 +1,9 @@
 #include "kernel/core/json/JsonParsers.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Event.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/TextAsset.h"
-#include "engine/device/Device.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/assets/AssetCacheManager.h"
 #include "kernel/assets/Resources.h"

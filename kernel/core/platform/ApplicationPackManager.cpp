@@ -1,7 +1,7 @@
 #include "kernel/core/platform/ApplicationPackManager.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
-#include "engine/device/Device.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/platform/ApplicationPack.h"
 

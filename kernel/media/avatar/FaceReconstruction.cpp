@@ -1,7 +1,7 @@
+#include "engine/base/Device.h"
 #include "engine/base/Files.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TextAsset.h"
-#include "engine/device/Device.h"
 #include "engine/math/PointFitting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Picture.h"

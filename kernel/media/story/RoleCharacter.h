@@ -4,14 +4,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Color.h"
 #include "engine/story/Writer.h"
+#include "kernel/media/story/RoleSayDialog.h"
 
 #include <string>
 #include <vector>
 
 namespace Orvane
 {
-
-class RoleSayDialog;
 
 /// A character who speaks in the story: the language key of its name, its colour, its typing sound, its own
 /// dialog and its portraits. The enabled characters are listed in order of their objects' names.

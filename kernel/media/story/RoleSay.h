@@ -4,12 +4,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/story/Flowchart.h"
+#include "kernel/media/story/RoleCharacter.h"
+#include "kernel/media/story/RoleSayDialog.h"
 
 namespace Orvane
 {
-
-class RoleCharacter;
-class RoleSayDialog;
 
 /// A line of the story: the text of a language key, said by a character in a say dialog. The command goes
 /// on when the line has been written and, when asked, acknowledged.

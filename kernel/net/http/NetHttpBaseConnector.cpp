@@ -1,6 +1,6 @@
 #include "kernel/net/http/NetHttpBaseConnector.h"
 
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "kernel/core/config/ChannelConfig.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/log/LogManager.h"

@@ -1,6 +1,6 @@
 #include "kernel/services/payment/PaymentManager.h"
 
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/core/json/JsonUtils.h"

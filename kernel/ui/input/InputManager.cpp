@@ -1,7 +1,7 @@
 #include "kernel/ui/input/InputManager.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Immortal.h"
-#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "kernel/core/runtime/Utils.h"

@@ -1,7 +1,7 @@
 #include "kernel/ui/widgets/UIStatusWidgets.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Text.h"
-#include "engine/device/Device.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/core/config/ClientConfig.h"

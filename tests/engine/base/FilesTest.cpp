@@ -1,6 +1,6 @@
 #include "engine/base/Files.h"
+#include "engine/base/Device.h"
 #include "engine/base/Digest.h"
-#include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "tests/support/TemporaryFolder.h"
 

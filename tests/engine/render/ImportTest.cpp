@@ -1,7 +1,7 @@
+#include "engine/base/Device.h"
 #include "engine/base/Digest.h"
 #include "engine/base/Text.h"
 #include "engine/content/Resources.h"
-#include "engine/device/Device.h"
 #include "engine/render/ComputeShader.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/VideoPlayer.h"

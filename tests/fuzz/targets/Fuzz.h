@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Console.h"
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/device/Preferences.h"
 #include "tests/fuzz/targets/Fuzz.h"
 

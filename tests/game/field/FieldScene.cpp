@@ -1,6 +1,6 @@
 #include "tests/game/field/FieldScene.h"
 
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"

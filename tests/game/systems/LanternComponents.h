@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ecs/Entity.h"
+
 #include <cstdint>
 
 namespace Orvane

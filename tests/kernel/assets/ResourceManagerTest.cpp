@@ -1,7 +1,7 @@
 #include "kernel/assets/ResourceManager.h"
 
+#include "engine/base/Device.h"
 #include "engine/content/TextAsset.h"
-#include "engine/device/Device.h"
 #include "engine/render/Material.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/assets/AssetCacheManager.h"

@@ -1,4 +1,4 @@
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/render/Material.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Shader.h"

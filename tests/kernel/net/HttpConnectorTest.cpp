@@ -1,4 +1,4 @@
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "kernel/net/cache/NetCacheSendManager.h"
 #include "kernel/net/http/NetHttpBaseConnector.h"
 #include "sample/server/LoopbackHttpServer.h"

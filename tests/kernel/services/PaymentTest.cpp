@@ -1,4 +1,4 @@
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/device/Java.h"
 #include "engine/device/Store.h"
 #include "engine/ui/TextLabel.h"

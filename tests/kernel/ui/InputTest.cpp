@@ -2,7 +2,7 @@
 #include "kernel/ui/input/InputDispatcher.h"
 #include "kernel/ui/input/InputManager.h"
 
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/FrameTime.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"

@@ -1,4 +1,4 @@
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/ui/widgets/UIStatusWidgets.h"
 #include "tests/kernel/ui/widgets/WidgetTest.h"

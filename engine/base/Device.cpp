@@ -1,4 +1,4 @@
-#include "engine/device/Device.h"
+#include "engine/base/Device.h"
 
 #include "engine/base/Digest.h"
 #include "engine/base/Files.h"
