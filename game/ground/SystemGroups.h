@@ -6,8 +6,8 @@ namespace Orvane
 {
 
 // The game's system groups, which the world makes when it is made. Each names the group that updates it, as
-// every system does, and its constructor orders it there; its member list, in the order of creation, stands
-// in the composition root. Members whose place inside the group matters declare it themselves.
+// every system does, and its constructor orders it there. The features register its members from their own
+// folders (see `GroupRun`); members whose place inside the group matters for update declare it themselves.
 
 /// First in the simulation: world singletons, identity, input, pointer picking and the per-world managers.
 class FirstSystemGroup final : public RegistSystemGroup
@@ -18,8 +18,6 @@ public:
     FirstSystemGroup();
 
     SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Core; }
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(FirstSystemGroup, RegistSystemGroup)
 };
@@ -46,8 +44,6 @@ public:
     CommonLogicGroup();
 
     SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(CommonLogicGroup, RegistSystemGroup)
 };
@@ -73,9 +69,6 @@ public:
 
     DebugLogicGroup();
 
-    void AddSystem() override;
-    void RemoveSystem() override;
-
     ORVANE_TYPE(DebugLogicGroup, ManualSystemGroup)
 };
 
@@ -88,8 +81,6 @@ public:
     SyncShaderGroup();
 
     SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(SyncShaderGroup, RegistSystemGroup)
 };
@@ -103,8 +94,6 @@ public:
     PreTransformGroup();
 
     SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(PreTransformGroup, RegistSystemGroup)
 };
@@ -118,8 +107,6 @@ public:
     AISystemGroup();
 
     SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(AISystemGroup, RegistSystemGroup)
 };
@@ -133,8 +120,6 @@ public:
     PostTransformGroup();
 
     SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(PostTransformGroup, RegistSystemGroup)
 };
@@ -146,9 +131,6 @@ public:
     using UpdateInGroup = Engine::SimulationSystemGroup;
 
     ToolGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(ToolGroup, ManualSystemGroup)
 };
@@ -174,9 +156,6 @@ public:
 
     LastSystemGroup();
 
-    void AddSystem() override;
-    void RemoveSystem() override;
-
     ORVANE_TYPE(LastSystemGroup, AutoSystemGroup)
 };
 
@@ -187,9 +166,6 @@ public:
     using UpdateInGroup = Engine::PresentationSystemGroup;
 
     LateSystemGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(LateSystemGroup, AutoSystemGroup)
 };
@@ -202,9 +178,6 @@ public:
 
     CleanupSystemGroup();
 
-    void AddSystem() override;
-    void RemoveSystem() override;
-
     ORVANE_TYPE(CleanupSystemGroup, AutoSystemGroup)
 };
 
@@ -215,9 +188,6 @@ public:
     using UpdateInGroup = Engine::PresentationSystemGroup;
 
     DrawRenderGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
 
     ORVANE_TYPE(DrawRenderGroup, AutoSystemGroup)
 };
