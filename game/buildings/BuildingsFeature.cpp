@@ -1,6 +1,6 @@
 #include "game/buildings/BuildingSystems.h"
 #include "game/buildings/TrapEventSystems.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

@@ -2,7 +2,7 @@
 #include "game/bullets/BulletBorrowSystem.h"
 #include "game/bullets/BulletCollisionSystems.h"
 #include "game/bullets/BulletUnitSystems.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

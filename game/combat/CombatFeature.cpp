@@ -4,7 +4,7 @@
 #include "game/combat/HealthSystems.h"
 #include "game/combat/HitSystems.h"
 #include "game/combat/KnockbackSystem.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

@@ -9,7 +9,7 @@
 #include "game/core/physics/CollisionCommonSystem.h"
 #include "game/core/physics/StatefulDebugSystem.h"
 #include "game/core/physics/StatefulEventSystems.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

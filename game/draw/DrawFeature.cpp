@@ -11,7 +11,7 @@
 #include "game/draw/systems/DrawTinySystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/draw/ui/UIEntitySystems.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

@@ -1,7 +1,7 @@
 #include "game/effects/EffectBorrowSystems.h"
 #include "game/effects/EffectPoolSystem.h"
 #include "game/effects/EffectSystems.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

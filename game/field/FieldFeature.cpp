@@ -6,7 +6,7 @@
 #include "game/field/MineFindSystem.h"
 #include "game/field/MinecartSystem.h"
 #include "game/field/MinimapSystems.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

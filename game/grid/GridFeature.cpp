@@ -1,7 +1,7 @@
 #include "game/grid/GridDebugSystems.h"
 #include "game/grid/GridSystems.h"
 #include "game/grid/PathSystems.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

@@ -1,4 +1,4 @@
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/influence/InfluenceManageSystem.h"
 #include "kernel/world/ecs/GroupRuns.h"
 

@@ -1,4 +1,4 @@
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/OscillationSystems.h"
 #include "game/movement/SpeedSystems.h"

@@ -1,4 +1,4 @@
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/root/creators/Attributes.h"
 #include "game/root/creators/EntityAudio.h"
 #include "game/root/creators/PlayerManager.h"

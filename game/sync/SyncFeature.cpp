@@ -1,4 +1,4 @@
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/sync/EntitySendSystem.h"
 #include "game/sync/SyncObjSystems.h"
 #include "game/sync/TransformSystems.h"

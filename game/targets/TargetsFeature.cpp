@@ -1,4 +1,4 @@
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetManager.h"
 #include "game/targets/TargetRangeFindSystem.h"

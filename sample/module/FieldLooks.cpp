@@ -10,6 +10,7 @@
 #include "game/combat/HitManager.h"
 #include "game/combat/HitSystems.h"
 #include "game/effects/EffectDieComponent.h"
+#include "game/ground/GameGroups.h"
 #include "game/sync/TransformComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/text/LanguageUtils.h"

@@ -15,7 +15,7 @@
 #include "game/field/MineMapManager.h"
 #include "game/grid/GridComponents.h"
 #include "game/grid/GridManager.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/input/InputComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
 #include "game/scene/SceneMapFactory.h"

@@ -1,5 +1,5 @@
+#include "game/ground/GameGroups.h"
 #include "engine/ecs/World.h"
-#include "game/ground/SystemGroups.h"
 
 namespace Orvane
 {
