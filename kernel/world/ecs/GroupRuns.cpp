@@ -133,6 +133,10 @@ std::string ClassNameFrom(std::string_view functionName)
             break;
     }
     std::string name(functionName.substr(at, end - at));
+    // The engine's names come from the demangler, which spells an unnamed namespace otherwise.
+    constexpr std::string_view unnamed = "{anonymous}";
+    for (auto at = name.find(unnamed); at != std::string::npos; at = name.find(unnamed, at))
+        name.replace(at, unnamed.size(), "(anonymous namespace)");
     for (auto colons = name.find("::"); colons != std::string::npos; colons = name.find("::", colons))
         name.replace(colons, 2, ".");
     return name;

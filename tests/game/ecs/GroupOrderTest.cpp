@@ -248,5 +248,66 @@ TEST_F(GroupOrderTest, RemovingAModeTakesItsMembersAwayInTheirOrderAndAddingBrin
     EXPECT_EQ(FirstDifference(before.updated, OrderOf<CommonLogicGroup>(world).updated), "");
 }
 
+class DeclaredOnlySystem;
+
+template <class T>
+class Wrapped;
+
+TEST(GroupRunsTest, NamesAClassAsTheEngineDoesAlsoWhileItIsOnlyDeclared)
+{
+    EXPECT_EQ(ClassName<DeclaredOnlySystem>(), "Orvane.Tests.(anonymous namespace).DeclaredOnlySystem");
+    EXPECT_EQ(ClassName<CommonLogicGroup>(), "Orvane.CommonLogicGroup");
+    EXPECT_EQ(ClassName<Wrapped<int>>(), "Orvane.Tests.(anonymous namespace).Wrapped<int>");
+}
+
+/// The names of the members that the runs registered for `group` lay out.
+Names LaidOut(std::string_view group)
+{
+    Names names;
+    for (const GroupMember& member : GroupRuns::Members(group))
+        names.push_back(member.name);
+    return names;
+}
+
+void RegisterRun(std::string group, std::string anchor, const Names& members)
+{
+    GroupRunEntry run{std::move(group), std::move(anchor), {}};
+    for (const std::string& name : members)
+        run.members.push_back({name});
+    GroupRuns::Register(std::move(run));
+}
+
+TEST(GroupRunsTest, RunsFollowTheirAnchorsAndRunsAtOnePlaceTheNamesOfTheirFirstMembers)
+{
+    ConsoleCapture console;
+    // Registered in an order that is not the result.
+    RegisterRun("Layout", "B", {"C"});
+    RegisterRun("Layout", "", {"F"});
+    RegisterRun("Layout", "A", {"E"});
+    RegisterRun("Layout", "", {"A", "B"});
+    RegisterRun("Layout", "A", {"D"});
+    EXPECT_THAT(LaidOut("Layout"), testing::ElementsAre("A", "D", "E", "B", "C", "F"));
+    EXPECT_THAT(console.Errors(), testing::IsEmpty());
+}
+
+// A circle is broken at the run whose first member's name comes first; the other then follows it.
+TEST(GroupRunsTest, AMissingAnchorACircleAndATwiceRegisteredSystemAreLoggedAndKeepEveryMemberOnce)
+{
+    ConsoleCapture console;
+    RegisterRun("Faults", "", {"A"});
+    RegisterRun("Faults", "Missing", {"M"});
+    RegisterRun("Faults", "Y", {"X"});
+    RegisterRun("Faults", "X", {"Y"});
+    RegisterRun("Faults", "A", {"A", "B"});
+    EXPECT_THAT(LaidOut("Faults"), testing::ElementsAre("A", "B", "M", "X", "Y"));
+    EXPECT_THAT(console.Errors(), testing::UnorderedElementsAre(
+                                      testing::HasSubstr("M in Faults stands after Missing, which is not"),
+                                      testing::HasSubstr("X in Faults stands after Y, whose own run"),
+                                      testing::HasSubstr("A is registered twice for Faults")));
+    // The layout is found once for each set of runs, so its faults are logged once.
+    LaidOut("Faults");
+    EXPECT_EQ(console.Errors().size(), 3u);
+}
+
 } // namespace
 } // namespace Orvane::Tests
