@@ -1,6 +1,7 @@
 #include "engine/ecs/SystemGroup.h"
 #include "engine/ecs/World.h"
-#include "game/ground/SystemGroups.h"
+#include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
@@ -246,6 +247,18 @@ TEST_F(GroupOrderTest, RemovingAModeTakesItsMembersAwayInTheirOrderAndAddingBrin
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     EXPECT_EQ(FirstDifference(before.created, OrderOf<CommonLogicGroup>(world).created), "");
     EXPECT_EQ(FirstDifference(before.updated, OrderOf<CommonLogicGroup>(world).updated), "");
+}
+
+TEST_F(GroupOrderTest, ARemoveOnlyMemberIsTakenAwayWithItsModeButNeverMade)
+{
+    World& world = CoreWorld();
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    EXPECT_EQ(world.FindSystem<LayerAutoYZSystem>(), nullptr);
+    world.GetOrCreateSystem<LayerAutoYZSystem>();
+    SystemGroupManager::RemoveSystem(SystemGroupManager::Classify::Battle);
+    EXPECT_EQ(world.FindSystem<LayerAutoYZSystem>(), nullptr);
+    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+    EXPECT_EQ(world.FindSystem<LayerAutoYZSystem>(), nullptr);
 }
 
 class DeclaredOnlySystem;
