@@ -30,6 +30,7 @@
 #include "game/flocking/BoidComponents.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/buildings/BuildingComponents.h"

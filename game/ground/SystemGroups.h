@@ -1,225 +1,28 @@
 #pragma once
 
-#include "kernel/world/ecs/SystemGroupBase.h"
-
 namespace Orvane
 {
 
-// The game's system groups, which the world makes when it is made. Each names the group that updates it, as
-// every system does, and its constructor orders it there; its member list, in the order of creation, stands
-// in the composition root. Members whose place inside the group matters declare it themselves.
+// The game's system groups, declared for the systems that name one as the group that updates them:
+//
+//     using UpdateInGroup = CommonLogicGroup;
+//
+// Their classes stand in `GameGroups.h`, which whoever creates, finds or fills a group includes.
 
-/// First in the simulation: world singletons, identity, input, pointer picking and the per-world managers.
-class FirstSystemGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    FirstSystemGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Core; }
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(FirstSystemGroup, RegistSystemGroup)
-};
-
-/// Only the game-logic module puts systems into it.
-class LobbySystemGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    LobbySystemGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Lobby; }
-
-    ORVANE_TYPE(LobbySystemGroup, RegistSystemGroup)
-};
-
-/// The game logic of the play field.
-class CommonLogicGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    CommonLogicGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(CommonLogicGroup, RegistSystemGroup)
-};
-
-/// Flocking; only the game-logic module puts systems into it.
-class BoidSystemGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    BoidSystemGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-
-    ORVANE_TYPE(BoidSystemGroup, RegistSystemGroup)
-};
-
-/// Debug views, filled on request.
-class DebugLogicGroup final : public ManualSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    DebugLogicGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(DebugLogicGroup, ManualSystemGroup)
-};
-
-/// Turns the entities' state into the data that their shaders read.
-class SyncShaderGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    SyncShaderGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(SyncShaderGroup, RegistSystemGroup)
-};
-
-/// Movement and health, after the fixed steps and before the world matrices are computed.
-class PreTransformGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    PreTransformGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(PreTransformGroup, RegistSystemGroup)
-};
-
-/// Decisions of the non-player entities, after `PreTransformGroup`.
-class AISystemGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    AISystemGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(AISystemGroup, RegistSystemGroup)
-};
-
-/// What needs this frame's world matrices: scene-object sync, death, camera follow.
-class PostTransformGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    PostTransformGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(PostTransformGroup, RegistSystemGroup)
-};
-
-/// The map editor's tools, filled on request.
-class ToolGroup final : public ManualSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    ToolGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(ToolGroup, ManualSystemGroup)
-};
-
-/// Statistics; only the game-logic module puts systems into it.
-class StatsSystemGroup final : public RegistSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    StatsSystemGroup();
-
-    SystemGroupManager::Classify GetClassify() const override { return SystemGroupManager::Classify::Battle; }
-
-    ORVANE_TYPE(StatsSystemGroup, RegistSystemGroup)
-};
-
-/// Last in the simulation, from the first frame on: sends, buffer clears and removal.
-class LastSystemGroup final : public AutoSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::SimulationSystemGroup;
-
-    LastSystemGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(LastSystemGroup, AutoSystemGroup)
-};
-
-/// First in the presentation: scene clears and the release of removed entities.
-class LateSystemGroup final : public AutoSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::PresentationSystemGroup;
-
-    LateSystemGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(LateSystemGroup, AutoSystemGroup)
-};
-
-/// Frees what destroyed entities leave behind.
-class CleanupSystemGroup final : public AutoSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::PresentationSystemGroup;
-
-    CleanupSystemGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(CleanupSystemGroup, AutoSystemGroup)
-};
-
-/// Last in the presentation: camera, culling and the draw systems.
-class DrawRenderGroup final : public AutoSystemGroup
-{
-public:
-    using UpdateInGroup = Engine::PresentationSystemGroup;
-
-    DrawRenderGroup();
-
-    void AddSystem() override;
-    void RemoveSystem() override;
-
-    ORVANE_TYPE(DrawRenderGroup, AutoSystemGroup)
-};
+class FirstSystemGroup;
+class LobbySystemGroup;
+class CommonLogicGroup;
+class BoidSystemGroup;
+class DebugLogicGroup;
+class SyncShaderGroup;
+class PreTransformGroup;
+class AISystemGroup;
+class PostTransformGroup;
+class ToolGroup;
+class StatsSystemGroup;
+class LastSystemGroup;
+class LateSystemGroup;
+class CleanupSystemGroup;
+class DrawRenderGroup;
 
 } // namespace Orvane

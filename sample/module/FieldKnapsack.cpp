@@ -7,6 +7,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/field/ItemManager.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/UIGlobalSOConfig.h"

@@ -9,6 +9,7 @@
 #include "game/combat/HealthZeroKinds.h"
 #include "game/combat/HitManager.h"
 #include "game/combat/HitSystems.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/effects/EffectDieComponent.h"
 #include "game/ground/sync/TransformComponents.h"
 #include "kernel/core/log/LogManager.h"

@@ -3,6 +3,7 @@
 #include "engine/ecs/Query.h"
 #include "engine/ecs/World.h"
 #include "game/grid/GridUtils.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/sync/TransformComponents.h"
 #include "game/movement/SteerSystems.h"

@@ -28,6 +28,7 @@
 #include "game/flocking/BoidManager.h"
 #include "game/flocking/BoidSystems.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/PlayerComponents.h"

@@ -2,6 +2,7 @@
 
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/flocking/BoidUtils.h"
+#include "game/ground/GameGroups.h"
 #include "sample/module/FieldContent.h"
 
 #include "engine/ecs/Transforms.h"

@@ -14,7 +14,7 @@
 #include "game/data/MapObjectTables.h"
 #include "game/field/MineMapManager.h"
 #include "game/grid/GridManager.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/input/InputComponents.h"
 #include "game/ground/tool/ToolMoveTag.h"

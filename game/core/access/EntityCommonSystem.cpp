@@ -1,6 +1,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 
 #include "engine/ecs/World.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <unordered_set>

@@ -11,8 +11,6 @@ namespace Orvane
 
 using namespace Engine;
 
-using namespace Engine;
-
 namespace
 {
 
@@ -20,6 +18,7 @@ struct LayoutState
 {
     std::mutex mutex;
     std::array<std::vector<ComponentType>, 4> types;
+    std::vector<SharedEntityLayout::Part> parts;
 };
 
 LayoutState& State()
@@ -29,10 +28,12 @@ LayoutState& State()
 
 } // namespace
 
-void SharedEntityLayout::Register(SharedEntity entity, ComponentType type)
+void SharedEntityLayout::Register(SharedEntity entity, ComponentType type,
+                                  std::size_t (*length)(const void* buffer))
 {
     LayoutState& state = State();
     const std::scoped_lock lock(state.mutex);
+    state.parts.push_back({entity, type, length});
     std::vector<ComponentType>& types = state.types.at(static_cast<std::size_t>(entity));
     if (std::ranges::find(types, type) == types.end())
         types.push_back(type);
@@ -43,6 +44,13 @@ std::vector<ComponentType> SharedEntityLayout::Types(SharedEntity entity)
     LayoutState& state = State();
     const std::scoped_lock lock(state.mutex);
     return state.types.at(static_cast<std::size_t>(entity));
+}
+
+std::vector<SharedEntityLayout::Part> SharedEntityLayout::Parts()
+{
+    LayoutState& state = State();
+    const std::scoped_lock lock(state.mutex);
+    return state.parts;
 }
 
 Entity SharedEntityLayout::Create(SharedEntity entity, EntityManager& entities)

@@ -27,11 +27,24 @@ class SharedEntityLayout
 public:
     SharedEntityLayout() = delete;
 
-    /// Twice the same type on one entity counts once.
-    static void Register(SharedEntity entity, Engine::ComponentType type);
+    /// One registration of a component, tag or buffer for a shared entity.
+    struct Part
+    {
+        SharedEntity entity = SharedEntity::Static;
+        Engine::ComponentType type;
+        /// For a buffer: the number of its elements, from what `EntityManager::Find` gives for its type.
+        std::size_t (*length)(const void* buffer) = nullptr;
+    };
+
+    /// Twice the same type on one entity counts once for the entity.
+    static void Register(SharedEntity entity, Engine::ComponentType type,
+                         std::size_t (*length)(const void* buffer) = nullptr);
 
     /// In the order of registration, which is that of loading and carries no meaning.
     static std::vector<Engine::ComponentType> Types(SharedEntity entity);
+
+    /// Every registration as it was made, repeats included, in the order of loading.
+    static std::vector<Part> Parts();
 
     /// A new entity with every registered type of `entity`.
     static Engine::Entity Create(SharedEntity entity, Engine::EntityManager& entities);
@@ -47,7 +60,14 @@ class SharedEntityPart
 public:
     explicit SharedEntityPart(SharedEntity entity)
     {
-        SharedEntityLayout::Register(entity, Engine::ComponentType::Of<T>());
+        if constexpr (Engine::BufferElement<T>)
+        {
+            SharedEntityLayout::Register(entity, Engine::ComponentType::Of<T>(), [](const void* buffer) {
+                return static_cast<const Engine::Buffer<T>*>(buffer)->size();
+            });
+        }
+        else
+            SharedEntityLayout::Register(entity, Engine::ComponentType::Of<T>());
     }
 };
 

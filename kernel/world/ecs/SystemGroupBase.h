@@ -18,19 +18,17 @@ public:
     virtual void RemoveSystem() = 0;
 };
 
-/// The member list of a group, in the order of creation.
-template <std::derived_from<Engine::System>... Systems>
-struct SystemList
-{
-};
-
 /// The base of the game's groups, which create and destroy their own members. A concrete group has an
-/// `ORVANE_TYPE`, so that the world makes it, and states its place in its constructor.
+/// `ORVANE_TYPE`, so that the world makes it, and states its place in its constructor; the features register
+/// its members from their own folders (see `GroupRun`).
 class SystemGroupBase : public Engine::SystemGroup, public ISystemGroupLoader
 {
 public:
-    void AddSystem() override {}
-    void RemoveSystem() override {}
+    /// Creates the members that the features registered for this group, in their order.
+    void AddSystem() override;
+
+    /// Removes the same members in the same order, not in reverse, and those that it only removes.
+    void RemoveSystem() override;
 
     /// Creates the system unless it exists; it joins the group that its class names. A member list names only
     /// systems of its own group, so one that names another is logged as an error, and stays in its own.
@@ -51,20 +49,7 @@ public:
             system->GetWorld().DestroySystem(*system);
     }
 
-    /// Adds the members in list order.
-    template <class... Systems>
-    void Add(SystemList<Systems...> /*members*/)
-    {
-        (Add<Systems>(), ...);
-    }
-
-    /// Removes the members in list order, not in reverse.
-    template <class... Systems>
-    void Remove(SystemList<Systems...> /*members*/)
-    {
-        (Remove<Systems>(), ...);
-    }
-
+    /// The same for a managed member.
     template <std::derived_from<Engine::System> T>
     T& AddManaged()
     {
@@ -119,22 +104,6 @@ protected:
     void OnDestroy() override;
 
     ORVANE_TYPE(RegistSystemGroup, SystemGroupBase)
-};
-
-class SystemGroupExtensions
-{
-public:
-    template <std::derived_from<Engine::System> T>
-    static T& Add(SystemGroupBase& group)
-    {
-        return group.AddManaged<T>();
-    }
-
-    template <std::derived_from<Engine::System> T>
-    static void Remove(SystemGroupBase& group)
-    {
-        group.RemoveManaged<T>();
-    }
 };
 
 } // namespace Orvane

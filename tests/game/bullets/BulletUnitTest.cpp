@@ -2,6 +2,7 @@
 #include "game/bullets/BulletManager.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/data/BulletSOConfig.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/AttributeSOConfig.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
 #include "tests/support/KernelTest.h"

@@ -18,6 +18,7 @@
 #include "game/flocking/BoidSystems.h"
 #include "game/ground/AttributeComponents.h"
 #include "game/ground/BulletTag.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/bullets/BulletComponents.h"

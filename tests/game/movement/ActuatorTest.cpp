@@ -3,7 +3,7 @@
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/movement/MoveActuators.h"
 #include "game/movement/MoveSystems.h"
 #include "kernel/core/time/TimerManager.h"

@@ -3,6 +3,7 @@
 #include "engine/scene/Transform.h"
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/ReleaseManager.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/sync/SyncObjManager.h"
 #include "game/sync/SyncObjSystems.h"

@@ -6,6 +6,7 @@
 #include "game/core/lifecycle/ReleaseManager.h"
 #include "game/core/lifecycle/SceneRefreshSystem.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
+#include "game/ground/GameGroups.h"
 #include "game/root/scene/SceneRefreshManager.h"
 #include "game/sync/EntityTransformManager.h"
 #include "game/sync/SyncObjManager.h"

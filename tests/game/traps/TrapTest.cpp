@@ -4,6 +4,7 @@
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/grid/GridManager.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/StaticComponents.h"

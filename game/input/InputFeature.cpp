@@ -1,0 +1,20 @@
+#include "game/ground/GameGroups.h"
+#include "game/input/InputSystems.h"
+#include "game/input/MouseSystems.h"
+#include "kernel/world/ecs/GroupRuns.h"
+
+namespace Orvane
+{
+
+// Members of other features that runs of this one follow.
+class SceneBlockAddCleanupSystem;
+
+namespace
+{
+
+const GroupRun<FirstSystemGroup, After<SceneBlockAddCleanupSystem>, InputManageSystem, InputCollectSystem,
+               MouseClickSystem, MousePickSystem>
+    inputManageRun;
+
+} // namespace
+} // namespace Orvane

@@ -1,0 +1,20 @@
+#include "game/ground/GameGroups.h"
+#include "game/tool/editor/BuildingDragSystem.h"
+#include "game/tool/editor/ToolDragSystem.h"
+#include "kernel/world/ecs/GroupRuns.h"
+
+namespace Orvane
+{
+
+// Members of other features that runs of this one follow.
+class OscillationResetSystem;
+class ToolSystem;
+
+namespace
+{
+
+const GroupRun<PreTransformGroup, After<OscillationResetSystem>, BuildingDragSystem> buildingDragRun;
+const GroupRun<ToolGroup, After<ToolSystem>, ToolDragSystem> toolDragRun;
+
+} // namespace
+} // namespace Orvane

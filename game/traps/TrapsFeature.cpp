@@ -1,0 +1,22 @@
+#include "game/ground/GameGroups.h"
+#include "game/traps/BuildingRemoveSystem.h"
+#include "game/traps/TrapSystems.h"
+#include "kernel/world/ecs/GroupRuns.h"
+
+namespace Orvane
+{
+
+// Members of other features that runs of this one follow.
+class BuildingTargetSystem;
+class ItemRemoveSystem;
+
+namespace
+{
+
+const GroupRun<CommonLogicGroup, After<BuildingTargetSystem>, TrapSystem, TrapTargetStatusSystem> trapRun;
+const GroupRun<LastSystemGroup, After<ItemRemoveSystem>, BuildingRemoveSystem, TrapRemoveSystem,
+               TrapSendSystem>
+    buildingRemoveRun;
+
+} // namespace
+} // namespace Orvane
