@@ -4,7 +4,7 @@
 #include "engine/math/Rotation.h"
 #include "game/flocking/BoidSystems.h"
 #include "game/flocking/BoidUtils.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

@@ -2,6 +2,7 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "game/buildings/BuildingSystems.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/StaticComponents.h"

@@ -10,6 +10,7 @@
 #include "game/combat/HitSystems.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/ground/DrawComponents.h"
+#include "game/ground/GameGroups.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

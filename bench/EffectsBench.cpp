@@ -8,6 +8,7 @@
 #include "game/core/physics/StatefulEventSystems.h"
 #include "game/core/physics/StatefulUtils.h"
 #include "game/effects/EffectSystems.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/combat/HitComponents.h"
 #include "game/ground/effects/EffectComponents.h"

@@ -5,7 +5,7 @@
 #include "engine/physics/PhysicsSystems.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/physics/CollisionCommonSystem.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/input/InputComponents.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "game/core/lifecycle/EntityReleaseSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/ReleaseManager.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
-#include "game/ground/SystemGroups.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/SystemGroupManager.h"
 

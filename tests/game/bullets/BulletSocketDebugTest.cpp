@@ -3,6 +3,7 @@
 #include "engine/render/Graphics.h"
 #include "game/bullets/BulletSocketDebugSystem.h"
 #include "game/core/lifecycle/ReleaseManager.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/bullets/BulletComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/Near.h"

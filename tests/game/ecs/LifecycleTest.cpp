@@ -15,7 +15,7 @@
 #include "game/core/lifecycle/TagEmendationSystem.h"
 #include "game/core/physics/PhysicsComponents.h"
 #include "game/flocking/BoidComponents.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/sync/TransformComponents.h"
 #include "game/root/scene/SceneRefreshManager.h"
 #include "kernel/core/runtime/PauseState.h"

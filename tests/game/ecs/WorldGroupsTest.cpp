@@ -4,7 +4,7 @@
 #include "game/core/identity/IdentifyManager.h"
 #include "game/core/identity/IdentifySystem.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/input/InputComponents.h"
 #include "game/influence/InfluenceUtils.h"
 #include "kernel/world/ecs/OtherSystemGroup.h"

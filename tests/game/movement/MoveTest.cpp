@@ -4,7 +4,7 @@
 #include "engine/render/Screen.h"
 #include "game/core/camera/EntityCameraManager.h"
 #include "game/draw/render/CameraMainSystem.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/movement/MoveManager.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/MoveUtils.h"

@@ -3,7 +3,7 @@
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/data/SkillSOConfig.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/movement/MoveComponents.h"
 #include "game/movement/SkillManager.h"
 #include "game/movement/SkillSystems.h"

@@ -1,6 +1,6 @@
 #include "engine/ecs/World.h"
 #include "game/ground/AudioBufElement.h"
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/effects/EffectBufElements.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/StatusManagers.h"

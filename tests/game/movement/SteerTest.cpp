@@ -1,7 +1,7 @@
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneObject.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/StaticComponents.h"
-#include "game/ground/SystemGroups.h"
 #include "game/ground/movement/DizzinessTags.h"
 #include "game/movement/JoystickSteer.h"
 #include "game/movement/SpeedManager.h"

@@ -1,4 +1,4 @@
-#include "game/ground/SystemGroups.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/input/InputComponents.h"
 #include "tests/game/physics/PhysicsTest.h"
 

@@ -1,5 +1,6 @@
 #include "tests/game/systems/Lantern.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/ground/GameGroups.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 

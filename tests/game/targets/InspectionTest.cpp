@@ -1,5 +1,6 @@
 #include "engine/ecs/Parallel.h"
 #include "engine/render/Graphics.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/GhostTag.h"
 #include "game/targets/InspectionDebugSystem.h"
 #include "game/targets/InspectionManager.h"

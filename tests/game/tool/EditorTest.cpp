@@ -12,6 +12,7 @@
 #include "game/data/MineMapTables.h"
 #include "game/grid/GridManager.h"
 #include "game/ground/DieTag.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/buildings/BuildingComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/input/InputComponents.h"

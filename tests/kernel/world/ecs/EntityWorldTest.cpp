@@ -1,4 +1,5 @@
 #include "engine/scene/MainLoop.h"
+#include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/OtherSystemGroup.h"
 #include "tests/support/KernelTest.h"
 
