@@ -51,9 +51,9 @@ protected:
     void OnDestroy() override;
 
     /// The preload step: starts its download through `StartPreload`, now or later.
-    virtual void Preload(Engine::Action<> /*retry*/) {}
+    virtual void Preload(Engine::Action<> retry) = 0;
     /// Adds the component of the start-up steps to this object.
-    virtual void AddInitializer() {}
+    virtual void AddInitializer() = 0;
 
     /// Starts the preload step's routine, which is to call `Ended()` when it is done.
     void StartPreload(Engine::Routine routine);

@@ -6,6 +6,7 @@
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Orvane::Tests
@@ -48,8 +49,7 @@ std::string FirstDifference(const Names& expected, const Names& found)
         const std::string want = at < expected.size() ? expected[at] : "nothing";
         const std::string have = at < found.size() ? found[at] : "nothing";
         if (want != have)
-            return "at " + std::to_string(at + 1) + " " + want + " is expected, but " + have +
-                   " stands there";
+            return fmt::format("at {} {} is expected, but {} stands there", at + 1, want, have);
     }
     return {};
 }
