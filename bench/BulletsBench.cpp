@@ -17,6 +17,7 @@
 #include "game/data/AttributeSOConfig.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/AudioBufElement.h"
+#include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/bullets/BulletComponents.h"

@@ -2,6 +2,7 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/ecs/World.h"
 #include "engine/math/Matrix.h"
+#include "game/ground/GameGroups.h"
 #include "game/targets/QuadrantSystem.h"
 
 #include <benchmark/benchmark.h>
