@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <optional>
 
 namespace Orvane::Tests
 {
@@ -136,15 +135,11 @@ TEST_F(FeatureRegistrationTest, EachPartIsRegisteredOnceAndTheSharedEntitiesCarr
     }
 }
 
-/// The shared entity that carries `type`, if one does.
-std::optional<SharedEntity> Carrier(ComponentType type)
+/// Whether a shared entity carries `type`.
+bool IsShared(ComponentType type)
 {
-    for (const SharedEntityLayout::Part& part : SharedEntityLayout::Parts())
-    {
-        if (part.type == type)
-            return part.entity;
-    }
-    return std::nullopt;
+    return std::ranges::any_of(SharedEntityLayout::Parts(),
+                               [type](const SharedEntityLayout::Part& part) { return part.type == type; });
 }
 
 /// Gives each query and type that `system` requires what it selects, where it selects nothing yet, so that
@@ -163,8 +158,7 @@ void MeetRequirements(const System& system)
         if (!description.any.empty())
             types.push_back(description.any.front());
         EntityManager& entities = query.Manager();
-        const auto shared =
-            std::ranges::find_if(types, [](ComponentType type) { return Carrier(type).has_value(); });
+        const auto shared = std::ranges::find_if(types, IsShared);
         if (shared == types.end())
         {
             entities.Create(ComponentTypeSpan(types));
