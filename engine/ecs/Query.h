@@ -102,6 +102,9 @@ public:
     /// The entity manager whose entities it selects.
     EntityManager& Manager() const { return *m_Entities; }
 
+    /// The terms that it selects by, filters aside.
+    const QueryDescription& Description() const { return m_Matches->description; }
+
     bool IsEmpty() const;
     int Count() const;
     bool Matches(Entity entity) const;

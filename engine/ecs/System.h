@@ -76,6 +76,10 @@ public:
         m_AreRequirementsKnown = false;
     }
 
+    /// What it requires, as given to `Require`: a system that does not update can be asked why.
+    std::span<const EntityQuery> RequiredQueries() const { return m_RequiredQueries; }
+    ComponentTypeSpan RequiredTypes() const { return m_RequiredTypes; }
+
     /// The place among the members of its group, declared by the system or by whoever adds it. A pair counts
     /// only while the other system is in the same group and band; one that names a system of another group or
     /// band is logged as an error when the group next sorts its members.

@@ -29,7 +29,8 @@ const SharedEntityPart<GridNeighborBufElement> gridNeighborMailbox{SharedEntity:
 const SharedEntityPart<GridDirectionBufElement> gridDirectionMailbox{SharedEntity::Static};
 const SharedEntityPart<GridUnoccupationBufElement> gridUnoccupationMailbox{SharedEntity::Static};
 const SharedEntityPart<GridObstacleBufElement> gridObstacleMailbox{SharedEntity::Static};
-const SharedEntityPart<GridCellChangedBufElement> gridCellChangedMailbox{SharedEntity::Static};
+// The cells changed since the game-logic module last read them, which it clears when it has.
+const SharedEntityPart<GridCellChangedBufElement> gridCellChanges{SharedEntity::Static, SharedBuffer::List};
 
 template <class Request, class... Args>
 void Deliver(const std::unordered_map<std::uint32_t, std::shared_ptr<Request>>& requests,

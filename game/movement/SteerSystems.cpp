@@ -14,7 +14,8 @@ using namespace Engine;
 namespace
 {
 
-const SharedEntityPart<DetectionSteerBufElement> detectionSteerMailbox{SharedEntity::Static};
+// The detection ranges, which the steering reads every step; only removals wait in a mailbox.
+const SharedEntityPart<DetectionSteerBufElement> detectionRanges{SharedEntity::Static, SharedBuffer::List};
 const SharedEntityPart<DetectionRemoveBufElement> detectionRemoveMailbox{SharedEntity::Static};
 
 constexpr Engine::Vector3 mc_NoHeading{0.0f};

@@ -29,11 +29,11 @@ LayoutState& State()
 } // namespace
 
 void SharedEntityLayout::Register(SharedEntity entity, ComponentType type,
-                                  std::size_t (*length)(const void* buffer))
+                                  std::size_t (*length)(const void* buffer), SharedBuffer use)
 {
     LayoutState& state = State();
     const std::scoped_lock lock(state.mutex);
-    state.parts.push_back({entity, type, length});
+    state.parts.push_back({entity, type, length, use});
     std::vector<ComponentType>& types = state.types.at(static_cast<std::size_t>(entity));
     if (std::ranges::find(types, type) == types.end())
         types.push_back(type);

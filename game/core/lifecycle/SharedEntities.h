@@ -19,6 +19,15 @@ enum class SharedEntity
     SendMailbox,
 };
 
+/// What a buffer on a shared entity is for.
+enum class SharedBuffer
+{
+    /// Requests that one system takes out and acts on, each once.
+    Mailbox,
+    /// Entries kept for readers, which the code that fills it also empties or edits.
+    List,
+};
+
 /// What the shared entities carry: the sum of what each feature registers for its own components and
 /// mailboxes, from its own source file, through a `SharedEntityPart`. A component or tag starts zeroed and a
 /// buffer empty; nothing else is set.
@@ -34,11 +43,13 @@ public:
         Engine::ComponentType type;
         /// For a buffer: the number of its elements, from what `EntityManager::Find` gives for its type.
         std::size_t (*length)(const void* buffer) = nullptr;
+        SharedBuffer use = SharedBuffer::Mailbox;
     };
 
     /// Twice the same type on one entity counts once for the entity.
     static void Register(SharedEntity entity, Engine::ComponentType type,
-                         std::size_t (*length)(const void* buffer) = nullptr);
+                         std::size_t (*length)(const void* buffer) = nullptr,
+                         SharedBuffer use = SharedBuffer::Mailbox);
 
     /// In the order of registration, which is that of loading and carries no meaning.
     static std::vector<Engine::ComponentType> Types(SharedEntity entity);
@@ -54,17 +65,23 @@ public:
 /// one at namespace scope in its own source file:
 ///
 ///     const SharedEntityPart<HealthServerBufElement> healthServerMailbox{SharedEntity::Static};
+///
+/// A buffer is a mailbox unless it says otherwise:
+///
+///     const SharedEntityPart<GridCellChangedBufElement> cellChanges{SharedEntity::Static,
+///     SharedBuffer::List};
 template <class T>
 class SharedEntityPart
 {
 public:
-    explicit SharedEntityPart(SharedEntity entity)
+    explicit SharedEntityPart(SharedEntity entity, SharedBuffer use = SharedBuffer::Mailbox)
     {
         if constexpr (Engine::BufferElement<T>)
         {
-            SharedEntityLayout::Register(entity, Engine::ComponentType::Of<T>(), [](const void* buffer) {
-                return static_cast<const Engine::Buffer<T>*>(buffer)->size();
-            });
+            SharedEntityLayout::Register(
+                entity, Engine::ComponentType::Of<T>(),
+                [](const void* buffer) { return static_cast<const Engine::Buffer<T>*>(buffer)->size(); },
+                use);
         }
         else
             SharedEntityLayout::Register(entity, Engine::ComponentType::Of<T>());

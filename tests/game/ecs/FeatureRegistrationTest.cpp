@@ -5,6 +5,7 @@
 #include "engine/ecs/World.h"
 #include "game/core/lifecycle/CleanupPairs.h"
 #include "game/core/lifecycle/SharedEntities.h"
+#include "game/data/MapObjectTables.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -24,11 +25,17 @@ namespace
 
 // What the features register for the shared entities is checked by its properties, so that a new mailbox
 // changes nothing here: each part is registered once, the shared entities carry exactly what is registered,
-// and no mailbox has two drainers.
+// and each mailbox has one drainer.
 
 class FeatureRegistrationTest : public GameWorldTest
 {
 protected:
+    /// The minecarts' upgrades wait for their table, which has no rows here, as the attributes have none.
+    FeatureRegistrationTest()
+    {
+        TestTables().Table<AttributeSOConfig>("[]").Table<MinecartSOConfig>("[]").Install(m_Content.Path());
+    }
+
     /// Makes every system of the libraries that its own group would make, and the others too, as the
     /// game-logic module may.
     static void CreateEverySystem()
@@ -38,18 +45,11 @@ protected:
 #undef ORVANE_SYSTEM
     }
 
-    /// Found by a part that no other shared entity has.
+    /// The only entity with every part registered for `entity`, or null.
     static Entity EntityOf(SharedEntity entity)
     {
-        std::map<ComponentType, int> holders;
-        for (const SharedEntityLayout::Part& part : SharedEntityLayout::Parts())
-            ++holders[part.type];
-        for (const ComponentType type : SharedEntityLayout::Types(entity))
-        {
-            if (holders[type] == 1)
-                return CoreWorld().Entities().SingletonEntity(type);
-        }
-        return {};
+        return EntityQuery(CoreWorld().Entities(), QueryDescription{.all = SharedEntityLayout::Types(entity)})
+            .SingletonEntity();
     }
 
     /// Appends a new element, as its type constructs it, to the mailbox.
@@ -67,6 +67,17 @@ protected:
         CoreWorld().Entities().AppendValue(EntityOf(part.entity), part.type, place.get());
         if (element.destroy)
             element.destroy(place.get());
+    }
+
+    /// Makes again each shared entity that a system destroyed, as one that clears the whole field does.
+    static void RestoreSharedEntities()
+    {
+        for (const SharedEntity entity : {SharedEntity::Static, SharedEntity::EffectMailbox,
+                                          SharedEntity::BulletMailbox, SharedEntity::SendMailbox})
+        {
+            if (!CoreWorld().Entities().Exists(EntityOf(entity)))
+                SharedEntityLayout::Create(entity, CoreWorld().Entities());
+        }
     }
 
     static std::size_t Length(const SharedEntityLayout::Part& part)
@@ -124,11 +135,51 @@ TEST_F(FeatureRegistrationTest, EachPartIsRegisteredOnceAndTheSharedEntitiesCarr
     }
 }
 
-// A mailbox that two systems drain loses entries to the wrong one. Each system of the libraries is updated
-// alone after an entry is posted; one that empties the mailbox drains it. A drainer that needs units or
-// buildings to run does not run in this empty field, so the test holds that no mailbox has two drainers, and
-// that those whose drainers run in it have one.
-TEST_F(FeatureRegistrationTest, NoMailboxIsDrainedByTwoSystems)
+/// Whether a shared entity carries `type`.
+bool IsShared(ComponentType type)
+{
+    return std::ranges::any_of(SharedEntityLayout::Parts(),
+                               [type](const SharedEntityLayout::Part& part) { return part.type == type; });
+}
+
+/// Gives each query and type that `system` requires what it selects, where it selects nothing yet, so that
+/// the system updates. A query that names a part of a shared entity asks for a state of that entity, such as
+/// a tag that starts a step, which the entity is given; any other is met by a bare entity with the terms that
+/// it asks for, zeroed.
+void MeetRequirements(const System& system)
+{
+    for (const EntityQuery& query : system.RequiredQueries())
+    {
+        if (!query.IsEmpty())
+            continue;
+        const QueryDescription& description = query.Description();
+        ComponentTypes types = description.all;
+        types.insert(types.end(), description.present.begin(), description.present.end());
+        if (!description.any.empty())
+            types.push_back(description.any.front());
+        EntityManager& entities = query.Manager();
+        const auto shared = std::ranges::find_if(types, IsShared);
+        if (shared == types.end())
+        {
+            entities.Create(ComponentTypeSpan(types));
+            continue;
+        }
+        const Entity carrier = EntityQuery(entities, QueryDescription{.all = {*shared}}).SingletonEntity();
+        entities.Add(carrier, ComponentTypeSpan(types));
+        for (const ComponentType type : description.all)
+            entities.SetEnabled(carrier, type, true);
+    }
+    for (const ComponentType type : system.RequiredTypes())
+    {
+        if (system.Entities().CountWith(type) == 0)
+            system.Entities().Create(ComponentTypeSpan(&type, 1));
+    }
+}
+
+// A mailbox that two systems drain loses entries to the wrong one, and one that none drains grows without
+// end. Each system of the libraries is updated alone, with what it requires and a step of time, after an
+// entry is posted; one that empties the mailbox drains it.
+TEST_F(FeatureRegistrationTest, EachMailboxIsDrainedByExactlyOneSystem)
 {
     CoreWorld();
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
@@ -140,27 +191,30 @@ TEST_F(FeatureRegistrationTest, NoMailboxIsDrainedByTwoSystems)
             systems.push_back(system);
     }
     ASSERT_GT(systems.size(), 150u);
+    CoreWorld().SetTime({.elapsedTime = 1.0, .deltaTime = 1.0f / 60.0f});
 
-    int drained = 0;
+    int mailboxes = 0;
     for (const SharedEntityLayout::Part& part : SharedEntityLayout::Parts())
     {
-        if (part.length == nullptr)
+        if (part.length == nullptr || part.use != SharedBuffer::Mailbox)
             continue;
+        ++mailboxes;
         // An entry that no system takes stays and is offered to the next.
         std::vector<std::string> drainers;
         for (System* const system : systems)
         {
+            RestoreSharedEntities();
+            MeetRequirements(*system);
             Post(part);
             system->Update();
-            if (Length(part) == 0)
+            // One that destroys the mailbox with the rest of the field drains nothing.
+            if (Entities().Exists(EntityOf(part.entity)) && Length(part) == 0)
                 drainers.push_back(system->Name());
         }
-        EXPECT_LE(drainers.size(), 1u)
-            << part.type.Name() << " is drained by " << testing::PrintToString(drainers);
-        drained += drainers.empty() ? 0 : 1;
+        EXPECT_EQ(drainers.size(), 1u) << part.type.Name() << " is drained by " << drainers.size()
+                                       << " systems: " << testing::PrintToString(drainers);
     }
-    // The mailboxes of the static entity's own systems, the effects, the bullets and the sends at least.
-    EXPECT_GE(drained, 10);
+    EXPECT_GT(mailboxes, 10);
 }
 
 TEST(FeatureRegistrationCleanupTest, EachDataTypeHasOneCleanupPairAndEachCleanupTypeOneDataType)
