@@ -42,7 +42,8 @@ struct After
 {
 };
 
-/// A member that the group adds with `AddManaged` and removes with `RemoveManaged`.
+/// A member that the group adds with `AddManaged` and removes with `RemoveManaged`, through
+/// `SystemGroupExtensions`.
 template <class System>
 struct Managed
 {
@@ -157,8 +158,8 @@ GroupMember Describe()
     GroupMember member{ClassName<T>(), kind};
     if constexpr (kind == GroupMember::Kind::Managed)
     {
-        member.add = [](SystemGroupBase& group) { group.AddManaged<T>(); };
-        member.remove = [](SystemGroupBase& group) { group.RemoveManaged<T>(); };
+        member.add = [](SystemGroupBase& group) { SystemGroupExtensions::Add<T>(group); };
+        member.remove = [](SystemGroupBase& group) { SystemGroupExtensions::Remove<T>(group); };
     }
     else
     {

@@ -106,4 +106,23 @@ protected:
     ORVANE_TYPE(RegistSystemGroup, SystemGroupBase)
 };
 
+/// Short forms for a group's managed members, which a feature's registration unit goes through.
+class SystemGroupExtensions
+{
+public:
+    SystemGroupExtensions() = delete;
+
+    template <std::derived_from<Engine::System> T>
+    static T& Add(SystemGroupBase& group)
+    {
+        return group.AddManaged<T>();
+    }
+
+    template <std::derived_from<Engine::System> T>
+    static void Remove(SystemGroupBase& group)
+    {
+        group.RemoveManaged<T>();
+    }
+};
+
 } // namespace Orvane
