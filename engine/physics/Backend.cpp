@@ -88,8 +88,15 @@ Separation SeparateHulls(const PlacedLeaf& a, const PlacedLeaf& b)
 namespace
 {
 
-/// How far a box may stray before the tree is changed.
+/// Room around every box that no motion uses up, so that boxes that just touch always overlap.
+constexpr btScalar TouchMargin = 0.025;
+
+/// The least room that a box is given in the tree beyond that, on every side.
 constexpr btScalar TreeSlack = 0.05;
+
+/// A moving box is given room ahead for this many more steps like its last, so that the tree changes every
+/// few steps, not every step.
+constexpr btScalar LeadSteps = 4.0;
 
 /// Each filling rebalances one leaf in this many.
 constexpr int LeavesPerRebalance = 100;
@@ -97,25 +104,13 @@ constexpr int LeavesPerRebalance = 100;
 /// Groups of boxes by filter beyond this many go with those without one.
 constexpr std::size_t MaxGroups = 32;
 
-struct LeafVisitor final : btDbvt::ICollide
+/// The room ahead of a box that moved by `step`, given its half extents.
+btVector3 LeadOf(const btVector3& step, const btVector3& extents)
 {
-    explicit LeafVisitor(FunctionRef<void(int)> visit) : visit(visit) {}
-
-    using ICollide::Process;
-    void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
-
-    FunctionRef<void(int)> visit;
-};
-
-struct PairVisitor final : btDbvt::ICollide
-{
-    explicit PairVisitor(FunctionRef<void(int, int)> visit) : visit(visit) {}
-
-    using ICollide::Process;
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override { visit(a->dataAsInt, b->dataAsInt); }
-
-    FunctionRef<void(int, int)> visit;
-};
+    // A box that went further than its own size in one step has jumped, and says nothing of its next step.
+    const btScalar size = 2.0 * extents.length() + TreeSlack;
+    return step.length2() <= size * size ? step * LeadSteps : btVector3(0.0, 0.0, 0.0);
+}
 
 } // namespace
 
@@ -140,6 +135,7 @@ struct BoundsTree::State
         }
     };
 
+    /// A key's leaf, which holds its value and a roomier box than the one put.
     struct Slot
     {
         Group* group = nullptr;
@@ -152,6 +148,53 @@ struct BoundsTree::State
                 group->tree.remove(leaf);
             *this = {};
         }
+    };
+
+    /// Offers the leaves whose boxes as put the swept box meets.
+    struct LeafVisitor final : btDbvt::ICollide
+    {
+        LeafVisitor(const std::vector<btDbvtVolume>& boxes, const btVector3& start, const btVector3& inverse,
+                    const unsigned* signs, const btVector3& extents, FunctionRef<void(int)> visit)
+            : boxes(boxes), start(start), inverse(inverse), signs(signs), extents(extents), visit(visit)
+        {
+        }
+
+        using ICollide::Process;
+        void Process(const btDbvtNode* leaf) override
+        {
+            const btDbvtVolume& box = boxes[static_cast<std::size_t>(leaf->dataAsInt)];
+            const btVector3 grown[2] = {box.Mins() - extents, box.Maxs() + extents};
+            btScalar entry = 0.0;
+            if (btRayAabb2(start, inverse, signs, grown, entry, 0.0, 1.0))
+                visit(leaf->dataAsInt);
+        }
+
+        const std::vector<btDbvtVolume>& boxes;
+        btVector3 start;
+        btVector3 inverse;
+        const unsigned* signs;
+        btVector3 extents;
+        FunctionRef<void(int)> visit;
+    };
+
+    /// Offers the two leaves whose boxes as put overlap.
+    struct PairVisitor final : btDbvt::ICollide
+    {
+        PairVisitor(const std::vector<btDbvtVolume>& boxes, FunctionRef<void(int, int)> visit)
+            : boxes(boxes), visit(visit)
+        {
+        }
+
+        using ICollide::Process;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override
+        {
+            if (Intersect(boxes[static_cast<std::size_t>(a->dataAsInt)],
+                          boxes[static_cast<std::size_t>(b->dataAsInt)]))
+                visit(a->dataAsInt, b->dataAsInt);
+        }
+
+        const std::vector<btDbvtVolume>& boxes;
+        FunctionRef<void(int, int)> visit;
     };
 
     Group& GroupOf(bool isMoving, const std::optional<CollisionFilter>& filter)
@@ -171,6 +214,11 @@ struct BoundsTree::State
 
     std::vector<std::unique_ptr<Group>> groups;
     std::vector<Slot> slots;
+    /// The boxes as put, by value, of this filling and of the last, by which the searches drop what the room
+    /// alone brought, and each leaf's last step is known.
+    std::vector<btDbvtVolume> boxes;
+    std::vector<btDbvtVolume> formerBoxes;
+    bool isFilling = false;
 };
 
 BoundsTree::BoundsTree() : m_State(std::make_unique<State>()) {}
@@ -183,32 +231,50 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
     if (!IsFinite(bounds.center) || !IsFinite(bounds.extents))
         return;
 
-    std::vector<State::Slot>& slots = m_State->slots;
-    if (static_cast<std::size_t>(key) >= slots.size())
-        slots.resize(static_cast<std::size_t>(key) + 1);
+    State& state = *m_State;
+    if (!std::exchange(state.isFilling, true))
+        state.boxes.swap(state.formerBoxes);
+    if (static_cast<std::size_t>(key) >= state.slots.size())
+        state.slots.resize(static_cast<std::size_t>(key) + 1);
+    if (static_cast<std::size_t>(value) >= state.boxes.size())
+        state.boxes.resize(static_cast<std::size_t>(value) + 1);
 
-    State::Slot& slot = slots[static_cast<std::size_t>(key)];
+    State::Slot& slot = state.slots[static_cast<std::size_t>(key)];
     State::Group& group =
-        slot.group && slot.group->Is(isMoving, filter) ? *slot.group : m_State->GroupOf(isMoving, filter);
+        slot.group && slot.group->Is(isMoving, filter) ? *slot.group : state.GroupOf(isMoving, filter);
 
-    // Half of the slack is never used up, so that what just touches is always found.
-    const btVector3 halfSlack = ToBullet(glm::dvec3(TreeSlack / 2));
-    btDbvtVolume volume = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + halfSlack);
+    const btVector3 margin(TouchMargin, TouchMargin, TouchMargin);
+    btDbvtVolume& box = state.boxes[static_cast<std::size_t>(value)];
+    box = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + margin);
+    slot.isCurrent = true;
     if (slot.group == &group)
     {
-        group.tree.update(slot.leaf, volume, TreeSlack);
+        const int formerValue = slot.leaf->dataAsInt;
+        slot.leaf->dataAsInt = value;
+        if (slot.leaf->volume.Contain(box))
+            return;
+
+        const auto former = static_cast<std::size_t>(formerValue);
+        const btVector3 step = former < state.formerBoxes.size()
+                                   ? box.Center() - state.formerBoxes[former].Center()
+                                   : btVector3(0, 0, 0);
+        btDbvtVolume room = box;
+        room.Expand(btVector3(TreeSlack, TreeSlack, TreeSlack));
+        room.SignedExpand(LeadOf(step, box.Extents()));
+        group.tree.update(slot.leaf, room);
+        return;
     }
-    else
-    {
-        slot.Vacate();
-        slot = {&group, group.tree.insert(volume, nullptr)};
-    }
+
+    slot.Vacate();
+    btDbvtVolume room = box;
+    room.Expand(btVector3(TreeSlack, TreeSlack, TreeSlack));
+    slot = {&group, group.tree.insert(room, nullptr), true};
     slot.leaf->dataAsInt = value;
-    slot.isCurrent = true;
 }
 
 void BoundsTree::Commit()
 {
+    m_State->isFilling = false;
     for (State::Slot& slot : m_State->slots)
     {
         if (!std::exchange(slot.isCurrent, false))
@@ -235,7 +301,7 @@ void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, Functi
     const btDbvtNode* stackMemory[btDbvt::DOUBLE_STACKSIZE];
     btAlignedObjectArray<const btDbvtNode*> stack;
     stack.initializeFromBuffer(stackMemory, 0, btDbvt::DOUBLE_STACKSIZE);
-    LeafVisitor visitor(visit);
+    State::LeafVisitor visitor(m_State->boxes, start, inverse, signs, extents, visit);
     for (const std::unique_ptr<State::Group>& group : m_State->groups)
     {
         const btDbvt& tree = group->tree;
@@ -247,7 +313,7 @@ void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, Functi
 void BoundsTree::ForEachPair(FunctionRef<void(int, int)> visit)
 {
     const std::vector<std::unique_ptr<State::Group>>& groups = m_State->groups;
-    PairVisitor visitor(visit);
+    State::PairVisitor visitor(m_State->boxes, visit);
     // Each two moving groups once, and each moving group with itself and with each resting one.
     for (std::size_t first = 0; first < groups.size(); ++first)
     {

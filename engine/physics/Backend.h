@@ -18,8 +18,10 @@ public:
     ~BoundsTree();
 
     /// Enters a box for the next `Commit`. The small number `key` names the same thing in every filling, and
-    /// `value` is what searches report. A box that is not finite is left out. A box with a filter is paired
-    /// only with those whose filter accepts it, and with those without one.
+    /// the small number `value`, one box's in a filling, is what searches report. A box that is not finite is
+    /// left out. A box with a filter is paired only with those whose filter accepts it, and with those
+    /// without one. The tree holds each box with room around it, more ahead of one that moved since the last
+    /// filling, so that a box that stays within its room costs little.
     void Put(int key, int value, const Bounds& bounds, bool isMoving,
              const std::optional<CollisionFilter>& filter = std::nullopt);
 
