@@ -6,6 +6,7 @@
 #include "tests/support/Near.h"
 
 #include <random>
+#include <set>
 
 namespace Orvane::Engine
 {
@@ -226,6 +227,81 @@ TEST_F(PhysicsWorldTest, KinematicOverlapsRaiseTheSameEventInEveryStepAndMoveNot
     EXPECT_EQ(Position(first), Vector3(0));
     EXPECT_EQ(Position(second), Vector3(1, 0, 0));
     EXPECT_EQ(Position(leaning), Vector3(8.5f, 0, 0));
+}
+
+TEST_F(PhysicsWorldTest, MovingBodiesMeetWhatTheyTouchHoweverTheyMove)
+{
+    // Spheres of radius 0.5 on a plane, each taken along a path of its own between steps; every step's events
+    // must be exactly the pairs that touch, whatever room the search gave each body after its last move.
+    using Path = Vector3 (*)(int step, std::mt19937& random);
+    const Path paths[] = {
+        [](int step, std::mt19937&) { return Vector3(-8.0f + 0.3f * static_cast<float>(step), 0.4f, 0); },
+        [](int step, std::mt19937&) { return Vector3(-2.0f + 0.02f * static_cast<float>(step), -0.3f, 0); },
+        [](int step, std::mt19937&) {
+            return Vector3(4.0f * std::sin(0.3f * static_cast<float>(step)), 0.9f, 0);
+        },
+        [](int step, std::mt19937&) {
+            return Vector3(3.0f - 0.5f * static_cast<float>(std::min(step, 12)), 1.1f, 0);
+        },
+        [](int step, std::mt19937&) {
+            return Vector3(-9.0f + 2.5f * static_cast<float>(step % 8), -0.8f, 0);
+        },
+        [](int, std::mt19937& random) {
+            return Vector3(std::uniform_real_distribution(-8.0f, 8.0f)(random),
+                           std::uniform_real_distribution(-1.5f, 1.5f)(random), 0);
+        },
+    };
+    // Comes to rest exactly touching the last of the row.
+    const Path resting = [](int step, std::mt19937&) {
+        return Vector3(12.0f - 0.25f * static_cast<float>(std::min(step, 20)), 0, 0);
+    };
+
+    std::vector<Entity> bodies;
+    std::vector<Vector3> places;
+    for (int place = -5; place <= 5; ++place)
+    {
+        places.emplace_back(1.5f * static_cast<float>(place), 0.0f, 0.0f);
+        bodies.push_back(Static(Sphere(0.5f), places.back()));
+    }
+    const std::size_t staticCount = bodies.size();
+    for (std::size_t path = 0; path <= std::size(paths); ++path)
+    {
+        places.emplace_back(0.0f);
+        bodies.push_back(Kinematic(Sphere(0.5f), Vector3(0.0f)));
+    }
+
+    std::mt19937 random(7);
+    bool restingTouched = false;
+    for (int step = 0; step < 60; ++step)
+    {
+        SCOPED_TRACE(step);
+        for (std::size_t path = 0; path <= std::size(paths); ++path)
+        {
+            const Path move = path < std::size(paths) ? paths[path] : resting;
+            places[staticCount + path] = move(step, random);
+            Position(bodies[staticCount + path]) = places[staticCount + path];
+        }
+        Step();
+
+        std::set<std::pair<Entity, Entity>> met;
+        for (const CollisionEvent& event : Physics().CollisionEvents())
+            met.insert(std::minmax(event.entityA, event.entityB));
+        for (std::size_t a = 0; a < bodies.size(); ++a)
+        {
+            for (std::size_t b = std::max(a + 1, staticCount); b < bodies.size(); ++b)
+            {
+                // Pairs within rounding of touching may go either way, but for the one that rests exactly.
+                const float distance = Length(places[a] - places[b]);
+                const bool exact = a == staticCount - 1 && b == bodies.size() - 1 && step >= 20;
+                if (!exact && std::abs(distance - 1.0f) < 1e-3f)
+                    continue;
+                EXPECT_EQ(met.contains(std::minmax(bodies[a], bodies[b])), distance <= 1.0f)
+                    << a << " and " << b << " are " << distance << " apart";
+                restingTouched |= exact && met.contains(std::minmax(bodies[a], bodies[b]));
+            }
+        }
+    }
+    EXPECT_TRUE(restingTouched);
 }
 
 TEST_F(PhysicsWorldTest, FiltersAndResponsesDecideTheEvents)
