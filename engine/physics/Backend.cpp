@@ -96,7 +96,7 @@ constexpr btScalar TreeSlack = 0.05;
 
 /// A moving box is given room ahead for this many more steps like its last, so that the tree changes every
 /// few steps, not every step.
-constexpr btScalar LeadSteps = 4.0;
+constexpr btScalar LeadSteps = 8.0;
 
 /// Each filling rebalances one leaf in this many.
 constexpr int LeavesPerRebalance = 100;
