@@ -140,6 +140,8 @@ struct BoundsTree::State
     {
         Group* group = nullptr;
         btDbvtNode* leaf = nullptr;
+        /// As of the last filling, or of this one once it is current.
+        int value = 0;
         bool isCurrent = false;
 
         void Vacate()
@@ -214,10 +216,16 @@ struct BoundsTree::State
 
     std::vector<std::unique_ptr<Group>> groups;
     std::vector<Slot> slots;
+    /// The keys whose slots hold a leaf, which are far fewer than the slots when keys are sparse.
+    std::vector<int> held;
     /// The boxes as put, by value, of this filling and of the last, by which the searches drop what the room
     /// alone brought, and each leaf's last step is known.
     std::vector<btDbvtVolume> boxes;
     std::vector<btDbvtVolume> formerBoxes;
+    /// The leaves' boxes likewise, which a filling mostly reads here, in the order of the values, rather than
+    /// from leaves all over the heap.
+    std::vector<btDbvtVolume> rooms;
+    std::vector<btDbvtVolume> formerRooms;
     bool isFilling = false;
 };
 
@@ -233,52 +241,73 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
 
     State& state = *m_State;
     if (!std::exchange(state.isFilling, true))
+    {
         state.boxes.swap(state.formerBoxes);
+        state.rooms.swap(state.formerRooms);
+    }
+    const auto place = static_cast<std::size_t>(value);
     if (static_cast<std::size_t>(key) >= state.slots.size())
         state.slots.resize(static_cast<std::size_t>(key) + 1);
-    if (static_cast<std::size_t>(value) >= state.boxes.size())
-        state.boxes.resize(static_cast<std::size_t>(value) + 1);
+    if (place >= state.boxes.size())
+    {
+        state.boxes.resize(place + 1);
+        state.rooms.resize(place + 1);
+    }
 
     State::Slot& slot = state.slots[static_cast<std::size_t>(key)];
     State::Group& group =
         slot.group && slot.group->Is(isMoving, filter) ? *slot.group : state.GroupOf(isMoving, filter);
 
     const btVector3 margin(TouchMargin, TouchMargin, TouchMargin);
-    btDbvtVolume& box = state.boxes[static_cast<std::size_t>(value)];
+    btDbvtVolume& box = state.boxes[place];
     box = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + margin);
-    slot.isCurrent = true;
+    btDbvtVolume& room = state.rooms[place];
     if (slot.group == &group)
     {
-        const int formerValue = slot.leaf->dataAsInt;
-        slot.leaf->dataAsInt = value;
-        if (slot.leaf->volume.Contain(box))
+        // A key put twice in one filling has nothing of the last at hand.
+        const auto former = static_cast<std::size_t>(slot.value);
+        const bool isFormer = !slot.isCurrent && former < state.formerRooms.size();
+        room = isFormer ? state.formerRooms[former] : slot.leaf->volume;
+        if (slot.value != value)
+            slot.leaf->dataAsInt = value;
+        slot.value = value;
+        slot.isCurrent = true;
+        if (room.Contain(box))
             return;
 
-        const auto former = static_cast<std::size_t>(formerValue);
-        const btVector3 step = former < state.formerBoxes.size()
-                                   ? box.Center() - state.formerBoxes[former].Center()
-                                   : btVector3(0, 0, 0);
-        btDbvtVolume room = box;
+        const btVector3 step =
+            isFormer ? box.Center() - state.formerBoxes[former].Center() : btVector3(0, 0, 0);
+        room = box;
         room.Expand(btVector3(TreeSlack, TreeSlack, TreeSlack));
         room.SignedExpand(LeadOf(step, box.Extents()));
         group.tree.update(slot.leaf, room);
         return;
     }
 
+    if (!slot.leaf)
+        state.held.push_back(key);
     slot.Vacate();
-    btDbvtVolume room = box;
+    room = box;
     room.Expand(btVector3(TreeSlack, TreeSlack, TreeSlack));
-    slot = {&group, group.tree.insert(room, nullptr), true};
+    slot = {&group, group.tree.insert(room, nullptr), value, true};
     slot.leaf->dataAsInt = value;
 }
 
 void BoundsTree::Commit()
 {
-    m_State->isFilling = false;
-    for (State::Slot& slot : m_State->slots)
+    State& state = *m_State;
+    state.isFilling = false;
+    for (std::size_t at = 0; at < state.held.size();)
     {
-        if (!std::exchange(slot.isCurrent, false))
-            slot.Vacate();
+        State::Slot& slot = state.slots[static_cast<std::size_t>(state.held[at])];
+        if (std::exchange(slot.isCurrent, false))
+        {
+            ++at;
+            continue;
+        }
+        slot.Vacate();
+        state.held[at] = state.held.back();
+        state.held.pop_back();
     }
     std::erase_if(m_State->groups,
                   [](const std::unique_ptr<State::Group>& group) { return group->tree.empty(); });
