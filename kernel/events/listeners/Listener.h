@@ -53,7 +53,8 @@ private:
         Signature parameters;
     };
 
-    /// Kept beside the body, with the arity, so that a call reads neither through the body first.
+    /// The listener keeps its body's call and arity itself, so that a call need not read the body to find
+    /// them.
     using Call = bool (*)(const Body& body, const Argument* arguments);
 
     template <class... Params>
