@@ -9,6 +9,10 @@ namespace Orvane::Engine
 namespace
 {
 
+/// The most bytes of a column's new rows that are filled before the filled ones are copied on: well within
+/// the nearest cache.
+constexpr std::size_t mc_FillBlockBytes = 16 * 1024;
+
 /// Calls `copy(size)` with the size as a constant if it is a common one, so that copies of values whose bytes
 /// can simply be copied stay inline.
 template <class Copy>
@@ -257,14 +261,25 @@ void Column::FillCopies(std::size_t firstRow, const void* original, bool enabled
     }
     else if (m_Size > 0 && count > 0)
     {
-        // The first row is made, the default one too, and the rows made so far are copied in one go until all
-        // are there.
+        // The first row is made, the default one too. A value of zero bytes then fills the rest without a
+        // read; otherwise the rows made so far are copied in one go until they fill a block that stays in the
+        // nearest cache, and that block is copied until all are there, so that no copy reads back what it
+        // wrote out to memory.
+        std::byte* const first = static_cast<std::byte*>(At(firstRow));
         if (original)
-            std::memcpy(At(firstRow), original, m_Size);
+            std::memcpy(first, original, m_Size);
         else
-            value.construct(At(firstRow));
-        for (std::size_t made = 1; made < count; made *= 2)
-            std::memcpy(At(firstRow + made), At(firstRow), std::min(made, count - made) * m_Size);
+            value.construct(first);
+        if (std::all_of(first, first + m_Size, [](std::byte b) { return b == std::byte{0}; }))
+            std::memset(first + m_Size, 0, (count - 1) * m_Size);
+        else
+        {
+            const std::size_t block = std::clamp<std::size_t>(mc_FillBlockBytes / m_Size, 1, count);
+            for (std::size_t made = 1; made < block; made *= 2)
+                std::memcpy(first + made * m_Size, first, std::min(made, block - made) * m_Size);
+            for (std::size_t made = block; made < count; made += block)
+                std::memcpy(first + made * m_Size, first, std::min(block, count - made) * m_Size);
+        }
     }
 
     for (std::size_t i = 0; m_Enableable && i < count; ++i)

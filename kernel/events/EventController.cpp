@@ -5,13 +5,6 @@
 namespace Orvane
 {
 
-namespace
-{
-
-constinit const std::shared_ptr<EventRouter> NoRouter;
-
-} // namespace
-
 int EventController::GetEventID(std::string_view eventName) const
 {
     const auto found = m_RouterMap.find(eventName);
@@ -63,12 +56,6 @@ void EventController::RemoveEventListener(const EventKey& event, const Listener&
         router->RemoveEventListener(listener);
 }
 
-void EventController::TriggerEvent(const EventKey& event, Arguments arguments) const
-{
-    if (const auto& router = Find(event))
-        router->Deliver(arguments);
-}
-
 void EventController::SendDelayEvent(const EventKey& event, int delayFrame,
                                      std::unique_ptr<EventParameterBase> record)
 {
@@ -114,17 +101,6 @@ void EventController::Clear()
         if (router)
             router->Clear();
     }
-}
-
-const std::shared_ptr<EventRouter>& EventController::Find(const EventKey& event) const
-{
-    if (event.id)
-    {
-        const auto slot = static_cast<std::size_t>(*event.id);
-        return slot < m_Routers.size() ? m_Routers[slot] : NoRouter;
-    }
-    const auto found = m_RouterMap.find(event.name);
-    return found != m_RouterMap.end() && found->second.isLive ? found->second.router : NoRouter;
 }
 
 EventRouter* EventController::RequireRouter(int eventID, const Listener& listener) const

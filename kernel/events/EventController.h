@@ -29,7 +29,13 @@ public:
     void AddEventListener(const EventKey& event, const Listener& listener);
     void RemoveEventListener(const EventKey& event, const Listener& listener);
 
-    void TriggerEvent(const EventKey& event, Arguments arguments) const;
+    /// Inline, with the look-up, so that a trigger costs the dispatcher one call into the listeners.
+    void TriggerEvent(const EventKey& event, Arguments arguments) const
+    {
+        if (const auto& router = Find(event))
+            router->Deliver(arguments);
+    }
+
     void SendDelayEvent(const EventKey& event, int delayFrame, std::unique_ptr<EventParameterBase> record);
 
     /// Fires the sent events that are due. Not to be called by a listener.
@@ -39,6 +45,8 @@ public:
     void Clear();
 
 private:
+    static constinit inline const std::shared_ptr<EventRouter> mc_NoRouter;
+
     struct Definition
     {
         std::shared_ptr<EventRouter> router;
@@ -46,7 +54,16 @@ private:
     };
 
     /// The router that a trigger or a send reaches, or null.
-    const std::shared_ptr<EventRouter>& Find(const EventKey& event) const;
+    const std::shared_ptr<EventRouter>& Find(const EventKey& event) const
+    {
+        if (event.id)
+        {
+            const auto slot = static_cast<std::size_t>(*event.id);
+            return slot < m_Routers.size() ? m_Routers[slot] : mc_NoRouter;
+        }
+        const auto found = m_RouterMap.find(event.name);
+        return found != m_RouterMap.end() && found->second.isLive ? found->second.router : mc_NoRouter;
+    }
 
     /// The router for an add or a removal by id; logs why there is none.
     EventRouter* RequireRouter(int eventID, const Listener& listener) const;
@@ -63,8 +80,14 @@ private:
     std::vector<std::unique_ptr<EventParameterBase>> m_EventBuffer;
     std::vector<std::shared_ptr<EventRouter>> m_Routers;
 
+    /// The standard hash of text mixes every bit of its result already, so the map need not mix it again.
+    struct NameHash : std::hash<std::string_view>
+    {
+        using is_avalanching = std::true_type;
+    };
+
     /// Each key views the name inside its router.
-    boost::unordered_flat_map<std::string_view, Definition, std::hash<std::string_view>> m_RouterMap;
+    boost::unordered_flat_map<std::string_view, Definition, NameHash> m_RouterMap;
 };
 
 } // namespace Orvane

@@ -3,6 +3,9 @@
 namespace Orvane
 {
 
-Listener::Listener(const Body* body) : m_Body(body) {}
+Listener::Listener(const Body* body, Call call)
+    : m_Body(body), m_Call(body ? call : nullptr), m_Arity(body ? body->parameters.size() : 0)
+{
+}
 
 } // namespace Orvane

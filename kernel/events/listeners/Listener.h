@@ -22,7 +22,7 @@ public:
 
     template <class... Params>
     Listener(const Engine::Action<Params...>& action)
-        : Listener(action ? new Typed<Params...>(action) : nullptr)
+        : Listener(action ? new Typed<Params...>(action) : nullptr, &Typed<Params...>::Call)
     {
     }
 
@@ -40,7 +40,7 @@ public:
     /// Returns false, and calls nothing, if the arguments do not fit the parameters.
     bool TryCall(Arguments arguments) const
     {
-        return arguments.size() == Parameters().size() && m_Body->TryCall(arguments.begin());
+        return arguments.size() == m_Arity && m_Call(*m_Body, arguments.begin());
     }
 
 private:
@@ -49,10 +49,13 @@ private:
         explicit Body(Signature signature) : parameters(signature) {}
         virtual ~Body() = default;
         virtual const Engine::ActionBase& Delegate() const = 0;
-        virtual bool TryCall(const Argument* arguments) const = 0;
 
         Signature parameters;
     };
+
+    /// The listener keeps its body's call and arity itself, so that a call need not read the body to find
+    /// them.
+    using Call = bool (*)(const Body& body, const Argument* arguments);
 
     template <class... Params>
     struct Typed final : Body
@@ -61,18 +64,18 @@ private:
 
         const Engine::ActionBase& Delegate() const override { return action; }
 
-        bool TryCall(const Argument* arguments) const override
+        static bool Call(const Body& body, const Argument* arguments)
         {
-            return Unpack(arguments, std::index_sequence_for<Params...>());
+            return static_cast<const Typed&>(body).Unpack(arguments, std::index_sequence_for<Params...>());
         }
 
         template <std::size_t... Index>
         bool Unpack([[maybe_unused]] const Argument* arguments, std::index_sequence<Index...>) const
         {
-            return Call(Parameter<Plain<Params>>(arguments[Index])...);
+            return CallWith(Parameter<Plain<Params>>(arguments[Index])...);
         }
 
-        bool Call(const Parameter<Plain<Params>>&... values) const
+        bool CallWith(const Parameter<Plain<Params>>&... values) const
         {
             if (!(values && ...))
                 return false;
@@ -86,10 +89,12 @@ private:
         Engine::Action<Params...> action;
     };
 
-    /// Takes ownership.
-    explicit Listener(const Body* body);
+    /// Takes ownership of `body`, which `call` calls.
+    Listener(const Body* body, Call call);
 
     std::shared_ptr<const Body> m_Body;
+    Call m_Call = nullptr;
+    std::size_t m_Arity = 0;
 };
 
 } // namespace Orvane

@@ -45,8 +45,8 @@ void Report(std::string_view kind, int id, std::size_t arity, std::string_view p
 
 bool ListenerList::CheckListener(const Listener& listener) const
 {
-    return !m_Listeners || std::ranges::equal(m_Listeners->front().Parameters(), listener.Parameters(), {},
-                                              SpellingOf, SpellingOf);
+    return !m_Entries || std::ranges::equal(m_Entries->listeners.front().Parameters(), listener.Parameters(),
+                                            {}, SpellingOf, SpellingOf);
 }
 
 void ListenerList::Add(int id, const Listener& listener)
@@ -56,12 +56,12 @@ void ListenerList::Add(int id, const Listener& listener)
     if (!CheckListener(listener))
     {
         Report(m_Rules.kind, id, listener.Parameters().size(),
-               fmt::format("add type mismatch: src={} dest={}", SignatureName(m_Listeners->front()),
+               fmt::format("add type mismatch: src={} dest={}", SignatureName(m_Entries->listeners.front()),
                            SignatureName(listener)));
         return;
     }
 
-    std::vector<Listener> listeners = m_Listeners ? *m_Listeners : std::vector<Listener>();
+    std::vector<Listener> listeners = m_Entries ? m_Entries->listeners : std::vector<Listener>();
     std::erase_if(listeners, [](const Listener& entry) { return !entry.Delegate().IsAlive(); });
     listeners.push_back(listener);
     Replace(std::move(listeners));
@@ -69,10 +69,10 @@ void ListenerList::Add(int id, const Listener& listener)
 
 void ListenerList::Remove(const Listener& listener)
 {
-    if (!listener || !m_Listeners || !CheckListener(listener))
+    if (!listener || !m_Entries || !CheckListener(listener))
         return;
 
-    std::vector<Listener> listeners = *m_Listeners;
+    std::vector<Listener> listeners = m_Entries->listeners;
     const auto found = std::find_if(listeners.rbegin(), listeners.rend(), [&](const Listener& entry) {
         return entry.Delegate() == listener.Delegate();
     });
@@ -84,13 +84,20 @@ void ListenerList::Remove(const Listener& listener)
 
 void ListenerList::Deliver(int id, Arguments arguments) const
 {
-    // A listener may destroy this list, so the pass works on copies.
-    const auto listeners = m_Listeners;
-    const Rules rules = m_Rules;
-    if (!listeners)
+    // A listener may change or destroy this list, so the pass holds the entries it began with and copies
+    // the rules.
+    Entries* const entries = m_Entries;
+    if (!entries)
         return;
+    ++entries->holders;
+    const struct Hold
+    {
+        Entries* entries;
+        ~Hold() { Release(entries); }
+    } hold{entries};
+    const Rules rules = m_Rules;
 
-    for (const Listener& listener : *listeners)
+    for (const Listener& listener : entries->listeners)
     {
         try
         {
@@ -106,9 +113,16 @@ void ListenerList::Deliver(int id, Arguments arguments) const
     }
 }
 
+void ListenerList::Release(Entries* entries)
+{
+    if (entries && --entries->holders == 0)
+        delete entries;
+}
+
 void ListenerList::Replace(std::vector<Listener> listeners)
 {
-    m_Listeners = listeners.empty() ? nullptr : std::make_shared<std::vector<Listener>>(std::move(listeners));
+    Entries* const next = listeners.empty() ? nullptr : new Entries(std::move(listeners));
+    Release(std::exchange(m_Entries, next));
 }
 
 } // namespace Orvane

@@ -382,6 +382,33 @@ TEST_F(EntityManagerTest, CreationInPlaceEndsAsCreationsOneByOne)
     EXPECT_EQ(together.Count(), alone.Count());
 }
 
+TEST_F(EntityManagerTest, ManyCreationsInPlaceEachTakeTheWholeValue)
+{
+    // Enough rows for several blocks of every column, and a count that is no multiple of any block.
+    constexpr std::size_t Count = 5'003;
+    const ComponentTypes types{ComponentType::Of<Health>(), ComponentType::Of<LocalTransform>(),
+                               ComponentType::Of<Stunned>()};
+    const Stunned stunned{9};
+    const Health seven{7};
+    for (const Health* health : {static_cast<const Health*>(nullptr), &seven})
+    {
+        const void* const values[] = {health, nullptr, &stunned};
+        std::vector<Entity> made(Count);
+        entities.CreateInPlace(types, values, made, [](std::span<std::byte* const>) {});
+        const int expected = health ? 7 : 0;
+        std::size_t wrong = 0;
+        for (const Entity entity : made)
+        {
+            const LocalTransform& local = entities.Get<LocalTransform>(entity);
+            wrong += entities.Get<Health>(entity).value != expected || local.scale != 1.0f ||
+                     local.rotation != Quaternion(1.0f, 0.0f, 0.0f, 0.0f) ||
+                     local.position != Vector3(0.0f) || entities.Get<Stunned>(entity).turns != 9 ||
+                     !entities.IsEnabled<Stunned>(entity);
+        }
+        EXPECT_EQ(wrong, 0u) << expected;
+    }
+}
+
 TEST_F(EntityManagerTest, CreationInPlaceLeavesTheLastValuesForTheFillToMake)
 {
     const ComponentTypes types{ComponentType::Of<Label>(), ComponentType::Of<Health>(),
