@@ -4,6 +4,7 @@
 #include "engine/ecs/SystemGroup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -85,7 +86,12 @@ World& World::Constructing()
 
 System* World::FindSystem(const std::type_info& type) const
 {
-    const std::size_t last = m_LastFound.load(std::memory_order_relaxed);
+    // The address of the type record is cheap to hash; a type with records in two libraries merely takes two
+    // slots.
+    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ull;
+    const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&type)) * golden;
+    std::atomic<std::size_t>& slot = m_Found[static_cast<std::size_t>(key >> 58) % mc_FoundSlots];
+    const std::size_t last = slot.load(std::memory_order_relaxed);
     if (last < m_Systems.size() && typeid(*m_Systems[last]) == type)
         return m_Systems[last].get();
     const std::size_t hash = type.hash_code();
@@ -93,7 +99,7 @@ System* World::FindSystem(const std::type_info& type) const
     {
         if (m_SystemTypeHashes[i] == hash && typeid(*m_Systems[i]) == type)
         {
-            m_LastFound.store(i, std::memory_order_relaxed);
+            slot.store(i, std::memory_order_relaxed);
             return m_Systems[i].get();
         }
     }

@@ -146,8 +146,10 @@ private:
     std::array<std::vector<CommandBuffer>, 3> m_Commands;
     std::vector<std::unique_ptr<System>> m_Systems;
     std::vector<std::size_t> m_SystemTypeHashes; ///< In step with `m_Systems`.
-    /// Where `FindSystem` last found one: managers ask for the same system many times in a row.
-    mutable std::atomic<std::size_t> m_LastFound{0};
+    /// Where `FindSystem` last found each type, by a hash of its type record: the managers ask for a few
+    /// systems many times a frame, often in turn. An entry is only a hint, checked against the system there.
+    static constexpr std::size_t mc_FoundSlots = 64;
+    mutable std::array<std::atomic<std::size_t>, mc_FoundSlots> m_Found{};
     std::vector<std::unique_ptr<System>> m_Retired;
     int m_BusyDepth = 0;
     bool m_CreatingRoot = false;

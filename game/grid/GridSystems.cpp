@@ -21,9 +21,6 @@ constexpr std::uint8_t Blank = static_cast<std::uint8_t>(GridCellState::Blank);
 constexpr std::uint8_t Occupied = static_cast<std::uint8_t>(GridCellState::Occupied);
 constexpr std::uint8_t Obstacle = static_cast<std::uint8_t>(GridCellState::Obstacle);
 
-constexpr std::uint8_t mc_Requested = 1;
-constexpr std::uint8_t mc_Seen = 2;
-
 } // namespace
 
 void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
@@ -81,56 +78,6 @@ void GridCellMap::IndexOccupiers()
     }
 }
 
-void GridLiveCells::Fill(const EntityQuery& cells, const GridComponent& grid)
-{
-    m_Grid = grid;
-    m_Outside.clear();
-    m_Occupied.clear();
-    const std::size_t count =
-        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
-    m_Slots.assign(count, nullptr);
-    cells.ForEach([&](GridCellComponent& cell) {
-        if (GridUtils::Contains(cell.gridPosition, m_Grid))
-        {
-            GridCellComponent*& slot = m_Slots[GridUtils::GetMeshIndex(cell.gridPosition, m_Grid)];
-            if (slot)
-                return;
-            slot = &cell;
-        }
-        else if (!m_Outside.try_emplace(cell.gridPosition, &cell).second)
-            return;
-        if (cell.occupy)
-            m_Occupied.push_back({&cell, cell.occupy});
-    });
-    m_FirstOccupied.clear();
-    m_NextOccupied.clear();
-}
-
-GridCellComponent* GridLiveCells::Find(const Vector2Int& cell) const
-{
-    if (GridUtils::Contains(cell, m_Grid))
-        return m_Slots[GridUtils::GetMeshIndex(cell, m_Grid)];
-    const auto found = m_Outside.find(cell);
-    return found == m_Outside.end() ? nullptr : found->second;
-}
-
-void GridLiveCells::IndexOccupiers()
-{
-    m_NextOccupied.assign(m_Occupied.size(), -1);
-    // Linked back to front, so that each list runs in the order of the walk.
-    for (int held = static_cast<int>(m_Occupied.size()) - 1; held >= 0; --held)
-    {
-        const Entity occupier = m_Occupied[held].occupier;
-        if (occupier.index < 0)
-            continue;
-        const auto index = static_cast<std::size_t>(occupier.index);
-        if (index >= m_FirstOccupied.size())
-            m_FirstOccupied.resize(index + 1, -1);
-        m_NextOccupied[held] = m_FirstOccupied[index];
-        m_FirstOccupied[index] = held;
-    }
-}
-
 Entity GridSystem::AdjustGrid(const GridComponent& grid)
 {
     const Entity entity = GridEntity();
@@ -181,7 +128,7 @@ void GridSystem::Unoccupation(const GridUnoccupationBufElement& element)
         buffer->push_back(element);
     StaticParamComponent* param = entities.Find<StaticParamComponent>(mailbox);
     if (!param)
-        param = entities.Singleton<StaticParamComponent>();
+        param = Params();
     if (param)
         param->gridDirty = true;
 }
@@ -198,8 +145,21 @@ void GridSystem::InitObstacleGrid()
 
 void GridSystem::GridDirty()
 {
-    if (StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>())
+    if (StaticParamComponent* const param = Params())
         param->gridDirty = true;
+}
+
+StaticParamComponent* GridSystem::Params()
+{
+    // Which entity holds the parameters, and where its values lie, can change only with some rows.
+    const EntityManager& entities = Entities();
+    if (!m_ParamsKnown || m_ParamsRows != entities.RowChanges())
+    {
+        m_Params = entities.Singleton<StaticParamComponent>();
+        m_ParamsRows = entities.RowChanges();
+        m_ParamsKnown = true;
+    }
+    return m_Params;
 }
 
 void GridInitializeSystem::OnUpdate()
@@ -428,16 +388,30 @@ void GridOccupationSystem::OnUpdate()
     if (m_Query.IsEmpty())
         return;
     const GridComponent grid = *settings;
-    m_LiveCells.Fill(m_Cells, grid);
+    m_Index.Refresh(m_Cells, grid);
 
-    // The previous claims, as the cells were at the start of the pass.
-    m_LiveCells.IndexOccupiers();
+    // The previous claims, as the cells are at the start of the pass: only a claim names an occupier, and it
+    // names it in the cells of its list, so each claimant's list leads to the cells that may still name it.
+    m_Held.clear();
+    m_HeldEnds.clear();
+    m_Query.ForEach([&](Entity entity, const LocalToWorld&, const GridOccupationComponent& occupation,
+                        const GridOccupationCleanupComponent&) {
+        for (const Vector2Int& position : occupation.occupiedCells)
+        {
+            if (!GridUtils::Contains(position, grid))
+                continue;
+            if (GridCellComponent* const cell = m_Index.FirstInside(position); cell && cell->occupy == entity)
+                m_Held.push_back(cell);
+        }
+        m_HeldEnds.push_back(m_Held.size());
+    });
 
     // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
     // order that does not depend on the workers. Only this pass reads the switch, so it is switched off as
     // the pass ends, not through the end of the simulation: a switch is a locked write, which the loop's many
     // reads of cells would otherwise have to wait for.
     bool changed = false;
+    std::size_t claimant = 0;
     m_Claimed.clear();
     m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
                         GridOccupationCleanupComponent& cleanup) {
@@ -451,15 +425,17 @@ void GridOccupationSystem::OnUpdate()
         cleanup.gridPosition = anchor;
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
-        m_LiveCells.ForEachOccupiedBy(entity, [](GridCellComponent& cell) {
-            cell.state = Blank;
-            cell.occupy = {};
-        });
+        const std::size_t heldEnd = m_HeldEnds[claimant];
+        for (std::size_t held = claimant == 0 ? 0 : m_HeldEnds[claimant - 1]; held < heldEnd; ++held)
+        {
+            m_Held[held]->state = Blank;
+            m_Held[held]->occupy = {};
+        }
+        ++claimant;
         // A footprint lies inside the grid.
         for (const Vector2Int& position : occupation.occupiedCells)
         {
-            if (GridCellComponent* const cell =
-                    m_LiveCells.FindInside(GridUtils::GetMeshIndex(position, grid)))
+            if (GridCellComponent* const cell = m_Index.FirstInside(position))
             {
                 cell->state = Occupied;
                 cell->occupy = entity;
@@ -481,41 +457,28 @@ void GridUnoccupationSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f) || !settings)
         return;
     const GridComponent grid = *settings;
-    const std::size_t count =
-        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
 
-    // A footprint lies inside the grid, and releasing a cell twice is releasing it once, so the requests
-    // become marks by mesh index, and one walk over the cells releases the first cell of each marked place.
-    bool requested = false;
+    // A footprint lies inside the grid, and releasing a cell twice is releasing it once, so each request
+    // frees the occupied first cells of its places at once.
+    bool refreshed = false;
+    bool changed = false;
     for (const Entity mailbox : m_Query.ToEntities())
     {
         Drain<GridUnoccupationBufElement>(
             Entities(), mailbox, "unoccupation", [&](const GridUnoccupationBufElement& request) {
-                if (!std::exchange(requested, true))
-                    m_Marks.assign(count, 0);
+                if (!std::exchange(refreshed, true))
+                    m_Index.Refresh(m_Cells, grid);
                 GridUtils::ForEachOccupiedCell(
                     request.gridPosition, request.occupation, grid, [&](const Vector2Int& position) {
-                        m_Marks[GridUtils::GetMeshIndex(position, grid)] = mc_Requested;
+                        GridCellComponent* const cell = m_Index.FirstInside(position);
+                        if (!cell || cell->state != Occupied)
+                            return;
+                        cell->state = Blank;
+                        cell->occupy = {};
+                        changed = true;
                     });
             });
     }
-    if (!requested)
-        return;
-
-    bool changed = false;
-    m_Cells.ForEach([&](GridCellComponent& cell) {
-        if (!GridUtils::Contains(cell.gridPosition, grid))
-            return;
-        std::uint8_t& marks = m_Marks[GridUtils::GetMeshIndex(cell.gridPosition, grid)];
-        if (marks != mc_Requested)
-            return;
-        marks |= mc_Seen;
-        if (cell.state != Occupied)
-            return;
-        cell.state = Blank;
-        cell.occupy = {};
-        changed = true;
-    });
     if (changed)
         GridManager::CellsChanged();
 }

@@ -66,51 +66,6 @@ private:
     std::vector<int> m_NextOccupied;
 };
 
-/// The live cell records by position, for a pass that runs no foreign code while it changes them: the first
-/// cell of a position stays. Valid until the next structural change of the world.
-class GridLiveCells
-{
-public:
-    void Fill(const Engine::EntityQuery& cells, const GridComponent& grid);
-    GridCellComponent* Find(const Engine::Vector2Int& cell) const;
-    /// The same for a cell that lies inside the grid, by its mesh index.
-    GridCellComponent* FindInside(int meshIndex) const
-    {
-        return m_Slots[static_cast<std::size_t>(meshIndex)];
-    }
-
-    /// The cells that `occupier` held at the `Fill`, in the order of the walk.
-    template <class Visit>
-    void ForEachOccupiedBy(Engine::Entity occupier, const Visit& visit) const
-    {
-        const auto index = static_cast<std::size_t>(occupier.index);
-        if (!occupier || index >= m_FirstOccupied.size())
-            return;
-        for (int held = m_FirstOccupied[index]; held != -1; held = m_NextOccupied[held])
-        {
-            if (m_Occupied[held].occupier == occupier)
-                visit(*m_Occupied[held].cell);
-        }
-    }
-
-    /// Links the cells that had an occupier at the `Fill`, for `ForEachOccupiedBy`.
-    void IndexOccupiers();
-
-private:
-    struct Held
-    {
-        GridCellComponent* cell = nullptr;
-        Engine::Entity occupier;
-    };
-
-    GridComponent m_Grid{};
-    std::vector<GridCellComponent*> m_Slots;
-    std::unordered_map<Engine::Vector2Int, GridCellComponent*, CellHash> m_Outside;
-    std::vector<Held> m_Occupied;
-    std::vector<int> m_FirstOccupied;
-    std::vector<int> m_NextOccupied;
-};
-
 /// The live cell records by position, kept from one call to the next: it is walked afresh only when the
 /// cells' archetypes gain or lose rows, when switches take part in selecting the cells, or when the grid
 /// changes its size. Cells that share a position are chained in the order of the walk.
@@ -130,6 +85,15 @@ public:
                 return true;
         }
         return false;
+    }
+
+    /// The first cell at this position inside the grid, in the order of the walk; null without one.
+    GridCellComponent* FirstInside(const Engine::Vector2Int& position) const
+    {
+        const std::size_t slot = static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
+                                 static_cast<std::size_t>(position.y);
+        const int cell = m_First[slot];
+        return cell == -1 ? nullptr : m_Cells[static_cast<std::size_t>(cell)];
     }
 
     /// Whether any cell, inside the grid or not, is blank.
@@ -185,6 +149,13 @@ public:
 
 private:
     void OnCreate() override { Require<GridComponent>(); }
+
+    /// The shared parameters, looked for again only when some archetype's rows have changed.
+    StaticParamComponent* Params();
+
+    StaticParamComponent* m_Params = nullptr;
+    std::uint64_t m_ParamsRows = 0;
+    bool m_ParamsKnown = false;
 
     template <class T>
     void Clear()
@@ -299,7 +270,10 @@ private:
         m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
-    GridLiveCells m_LiveCells;
+    GridCellIndex m_Index;
+    /// The cells that each claimant held at the start of the pass, one run after another.
+    std::vector<GridCellComponent*> m_Held;
+    std::vector<std::size_t> m_HeldEnds;
     std::vector<Engine::Entity> m_Claimed;
 };
 
@@ -315,8 +289,7 @@ private:
     Engine::Query<GridUnoccupationBufElement, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
-    /// By mesh index: bit 1, a release asks for the cell; bit 2, its first cell was seen.
-    std::vector<std::uint8_t> m_Marks;
+    GridCellIndex m_Index;
 };
 
 /// Turns the record of a destroyed occupier into a release request.
