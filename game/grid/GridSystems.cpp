@@ -6,6 +6,7 @@
 #include "game/grid/GridUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -283,10 +284,8 @@ void GridFindSystem::AnswerDirections(const GridComponent& grid)
     GridManager::ClearDirectionRequests();
 }
 
-void GridCellIndex::Refresh(const EntityQuery& cells, const GridComponent& grid)
+void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
 {
-    if (!m_Watch.Changed(cells) && grid.width == m_Width && grid.height == m_Height)
-        return;
     m_Width = grid.width;
     m_Height = grid.height;
     m_Cells.clear();
@@ -314,28 +313,33 @@ bool GridCellIndex::HasBlank() const
     return std::ranges::any_of(m_Cells, [](const GridCellComponent* cell) { return cell->IsBlank(); });
 }
 
-const GridComponent* GridFindSystem::Settings()
-{
-    if (m_SettingsWatch.Changed(m_Grid))
-        m_Settings = m_Grid.Singleton<GridComponent>();
-    return m_Settings;
-}
-
 bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
 {
     const GridComponent* const grid = Settings();
     if (!grid)
         return false;
     m_Index.Refresh(m_Cells, *grid);
-    // A footprint whose cells are all blank has found a blank cell; only one with none inside the grid needs
-    // to look further.
-    bool inside = false;
-    bool blank = true;
-    GridUtils::ForEachOccupiedCell({gridPosX, gridPosY}, occupation, *grid, [&](const Vector2Int& cell) {
-        inside = true;
-        blank = blank && m_Index.IsBlank(cell);
-    });
-    return blank && (inside || m_Index.HasBlank());
+    // The footprint's square, cut to the grid. A footprint whose cells are all blank has found a blank cell;
+    // only one with none inside the grid needs to look further.
+    const GridUtils::FootprintSquare square = GridUtils::FootprintSquareOf(occupation);
+    const auto cut = [](int anchor, int offset, int size) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{anchor} + offset, -1, size));
+    };
+    const int fromX = std::max(cut(gridPosX, square.from, grid->width), 0);
+    const int toX = std::min(cut(gridPosX, square.to, grid->width), grid->width - 1);
+    const int fromY = std::max(cut(gridPosY, square.from, grid->height), 0);
+    const int toY = std::min(cut(gridPosY, square.to, grid->height), grid->height - 1);
+    if (fromX > toX || fromY > toY)
+        return m_Index.HasBlank();
+    for (int x = fromX; x <= toX; ++x)
+    {
+        for (int y = fromY; y <= toY; ++y)
+        {
+            if (!m_Index.IsBlank({x, y}))
+                return false;
+        }
+    }
+    return true;
 }
 
 void GridFindSystem::FillBlanks(CellSet& positions)

@@ -72,7 +72,11 @@ private:
 class GridCellIndex
 {
 public:
-    void Refresh(const Engine::EntityQuery& cells, const GridComponent& grid);
+    void Refresh(const Engine::EntityQuery& cells, const GridComponent& grid)
+    {
+        if (m_Watch.Changed(cells) || grid.width != m_Width || grid.height != m_Height)
+            Rebuild(cells, grid);
+    }
 
     /// Whether some cell at this position inside the grid is blank.
     bool IsBlank(const Engine::Vector2Int& position) const
@@ -110,6 +114,8 @@ public:
     }
 
 private:
+    void Rebuild(const Engine::EntityQuery& cells, const GridComponent& grid);
+
     Engine::QueryRowWatch m_Watch;
     int m_Width = 0;
     int m_Height = 0;
@@ -218,7 +224,12 @@ private:
     void AnswerNeighbors(const GridComponent& grid);
     void AnswerDirections(const GridComponent& grid);
     /// The grid settings, looked for again only when the rows of their entities change.
-    const GridComponent* Settings();
+    const GridComponent* Settings()
+    {
+        if (m_SettingsWatch.Changed(m_Grid))
+            m_Settings = m_Grid.Singleton<GridComponent>();
+        return m_Settings;
+    }
 
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
