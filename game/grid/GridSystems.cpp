@@ -394,31 +394,44 @@ void GridOccupationSystem::OnUpdate()
     const GridComponent grid = *settings;
     m_Index.Refresh(m_Cells, grid);
 
-    // The previous claims, as the cells are at the start of the pass: only a claim names an occupier, and it
-    // names it in the cells of its list, so each claimant's list leads to the cells that may still name it.
-    m_Held.clear();
-    m_HeldEnds.clear();
-    m_Query.ForEach([&](Entity entity, const LocalToWorld&, const GridOccupationComponent& occupation,
-                        const GridOccupationCleanupComponent&) {
+    // Each claim first releases what its occupier held as the pass began. Only a claim names an occupier,
+    // and it names it in the cells of its list, so those of the list that still name it were held; the others
+    // that it held were taken by earlier claims of this pass, which note whom they took each cell from.
+    bool changed = false;
+    m_Claimed.clear();
+    m_Taken.clear();
+    const auto taken = [this](Entity occupier) -> int& {
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (index >= m_LastTaken.size())
+            m_LastTaken.resize(index + 1, -1);
+        return m_LastTaken[index];
+    };
+    // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
+    // order that does not depend on the workers. Only this pass reads the switch, so it is switched off as
+    // the pass ends, not through the end of the simulation: a switch is a locked write, which the loop's many
+    // reads of cells would otherwise have to wait for.
+    m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
+                        GridOccupationCleanupComponent& cleanup) {
         for (const Vector2Int& position : occupation.occupiedCells)
         {
             if (!GridUtils::Contains(position, grid))
                 continue;
             if (GridCellComponent* const cell = m_Index.FirstInside(position); cell && cell->occupy == entity)
-                m_Held.push_back(cell);
+            {
+                cell->state = Blank;
+                cell->occupy = {};
+            }
         }
-        m_HeldEnds.push_back(m_Held.size());
-    });
+        if (!m_Taken.empty() && entity.index >= 0 &&
+            static_cast<std::size_t>(entity.index) < m_LastTaken.size())
+        {
+            for (int link = m_LastTaken[entity.index]; link != -1; link = m_Taken[link].next)
+            {
+                m_Taken[link].cell->state = Blank;
+                m_Taken[link].cell->occupy = {};
+            }
+        }
 
-    // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
-    // order that does not depend on the workers. Only this pass reads the switch, so it is switched off as
-    // the pass ends, not through the end of the simulation: a switch is a locked write, which the loop's many
-    // reads of cells would otherwise have to wait for.
-    bool changed = false;
-    std::size_t claimant = 0;
-    m_Claimed.clear();
-    m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
-                        GridOccupationCleanupComponent& cleanup) {
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
         occupation.gridPosition = anchor;
         // The footprint goes straight into the claim's list, which the marking below then walks.
@@ -429,25 +442,26 @@ void GridOccupationSystem::OnUpdate()
         cleanup.gridPosition = anchor;
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
-        const std::size_t heldEnd = m_HeldEnds[claimant];
-        for (std::size_t held = claimant == 0 ? 0 : m_HeldEnds[claimant - 1]; held < heldEnd; ++held)
-        {
-            m_Held[held]->state = Blank;
-            m_Held[held]->occupy = {};
-        }
-        ++claimant;
         // A footprint lies inside the grid.
         for (const Vector2Int& position : occupation.occupiedCells)
         {
-            if (GridCellComponent* const cell = m_Index.FirstInside(position))
+            GridCellComponent* const cell = m_Index.FirstInside(position);
+            if (!cell)
+                continue;
+            if (const Entity previous = cell->occupy; previous && previous != entity && previous.index >= 0)
             {
-                cell->state = Occupied;
-                cell->occupy = entity;
+                int& last = taken(previous);
+                m_Taken.push_back({cell, previous, last});
+                last = static_cast<int>(m_Taken.size()) - 1;
             }
+            cell->state = Occupied;
+            cell->occupy = entity;
         }
         changed = true;
         m_Claimed.push_back(entity);
     });
+    for (const Taken& cell : m_Taken)
+        m_LastTaken[static_cast<std::size_t>(cell.from.index)] = -1;
     EntityManager& entities = Entities();
     for (const Entity entity : m_Claimed)
         entities.SetEnabled<GridOccupyTag>(entity, false);

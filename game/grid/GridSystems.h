@@ -281,10 +281,18 @@ private:
         m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
+    /// A cell that a claim of the pass took from another occupier, linked to the others taken from it.
+    struct Taken
+    {
+        GridCellComponent* cell = nullptr;
+        Engine::Entity from;
+        int next = -1;
+    };
+
     GridCellIndex m_Index;
-    /// The cells that each claimant held at the start of the pass, one run after another.
-    std::vector<GridCellComponent*> m_Held;
-    std::vector<std::size_t> m_HeldEnds;
+    std::vector<Taken> m_Taken;
+    /// By entity index, the last cell of the pass taken from that occupier; -1 for none.
+    std::vector<int> m_LastTaken;
     std::vector<Engine::Entity> m_Claimed;
 };
 
