@@ -322,18 +322,15 @@ bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation 
     // The footprint's square, cut to the grid. A footprint whose cells are all blank has found a blank cell;
     // only one with none inside the grid needs to look further.
     const GridUtils::FootprintSquare square = GridUtils::FootprintSquareOf(occupation);
-    const auto cut = [](int anchor, int offset, int size) {
-        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{anchor} + offset, -1, size));
-    };
-    const int fromX = std::max(cut(gridPosX, square.from, grid->width), 0);
-    const int toX = std::min(cut(gridPosX, square.to, grid->width), grid->width - 1);
-    const int fromY = std::max(cut(gridPosY, square.from, grid->height), 0);
-    const int toY = std::min(cut(gridPosY, square.to, grid->height), grid->height - 1);
+    const std::int64_t fromX = std::max<std::int64_t>(std::int64_t{gridPosX} + square.from, 0);
+    const std::int64_t toX = std::min<std::int64_t>(std::int64_t{gridPosX} + square.to, grid->width - 1);
+    const std::int64_t fromY = std::max<std::int64_t>(std::int64_t{gridPosY} + square.from, 0);
+    const std::int64_t toY = std::min<std::int64_t>(std::int64_t{gridPosY} + square.to, grid->height - 1);
     if (fromX > toX || fromY > toY)
         return m_Index.HasBlank();
-    for (int x = fromX; x <= toX; ++x)
+    for (auto x = static_cast<int>(fromX); x <= toX; ++x)
     {
-        for (int y = fromY; y <= toY; ++y)
+        for (auto y = static_cast<int>(fromY); y <= toY; ++y)
         {
             if (!m_Index.IsBlank({x, y}))
                 return false;
