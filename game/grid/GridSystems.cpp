@@ -291,7 +291,7 @@ void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
     m_Cells.clear();
     const std::size_t count =
         grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
-    m_First.assign(count, -1);
+    m_Places.assign(count, Place{});
     m_Next.clear();
     // Each position's chain grows at its end, through the last cell that it holds so far.
     m_Last.assign(count, -1);
@@ -302,8 +302,12 @@ void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
         if (!GridUtils::Contains(cell.gridPosition, grid))
             return;
         const auto slot = static_cast<std::size_t>(GridUtils::GetMeshIndex(cell.gridPosition, grid));
+        Place& place = m_Places[slot];
         int& tail = m_Last[slot];
-        (tail == -1 ? m_First[slot] : m_Next[static_cast<std::size_t>(tail)]) = next;
+        if (!place.first)
+            place.first = &cell;
+        else
+            (place.rest == -1 ? place.rest : m_Next[static_cast<std::size_t>(tail)]) = next;
         tail = next;
     });
 }
@@ -477,7 +481,9 @@ void GridUnoccupationSystem::OnUpdate()
     // frees the occupied first cells of its places at once.
     bool refreshed = false;
     bool changed = false;
-    for (const Entity mailbox : m_Query.ToEntities())
+    m_Mailboxes.clear();
+    m_Query.ForEach([this](Entity mailbox) { m_Mailboxes.push_back(mailbox); });
+    for (const Entity mailbox : m_Mailboxes)
     {
         Drain<GridUnoccupationBufElement>(
             Entities(), mailbox, "unoccupation", [&](const GridUnoccupationBufElement& request) {

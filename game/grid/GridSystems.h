@@ -81,9 +81,10 @@ public:
     /// Whether some cell at this position inside the grid is blank.
     bool IsBlank(const Engine::Vector2Int& position) const
     {
-        const std::size_t slot = static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
-                                 static_cast<std::size_t>(position.y);
-        for (int cell = m_First[slot]; cell != -1; cell = m_Next[static_cast<std::size_t>(cell)])
+        const Place& place = m_Places[PlaceOf(position)];
+        if (place.first && place.first->IsBlank())
+            return true;
+        for (int cell = place.rest; cell != -1; cell = m_Next[static_cast<std::size_t>(cell)])
         {
             if (m_Cells[static_cast<std::size_t>(cell)]->IsBlank())
                 return true;
@@ -94,10 +95,7 @@ public:
     /// The first cell at this position inside the grid, in the order of the walk; null without one.
     GridCellComponent* FirstInside(const Engine::Vector2Int& position) const
     {
-        const std::size_t slot = static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
-                                 static_cast<std::size_t>(position.y);
-        const int cell = m_First[slot];
-        return cell == -1 ? nullptr : m_Cells[static_cast<std::size_t>(cell)];
+        return m_Places[PlaceOf(position)].first;
     }
 
     /// Whether any cell, inside the grid or not, is blank.
@@ -114,13 +112,26 @@ public:
     }
 
 private:
+    /// The cells of one position inside the grid: the first at hand, the others chained through `m_Next`.
+    struct Place
+    {
+        GridCellComponent* first = nullptr;
+        int rest = -1;
+    };
+
+    std::size_t PlaceOf(const Engine::Vector2Int& position) const
+    {
+        return static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
+               static_cast<std::size_t>(position.y);
+    }
+
     void Rebuild(const Engine::EntityQuery& cells, const GridComponent& grid);
 
     Engine::QueryRowWatch m_Watch;
     int m_Width = 0;
     int m_Height = 0;
     std::vector<GridCellComponent*> m_Cells;
-    std::vector<int> m_First;
+    std::vector<Place> m_Places;
     std::vector<int> m_Next;
     std::vector<int> m_Last;
 };
@@ -309,6 +320,8 @@ private:
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
     GridCellIndex m_Index;
+    /// The holders of the requests, gathered before any is drained.
+    std::vector<Engine::Entity> m_Mailboxes;
 };
 
 /// Turns the record of a destroyed occupier into a release request.
