@@ -86,11 +86,7 @@ World& World::Constructing()
 
 System* World::FindSystem(const std::type_info& type) const
 {
-    // The address of the type record is cheap to hash; a type with records in two libraries merely takes two
-    // slots.
-    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ull;
-    const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&type)) * golden;
-    std::atomic<std::size_t>& slot = m_Found[static_cast<std::size_t>(key >> 58) % mc_FoundSlots];
+    std::atomic<std::size_t>& slot = FoundSlot(type);
     const std::size_t last = slot.load(std::memory_order_relaxed);
     if (last < m_Systems.size() && typeid(*m_Systems[last]) == type)
         return m_Systems[last].get();
