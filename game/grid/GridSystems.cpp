@@ -426,8 +426,11 @@ void GridOccupationSystem::OnUpdate()
         if (!m_Taken.empty() && entity.index >= 0 &&
             static_cast<std::size_t>(entity.index) < m_LastTaken.size())
         {
+            // What was taken from an earlier entity of the same index is not this one's.
             for (int link = m_LastTaken[entity.index]; link != -1; link = m_Taken[link].next)
             {
+                if (m_Taken[link].from != entity)
+                    continue;
                 m_Taken[link].cell->state = Blank;
                 m_Taken[link].cell->occupy = {};
             }

@@ -292,7 +292,8 @@ private:
         m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
-    /// A cell that a claim of the pass took from another occupier, linked to the others taken from it.
+    /// A cell that a claim of the pass took from another occupier, linked to the others taken from an
+    /// occupier of the same index.
     struct Taken
     {
         GridCellComponent* cell = nullptr;
