@@ -4,6 +4,7 @@
 #include "engine/ecs/SystemGroup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -85,7 +86,8 @@ World& World::Constructing()
 
 System* World::FindSystem(const std::type_info& type) const
 {
-    const std::size_t last = m_LastFound.load(std::memory_order_relaxed);
+    std::atomic<std::size_t>& slot = FoundSlot(type);
+    const std::size_t last = slot.load(std::memory_order_relaxed);
     if (last < m_Systems.size() && typeid(*m_Systems[last]) == type)
         return m_Systems[last].get();
     const std::size_t hash = type.hash_code();
@@ -93,7 +95,7 @@ System* World::FindSystem(const std::type_info& type) const
     {
         if (m_SystemTypeHashes[i] == hash && typeid(*m_Systems[i]) == type)
         {
-            m_LastFound.store(i, std::memory_order_relaxed);
+            slot.store(i, std::memory_order_relaxed);
             return m_Systems[i].get();
         }
     }

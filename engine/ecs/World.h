@@ -4,6 +4,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <typeinfo>
 
 namespace Orvane::Engine
 {
@@ -33,7 +35,11 @@ public:
     template <std::derived_from<System> T>
     T* FindSystem() const
     {
-        return static_cast<T*>(FindSystem(typeid(T)));
+        const std::type_info& type = typeid(T);
+        const std::size_t last = FoundSlot(type).load(std::memory_order_relaxed);
+        if (last < m_Systems.size() && typeid(*m_Systems[last]) == type)
+            return static_cast<T*>(m_Systems[last].get());
+        return static_cast<T*>(FindSystem(type));
     }
 
     /// A new system joins the group that its class names, which is created if need be, and then runs its
@@ -146,8 +152,20 @@ private:
     std::array<std::vector<CommandBuffer>, 3> m_Commands;
     std::vector<std::unique_ptr<System>> m_Systems;
     std::vector<std::size_t> m_SystemTypeHashes; ///< In step with `m_Systems`.
-    /// Where `FindSystem` last found one: managers ask for the same system many times in a row.
-    mutable std::atomic<std::size_t> m_LastFound{0};
+    /// Where `FindSystem` last found each type, by a hash of its type record: the managers ask for a few
+    /// systems many times a frame, often in turn. An entry is only a hint, checked against the system there.
+    static constexpr std::size_t mc_FoundSlots = 64;
+    mutable std::array<std::atomic<std::size_t>, mc_FoundSlots> m_Found{};
+
+    /// The address of the type record is cheap to hash; a type with records in two libraries merely takes
+    /// two slots.
+    std::atomic<std::size_t>& FoundSlot(const std::type_info& type) const
+    {
+        constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ull;
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&type)) * golden;
+        return m_Found[static_cast<std::size_t>(key >> 58) % mc_FoundSlots];
+    }
     std::vector<std::unique_ptr<System>> m_Retired;
     int m_BusyDepth = 0;
     bool m_CreatingRoot = false;

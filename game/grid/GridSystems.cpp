@@ -6,6 +6,7 @@
 #include "game/grid/GridUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -20,9 +21,6 @@ namespace
 constexpr std::uint8_t Blank = static_cast<std::uint8_t>(GridCellState::Blank);
 constexpr std::uint8_t Occupied = static_cast<std::uint8_t>(GridCellState::Occupied);
 constexpr std::uint8_t Obstacle = static_cast<std::uint8_t>(GridCellState::Obstacle);
-
-constexpr std::uint8_t mc_Requested = 1;
-constexpr std::uint8_t mc_Seen = 2;
 
 } // namespace
 
@@ -81,56 +79,6 @@ void GridCellMap::IndexOccupiers()
     }
 }
 
-void GridLiveCells::Fill(const EntityQuery& cells, const GridComponent& grid)
-{
-    m_Grid = grid;
-    m_Outside.clear();
-    m_Occupied.clear();
-    const std::size_t count =
-        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
-    m_Slots.assign(count, nullptr);
-    cells.ForEach([&](GridCellComponent& cell) {
-        if (GridUtils::Contains(cell.gridPosition, m_Grid))
-        {
-            GridCellComponent*& slot = m_Slots[GridUtils::GetMeshIndex(cell.gridPosition, m_Grid)];
-            if (slot)
-                return;
-            slot = &cell;
-        }
-        else if (!m_Outside.try_emplace(cell.gridPosition, &cell).second)
-            return;
-        if (cell.occupy)
-            m_Occupied.push_back({&cell, cell.occupy});
-    });
-    m_FirstOccupied.clear();
-    m_NextOccupied.clear();
-}
-
-GridCellComponent* GridLiveCells::Find(const Vector2Int& cell) const
-{
-    if (GridUtils::Contains(cell, m_Grid))
-        return m_Slots[GridUtils::GetMeshIndex(cell, m_Grid)];
-    const auto found = m_Outside.find(cell);
-    return found == m_Outside.end() ? nullptr : found->second;
-}
-
-void GridLiveCells::IndexOccupiers()
-{
-    m_NextOccupied.assign(m_Occupied.size(), -1);
-    // Linked back to front, so that each list runs in the order of the walk.
-    for (int held = static_cast<int>(m_Occupied.size()) - 1; held >= 0; --held)
-    {
-        const Entity occupier = m_Occupied[held].occupier;
-        if (occupier.index < 0)
-            continue;
-        const auto index = static_cast<std::size_t>(occupier.index);
-        if (index >= m_FirstOccupied.size())
-            m_FirstOccupied.resize(index + 1, -1);
-        m_NextOccupied[held] = m_FirstOccupied[index];
-        m_FirstOccupied[index] = held;
-    }
-}
-
 Entity GridSystem::AdjustGrid(const GridComponent& grid)
 {
     const Entity entity = GridEntity();
@@ -181,7 +129,7 @@ void GridSystem::Unoccupation(const GridUnoccupationBufElement& element)
         buffer->push_back(element);
     StaticParamComponent* param = entities.Find<StaticParamComponent>(mailbox);
     if (!param)
-        param = entities.Singleton<StaticParamComponent>();
+        param = Params();
     if (param)
         param->gridDirty = true;
 }
@@ -198,8 +146,21 @@ void GridSystem::InitObstacleGrid()
 
 void GridSystem::GridDirty()
 {
-    if (StaticParamComponent* const param = Entities().Singleton<StaticParamComponent>())
+    if (StaticParamComponent* const param = Params())
         param->gridDirty = true;
+}
+
+StaticParamComponent* GridSystem::Params()
+{
+    // Which entity holds the parameters, and where its values lie, can change only with some rows.
+    const EntityManager& entities = Entities();
+    if (!m_ParamsKnown || m_ParamsRows != entities.RowChanges())
+    {
+        m_Params = entities.Singleton<StaticParamComponent>();
+        m_ParamsRows = entities.RowChanges();
+        m_ParamsKnown = true;
+    }
+    return m_Params;
 }
 
 void GridInitializeSystem::OnUpdate()
@@ -323,16 +284,14 @@ void GridFindSystem::AnswerDirections(const GridComponent& grid)
     GridManager::ClearDirectionRequests();
 }
 
-void GridCellIndex::Refresh(const EntityQuery& cells, const GridComponent& grid)
+void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
 {
-    if (!m_Watch.Changed(cells) && grid.width == m_Width && grid.height == m_Height)
-        return;
     m_Width = grid.width;
     m_Height = grid.height;
     m_Cells.clear();
     const std::size_t count =
         grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
-    m_First.assign(count, -1);
+    m_Places.assign(count, Place{});
     m_Next.clear();
     // Each position's chain grows at its end, through the last cell that it holds so far.
     m_Last.assign(count, -1);
@@ -343,8 +302,12 @@ void GridCellIndex::Refresh(const EntityQuery& cells, const GridComponent& grid)
         if (!GridUtils::Contains(cell.gridPosition, grid))
             return;
         const auto slot = static_cast<std::size_t>(GridUtils::GetMeshIndex(cell.gridPosition, grid));
+        Place& place = m_Places[slot];
         int& tail = m_Last[slot];
-        (tail == -1 ? m_First[slot] : m_Next[static_cast<std::size_t>(tail)]) = next;
+        if (!place.first)
+            place.first = &cell;
+        else
+            (place.rest == -1 ? place.rest : m_Next[static_cast<std::size_t>(tail)]) = next;
         tail = next;
     });
 }
@@ -354,28 +317,30 @@ bool GridCellIndex::HasBlank() const
     return std::ranges::any_of(m_Cells, [](const GridCellComponent* cell) { return cell->IsBlank(); });
 }
 
-const GridComponent* GridFindSystem::Settings()
-{
-    if (m_SettingsWatch.Changed(m_Grid))
-        m_Settings = m_Grid.Singleton<GridComponent>();
-    return m_Settings;
-}
-
 bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
 {
     const GridComponent* const grid = Settings();
     if (!grid)
         return false;
     m_Index.Refresh(m_Cells, *grid);
-    // A footprint whose cells are all blank has found a blank cell; only one with none inside the grid needs
-    // to look further.
-    bool inside = false;
-    bool blank = true;
-    GridUtils::ForEachOccupiedCell({gridPosX, gridPosY}, occupation, *grid, [&](const Vector2Int& cell) {
-        inside = true;
-        blank = blank && m_Index.IsBlank(cell);
-    });
-    return blank && (inside || m_Index.HasBlank());
+    // The footprint's square, cut to the grid. A footprint whose cells are all blank has found a blank cell;
+    // only one with none inside the grid needs to look further.
+    const GridUtils::FootprintSquare square = GridUtils::FootprintSquareOf(occupation);
+    const std::int64_t fromX = std::max<std::int64_t>(std::int64_t{gridPosX} + square.from, 0);
+    const std::int64_t toX = std::min<std::int64_t>(std::int64_t{gridPosX} + square.to, grid->width - 1);
+    const std::int64_t fromY = std::max<std::int64_t>(std::int64_t{gridPosY} + square.from, 0);
+    const std::int64_t toY = std::min<std::int64_t>(std::int64_t{gridPosY} + square.to, grid->height - 1);
+    if (fromX > toX || fromY > toY)
+        return m_Index.HasBlank();
+    for (auto x = static_cast<int>(fromX); x <= toX; ++x)
+    {
+        for (auto y = static_cast<int>(fromY); y <= toY; ++y)
+        {
+            if (!m_Index.IsBlank({x, y}))
+                return false;
+        }
+    }
+    return true;
 }
 
 void GridFindSystem::FillBlanks(CellSet& positions)
@@ -428,19 +393,49 @@ void GridOccupationSystem::OnUpdate()
     if (m_Query.IsEmpty())
         return;
     const GridComponent grid = *settings;
-    m_LiveCells.Fill(m_Cells, grid);
+    m_Index.Refresh(m_Cells, grid);
 
-    // The previous claims, as the cells were at the start of the pass.
-    m_LiveCells.IndexOccupiers();
-
+    // Each claim first releases what its occupier held as the pass began. Only a claim names an occupier,
+    // and it names it in the cells of its list, so those of the list that still name it were held; the others
+    // that it held were taken by earlier claims of this pass, which note whom they took each cell from.
+    bool changed = false;
+    m_Claimed.clear();
+    m_Taken.clear();
+    const auto taken = [this](Entity occupier) -> int& {
+        const auto index = static_cast<std::size_t>(occupier.index);
+        if (index >= m_LastTaken.size())
+            m_LastTaken.resize(index + 1, -1);
+        return m_LastTaken[index];
+    };
     // One pass on one thread: the claims of two entities may share cells, and the last claim must win in an
     // order that does not depend on the workers. Only this pass reads the switch, so it is switched off as
     // the pass ends, not through the end of the simulation: a switch is a locked write, which the loop's many
     // reads of cells would otherwise have to wait for.
-    bool changed = false;
-    m_Claimed.clear();
     m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
                         GridOccupationCleanupComponent& cleanup) {
+        for (const Vector2Int& position : occupation.occupiedCells)
+        {
+            if (!GridUtils::Contains(position, grid))
+                continue;
+            if (GridCellComponent* const cell = m_Index.FirstInside(position); cell && cell->occupy == entity)
+            {
+                cell->state = Blank;
+                cell->occupy = {};
+            }
+        }
+        if (!m_Taken.empty() && entity.index >= 0 &&
+            static_cast<std::size_t>(entity.index) < m_LastTaken.size())
+        {
+            // What was taken from an earlier entity of the same index is not this one's.
+            for (int link = m_LastTaken[entity.index]; link != -1; link = m_Taken[link].next)
+            {
+                if (m_Taken[link].from != entity)
+                    continue;
+                m_Taken[link].cell->state = Blank;
+                m_Taken[link].cell->occupy = {};
+            }
+        }
+
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
         occupation.gridPosition = anchor;
         // The footprint goes straight into the claim's list, which the marking below then walks.
@@ -451,23 +446,26 @@ void GridOccupationSystem::OnUpdate()
         cleanup.gridPosition = anchor;
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
-        m_LiveCells.ForEachOccupiedBy(entity, [](GridCellComponent& cell) {
-            cell.state = Blank;
-            cell.occupy = {};
-        });
         // A footprint lies inside the grid.
         for (const Vector2Int& position : occupation.occupiedCells)
         {
-            if (GridCellComponent* const cell =
-                    m_LiveCells.FindInside(GridUtils::GetMeshIndex(position, grid)))
+            GridCellComponent* const cell = m_Index.FirstInside(position);
+            if (!cell)
+                continue;
+            if (const Entity previous = cell->occupy; previous && previous != entity && previous.index >= 0)
             {
-                cell->state = Occupied;
-                cell->occupy = entity;
+                int& last = taken(previous);
+                m_Taken.push_back({cell, previous, last});
+                last = static_cast<int>(m_Taken.size()) - 1;
             }
+            cell->state = Occupied;
+            cell->occupy = entity;
         }
         changed = true;
         m_Claimed.push_back(entity);
     });
+    for (const Taken& cell : m_Taken)
+        m_LastTaken[static_cast<std::size_t>(cell.from.index)] = -1;
     EntityManager& entities = Entities();
     for (const Entity entity : m_Claimed)
         entities.SetEnabled<GridOccupyTag>(entity, false);
@@ -481,41 +479,30 @@ void GridUnoccupationSystem::OnUpdate()
     if (!(Time().deltaTime > 0.0f) || !settings)
         return;
     const GridComponent grid = *settings;
-    const std::size_t count =
-        grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
 
-    // A footprint lies inside the grid, and releasing a cell twice is releasing it once, so the requests
-    // become marks by mesh index, and one walk over the cells releases the first cell of each marked place.
-    bool requested = false;
-    for (const Entity mailbox : m_Query.ToEntities())
+    // A footprint lies inside the grid, and releasing a cell twice is releasing it once, so each request
+    // frees the occupied first cells of its places at once.
+    bool refreshed = false;
+    bool changed = false;
+    m_Mailboxes.clear();
+    m_Query.ForEach([this](Entity mailbox) { m_Mailboxes.push_back(mailbox); });
+    for (const Entity mailbox : m_Mailboxes)
     {
         Drain<GridUnoccupationBufElement>(
             Entities(), mailbox, "unoccupation", [&](const GridUnoccupationBufElement& request) {
-                if (!std::exchange(requested, true))
-                    m_Marks.assign(count, 0);
+                if (!std::exchange(refreshed, true))
+                    m_Index.Refresh(m_Cells, grid);
                 GridUtils::ForEachOccupiedCell(
                     request.gridPosition, request.occupation, grid, [&](const Vector2Int& position) {
-                        m_Marks[GridUtils::GetMeshIndex(position, grid)] = mc_Requested;
+                        GridCellComponent* const cell = m_Index.FirstInside(position);
+                        if (!cell || cell->state != Occupied)
+                            return;
+                        cell->state = Blank;
+                        cell->occupy = {};
+                        changed = true;
                     });
             });
     }
-    if (!requested)
-        return;
-
-    bool changed = false;
-    m_Cells.ForEach([&](GridCellComponent& cell) {
-        if (!GridUtils::Contains(cell.gridPosition, grid))
-            return;
-        std::uint8_t& marks = m_Marks[GridUtils::GetMeshIndex(cell.gridPosition, grid)];
-        if (marks != mc_Requested)
-            return;
-        marks |= mc_Seen;
-        if (cell.state != Occupied)
-            return;
-        cell.state = Blank;
-        cell.occupy = {};
-        changed = true;
-    });
     if (changed)
         GridManager::CellsChanged();
 }

@@ -66,70 +66,36 @@ private:
     std::vector<int> m_NextOccupied;
 };
 
-/// The live cell records by position, for a pass that runs no foreign code while it changes them: the first
-/// cell of a position stays. Valid until the next structural change of the world.
-class GridLiveCells
-{
-public:
-    void Fill(const Engine::EntityQuery& cells, const GridComponent& grid);
-    GridCellComponent* Find(const Engine::Vector2Int& cell) const;
-    /// The same for a cell that lies inside the grid, by its mesh index.
-    GridCellComponent* FindInside(int meshIndex) const
-    {
-        return m_Slots[static_cast<std::size_t>(meshIndex)];
-    }
-
-    /// The cells that `occupier` held at the `Fill`, in the order of the walk.
-    template <class Visit>
-    void ForEachOccupiedBy(Engine::Entity occupier, const Visit& visit) const
-    {
-        const auto index = static_cast<std::size_t>(occupier.index);
-        if (!occupier || index >= m_FirstOccupied.size())
-            return;
-        for (int held = m_FirstOccupied[index]; held != -1; held = m_NextOccupied[held])
-        {
-            if (m_Occupied[held].occupier == occupier)
-                visit(*m_Occupied[held].cell);
-        }
-    }
-
-    /// Links the cells that had an occupier at the `Fill`, for `ForEachOccupiedBy`.
-    void IndexOccupiers();
-
-private:
-    struct Held
-    {
-        GridCellComponent* cell = nullptr;
-        Engine::Entity occupier;
-    };
-
-    GridComponent m_Grid{};
-    std::vector<GridCellComponent*> m_Slots;
-    std::unordered_map<Engine::Vector2Int, GridCellComponent*, CellHash> m_Outside;
-    std::vector<Held> m_Occupied;
-    std::vector<int> m_FirstOccupied;
-    std::vector<int> m_NextOccupied;
-};
-
 /// The live cell records by position, kept from one call to the next: it is walked afresh only when the
 /// cells' archetypes gain or lose rows, when switches take part in selecting the cells, or when the grid
 /// changes its size. Cells that share a position are chained in the order of the walk.
 class GridCellIndex
 {
 public:
-    void Refresh(const Engine::EntityQuery& cells, const GridComponent& grid);
+    void Refresh(const Engine::EntityQuery& cells, const GridComponent& grid)
+    {
+        if (m_Watch.Changed(cells) || grid.width != m_Width || grid.height != m_Height)
+            Rebuild(cells, grid);
+    }
 
     /// Whether some cell at this position inside the grid is blank.
     bool IsBlank(const Engine::Vector2Int& position) const
     {
-        const std::size_t slot = static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
-                                 static_cast<std::size_t>(position.y);
-        for (int cell = m_First[slot]; cell != -1; cell = m_Next[static_cast<std::size_t>(cell)])
+        const Place& place = m_Places[PlaceOf(position)];
+        if (place.first && place.first->IsBlank())
+            return true;
+        for (int cell = place.rest; cell != -1; cell = m_Next[static_cast<std::size_t>(cell)])
         {
             if (m_Cells[static_cast<std::size_t>(cell)]->IsBlank())
                 return true;
         }
         return false;
+    }
+
+    /// The first cell at this position inside the grid, in the order of the walk; null without one.
+    GridCellComponent* FirstInside(const Engine::Vector2Int& position) const
+    {
+        return m_Places[PlaceOf(position)].first;
     }
 
     /// Whether any cell, inside the grid or not, is blank.
@@ -146,11 +112,26 @@ public:
     }
 
 private:
+    /// The cells of one position inside the grid: the first at hand, the others chained through `m_Next`.
+    struct Place
+    {
+        GridCellComponent* first = nullptr;
+        int rest = -1;
+    };
+
+    std::size_t PlaceOf(const Engine::Vector2Int& position) const
+    {
+        return static_cast<std::size_t>(position.x) * static_cast<std::size_t>(m_Height) +
+               static_cast<std::size_t>(position.y);
+    }
+
+    void Rebuild(const Engine::EntityQuery& cells, const GridComponent& grid);
+
     Engine::QueryRowWatch m_Watch;
     int m_Width = 0;
     int m_Height = 0;
     std::vector<GridCellComponent*> m_Cells;
-    std::vector<int> m_First;
+    std::vector<Place> m_Places;
     std::vector<int> m_Next;
     std::vector<int> m_Last;
 };
@@ -185,6 +166,13 @@ public:
 
 private:
     void OnCreate() override { Require<GridComponent>(); }
+
+    /// The shared parameters, looked for again only when some archetype's rows have changed.
+    StaticParamComponent* Params();
+
+    StaticParamComponent* m_Params = nullptr;
+    std::uint64_t m_ParamsRows = 0;
+    bool m_ParamsKnown = false;
 
     template <class T>
     void Clear()
@@ -247,7 +235,12 @@ private:
     void AnswerNeighbors(const GridComponent& grid);
     void AnswerDirections(const GridComponent& grid);
     /// The grid settings, looked for again only when the rows of their entities change.
-    const GridComponent* Settings();
+    const GridComponent* Settings()
+    {
+        if (m_SettingsWatch.Changed(m_Grid))
+            m_Settings = m_Grid.Singleton<GridComponent>();
+        return m_Settings;
+    }
 
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
@@ -299,7 +292,19 @@ private:
         m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
-    GridLiveCells m_LiveCells;
+    /// A cell that a claim of the pass took from another occupier, linked to the others taken from an
+    /// occupier of the same index.
+    struct Taken
+    {
+        GridCellComponent* cell = nullptr;
+        Engine::Entity from;
+        int next = -1;
+    };
+
+    GridCellIndex m_Index;
+    std::vector<Taken> m_Taken;
+    /// By entity index, the last cell of the pass taken from that occupier; -1 for none.
+    std::vector<int> m_LastTaken;
     std::vector<Engine::Entity> m_Claimed;
 };
 
@@ -315,8 +320,9 @@ private:
     Engine::Query<GridUnoccupationBufElement, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
-    /// By mesh index: bit 1, a release asks for the cell; bit 2, its first cell was seen.
-    std::vector<std::uint8_t> m_Marks;
+    GridCellIndex m_Index;
+    /// The holders of the requests, gathered before any is drained.
+    std::vector<Engine::Entity> m_Mailboxes;
 };
 
 /// Turns the record of a destroyed occupier into a release request.

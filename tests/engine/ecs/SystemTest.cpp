@@ -233,6 +233,28 @@ TEST_F(SystemTest, FrameGoesOnWhenSystemsThrowComeAndGo)
     EXPECT_EQ(console.Count("broken"), 2);
 }
 
+TEST_F(SystemTest, SystemsAskedForInTurnAreFoundAfterOthersComeAndGo)
+{
+    Probe<'a'>& a = Add<'a'>();
+    Probe<'b'>* b = &Add<'b'>();
+    Probe<'c'>& c = Add<'c'>();
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_EQ(world->FindSystem<Probe<'a'>>(), &a);
+        EXPECT_EQ(world->FindSystem<Probe<'b'>>(), b);
+        EXPECT_EQ(world->FindSystem<Probe<'c'>>(), &c);
+    }
+    // Those made after a system that goes move up in the world's list.
+    world->DestroySystem(*b);
+    EXPECT_EQ(world->FindSystem<Probe<'b'>>(), nullptr);
+    EXPECT_EQ(world->FindSystem<Probe<'c'>>(), &c);
+    EXPECT_EQ(world->FindSystem<Probe<'a'>>(), &a);
+    b = &Add<'b'>();
+    EXPECT_EQ(world->FindSystem<Probe<'b'>>(), b);
+    EXPECT_EQ(world->FindSystem<Probe<'c'>>(), &c);
+    EXPECT_EQ(world->FindSystem<Probe<'d'>>(), nullptr);
+}
+
 TEST_F(SystemTest, SystemMayDisposeAndDropItsOwnWorld)
 {
     const Blob<int> blob = MakeBlob(1);

@@ -91,6 +91,14 @@ protected:
         return entity;
     }
 
+    /// Moves an occupier at once, its world matrix too.
+    static void Place(Entity entity, const Vector3& position)
+    {
+        LocalTransform& local = Entities().Get<LocalTransform>(entity);
+        local.position = position;
+        Entities().Get<LocalToWorld>(entity).value = local.ToMatrix();
+    }
+
     static std::vector<Vector3> Centres(std::initializer_list<Vector2Int> cells)
     {
         std::vector<Vector3> centres;
@@ -294,6 +302,48 @@ TEST_F(GridTest, AnOccupierThatNeverClaimedFreesNothingAndAChangedKindReleasesIt
             EXPECT_EQ(Cell(x, y).state, 0) << x << ", " << y;
     EXPECT_EQ(Cell(0, 0).state, 1) << "the holder of (0, 0) lies outside the grown footprint";
     EXPECT_EQ(Cell(0, 0).occupy, holder);
+}
+
+TEST_F(GridTest, EachClaimOfAPassReleasesWhatItsOccupierHeldAsThePassBegan)
+{
+    InitGrid();
+    const Entity first = Occupier({1.0f, 0.0f, 1.0f}, GridOccupation::Single);
+    const Entity second = Occupier({5.0f, 0.0f, 5.0f}, GridOccupation::Single);
+    const Entity still = Occupier({7.0f, 0.0f, 7.0f}, GridOccupation::Four);
+    Frame(0.25);
+    Frame(0.25);
+    ASSERT_EQ(Cell(2, 2).occupy, second);
+
+    // The first walks onto the second's cell as the second walks off it, in one pass. The second's release
+    // is of what it held as the pass began, which the first has just taken.
+    Place(first, {5.0f, 0.0f, 5.0f});
+    Place(second, {9.0f, 0.0f, 1.0f});
+    GridManager::Occupying(first);
+    GridManager::Occupying(second);
+    GridManager::Occupying(still);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Cell(0, 0).state, 0) << "the first's old cell";
+    EXPECT_EQ(Cell(2, 2).state, 0);
+    EXPECT_EQ(Cell(2, 2).occupy, Entity{});
+    EXPECT_EQ(Cell(4, 0).occupy, second);
+    for (const Vector2Int& cell : {Vector2Int(3, 3), Vector2Int(3, 4), Vector2Int(4, 3), Vector2Int(4, 4)})
+        EXPECT_EQ(Cell(cell.x, cell.y).occupy, still) << "a claim again in place keeps its cells";
+
+    // A cell that a release request freed is no longer the occupier's, and its next claim leaves it alone.
+    GridManager::UnoccupationGrid({GridOccupation::Single, {4, 0}});
+    Frame(0.25);
+    EXPECT_EQ(Cell(4, 0).state, 0);
+    GridManager::AddObstacle(Vector2Int(4, 0));
+    GridManager::InitObstacleGrid();
+    Frame(0.25);
+    Frame(0.25);
+    Place(second, {1.0f, 0.0f, 9.0f});
+    GridManager::Occupying(second);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Cell(4, 0).state, 5);
+    EXPECT_EQ(Cell(0, 4).occupy, second);
 }
 
 TEST_F(GridTest, ObstaclesSurviveAResetAndAClaimOverwritesThem)
