@@ -155,11 +155,11 @@ void BuildingSystem::OnUpdate()
         const float outer = building.viewRadius * building.viewRadius;
         const float inner = building.viewBlind * building.viewBlind;
         // The ring test first, over the packed positions: it turns most pairs away.
-        const Vector3* const positions = m_TargetPositions.data();
+        const auto inRing = [&](const Vector3& position) {
+            const float d = DistanceSq(position, center);
+            return inner < d && d <= outer;
+        };
         const auto test = [&](std::size_t index) {
-            const float d = DistanceSq(positions[index], center);
-            if (!(inner < d && d <= outer))
-                return;
             const BuildingTarget& target = m_Targets[index];
             const std::int64_t layer = m_TargetLayers[index];
             if (layer != mc_NoLayer && !building.Contains(static_cast<TargetLayer>(layer)))
@@ -169,14 +169,17 @@ void BuildingSystem::OnUpdate()
         };
         if (SearchesCells(building, center))
         {
-            m_TargetCells.Near(center, std::abs(building.viewRadius), m_NearTargets);
+            m_TargetCells.Near(center, std::abs(building.viewRadius), inRing, m_NearTargets);
             for (const std::uint32_t index : m_NearTargets)
                 test(index);
         }
         else
         {
             for (std::size_t index = 0; index < m_TargetPositions.size(); ++index)
-                test(index);
+            {
+                if (inRing(m_TargetPositions[index]))
+                    test(index);
+            }
         }
     });
 

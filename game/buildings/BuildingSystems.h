@@ -72,7 +72,7 @@ private:
     std::vector<Engine::Vector3> m_TargetPositions;
     std::vector<std::int64_t> m_TargetLayers;
     PositionCells m_TargetCells;
-    /// The candidates in the cells around one building.
+    /// The candidates in the view ring of one building, before the layer and team tests.
     std::vector<std::uint32_t> m_NearTargets;
     std::vector<EntityBuildingEvent> m_StateEvents;
 

@@ -84,21 +84,23 @@ struct StatefulSimulationEventBuffers
     }
 };
 
-/// Merges a step's events with the previous step's and appends each to the buffers of both entities of its
-/// pair, A first. An entity without the buffer, or with the exclusion component `C`, gets nothing.
+/// Merges a step's events with the previous step's into `statefulEvents` and appends each to the buffers of
+/// both entities of its pair, A first. An entity without the buffer, or with the exclusion component `C`,
+/// gets nothing.
 template <class T, class C>
 struct ConvertEventStreamToDynamicBufferJob
 {
     std::vector<T>* previousEvents = nullptr;
     std::vector<T>* currentEvents = nullptr;
     bool useExcludeComponent = false;
+    /// The merged events, kept by the caller from step to step.
+    std::vector<T>* statefulEvents = nullptr;
 
     void Execute(Engine::EntityManager& entities) const
     {
-        std::vector<T> statefulEvents;
-        statefulEvents.reserve(currentEvents->size());
-        StatefulSimulationEventBuffers<T>::GetStatefulEvents(*previousEvents, *currentEvents, statefulEvents);
-        for (const T& event : statefulEvents)
+        StatefulSimulationEventBuffers<T>::GetStatefulEvents(*previousEvents, *currentEvents,
+                                                             *statefulEvents);
+        for (const T& event : *statefulEvents)
         {
             Deliver(entities, event.EntityA, event);
             Deliver(entities, event.EntityB, event);
@@ -154,9 +156,14 @@ public:
 private:
     void OnCreate() override;
     void OnUpdate() override;
-    void OnDestroy() override { m_Events.Dispose(); }
+    void OnDestroy() override
+    {
+        m_Events.Dispose();
+        m_StatefulEvents = {};
+    }
 
     StatefulSimulationEventBuffers<StatefulCollisionEvent> m_Events;
+    std::vector<StatefulCollisionEvent> m_StatefulEvents;
     Engine::Query<StatefulCollisionEvent> m_EventQuery{*this};
 
     ORVANE_TYPE(StatefulCollisionEventSystem, Engine::System)
@@ -186,9 +193,14 @@ public:
 
 private:
     void OnUpdate() override;
-    void OnDestroy() override { m_Events.Dispose(); }
+    void OnDestroy() override
+    {
+        m_Events.Dispose();
+        m_StatefulEvents = {};
+    }
 
     StatefulSimulationEventBuffers<StatefulTriggerEvent> m_Events;
+    std::vector<StatefulTriggerEvent> m_StatefulEvents;
     Engine::EntityQuery m_EventQuery;
 
     ORVANE_TYPE(StatefulTriggerEventSystem, Engine::System)
