@@ -65,8 +65,21 @@ private:
     void OnCreate() override { m_Events.AllocateBuffers(); }
     void OnDestroy() override { m_Events.Dispose(); }
     void OnUpdate() override;
+    /// Puts the frame's events in key order from the runs of the buildings; false, leaving the order to a
+    /// sort of them all, where two buildings share an id.
+    bool SortByBuilding();
+
+    /// The events of one building in the frame's list, from `first` to before `last`.
+    struct BuildingRun
+    {
+        std::uint32_t uniqueID = 0;
+        std::size_t first = 0;
+        std::size_t last = 0;
+    };
 
     EntityEventBuffers<EntityBuildingEvent> m_Events;
+    std::vector<BuildingRun> m_Runs;
+    std::vector<EntityBuildingEvent> m_SortedEvents;
     /// The frame's candidates, and beside each whether it has a layer and which.
     std::vector<BuildingTarget> m_Targets;
     std::vector<Engine::Vector3> m_TargetPositions;
