@@ -149,17 +149,19 @@ void BuildingSystem::OnUpdate()
     });
     m_TargetCells.File(m_TargetPositions, largestReach);
 
+    m_Runs.clear();
     m_BuildingQuery.ForEach([&](const InfluenceTag& influence, const BuildingComponent& building,
                                 const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
+        const std::size_t firstEvent = m_Events.current.size();
         const Vector3 center = world.Position();
         const float outer = building.viewRadius * building.viewRadius;
         const float inner = building.viewBlind * building.viewBlind;
         // The ring test first, over the packed positions: it turns most pairs away.
-        const Vector3* const positions = m_TargetPositions.data();
+        const auto inRing = [&](const Vector3& position) {
+            const float d = DistanceSq(position, center);
+            return inner < d && d <= outer;
+        };
         const auto test = [&](std::size_t index) {
-            const float d = DistanceSq(positions[index], center);
-            if (!(inner < d && d <= outer))
-                return;
             const BuildingTarget& target = m_Targets[index];
             const std::int64_t layer = m_TargetLayers[index];
             if (layer != mc_NoLayer && !building.Contains(static_cast<TargetLayer>(layer)))
@@ -169,22 +171,27 @@ void BuildingSystem::OnUpdate()
         };
         if (SearchesCells(building, center))
         {
-            m_TargetCells.Near(center, std::abs(building.viewRadius), m_NearTargets);
+            m_TargetCells.Near(center, std::abs(building.viewRadius), inRing, m_NearTargets);
             for (const std::uint32_t index : m_NearTargets)
                 test(index);
         }
         else
         {
             for (std::size_t index = 0; index < m_TargetPositions.size(); ++index)
-                test(index);
+            {
+                if (inRing(m_TargetPositions[index]))
+                    test(index);
+            }
         }
+        if (m_Events.current.size() != firstEvent)
+            m_Runs.push_back({building.uniqueID, firstEvent, m_Events.current.size()});
     });
 
     if (m_Events.previous.empty() && m_Events.current.empty())
         return;
     // One merge serves every building: the events come in ascending building id, so each takes its own run.
     m_StateEvents.reserve(std::max(m_Events.previous.size(), m_Events.current.size()));
-    m_Events.GetStateEvents(m_StateEvents);
+    m_Events.GetStateEvents(m_StateEvents, !SortByBuilding());
     m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
                                 const BuildingComponent& building, const LocalToWorld&,
                                 Buffer<BuildingTargetBufElement>& inView) {
@@ -229,6 +236,40 @@ void BuildingSystem::OnUpdate()
             }
         }
     });
+}
+
+bool BuildingSystem::SortByBuilding()
+{
+    // Each building's run is short: it is sorted by target alone, and the runs are put in building order,
+    // rather than sorting every event of the frame. Two buildings of one id share a key: the whole sort
+    // serves them.
+    const auto byKey = [](const EntityBuildingEvent& left, const EntityBuildingEvent& right) {
+        return left.CompareTo(right) < 0;
+    };
+    std::ranges::sort(m_Runs, {}, &BuildingRun::uniqueID);
+    if (std::ranges::adjacent_find(m_Runs, {}, &BuildingRun::uniqueID) != m_Runs.end())
+        return false;
+    bool inOrder = true;
+    std::size_t next = 0;
+    for (const BuildingRun& run : m_Runs)
+    {
+        const auto begin = m_Events.current.begin();
+        std::sort(begin + static_cast<std::ptrdiff_t>(run.first),
+                  begin + static_cast<std::ptrdiff_t>(run.last), byKey);
+        inOrder = inOrder && run.first == next;
+        next = run.last;
+    }
+    if (inOrder)
+        return true;
+    m_SortedEvents.clear();
+    for (const BuildingRun& run : m_Runs)
+    {
+        const auto begin = m_Events.current.begin();
+        m_SortedEvents.insert(m_SortedEvents.end(), begin + static_cast<std::ptrdiff_t>(run.first),
+                              begin + static_cast<std::ptrdiff_t>(run.last));
+    }
+    m_Events.current.swap(m_SortedEvents);
+    return true;
 }
 
 void BuildingOwnerSystem::OnUpdate()

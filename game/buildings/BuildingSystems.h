@@ -65,14 +65,27 @@ private:
     void OnCreate() override { m_Events.AllocateBuffers(); }
     void OnDestroy() override { m_Events.Dispose(); }
     void OnUpdate() override;
+    /// Puts the frame's events in key order from the runs of the buildings; false, leaving the order to a
+    /// sort of them all, where two buildings share an id.
+    bool SortByBuilding();
+
+    /// The events of one building in the frame's list, from `first` to before `last`.
+    struct BuildingRun
+    {
+        std::uint32_t uniqueID = 0;
+        std::size_t first = 0;
+        std::size_t last = 0;
+    };
 
     EntityEventBuffers<EntityBuildingEvent> m_Events;
+    std::vector<BuildingRun> m_Runs;
+    std::vector<EntityBuildingEvent> m_SortedEvents;
     /// The frame's candidates, and beside each whether it has a layer and which.
     std::vector<BuildingTarget> m_Targets;
     std::vector<Engine::Vector3> m_TargetPositions;
     std::vector<std::int64_t> m_TargetLayers;
     PositionCells m_TargetCells;
-    /// The candidates in the cells around one building.
+    /// The candidates in the view ring of one building, before the layer and team tests.
     std::vector<std::uint32_t> m_NearTargets;
     std::vector<EntityBuildingEvent> m_StateEvents;
 

@@ -43,6 +43,7 @@ void PositionCells::File(std::span<const Vector3> positions, float largestReach)
         }
     }
     m_Filed.clear();
+    m_FiledPositions.clear();
     m_Starts.assign(1, 0);
     m_Counts = {};
     if (filedCount == 0)
@@ -82,50 +83,35 @@ void PositionCells::File(std::span<const Vector3> positions, float largestReach)
     for (std::size_t slot = 1; slot <= cellCount; ++slot)
         m_Starts[slot] += m_Starts[slot - 1];
     m_Filed.resize(filedCount);
+    m_FiledPositions.resize(filedCount);
     for (std::size_t index = 0; index < positions.size(); ++index)
     {
-        if (m_SlotOf[index] != mc_Unfiled)
-            m_Filed[m_Starts[m_SlotOf[index]]++] = static_cast<std::uint32_t>(index);
+        if (m_SlotOf[index] == mc_Unfiled)
+            continue;
+        const std::uint32_t filed = m_Starts[m_SlotOf[index]]++;
+        m_Filed[filed] = static_cast<std::uint32_t>(index);
+        m_FiledPositions[filed] = positions[index];
     }
     // Each start has moved to the end of its cell, which is where the next cell starts.
     std::shift_right(m_Starts.begin(), m_Starts.end(), 1);
     m_Starts[0] = 0;
 }
 
-void PositionCells::Near(const Vector3& center, float reach, std::vector<std::uint32_t>& indices)
+bool PositionCells::Reach(const Vector3& center, float reach, Cell& low, Cell& high) const
 {
-    indices.clear();
     if (m_Filed.empty())
-        return;
-    Cell low{};
-    Cell high{};
+        return false;
     for (int axis = 0; axis < 3; ++axis)
     {
         const auto coordinate = static_cast<double>(center[axis]);
         const double widened =
             std::abs(static_cast<double>(reach)) * (1.0 + mc_Widening) + std::abs(coordinate) * mc_Widening;
         if (coordinate + widened < m_Corner[axis] || coordinate - widened > m_Upper[axis])
-            return;
+            return false;
         low[axis] = Column(axis, coordinate - widened);
         high[axis] = Column(axis, coordinate + widened);
     }
-    m_Runs.assign(1, 0);
-    for (std::int64_t z = low[2]; z <= high[2]; ++z)
-    {
-        for (std::int64_t y = low[1]; y <= high[1]; ++y)
-        {
-            for (std::int64_t x = low[0]; x <= high[0]; ++x)
-            {
-                const std::size_t slot = Slot({x, y, z});
-                if (m_Starts[slot] == m_Starts[slot + 1])
-                    continue;
-                indices.insert(indices.end(), m_Filed.begin() + m_Starts[slot],
-                               m_Filed.begin() + m_Starts[slot + 1]);
-                m_Runs.push_back(indices.size());
-            }
-        }
-    }
-    MergeRuns(indices);
+    return true;
 }
 
 void PositionCells::MergeRuns(std::vector<std::uint32_t>& indices)

@@ -24,15 +24,56 @@ public:
     /// Fills `indices` with the indices, ascending, of the filed positions in the cells that the cube of half
     /// side `reach` around `center` overlaps: every position within `reach` of `center` along each axis, as
     /// float arithmetic measures it, and others near it. `center` and `reach` must be finite.
-    void Near(const Engine::Vector3& center, float reach, std::vector<std::uint32_t>& indices);
+    void Near(const Engine::Vector3& center, float reach, std::vector<std::uint32_t>& indices)
+    {
+        Near(
+            center, reach, [](const Engine::Vector3&) { return true; }, indices);
+    }
+
+    /// The same search, keeping only the positions for which `keep(position)` holds: they are tested where
+    /// they lie in their cells, and only those kept are put in order.
+    template <class Keep>
+    void Near(const Engine::Vector3& center, float reach, const Keep& keep,
+              std::vector<std::uint32_t>& indices)
+    {
+        indices.clear();
+        Cell low{};
+        Cell high{};
+        if (!Reach(center, reach, low, high))
+            return;
+        m_Runs.assign(1, 0);
+        for (std::int64_t z = low[2]; z <= high[2]; ++z)
+        {
+            for (std::int64_t y = low[1]; y <= high[1]; ++y)
+            {
+                for (std::int64_t x = low[0]; x <= high[0]; ++x)
+                {
+                    const std::size_t slot = Slot({x, y, z});
+                    for (std::uint32_t filed = m_Starts[slot]; filed < m_Starts[slot + 1]; ++filed)
+                    {
+                        if (keep(m_FiledPositions[filed]))
+                            indices.push_back(m_Filed[filed]);
+                    }
+                    if (indices.size() != m_Runs.back())
+                        m_Runs.push_back(indices.size());
+                }
+            }
+        }
+        MergeRuns(indices);
+    }
 
 private:
     using Cell = std::array<std::int64_t, 3>;
 
+    /// The cells that the cube of half side `reach` around `center` overlaps, from `low` to `high`; false
+    /// where it overlaps none.
+    bool Reach(const Engine::Vector3& center, float reach, Cell& low, Cell& high) const;
+
     /// The cell along `axis` that holds `coordinate`, or the nearest one of the box.
     std::int64_t Column(int axis, double coordinate) const;
     std::size_t Slot(const Cell& cell) const;
-    /// Merges the ascending runs of `indices` that `m_Runs` bounds into one.
+    /// Merges the ascending runs of `indices` that `m_Runs` bounds into one, in a pass over them for each
+    /// doubling of the runs.
     void MergeRuns(std::vector<std::uint32_t>& indices);
 
     /// The lowest and the highest coordinates of the filed positions.
@@ -44,8 +85,10 @@ private:
     std::vector<std::uint32_t> m_Starts;
     /// The indices of the filed positions, cell by cell, ascending within each.
     std::vector<std::uint32_t> m_Filed;
+    /// The position of each of `m_Filed`, beside it.
+    std::vector<Engine::Vector3> m_FiledPositions;
     std::vector<std::uint32_t> m_SlotOf;
-    /// Where each cell's run of a search's indices ends, after the start of the first.
+    /// Where each non-empty run of a search's indices ends, after the start of the first.
     std::vector<std::size_t> m_Runs;
     std::vector<std::uint32_t> m_Spare;
 };

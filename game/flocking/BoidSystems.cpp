@@ -63,16 +63,27 @@ struct Schools
         indexIn.resize(schoolOf.size());
         // Every boid may have a school of its own, so the keys are found by hash, not by a search of the
         // list.
-        boids.ForEach([this](int queryIndex, const BoidComponent& key) {
+        // Boids of one school mostly come one after another: the last boid's school is tried before the hash.
+        std::size_t last = 0;
+        boids.ForEach([this, &last](int queryIndex, const BoidComponent& key) {
             // A key with a NaN equals no other, not even itself: its boid is a school of its own.
-            const bool comparable = key == key;
-            const auto [found, added] =
-                comparable ? numbers.try_emplace(key, keys.size()) : std::pair(numbers.end(), true);
-            const std::size_t school = comparable ? found->second : keys.size();
-            if (added)
+            std::size_t school = 0;
+            if (!keys.empty() && key == keys[last])
             {
-                keys.push_back(key);
-                counts.push_back(0);
+                school = last;
+            }
+            else
+            {
+                const bool comparable = key == key;
+                const auto [found, added] =
+                    comparable ? numbers.try_emplace(key, keys.size()) : std::pair(numbers.end(), true);
+                school = comparable ? found->second : keys.size();
+                if (added)
+                {
+                    keys.push_back(key);
+                    counts.push_back(0);
+                }
+                last = school;
             }
             schoolOf[static_cast<std::size_t>(queryIndex)] = static_cast<int>(school);
             indexIn[static_cast<std::size_t>(queryIndex)] = counts[school]++;

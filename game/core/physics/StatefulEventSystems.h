@@ -47,12 +47,50 @@ struct StatefulSimulationEventBuffers
         GetStatefulEvents(previous, current, statefulEvents, sortCurrent);
     }
 
-    /// Tags each pair Enter, Stay or Exit, in sort order. `previousEvents` is sorted already; equal pairs
-    /// within one list match one to one, in order.
-    static void GetStatefulEvents(const std::vector<T>& previousEvents, std::vector<T>& currentEvents,
-                                  std::vector<T>& statefulEvents, bool sortCurrent = true)
+    /// Sorts `events` by pair, equal pairs in the order they came, merging through `scratch`, whose storage
+    /// both lists keep for the next step.
+    static void SortStably(std::vector<T>& events, std::vector<T>& scratch)
     {
-        if (sortCurrent)
+        const auto less = [](const T& a, const T& b) { return a.CompareTo(b) < 0; };
+        constexpr std::size_t firstRun = 16;
+        const std::size_t count = events.size();
+        // Short runs by insertion, each event after those that do not order after it.
+        for (std::size_t first = 0; first < count; first += firstRun)
+        {
+            const auto begin = events.begin() + static_cast<std::ptrdiff_t>(first);
+            const auto end = events.begin() + static_cast<std::ptrdiff_t>(std::min(count, first + firstRun));
+            for (auto next = begin + 1; next < end; ++next)
+                std::rotate(std::upper_bound(begin, next, *next, less), next, next + 1);
+        }
+        if (count <= firstRun)
+            return;
+        scratch.resize(count);
+        std::vector<T>* from = &events;
+        std::vector<T>* into = &scratch;
+        for (std::size_t width = firstRun; width < count; width *= 2)
+        {
+            const auto at = [&](std::size_t index) {
+                return from->begin() + static_cast<std::ptrdiff_t>(std::min(count, index));
+            };
+            // The left run goes first among equals: the merge keeps the order in which they came.
+            for (std::size_t first = 0; first < count; first += 2 * width)
+                std::merge(at(first), at(first + width), at(first + width), at(first + 2 * width),
+                           into->begin() + static_cast<std::ptrdiff_t>(first), less);
+            std::swap(from, into);
+        }
+        if (from != &events)
+            events.swap(scratch);
+    }
+
+    /// Tags each pair Enter, Stay or Exit, in sort order. `previousEvents` is sorted already; equal pairs
+    /// within one list match one to one, in order. With `scratch`, the sort keeps its storage there.
+    static void GetStatefulEvents(const std::vector<T>& previousEvents, std::vector<T>& currentEvents,
+                                  std::vector<T>& statefulEvents, bool sortCurrent = true,
+                                  std::vector<T>* scratch = nullptr)
+    {
+        if (sortCurrent && scratch != nullptr)
+            SortStably(currentEvents, *scratch);
+        else if (sortCurrent)
             std::ranges::stable_sort(currentEvents,
                                      [](const T& a, const T& b) { return a.CompareTo(b) < 0; });
         statefulEvents.clear();
@@ -84,21 +122,24 @@ struct StatefulSimulationEventBuffers
     }
 };
 
-/// Merges a step's events with the previous step's and appends each to the buffers of both entities of its
-/// pair, A first. An entity without the buffer, or with the exclusion component `C`, gets nothing.
+/// Merges a step's events with the previous step's into `statefulEvents` and appends each to the buffers of
+/// both entities of its pair, A first. An entity without the buffer, or with the exclusion component `C`,
+/// gets nothing.
 template <class T, class C>
 struct ConvertEventStreamToDynamicBufferJob
 {
     std::vector<T>* previousEvents = nullptr;
     std::vector<T>* currentEvents = nullptr;
     bool useExcludeComponent = false;
+    /// The merged events and the sort's storage, kept by the caller from step to step.
+    std::vector<T>* statefulEvents = nullptr;
+    std::vector<T>* sortScratch = nullptr;
 
     void Execute(Engine::EntityManager& entities) const
     {
-        std::vector<T> statefulEvents;
-        statefulEvents.reserve(currentEvents->size());
-        StatefulSimulationEventBuffers<T>::GetStatefulEvents(*previousEvents, *currentEvents, statefulEvents);
-        for (const T& event : statefulEvents)
+        StatefulSimulationEventBuffers<T>::GetStatefulEvents(*previousEvents, *currentEvents, *statefulEvents,
+                                                             true, sortScratch);
+        for (const T& event : *statefulEvents)
         {
             Deliver(entities, event.EntityA, event);
             Deliver(entities, event.EntityB, event);
@@ -154,9 +195,16 @@ public:
 private:
     void OnCreate() override;
     void OnUpdate() override;
-    void OnDestroy() override { m_Events.Dispose(); }
+    void OnDestroy() override
+    {
+        m_Events.Dispose();
+        m_StatefulEvents = {};
+        m_SortScratch = {};
+    }
 
     StatefulSimulationEventBuffers<StatefulCollisionEvent> m_Events;
+    std::vector<StatefulCollisionEvent> m_StatefulEvents;
+    std::vector<StatefulCollisionEvent> m_SortScratch;
     Engine::Query<StatefulCollisionEvent> m_EventQuery{*this};
 
     ORVANE_TYPE(StatefulCollisionEventSystem, Engine::System)
@@ -186,9 +234,16 @@ public:
 
 private:
     void OnUpdate() override;
-    void OnDestroy() override { m_Events.Dispose(); }
+    void OnDestroy() override
+    {
+        m_Events.Dispose();
+        m_StatefulEvents = {};
+        m_SortScratch = {};
+    }
 
     StatefulSimulationEventBuffers<StatefulTriggerEvent> m_Events;
+    std::vector<StatefulTriggerEvent> m_StatefulEvents;
+    std::vector<StatefulTriggerEvent> m_SortScratch;
     Engine::EntityQuery m_EventQuery;
 
     ORVANE_TYPE(StatefulTriggerEventSystem, Engine::System)

@@ -26,6 +26,7 @@
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -233,7 +234,8 @@ TEST_F(BuildingTest, TheRingExcludesTheBlindRadiusAndIncludesTheViewRadius)
 TEST_F(BuildingTest, RingsOfEverySizeOverAScatteredFieldSeeExactlyTheTargetsWithinThem)
 {
     // Rings of different sizes, far apart and overlapping, one without bound, over targets scattered on both
-    // sides of the origin, some exactly on a ring's edge and one nowhere.
+    // sides of the origin, some exactly on a ring's edge and one nowhere. The towers are made in descending
+    // id, so that their order is not that of their ids.
     const struct
     {
         Vector3 center;
@@ -260,7 +262,8 @@ TEST_F(BuildingTest, RingsOfEverySizeOverAScatteredFieldSeeExactlyTheTargetsWith
     for (std::uint32_t tower = 0; tower < std::size(towers); ++tower)
     {
         const auto& [center, viewRadius, viewBlind] = towers[tower];
-        BuildingManager::Parameter parameter = Tower(tower + 1);
+        const auto id = static_cast<std::uint32_t>(std::size(towers)) - tower;
+        BuildingManager::Parameter parameter = Tower(id);
         parameter.viewRadius = viewRadius;
         parameter.viewBlind = viewBlind;
         Building(parameter, center);
@@ -269,7 +272,7 @@ TEST_F(BuildingTest, RingsOfEverySizeOverAScatteredFieldSeeExactlyTheTargetsWith
             const Vector3 d = targets[target] - center;
             const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
             if (viewBlind * viewBlind < distance && distance <= viewRadius * viewRadius)
-                expected.emplace_back("Begin", tower + 1, target + 1000);
+                expected.emplace_back("Begin", id, target + 1000);
         }
     }
     for (std::uint32_t target = 0; target < targets.size(); ++target)

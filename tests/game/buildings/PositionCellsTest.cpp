@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace Orvane::Tests
 {
@@ -59,6 +60,18 @@ TEST(PositionCellsTest, ASearchMeetsEveryPositionWithinItsReachInAscendingOrderA
             cells.Near(center, reach, near);
             ASSERT_TRUE(std::ranges::is_sorted(near) && std::ranges::adjacent_find(near) == near.end())
                 << layout;
+            // A search that keeps only some positions gives exactly those of the whole search, in its order.
+            const float within = reach * reach;
+            const auto inSphere = [&](const Vector3& position) {
+                const Vector3 d = position - center;
+                return d.x * d.x + d.y * d.y + d.z * d.z <= within;
+            };
+            std::vector<std::uint32_t> kept;
+            cells.Near(center, reach, inSphere, kept);
+            std::vector<std::uint32_t> expected;
+            std::ranges::copy_if(near, std::back_inserter(expected),
+                                 [&](std::uint32_t index) { return inSphere(positions[index]); });
+            ASSERT_EQ(kept, expected) << layout << ", search " << search;
             for (std::uint32_t index = 0; index < positions.size(); ++index)
             {
                 const bool found = std::ranges::binary_search(near, index);

@@ -101,6 +101,37 @@ TEST_F(ContactEventTest, SolidKinematicBodiesCollideWithoutPushingAndComputeDeta
     }
 }
 
+TEST(StatefulMergeTest, TheSortWithKeptStorageKeepsEqualPairsInTheOrderTheyCame)
+{
+    // Few distinct pairs, so that most events have equals; the version, which takes no part in the order,
+    // tells equal events apart.
+    for (const int count : {0, 1, 16, 17, 33, 1'000})
+    {
+        std::vector<StatefulTriggerEvent> events;
+        unsigned state = 0x2545u;
+        for (int made = 0; made < count; ++made)
+        {
+            state = state * 1'103'515'245u + 12'345u;
+            StatefulTriggerEvent event;
+            event.EntityA = {static_cast<int>(state >> 28u), made};
+            event.EntityB = {static_cast<int>((state >> 24u) & 3u), 1};
+            events.push_back(event);
+        }
+        std::vector<StatefulTriggerEvent> expected = events;
+        std::ranges::stable_sort(expected, [](const auto& a, const auto& b) { return a.CompareTo(b) < 0; });
+        std::vector<StatefulTriggerEvent> scratch;
+        StatefulSimulationEventBuffers<StatefulTriggerEvent>::SortStably(events, scratch);
+        ASSERT_EQ(events.size(), expected.size());
+        for (std::size_t index = 0; index < events.size(); ++index)
+        {
+            ASSERT_EQ(events[index].EntityA.index, expected[index].EntityA.index) << count << ", " << index;
+            ASSERT_EQ(events[index].EntityA.version, expected[index].EntityA.version)
+                << count << ", " << index;
+            ASSERT_EQ(events[index].EntityB.index, expected[index].EntityB.index) << count << ", " << index;
+        }
+    }
+}
+
 TEST(StatefulMergeTest, SortsTheCurrentEventsAndMatchesEqualPairsOneToOne)
 {
     const auto event = [](int a, int b, ColliderKey key = 0) {
