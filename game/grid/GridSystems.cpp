@@ -28,7 +28,6 @@ void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
 {
     m_Grid = grid;
     m_Cells.clear();
-    m_Live.clear();
     m_Outside.clear();
     const std::size_t count =
         grid.width > 0 && grid.height > 0 ? static_cast<std::size_t>(grid.width) * grid.height : 0;
@@ -45,10 +44,7 @@ void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
         else if (!m_Outside.try_emplace(cell.gridPosition, next).second)
             return;
         m_Cells.push_back({entity, cell});
-        m_Live.push_back(&cell);
     });
-    m_FirstOccupied.clear();
-    m_NextOccupied.clear();
 }
 
 const GridCell* GridCellMap::Find(const Vector2Int& cell) const
@@ -60,23 +56,6 @@ const GridCell* GridCellMap::Find(const Vector2Int& cell) const
     }
     const auto found = m_Outside.find(cell);
     return found == m_Outside.end() ? nullptr : &m_Cells[found->second];
-}
-
-void GridCellMap::IndexOccupiers()
-{
-    m_NextOccupied.assign(m_Cells.size(), -1);
-    // Linked back to front, so that each list runs in the order of the copies.
-    for (int cell = static_cast<int>(m_Cells.size()) - 1; cell >= 0; --cell)
-    {
-        const Entity occupier = m_Cells[cell].cellData.occupy;
-        if (!occupier || occupier.index < 0)
-            continue;
-        const auto index = static_cast<std::size_t>(occupier.index);
-        if (index >= m_FirstOccupied.size())
-            m_FirstOccupied.resize(index + 1, -1);
-        m_NextOccupied[cell] = m_FirstOccupied[index];
-        m_FirstOccupied[index] = cell;
-    }
 }
 
 Entity GridSystem::AdjustGrid(const GridComponent& grid)

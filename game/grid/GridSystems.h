@@ -36,34 +36,11 @@ public:
     const GridCell* Find(const Engine::Vector2Int& cell) const;
     const std::vector<GridCell>& Cells() const { return m_Cells; }
 
-    /// The live record of a cell that `Find` gave, until the next structural change of the world.
-    GridCellComponent& Live(const GridCell& cell) const { return *m_Live[&cell - m_Cells.data()]; }
-
-    /// The cells whose copy names `occupier`, in the order of the copies; valid until the next `Fill`.
-    template <class Visit>
-    void ForEachOccupiedBy(Engine::Entity occupier, const Visit& visit) const
-    {
-        const auto index = static_cast<std::size_t>(occupier.index);
-        if (!occupier || index >= m_FirstOccupied.size())
-            return;
-        for (int cell = m_FirstOccupied[index]; cell != -1; cell = m_NextOccupied[cell])
-        {
-            if (m_Cells[cell].cellData.occupy == occupier)
-                visit(m_Cells[cell]);
-        }
-    }
-
-    /// Links the cells of each occupier, for `ForEachOccupiedBy`.
-    void IndexOccupiers();
-
 private:
     GridComponent m_Grid{};
     std::vector<GridCell> m_Cells;
-    std::vector<GridCellComponent*> m_Live;
     std::vector<int> m_Slots;
     std::unordered_map<Engine::Vector2Int, int, CellHash> m_Outside;
-    std::vector<int> m_FirstOccupied;
-    std::vector<int> m_NextOccupied;
 };
 
 /// The live cell records by position, kept from one call to the next: it is walked afresh only when the
