@@ -12,11 +12,13 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <fmt/format.h>
 #include <malloc.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Orvane::Bench
 {
@@ -81,6 +83,18 @@ constexpr int mc_MinuteFrames = 3'600;
 /// archetype, the draws and their instances, and the components of the scenes.
 void PrintCensus(int minute)
 {
+    // The time of the whole process, which counts the software renderer's threads too, and the real time.
+    static double lastProcessor = 0.0;
+    static double lastReal = 0.0;
+    const auto seconds = [](clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    const double processor = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double real = seconds(CLOCK_MONOTONIC);
+    const double minuteProcessor = processor - std::exchange(lastProcessor, processor);
+    const double minuteReal = real - std::exchange(lastReal, real);
     std::map<std::string, std::size_t> archetypes;
     std::size_t entities = 0;
     EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{})
@@ -94,9 +108,13 @@ void PrintCensus(int minute)
     std::size_t instances = 0;
     for (const DrawCall& draw : Graphics::LastDraws())
         instances += draw.matrices.size();
-    fmt::print(stderr, "census {} entities {} archetypes {} draws {} instances {} scene components {}\n",
-               minute, entities, archetypes.size(), Graphics::LastDraws().size(), instances,
-               SceneObject::FindComponents<Component>(Inactive::Include).size());
+    fmt::print(
+        stderr,
+        "census {} entities {} archetypes {} draws {} instances {} scene components {} ms a frame {:.3f} "
+        "(processor {:.3f})\n",
+        minute, entities, archetypes.size(), Graphics::LastDraws().size(), instances,
+        SceneObject::FindComponents<Component>(Inactive::Include).size(), minuteReal * 1e3 / mc_MinuteFrames,
+        minuteProcessor * 1e3 / mc_MinuteFrames);
     for (const auto& [name, count] : archetypes)
         fmt::print(stderr, "census {} archetype {} {}\n", minute, count, name);
 }
