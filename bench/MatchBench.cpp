@@ -1,7 +1,9 @@
 #include "bench/BenchMemory.h"
 #include "bench/SampleMatch.h"
+#include "engine/ecs/Query.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
+#include "engine/scene/SceneObject.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -10,9 +12,13 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <fmt/format.h>
 #include <malloc.h>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace Orvane::Bench
 {
@@ -73,11 +79,51 @@ void MatchFrameBaseline(benchmark::State& state)
 /// Frames of a minute of the match.
 constexpr int mc_MinuteFrames = 3'600;
 
+/// What is on the field after `minute` minutes, to see what grows with a match's age: the entities of each
+/// archetype, the draws and their instances, and the components of the scenes.
+void PrintCensus(int minute)
+{
+    // The time of the whole process, which counts the software renderer's threads too, and the real time.
+    static double lastProcessor = 0.0;
+    static double lastReal = 0.0;
+    const auto seconds = [](clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    const double processor = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double real = seconds(CLOCK_MONOTONIC);
+    const double minuteProcessor = processor - std::exchange(lastProcessor, processor);
+    const double minuteReal = real - std::exchange(lastReal, real);
+    std::map<std::string, std::size_t> archetypes;
+    std::size_t entities = 0;
+    EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{})
+        .ForEachRun([&](const QueryRun& run) {
+            std::string name;
+            for (const ComponentType type : run.archetype->Types())
+                name += fmt::format("{}{}", name.empty() ? "" : ",", type.Name());
+            archetypes[name] += static_cast<std::size_t>(run.count);
+            entities += static_cast<std::size_t>(run.count);
+        });
+    std::size_t instances = 0;
+    for (const DrawCall& draw : Graphics::LastDraws())
+        instances += draw.matrices.size();
+    fmt::print(
+        stderr,
+        "census {} entities {} archetypes {} draws {} instances {} scene components {} ms a frame {:.3f} "
+        "(processor {:.3f})\n",
+        minute, entities, archetypes.size(), Graphics::LastDraws().size(), instances,
+        SceneObject::FindComponents<Component>(Inactive::Include).size(), minuteReal * 1e3 / mc_MinuteFrames,
+        minuteProcessor * 1e3 / mc_MinuteFrames);
+    for (const auto& [name, count] : archetypes)
+        fmt::print(stderr, "census {} archetype {} {}\n", minute, count, name);
+}
+
 /// The sample's match of 200 units, served by the sample server in this process, which wears the units down,
 /// fells them and revives them: played until it has settled and then for `minutes` minutes, and timed over
 /// the minute after. With `ORVANE_MATCH_AGE_DRAWN` set, every frame is drawn and shown in a window of
 /// 1280 x 720 by the software renderer, as the client shows it: minutes longer, for the client's frames a
-/// second.
+/// second. With `ORVANE_MATCH_AGE_CENSUS` set, what is on the field is printed after every minute.
 void RunMatchAge(benchmark::State& state, int minutes)
 {
     const OneThread oneThread;
@@ -97,13 +143,20 @@ void RunMatchAge(benchmark::State& state, int minutes)
         state.SkipWithError("The match did not come together.");
         return;
     }
+    const bool census = std::getenv("ORVANE_MATCH_AGE_CENSUS") != nullptr;
     for (int played = 0; played < mc_MatchSettleFrames + minutes * mc_MinuteFrames; ++played)
+    {
         frame();
+        if (census && (played - mc_MatchSettleFrames + 1) % mc_MinuteFrames == 0)
+            PrintCensus((played - mc_MatchSettleFrames + 1) / mc_MinuteFrames);
+    }
     while (state.KeepRunningBatch(mc_MinuteFrames))
     {
         for (int timed = 0; timed < mc_MinuteFrames; ++timed)
             frame();
     }
+    if (census)
+        PrintCensus(minutes + 1);
     CountField(state);
 }
 

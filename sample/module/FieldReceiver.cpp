@@ -6,7 +6,6 @@
 #include "game/combat/HealthManager.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/field/GadaboutManager.h"
-#include "game/field/ItemManager.h"
 #include "game/field/MineManager.h"
 #include "game/ground/combat/HitComponents.h"
 #include "game/root/access/EntityCommonManager.h"
@@ -18,7 +17,7 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldFlags.h"
-#include "sample/module/FieldKnapsack.h"
+#include "sample/module/FieldItems.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldMinecarts.h"
@@ -200,10 +199,7 @@ void FieldReceiver::RegisterCallback()
     AddByteCallback(msg::ID_SyncBulletUnits_S2C,
                     &Handle<msg::SyncBulletUnits_S2C,
                             [](const msg::SyncBulletUnits_S2C& m) { BulletManager::SyncBulletUnits(&m); }>);
-    AddByteCallback(msg::ID_CreateItems_S2C, &Handle<msg::CreateItems_S2C, [](const msg::CreateItems_S2C& m) {
-                        FieldKnapsack::Offer(m);
-                        ItemManager::AddItems(&m);
-                    }>);
+    AddByteCallback(msg::ID_CreateItems_S2C, &Handle<msg::CreateItems_S2C, &FieldItems::Replace>);
     AddByteCallback(
         msg::ID_CreateTraps_S2C,
         &Handle<msg::CreateTraps_S2C, [](const msg::CreateTraps_S2C& m) { TrapManager::AddTraps(&m); }>);

@@ -212,6 +212,8 @@ private:
     /// To every joined client, or every one but `except`.
     void Broadcast(const Frame& frame, std::optional<int> except = std::nullopt);
     void AnswerTime(const Client& client);
+    /// A new batch of items in place of the last, under new unique ids: a client takes what still lies of the
+    /// last batch off the field when the next arrives, so that it holds the items that the server holds.
     void SpawnItems();
     void Revive();
     void Place(const Owned& owned, const Walker* walker);
@@ -263,7 +265,7 @@ private:
     std::vector<Walker> m_Units;
     std::vector<Walker> m_Roamers;
     std::map<std::uint32_t, Owned> m_Owned;
-    /// The current batch of items, as it was sent.
+    /// The current batch of items, as it was sent; each batch replaces the one before.
     msg::CreateItems_S2C m_Items;
     std::vector<Respawn> m_Respawns;
     std::set<std::uint32_t> m_Changed;

@@ -1,5 +1,6 @@
 #include "sample/module/FieldKnapsack.h"
 #include "sample/module/FieldBlast.h"
+#include "sample/module/FieldItems.h"
 #include "sample/module/FieldKnapsackBar.h"
 
 #include "engine/base/Files.h"
@@ -9,6 +10,7 @@
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/data/KnapsackItemSOConfig.h"
+#include "game/field/ItemManager.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/combat/HitComponents.h"
 #include "kernel/data/tables/UIGlobalSOConfig.h"
@@ -217,6 +219,46 @@ TEST_F(FieldKnapsackTest, AFullKnapsackLeavesTheItemWhereItLiesAndAFallenPlayerU
     FieldKnapsack::Use(2);
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_EQ(Slot(2).amount, 1);
+}
+
+TEST_F(FieldKnapsackTest, ANewBatchOfItemsTakesTheLastOnesThatStillLieOffTheField)
+{
+    FieldKnapsack::Open();
+    Player(Vector3(0.0f));
+    const int counted = ItemManager::ItemCount();
+    const Entity taken = Item(7201, FieldContent::mc_HealItem, {0.2f, 0.0f, 0.0f});
+    const Entity left = Item(7202, FieldContent::mc_HealItem, {4.0f, 0.0f, 0.0f});
+    const Entity other = Item(7203, FieldContent::mc_BlastItem, {-4.0f, 0.0f, 0.0f});
+    ItemManager::Increase(3);
+    Frame();
+    Frame();
+    ASSERT_FALSE(OnField(taken));
+    ASSERT_TRUE(OnField(left));
+    ASSERT_EQ(ItemManager::ItemCount(), counted + 2);
+
+    msg::CreateItems_S2C next;
+    for (const std::uint32_t uniqueID : {7204u, 7205u})
+    {
+        msg::NetMsgItem* item = next.add_items();
+        item->set_uniqueid(uniqueID);
+        item->set_itemid(FieldContent::mc_HealItem);
+        item->set_nodeid(1);
+    }
+    FieldItems::Replace(next);
+    Frame();
+    EXPECT_FALSE(OnField(left));
+    EXPECT_FALSE(OnField(other));
+    // The picked-up item is not counted off twice: the count is the new batch's.
+    EXPECT_EQ(ItemManager::ItemCount(), counted + 2);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"add 0"}));
+
+    // The new batch's items are offered: one laid where the player stands is picked up.
+    const Entity near = Item(7204, FieldContent::mc_HealItem, {0.1f, 0.0f, 0.1f});
+    Frame();
+    Frame();
+    EXPECT_FALSE(OnField(near));
+    EXPECT_EQ(Slot(0).amount, 2);
+    EXPECT_EQ(m_Console.Errors(), std::vector<std::string>{});
 }
 
 TEST_F(FieldKnapsackTest, TheSlotBarShowsEachSlotAsTheKnapsackChangesAndAClickUsesItsItem)

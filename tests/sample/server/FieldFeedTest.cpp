@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <set>
@@ -318,7 +319,13 @@ TEST_F(FieldFeedTest, EveryClientGetsAPlayerOfItsOwnAndTheWholeMatch)
     const auto items = Messages<msg::CreateItems_S2C>(1, msg::ID_CreateItems_S2C);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].items_size(), static_cast<int>(Sample::MatchContent::mc_Items.size()));
-    EXPECT_NE(items[0].items(0).uniqueid(), items[1].items(0).uniqueid());
+    // A batch replaces the one before on the clients, so none of its ids may name an item of that batch.
+    for (const msg::NetMsgItem& item : items[1].items())
+    {
+        EXPECT_TRUE(std::ranges::none_of(items[0].items(), [&](const msg::NetMsgItem& before) {
+            return before.uniqueid() == item.uniqueid();
+        })) << item.uniqueid();
+    }
     for (const msg::NetMsgItem& item : items[1].items())
     {
         EXPECT_GE(item.nodeid(), 1);

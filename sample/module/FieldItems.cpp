@@ -1,0 +1,36 @@
+#include "sample/module/FieldItems.h"
+
+#include "engine/ecs/Query.h"
+#include "game/field/ItemManager.h"
+#include "game/field/ItemTag.h"
+#include "game/ground/IdentityComponents.h"
+#include "game/ground/LifecycleTags.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldKnapsack.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Orvane
+{
+
+using namespace Engine;
+
+void FieldItems::Replace(const msg::CreateItems_S2C& batch)
+{
+    if (EntityWorldManager::Initialized())
+    {
+        // Items already on their way off (picked up) were counted off when they were taken.
+        std::vector<std::uint32_t> lying;
+        Query<const UniqueIDComponent, const ItemTag, Without<RemoveTag>>(
+            EntityWorldManager::GetEntityManager())
+            .ForEach([&](const UniqueIDComponent& identity) { lying.push_back(identity.identify); });
+        for (const std::uint32_t uniqueID : lying)
+            ItemManager::RemoveItem(uniqueID);
+    }
+    FieldKnapsack::Offer(batch);
+    ItemManager::AddItems(&batch);
+}
+
+} // namespace Orvane
