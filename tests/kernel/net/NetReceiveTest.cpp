@@ -114,6 +114,24 @@ int Occurrences(std::string_view text, std::string_view part)
     return count;
 }
 
+/// The frames that the lines of a flood tell of: a line's own and the repeats that it counts.
+int FramesTold(const std::vector<std::string>& lines, std::string_view message)
+{
+    int frames = 0;
+    for (const std::string& line : lines)
+    {
+        if (line.find(message) == std::string::npos)
+            continue;
+        if (const std::size_t more = line.find("( and "); more != std::string::npos)
+            frames += 1 + std::stoi(line.substr(more + 6));
+        else if (const std::size_t counted = line.find(") ( "); counted != std::string::npos)
+            frames += std::stoi(line.substr(counted + 4));
+        else
+            ++frames;
+    }
+    return frames;
+}
+
 /// Takes nothing, and makes each offer cost a millisecond of the clock.
 struct SlowRefuser : NetBytesBaseReceiver
 {
@@ -150,14 +168,39 @@ TEST_F(NetReceiveTest, AFloodOfUnknownFramesWritesFewLinesAndKeepsEachDrainInIts
     EXPECT_LE(longest, 0.004 + 2 * 0.001 + 1e-9);
     EXPECT_GE(frames, flood / 6);
 
-    Clock::Advance(RepeatedError::mc_LineInterval);
+    // Whatever frame the last line fell on: frames until the next line, and one just after it that is only
+    // counted and waits for the count line that the interval brings.
+    constexpr std::string_view unknown = "NetUnknown <<= Bytes( ";
+    int frameCount = flood + 1;
+    // Whether the frame brought a line.
+    const auto addFrame = [&] {
+        const std::size_t seen = m_Console.Lines().size();
+        NetBytesReceiveManager::AddNetBytes(7, Frame(20000));
+        manager->HandleNetBytes();
+        ++frameCount;
+        return std::any_of(m_Console.Lines().begin() + static_cast<std::ptrdiff_t>(seen),
+                           m_Console.Lines().end(),
+                           [&](const std::string& line) { return line.find(unknown) != std::string::npos; });
+    };
+    while (!addFrame())
+        continue;
+    EXPECT_FALSE(addFrame());
+    const int beforeFlush = m_Console.Count(unknown);
+    Clock::Advance(RepeatedError::mc_LineInterval - 0.01);
     manager->HandleNetBytes();
-    const int lines = m_Console.Count("NetUnknown <<= Bytes( ");
+    EXPECT_EQ(m_Console.Count(unknown), beforeFlush);
+    Clock::Advance(0.02);
+    manager->HandleNetBytes();
+
+    const int lines = m_Console.Count(unknown);
+    EXPECT_EQ(lines, beforeFlush + 1);
     EXPECT_GE(lines, 2);
     EXPECT_LE(lines, 200);
-    EXPECT_LE(lines, static_cast<int>(flood * 0.001 / RepeatedError::mc_LineInterval) + 2);
+    EXPECT_LE(lines, static_cast<int>(frameCount * 0.001 / RepeatedError::mc_LineInterval) + 2);
     EXPECT_EQ(m_Console.Count("more like it since the last line"), lines - 2);
     EXPECT_EQ(m_Console.Count("like it since the last line"), lines - 1);
+    // No frame is told of twice or left out.
+    EXPECT_EQ(FramesTold(m_Console.Lines(), unknown), frameCount);
 
     // Each line reaches the log file once, and only the first carries the call stack.
     LogManager::Release();
