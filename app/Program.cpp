@@ -2,6 +2,7 @@
 
 #include "engine/base/Console.h"
 #include "engine/base/Files.h"
+#include "engine/base/Heap.h"
 #include "engine/base/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TextAsset.h"
@@ -20,7 +21,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <malloc.h>
 #include <thread>
 #include <unistd.h>
 
@@ -174,21 +174,6 @@ void QuitOnSignals()
         std::signal(signal, [](int) { MainLoop::RequestQuit(); });
 }
 
-/// A graphics driver, the software renderer above all, takes large blocks for a frame's draws and frees them
-/// within the frame. By default the heap gives its free top back to the system as soon as it passes 128 KiB,
-/// so each frame faults the same pages in afresh: a third of the main thread's time at 2,000 units on the
-/// software renderer. The heap keeps up to 64 MiB at its top instead, and serves blocks of up to 32 MiB
-/// itself.
-void KeepTheFramesHeap()
-{
-    constexpr int KeptTop = 64 << 20;
-    constexpr int LargestFromTheHeap = 32 << 20;
-    constexpr int GrowthPad = 16 << 20;
-    mallopt(M_TRIM_THRESHOLD, KeptTop);
-    mallopt(M_MMAP_THRESHOLD, LargestFromTheHeap);
-    mallopt(M_TOP_PAD, GrowthPad);
-}
-
 void NameLayers()
 {
     const Ref<TextAsset> file = Resources::Load<TextAsset>(LayerNames);
@@ -238,7 +223,7 @@ int Program::Main(int argumentCount, const char* const* arguments) const
 int Program::Run(const Options& options) const
 {
     Console::SetPrintsPlainMessages(options.verbose);
-    KeepTheFramesHeap();
+    KeepFrameHeap();
     SetUpDevice(options);
     QuitOnSignals();
     std::optional<Session> session;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Heap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,6 +74,9 @@ public:
                  double limit) const
     {
         const char* const report = std::getenv(m_Variable.c_str());
+        // The child keeps its heap as the programs do.
+        if (report != nullptr)
+            Engine::KeepFrameHeap();
         const std::optional<MemoryReading> reading = report != nullptr ? frames() : Alone();
         if (!reading)
         {
