@@ -11,7 +11,7 @@ namespace
 
 /// The most bytes of a column's new rows that are filled before the filled ones are copied on: well within
 /// the nearest cache.
-constexpr std::size_t mc_FillBlockBytes = 16 * 1024;
+constexpr std::size_t mc_FillBlockBytes = std::size_t{16} * 1024;
 
 /// Calls `copy(size)` with the size as a constant if it is a common one, so that copies of values whose bytes
 /// can simply be copied stay inline.

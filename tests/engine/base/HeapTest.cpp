@@ -16,7 +16,11 @@ namespace
 void TakeAndFree(std::size_t size)
 {
     void* const block = std::malloc(size);
-    ASSERT_NE(block, nullptr);
+    if (block == nullptr)
+    {
+        ADD_FAILURE() << "no block of " << size << " bytes";
+        return;
+    }
     std::memset(block, 1, size);
     std::free(block);
 }
