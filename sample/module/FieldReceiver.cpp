@@ -25,6 +25,8 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <utility>
 
 namespace Orvane
 {
@@ -51,6 +53,46 @@ bool Handle(const NetBytes& bytes)
     if (!message)
         return false;
     apply(*message);
+    return true;
+}
+
+/// Decodes the body as `Message` into storage kept from one frame of its kind to the next, and hands it to
+/// `apply`: the entries of the large, frequent frames (the server's transforms and health snapshots) reuse
+/// the last frame's rather than each being made anew. A body that does not decode is left to the next
+/// receiver, as with `Handle`.
+template <class Message, auto apply>
+bool HandleKept(const NetBytes& bytes)
+{
+    static Message kept;
+    static bool isInUse = false;
+    // A frame of the same kind handled from within `apply` gets storage of its own.
+    if (isInUse)
+        return Handle<Message, apply>(bytes);
+
+    const std::span<const std::uint8_t> frame = *bytes;
+    constexpr std::size_t header = 6;
+    std::int32_t length = -1;
+    if (frame.size() >= header)
+    {
+        std::uint32_t word = 0;
+        for (std::size_t at = 0; at < 4; ++at)
+            word |= static_cast<std::uint32_t>(frame[at]) << (8 * at);
+        length = static_cast<std::int32_t>(word);
+    }
+    if (length < 2)
+    {
+        LogManager::Error("NetDataWrapper decode data is invalid!");
+        return false;
+    }
+    kept.Clear();
+    if (length > 2)
+        ProtobufUtils::Decode(kept, frame, header, length - 2);
+    isInUse = true;
+    struct Release
+    {
+        ~Release() { isInUse = false; }
+    } const release;
+    apply(std::as_const(kept));
     return true;
 }
 
@@ -192,10 +234,10 @@ void FieldReceiver::RegisterCallback()
     AddByteCallback(msg::ID_SyncHitHint_S2C, &Handle<msg::SyncHitHint_S2C, &HitHint>);
     AddByteCallback(msg::ID_SyncWeaponUnit_S2C, &Handle<msg::SyncWeaponUnit_S2C, &SyncWeaponUnit>);
     AddByteCallback(msg::ID_SyncChangeWeapon_S2C, &Handle<msg::SyncChangeWeapon_S2C, &ChangeWeapon>);
-    AddByteCallback(msg::ID_SyncTransforms_S2C, &Handle<msg::SyncTransforms_S2C, &SyncTransforms>);
-    AddByteCallback(
-        msg::ID_SyncHealths_S2C,
-        &Handle<msg::SyncHealths_S2C, [](const msg::SyncHealths_S2C& m) { HealthManager::SyncHealths(&m); }>);
+    AddByteCallback(msg::ID_SyncTransforms_S2C, &HandleKept<msg::SyncTransforms_S2C, &SyncTransforms>);
+    AddByteCallback(msg::ID_SyncHealths_S2C,
+                    &HandleKept<msg::SyncHealths_S2C,
+                                [](const msg::SyncHealths_S2C& m) { HealthManager::SyncHealths(&m); }>);
     AddByteCallback(msg::ID_SyncBulletUnits_S2C,
                     &Handle<msg::SyncBulletUnits_S2C,
                             [](const msg::SyncBulletUnits_S2C& m) { BulletManager::SyncBulletUnits(&m); }>);
