@@ -21,11 +21,11 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldMinecarts.h"
+#include "sample/module/KeptFrames.h"
 #include "sample/module/SampleField.h"
 
 #include <cmath>
 #include <limits>
-#include <span>
 #include <utility>
 
 namespace Orvane
@@ -69,24 +69,8 @@ bool HandleKept(const NetBytes& bytes)
     if (isInUse)
         return Handle<Message, apply>(bytes);
 
-    const std::span<const std::uint8_t> frame = *bytes;
-    constexpr std::size_t header = 6;
-    std::int32_t length = -1;
-    if (frame.size() >= header)
-    {
-        std::uint32_t word = 0;
-        for (std::size_t at = 0; at < 4; ++at)
-            word |= static_cast<std::uint32_t>(frame[at]) << (8 * at);
-        length = static_cast<std::int32_t>(word);
-    }
-    if (length < 2)
-    {
-        LogManager::Error("NetDataWrapper decode data is invalid!");
+    if (!Sample::DecodeFrameInto(kept, *bytes))
         return false;
-    }
-    kept.Clear();
-    if (length > 2)
-        ProtobufUtils::Decode(kept, frame, header, length - 2);
     isInUse = true;
     struct Release
     {
