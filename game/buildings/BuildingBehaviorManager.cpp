@@ -4,8 +4,6 @@
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 
-#include <functional>
-
 namespace Orvane
 {
 
@@ -14,24 +12,22 @@ using namespace Engine;
 namespace
 {
 
-/// Calls `act` with the rows of a building and of its level once the building table has loaded. Nothing
-/// while the level table is not loaded, nor for rows that are missing.
-void WithRows(std::int32_t buildingConfigID, std::int32_t buildingLevel,
-              std::function<void(const BuildingSOData&, const BuildingLevelSOData&)> act)
+/// Calls `act` with the rows of a building and of its level. Nothing while either table is not loaded, nor
+/// for rows that are missing. Both tables stay cached once loaded, so an event finds them at hand.
+template <class Act>
+void WithRows(std::int32_t buildingConfigID, std::int32_t buildingLevel, const Act& act)
 {
-    if (DataSOManager::Get<BuildingLevelSOConfig>() == nullptr)
+    const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+    if (levels == nullptr)
         return;
-    DataSOManager::AsyncGet<BuildingSOConfig>([=, act = std::move(act)](const BuildingSOConfig& buildings) {
-        // The level table was loaded above and stays cached; it is asked for again rather than held.
-        const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
-        if (levels == nullptr)
-            return;
-        const BuildingSOData* building = nullptr;
-        const BuildingLevelSOData* const level =
-            BuildingBehaviorManager::FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
-        if (level != nullptr)
-            act(*building, *level);
-    });
+    const BuildingSOConfig* const buildings = DataSOManager::Get<BuildingSOConfig>();
+    if (buildings == nullptr)
+        return;
+    const BuildingSOData* building = nullptr;
+    const BuildingLevelSOData* const level =
+        BuildingBehaviorManager::FindLevel(*buildings, *levels, buildingConfigID, buildingLevel, building);
+    if (level != nullptr)
+        act(*building, *level);
 }
 
 } // namespace

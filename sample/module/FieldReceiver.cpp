@@ -21,10 +21,12 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldMinecarts.h"
+#include "sample/module/KeptFrames.h"
 #include "sample/module/SampleField.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Orvane
 {
@@ -51,6 +53,30 @@ bool Handle(const NetBytes& bytes)
     if (!message)
         return false;
     apply(*message);
+    return true;
+}
+
+/// Decodes the body as `Message` into storage kept from one frame of its kind to the next, and hands it to
+/// `apply`: the entries of the large, frequent frames (the server's transforms and health snapshots) reuse
+/// the last frame's rather than each being made anew. A body that does not decode is left to the next
+/// receiver, as with `Handle`.
+template <class Message, auto apply>
+bool HandleKept(const NetBytes& bytes)
+{
+    static Message kept;
+    static bool isInUse = false;
+    // A frame of the same kind handled from within `apply` gets storage of its own.
+    if (isInUse)
+        return Handle<Message, apply>(bytes);
+
+    if (!Sample::DecodeFrameInto(kept, *bytes))
+        return false;
+    isInUse = true;
+    struct Release
+    {
+        ~Release() { isInUse = false; }
+    } const release;
+    apply(std::as_const(kept));
     return true;
 }
 
@@ -192,10 +218,10 @@ void FieldReceiver::RegisterCallback()
     AddByteCallback(msg::ID_SyncHitHint_S2C, &Handle<msg::SyncHitHint_S2C, &HitHint>);
     AddByteCallback(msg::ID_SyncWeaponUnit_S2C, &Handle<msg::SyncWeaponUnit_S2C, &SyncWeaponUnit>);
     AddByteCallback(msg::ID_SyncChangeWeapon_S2C, &Handle<msg::SyncChangeWeapon_S2C, &ChangeWeapon>);
-    AddByteCallback(msg::ID_SyncTransforms_S2C, &Handle<msg::SyncTransforms_S2C, &SyncTransforms>);
-    AddByteCallback(
-        msg::ID_SyncHealths_S2C,
-        &Handle<msg::SyncHealths_S2C, [](const msg::SyncHealths_S2C& m) { HealthManager::SyncHealths(&m); }>);
+    AddByteCallback(msg::ID_SyncTransforms_S2C, &HandleKept<msg::SyncTransforms_S2C, &SyncTransforms>);
+    AddByteCallback(msg::ID_SyncHealths_S2C,
+                    &HandleKept<msg::SyncHealths_S2C,
+                                [](const msg::SyncHealths_S2C& m) { HealthManager::SyncHealths(&m); }>);
     AddByteCallback(msg::ID_SyncBulletUnits_S2C,
                     &Handle<msg::SyncBulletUnits_S2C,
                             [](const msg::SyncBulletUnits_S2C& m) { BulletManager::SyncBulletUnits(&m); }>);
