@@ -12,22 +12,29 @@ using namespace Engine;
 namespace
 {
 
-/// Calls `act` with the rows of a building and of its level. Nothing while either table is not loaded, nor
-/// for rows that are missing. Both tables stay cached once loaded, so an event finds them at hand.
+/// Calls `act` with the rows of a building and of its level once the building table has loaded: at once when
+/// it is cached, as is usual after the start, without a bound callback on the way. Nothing while the level
+/// table is not loaded, nor for rows that are missing.
 template <class Act>
 void WithRows(std::int32_t buildingConfigID, std::int32_t buildingLevel, const Act& act)
 {
-    const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
-    if (levels == nullptr)
+    if (DataSOManager::Get<BuildingLevelSOConfig>() == nullptr)
         return;
-    const BuildingSOConfig* const buildings = DataSOManager::Get<BuildingSOConfig>();
-    if (buildings == nullptr)
-        return;
-    const BuildingSOData* building = nullptr;
-    const BuildingLevelSOData* const level =
-        BuildingBehaviorManager::FindLevel(*buildings, *levels, buildingConfigID, buildingLevel, building);
-    if (level != nullptr)
-        act(*building, *level);
+    const auto withBuildings = [buildingConfigID, buildingLevel, act](const BuildingSOConfig& buildings) {
+        // The level table was loaded above and stays cached; it is asked for again rather than held.
+        const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
+        if (levels == nullptr)
+            return;
+        const BuildingSOData* building = nullptr;
+        const BuildingLevelSOData* const level =
+            BuildingBehaviorManager::FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
+        if (level != nullptr)
+            act(*building, *level);
+    };
+    if (const BuildingSOConfig* const buildings = DataSOManager::Cached<BuildingSOConfig>())
+        withBuildings(*buildings);
+    else
+        DataSOManager::AsyncGet<BuildingSOConfig>(withBuildings);
 }
 
 } // namespace

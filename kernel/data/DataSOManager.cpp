@@ -115,6 +115,11 @@ const IDataSO* DataSOManager::Get(const Type& type)
     return slot.table.get();
 }
 
+const IDataSO* DataSOManager::Cached(const Type& type)
+{
+    return SlotOf(type).table.get();
+}
+
 void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)
 {
     Slot& slot = SlotOf(type);

@@ -26,6 +26,13 @@ public:
         return static_cast<const T*>(Get(Engine::TypeOf<T>()));
     }
 
+    /// The table when it is cached; null otherwise, without starting a load.
+    template <std::derived_from<IDataSO> T>
+    static const T* Cached()
+    {
+        return static_cast<const T*>(Cached(Engine::TypeOf<T>()));
+    }
+
     /// Calls back inside the call when the table is cached, else after its load, in the order of asking. When
     /// the load fails, nobody is called.
     template <std::derived_from<IDataSO> T>
@@ -52,6 +59,7 @@ public:
 
 private:
     static const IDataSO* Get(const Engine::Type& type);
+    static const IDataSO* Cached(const Engine::Type& type);
     static void AsyncGet(const Engine::Type& type, DataFunc<IDataSO> callback);
     static void Perch(const Engine::Type& type);
 };

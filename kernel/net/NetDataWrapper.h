@@ -112,15 +112,38 @@ public:
     template <class T>
     static std::optional<T> Decode(std::span<const std::uint8_t> bytes, std::uint16_t& netID)
     {
+        T message{};
+        if (!DecodeInto(message, bytes, netID))
+            return std::nullopt;
+        return message;
+    }
+
+    /// The same into a message that the caller keeps from one frame to the next: it is cleared first, so that
+    /// the entries of a large frame reuse the storage of the last one's. False, with the message cleared or
+    /// left as it was, where `Decode` gives none.
+    template <class T>
+    static bool DecodeInto(T& message, std::span<const std::uint8_t> bytes, std::uint16_t& netID)
+    {
         netID = 0;
         const std::int32_t length = bytes.size() >= 6 ? Read<std::int32_t>(bytes.data()) : -1;
         if (length < 2)
         {
             LogManager::Error("NetDataWrapper decode data is invalid!");
-            return std::nullopt;
+            return false;
         }
         netID = Read<std::uint16_t>(bytes.data() + 4);
-        return DecodeBody<T>(bytes, netID, 6, length - 2, length);
+        if constexpr (!std::is_same_v<T, ProtobufUtils::Null>)
+            message.Clear();
+        const int body = length - 2;
+        if (body == 0)
+        {
+            if (ShowsInfo(netID))
+                LogManager::FormatInfo("NetDataWrapper( {0} ) <<= ( {1}-Null )", netID, length);
+            return true;
+        }
+        if (ShowsInfo(netID))
+            LogManager::FormatInfo("NetDataWrapper( {0} ) <<= ( {1}-{2} )", netID, length, body);
+        return ProtobufUtils::Decode(message, bytes, 6, body);
     }
 
     /// A net frame with error id.
@@ -237,21 +260,6 @@ private:
         for (std::size_t i = 0; i < sizeof(Value); ++i)
             bits |= static_cast<std::uint64_t>(source[i]) << (8 * i);
         return static_cast<Value>(static_cast<std::make_unsigned_t<Value>>(bits));
-    }
-
-    template <class T>
-    static std::optional<T> DecodeBody(std::span<const std::uint8_t> bytes, std::uint16_t netID,
-                                       std::size_t offset, int body, std::int32_t length)
-    {
-        if (body == 0)
-        {
-            if (ShowsInfo(netID))
-                LogManager::FormatInfo("NetDataWrapper( {0} ) <<= ( {1}-Null )", netID, length);
-            return ProtobufUtils::DecodeNull<T>();
-        }
-        if (ShowsInfo(netID))
-            LogManager::FormatInfo("NetDataWrapper( {0} ) <<= ( {1}-{2} )", netID, length, body);
-        return ProtobufUtils::Decode<T>(bytes, offset, body);
     }
 
     /// Whether an Info line about this id is written.

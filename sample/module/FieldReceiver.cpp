@@ -21,7 +21,6 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldMinecarts.h"
-#include "sample/module/KeptFrames.h"
 #include "sample/module/SampleField.h"
 
 #include <cmath>
@@ -69,7 +68,8 @@ bool HandleKept(const NetBytes& bytes)
     if (isInUse)
         return Handle<Message, apply>(bytes);
 
-    if (!Sample::DecodeFrameInto(kept, *bytes))
+    std::uint16_t netID = 0;
+    if (!NetDataWrapper::DecodeInto(kept, *bytes, netID))
         return false;
     isInUse = true;
     struct Release

@@ -68,14 +68,17 @@ protected:
 TEST_F(TablesTest, CallersShareThePerchedLoadInOrder)
 {
     Serve<GridSOConfig>(R"([{"id": 1, "width": 40}])");
+    EXPECT_EQ(DataSOManager::Cached<GridSOConfig>(), nullptr) << "it starts no load";
+    EXPECT_EQ(m_Console.Count("DataSOManager"), 0);
     DataSOManager::Perch<GridSOConfig>();
     AskForGrids(1);
     AskForGrids(2);
     DataSOManager::Perch<GridSOConfig>();
     AwaitLine("perch finish");
 
-    const auto* grids = DataSOManager::Get<GridSOConfig>();
+    const auto* grids = DataSOManager::Cached<GridSOConfig>();
     ASSERT_TRUE(grids);
+    EXPECT_EQ(DataSOManager::Get<GridSOConfig>(), grids);
     EXPECT_THAT(m_Calls, ElementsAre(std::pair(1, grids), std::pair(2, grids)));
     EXPECT_EQ(m_Console.Count("DataSOManager add await: GridSOConfig"), 2);
     EXPECT_EQ(m_Console.Count("perch finish"), 1);

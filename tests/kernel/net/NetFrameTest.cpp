@@ -1,10 +1,9 @@
-#include "sample/module/KeptFrames.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <gtest/gtest.h>
 
-namespace Orvane::Sample
+namespace Orvane
 {
 namespace
 {
@@ -22,39 +21,42 @@ msg::SyncTransforms_S2C Transforms(std::initializer_list<std::uint32_t> ids)
     return message;
 }
 
-TEST(KeptFramesTest, AShorterFrameLeavesNothingOfTheLongerOneBeforeIt)
+TEST(NetFrameTest, AFrameDecodedIntoAKeptMessageLeavesNothingOfTheLongerOneBeforeIt)
 {
     msg::SyncTransforms_S2C kept;
+    std::uint16_t netID = 0;
     const NetBytes longer = NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, Transforms({3, 4, 5}));
     const NetBytes shorter = NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, Transforms({7}));
 
-    ASSERT_TRUE(DecodeFrameInto(kept, *longer));
+    ASSERT_TRUE(NetDataWrapper::DecodeInto(kept, *longer, netID));
+    EXPECT_EQ(netID, msg::ID_SyncTransforms_S2C);
     ASSERT_EQ(kept.transforms_size(), 3);
     EXPECT_EQ(kept.transforms(2).uniqueid(), 5u);
 
-    ASSERT_TRUE(DecodeFrameInto(kept, *shorter));
+    ASSERT_TRUE(NetDataWrapper::DecodeInto(kept, *shorter, netID));
     ASSERT_EQ(kept.transforms_size(), 1);
     EXPECT_EQ(kept.transforms(0).uniqueid(), 7u);
     EXPECT_EQ(kept.transforms(0).position().x(), 7.0f);
 
     // A frame without a body is an empty message, whatever came before.
     const NetBytes empty = NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, msg::SyncTransforms_S2C{});
-    ASSERT_TRUE(DecodeFrameInto(kept, *empty));
+    ASSERT_TRUE(NetDataWrapper::DecodeInto(kept, *empty, netID));
     EXPECT_EQ(kept.transforms_size(), 0);
 }
 
-TEST(KeptFramesTest, AFrameTooShortOrCutOffIsRefused)
+TEST(NetFrameTest, AFrameTooShortOrCutOffIsRefusedWhenDecodedIntoAKeptMessage)
 {
     msg::SyncTransforms_S2C kept = Transforms({1});
+    std::uint16_t netID = 0;
     const std::vector<std::uint8_t> stub{1, 0, 0, 0, 9};
-    EXPECT_FALSE(DecodeFrameInto(kept, stub));
+    EXPECT_FALSE(NetDataWrapper::DecodeInto(kept, stub, netID));
     EXPECT_EQ(kept.transforms_size(), 1) << "a refused frame changes nothing";
 
     // A length that runs beyond the bytes received.
     std::vector<std::uint8_t> cut(*NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, Transforms({1, 2})));
     cut.resize(cut.size() - 3);
-    EXPECT_THROW(DecodeFrameInto(kept, cut), ProtobufError);
+    EXPECT_THROW(NetDataWrapper::DecodeInto(kept, cut, netID), ProtobufError);
 }
 
 } // namespace
-} // namespace Orvane::Sample
+} // namespace Orvane
