@@ -629,7 +629,8 @@ void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType t
                                bool addsMissing)
 {
     // The entities of a run usually lie in few archetypes, so the column is looked up again only when the
-    // archetype changes, and after an addition, which moves entities.
+    // archetype changes. An addition moves the entity into another archetype and leaves the others as they
+    // are.
     const Archetype* last = nullptr;
     Column* column = nullptr;
     for (const Entity entity : entities)
@@ -651,7 +652,6 @@ void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType t
         {
             Add(entity, {&type, 1});
             SetEnabled(entity, type, enabled);
-            last = nullptr;
         }
     }
 }
