@@ -625,8 +625,20 @@ void EntityManager::SetEnabled(Entity entity, ComponentType type, bool enabled)
         column->SetEnabled(record->row, enabled);
 }
 
+void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled)
+{
+    SetEnabledOfAll<false>(entities, type, enabled, false);
+}
+
 void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled,
                                bool addsMissing)
+{
+    SetEnabledOfAll<true>(entities, type, enabled, addsMissing);
+}
+
+template <bool Alone>
+void EntityManager::SetEnabledOfAll(std::span<const Entity> entities, ComponentType type, bool enabled,
+                                    bool addsMissing)
 {
     // The entities of a run usually lie in few archetypes, so the column is looked up again only when the
     // archetype changes. An addition moves the entity into another archetype and leaves the others as they
@@ -646,7 +658,10 @@ void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType t
         }
         if (column)
         {
-            column->SetEnabledAlone(record->row, enabled);
+            if constexpr (Alone)
+                column->SetEnabledAlone(record->row, enabled);
+            else
+                column->SetEnabled(record->row, enabled);
         }
         else if (addsMissing)
         {
