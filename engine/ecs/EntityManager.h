@@ -171,11 +171,6 @@ public:
     void SetEnabled(Entity entity, ComponentType type, bool enabled);
 
     /// The same for each entity in turn, with the column looked up once for each archetype in a row.
-    template <EnableableComponent T>
-    void SetEnabled(std::span<const Entity> entities, bool enabled)
-    {
-        SetEnabled(entities, ComponentType::Of<T>(), enabled);
-    }
     void SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled);
 
     /// The component of the only entity that has a `T`; null if there are none or several.

@@ -445,7 +445,7 @@ void GridOccupationSystem::OnUpdate()
     });
     for (const Taken& cell : m_Taken)
         m_LastTaken[static_cast<std::size_t>(cell.from.index)] = -1;
-    Entities().SetEnabled<GridOccupyTag>(m_Claimed, false);
+    Entities().SetEnabled(m_Claimed, ComponentType::Of<GridOccupyTag>(), false);
     if (changed)
         GridManager::CellsChanged();
 }

@@ -61,8 +61,8 @@ TEST_F(EntityManagerTest, SwitchesOfManyEntitiesActAsOneAfterAnother)
     // Rows across a word of switches and two archetypes, an entity named twice, one without the type and
     // one that is gone.
     list.insert(list.end(), {list[3], without, gone});
-    entities.SetEnabled<DeadTag>(list, false);
-    entities.SetEnabled<DeadTag>(std::span(list).subspan(60, 10), true);
+    entities.SetEnabled(list, ComponentType::Of<DeadTag>(), false);
+    entities.SetEnabled(std::span(list).subspan(60, 10), ComponentType::Of<DeadTag>(), true);
 
     for (int i = 0; i < 70; ++i)
         EXPECT_EQ(entities.IsEnabled<DeadTag>(list[i]), i >= 60) << i;
