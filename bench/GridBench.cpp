@@ -288,25 +288,25 @@ public:
         BaseManager::Born(entities, entity);
         BaseManager::BornTransform(entities, entity, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
         GridManager::Born(entities, entity, GridOccupation::Single, false);
-        m_Units.push_back({entity});
+        m_Units.push_back({entity, position});
     }
 
     void MoveTo(EntityManager& entities, std::size_t unit, const Vector3& position)
     {
         const Entity entity = m_Units[unit].entity;
+        m_Units[unit].position = position;
         LocalTransform& local = entities.Get<LocalTransform>(entity);
         local.position = position;
         entities.Get<LocalToWorld>(entity).value = local.ToMatrix();
     }
 
-    /// Returns how many units claimed a cell.
-    int Claim(EntityManager& entities)
+    /// Returns how many units claimed a cell. A unit knows where it stands, as it put itself there.
+    int Claim()
     {
         int claims = 0;
         for (Unit& unit : m_Units)
         {
-            const Vector2Int cell =
-                GridManager::WorldToGridPosition(entities.Get<LocalToWorld>(unit.entity).Position());
+            const Vector2Int cell = GridManager::WorldToGridPosition(unit.position);
             if (cell == unit.cell || !GridManager::CheckBlankValid(cell, GridOccupation::Single))
                 continue;
             unit.cell = cell;
@@ -322,6 +322,7 @@ private:
     struct Unit
     {
         Entity entity;
+        Vector3 position{0.0f};
         Vector2Int cell{-1, -1};
     };
 
@@ -342,7 +343,7 @@ void FieldFrames(benchmark::State& state, bool stacked)
     const auto settle = [&] {
         for (int frame = 0; frame < 4; ++frame)
         {
-            units.Claim(entities);
+            units.Claim();
             MainLoop::Step(mc_Step);
         }
     };
@@ -356,7 +357,7 @@ void FieldFrames(benchmark::State& state, bool stacked)
     int claims = 0;
     for ([[maybe_unused]] auto _ : state)
     {
-        claims = units.Claim(entities);
+        claims = units.Claim();
         MainLoop::Step(mc_Step);
     }
     state.counters["claims"] = claims;
@@ -397,7 +398,7 @@ void Claims(benchmark::State& state)
     const auto walk = [&] {
         for (int index = 0; index < mc_WalkingUnits; ++index)
             units.MoveTo(entities, static_cast<std::size_t>(index), WalkerCentre(index, frame));
-        claims = units.Claim(entities);
+        claims = units.Claim();
         MainLoop::Step(mc_Step);
         ++frame;
     };

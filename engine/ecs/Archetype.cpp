@@ -90,19 +90,6 @@ Column::Column(ComponentType type)
         m_Destroy(At(row));
 }
 
-void Column::SetEnabled(std::size_t row, bool enabled)
-{
-    if (m_Enableable && IsEnabled(row) != enabled)
-    {
-        const std::uint64_t bit = 1ull << row % RowsPerWord;
-        const std::atomic_ref word(m_Switches[row / RowsPerWord]);
-        if (enabled)
-            word.fetch_or(bit, std::memory_order_relaxed);
-        else
-            word.fetch_and(~bit, std::memory_order_relaxed);
-    }
-}
-
 void Column::Reallocate(std::size_t rows, std::size_t capacity)
 {
     if (m_Enableable)

@@ -49,7 +49,31 @@ public:
 
     /// Any thread may read and flip switches. A type that is not enableable is always on.
     bool IsEnabled(std::size_t row) const { return EnabledBits(row / RowsPerWord) >> row % RowsPerWord & 1; }
-    void SetEnabled(std::size_t row, bool enabled);
+    void SetEnabled(std::size_t row, bool enabled)
+    {
+        // Only a change takes the locked write.
+        if (m_Enableable && IsEnabled(row) != enabled)
+        {
+            const std::uint64_t bit = 1ull << row % RowsPerWord;
+            const std::atomic_ref word(m_Switches[row / RowsPerWord]);
+            if (enabled)
+                word.fetch_or(bit, std::memory_order_relaxed);
+            else
+                word.fetch_and(~bit, std::memory_order_relaxed);
+        }
+    }
+
+    /// The same, where no other thread flips switches of the column meanwhile (readers may look): a plain
+    /// write of the word.
+    void SetEnabledAlone(std::size_t row, bool enabled)
+    {
+        if (!m_Enableable)
+            return;
+        const std::uint64_t bit = 1ull << row % RowsPerWord;
+        const std::atomic_ref word(m_Switches[row / RowsPerWord]);
+        const std::uint64_t bits = word.load(std::memory_order_relaxed);
+        word.store(enabled ? bits | bit : bits & ~bit, std::memory_order_relaxed);
+    }
 
     /// The switches of 64 rows. The bits of rows past the end mean nothing.
     std::uint64_t EnabledBits(std::size_t word) const

@@ -227,6 +227,52 @@ public:
         const auto room = static_cast<std::size_t>(lane.arena.End() - lane.arena.Free()) / sizeof(Entity);
         run.capacity = static_cast<std::uint32_t>(
             std::min<std::size_t>(command.count + room, std::numeric_limits<std::uint32_t>::max()));
+        run.listsEntities = true;
+    }
+
+    /// Switches of one operation on one type run together as destructions do, and the run stays open for
+    /// the inline way while the arena's block has room.
+    void AddSwitch(int sortKey, Operation operation, Entity entity, ComponentType type, std::uintptr_t key)
+    {
+        const Parallel::Position position = ParallelPosition::Current();
+        Lane& lane = LaneAt(position);
+        const TypeList* const list = lane.Keep({&type, 1});
+        Entity* const place = new (lane.arena.AllocateArray<Entity>(1)) Entity(entity);
+        Command& command = lane.NewCommand(position.order, sortKey, operation, entity);
+        command.typeCount = 1;
+        command.typeList = list;
+        command.switched = place;
+        OpenRun& run = OpenFor(position, sortKey, key);
+        run.values = reinterpret_cast<std::byte*>(place);
+        run.count = 1;
+        const auto room = static_cast<std::size_t>(lane.arena.End() - lane.arena.Free()) / sizeof(Entity);
+        run.capacity = static_cast<std::uint32_t>(
+            std::min<std::size_t>(1 + room, std::numeric_limits<std::uint32_t>::max()));
+        run.listsEntities = true;
+    }
+
+    /// The entities of a query's run follow each other, and join the run before them where they lie right
+    /// after it.
+    void AddSwitches(int sortKey, Operation operation, ComponentType type, std::span<const Entity> entities)
+    {
+        if (entities.empty())
+            return;
+        const Parallel::Position position = ParallelPosition::Current();
+        Lane& lane = LaneAt(position);
+        const TypeList* const list = lane.Keep({&type, 1});
+        Entity* const place = lane.arena.AllocateArray<Entity>(entities.size());
+        std::memcpy(static_cast<void*>(place), entities.data(), entities.size_bytes());
+        const Command* const run = lane.RunToContinue(position.order, sortKey, operation);
+        if (run && run->typeList == list && run->switched + run->count == place)
+        {
+            lane.commands.back().count += static_cast<std::uint32_t>(entities.size());
+            return;
+        }
+        Command& command = lane.NewCommand(position.order, sortKey, operation, *place);
+        command.typeCount = 1;
+        command.typeList = list;
+        command.switched = place;
+        command.count = static_cast<std::uint32_t>(entities.size());
     }
 
     /// For a creation whose values were constructed in the block that it gave.
@@ -312,8 +358,8 @@ private:
         std::size_t BlockSize() const { return std::max<std::size_t>(size, 1); }
     };
 
-    /// One operation, or a run of the same creation or of destructions, which the lane recorded one after
-    /// another with the same rank and which play back together.
+    /// One operation, or a run of the same creation, of destructions or of the same switch, which the lane
+    /// recorded one after another with the same rank and which play back together.
     struct Command
     {
         std::uint64_t order;
@@ -331,6 +377,7 @@ private:
             std::byte* values = nullptr; ///< Null, or one for each type as the type list places them.
             const Entity* original;      ///< For an instantiation, which has no types.
             Entity* destroyed;           ///< For a run of destructions.
+            Entity* switched;            ///< For a run of switches.
         };
 
         auto Rank() const { return std::tie(sortKey, order); }
@@ -660,7 +707,7 @@ private:
         return m_Lanes[position.lane];
     }
 
-    /// The run's command takes its count. What a run of destructions did not take of the arena is the
+    /// The run's command takes its count. What a run of entities did not take of the arena is the
     /// lane's again, and so are the numbers that a chunk of creations did not use, if the lane has taken
     /// none since.
     void Close(std::size_t index)
@@ -670,7 +717,7 @@ private:
             return;
         Lane& lane = m_Lanes[index];
         lane.commands.back().count = run.count;
-        if (run.key == OpenRun::Destructions)
+        if (run.listsEntities)
             lane.arena.SetFree(run.values + std::size_t{run.count} * sizeof(Entity));
         else if (run.placeholder + static_cast<std::int32_t>(run.capacity) == lane.nextPlaceholder)
             lane.nextPlaceholder = run.placeholder + static_cast<std::int32_t>(run.count);
@@ -717,6 +764,12 @@ private:
                 command.namesOnlyEntities = indices >= 0;
             }
             return !command.namesOnlyEntities;
+        case Operation::Enable:
+        case Operation::Disable:
+        case Operation::AddEnable:
+        case Operation::AddDisable:
+            return std::ranges::any_of(std::span(command.switched, command.count),
+                                       [](Entity entity) { return entity.index < 0; });
         default:
             return command.holdsEntities || command.entity.index < 0;
         }
@@ -801,6 +854,8 @@ private:
                 PlayAdditions(entities, first, end, commandAt);
             else if (command.operation == Operation::Append)
                 PlayAppends(entities, first, end, commandAt);
+            else if (IsSwitch(command.operation))
+                PlaySwitches(entities, first, end, commandAt);
             else
                 PlayDestructions(entities, first, end, commandAt);
             first = end;
@@ -885,6 +940,48 @@ private:
         entities.Add(added, commandAt(first).Types());
     }
 
+    /// Switches of one type, which the entity manager makes with the type's column looked up once for each
+    /// archetype that the entities lie in, in the order of the commands.
+    template <class CommandAt>
+    void PlaySwitches(EntityManager& entities, std::size_t first, std::size_t end, CommandAt commandAt)
+    {
+        const Command& command = commandAt(first);
+        std::span<Entity> switched;
+        if (end - first == 1)
+        {
+            switched = {command.switched, command.count};
+            for (Entity& entity : switched)
+                entity = Resolve(entity);
+        }
+        else
+        {
+            std::size_t count = 0;
+            for (std::size_t i = first; i < end; ++i)
+                count += commandAt(i).count;
+            switched = Scratch(count);
+            Entity* next = switched.data();
+            for (std::size_t i = first; i < end; ++i)
+            {
+                const Command& run = commandAt(i);
+                next =
+                    std::ranges::transform(std::span(run.switched, run.count), next, [this](Entity entity) {
+                        return Resolve(entity);
+                    }).out;
+            }
+        }
+        const bool enabled =
+            command.operation == Operation::Enable || command.operation == Operation::AddEnable;
+        const bool addsMissing =
+            command.operation == Operation::AddEnable || command.operation == Operation::AddDisable;
+        entities.SetEnabled(switched, command.Type(0), enabled, addsMissing);
+    }
+
+    static bool IsSwitch(Operation operation)
+    {
+        return operation == Operation::Enable || operation == Operation::Disable ||
+               operation == Operation::AddEnable || operation == Operation::AddDisable;
+    }
+
     /// Elements for one buffer, which is looked up once: appending makes no structural change, so the
     /// buffer stays where it is.
     template <class CommandAt>
@@ -945,6 +1042,8 @@ private:
         if (first.operation == Operation::Append)
             return next.operation == Operation::Append && next.entity == first.entity &&
                    next.Type(0) == first.Type(0);
+        if (IsSwitch(first.operation))
+            return next.operation == first.operation && next.Type(0) == first.Type(0);
         const auto isPlainCreation = [](const Command& command) {
             return command.operation == Operation::Create && command.values && !command.holdsEntities;
         };
@@ -976,6 +1075,10 @@ private:
             return Store(command, entity, entities);
         case Operation::Remove:
             return entities.Remove(entity, command.Types());
+        case Operation::AddEnable:
+        case Operation::AddDisable:
+            entities.Add(entity, command.Types());
+            return entities.SetEnabled(entity, command.Type(0), command.operation == Operation::AddEnable);
         case Operation::Enable:
         case Operation::Disable:
             return entities.SetEnabled(entity, command.Type(0), command.operation == Operation::Enable);
@@ -1136,6 +1239,12 @@ void CommandRecorder::RecordDestroyAnew(int sortKey, Entity entity) const
     Open().AddDestroy(sortKey, entity);
 }
 
+void CommandRecorder::RecordSwitchAnew(int sortKey, Operation operation, Entity entity, ComponentType type,
+                                       std::uintptr_t key) const
+{
+    Open().AddSwitch(sortKey, operation, entity, type, key);
+}
+
 void CommandRecorder::KeepDestructorsOfLastCreate() const
 {
     m_Recording->KeepDestructorsOfLast();
@@ -1205,6 +1314,14 @@ void CommandBuffer::RecordForAll(Operation operation, const EntityQuery& query, 
         return query.ForEachRun([&](const QueryRun& run) {
             recording.AddDestructions(
                 Last, {run.archetype->Entities() + run.firstRow, static_cast<std::size_t>(run.count)});
+        });
+    }
+    if (operation == Operation::Enable || operation == Operation::Disable)
+    {
+        return query.ForEachRun([&](const QueryRun& run) {
+            recording.AddSwitches(
+                Last, operation, types[0],
+                {run.archetype->Entities() + run.firstRow, static_cast<std::size_t>(run.count)});
         });
     }
     query.ForEach([&](Entity entity) { recording.Add(Last, operation, entity, types, nullptr); });

@@ -34,6 +34,8 @@ protected:
         Remove,
         Enable,
         Disable,
+        AddEnable,  ///< Adds the component where it is missing, then switches it on.
+        AddDisable, ///< The same, switching it off.
         Append,
     };
 
@@ -129,6 +131,38 @@ protected:
     }
 
     static Operation Switch(bool enabled) { return enabled ? Operation::Enable : Operation::Disable; }
+    static Operation AddAndSwitch(bool enabled)
+    {
+        return enabled ? Operation::AddEnable : Operation::AddDisable;
+    }
+
+    /// A switch that continues the open run of its thread, of the same operation on the same type, takes the
+    /// inline way: a run lists its entities one after another.
+    template <EnableableComponent T>
+    [[gnu::always_inline]] void RecordSwitch(int sortKey, Operation operation, Entity entity) const
+    {
+        const std::uintptr_t key = SwitchKey<T>(operation);
+        const Parallel::Position position = ParallelPosition::Current();
+        OpenRun& run = m_OpenRuns[position.lane];
+        const std::uint32_t count = run.count;
+        if (run.key == key && run.stamp == Stamp(sortKey) && run.order == position.order &&
+            count < run.capacity) [[likely]]
+        {
+            run.count = count + 1;
+            new (run.values + count * sizeof(Entity)) Entity(entity);
+            return;
+        }
+        RecordSwitchAnew(sortKey, operation, entity, ComponentType::Of<T>(), key);
+    }
+
+    /// Stands for the switches of one operation on one type in an open run.
+    template <class T>
+    static std::uintptr_t SwitchKey(Operation operation)
+    {
+        static constexpr std::array<char, 4> Keys{};
+        return reinterpret_cast<std::uintptr_t>(
+            &Keys[static_cast<std::size_t>(operation) - static_cast<std::size_t>(Operation::Enable)]);
+    }
 
     /// Records a creation and gives the block of its values, where the caller then constructs each at
     /// `block + offset * scale`, with the offsets of `OffsetsIn`. Then it hands over their destructors, or
@@ -183,23 +217,26 @@ protected:
     std::uint64_t Stamp(int sortKey) const { return m_Stamp | static_cast<std::uint32_t>(sortKey); }
 
     /// A thread's last command, where that is a run of creations of one set of types whose values move as
-    /// bytes, or a run of destructions, and there is room in it. Recording continues it inline; anything
-    /// else that the thread records closes it first, and so does the end of the recording.
+    /// bytes, a run of destructions or one of switches, and there is room in it. Recording continues it
+    /// inline; anything else that the thread records closes it first, and so does the end of the recording.
     struct alignas(64) OpenRun
     {
         static constexpr std::uintptr_t Closed = 0;
         static constexpr std::uintptr_t Destructions = 1;
 
-        std::uintptr_t key = Closed; ///< Or the key of the types of its creations.
+        std::uintptr_t key = Closed; ///< Or the key of the types of its creations, or of its switches.
         std::uint64_t stamp = 0;     ///< The generation of the recording and the sort key.
         std::uint64_t order = 0;
-        std::byte* values = nullptr;  ///< The first column of the values, or the first entity to destroy.
+        std::byte* values = nullptr;  ///< The first column of the values, or the first entity listed.
         std::uint32_t count = 0;      ///< Of the run's command, which takes it once the run is closed.
         std::uint32_t capacity = 0;   ///< Rows in each column, or room for entities.
         std::int32_t placeholder = 0; ///< The index that the first creation's placeholder complements.
+        bool listsEntities = false;   ///< For a run of destructions or of switches.
     };
 
     void RecordDestroyAnew(int sortKey, Entity entity) const;
+    void RecordSwitchAnew(int sortKey, Operation operation, Entity entity, ComponentType type,
+                          std::uintptr_t key) const;
 
     std::shared_ptr<Recording> m_Recording;
     OpenRun* m_OpenRuns; ///< One for each lane, in the recording.
@@ -254,7 +291,15 @@ public:
     template <EnableableComponent T>
     void SetEnabled(int sortKey, Entity entity, bool enabled) const
     {
-        Record(sortKey, Switch(enabled), entity, TypesOf<T>());
+        RecordSwitch<T>(sortKey, Switch(enabled), entity);
+    }
+
+    /// Adds the component, default-valued, where the entity lacks it at playback, then switches it: one
+    /// command for what `Add` and then `SetEnabled` do.
+    template <EnableableComponent T>
+    void AddAndSetEnabled(int sortKey, Entity entity, bool enabled) const
+    {
+        RecordSwitch<T>(sortKey, AddAndSwitch(enabled), entity);
     }
 
     template <BufferElement T>
@@ -333,7 +378,15 @@ public:
     template <EnableableComponent T>
     void SetEnabled(Entity entity, bool enabled) const
     {
-        Record(Last, Switch(enabled), entity, TypesOf<T>());
+        RecordSwitch<T>(Last, Switch(enabled), entity);
+    }
+
+    /// Adds the component, default-valued, where the entity lacks it at playback, then switches it: one
+    /// command for what `Add` and then `SetEnabled` do.
+    template <EnableableComponent T>
+    void AddAndSetEnabled(Entity entity, bool enabled) const
+    {
+        RecordSwitch<T>(Last, AddAndSwitch(enabled), entity);
     }
 
     template <BufferElement T>

@@ -620,9 +620,55 @@ bool EntityManager::IsEnabled(Entity entity, ComponentType type) const
 
 void EntityManager::SetEnabled(Entity entity, ComponentType type, bool enabled)
 {
-    const Archetype* const archetype = ArchetypeOf(entity);
-    if (Column* const column = archetype ? archetype->Find(type) : nullptr)
-        column->SetEnabled(m_Records[entity.index].row, enabled);
+    const Record* const record = RecordOf(entity);
+    if (Column* const column = record ? m_Archetypes[record->archetype]->Find(type) : nullptr)
+        column->SetEnabled(record->row, enabled);
+}
+
+void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled)
+{
+    SetEnabledOfAll<false>(entities, type, enabled, false);
+}
+
+void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled,
+                               bool addsMissing)
+{
+    SetEnabledOfAll<true>(entities, type, enabled, addsMissing);
+}
+
+template <bool Alone>
+void EntityManager::SetEnabledOfAll(std::span<const Entity> entities, ComponentType type, bool enabled,
+                                    bool addsMissing)
+{
+    // The entities of a run usually lie in few archetypes, so the column is looked up again only when the
+    // archetype changes. An addition moves the entity into another archetype and leaves the others as they
+    // are.
+    const Archetype* last = nullptr;
+    Column* column = nullptr;
+    for (const Entity entity : entities)
+    {
+        const Record* const record = RecordOf(entity);
+        if (!record)
+            continue;
+        const Archetype* const archetype = m_Archetypes[record->archetype].get();
+        if (archetype != last)
+        {
+            last = archetype;
+            column = archetype->Find(type);
+        }
+        if (column)
+        {
+            if constexpr (Alone)
+                column->SetEnabledAlone(record->row, enabled);
+            else
+                column->SetEnabled(record->row, enabled);
+        }
+        else if (addsMissing)
+        {
+            Add(entity, {&type, 1});
+            SetEnabled(entity, type, enabled);
+        }
+    }
 }
 
 Entity EntityManager::SingletonEntity(ComponentType type) const

@@ -170,6 +170,9 @@ public:
     }
     void SetEnabled(Entity entity, ComponentType type, bool enabled);
 
+    /// The same for each entity in turn, with the column looked up once for each archetype in a row.
+    void SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled);
+
     /// The component of the only entity that has a `T`; null if there are none or several.
     template <class T>
     Stored<T>* Singleton() const
@@ -213,6 +216,15 @@ private:
         return exists ? &m_Records[index] : nullptr;
     }
     Archetype* ArchetypeOf(Entity entity) const;
+
+    /// Switches the component of each entity in turn, as `SetEnabled` does one by one; where `addsMissing` is
+    /// set, it first adds the component, default-valued, to one that lacks it, as `Add` does. For playback,
+    /// which runs while no loop does: no other thread switches meanwhile, so a switch is a plain write.
+    void SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled, bool addsMissing);
+
+    template <bool Alone>
+    void SetEnabledOfAll(std::span<const Entity> entities, ComponentType type, bool enabled,
+                         bool addsMissing);
 
     /// The value of the type with that id and value size, straight from the entity's record.
     void* FindValue(Entity entity, std::uint32_t typeID, std::size_t size) const

@@ -1,5 +1,6 @@
 #include "game/grid/GridManager.h"
 
+#include "engine/base/Lifetime.h"
 #include "engine/render/Shader.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
@@ -51,11 +52,34 @@ void Deliver(const std::unordered_map<std::uint32_t, std::shared_ptr<Request>>& 
     }
 }
 
+/// The world's system of that class, found again only once the one found last is gone (its token tells, also
+/// after a new world) or the world is no longer initialized. None found is looked for again on every call.
+template <class T>
+class KeptSystem
+{
+public:
+    T* Get()
+    {
+        if (m_System && m_Life.IsAlive() && EntityWorldManager::Initialized()) [[likely]]
+            return m_System;
+        m_System = EntityWorldManager::TryGetSystem<T>();
+        m_Life = m_System ? m_System->Life() : LifeToken{};
+        return m_System;
+    }
+
+private:
+    T* m_System = nullptr;
+    LifeToken m_Life;
+};
+
+KeptSystem<GridSystem> gridService;
+KeptSystem<GridFindSystem> gridFinder;
+
 } // namespace
 
 GridSystem* GridManager::Service()
 {
-    return EntityWorldManager::TryGetSystem<GridSystem>();
+    return gridService.Get();
 }
 
 void GridManager::Initialize()
@@ -281,13 +305,13 @@ void GridManager::FindDirectionGridCompleted(std::uint32_t uniqueID, const GridC
 
 bool GridManager::CheckBlankValid(const Vector2Int& cell, GridOccupation occupation)
 {
-    GridFindSystem* const finder = EntityWorldManager::TryGetSystem<GridFindSystem>();
+    GridFindSystem* const finder = gridFinder.Get();
     return finder && finder->CheckBlankValid(cell.x, cell.y, occupation);
 }
 
 void GridManager::FillBlanks(CellSet& positions)
 {
-    if (GridFindSystem* const finder = EntityWorldManager::TryGetSystem<GridFindSystem>())
+    if (GridFindSystem* const finder = gridFinder.Get())
         finder->FillBlanks(positions);
 }
 

@@ -445,9 +445,7 @@ void GridOccupationSystem::OnUpdate()
     });
     for (const Taken& cell : m_Taken)
         m_LastTaken[static_cast<std::size_t>(cell.from.index)] = -1;
-    EntityManager& entities = Entities();
-    for (const Entity entity : m_Claimed)
-        entities.SetEnabled<GridOccupyTag>(entity, false);
+    Entities().SetEnabled(m_Claimed, ComponentType::Of<GridOccupyTag>(), false);
     if (changed)
         GridManager::CellsChanged();
 }

@@ -11,14 +11,6 @@ using namespace Engine;
 namespace
 {
 
-int ToCell(float value)
-{
-    constexpr float limit = static_cast<float>(GridUtils::mc_CellLimit);
-    if (std::isnan(value))
-        return -GridUtils::mc_CellLimit;
-    return static_cast<int>(std::clamp(std::floor(value), -limit, limit));
-}
-
 template <class List>
 void AddSquare(List& list, const Vector2Int& cell, int from, int to, bool includeSelf,
                const GridComponent& grid)
@@ -37,12 +29,6 @@ void AddSquare(List& list, const Vector2Int& cell, int from, int to, bool includ
 }
 
 } // namespace
-
-Vector2Int GridUtils::WorldToGridPosition(const Vector3& world, const GridComponent& grid)
-{
-    return {ToCell((world.x - grid.origin.x) / grid.cellSize),
-            ToCell((world.z - grid.origin.z) / grid.cellSize)};
-}
 
 Vector3 GridUtils::GridToWorldPosition(const Vector2Int& cell, const GridComponent& grid)
 {

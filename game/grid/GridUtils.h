@@ -5,6 +5,8 @@
 #include "game/grid/GridSystems.h"
 #include "game/ground/grid/GridComponents.h"
 
+#include <algorithm>
+
 namespace Orvane
 {
 
@@ -26,7 +28,22 @@ public:
         return cell.x * grid.height + cell.y;
     }
 
-    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world, const GridComponent& grid);
+    /// Inline, since the occupation pass and every caller that asks for a cell convert once for each entity.
+    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world, const GridComponent& grid)
+    {
+        return {ToCell((world.x - grid.origin.x) / grid.cellSize),
+                ToCell((world.z - grid.origin.z) / grid.cellSize)};
+    }
+
+    /// The floor, clamped to the limit: the clamp comes first, which gives the same for a whole limit, and
+    /// the truncation of a value that fits then needs one step down below zero.
+    static int ToCell(float value)
+    {
+        constexpr float limit = static_cast<float>(mc_CellLimit);
+        const float cut = value >= -limit ? std::min(value, limit) : -limit;
+        const int whole = static_cast<int>(cut);
+        return cut < static_cast<float>(whole) ? whole - 1 : whole;
+    }
     static Engine::Vector3 GridToWorldPosition(const Engine::Vector2Int& cell, const GridComponent& grid);
     static Engine::Vector3 GridToWorldCenter(const Engine::Vector2Int& cell, const GridComponent& grid);
     static Engine::Vector3 WorldToGridWorldCenter(const Engine::Vector3& world, const GridComponent& grid)

@@ -60,9 +60,7 @@ public:
     {
         if (!ExistEntity(entity))
             return;
-        const Engine::CommandBuffer& buffer = CmdBuffer();
-        buffer.Add<T>(entity);
-        buffer.SetEnabled<T>(entity, value);
+        CmdBuffer().AddAndSetEnabled<T>(entity, value);
     }
 
     /// Add or set.

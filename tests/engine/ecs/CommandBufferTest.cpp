@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <gmock/gmock.h>
+#include <limits>
 #include <stdexcept>
 
 namespace Orvane::Engine
@@ -220,6 +221,162 @@ TEST_F(CommandBufferTest, RunsOfAdditionsPlayAsEachCommandWouldAlone)
     EXPECT_TRUE(entities.Has<EnemyTag>(early[7]));
     EXPECT_FALSE(entities.Has<EnemyTag>(early[10]));
     EXPECT_FALSE(entities.Exists(early[4]));
+}
+
+/// The switches of every entity with `Health`, with the value of `Stunned` where it is there.
+auto ObserveSwitches(const EntityManager& world)
+{
+    std::vector<std::tuple<Entity, int, int, bool, bool, bool, bool>> rows;
+    Query<Health>(const_cast<EntityManager&>(world)).ForEach([&](Entity entity, const Health& health) {
+        const Stunned* const stunned = world.Find<Stunned>(entity);
+        rows.emplace_back(entity, health.value, stunned ? stunned->turns : -1,
+                          world.IsEnabled<Stunned>(entity), world.Has<DeadTag>(entity),
+                          world.IsEnabled<DeadTag>(entity), world.Has<EnemyTag>(entity));
+    });
+    return rows;
+}
+
+/// What a buffer's added switch does at playback, done at once.
+template <EnableableComponent T, class World>
+void AddAndSwitch(World& world, Entity entity, bool enabled)
+{
+    if constexpr (std::is_same_v<World, EntityManager>)
+    {
+        world.template Add<T>(entity);
+        world.template SetEnabled<T>(entity, enabled);
+    }
+    else
+    {
+        world.template AddAndSetEnabled<T>(entity, enabled);
+    }
+}
+
+TEST_F(CommandBufferTest, RunsOfSwitchesPlayAsEachCommandWouldAlone)
+{
+    EntityManager direct;
+    for (EntityManager* const world : {&entities, &direct})
+    {
+        for (int i = 0; i < 8; ++i)
+            world->SetEnabled<Stunned>(world->Create(Health{i}, Stunned{i}), i % 3 != 0);
+        for (int i = 8; i < 11; ++i)
+            world->Create(Health{i});
+        world->Create(Health{11}, Resource{MakeBlob(11)});
+    }
+    const std::vector<Entity> early = Query<Health>(entities).ToEntities();
+    ASSERT_EQ(early, Query<Health>(direct).ToEntities());
+
+    // Runs on one type broken by other commands, by a switch of another kind or type, and by structural
+    // changes between them; a run longer than a block of the buffer's memory; switches of an entity made in
+    // the buffer, of a destroyed one whose slot a later creation takes, of a lingering one, and of a
+    // component that is missing, removed or there already.
+    const auto script = [&](auto& world) {
+        std::vector<Entity> made{world.Create(Health{20}, Stunned{20})};
+        for (int round = 0; round < 3; ++round)
+        {
+            for (int i = 0; i < 8; ++i)
+                world.template SetEnabled<Stunned>(early[i], (i + round) % 2 == 0);
+        }
+        world.template SetEnabled<Stunned>(made[0], false);
+        world.Destroy(early[3]);
+        made.push_back(world.Create(Health{21}, Stunned{21}));
+        world.template SetEnabled<Stunned>(early[3], false);
+        world.template Remove<Stunned>(early[4]);
+        world.template SetEnabled<Stunned>(early[4], false);
+        world.template SetEnabled<DeadTag>(early[8], true);
+        AddAndSwitch<Stunned>(world, early[5], false);
+        AddAndSwitch<Stunned>(world, early[4], false);
+        AddAndSwitch<Stunned>(world, early[9], true);
+        world.Destroy(early[11]);
+        AddAndSwitch<Stunned>(world, early[10], true);
+        for (const Entity entity : {early[8], early[9], early[0], early[8], early[3], made[0], early[11]})
+            AddAndSwitch<DeadTag>(world, entity, entity == early[8]);
+        world.template Add<EnemyTag>(early[9]);
+        world.template SetEnabled<DeadTag>(early[9], true);
+        AddAndSwitch<DeadTag>(world, early[10], true);
+        world.template SetEnabled<DeadTag>(early[10], false);
+        for (int k = 0; k < 20'000; ++k)
+            world.template SetEnabled<Stunned>(early[k % 3], k % 5 == 0);
+        AddAndSwitch<DeadTag>(world, made[1], false);
+        return made;
+    };
+    const std::vector<Entity> expected = script(direct);
+    std::vector<Entity> made = script(commands);
+    commands.Playback(entities, made);
+
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(ObserveSwitches(entities), ObserveSwitches(direct));
+    EXPECT_EQ(made[1].index, early[3].index);
+    EXPECT_TRUE(entities.IsEnabled<Stunned>(made[1]));
+    EXPECT_FALSE(entities.IsEnabled<Stunned>(made[0]));
+    EXPECT_EQ(entities.Get<Stunned>(early[5]).turns, 5);
+    EXPECT_TRUE(entities.Has<Stunned>(early[4]) && !entities.IsEnabled<Stunned>(early[4]));
+    EXPECT_TRUE(entities.Has<DeadTag>(early[9]) && entities.IsEnabled<DeadTag>(early[9]));
+    EXPECT_TRUE(entities.Exists(early[11]));
+    EXPECT_FALSE(entities.Has<DeadTag>(early[11]));
+}
+
+TEST_F(CommandBufferTest, SwitchesPlayBySortKeyThenInRecordingOrder)
+{
+    struct Switch
+    {
+        int sortKey; ///< `Serial` for the buffer itself.
+        bool adds;
+        bool enabled;
+    };
+    static constexpr int Serial = std::numeric_limits<int>::max();
+    struct Case
+    {
+        const char* name;
+        bool startsWith;
+        std::vector<Switch> switches;
+        bool has;
+        bool enabled;
+    };
+    const std::vector<Case> cases{
+        {"one key plays in recording order", true, {{1, false, false}, {1, false, true}}, true, true},
+        {"a lower key plays first", true, {{2, false, false}, {1, false, true}}, true, false},
+        {"the buffer's own come after its writer's",
+         true,
+         {{Serial, false, false}, {5, false, true}},
+         true,
+         false},
+        {"an addition keeps the rank of its switch",
+         false,
+         {{3, true, false}, {2, false, true}},
+         true,
+         false},
+        {"a plain switch before the addition finds nothing",
+         false,
+         {{1, false, true}, {2, true, false}},
+         true,
+         false},
+        {"two kinds of one key keep their order",
+         true,
+         {{4, true, false}, {4, false, true}, {4, true, false}},
+         true,
+         false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        EntityManager world;
+        const Entity entity = test.startsWith ? world.Create(Health{}, Stunned{}) : world.Create(Health{});
+        const CommandBuffer buffer;
+        const ParallelCommands parallel = buffer.Parallel();
+        for (const auto& [sortKey, adds, enabled] : test.switches)
+        {
+            if (sortKey == Serial)
+                adds ? buffer.AddAndSetEnabled<Stunned>(entity, enabled)
+                     : buffer.SetEnabled<Stunned>(entity, enabled);
+            else if (adds)
+                parallel.AddAndSetEnabled<Stunned>(sortKey, entity, enabled);
+            else
+                parallel.SetEnabled<Stunned>(sortKey, entity, enabled);
+        }
+        buffer.Playback(world);
+        EXPECT_EQ(world.Has<Stunned>(entity), test.has);
+        EXPECT_EQ(world.IsEnabled<Stunned>(entity), test.enabled);
+    }
 }
 
 TEST_F(CommandBufferTest, AdditionsOfManyEntitiesKeepTheirKeys)

@@ -49,6 +49,27 @@ protected:
     EntityManager entities;
 };
 
+TEST_F(EntityManagerTest, SwitchesOfManyEntitiesActAsOneAfterAnother)
+{
+    std::vector<Entity> list;
+    for (int i = 0; i < 70; ++i)
+        list.push_back(i % 7 == 0 ? entities.Create(Health{i}, DeadTag{}, EnemyTag{})
+                                  : entities.Create(DeadTag{}, Health{i}));
+    const Entity without = entities.Create(Health{});
+    const Entity gone = entities.Create(DeadTag{});
+    entities.Destroy(gone);
+    // Rows across a word of switches and two archetypes, an entity named twice, one without the type and
+    // one that is gone.
+    list.insert(list.end(), {list[3], without, gone});
+    entities.SetEnabled(list, ComponentType::Of<DeadTag>(), false);
+    entities.SetEnabled(std::span(list).subspan(60, 10), ComponentType::Of<DeadTag>(), true);
+
+    for (int i = 0; i < 70; ++i)
+        EXPECT_EQ(entities.IsEnabled<DeadTag>(list[i]), i >= 60) << i;
+    EXPECT_FALSE(entities.Has<DeadTag>(without));
+    EXPECT_FALSE(entities.Exists(gone));
+}
+
 TEST_F(EntityManagerTest, TermsSelectByPresenceAndSwitch)
 {
     const Entity plain = entities.Create(Health{});

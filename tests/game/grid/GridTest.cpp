@@ -142,6 +142,8 @@ TEST_F(GridTest, PositionsConvertToCellsAndBadFloatsLieOutside)
     } cases[] = {{{3.0f, 0.0f, 3.0f}, {1, 1}},
                  {{-0.1f, 5.0f, 0.0f}, {-1, 0}},
                  {{9.9f, 0.0f, 0.0f}, {4, 0}},
+                 {{-4.0f, 0.0f, -4.5f}, {-2, -3}},
+                 {{-0.0f, 0.0f, 1.999f}, {0, 0}},
                  {{std::nanf(""), 0.0f, 1e30f}, {-(1 << 30), 1 << 30}},
                  {{-1e30f, 0.0f, INFINITY}, {-(1 << 30), 1 << 30}}};
     for (const auto& [world, cell] : cases)
