@@ -59,8 +59,8 @@ void CountMatch(benchmark::State& state, Match& match, const MatchSize& size)
     std::unordered_set<Entity> flying;
     for (int frame = 0; frame < mc_MatchRound; ++frame)
     {
-        // A bullet that struck something is gone by the end of the frame: the bullets are those that flew
-        // into it and those that it made.
+        // A bullet that struck something is gone by the end of the frame: the bullets of a frame's contacts
+        // are those in flight when it began and those still in flight at its end.
         flying.clear();
         EntityQuery(entities, QueryDescription{.all = {ComponentType::Of<BulletTag>()}})
             .ForEach([&](Entity bullet) { flying.insert(bullet); });
