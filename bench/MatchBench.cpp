@@ -1,12 +1,15 @@
 #include "bench/BenchMemory.h"
 #include "bench/SampleMatch.h"
 #include "engine/ecs/Query.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneObject.h"
 #include "game/bullets/BulletPoolComponents.h"
+#include "game/ground/BulletTag.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/buildings/BuildingComponents.h"
 #include "game/ground/combat/HealthComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
@@ -18,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace Orvane::Bench
@@ -41,6 +45,56 @@ void CountField(benchmark::State& state)
     state.counters["fallen"] = static_cast<double>(CountOf(ComponentType::Of<DieTag>()));
 }
 
+/// What the match does a frame over one more round, untimed, so that both sides of the pair can be seen to
+/// be the same match at two sizes: the contacts of the physics step a unit, those with a bullet a bullet in
+/// flight, the targets in a turret's view, and the share of the bullets made up for in a frame.
+void CountMatch(benchmark::State& state, Match& match, const MatchSize& size)
+{
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    double contacts = 0.0;
+    double bulletPairs = 0.0;
+    double bullets = 0.0;
+    double views = 0.0;
+    double fired = 0.0;
+    std::unordered_set<Entity> flying;
+    for (int frame = 0; frame < mc_MatchRound; ++frame)
+    {
+        // A bullet that struck something is gone by the end of the frame: the bullets of a frame's contacts
+        // are those in flight when it began and those still in flight at its end.
+        flying.clear();
+        EntityQuery(entities, QueryDescription{.all = {ComponentType::Of<BulletTag>()}})
+            .ForEach([&](Entity bullet) { flying.insert(bullet); });
+        match.Frame();
+        const auto isBullet = [&](Entity entity) {
+            return flying.contains(entity) || entities.Has<BulletTag>(entity);
+        };
+        const auto count = [&](const auto& events) {
+            for (const ContactEvent& event : events)
+            {
+                contacts += 1.0;
+                if (isBullet(event.entityA) || isBullet(event.entityB))
+                    bulletPairs += 1.0;
+            }
+        };
+        if (const PhysicsWorld* const physics = PhysicsWorld::Of(EntityWorldManager::GetWorld()))
+        {
+            count(physics->CollisionEvents());
+            count(physics->TriggerEvents());
+        }
+        bullets += static_cast<double>(CountOf(ComponentType::Of<BulletParamComponent>()));
+        Query<const Buffer<BuildingTargetBufElement>>(entities).ForEach(
+            [&](const Buffer<BuildingTargetBufElement>& inView) {
+                views += static_cast<double>(inView.size());
+            });
+        fired += static_cast<double>(match.Fired());
+    }
+    const double frames = mc_MatchRound;
+    state.counters["contacts/unit"] = contacts / frames / size.units;
+    state.counters["pairs/bullet"] = bullets > 0.0 ? bulletPairs / bullets : 0.0;
+    state.counters["views/turret"] = views / frames / size.turrets;
+    state.counters["turnover"] = fired / frames / static_cast<double>(match.Bullets());
+}
+
 /// Plays the match at `size` until it has settled, then times it in batches of `rounds` rounds.
 void RunMatch(benchmark::State& state, const MatchSize& size, int rounds)
 {
@@ -61,6 +115,8 @@ void RunMatch(benchmark::State& state, const MatchSize& size, int rounds)
         for (int timed = 0; timed < batch; ++timed)
             match.Frame();
     }
+    // After the timing.
+    CountMatch(state, match, size);
     CountField(state);
 }
 

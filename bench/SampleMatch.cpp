@@ -16,6 +16,7 @@
 #include "game/combat/DieComponents.h"
 #include "game/combat/HealthManager.h"
 #include "game/core/lifecycle/BaseManager.h"
+#include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/data/EffectSOConfig.h"
@@ -23,7 +24,6 @@
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
-#include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/effects/EntityEffectPool.h"
 #include "game/field/FlagComponents.h"
 #include "game/field/FlagManager.h"
@@ -64,6 +64,7 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldReceiver.h"
+#include "sample/module/SampleField.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
@@ -97,8 +98,10 @@ constexpr float mc_BulletLife = 1.0f;
 /// and, ten frames later, toward the other; closing on each by the client's sync speed, it walks about two
 /// units a second, within the pace of the sample server's units.
 constexpr float mc_WalkLength = 1.0f;
-/// Grid cells between two turrets or traps on their lattices.
-constexpr int mc_Spacing = 3;
+/// How far above the ground the fish swim.
+constexpr float mc_FishHeight = 0.1f;
+/// How far the field's volume, where the units are steered, reaches above and below the ground.
+constexpr float mc_FieldHeight = 4.0f;
 constexpr int mc_SetUpFrames = 600;
 static_assert(mc_MatchRound == 2 * mc_SyncSlices);
 
@@ -133,11 +136,30 @@ void SetVector(msg::NetVector3& into, const Vector3& value)
     into.set_z(value.z);
 }
 
-/// Cells of a lattice over the grid, `offset` cells in from its corner.
-Vector2Int LatticeCell(int index, int offset)
+/// `count` points of a square lattice over the field's square of half side `half`, each in the middle of its
+/// own square of the lattice: the lattice has the fewest rows that hold them all, and the squares left over
+/// are spread among the rest rather than left together at its end.
+std::vector<Vector3> Lattice(int count, float half)
 {
-    const int perRow = BenchContent::mc_Side / mc_Spacing - 1;
-    return {offset + mc_Spacing * (index % perRow), offset + mc_Spacing * (index / perRow)};
+    std::vector<Vector3> points;
+    if (count <= 0)
+        return points;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    const int squares = side * side;
+    const float pitch = 2.0f * half / static_cast<float>(side);
+    for (int index = 0; index < count; ++index)
+    {
+        const int square = index * squares / count;
+        points.push_back(Vector3(-half + pitch * (static_cast<float>(square % side) + 0.5f), 0.0f,
+                                 -half + pitch * (static_cast<float>(square / side) + 0.5f)));
+    }
+    return points;
+}
+
+/// The cell of the grid that `position` on the ground lies in.
+Vector2Int CellAt(const Vector3& position)
+{
+    return {FieldLayout::CellOf(position.x), FieldLayout::CellOf(position.z)};
 }
 
 /// What the sample server sends a client when it joins, at the size of the match: both teams' turrets, the
@@ -149,7 +171,7 @@ std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& lay
     for (int index = 0; index < size.turrets; ++index)
     {
         msg::NetMsgBuilding& building = *buildings.add_buildings();
-        const Vector2Int cell = LatticeCell(index, 1);
+        const Vector2Int cell = layout.turrets[static_cast<std::size_t>(index)];
         building.set_uniqueid(next++);
         building.set_buildingid(index % 2 == 0 ? MatchContent::mc_BlueTurret : MatchContent::mc_RedTurret);
         building.set_buildinglevel(1);
@@ -162,7 +184,7 @@ std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& lay
     for (int index = 0; index < size.traps; ++index)
     {
         msg::NetMsgTrap& trap = *traps.add_traps();
-        const Vector2Int cell = LatticeCell(index, 2);
+        const Vector2Int cell = layout.traps[static_cast<std::size_t>(index)];
         trap.set_uniqueid(next++);
         trap.set_trapid(index % 2 == 0 ? FieldContent::mc_SlowTrap : FieldContent::mc_SpyTrap);
         trap.set_influence(index % 4 < 2 ? 1 : 2);
@@ -180,15 +202,13 @@ std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& lay
         SetVector(*gadabout.mutable_position(), position);
     }
     msg::CreateMinecarts_S2C minecarts;
-    for (int index = 0; index < size.minecarts; ++index)
+    for (std::size_t index = 0; index < layout.minecarts.size(); ++index)
     {
         msg::NetMsgMinecart& minecart = *minecarts.add_minecarts();
         minecart.set_uniqueid(next++);
         minecart.set_level(MatchContent::mc_MinecartLevel);
-        minecart.set_influence(MatchContent::mc_MinecartTeams[static_cast<std::size_t>(index) % 2]);
-        SetVector(*minecart.mutable_position(),
-                  Vector3(static_cast<float>(MatchContent::mc_MinecartGridX + index % 10),
-                          static_cast<float>(MatchContent::mc_MinecartGridY), 0.0f));
+        minecart.set_influence(MatchContent::mc_MinecartTeams[index % 2]);
+        SetVector(*minecart.mutable_position(), layout.minecarts[index]);
     }
     return {NetDataWrapper::Encode(msg::ID_CreateBuildings_S2C, buildings),
             NetDataWrapper::Encode(msg::ID_CreateTraps_S2C, traps),
@@ -232,7 +252,7 @@ void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& po
     const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
     const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
     const Entity unit = entities.Create(
-        UniqueIDComponent{uniqueID}, InfluenceTag{team}, LayerAutoYZComponent{.offset = 0.01f},
+        UniqueIDComponent{uniqueID}, InfluenceTag{team},
         Die2DComponent{.deathAnim = FieldArt::mc_DeathAnimation, .reviveAnim = FieldArt::mc_MoveAnimation});
     BaseManager::Born(entities, unit);
     BaseManager::BornTransform(entities, unit, position, upright, 1.0f);
@@ -243,7 +263,7 @@ void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& po
                             .drawID = player ? FieldArt::mc_PlayerUnit
                                              : (team == 1 ? FieldArt::mc_BlueUnit : FieldArt::mc_RedUnit),
                             .shadowDrawID = FieldArt::mc_Shadow,
-                            .shadowOffset = Vector3(0.0f, 0.03f, 0.005f),
+                            .shadowOffset = Vector3(0.0f, 0.02f, 0.0f),
                             .boundSize = Vector3(1.2f)});
     AnimManager::Born(entities, unit,
                       {.idleAnimID = FieldArt::mc_IdleAnimation,
@@ -255,7 +275,7 @@ void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& po
                          .limit = FieldLayout::mc_HealthLimit,
                          .barID = FieldArt::mc_HealthBar,
                          .barColor = team == 1 ? FieldArt::mc_BlueBar : FieldArt::mc_RedBar,
-                         .offsetBar = Vector3(0.0f, 1.25f, 0.0f)});
+                         .offsetBar = FieldArt::Above(1.25f)});
     SpeedManager::Born(entities, unit, {4.0f, 0.0f});
     if (player)
         SteerManager::Born(entities, unit);
@@ -278,8 +298,8 @@ void BornFlags(const MatchLayout& layout)
 void BornFish(EntityManager& entities, const MatchLayout& layout)
 {
     for (std::size_t index = FieldMatch::mc_Fish; index < layout.fish.size(); ++index)
-        FieldMatch::BornFishAt(entities, layout.fish[index] + Vector3(0.0f, 0.0f, 0.5f),
-                               layout.fish[index / FieldMatch::mc_Fish]);
+        FieldMatch::BornFishAt(entities, layout.fish[index] + Vector3(0.0f, mc_FishHeight, 0.0f),
+                               layout.fish[index / FieldMatch::mc_Fish] + Vector3(0.0f, mc_FishHeight, 0.0f));
 }
 
 /// Everything that the match asks for stands on the field, and the attribute table, without which no hit
@@ -403,6 +423,24 @@ bool AwaitArtAndConnection()
     return false;
 }
 
+/// The benchmarks' grid has its corner at the origin; the sample's field lies around the origin, on its grid
+/// whose corner is the sample's. The grid is made again there, so that a cell is where the sample's server
+/// and client both take it to be, and it covers the field's square at every size.
+void PlaceGridUnderField()
+{
+    const GridSOConfig* const table = DataSOManager::Get<GridSOConfig>();
+    const GridSOData* row = nullptr;
+    if (!table || !table->TryGet(FieldLayout::mc_GridID, row))
+        return;
+    // The table is this process's own copy of the benchmarks' content, which nothing else reads.
+    const_cast<GridSOData*>(row)->origin =
+        Vector3(FieldLayout::mc_GridCorner, 0.0f, FieldLayout::mc_GridCorner);
+    GridManager::InitGrid(FieldLayout::mc_GridID);
+    // The cells are made in the frames after the grid's settings.
+    MainLoop::Step(mc_MatchStep);
+    MainLoop::Step(mc_MatchStep);
+}
+
 /// Runs frames until the queued creators have made all that the server sent.
 bool Load(const MatchSize& size)
 {
@@ -430,23 +468,32 @@ MatchLayout::MatchLayout(const MatchSize& size) : half(size.HalfSide())
     for (int unit = 1; unit <= size.units; ++unit)
     {
         const float side = FieldLayout::TeamOf(static_cast<std::uint32_t>(unit)) == 1 ? -1.0f : 1.0f;
-        const Vector3 start(side * random.NextFloat(0.0f, half), random.NextFloat(-half, half), 0.0f);
+        const Vector3 start(side * random.NextFloat(0.0f, half), 0.0f, random.NextFloat(-half, half));
         const Vector3 walk =
-            AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back) * Vector3(mc_WalkLength, 0.0f, 0.0f);
+            AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Up) * Vector3(mc_WalkLength, 0.0f, 0.0f);
         starts.push_back(start);
-        ends.push_back(Vector3(side * std::clamp(side * (start.x + walk.x), 0.0f, half),
-                               std::clamp(start.y + walk.y, -half, half), 0.0f));
+        ends.push_back(Vector3(side * std::clamp(side * (start.x + walk.x), 0.0f, half), 0.0f,
+                               std::clamp(start.z + walk.z, -half, half)));
     }
     const auto anywhere = [&](int count, std::vector<Vector3>& into) {
         for (int index = 0; index < count; ++index)
-            into.push_back(Vector3(random.NextFloat(-half, half), random.NextFloat(-half, half), 0.0f));
+            into.push_back(Vector3(random.NextFloat(-half, half), 0.0f, random.NextFloat(-half, half)));
     };
     anywhere(size.monsters, monsters);
     anywhere(size.flags, flags);
     anywhere(size.fish, fish);
+    anywhere(size.minecarts, minecarts);
     anywhere(size.bullets, muzzles);
+    // The bullets fly level, through the middle of the bodies.
+    for (Vector3& muzzle : muzzles)
+        muzzle.y = FieldLayout::mc_BodyHeight;
     for (std::size_t index = 0; index < muzzles.size(); ++index)
-        headings.push_back(AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Back));
+        headings.push_back(AngleAxis(random.NextFloat(0.0f, 360.0f), Axis::Up));
+    // A turret stands on the four cells around its point, a trap on the cell under its own.
+    for (const Vector3& point : Lattice(size.turrets, half))
+        turrets.push_back(CellAt(point - Vector3(0.5f, 0.0f, 0.5f)));
+    for (const Vector3& point : Lattice(size.traps, half))
+        traps.push_back(CellAt(point));
 }
 
 std::size_t CountOf(ComponentType type)
@@ -468,11 +515,15 @@ Match::Match(const MatchSize& size, MatchServer server)
                                   connector.maxProtocol, connector.connectName);
     NetConnectorManager::Connect(mc_Connector, {"127.0.0.1", m_Server.Port(), true, false});
 
+    PlaceGridUnderField();
     World& world = EntityWorldManager::GetWorld();
     world.GetOrCreateSystem<SteerDetectionSystem>();
-    world.GetOrCreateSystem<LayerAutoYZSystem>();
-    SteerManager::AddDetection(1, {RangeType::Rectangle, 0.0f, Vector3(0.0f),
-                                   Vector3(2.0f * m_Layout.half, 2.0f * m_Layout.half, 0.0f)});
+    // The field lies on the ground and its depth comes from the view, as the sample's client has it.
+    StaticParamUtils::AdjustAxis(AxisPair::XZ);
+    StaticParamUtils::AdjustIgnoreLayer(true);
+    SteerManager::AddDetection(SampleField::mc_FieldRange,
+                               {RangeType::Box, 0.0f, Vector3(0.0f),
+                                Vector3(2.0f * m_Layout.half, mc_FieldHeight, 2.0f * m_Layout.half)});
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     FieldMatch::Prepare(entities);
     for (std::size_t unit = 0; unit < m_Layout.starts.size(); ++unit)
@@ -560,7 +611,9 @@ void Match::Serve()
 /// are in flight: those that struck something or ran out of time are made up for.
 void Match::Fire(std::size_t count, float life)
 {
-    for (std::size_t flying = CountOf(ComponentType::Of<BulletParamComponent>()); flying < count; ++flying)
+    const std::size_t flying = CountOf(ComponentType::Of<BulletParamComponent>());
+    m_Fired = count > flying ? count - flying : 0;
+    for (std::size_t fired = 0; fired < m_Fired; ++fired)
         Borrow(life);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/BenchWorlds.h"
+#include "bench/MatchCamera.h"
 #include "engine/ecs/ComponentType.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/SceneObject.h"
@@ -66,8 +67,9 @@ struct MatchSize
     float HalfSide() const;
 };
 
-/// Where everything that moves starts and the other ends of the units' walks, within their team's half, the
-/// same on every run.
+/// Where everything starts on the ground (x and z, y up) within the field's square, the other ends of the
+/// units' walks within their team's half, and the cells of the turrets and traps, spread over the square as
+/// thickly at every size: the same on every run.
 struct MatchLayout
 {
     explicit MatchLayout(const MatchSize& size);
@@ -78,8 +80,11 @@ struct MatchLayout
     std::vector<Engine::Vector3> monsters;
     std::vector<Engine::Vector3> flags;
     std::vector<Engine::Vector3> fish;
+    std::vector<Engine::Vector3> minecarts;
     std::vector<Engine::Vector3> muzzles;
     std::vector<Engine::Quaternion> headings;
+    std::vector<Engine::Vector2Int> turrets;
+    std::vector<Engine::Vector2Int> traps;
 };
 
 /// Where the server's frames come from.
@@ -115,6 +120,13 @@ public:
     /// flight, and the main loop's step.
     void Frame();
 
+    /// The bullets sent on their way in the last frame to make up for those that struck something or ran
+    /// out of time.
+    std::size_t Fired() const { return m_Fired; }
+
+    /// The bullets kept in flight.
+    std::size_t Bullets() const { return m_Bullets; }
+
     /// What the client reported to the loopback server, for the sample server in this process.
     struct Reports;
 
@@ -124,7 +136,7 @@ private:
     void Serve();
 
     GridWorld m_World;
-    FieldCamera m_Camera;
+    MatchCamera m_Camera;
     MatchLayout m_Layout;
     std::shared_ptr<Reports> m_Reports;
     Sample::LoopbackTcpServer m_Server;
@@ -133,6 +145,7 @@ private:
     std::unique_ptr<Sample::FieldFeed> m_Feed;
     std::size_t m_Bullets;
     std::size_t m_NextMuzzle = 0;
+    std::size_t m_Fired = 0;
     int m_Frame = 0;
     bool m_Ready = false;
     std::vector<NetBytes> m_Snapshots;
