@@ -43,8 +43,8 @@ private:
     int m_Before = Engine::Parallel::ThreadCount();
 };
 
-/// A home and a content of their own, with the grid's table, an attribute table unless the content brings
-/// one, whatever else is asked for, and the kernel services that load them.
+/// A home and a content of their own, with a grid table of one square grid and an attribute table unless the
+/// content brings its own, whatever else is asked for, and the kernel services that load them.
 class BenchContent
 {
 public:
@@ -54,8 +54,9 @@ public:
     explicit BenchContent(Tools::FileSet content = {})
     {
         std::filesystem::create_directories(m_Folder / "home");
-        Table<GridSOConfig>(
-            content, fmt::format(R"([{{"id": 1, "width": {0}, "height": {0}, "cellSize": 1}}])", mc_Side));
+        content.try_emplace(DataSOManager::ConvertKey(Engine::TypeOf<GridSOConfig>()),
+                            TableText<GridSOConfig>(fmt::format(
+                                R"([{{"id": 1, "width": {0}, "height": {0}, "cellSize": 1}}])", mc_Side)));
         content.try_emplace(DataSOManager::ConvertKey(Engine::TypeOf<AttributeSOConfig>()),
                             TableText<AttributeSOConfig>("[]"));
         Tools::FileSet source;

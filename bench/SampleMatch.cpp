@@ -423,24 +423,6 @@ bool AwaitArtAndConnection()
     return false;
 }
 
-/// The benchmarks' grid has its corner at the origin; the sample's field lies around the origin, on its grid
-/// whose corner is the sample's. The grid is made again there, so that a cell is where the sample's server
-/// and client both take it to be, and it covers the field's square at every size.
-void PlaceGridUnderField()
-{
-    const GridSOConfig* const table = DataSOManager::Get<GridSOConfig>();
-    const GridSOData* row = nullptr;
-    if (!table || !table->TryGet(FieldLayout::mc_GridID, row))
-        return;
-    // The table is this process's own copy of the benchmarks' content, which nothing else reads.
-    const_cast<GridSOData*>(row)->origin =
-        Vector3(FieldLayout::mc_GridCorner, 0.0f, FieldLayout::mc_GridCorner);
-    GridManager::InitGrid(FieldLayout::mc_GridID);
-    // The cells are made in the frames after the grid's settings.
-    MainLoop::Step(mc_MatchStep);
-    MainLoop::Step(mc_MatchStep);
-}
-
 /// Runs frames until the queued creators have made all that the server sent.
 bool Load(const MatchSize& size)
 {
@@ -515,7 +497,6 @@ Match::Match(const MatchSize& size, MatchServer server)
                                   connector.maxProtocol, connector.connectName);
     NetConnectorManager::Connect(mc_Connector, {"127.0.0.1", m_Server.Port(), true, false});
 
-    PlaceGridUnderField();
     World& world = EntityWorldManager::GetWorld();
     world.GetOrCreateSystem<SteerDetectionSystem>();
     // The field lies on the ground and its depth comes from the view, as the sample's client has it.
