@@ -15,6 +15,8 @@
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gmock/gmock.h>
 #include <map>
 #include <random>
@@ -151,6 +153,28 @@ TEST_F(GridTest, PositionsConvertToCellsAndBadFloatsLieOutside)
     EXPECT_EQ(GridManager::GridToWorldCenter({1, 1}), Vector3(3.0f, 0.0f, 3.0f));
     const GridComponent empty{};
     EXPECT_EQ(GridUtils::WorldToGridPosition({1.0f, 0.0f, -1.0f}, empty), Vector2Int(1 << 30, -(1 << 30)));
+}
+
+TEST_F(GridTest, ConversionToCellsIsTheFloorOfTheQuotientForAnyCellSize)
+{
+    // The floor is taken from a truncation; it must be the quotient's floor for whole and broken quotients of
+    // either sign, and the limit for those too large.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> length(-3000.0f, 3000.0f);
+    for (const float cellSize : {1.0f, 2.0f, 0.5f, 0.25f, 1024.0f, 0x1p-100f, 3.0f, 0.1f, 1.5f, 1e-40f})
+    {
+        const GridComponent grid{.width = 1, .height = 1, .cellSize = cellSize};
+        for (int sample = 0; sample < 2000; ++sample)
+        {
+            const float x = sample % 4 == 0 ? std::round(length(random)) * cellSize : length(random);
+            const float quotient = x / cellSize;
+            const int expected = std::isfinite(quotient)
+                                     ? static_cast<int>(std::clamp(std::floor(quotient), -0x1p30f, 0x1p30f))
+                                     : (quotient > 0.0f ? 1 << 30 : -(1 << 30));
+            ASSERT_EQ(GridUtils::WorldToGridPosition({x, 0.0f, 0.0f}, grid).x, expected)
+                << x << " in cells of " << cellSize;
+        }
+    }
 }
 
 TEST_F(GridTest, FootprintsAreClippedByTheGrid)
