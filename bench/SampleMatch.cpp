@@ -150,8 +150,10 @@ std::vector<Vector3> Lattice(int count, float half)
     for (int index = 0; index < count; ++index)
     {
         const int square = index * squares / count;
-        points.push_back(Vector3(-half + pitch * (static_cast<float>(square % side) + 0.5f), 0.0f,
-                                 -half + pitch * (static_cast<float>(square / side) + 0.5f)));
+        const int column = square % side;
+        const int row = square / side;
+        points.push_back(Vector3(-half + pitch * (static_cast<float>(column) + 0.5f), 0.0f,
+                                 -half + pitch * (static_cast<float>(row) + 0.5f)));
     }
     return points;
 }

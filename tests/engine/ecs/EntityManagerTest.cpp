@@ -52,6 +52,7 @@ protected:
 TEST_F(EntityManagerTest, SwitchesOfManyEntitiesActAsOneAfterAnother)
 {
     std::vector<Entity> list;
+    list.reserve(73);
     for (int i = 0; i < 70; ++i)
         list.push_back(i % 7 == 0 ? entities.Create(Health{i}, DeadTag{}, EnemyTag{})
                                   : entities.Create(DeadTag{}, Health{i}));
