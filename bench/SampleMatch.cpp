@@ -57,6 +57,7 @@
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetFrameCutter.h"
 #include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/SynchronizationTimeManager.h"
 #include "kernel/net/proto/ProtobufUtils.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldArt.h"
@@ -494,6 +495,7 @@ Match::Match(const MatchSize& size, MatchServer server)
     m_Receiver = m_Driver->AddComponent<NetBytesReceiveManager>();
     m_Driver->AddComponent<DriverAssistant>();
     NetBytesReceiveManager::AddReceiver<FieldReceiver>();
+    SynchronizationTimeManager::Initialize();
     const NetConnectorsSOData& connector = *DataSOManager::Get<NetConnectorsSOConfig>()->Get(mc_Connector);
     NetConnectorManager::Register(connector.id, connector.connectType, connector.minProtocol,
                                   connector.maxProtocol, connector.connectName);
@@ -536,6 +538,8 @@ Match::Match(const MatchSize& size, MatchServer server)
         m_Feed->Connected(
             1, [this](FieldFeed::Frame frame) { m_Served.push_back(MakeNetBytes(std::move(frame))); });
         m_Feed->Received(1, *NetDataWrapper::Encode(msg::ID_SyncServerTime_C2S, ProtobufUtils::NullMessage));
+        // Then asks for its bullets' ids, as the sample's client does once it reports to the server.
+        FieldMatch::Connected();
         Serve();
         m_Ready = Load(ServedSize(size, *m_Feed));
     }
@@ -553,6 +557,7 @@ Match::~Match()
     EntityEffectPool::ClearTemplates();
     DrawManager::Exit();
     NetBytesReceiveManager::RemoveReceiver<FieldReceiver>();
+    SynchronizationTimeManager::Exit();
     NetConnectorManager::Exit();
     DestroyNow(m_Driver);
 }
