@@ -19,6 +19,20 @@ using testing::ElementsAre;
 class CommandBufferTest : public testing::Test
 {
 protected:
+    /// Does `script` on `direct` at once and records it into the buffer, which then plays back into
+    /// `entities`; both must make the same entities, and `observe` must see the same in both. Returns what
+    /// the buffer made, its placeholders replaced.
+    template <class Script, class Observe>
+    std::vector<Entity> PlayLikeDirect(EntityManager& direct, const Script& script, const Observe& observe)
+    {
+        const std::vector<Entity> expected = script(direct);
+        std::vector<Entity> made = script(commands);
+        commands.Playback(entities, made);
+        EXPECT_EQ(made, expected);
+        EXPECT_EQ(observe(entities), observe(direct));
+        return made;
+    }
+
     EntityManager entities;
     CommandBuffer commands;
 };
@@ -166,12 +180,7 @@ TEST_F(CommandBufferTest, RunsOfCreationsAndDestructionsPlayAsEachCommandWouldAl
         made.push_back(world.Create(Health{30}, Label{"late"}, Stunned{}));
         return made;
     };
-    const std::vector<Entity> expected = script(direct);
-    std::vector<Entity> made = script(commands);
-    commands.Playback(entities, made);
-
-    EXPECT_EQ(made, expected);
-    EXPECT_EQ(Observe(entities), Observe(direct));
+    const std::vector<Entity> made = PlayLikeDirect(direct, script, Observe);
     EXPECT_EQ(entities.Count(), direct.Count());
     EXPECT_TRUE(entities.Exists(early[6]));
     EXPECT_FALSE(entities.Exists(made[2]));
@@ -210,12 +219,7 @@ TEST_F(CommandBufferTest, RunsOfAdditionsPlayAsEachCommandWouldAlone)
         world.template Add<EnemyTag, DeadTag>(early[0]);
         return made;
     };
-    const std::vector<Entity> expected = script(direct);
-    std::vector<Entity> made = script(commands);
-    commands.Playback(entities, made);
-
-    EXPECT_EQ(made, expected);
-    EXPECT_EQ(Observe(entities), Observe(direct));
+    const std::vector<Entity> made = PlayLikeDirect(direct, script, Observe);
     for (const Entity entity : Query<Health>(direct).ToEntities())
         EXPECT_EQ(entities.TypesOn(entity).size(), direct.TypesOn(entity).size()) << entity.index;
     EXPECT_TRUE(entities.Has<EnemyTag>(early[7]));
@@ -299,12 +303,7 @@ TEST_F(CommandBufferTest, RunsOfSwitchesPlayAsEachCommandWouldAlone)
         AddAndSwitch<DeadTag>(world, made[1], false);
         return made;
     };
-    const std::vector<Entity> expected = script(direct);
-    std::vector<Entity> made = script(commands);
-    commands.Playback(entities, made);
-
-    EXPECT_EQ(made, expected);
-    EXPECT_EQ(ObserveSwitches(entities), ObserveSwitches(direct));
+    const std::vector<Entity> made = PlayLikeDirect(direct, script, ObserveSwitches);
     EXPECT_EQ(made[1].index, early[3].index);
     EXPECT_TRUE(entities.IsEnabled<Stunned>(made[1]));
     EXPECT_FALSE(entities.IsEnabled<Stunned>(made[0]));
@@ -417,17 +416,13 @@ TEST_F(CommandBufferTest, LongRunsOfPlainCreationsKeepEachValueAndPlaceholder)
         world.Destroy(made[1250]);
         return made;
     };
-    const std::vector<Entity> expected = script(direct);
-    std::vector<Entity> made = script(commands);
-    commands.Playback(entities, made);
+    const std::vector<Entity> made = PlayLikeDirect(direct, script, Observe);
 
     const auto turns = [](EntityManager& world) {
         std::vector<int> all;
         Query<Present<Stunned>>(world).ForEach([&](const Stunned& stunned) { all.push_back(stunned.turns); });
         return all;
     };
-    EXPECT_EQ(made, expected);
-    EXPECT_EQ(Observe(entities), Observe(direct));
     EXPECT_EQ(turns(entities), turns(direct));
     EXPECT_EQ(entities.Count(), direct.Count());
     const std::vector<Entity> later = {entities.Create(Health{}), entities.Create(Health{})};
