@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 #include <limits>
 #include <span>
+#include <string_view>
+#include <utility>
 
 namespace Orvane
 {
@@ -42,6 +44,33 @@ std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
     while (last != events.end() && last->uniqueID == uniqueID)
         ++last;
     return {first, last};
+}
+
+/// As `Drain`, over the storage of `kept` instead of a new list: the mailbox hands its entries over and
+/// takes the spare storage in their place. A drain within a body's call makes a list of its own.
+template <BufferElement T, class Body>
+void DrainKept(std::vector<T>& kept, EntityManager& entities, Entity mailbox, std::string_view name,
+               const Body& body)
+{
+    Buffer<T>* buffer = entities.Find<T>(mailbox);
+    if (buffer == nullptr || buffer->empty())
+        return;
+    std::vector<T> due = std::exchange(kept, {});
+    due.clear();
+    due.swap(*buffer);
+    for (std::size_t index = 0; index < due.size(); ++index)
+    {
+        const T entry = due[index];
+        DrainDetail::RunEntry(name, body, entry);
+        buffer = entities.Find<T>(mailbox);
+        if (buffer != nullptr && !buffer->empty())
+        {
+            due.insert(due.end(), buffer->begin(), buffer->end());
+            buffer->clear();
+        }
+    }
+    due.clear();
+    kept = std::move(due);
 }
 
 /// Whether a building's ring can be searched through the cells of the targets: a finite ring about a finite
@@ -135,10 +164,15 @@ void BuildingSystem::OnUpdate()
                                            .uniqueID = uniqueID.identify,
                                            .entity = entity,
                                            .position = world.Position()});
-        m_TargetPositions.push_back(m_Targets.back().position);
         const TargetLayerComponent* const layer = layerLookup.Find(entity);
         m_TargetLayers.push_back(layer != nullptr ? static_cast<std::int64_t>(layer->layers) : mc_NoLayer);
     });
+    // A building meets its candidates in the order of their indices. Put in ascending id, they give each
+    // building its events in key order, without a sort of each building's run; where two share an id, they
+    // stay as found and the runs are sorted.
+    const bool targetsInOrder = OrderTargets();
+    for (const BuildingTarget& target : m_Targets)
+        m_TargetPositions.push_back(target.position);
 
     // A building with a finite ring meets only the candidates in the cells around it, in the same order.
     float largestReach = 0.0f;
@@ -191,10 +225,14 @@ void BuildingSystem::OnUpdate()
         return;
     // One merge serves every building: the events come in ascending building id, so each takes its own run.
     m_StateEvents.reserve(std::max(m_Events.previous.size(), m_Events.current.size()));
-    m_Events.GetStateEvents(m_StateEvents, !SortByBuilding());
+    m_Events.GetStateEvents(m_StateEvents, !SortByBuilding(targetsInOrder));
     m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
                                 const BuildingComponent& building, const LocalToWorld&,
                                 Buffer<BuildingTargetBufElement>& inView) {
+        // A building's requests and reports go into their mailboxes in one command each: each mailbox
+        // receives them in the order of the events, as one command an event would give it.
+        m_Requests.clear();
+        m_Reports.clear();
         for (const EntityBuildingEvent& event : RunOf(m_StateEvents, building.uniqueID))
         {
             const BuildingTarget& target = event.target;
@@ -217,32 +255,56 @@ void BuildingSystem::OnUpdate()
             {
                 continue;
             }
-            commands.Append(queryIndex, managerEntity,
-                            BuildingEventBufElement{.eventType = type,
-                                                    .buildingConfigID = building.configID,
-                                                    .buildingLevel = building.level,
-                                                    .buildingUniqueID = building.uniqueID,
-                                                    .targetUniqueID = target.uniqueID,
-                                                    .targetEntity = target.entity,
-                                                    .targetPosition = target.position});
+            m_Requests.push_back(BuildingEventBufElement{.eventType = type,
+                                                         .buildingConfigID = building.configID,
+                                                         .buildingLevel = building.level,
+                                                         .buildingUniqueID = building.uniqueID,
+                                                         .targetUniqueID = target.uniqueID,
+                                                         .targetEntity = target.entity,
+                                                         .targetPosition = target.position});
             if (type != BuildingEventType::ViewStay)
             {
-                commands.Append(queryIndex, managerEntity,
-                                BuildingSendBufElement{.eventType = type,
-                                                       .buildingConfigID = building.configID,
-                                                       .buildingLevel = building.level,
-                                                       .buildingUniqueID = building.uniqueID,
-                                                       .targetUniqueID = target.uniqueID});
+                m_Reports.push_back(BuildingSendBufElement{.eventType = type,
+                                                           .buildingConfigID = building.configID,
+                                                           .buildingLevel = building.level,
+                                                           .buildingUniqueID = building.uniqueID,
+                                                           .targetUniqueID = target.uniqueID});
             }
         }
+        if (!m_Requests.empty())
+            commands.Append(queryIndex, managerEntity, std::span<const BuildingEventBufElement>(m_Requests));
+        if (!m_Reports.empty())
+            commands.Append(queryIndex, managerEntity, std::span<const BuildingSendBufElement>(m_Reports));
     });
 }
 
-bool BuildingSystem::SortByBuilding()
+bool BuildingSystem::OrderTargets()
 {
-    // Each building's run is short: it is sorted by target alone, and the runs are put in building order,
-    // rather than sorting every event of the frame. Two buildings of one id share a key: the whole sort
-    // serves them.
+    m_TargetKeys.clear();
+    for (std::size_t index = 0; index < m_Targets.size(); ++index)
+        m_TargetKeys.push_back(std::uint64_t{m_Targets[index].uniqueID} << 32U | index);
+    std::ranges::sort(m_TargetKeys);
+    const auto sameID = [](std::uint64_t left, std::uint64_t right) { return left >> 32U == right >> 32U; };
+    if (std::ranges::adjacent_find(m_TargetKeys, sameID) != m_TargetKeys.end())
+        return false;
+    m_OrderedTargets.clear();
+    m_OrderedLayers.clear();
+    for (const std::uint64_t key : m_TargetKeys)
+    {
+        const auto index = static_cast<std::size_t>(key & 0xffffffffU);
+        m_OrderedTargets.push_back(m_Targets[index]);
+        m_OrderedLayers.push_back(m_TargetLayers[index]);
+    }
+    m_Targets.swap(m_OrderedTargets);
+    m_TargetLayers.swap(m_OrderedLayers);
+    return true;
+}
+
+bool BuildingSystem::SortByBuilding(bool runsInOrder)
+{
+    // Each building's run is short: it is sorted by target alone, unless it was collected in that order,
+    // and the runs are put in building order, rather than sorting every event of the frame. Two buildings
+    // of one id share a key: the whole sort serves them.
     const auto byKey = [](const EntityBuildingEvent& left, const EntityBuildingEvent& right) {
         return left.CompareTo(right) < 0;
     };
@@ -254,8 +316,11 @@ bool BuildingSystem::SortByBuilding()
     for (const BuildingRun& run : m_Runs)
     {
         const auto begin = m_Events.current.begin();
-        std::sort(begin + static_cast<std::ptrdiff_t>(run.first),
-                  begin + static_cast<std::ptrdiff_t>(run.last), byKey);
+        if (!runsInOrder)
+        {
+            std::sort(begin + static_cast<std::ptrdiff_t>(run.first),
+                      begin + static_cast<std::ptrdiff_t>(run.last), byKey);
+        }
         inOrder = inOrder && run.first == next;
         next = run.last;
     }
@@ -342,8 +407,8 @@ void BuildingEventSystem::OnUpdate()
         return;
     for (const Entity mailbox : m_Query.ToEntities())
     {
-        Drain<BuildingEventBufElement>(
-            Entities(), mailbox, "building event", [](const BuildingEventBufElement& entry) {
+        DrainKept<BuildingEventBufElement>(
+            m_Due, Entities(), mailbox, "building event", [](const BuildingEventBufElement& entry) {
                 BuildingBehaviorManager::Behavior(
                     entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,
                     entry.targetUniqueID, entry.targetEntity, entry.targetPosition);

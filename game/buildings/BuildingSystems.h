@@ -65,9 +65,13 @@ private:
     void OnCreate() override { m_Events.AllocateBuffers(); }
     void OnDestroy() override { m_Events.Dispose(); }
     void OnUpdate() override;
-    /// Puts the frame's events in key order from the runs of the buildings; false, leaving the order to a
-    /// sort of them all, where two buildings share an id.
-    bool SortByBuilding();
+    /// Puts the frame's events in key order from the runs of the buildings, each of which is sorted unless
+    /// `runsInOrder` says that it was collected in order; false, leaving the order to a sort of them all,
+    /// where two buildings share an id.
+    bool SortByBuilding(bool runsInOrder);
+    /// Puts the frame's candidates in ascending unique id; false, leaving them as found, where two share an
+    /// id.
+    bool OrderTargets();
 
     /// The events of one building in the frame's list, from `first` to before `last`.
     struct BuildingRun
@@ -84,10 +88,17 @@ private:
     std::vector<BuildingTarget> m_Targets;
     std::vector<Engine::Vector3> m_TargetPositions;
     std::vector<std::int64_t> m_TargetLayers;
+    /// Each candidate's id above its index, and the candidates and layers in that order.
+    std::vector<std::uint64_t> m_TargetKeys;
+    std::vector<BuildingTarget> m_OrderedTargets;
+    std::vector<std::int64_t> m_OrderedLayers;
     PositionCells m_TargetCells;
     /// The candidates in the view ring of one building, before the layer and team tests.
     std::vector<std::uint32_t> m_NearTargets;
     std::vector<EntityBuildingEvent> m_StateEvents;
+    /// One building's behaviour requests and server reports of the frame.
+    std::vector<BuildingEventBufElement> m_Requests;
+    std::vector<BuildingSendBufElement> m_Reports;
 
     Engine::Query<BuildingEventBufElement> m_ManagerQuery{*this, Engine::Required};
     Engine::Query<const InfluenceTag, const UniqueIDComponent, const Engine::LocalToWorld, InPlay>
@@ -133,6 +144,9 @@ public:
 
 private:
     void OnUpdate() override;
+
+    /// The storage of the view requests under dispatch, kept from frame to frame.
+    std::vector<BuildingEventBufElement> m_Due;
 
     Engine::Query<BuildingEventBufElement, Engine::Without<RemoveTag>> m_Query{*this, Engine::Required};
     Engine::Query<BuildingOwnerBufElement, Engine::Without<RemoveTag>> m_OwnerQuery{*this};

@@ -12,11 +12,7 @@ namespace Orvane::inline Data
 
 using namespace Engine;
 
-namespace
-{
-
-/// What is known of one table class.
-struct Slot
+struct DataSOManager::Slot
 {
     explicit Slot(const Type& tableType) : type(tableType) {}
 
@@ -83,29 +79,31 @@ struct Slot
     std::vector<DataFunc<IDataSO>> awaits;
 };
 
-struct State
+struct DataSOManager::State
 {
     std::unordered_map<const Type*, Slot> slots;
 };
 
-/// A slot is never removed or moved.
-Slot& SlotOf(const Type& type)
+DataSOManager::Slot& DataSOManager::SlotOf(const Type& type)
 {
     return Immortal<State>().slots.try_emplace(&type, type).first->second;
 }
 
-} // namespace
+const IDataSO* DataSOManager::TableIn(const Slot& slot)
+{
+    return slot.table.get();
+}
 
 std::string DataSOManager::ConvertKey(const Type& type)
 {
     return fmt::format("{}{}.asset", mc_Prefix, type.name);
 }
 
-const IDataSO* DataSOManager::Get(const Type& type)
+const IDataSO* DataSOManager::Get(Slot& slot)
 {
-    Slot& slot = SlotOf(type);
     if (slot.table)
         return slot.table.get();
+    const Type& type = slot.type;
 
     AssetHandle<DataAsset> handle;
     const Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
@@ -113,11 +111,6 @@ const IDataSO* DataSOManager::Get(const Type& type)
     if (!slot.table)
         LogManager::Error("DataSOManager cannot find the data: " + type.fullName);
     return slot.table.get();
-}
-
-const IDataSO* DataSOManager::Cached(const Type& type)
-{
-    return SlotOf(type).table.get();
 }
 
 void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)

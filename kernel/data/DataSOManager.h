@@ -23,14 +23,14 @@ public:
     template <std::derived_from<IDataSO> T>
     static const T* Get()
     {
-        return static_cast<const T*>(Get(Engine::TypeOf<T>()));
+        return static_cast<const T*>(Get(SlotOf<T>()));
     }
 
     /// The table when it is cached; null otherwise, without starting a load.
     template <std::derived_from<IDataSO> T>
     static const T* Cached()
     {
-        return static_cast<const T*>(Cached(Engine::TypeOf<T>()));
+        return static_cast<const T*>(TableIn(SlotOf<T>()));
     }
 
     /// Calls back inside the call when the table is cached, else after its load, in the order of asking. When
@@ -58,8 +58,21 @@ public:
     static std::string ConvertKey(const Engine::Type& type);
 
 private:
-    static const IDataSO* Get(const Engine::Type& type);
-    static const IDataSO* Cached(const Engine::Type& type);
+    /// What is known of one table class. A slot is made on first use and never moved or removed: it is
+    /// looked up once for each class and held, and it tells at every use which table is cached now.
+    struct Slot;
+    struct State;
+
+    template <class T>
+    static Slot& SlotOf()
+    {
+        static Slot& slot = SlotOf(Engine::TypeOf<T>());
+        return slot;
+    }
+
+    static Slot& SlotOf(const Engine::Type& type);
+    static const IDataSO* TableIn(const Slot& slot);
+    static const IDataSO* Get(Slot& slot);
     static void AsyncGet(const Engine::Type& type, DataFunc<IDataSO> callback);
     static void Perch(const Engine::Type& type);
 };

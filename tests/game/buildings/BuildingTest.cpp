@@ -299,6 +299,39 @@ TEST_F(BuildingTest, TheLayerTestPassesTargetsWithoutLayersAndAsksForEveryBitOfT
         << "in ascending target id";
 }
 
+TEST_F(BuildingTest, EventsComeInAscendingTargetIdWhateverOrderTheTargetsAreFoundIn)
+{
+    // Targets made out of id order, some in another archetype, so that the frame finds them in neither.
+    BuildingManager::Parameter tower = Tower(11);
+    tower.targetLayers = TargetLayer::L1 | TargetLayer::L2;
+    Building(tower, Vector3(0.0f));
+    std::uint32_t made = 0;
+    for (const std::uint32_t id : {47U, 12U, 90U, 33U, 5U, 61U})
+    {
+        const Entity target = Unit(2, id, Vector3(2.0f + 0.1f * static_cast<float>(made), 0.0f, 0.0f));
+        if (made++ % 2 == 0)
+            Entities().Add(target, TargetLayerComponent{TargetLayer::L2});
+    }
+    const auto calls = [](std::string_view call, std::initializer_list<std::uint32_t> targets) {
+        std::vector<Call> expected;
+        for (const std::uint32_t target : targets)
+            expected.emplace_back(std::string(call), 11, target);
+        return expected;
+    };
+    Step();
+    EXPECT_EQ(Step(), calls("Begin", {5, 12, 33, 47, 61, 90}));
+
+    // Two targets of one id: the second is a pair of its own, merged after the first.
+    Unit(2, 33, Vector3(3.0f, 0.0f, 1.0f));
+    std::vector<Call> expected = calls("Tick", {5, 12, 33});
+    expected.emplace_back("Begin", 11, 33);
+    for (const Call& call : calls("Tick", {47, 61, 90}))
+        expected.push_back(call);
+    EXPECT_EQ(Step(), calls("Tick", {5, 12, 33, 47, 61, 90}));
+    EXPECT_EQ(Step(), expected);
+    EXPECT_EQ(Step(), calls("Tick", {5, 12, 33, 33, 47, 61, 90}));
+}
+
 TEST_F(BuildingTest, TargetsComeAndGoFromTheListAtOnceAndTheDyingLeave)
 {
     const Entity tower = Building(Tower(11), Vector3(0.0f));

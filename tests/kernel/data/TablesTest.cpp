@@ -121,6 +121,24 @@ TEST_F(TablesTest, AfterAnExitTheTableIsLoadedAnewEvenWhileAnOlderLoadIsUnderWay
     EXPECT_EQ(m_Calls.size(), 1u) << "the third caller was dropped";
 }
 
+TEST_F(TablesTest, EveryLookUpSeesTheTableThatIsCachedNow)
+{
+    // Each class's place is found once and held: it must still tell when the table goes and another comes.
+    Serve<GridSOConfig>(R"([{"id": 1, "width": 40}])");
+    const auto* first = DataSOManager::Get<GridSOConfig>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(DataSOManager::Cached<GridSOConfig>(), first);
+    EXPECT_EQ(DataSOManager::Cached<ScenesSOConfig>(), nullptr) << "another class has a place of its own";
+
+    DataSOManager::Exit();
+    EXPECT_EQ(DataSOManager::Cached<GridSOConfig>(), nullptr);
+    Serve<GridSOConfig>(R"([{"id": 1, "width": 50}])");
+    const auto* second = DataSOManager::Get<GridSOConfig>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Get(1)->width, 50);
+    EXPECT_EQ(DataSOManager::Cached<GridSOConfig>(), second);
+}
+
 TEST_F(TablesTest, BadTableCallsNobodyAndIsTriedAgain)
 {
     TestTables()
