@@ -12,6 +12,40 @@ using namespace Engine;
 namespace
 {
 
+/// The rows that the last look-up found. A frame's events come building by building, so the next event is
+/// most often of the same kind of building; they serve it while no table has been cached or given back.
+struct FoundRows
+{
+    std::uint64_t tableChanges = 0;
+    const BuildingSOConfig* buildings = nullptr;
+    const BuildingLevelSOConfig* levels = nullptr;
+    std::int32_t buildingConfigID = 0;
+    std::int32_t buildingLevel = 0;
+    const BuildingSOData* building = nullptr;
+    const BuildingLevelSOData* level = nullptr;
+};
+
+const BuildingLevelSOData* FindHeldLevel(const BuildingSOConfig& buildings,
+                                         const BuildingLevelSOConfig& levels, std::int32_t buildingConfigID,
+                                         std::int32_t buildingLevel, const BuildingSOData*& building)
+{
+    static FoundRows found;
+    const std::uint64_t changes = DataSOManager::Changes();
+    if (found.tableChanges != changes || found.buildings != &buildings || found.levels != &levels ||
+        found.buildingConfigID != buildingConfigID || found.buildingLevel != buildingLevel)
+    {
+        found = {.tableChanges = changes,
+                 .buildings = &buildings,
+                 .levels = &levels,
+                 .buildingConfigID = buildingConfigID,
+                 .buildingLevel = buildingLevel};
+        found.level = BuildingBehaviorManager::FindLevel(buildings, levels, buildingConfigID, buildingLevel,
+                                                         found.building);
+    }
+    building = found.building;
+    return found.level;
+}
+
 /// Calls `act` with the rows of a building and of its level once the building table has loaded: at once when
 /// it is cached, as is usual after the start, without a bound callback on the way. Nothing while the level
 /// table is not loaded, nor for rows that are missing.
@@ -27,7 +61,7 @@ void WithRows(std::int32_t buildingConfigID, std::int32_t buildingLevel, const A
             return;
         const BuildingSOData* building = nullptr;
         const BuildingLevelSOData* const level =
-            BuildingBehaviorManager::FindLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
+            FindHeldLevel(buildings, *levels, buildingConfigID, buildingLevel, building);
         if (level != nullptr)
             act(*building, *level);
     };

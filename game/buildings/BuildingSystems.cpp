@@ -191,30 +191,27 @@ void BuildingSystem::OnUpdate()
         const float outer = building.viewRadius * building.viewRadius;
         const float inner = building.viewBlind * building.viewBlind;
         // The ring test first, over the packed positions: it turns most pairs away.
-        const auto inRing = [&](const Vector3& position) {
+        const auto inView = [&](const Vector3& position, std::size_t index) {
             const float d = DistanceSq(position, center);
-            return inner < d && d <= outer;
-        };
-        const auto test = [&](std::size_t index) {
-            const BuildingTarget& target = m_Targets[index];
+            if (!(inner < d && d <= outer))
+                return false;
             const std::int64_t layer = m_TargetLayers[index];
             if (layer != mc_NoLayer && !building.Contains(static_cast<TargetLayer>(layer)))
-                return;
-            if (BuildingUtils::CanBehavior(influence.team, target.team, building.triggerMode))
-                m_Events.current.emplace_back(building.uniqueID, target);
+                return false;
+            return BuildingUtils::CanBehavior(influence.team, m_Targets[index].team, building.triggerMode);
         };
         if (SearchesCells(building, center))
         {
-            m_TargetCells.Near(center, std::abs(building.viewRadius), inRing, m_NearTargets);
+            m_TargetCells.Near(center, std::abs(building.viewRadius), inView, m_NearTargets);
             for (const std::uint32_t index : m_NearTargets)
-                test(index);
+                m_Events.current.emplace_back(building.uniqueID, m_Targets[index]);
         }
         else
         {
             for (std::size_t index = 0; index < m_TargetPositions.size(); ++index)
             {
-                if (inRing(m_TargetPositions[index]))
-                    test(index);
+                if (inView(m_TargetPositions[index], index))
+                    m_Events.current.emplace_back(building.uniqueID, m_Targets[index]);
             }
         }
         if (m_Events.current.size() != firstEvent)

@@ -93,7 +93,7 @@ private:
     std::vector<BuildingTarget> m_OrderedTargets;
     std::vector<std::int64_t> m_OrderedLayers;
     PositionCells m_TargetCells;
-    /// The candidates in the view ring of one building, before the layer and team tests.
+    /// The candidates in the view of one building, in ascending index.
     std::vector<std::uint32_t> m_NearTargets;
     std::vector<EntityBuildingEvent> m_StateEvents;
     /// One building's behaviour requests and server reports of the frame.

@@ -27,11 +27,11 @@ public:
     void Near(const Engine::Vector3& center, float reach, std::vector<std::uint32_t>& indices)
     {
         Near(
-            center, reach, [](const Engine::Vector3&) { return true; }, indices);
+            center, reach, [](const Engine::Vector3&, std::uint32_t) { return true; }, indices);
     }
 
-    /// The same search, keeping only the positions for which `keep(position)` holds: they are tested where
-    /// they lie in their cells, and only those kept are put in order.
+    /// The same search, keeping only the positions for which `keep(position, index)` holds: they are tested
+    /// where they lie in their cells, and only those kept are put in order.
     template <class Keep>
     void Near(const Engine::Vector3& center, float reach, const Keep& keep,
               std::vector<std::uint32_t>& indices)
@@ -51,7 +51,7 @@ public:
                     const std::size_t slot = Slot({x, y, z});
                     for (std::uint32_t filed = m_Starts[slot]; filed < m_Starts[slot + 1]; ++filed)
                     {
-                        if (keep(m_FiledPositions[filed]))
+                        if (keep(m_FiledPositions[filed], m_Filed[filed]))
                             indices.push_back(m_Filed[filed]);
                     }
                     if (indices.size() != m_Runs.back())

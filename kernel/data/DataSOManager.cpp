@@ -12,6 +12,17 @@ namespace Orvane::inline Data
 
 using namespace Engine;
 
+namespace
+{
+
+/// Counts the tables cached and given back.
+struct TableChanges
+{
+    std::uint64_t count = 0;
+};
+
+} // namespace
+
 struct DataSOManager::Slot
 {
     explicit Slot(const Type& tableType) : type(tableType) {}
@@ -24,6 +35,7 @@ struct DataSOManager::Slot
             table = asset->Data().GetType()->Is(type) ? asset->Get<IDataSO>() : nullptr;
             if (table)
             {
+                ++Immortal<TableChanges>().count;
                 tableHandle = handle;
                 return;
             }
@@ -63,6 +75,8 @@ struct DataSOManager::Slot
     /// load may end much later or, once the main loop has shut down, never; either way it is let go.
     void Clear()
     {
+        if (table)
+            ++Immortal<TableChanges>().count;
         table = nullptr;
         awaits.clear();
         isLoading = false;
@@ -92,6 +106,11 @@ DataSOManager::Slot& DataSOManager::SlotOf(const Type& type)
 const IDataSO* DataSOManager::TableIn(const Slot& slot)
 {
     return slot.table.get();
+}
+
+std::uint64_t DataSOManager::Changes()
+{
+    return Immortal<TableChanges>().count;
 }
 
 std::string DataSOManager::ConvertKey(const Type& type)

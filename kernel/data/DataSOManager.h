@@ -54,6 +54,10 @@ public:
     /// request loads the table anew.
     static void Exit();
 
+    /// Counts the tables cached and given back so far: while it stands, every table that was cached is
+    /// still the one cached, so what was found in it holds.
+    static std::uint64_t Changes();
+
     /// The address of a table's asset.
     static std::string ConvertKey(const Engine::Type& type);
 

@@ -332,6 +332,33 @@ TEST_F(BuildingTest, EventsComeInAscendingTargetIdWhateverOrderTheTargetsAreFoun
     EXPECT_EQ(Step(), calls("Tick", {5, 12, 33, 33, 47, 61, 90}));
 }
 
+TEST_F(BuildingTest, TheDispatchReadsTheRowsOfTheTablesCachedNow)
+{
+    Building(Tower(11), Vector3(0.0f));
+    Unit(2, 30, Vector3(3.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_THAT(Step(), ElementsAre(Call{"Begin", 11, 30}));
+
+    // The tables are given back and loaded anew: the building's kind now has no level 1.
+    DataSOManager::Exit();
+    TestTables()
+        .Table<BuildingSOConfig>(R"([{"id": 12, "behavior": 1, "levels": []}])")
+        .Table<BuildingLevelSOConfig>(R"([{"id": 120}])")
+        .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
+        .Install(m_Content.Path());
+    ASSERT_TRUE(DataSOManager::Get<BuildingSOConfig>());
+    EXPECT_THAT(Step(), IsEmpty());
+
+    DataSOManager::Exit();
+    TestTables()
+        .Table<BuildingSOConfig>(R"([{"id": 12, "behavior": 1, "levels": [120]}])")
+        .Table<BuildingLevelSOConfig>(R"([{"id": 120}])")
+        .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
+        .Install(m_Content.Path());
+    ASSERT_TRUE(DataSOManager::Get<BuildingSOConfig>());
+    EXPECT_THAT(Step(), ElementsAre(Call{"Tick", 11, 30}));
+}
+
 TEST_F(BuildingTest, TargetsComeAndGoFromTheListAtOnceAndTheDyingLeave)
 {
     const Entity tower = Building(Tower(11), Vector3(0.0f));

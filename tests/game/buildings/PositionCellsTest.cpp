@@ -66,11 +66,17 @@ TEST(PositionCellsTest, ASearchMeetsEveryPositionWithinItsReachInAscendingOrderA
                 const Vector3 d = position - center;
                 return d.x * d.x + d.y * d.y + d.z * d.z <= within;
             };
+            // The index beside the position is the one that the search gives for it.
+            const auto keep = [&](const Vector3& position, std::uint32_t index) {
+                EXPECT_EQ(position, positions[index]);
+                return index % 3 != 0 && inSphere(position);
+            };
             std::vector<std::uint32_t> kept;
-            cells.Near(center, reach, inSphere, kept);
+            cells.Near(center, reach, keep, kept);
             std::vector<std::uint32_t> expected;
-            std::ranges::copy_if(near, std::back_inserter(expected),
-                                 [&](std::uint32_t index) { return inSphere(positions[index]); });
+            std::ranges::copy_if(near, std::back_inserter(expected), [&](std::uint32_t index) {
+                return index % 3 != 0 && inSphere(positions[index]);
+            });
             ASSERT_EQ(kept, expected) << layout << ", search " << search;
             for (std::uint32_t index = 0; index < positions.size(); ++index)
             {
