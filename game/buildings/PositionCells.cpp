@@ -16,6 +16,8 @@ constexpr std::uint32_t mc_Unfiled = std::numeric_limits<std::uint32_t>::max();
 /// Float arithmetic can find a position a few units in the last place beyond a reach to be within it; a
 /// search widens its reach, relative to the reach and to the size of its coordinates, by many times that.
 constexpr double mc_Widening = 1.0 / 65536.0;
+/// How many cells a side spans the largest reach.
+constexpr double mc_CellsAReach = 2.0;
 
 bool IsFinite(const Vector3& position)
 {
@@ -44,14 +46,18 @@ void PositionCells::File(std::span<const Vector3> positions, float largestReach)
     }
     m_Filed.clear();
     m_FiledPositions.clear();
+    m_Marks.assign(positions.size() / mc_WordBits + 1, 0);
     m_Starts.assign(1, 0);
     m_Counts = {};
     if (filedCount == 0)
         return;
 
-    // Cells as large as the largest reach, larger where that would make many more cells than positions.
+    // Cells of a fraction of the largest reach, so that the cells about a search hold little beyond it,
+    // larger where that would make many more cells than positions.
     const double mostCells = 2.0 * static_cast<double>(filedCount) + 8.0;
-    m_Side = std::isfinite(largestReach) && largestReach > 0.0f ? static_cast<double>(largestReach) : 1.0;
+    m_Side = std::isfinite(largestReach) && largestReach > 0.0f
+                 ? static_cast<double>(largestReach) / mc_CellsAReach
+                 : 1.0;
     std::array<double, 3> counts{};
     for (;;)
     {
@@ -112,31 +118,6 @@ bool PositionCells::Reach(const Vector3& center, float reach, Cell& low, Cell& h
         high[axis] = Column(axis, coordinate + widened);
     }
     return true;
-}
-
-void PositionCells::MergeRuns(std::vector<std::uint32_t>& indices)
-{
-    // Neighbouring runs merge in pairs, a pass for each doubling, between `indices` and the spare list.
-    m_Spare.resize(indices.size());
-    std::vector<std::uint32_t>* from = &indices;
-    std::vector<std::uint32_t>* into = &m_Spare;
-    while (m_Runs.size() > 2)
-    {
-        std::size_t kept = 1;
-        for (std::size_t run = 0; run + 1 < m_Runs.size(); run += 2)
-        {
-            const auto begin = from->begin();
-            const std::size_t first = m_Runs[run];
-            const std::size_t middle = m_Runs[run + 1];
-            const std::size_t last = run + 2 < m_Runs.size() ? m_Runs[run + 2] : middle;
-            std::merge(begin + first, begin + middle, begin + middle, begin + last, into->begin() + first);
-            m_Runs[kept++] = last;
-        }
-        m_Runs.resize(kept);
-        std::swap(from, into);
-    }
-    if (from != &indices)
-        indices.swap(m_Spare);
 }
 
 std::int64_t PositionCells::Column(int axis, double coordinate) const

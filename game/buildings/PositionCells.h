@@ -2,17 +2,20 @@
 
 #include "engine/math/Vector.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Orvane
 {
 
 /// A frame's positions filed into a box of equal cubic cells, so that a search around a point meets the
-/// positions of the cells that its reach overlaps instead of all of them. The cells are at least as large as
-/// the largest reach asked for, and never many more than the positions.
+/// positions of the cells that its reach overlaps instead of all of them. The cells are half as large as the
+/// largest reach asked for, or larger, and never many more than the positions.
 ///
 /// A position that is not finite is filed nowhere: no finite sphere holds it.
 class PositionCells
@@ -41,7 +44,10 @@ public:
         Cell high{};
         if (!Reach(center, reach, low, high))
             return;
-        m_Runs.assign(1, 0);
+        // The kept are marked by index and read back in order, which no longer costs a merge of the cells'
+        // runs.
+        std::size_t firstWord = m_Marks.size();
+        std::size_t lastWord = 0;
         for (std::int64_t z = low[2]; z <= high[2]; ++z)
         {
             for (std::int64_t y = low[1]; y <= high[1]; ++y)
@@ -51,15 +57,24 @@ public:
                     const std::size_t slot = Slot({x, y, z});
                     for (std::uint32_t filed = m_Starts[slot]; filed < m_Starts[slot + 1]; ++filed)
                     {
-                        if (keep(m_FiledPositions[filed], m_Filed[filed]))
-                            indices.push_back(m_Filed[filed]);
+                        const std::uint32_t index = m_Filed[filed];
+                        if (keep(m_FiledPositions[filed], index))
+                        {
+                            const std::size_t word = index / mc_WordBits;
+                            m_Marks[word] |= std::uint64_t{1} << (index % mc_WordBits);
+                            firstWord = std::min(firstWord, word);
+                            lastWord = std::max(lastWord, word);
+                        }
                     }
-                    if (indices.size() != m_Runs.back())
-                        m_Runs.push_back(indices.size());
                 }
             }
         }
-        MergeRuns(indices);
+        for (std::size_t word = firstWord; word <= lastWord && word < m_Marks.size(); ++word)
+        {
+            for (std::uint64_t marks = std::exchange(m_Marks[word], 0); marks != 0; marks &= marks - 1)
+                indices.push_back(static_cast<std::uint32_t>(
+                    word * mc_WordBits + static_cast<std::size_t>(std::countr_zero(marks))));
+        }
     }
 
 private:
@@ -72,9 +87,6 @@ private:
     /// The cell along `axis` that holds `coordinate`, or the nearest one of the box.
     std::int64_t Column(int axis, double coordinate) const;
     std::size_t Slot(const Cell& cell) const;
-    /// Merges the ascending runs of `indices` that `m_Runs` bounds into one, in a pass over them for each
-    /// doubling of the runs.
-    void MergeRuns(std::vector<std::uint32_t>& indices);
 
     /// The lowest and the highest coordinates of the filed positions.
     std::array<double, 3> m_Corner{};
@@ -88,9 +100,9 @@ private:
     /// The position of each of `m_Filed`, beside it.
     std::vector<Engine::Vector3> m_FiledPositions;
     std::vector<std::uint32_t> m_SlotOf;
-    /// Where each non-empty run of a search's indices ends, after the start of the first.
-    std::vector<std::size_t> m_Runs;
-    std::vector<std::uint32_t> m_Spare;
+    static constexpr std::size_t mc_WordBits = 64;
+    /// A bit for each index, set while a search holds it; clear between searches.
+    std::vector<std::uint64_t> m_Marks;
 };
 
 } // namespace Orvane
