@@ -10,9 +10,11 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <fmt/format.h>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -181,7 +183,7 @@ void BuildingSystem::OnUpdate()
         if (SearchesCells(building, world.Position()))
             largestReach = std::max(largestReach, std::abs(building.viewRadius));
     });
-    m_TargetCells.File(m_TargetPositions, largestReach);
+    FileTeams(largestReach);
 
     m_Runs.clear();
     m_BuildingQuery.ForEach([&](const InfluenceTag& influence, const BuildingComponent& building,
@@ -202,7 +204,29 @@ void BuildingSystem::OnUpdate()
         };
         if (SearchesCells(building, center))
         {
-            m_TargetCells.Near(center, std::abs(building.viewRadius), inView, m_NearTargets);
+            // Only the teams that the building acts on are searched; a team's search gives its members in
+            // ascending index, and those of two teams are merged.
+            m_NearTargets.clear();
+            for (TeamCells& team : m_Teams)
+            {
+                if (team.members.empty() ||
+                    !BuildingUtils::CanBehavior(influence.team, team.team, building.triggerMode))
+                    continue;
+                const auto inTeamView = [&](const Vector3& position, std::uint32_t member) {
+                    return inView(position, team.members[member]);
+                };
+                team.cells.Near(center, std::abs(building.viewRadius), inTeamView, m_TeamNear);
+                for (std::uint32_t& member : m_TeamNear)
+                    member = team.members[member];
+                if (m_NearTargets.empty())
+                {
+                    m_NearTargets.swap(m_TeamNear);
+                    continue;
+                }
+                m_MergedNear.clear();
+                std::ranges::merge(m_NearTargets, m_TeamNear, std::back_inserter(m_MergedNear));
+                m_NearTargets.swap(m_MergedNear);
+            }
             for (const std::uint32_t index : m_NearTargets)
                 m_Events.current.emplace_back(building.uniqueID, m_Targets[index]);
         }
@@ -273,6 +297,36 @@ void BuildingSystem::OnUpdate()
         if (!m_Reports.empty())
             commands.Append(queryIndex, managerEntity, std::span<const BuildingSendBufElement>(m_Reports));
     });
+}
+
+void BuildingSystem::FileTeams(float largestReach)
+{
+    // Team 0 is acted on by no building: its targets are filed nowhere.
+    constexpr std::size_t unseen = std::numeric_limits<std::size_t>::max();
+    std::array<std::size_t, 256> teamOf{};
+    teamOf.fill(unseen);
+    for (std::size_t slot = 0; slot < m_Teams.size(); ++slot)
+    {
+        teamOf[m_Teams[slot].team] = slot;
+        m_Teams[slot].members.clear();
+        m_Teams[slot].positions.clear();
+    }
+    for (std::size_t index = 0; index < m_Targets.size(); ++index)
+    {
+        const BuildingTarget& target = m_Targets[index];
+        if (target.team == 0)
+            continue;
+        if (teamOf[target.team] == unseen)
+        {
+            teamOf[target.team] = m_Teams.size();
+            m_Teams.emplace_back().team = target.team;
+        }
+        TeamCells& team = m_Teams[teamOf[target.team]];
+        team.members.push_back(static_cast<std::uint32_t>(index));
+        team.positions.push_back(target.position);
+    }
+    for (TeamCells& team : m_Teams)
+        team.cells.File(team.positions, largestReach);
 }
 
 bool BuildingSystem::OrderTargets()

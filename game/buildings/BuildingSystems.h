@@ -69,6 +69,8 @@ private:
     /// `runsInOrder` says that it was collected in order; false, leaving the order to a sort of them all,
     /// where two buildings share an id.
     bool SortByBuilding(bool runsInOrder);
+    /// Files the frame's candidates of each team in cells of their own.
+    void FileTeams(float largestReach);
     /// Puts the frame's candidates in ascending unique id; false, leaving them as found, where two share an
     /// id.
     bool OrderTargets();
@@ -92,9 +94,19 @@ private:
     std::vector<std::uint64_t> m_TargetKeys;
     std::vector<BuildingTarget> m_OrderedTargets;
     std::vector<std::int64_t> m_OrderedLayers;
-    PositionCells m_TargetCells;
-    /// The candidates in the view of one building, in ascending index.
+    /// The candidates of one team, by their indices in ascending order, and where they stand.
+    struct TeamCells
+    {
+        std::uint8_t team = 0;
+        std::vector<std::uint32_t> members;
+        std::vector<Engine::Vector3> positions;
+        PositionCells cells;
+    };
+    std::vector<TeamCells> m_Teams;
+    /// The candidates in the view of one building, in ascending index, and those of one team.
     std::vector<std::uint32_t> m_NearTargets;
+    std::vector<std::uint32_t> m_TeamNear;
+    std::vector<std::uint32_t> m_MergedNear;
     std::vector<EntityBuildingEvent> m_StateEvents;
     /// One building's behaviour requests and server reports of the frame.
     std::vector<BuildingEventBufElement> m_Requests;

@@ -332,6 +332,38 @@ TEST_F(BuildingTest, EventsComeInAscendingTargetIdWhateverOrderTheTargetsAreFoun
     EXPECT_EQ(Step(), calls("Tick", {5, 12, 33, 33, 47, 61, 90}));
 }
 
+TEST_F(BuildingTest, ABuildingThatSeesSeveralTeamsMeetsTheirTargetsInOneOrderOfIds)
+{
+    const struct
+    {
+        BuildingTriggerMode mode;
+        std::vector<std::uint32_t> seen;
+    } cases[] = {
+        {BuildingTriggerMode::ALL, {41, 42, 43, 44, 45, 46, 47}},
+        {BuildingTriggerMode::Friend, {43, 46}},
+        {BuildingTriggerMode::Opponent, {41, 42, 44, 45, 47}},
+    };
+    // Teams by target: 2, 3, 1, 2, 3, 1, 2 and a neutral 0, interleaved in id.
+    const std::uint8_t teams[] = {2, 3, 1, 2, 3, 1, 2, 0};
+    for (std::uint32_t tower = 0; tower < std::size(cases); ++tower)
+    {
+        BuildingManager::Parameter parameter = Tower(11 + tower);
+        parameter.triggerMode = cases[tower].mode;
+        const Vector3 center(100.0f * static_cast<float>(tower), 0.0f, 0.0f);
+        Building(parameter, center);
+        for (std::uint32_t target = 0; target < std::size(teams); ++target)
+            Unit(teams[target], 100 * tower + 41 + target, center + Vector3(2.0f, 0.0f, 0.1f * target));
+    }
+    Step();
+    std::vector<Call> expected;
+    for (std::uint32_t tower = 0; tower < std::size(cases); ++tower)
+    {
+        for (const std::uint32_t target : cases[tower].seen)
+            expected.emplace_back("Begin", 11 + tower, 100 * tower + target);
+    }
+    EXPECT_EQ(Step(), expected);
+}
+
 TEST_F(BuildingTest, TheDispatchReadsTheRowsOfTheTablesCachedNow)
 {
     Building(Tower(11), Vector3(0.0f));
