@@ -17,8 +17,6 @@
 #include <iterator>
 #include <limits>
 #include <span>
-#include <string_view>
-#include <utility>
 
 namespace Orvane
 {
@@ -46,33 +44,6 @@ std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
     while (last != events.end() && last->uniqueID == uniqueID)
         ++last;
     return {first, last};
-}
-
-/// As `Drain`, over the storage of `kept` instead of a new list: the mailbox hands its entries over and
-/// takes the spare storage in their place. A drain within a body's call makes a list of its own.
-template <BufferElement T, class Body>
-void DrainKept(std::vector<T>& kept, EntityManager& entities, Entity mailbox, std::string_view name,
-               const Body& body)
-{
-    Buffer<T>* buffer = entities.Find<T>(mailbox);
-    if (buffer == nullptr || buffer->empty())
-        return;
-    std::vector<T> due = std::exchange(kept, {});
-    due.clear();
-    due.swap(*buffer);
-    for (std::size_t index = 0; index < due.size(); ++index)
-    {
-        const T entry = due[index];
-        DrainDetail::RunEntry(name, body, entry);
-        buffer = entities.Find<T>(mailbox);
-        if (buffer != nullptr && !buffer->empty())
-        {
-            due.insert(due.end(), buffer->begin(), buffer->end());
-            buffer->clear();
-        }
-    }
-    due.clear();
-    kept = std::move(due);
 }
 
 /// Whether a building's ring can be searched through the cells of the targets: a finite ring about a finite
@@ -458,7 +429,7 @@ void BuildingEventSystem::OnUpdate()
         return;
     for (const Entity mailbox : m_Query.ToEntities())
     {
-        DrainKept<BuildingEventBufElement>(
+        Drain<BuildingEventBufElement>(
             m_Due, Entities(), mailbox, "building event", [](const BuildingEventBufElement& entry) {
                 BuildingBehaviorManager::Behavior(
                     entry.eventType, entry.buildingConfigID, entry.buildingLevel, entry.buildingUniqueID,

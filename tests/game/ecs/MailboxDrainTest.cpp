@@ -93,6 +93,37 @@ TEST_F(MailboxDrainTest, ABodyThatDestroysTheMailboxEndsWithTheEntriesAlreadyTak
         Drain<NoteBufElement>(m_Entities, without, "note", [&](const NoteBufElement&) { ADD_FAILURE(); });
 }
 
+TEST_F(MailboxDrainTest, TheKeptFormRunsAsThePlainOneAndTradesStorageWithTheMailbox)
+{
+    std::vector<NoteBufElement> kept;
+    std::vector<int> seen;
+    std::vector<const NoteBufElement*> posted;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const int value : {1, 2, 3})
+            Post(value);
+        posted.push_back(Mailbox().data());
+        Drain<NoteBufElement>(kept, m_Entities, m_Mailbox, "note", [&](const NoteBufElement& entry) {
+            seen.push_back(entry.value);
+            if (round == 0 && entry.value == 2)
+                Post(20);
+            if (round == 0 && entry.value == 20)
+            {
+                // A drain within a body takes only what is in the mailbox now, in a list of its own.
+                Post(200);
+                Drain<NoteBufElement>(kept, m_Entities, m_Mailbox, "note",
+                                      [&](const NoteBufElement& inner) { seen.push_back(-inner.value); });
+            }
+        });
+        EXPECT_TRUE(Mailbox().empty());
+        EXPECT_TRUE(kept.empty());
+    }
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3, 20, -200, 1, 2, 3, 1, 2, 3));
+    // The mailbox and the kept list swap storage: the third round is posted where the first one was.
+    EXPECT_NE(posted[1], posted[0]);
+    EXPECT_EQ(posted[2], posted[0]);
+}
+
 TEST_F(MailboxDrainTest, TheQueuedFormLeavesWhatTheEntriesPostForTheNextDrain)
 {
     for (const int value : {1, 2, 3})
