@@ -188,11 +188,6 @@ void GridManager::Reset()
         service->ResetGrid();
 }
 
-Vector2Int GridManager::WorldToGridPosition(const Vector3& world)
-{
-    return GridUtils::WorldToGridPosition(world, ms_Grid);
-}
-
 Vector3 GridManager::WorldToGridWorldCenter(const Vector3& world)
 {
     return GridUtils::WorldToGridWorldCenter(world, ms_Grid);

@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
 #include "game/grid/GridSystems.h"
+#include "game/grid/GridUtils.h"
 #include "game/ground/grid/GridComponents.h"
 
 #include <memory>
@@ -66,7 +67,11 @@ public:
     static GridComponent Grid() { return ms_Grid; }
     static Engine::Vector2Int DefaultBuildPos() { return ms_Grid.buildPos; }
 
-    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world);
+    /// Inline, since callers convert once for each unit of a frame.
+    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world)
+    {
+        return GridUtils::WorldToGridPosition(world, ms_Grid);
+    }
     static Engine::Vector3 WorldToGridWorldCenter(const Engine::Vector3& world);
     static Engine::Vector3 GridToWorldPosition(const Engine::Vector2Int& cell);
     static Engine::Vector3 GridToWorldCenter(const Engine::Vector2Int& cell);

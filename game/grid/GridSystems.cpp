@@ -274,13 +274,24 @@ void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
     m_Next.clear();
     // Each position's chain grows at its end, through the last cell that it holds so far.
     m_Last.assign(count, -1);
+    // The cells lie in mesh order for as long as each is the one after the first, at the next mesh index.
+    bool dense = true;
+    std::uintptr_t first = 0;
     cells.ForEach([&](GridCellComponent& cell) {
         const int next = static_cast<int>(m_Cells.size());
         m_Cells.push_back(&cell);
         m_Next.push_back(-1);
         if (!GridUtils::Contains(cell.gridPosition, grid))
+        {
+            dense = false;
             return;
+        }
         const auto slot = static_cast<std::size_t>(GridUtils::GetMeshIndex(cell.gridPosition, grid));
+        const auto address = reinterpret_cast<std::uintptr_t>(&cell);
+        if (next == 0)
+            first = address;
+        dense = dense && slot == static_cast<std::size_t>(next) &&
+                address == first + slot * sizeof(GridCellComponent);
         Place& place = m_Places[slot];
         int& tail = m_Last[slot];
         if (!place.first)
@@ -289,6 +300,7 @@ void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
             (place.rest == -1 ? place.rest : m_Next[static_cast<std::size_t>(tail)]) = next;
         tail = next;
     });
+    m_Dense = dense && count > 0 && m_Cells.size() == count ? m_Cells.front() : nullptr;
 }
 
 bool GridCellIndex::HasBlank() const
@@ -296,12 +308,33 @@ bool GridCellIndex::HasBlank() const
     return std::ranges::any_of(m_Cells, [](const GridCellComponent* cell) { return cell->IsBlank(); });
 }
 
-bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
+// Apart from the blank test, which runs it only when something has changed.
+[[gnu::noinline]] const GridComponent* GridFindSystem::PrepareBlankTest()
 {
     const GridComponent* const grid = Settings();
+    m_Prepared = false;
     if (!grid)
-        return false;
+        return nullptr;
     m_Index.Refresh(m_Cells, *grid);
+    const QueryRowWatch& cells = m_Index.Watch();
+    m_Prepared =
+        m_SettingsWatch.Steady() && cells.Steady() && cells.RowChanges() == m_SettingsWatch.RowChanges();
+    m_PreparedRows = cells.RowChanges();
+    return grid;
+}
+
+bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
+{
+    // While no archetype gains or loses rows, neither the settings nor the cells can have moved, and one look
+    // at the manager's count stands for both watches; only the grid's size can change in place.
+    const GridComponent* grid = m_Settings;
+    if (!m_Prepared || m_Cells.Manager().RowChanges() != m_PreparedRows || m_Index.Resized(*grid))
+        [[unlikely]]
+    {
+        grid = PrepareBlankTest();
+        if (!grid)
+            return false;
+    }
     // The footprint's square, cut to the grid. A footprint whose cells are all blank has found a blank cell;
     // only one with none inside the grid needs to look further.
     const GridUtils::FootprintSquare square = GridUtils::FootprintSquareOf(occupation);
@@ -328,6 +361,7 @@ void GridFindSystem::FillBlanks(CellSet& positions)
     // Without the settings every cell counts as one outside the grid, which is walked all the same.
     const GridComponent* const grid = Settings();
     m_Index.Refresh(m_Cells, grid ? *grid : GridComponent{});
+    m_Prepared = false;
     m_Index.ForEachBlank([&](const GridCellComponent& cell) { positions.insert(cell.gridPosition); });
 }
 

@@ -5,8 +5,6 @@
 #include "game/grid/GridSystems.h"
 #include "game/ground/grid/GridComponents.h"
 
-#include <algorithm>
-
 namespace Orvane
 {
 
@@ -36,13 +34,16 @@ public:
     }
 
     /// The floor, clamped to the limit: the clamp comes first, which gives the same for a whole limit, and
-    /// the truncation of a value that fits then needs one step down below zero.
+    /// the truncation of a value that fits then needs one step down below zero. Both the clamp and the step
+    /// are written as selections without branches: the lower bound is taken where the value is not above it,
+    /// so that a NaN takes it too.
     static int ToCell(float value)
     {
         constexpr float limit = static_cast<float>(mc_CellLimit);
-        const float cut = value >= -limit ? std::min(value, limit) : -limit;
+        const float low = value > -limit ? value : -limit;
+        const float cut = low < limit ? low : limit;
         const int whole = static_cast<int>(cut);
-        return cut < static_cast<float>(whole) ? whole - 1 : whole;
+        return whole - static_cast<int>(cut < static_cast<float>(whole));
     }
     static Engine::Vector3 GridToWorldPosition(const Engine::Vector2Int& cell, const GridComponent& grid);
     static Engine::Vector3 GridToWorldCenter(const Engine::Vector2Int& cell, const GridComponent& grid);
