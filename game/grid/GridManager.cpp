@@ -62,12 +62,18 @@ public:
     {
         if (m_System && m_Life.IsAlive() && EntityWorldManager::Initialized()) [[likely]]
             return m_System;
+        return Find();
+    }
+
+private:
+    /// Apart from `Get`, whose kept answer then needs nothing of the search.
+    [[gnu::noinline]] T* Find()
+    {
         m_System = EntityWorldManager::TryGetSystem<T>();
         m_Life = m_System ? m_System->Life() : LifeToken{};
         return m_System;
     }
 
-private:
     T* m_System = nullptr;
     LifeToken m_Life;
 };

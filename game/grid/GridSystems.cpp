@@ -335,13 +335,22 @@ bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation 
         if (!grid)
             return false;
     }
+    // The test of one cell inside the grid, which most callers make, is that cell's answer.
+    if (occupation == GridOccupation::Single && GridUtils::Contains({gridPosX, gridPosY}, *grid)) [[likely]]
+        return m_Index.IsBlank({gridPosX, gridPosY});
+    return CheckFootprint(*grid, gridPosX, gridPosY, occupation);
+}
+
+[[gnu::noinline]] bool GridFindSystem::CheckFootprint(const GridComponent& grid, int gridPosX, int gridPosY,
+                                                      GridOccupation occupation) const
+{
     // The footprint's square, cut to the grid. A footprint whose cells are all blank has found a blank cell;
     // only one with none inside the grid needs to look further.
     const GridUtils::FootprintSquare square = GridUtils::FootprintSquareOf(occupation);
     const std::int64_t fromX = std::max<std::int64_t>(std::int64_t{gridPosX} + square.from, 0);
-    const std::int64_t toX = std::min<std::int64_t>(std::int64_t{gridPosX} + square.to, grid->width - 1);
+    const std::int64_t toX = std::min<std::int64_t>(std::int64_t{gridPosX} + square.to, grid.width - 1);
     const std::int64_t fromY = std::max<std::int64_t>(std::int64_t{gridPosY} + square.from, 0);
-    const std::int64_t toY = std::min<std::int64_t>(std::int64_t{gridPosY} + square.to, grid->height - 1);
+    const std::int64_t toY = std::min<std::int64_t>(std::int64_t{gridPosY} + square.to, grid.height - 1);
     if (fromX > toX || fromY > toY)
         return m_Index.HasBlank();
     for (auto x = static_cast<int>(fromX); x <= toX; ++x)

@@ -234,6 +234,9 @@ private:
     }
     /// The settings and the refreshed index for the blank test; null without settings.
     const GridComponent* PrepareBlankTest();
+    /// The blank test of any footprint over a prepared index.
+    bool CheckFootprint(const GridComponent& grid, int gridPosX, int gridPosY,
+                        GridOccupation occupation) const;
 
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};

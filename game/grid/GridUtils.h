@@ -34,14 +34,15 @@ public:
     }
 
     /// The floor, clamped to the limit: the clamp comes first, which gives the same for a whole limit, and
-    /// the truncation of a value that fits then needs one step down below zero. Both the clamp and the step
-    /// are written as selections without branches: the lower bound is taken where the value is not above it,
-    /// so that a NaN takes it too.
+    /// the truncation of a value that fits then needs one step down below zero. A value from zero up, as on
+    /// a grid that starts at its origin, is its truncation, without the comparison that waits for it; a NaN
+    /// is not such a value and takes the lower limit.
     static int ToCell(float value)
     {
         constexpr float limit = static_cast<float>(mc_CellLimit);
-        const float low = value > -limit ? value : -limit;
-        const float cut = low < limit ? low : limit;
+        if (value >= 0.0f) [[likely]]
+            return static_cast<int>(value < limit ? value : limit);
+        const float cut = value >= -limit ? value : -limit;
         const int whole = static_cast<int>(cut);
         return whole - static_cast<int>(cut < static_cast<float>(whole));
     }
