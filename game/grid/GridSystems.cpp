@@ -323,24 +323,6 @@ bool GridCellIndex::HasBlank() const
     return grid;
 }
 
-bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
-{
-    // While no archetype gains or loses rows, neither the settings nor the cells can have moved, and one look
-    // at the manager's count stands for both watches; only the grid's size can change in place.
-    const GridComponent* grid = m_Settings;
-    if (!m_Prepared || m_Cells.Manager().RowChanges() != m_PreparedRows || m_Index.Resized(*grid))
-        [[unlikely]]
-    {
-        grid = PrepareBlankTest();
-        if (!grid)
-            return false;
-    }
-    // The test of one cell inside the grid, which most callers make, is that cell's answer.
-    if (occupation == GridOccupation::Single && GridUtils::Contains({gridPosX, gridPosY}, *grid)) [[likely]]
-        return m_Index.IsBlank({gridPosX, gridPosY});
-    return CheckFootprint(*grid, gridPosX, gridPosY, occupation);
-}
-
 [[gnu::noinline]] bool GridFindSystem::CheckFootprint(const GridComponent& grid, int gridPosX, int gridPosY,
                                                       GridOccupation occupation) const
 {

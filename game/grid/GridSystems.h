@@ -214,7 +214,25 @@ public:
     using UpdateInGroup = CommonLogicGroup;
 
     /// Whether every cell of the footprint inside the grid is blank; false on a grid without blank cells.
-    bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation);
+    /// Inline, since callers test once for each unit that enters a cell.
+    bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
+    {
+        // While no archetype gains or loses rows, neither the settings nor the cells can have moved, and one
+        // look at the manager's count stands for both watches; only the grid's size can change in place.
+        const GridComponent* grid = m_Settings;
+        if (!m_Prepared || m_Cells.Manager().RowChanges() != m_PreparedRows || m_Index.Resized(*grid))
+            [[unlikely]]
+        {
+            grid = PrepareBlankTest();
+            if (!grid)
+                return false;
+        }
+        // The test of one cell inside the grid, which most callers make, is that cell's answer.
+        if (occupation == GridOccupation::Single && gridPosX >= 0 && gridPosY >= 0 &&
+            gridPosX < grid->width && gridPosY < grid->height) [[likely]]
+            return m_Index.IsBlank({gridPosX, gridPosY});
+        return CheckFootprint(*grid, gridPosX, gridPosY, occupation);
+    }
 
     /// Empties the set and fills it with the positions of the blank cells.
     void FillBlanks(CellSet& positions);
