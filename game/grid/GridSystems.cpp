@@ -123,22 +123,12 @@ void GridSystem::InitObstacleGrid()
     EntityCommonSystem::AddTag<GridObstacleInitializeTag>(GridEntity());
 }
 
-void GridSystem::GridDirty()
+StaticParamComponent* GridSystem::FindParams()
 {
-    if (StaticParamComponent* const param = Params())
-        param->gridDirty = true;
-}
-
-StaticParamComponent* GridSystem::Params()
-{
-    // Which entity holds the parameters, and where its values lie, can change only with some rows.
     const EntityManager& entities = Entities();
-    if (!m_ParamsKnown || m_ParamsRows != entities.RowChanges())
-    {
-        m_Params = entities.Singleton<StaticParamComponent>();
-        m_ParamsRows = entities.RowChanges();
-        m_ParamsKnown = true;
-    }
+    m_Params = entities.Singleton<StaticParamComponent>();
+    m_ParamsRows = entities.RowChanges();
+    m_ParamsKnown = true;
     return m_Params;
 }
 

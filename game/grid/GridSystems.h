@@ -152,14 +152,26 @@ public:
     void CellChanged(const GridCellChangedBufElement& element) { Append(element); }
     void AddObstacle(int gridPosX, int gridPosY);
     void InitObstacleGrid();
-    void GridDirty();
+    /// Inline, since callers mark the grid once for each claim they ask for.
+    void GridDirty()
+    {
+        if (StaticParamComponent* const param = Params())
+            param->gridDirty = true;
+    }
     Engine::Entity GridEntity() const { return Entities().SingletonEntity<GridComponent>(); }
 
 private:
     void OnCreate() override { Require<GridComponent>(); }
 
-    /// The shared parameters, looked for again only when some archetype's rows have changed.
-    StaticParamComponent* Params();
+    /// The shared parameters, looked for again only when some archetype's rows have changed: which entity
+    /// holds them, and where its values lie, can change only with some rows.
+    StaticParamComponent* Params()
+    {
+        if (m_ParamsKnown && m_ParamsRows == Entities().RowChanges()) [[likely]]
+            return m_Params;
+        return FindParams();
+    }
+    StaticParamComponent* FindParams();
 
     StaticParamComponent* m_Params = nullptr;
     std::uint64_t m_ParamsRows = 0;
