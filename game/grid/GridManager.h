@@ -24,7 +24,7 @@ template <class T>
 class KeptSystem
 {
 public:
-    T* Get()
+    [[gnu::always_inline]] T* Get()
     {
         if (m_System && m_Life.IsAlive() && EntityWorldManager::Initialized()) [[likely]]
             return m_System;
@@ -139,7 +139,8 @@ public:
     static void ClearDirectionRequests() { ms_DirectionRequests.clear(); }
 
     /// Inline, since callers test once for each unit that enters a cell.
-    static bool CheckBlankValid(const Engine::Vector2Int& cell, GridOccupation occupation)
+    [[gnu::always_inline]] static bool CheckBlankValid(const Engine::Vector2Int& cell,
+                                                       GridOccupation occupation)
     {
         GridFindSystem* const finder = ms_Finder.Get();
         return finder && finder->CheckBlankValid(cell.x, cell.y, occupation);

@@ -227,7 +227,7 @@ public:
 
     /// Whether every cell of the footprint inside the grid is blank; false on a grid without blank cells.
     /// Inline, since callers test once for each unit that enters a cell.
-    bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
+    [[gnu::always_inline]] bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
     {
         // While no archetype gains or loses rows, neither the settings nor the cells can have moved, and one
         // look at the manager's count stands for both watches; only the grid's size can change in place.
