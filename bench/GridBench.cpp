@@ -2,6 +2,7 @@
 #include "engine/base/Device.h"
 #include "engine/content/Catalogs.h"
 #include "engine/ecs/Parallel.h"
+#include "engine/ecs/Transforms.h"
 #include "engine/scene/MainLoop.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/data/AttributeSOConfig.h"
@@ -18,6 +19,7 @@
 #include "kernel/world/ecs/SystemGroupManager.h"
 #include "tools/Packer.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <queue>
@@ -411,7 +413,13 @@ void Claims(benchmark::State& state)
         state.SkipWithError("Not every unit claimed its new cell.");
 }
 
-/// The same walk over a flat array of cells, with the same blank test before each claim.
+/// The same walk by hand over plain arrays, with no entity runtime. For each unit: its position and its
+/// matrix written as the harness writes them, the same conversion and blank test, and a claim recorded in a
+/// list. Then the occupation pass over the list, in order, for each claimant: the release of the cells it
+/// held that still name it and of those that earlier claims of the pass took from it, the anchor from the
+/// world position in its matrix, the footprint's cell list, the occupation and cleanup records, and the claim
+/// of the listed cells, noting whom each was taken from. Last, the claims are switched off and the list
+/// cleared.
 void ClaimsBaseline(benchmark::State& state)
 {
     struct Cell
@@ -419,39 +427,141 @@ void ClaimsBaseline(benchmark::State& state)
         std::uint8_t state = 0;
         int occupy = -1;
     };
+    struct Occupation
+    {
+        GridOccupation occupation = GridOccupation::Single;
+        Vector2Int gridPosition{0, 0};
+        GridUtils::FootprintList occupiedCells;
+    };
+    struct Cleanup
+    {
+        GridOccupation occupation = GridOccupation::Single;
+        Vector2Int gridPosition{0, 0};
+        bool claimed = false;
+    };
     struct Walker
     {
         Vector3 position{0.0f};
+        Vector2Int cell{-1, -1};
+        bool occupy = false;
+    };
+    struct Taken
+    {
         int cell = -1;
+        int from = -1;
+        int next = -1;
     };
     const GridComponent grid{.width = mc_Side, .height = mc_Side, .cellSize = 1.0f};
+    constexpr auto units = static_cast<std::size_t>(mc_WalkingUnits);
     std::vector<Cell> cells(mc_CellCount);
-    std::vector<Walker> walkers(mc_WalkingUnits);
-    int frame = 0;
-    int claims = 0;
-    for ([[maybe_unused]] auto _ : state)
-    {
-        claims = 0;
-        for (int index = 0; index < mc_WalkingUnits; ++index)
+    std::vector<Walker> walkers(units);
+    std::vector<LocalTransform> locals(units);
+    std::vector<LocalToWorld> worlds(units);
+    std::vector<Occupation> occupations(units);
+    std::vector<Cleanup> cleanups(units);
+    std::vector<int> claimed;
+    claimed.reserve(units);
+    std::vector<Taken> taken;
+    taken.reserve(units);
+    std::vector<int> lastTaken(units, -1);
+    const auto blank = [&](const Vector2Int& anchor) {
+        const GridUtils::FootprintSquare square = GridUtils::FootprintSquareOf(GridOccupation::Single);
+        const int fromX = std::max(anchor.x + square.from, 0);
+        const int toX = std::min(anchor.x + square.to, grid.width - 1);
+        const int fromY = std::max(anchor.y + square.from, 0);
+        const int toY = std::min(anchor.y + square.to, grid.height - 1);
+        if (fromX > toX || fromY > toY)
+            return std::ranges::any_of(cells, [](const Cell& cell) { return cell.state == 0; });
+        for (int x = fromX; x <= toX; ++x)
         {
-            Walker& walker = walkers[static_cast<std::size_t>(index)];
-            walker.position = WalkerCentre(index, frame);
-            const Vector2Int position = GridUtils::WorldToGridPosition(walker.position, grid);
-            if (!GridUtils::Contains(position, grid))
+            for (int y = fromY; y <= toY; ++y)
+            {
+                if (cells[static_cast<std::size_t>(GridUtils::GetMeshIndex({x, y}, grid))].state != 0)
+                    return false;
+            }
+        }
+        return true;
+    };
+    const auto walk = [&](int frame) {
+        for (std::size_t unit = 0; unit < units; ++unit)
+        {
+            const Vector3 position = WalkerCentre(static_cast<int>(unit), frame);
+            walkers[unit].position = position;
+            locals[unit].position = position;
+            worlds[unit].value = locals[unit].ToMatrix();
+        }
+        int claims = 0;
+        for (std::size_t unit = 0; unit < units; ++unit)
+        {
+            Walker& walker = walkers[unit];
+            const Vector2Int cell = GridUtils::WorldToGridPosition(walker.position, grid);
+            if (cell == walker.cell || !blank(cell))
                 continue;
-            const int cell = GridUtils::GetMeshIndex(position, grid);
-            if (cell == walker.cell || cells[static_cast<std::size_t>(cell)].state != 0)
-                continue;
-            if (walker.cell != -1 && cells[static_cast<std::size_t>(walker.cell)].occupy == index)
-                cells[static_cast<std::size_t>(walker.cell)] = {};
-            cells[static_cast<std::size_t>(cell)] = {1, index};
             walker.cell = cell;
+            walker.occupy = true;
+            claimed.push_back(static_cast<int>(unit));
             ++claims;
         }
-        ++frame;
+        taken.clear();
+        for (const int unit : claimed)
+        {
+            Occupation& occupation = occupations[static_cast<std::size_t>(unit)];
+            Cleanup& cleanup = cleanups[static_cast<std::size_t>(unit)];
+            for (const Vector2Int& position : occupation.occupiedCells)
+            {
+                if (!GridUtils::Contains(position, grid))
+                    continue;
+                if (Cell& held = cells[static_cast<std::size_t>(GridUtils::GetMeshIndex(position, grid))];
+                    held.occupy == unit)
+                    held = {};
+            }
+            if (!taken.empty())
+            {
+                for (int link = lastTaken[static_cast<std::size_t>(unit)]; link != -1;
+                     link = taken[static_cast<std::size_t>(link)].next)
+                    cells[static_cast<std::size_t>(taken[static_cast<std::size_t>(link)].cell)] = {};
+            }
+            const Vector2Int anchor =
+                GridUtils::WorldToGridPosition(worlds[static_cast<std::size_t>(unit)].Position(), grid);
+            occupation.gridPosition = anchor;
+            occupation.occupiedCells.Clear();
+            GridUtils::ForEachOccupiedCell(
+                anchor, occupation.occupation, grid,
+                [&](const Vector2Int& position) { occupation.occupiedCells.Add(position); });
+            cleanup.gridPosition = anchor;
+            cleanup.occupation = occupation.occupation;
+            cleanup.claimed = true;
+            for (const Vector2Int& position : occupation.occupiedCells)
+            {
+                const int index = GridUtils::GetMeshIndex(position, grid);
+                Cell& cell = cells[static_cast<std::size_t>(index)];
+                if (cell.occupy != -1 && cell.occupy != unit)
+                {
+                    int& last = lastTaken[static_cast<std::size_t>(cell.occupy)];
+                    taken.push_back({index, cell.occupy, last});
+                    last = static_cast<int>(taken.size()) - 1;
+                }
+                cell = {1, unit};
+            }
+        }
+        for (const Taken& cell : taken)
+            lastTaken[static_cast<std::size_t>(cell.from)] = -1;
+        for (const int unit : claimed)
+            walkers[static_cast<std::size_t>(unit)].occupy = false;
+        claimed.clear();
         benchmark::DoNotOptimize(cells.data());
-    }
+        benchmark::DoNotOptimize(cleanups.data());
+        return claims;
+    };
+    int frame = 0;
+    int claims = 0;
+    for (int settle = 0; settle < 4; ++settle)
+        claims = walk(frame++);
+    for ([[maybe_unused]] auto _ : state)
+        claims = walk(frame++);
     state.counters["claims"] = claims;
+    if (claims != mc_WalkingUnits)
+        state.SkipWithError("Not every unit claimed its new cell.");
 }
 
 } // namespace

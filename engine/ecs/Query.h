@@ -223,6 +223,13 @@ public:
         return changed;
     }
 
+    /// Whether the last look found a selection that rows alone decide, so that `Changed` stays false for as
+    /// long as the manager's `RowChanges()` stays where it was then; false before the first look.
+    bool Steady() const { return m_Rows.byRows; }
+
+    /// The manager's `RowChanges()` at the last look.
+    std::uint64_t RowChanges() const { return m_AllRowChanges; }
+
 private:
     std::uint64_t m_AllRowChanges = 0;
     EntityQuery::RowState m_Rows{.byRows = false};

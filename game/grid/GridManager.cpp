@@ -52,28 +52,7 @@ void Deliver(const std::unordered_map<std::uint32_t, std::shared_ptr<Request>>& 
     }
 }
 
-/// The world's system of that class, found again only once the one found last is gone (its token tells, also
-/// after a new world) or the world is no longer initialized. None found is looked for again on every call.
-template <class T>
-class KeptSystem
-{
-public:
-    T* Get()
-    {
-        if (m_System && m_Life.IsAlive() && EntityWorldManager::Initialized()) [[likely]]
-            return m_System;
-        m_System = EntityWorldManager::TryGetSystem<T>();
-        m_Life = m_System ? m_System->Life() : LifeToken{};
-        return m_System;
-    }
-
-private:
-    T* m_System = nullptr;
-    LifeToken m_Life;
-};
-
 KeptSystem<GridSystem> gridService;
-KeptSystem<GridFindSystem> gridFinder;
 
 } // namespace
 
@@ -188,11 +167,6 @@ void GridManager::Reset()
         service->ResetGrid();
 }
 
-Vector2Int GridManager::WorldToGridPosition(const Vector3& world)
-{
-    return GridUtils::WorldToGridPosition(world, ms_Grid);
-}
-
 Vector3 GridManager::WorldToGridWorldCenter(const Vector3& world)
 {
     return GridUtils::WorldToGridWorldCenter(world, ms_Grid);
@@ -303,15 +277,9 @@ void GridManager::FindDirectionGridCompleted(std::uint32_t uniqueID, const GridC
     Deliver(ms_DirectionRequests, uniqueID, "Call find direction grid completed exception: ", grid, cell);
 }
 
-bool GridManager::CheckBlankValid(const Vector2Int& cell, GridOccupation occupation)
-{
-    GridFindSystem* const finder = gridFinder.Get();
-    return finder && finder->CheckBlankValid(cell.x, cell.y, occupation);
-}
-
 void GridManager::FillBlanks(CellSet& positions)
 {
-    if (GridFindSystem* const finder = gridFinder.Get())
+    if (GridFindSystem* const finder = ms_Finder.Get())
         finder->FillBlanks(positions);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/base/Action.h"
+#include "engine/base/Lifetime.h"
 #include "engine/ecs/EntityWriter.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
 #include "game/grid/GridSystems.h"
+#include "game/grid/GridUtils.h"
 #include "game/ground/grid/GridComponents.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <memory>
 #include <unordered_map>
@@ -14,6 +17,32 @@
 
 namespace Orvane
 {
+
+/// The world's system of that class, found again only once the one found last is gone (its token tells, also
+/// after a new world) or the world is no longer initialized. None found is looked for again on every call.
+template <class T>
+class KeptSystem
+{
+public:
+    [[gnu::always_inline]] T* Get()
+    {
+        if (m_System && m_Life.IsAlive() && EntityWorldManager::Initialized()) [[likely]]
+            return m_System;
+        return Find();
+    }
+
+private:
+    /// Apart from `Get`, whose kept answer then needs nothing of the search.
+    [[gnu::noinline]] T* Find()
+    {
+        m_System = EntityWorldManager::TryGetSystem<T>();
+        m_Life = m_System ? m_System->Life() : Engine::LifeToken{};
+        return m_System;
+    }
+
+    T* m_System = nullptr;
+    Engine::LifeToken m_Life;
+};
 
 /// The static facade of the play field's grid, for main-thread code: makes the grid from its table row,
 /// converts positions, registers footprints and obstacles, and queues queries whose answers come back through
@@ -66,7 +95,11 @@ public:
     static GridComponent Grid() { return ms_Grid; }
     static Engine::Vector2Int DefaultBuildPos() { return ms_Grid.buildPos; }
 
-    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world);
+    /// Inline, since callers convert once for each unit of a frame.
+    static Engine::Vector2Int WorldToGridPosition(const Engine::Vector3& world)
+    {
+        return GridUtils::WorldToGridPosition(world, ms_Grid);
+    }
     static Engine::Vector3 WorldToGridWorldCenter(const Engine::Vector3& world);
     static Engine::Vector3 GridToWorldPosition(const Engine::Vector2Int& cell);
     static Engine::Vector3 GridToWorldCenter(const Engine::Vector2Int& cell);
@@ -105,7 +138,13 @@ public:
     static void ClearNeighborRequests() { ms_NeighborRequests.clear(); }
     static void ClearDirectionRequests() { ms_DirectionRequests.clear(); }
 
-    static bool CheckBlankValid(const Engine::Vector2Int& cell, GridOccupation occupation);
+    /// Inline, since callers test once for each unit that enters a cell.
+    [[gnu::always_inline]] static bool CheckBlankValid(const Engine::Vector2Int& cell,
+                                                       GridOccupation occupation)
+    {
+        GridFindSystem* const finder = ms_Finder.Get();
+        return finder && finder->CheckBlankValid(cell.x, cell.y, occupation);
+    }
     static bool CheckBlankValid(const Engine::Vector3& world, GridOccupation occupation)
     {
         return CheckBlankValid(WorldToGridPosition(world), occupation);
@@ -153,6 +192,7 @@ private:
     static inline Engine::Ref<Engine::Material> ms_Material;
     static inline std::unique_ptr<Engine::PropertyBlock> ms_Property;
     static inline CellSet ms_Blanks;
+    static inline KeptSystem<GridFindSystem> ms_Finder;
 };
 
 } // namespace Orvane

@@ -123,22 +123,12 @@ void GridSystem::InitObstacleGrid()
     EntityCommonSystem::AddTag<GridObstacleInitializeTag>(GridEntity());
 }
 
-void GridSystem::GridDirty()
+StaticParamComponent* GridSystem::FindParams()
 {
-    if (StaticParamComponent* const param = Params())
-        param->gridDirty = true;
-}
-
-StaticParamComponent* GridSystem::Params()
-{
-    // Which entity holds the parameters, and where its values lie, can change only with some rows.
     const EntityManager& entities = Entities();
-    if (!m_ParamsKnown || m_ParamsRows != entities.RowChanges())
-    {
-        m_Params = entities.Singleton<StaticParamComponent>();
-        m_ParamsRows = entities.RowChanges();
-        m_ParamsKnown = true;
-    }
+    m_Params = entities.Singleton<StaticParamComponent>();
+    m_ParamsRows = entities.RowChanges();
+    m_ParamsKnown = true;
     return m_Params;
 }
 
@@ -274,13 +264,24 @@ void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
     m_Next.clear();
     // Each position's chain grows at its end, through the last cell that it holds so far.
     m_Last.assign(count, -1);
+    // The cells lie in mesh order for as long as each is the one after the first, at the next mesh index.
+    bool dense = true;
+    std::uintptr_t first = 0;
     cells.ForEach([&](GridCellComponent& cell) {
         const int next = static_cast<int>(m_Cells.size());
         m_Cells.push_back(&cell);
         m_Next.push_back(-1);
         if (!GridUtils::Contains(cell.gridPosition, grid))
+        {
+            dense = false;
             return;
+        }
         const auto slot = static_cast<std::size_t>(GridUtils::GetMeshIndex(cell.gridPosition, grid));
+        const auto address = reinterpret_cast<std::uintptr_t>(&cell);
+        if (next == 0)
+            first = address;
+        dense = dense && slot == static_cast<std::size_t>(next) &&
+                address == first + slot * sizeof(GridCellComponent);
         Place& place = m_Places[slot];
         int& tail = m_Last[slot];
         if (!place.first)
@@ -289,6 +290,7 @@ void GridCellIndex::Rebuild(const EntityQuery& cells, const GridComponent& grid)
             (place.rest == -1 ? place.rest : m_Next[static_cast<std::size_t>(tail)]) = next;
         tail = next;
     });
+    m_Dense = dense && count > 0 && m_Cells.size() == count ? m_Cells.front() : nullptr;
 }
 
 bool GridCellIndex::HasBlank() const
@@ -296,19 +298,31 @@ bool GridCellIndex::HasBlank() const
     return std::ranges::any_of(m_Cells, [](const GridCellComponent* cell) { return cell->IsBlank(); });
 }
 
-bool GridFindSystem::CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
+// Apart from the blank test, which runs it only when something has changed.
+[[gnu::noinline]] const GridComponent* GridFindSystem::PrepareBlankTest()
 {
     const GridComponent* const grid = Settings();
+    m_Prepared = false;
     if (!grid)
-        return false;
+        return nullptr;
     m_Index.Refresh(m_Cells, *grid);
+    const QueryRowWatch& cells = m_Index.Watch();
+    m_Prepared =
+        m_SettingsWatch.Steady() && cells.Steady() && cells.RowChanges() == m_SettingsWatch.RowChanges();
+    m_PreparedRows = cells.RowChanges();
+    return grid;
+}
+
+[[gnu::noinline]] bool GridFindSystem::CheckFootprint(const GridComponent& grid, int gridPosX, int gridPosY,
+                                                      GridOccupation occupation) const
+{
     // The footprint's square, cut to the grid. A footprint whose cells are all blank has found a blank cell;
     // only one with none inside the grid needs to look further.
     const GridUtils::FootprintSquare square = GridUtils::FootprintSquareOf(occupation);
     const std::int64_t fromX = std::max<std::int64_t>(std::int64_t{gridPosX} + square.from, 0);
-    const std::int64_t toX = std::min<std::int64_t>(std::int64_t{gridPosX} + square.to, grid->width - 1);
+    const std::int64_t toX = std::min<std::int64_t>(std::int64_t{gridPosX} + square.to, grid.width - 1);
     const std::int64_t fromY = std::max<std::int64_t>(std::int64_t{gridPosY} + square.from, 0);
-    const std::int64_t toY = std::min<std::int64_t>(std::int64_t{gridPosY} + square.to, grid->height - 1);
+    const std::int64_t toY = std::min<std::int64_t>(std::int64_t{gridPosY} + square.to, grid.height - 1);
     if (fromX > toX || fromY > toY)
         return m_Index.HasBlank();
     for (auto x = static_cast<int>(fromX); x <= toX; ++x)
@@ -328,6 +342,7 @@ void GridFindSystem::FillBlanks(CellSet& positions)
     // Without the settings every cell counts as one outside the grid, which is walked all the same.
     const GridComponent* const grid = Settings();
     m_Index.Refresh(m_Cells, grid ? *grid : GridComponent{});
+    m_Prepared = false;
     m_Index.ForEachBlank([&](const GridCellComponent& cell) { positions.insert(cell.gridPosition); });
 }
 

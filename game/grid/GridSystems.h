@@ -45,19 +45,29 @@ private:
 
 /// The live cell records by position, kept from one call to the next: it is walked afresh only when the
 /// cells' archetypes gain or lose rows, when switches take part in selecting the cells, or when the grid
-/// changes its size. Cells that share a position are chained in the order of the walk.
+/// changes its size. Cells that share a position are chained in the order of the walk. When the walk finds
+/// one cell for each position of the grid, lying one after another in mesh order, as the grid's cells are
+/// made, a position's cell is found from the first one without the table of places.
 class GridCellIndex
 {
 public:
     void Refresh(const Engine::EntityQuery& cells, const GridComponent& grid)
     {
-        if (m_Watch.Changed(cells) || grid.width != m_Width || grid.height != m_Height)
+        if (m_Watch.Changed(cells) || Resized(grid))
             Rebuild(cells, grid);
     }
+
+    /// Whether the index was last walked for a grid of another size.
+    bool Resized(const GridComponent& grid) const { return grid.width != m_Width || grid.height != m_Height; }
+
+    /// The watch of the cells' rows, as of the last `Refresh`.
+    const Engine::QueryRowWatch& Watch() const { return m_Watch; }
 
     /// Whether some cell at this position inside the grid is blank.
     bool IsBlank(const Engine::Vector2Int& position) const
     {
+        if (m_Dense) [[likely]]
+            return m_Dense[PlaceOf(position)].IsBlank();
         const Place& place = m_Places[PlaceOf(position)];
         if (place.first && place.first->IsBlank())
             return true;
@@ -72,6 +82,8 @@ public:
     /// The first cell at this position inside the grid, in the order of the walk; null without one.
     GridCellComponent* FirstInside(const Engine::Vector2Int& position) const
     {
+        if (m_Dense) [[likely]]
+            return m_Dense + PlaceOf(position);
         return m_Places[PlaceOf(position)].first;
     }
 
@@ -107,6 +119,8 @@ private:
     Engine::QueryRowWatch m_Watch;
     int m_Width = 0;
     int m_Height = 0;
+    /// The cell of the grid's first position, when every position's cell follows it in mesh order; else null.
+    GridCellComponent* m_Dense = nullptr;
     std::vector<GridCellComponent*> m_Cells;
     std::vector<Place> m_Places;
     std::vector<int> m_Next;
@@ -138,14 +152,26 @@ public:
     void CellChanged(const GridCellChangedBufElement& element) { Append(element); }
     void AddObstacle(int gridPosX, int gridPosY);
     void InitObstacleGrid();
-    void GridDirty();
+    /// Inline, since callers mark the grid once for each claim they ask for.
+    void GridDirty()
+    {
+        if (StaticParamComponent* const param = Params())
+            param->gridDirty = true;
+    }
     Engine::Entity GridEntity() const { return Entities().SingletonEntity<GridComponent>(); }
 
 private:
     void OnCreate() override { Require<GridComponent>(); }
 
-    /// The shared parameters, looked for again only when some archetype's rows have changed.
-    StaticParamComponent* Params();
+    /// The shared parameters, looked for again only when some archetype's rows have changed: which entity
+    /// holds them, and where its values lie, can change only with some rows.
+    StaticParamComponent* Params()
+    {
+        if (m_ParamsKnown && m_ParamsRows == Entities().RowChanges()) [[likely]]
+            return m_Params;
+        return FindParams();
+    }
+    StaticParamComponent* FindParams();
 
     StaticParamComponent* m_Params = nullptr;
     std::uint64_t m_ParamsRows = 0;
@@ -200,7 +226,25 @@ public:
     using UpdateInGroup = CommonLogicGroup;
 
     /// Whether every cell of the footprint inside the grid is blank; false on a grid without blank cells.
-    bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation);
+    /// Inline, since callers test once for each unit that enters a cell.
+    [[gnu::always_inline]] bool CheckBlankValid(int gridPosX, int gridPosY, GridOccupation occupation)
+    {
+        // While no archetype gains or loses rows, neither the settings nor the cells can have moved, and one
+        // look at the manager's count stands for both watches; only the grid's size can change in place.
+        const GridComponent* grid = m_Settings;
+        if (!m_Prepared || m_Cells.Manager().RowChanges() != m_PreparedRows || m_Index.Resized(*grid))
+            [[unlikely]]
+        {
+            grid = PrepareBlankTest();
+            if (!grid)
+                return false;
+        }
+        // The test of one cell inside the grid, which most callers make, is that cell's answer.
+        if (occupation == GridOccupation::Single && gridPosX >= 0 && gridPosY >= 0 &&
+            gridPosX < grid->width && gridPosY < grid->height) [[likely]]
+            return m_Index.IsBlank({gridPosX, gridPosY});
+        return CheckFootprint(*grid, gridPosX, gridPosY, occupation);
+    }
 
     /// Empties the set and fills it with the positions of the blank cells.
     void FillBlanks(CellSet& positions);
@@ -218,6 +262,11 @@ private:
             m_Settings = m_Grid.Singleton<GridComponent>();
         return m_Settings;
     }
+    /// The settings and the refreshed index for the blank test; null without settings.
+    const GridComponent* PrepareBlankTest();
+    /// The blank test of any footprint over a prepared index.
+    bool CheckFootprint(const GridComponent& grid, int gridPosX, int gridPosY,
+                        GridOccupation occupation) const;
 
     Engine::Query<GridCellComponent, Engine::Without<RemoveTag>> m_Cells{*this, Engine::Required};
     Engine::Query<const GridComponent> m_Grid{*this, Engine::Required};
@@ -225,6 +274,10 @@ private:
     GridCellIndex m_Index;
     const GridComponent* m_Settings = nullptr;
     Engine::QueryRowWatch m_SettingsWatch;
+    /// Whether both watches last found selections that rows alone decide, at the manager's row count
+    /// `m_PreparedRows`: until that count moves, the blank test needs neither.
+    bool m_Prepared = false;
+    std::uint64_t m_PreparedRows = 0;
 };
 
 /// Applies the pending obstacle requests when the grid entity carries `GridObstacleInitializeTag`.

@@ -5,8 +5,6 @@
 #include "game/grid/GridSystems.h"
 #include "game/ground/grid/GridComponents.h"
 
-#include <algorithm>
-
 namespace Orvane
 {
 
@@ -36,13 +34,17 @@ public:
     }
 
     /// The floor, clamped to the limit: the clamp comes first, which gives the same for a whole limit, and
-    /// the truncation of a value that fits then needs one step down below zero.
+    /// the truncation of a value that fits then needs one step down below zero. A value from zero up, as on
+    /// a grid that starts at its origin, is its truncation, without the comparison that waits for it; a NaN
+    /// is not such a value and takes the lower limit.
     static int ToCell(float value)
     {
         constexpr float limit = static_cast<float>(mc_CellLimit);
-        const float cut = value >= -limit ? std::min(value, limit) : -limit;
+        if (value >= 0.0f) [[likely]]
+            return static_cast<int>(value < limit ? value : limit);
+        const float cut = value >= -limit ? value : -limit;
         const int whole = static_cast<int>(cut);
-        return cut < static_cast<float>(whole) ? whole - 1 : whole;
+        return whole - static_cast<int>(cut < static_cast<float>(whole));
     }
     static Engine::Vector3 GridToWorldPosition(const Engine::Vector2Int& cell, const GridComponent& grid);
     static Engine::Vector3 GridToWorldCenter(const Engine::Vector2Int& cell, const GridComponent& grid);

@@ -265,6 +265,17 @@ TEST_F(GridTest, TheBlankTestJudgesTheFootprintInsideTheGridAndFollowsTheCellsAs
     Entities().Get<GridCellComponent>(Cells()[0].cellEntity).state = 0;
     EXPECT_TRUE(GridManager::CheckBlankValid(first, GridOccupation::Single));
 
+    // Settings resized in place, with no row changed: the footprint is cut by the new size, and a place of
+    // the larger grid that has no cell is not blank.
+    GridComponent* const settings = Entities().Singleton<GridComponent>();
+    ASSERT_NE(settings, nullptr);
+    settings->height = 6;
+    EXPECT_FALSE(GridManager::CheckBlankValid(Vector2Int(0, 5), GridOccupation::Single));
+    EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(1, 0), GridOccupation::Single));
+    settings->height = 5;
+    EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(0, 5), GridOccupation::Single)); // outside again
+    EXPECT_FALSE(GridManager::CheckBlankValid(Vector2Int(1, 1), GridOccupation::Single));
+
     // A second cell at a taken place that is blank makes the place blank; a place whose cell is gone is not.
     Entities().Create(BaseTag{}, GridCellComponent{.state = 0, .gridPosition = {1, 1}});
     EXPECT_TRUE(GridManager::CheckBlankValid(Vector2Int(1, 1), GridOccupation::Single));
