@@ -297,9 +297,9 @@ public:
     {
         const Entity entity = m_Units[unit].entity;
         m_Units[unit].position = position;
-        LocalTransform& local = entities.Get<LocalTransform>(entity);
+        LocalTransform& local = Lookup<LocalTransform>(entities)[entity];
         local.position = position;
-        entities.Get<LocalToWorld>(entity).value = local.ToMatrix();
+        Lookup<LocalToWorld>(entities)[entity].value = local.ToMatrix();
     }
 
     /// Returns how many units claimed a cell. A unit knows where it stands, as it put itself there.

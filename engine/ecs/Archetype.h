@@ -75,6 +75,29 @@ public:
         word.store(enabled ? bits | bit : bits & ~bit, std::memory_order_relaxed);
     }
 
+    /// Switches the rows of one word of switches whose bits are set in `rows`, as `SetEnabled` or
+    /// `SetEnabledAlone` would each of them, in one write.
+    template <bool Alone>
+    void SetEnabledInWord(std::size_t word, std::uint64_t rows, bool enabled)
+    {
+        if (!m_Enableable)
+            return;
+        const std::atomic_ref switches(m_Switches[word]);
+        const std::uint64_t bits = switches.load(std::memory_order_relaxed);
+        if constexpr (Alone)
+        {
+            switches.store(enabled ? bits | rows : bits & ~rows, std::memory_order_relaxed);
+        }
+        else if (enabled ? (bits & rows) != rows : (bits & rows) != 0)
+        {
+            // Only a change takes the locked write.
+            if (enabled)
+                switches.fetch_or(rows, std::memory_order_relaxed);
+            else
+                switches.fetch_and(~rows, std::memory_order_relaxed);
+        }
+    }
+
     /// The switches of 64 rows. The bits of rows past the end mean nothing.
     std::uint64_t EnabledBits(std::size_t word) const
     {

@@ -641,10 +641,19 @@ void EntityManager::SetEnabledOfAll(std::span<const Entity> entities, ComponentT
                                     bool addsMissing)
 {
     // The entities of a run usually lie in few archetypes, so the column is looked up again only when the
-    // archetype changes. An addition moves the entity into another archetype and leaves the others as they
-    // are.
+    // archetype changes, and in the order of their rows, so the switches of one word are written together.
+    // An addition moves the entity into another archetype and moves a row of the one it leaves, so what is
+    // gathered is written first; it leaves the other archetypes as they are.
     const Archetype* last = nullptr;
     Column* column = nullptr;
+    Column* gathered = nullptr;
+    std::size_t word = 0;
+    std::uint64_t rows = 0;
+    const auto write = [&] {
+        if (rows != 0)
+            gathered->SetEnabledInWord<Alone>(word, rows, enabled);
+        rows = 0;
+    };
     for (const Entity entity : entities)
     {
         const Record* const record = RecordOf(entity);
@@ -658,17 +667,23 @@ void EntityManager::SetEnabledOfAll(std::span<const Entity> entities, ComponentT
         }
         if (column)
         {
-            if constexpr (Alone)
-                column->SetEnabledAlone(record->row, enabled);
-            else
-                column->SetEnabled(record->row, enabled);
+            const std::size_t rowWord = record->row / Column::RowsPerWord;
+            if (column != gathered || rowWord != word)
+            {
+                write();
+                gathered = column;
+                word = rowWord;
+            }
+            rows |= 1ull << record->row % Column::RowsPerWord;
         }
         else if (addsMissing)
         {
+            write();
             Add(entity, {&type, 1});
             SetEnabled(entity, type, enabled);
         }
     }
+    write();
 }
 
 Entity EntityManager::SingletonEntity(ComponentType type) const

@@ -197,7 +197,10 @@ void GridManager::Born(EntityWriterRef writer, Entity entity, GridOccupation occ
 void GridManager::Occupying(Entity entity)
 {
     EntityCommonSystem::SetComponentEnabled<GridOccupyTag>(entity, true);
-    GridDirty();
+    // Through the kept system itself rather than `GridDirty`, which as an exported function is called
+    // through the table of the library.
+    if (GridSystem* const service = gridService.Get())
+        service->GridDirty();
 }
 
 void GridManager::UnoccupationGrid(const GridUnoccupationBufElement& element)
@@ -208,7 +211,7 @@ void GridManager::UnoccupationGrid(const GridUnoccupationBufElement& element)
 
 void GridManager::GridDirty()
 {
-    if (GridSystem* const service = Service())
+    if (GridSystem* const service = gridService.Get())
         service->GridDirty();
 }
 

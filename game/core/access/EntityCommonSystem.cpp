@@ -41,11 +41,9 @@ void EntityCommonSystem::OnDestroy()
     ms_EntityMgr = nullptr;
 }
 
-const CommandBuffer& EntityCommonSystem::CmdBuffer()
+const CommandBuffer& EntityCommonSystem::NewCmdBuffer()
 {
-    if (!ms_CmdBuffer)
-        ms_CmdBuffer.emplace();
-    return *ms_CmdBuffer;
+    return ms_CmdBuffer.emplace();
 }
 
 void EntityCommonSystem::DisposeCmdBuffer()

@@ -453,8 +453,15 @@ private:
     static inline CollisionCommonSystem* ms_CollisionSys = nullptr;
     static inline Engine::LifeToken ms_CollisionLife;
 
-    /// Created on the first request of a frame, released by the playback.
-    static const Engine::CommandBuffer& CmdBuffer();
+    /// Created on the first request of a frame, released by the playback. Inline, since it is asked for on
+    /// every request.
+    static const Engine::CommandBuffer& CmdBuffer()
+    {
+        if (ms_CmdBuffer) [[likely]]
+            return *ms_CmdBuffer;
+        return NewCmdBuffer();
+    }
+    static const Engine::CommandBuffer& NewCmdBuffer();
     static void DisposeCmdBuffer();
     static bool ExistEntityImpl(const Engine::EntityManager& entityMgr, Engine::Entity entity)
     {

@@ -17,7 +17,6 @@ namespace
 struct WorldState
 {
     std::shared_ptr<World> world;
-    bool initialized = false;
 };
 
 void InitWorld(WorldState& state)
@@ -43,17 +42,19 @@ void DestroySystemsOldestFirst(World& world)
 
 } // namespace
 
+bool EntityWorldManager::ms_Initialized = false;
+
 void EntityWorldManager::Initialize()
 {
     const World& world = GetWorld();
-    Immortal<WorldState>().initialized = true;
+    ms_Initialized = true;
     LogManager::Info("EntityWorldManager initialize: " + world.Name());
 }
 
 void EntityWorldManager::Exit()
 {
     WorldState& state = Immortal<WorldState>();
-    state.initialized = false;
+    ms_Initialized = false;
 
     std::size_t systemCount = 0;
     if (const std::shared_ptr<World> world = state.world)
@@ -72,11 +73,6 @@ void EntityWorldManager::Exit()
     DrawUtils::Clear();
 }
 
-bool EntityWorldManager::Initialized()
-{
-    return Immortal<WorldState>().initialized;
-}
-
 World& EntityWorldManager::GetWorld()
 {
     WorldState& state = Immortal<WorldState>();
@@ -93,7 +89,7 @@ SystemGroup& EntityWorldManager::CSGroup()
 World* EntityWorldManager::InitializedWorld()
 {
     const WorldState& state = Immortal<WorldState>();
-    return state.initialized ? state.world.get() : nullptr;
+    return ms_Initialized ? state.world.get() : nullptr;
 }
 
 } // namespace Orvane

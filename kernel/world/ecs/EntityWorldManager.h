@@ -17,7 +17,8 @@ public:
 
     static void Initialize();
     static void Exit();
-    static bool Initialized();
+    /// Inline, since kept systems ask on every use.
+    static bool Initialized() { return ms_Initialized; }
 
     static Engine::World& GetWorld();
     static Engine::EntityManager& GetEntityManager() { return GetWorld().Entities(); }
@@ -50,6 +51,8 @@ public:
 
 private:
     static Engine::World* InitializedWorld();
+
+    static bool ms_Initialized;
 };
 
 } // namespace Orvane

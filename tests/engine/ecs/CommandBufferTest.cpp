@@ -314,6 +314,40 @@ TEST_F(CommandBufferTest, RunsOfSwitchesPlayAsEachCommandWouldAlone)
     EXPECT_FALSE(entities.Has<DeadTag>(early[11]));
 }
 
+TEST_F(CommandBufferTest, LongRunsOfSwitchesAcrossWordsOfSwitchesPlayAsEachWouldAlone)
+{
+    EntityManager direct;
+    for (EntityManager* const world : {&entities, &direct})
+    {
+        for (int i = 0; i < 300; ++i)
+        {
+            if (i % 11 == 5)
+                world->Create(Health{i});
+            else
+                world->SetEnabled<Stunned>(world->Create(Health{i}, Stunned{i}), i % 3 == 0);
+        }
+    }
+    const std::vector<Entity> early = Query<Health>(entities).ToEntities();
+    ASSERT_EQ(early, Query<Health>(direct).ToEntities());
+
+    // Runs over many words of switches, in row order and against it, where additions move entities in
+    // between, and where one entity comes twice.
+    const auto script = [&](auto& world) {
+        for (std::size_t i = 0; i < early.size(); ++i)
+            AddAndSwitch<Stunned>(world, early[i], i % 4 != 1);
+        for (std::size_t i = early.size(); i-- > 0;)
+        {
+            if (i % 5 != 2)
+                world.template SetEnabled<Stunned>(early[i], false);
+        }
+        for (std::size_t i = 60; i < 200; i += 2)
+            world.template SetEnabled<Stunned>(early[i], true);
+        world.template SetEnabled<Stunned>(early[70], true);
+        return std::vector<Entity>{};
+    };
+    PlayLikeDirect(direct, script, ObserveSwitches);
+}
+
 TEST_F(CommandBufferTest, SwitchesPlayBySortKeyThenInRecordingOrder)
 {
     struct Switch

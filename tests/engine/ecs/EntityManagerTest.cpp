@@ -71,6 +71,41 @@ TEST_F(EntityManagerTest, SwitchesOfManyEntitiesActAsOneAfterAnother)
     EXPECT_FALSE(entities.Exists(gone));
 }
 
+TEST_F(EntityManagerTest, SwitchesOfManyEntitiesAcrossWordsOfSwitchesActAsOneAfterAnother)
+{
+    EntityManager alone;
+    std::vector<Entity> list;
+    for (EntityManager* const world : {&entities, &alone})
+    {
+        list.clear();
+        for (int i = 0; i < 200; ++i)
+            list.push_back(world->Create(Health{i}, DeadTag{}));
+    }
+    // Runs in row order and against it, gaps, words touched twice and a word left alone.
+    std::vector<Entity> off;
+    for (int i = 0; i < 200; ++i)
+    {
+        if (i % 3 != 1 && (i < 64 || i >= 128))
+            off.push_back(list[i]);
+    }
+    std::vector<Entity> on(off.rbegin(), off.rbegin() + 30);
+    on.push_back(list[3]);
+    entities.SetEnabled(off, ComponentType::Of<DeadTag>(), false);
+    entities.SetEnabled(on, ComponentType::Of<DeadTag>(), true);
+    for (const Entity entity : off)
+        alone.SetEnabled<DeadTag>(entity, false);
+    for (const Entity entity : on)
+        alone.SetEnabled<DeadTag>(entity, true);
+
+    int switchedOff = 0;
+    for (const Entity entity : list)
+    {
+        EXPECT_EQ(entities.IsEnabled<DeadTag>(entity), alone.IsEnabled<DeadTag>(entity)) << entity.index;
+        switchedOff += entities.IsEnabled<DeadTag>(entity) ? 0 : 1;
+    }
+    EXPECT_EQ(switchedOff, static_cast<int>(off.size() - on.size()));
+}
+
 TEST_F(EntityManagerTest, TermsSelectByPresenceAndSwitch)
 {
     const Entity plain = entities.Create(Health{});
