@@ -63,20 +63,9 @@ public:
         }
     }
 
-    /// The same, where no other thread flips switches of the column meanwhile (readers may look): a plain
-    /// write of the word.
-    void SetEnabledAlone(std::size_t row, bool enabled)
-    {
-        if (!m_Enableable)
-            return;
-        const std::uint64_t bit = 1ull << row % RowsPerWord;
-        const std::atomic_ref word(m_Switches[row / RowsPerWord]);
-        const std::uint64_t bits = word.load(std::memory_order_relaxed);
-        word.store(enabled ? bits | bit : bits & ~bit, std::memory_order_relaxed);
-    }
-
-    /// Switches the rows of one word of switches whose bits are set in `rows`, as `SetEnabled` or
-    /// `SetEnabledAlone` would each of them, in one write.
+    /// Switches the rows of one word of switches whose bits are set in `rows`, as `SetEnabled` would each of
+    /// them. `Alone` where no other thread flips switches of the column meanwhile (readers may look): then a
+    /// plain write of the word.
     template <bool Alone>
     void SetEnabledInWord(std::size_t word, std::uint64_t rows, bool enabled)
     {

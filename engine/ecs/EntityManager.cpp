@@ -641,9 +641,9 @@ void EntityManager::SetEnabledOfAll(std::span<const Entity> entities, ComponentT
                                     bool addsMissing)
 {
     // The entities of a run usually lie in few archetypes, so the column is looked up again only when the
-    // archetype changes, and in the order of their rows, so the switches of one word are written together.
-    // An addition moves the entity into another archetype and moves a row of the one it leaves, so what is
-    // gathered is written first; it leaves the other archetypes as they are.
+    // archetype changes, and in the order of their rows, so the switches of one word are gathered and
+    // written together. An addition moves rows, so what is gathered is written before it; it leaves the
+    // other archetypes as they are.
     const Archetype* last = nullptr;
     Column* column = nullptr;
     Column* gathered = nullptr;
