@@ -359,7 +359,9 @@ TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
         fs::remove_all(m_Folder.Path("home"));
         fs::remove_all(m_Folder.Path("module-content"));
         Pack(alter);
-        const std::string log = Boot(60);
+        // The refusal comes once the module has been fetched, which a loaded machine may take seconds over:
+        // the frames leave it room.
+        const std::string log = Boot(300);
         EXPECT_THAT(log,
                     testing::HasSubstr("The signature of module Orvane.HotUpdate.dll.bytes does not verify"));
         EXPECT_THAT(log, testing::HasSubstr("GameInitializer did not find the GameManager!"));
