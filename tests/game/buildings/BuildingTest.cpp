@@ -28,7 +28,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <stdexcept>
+#include <string_view>
 
 namespace Orvane::Tests
 {
@@ -371,23 +373,21 @@ TEST_F(BuildingTest, TheDispatchReadsTheRowsOfTheTablesCachedNow)
     Step();
     EXPECT_THAT(Step(), ElementsAre(Call{"Begin", 11, 30}));
 
-    // The tables are given back and loaded anew: the building's kind now has no level 1.
-    DataSOManager::Exit();
-    TestTables()
-        .Table<BuildingSOConfig>(R"([{"id": 12, "behavior": 1, "levels": []}])")
-        .Table<BuildingLevelSOConfig>(R"([{"id": 120}])")
-        .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
-        .Install(m_Content.Path());
-    ASSERT_TRUE(DataSOManager::Get<BuildingSOConfig>());
+    // The tables are given back and loaded anew with the building kind's levels.
+    const auto reload = [&](std::string_view levels) {
+        DataSOManager::Exit();
+        TestTables()
+            .Table<BuildingSOConfig>(fmt::format(R"([{{"id": 12, "behavior": 1, "levels": {}}}])", levels))
+            .Table<BuildingLevelSOConfig>(R"([{"id": 120}])")
+            .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
+            .Install(m_Content.Path());
+        return DataSOManager::Get<BuildingSOConfig>() != nullptr;
+    };
+    // Now the kind has no level 1.
+    ASSERT_TRUE(reload("[]"));
     EXPECT_THAT(Step(), IsEmpty());
 
-    DataSOManager::Exit();
-    TestTables()
-        .Table<BuildingSOConfig>(R"([{"id": 12, "behavior": 1, "levels": [120]}])")
-        .Table<BuildingLevelSOConfig>(R"([{"id": 120}])")
-        .Table<GridSOConfig>(R"([{"id": 1, "width": 20, "height": 20, "cellSize": 1}])")
-        .Install(m_Content.Path());
-    ASSERT_TRUE(DataSOManager::Get<BuildingSOConfig>());
+    ASSERT_TRUE(reload("[120]"));
     EXPECT_THAT(Step(), ElementsAre(Call{"Tick", 11, 30}));
 }
 
