@@ -630,6 +630,25 @@ void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType t
     SetEnabledOfAll<false>(entities, type, enabled, false);
 }
 
+void EntityManager::SetEnabled(const EntityQuery& query, ComponentType type, bool enabled)
+{
+    // The runs are all found before the first is visited, so the switches flipped here do not change them.
+    query.ForEachRun([&](const QueryRun& run) {
+        Column* const column = run.archetype->Find(type);
+        if (!column)
+            return;
+        const auto end = static_cast<std::size_t>(run.firstRow) + static_cast<std::size_t>(run.count);
+        for (auto row = static_cast<std::size_t>(run.firstRow); row < end;)
+        {
+            const std::size_t bit = row % Column::RowsPerWord;
+            const std::size_t count = std::min(Column::RowsPerWord - bit, end - row);
+            const std::uint64_t rows = (count == Column::RowsPerWord ? ~0ull : (1ull << count) - 1) << bit;
+            column->SetEnabledInWord<false>(row / Column::RowsPerWord, rows, enabled);
+            row += count;
+        }
+    });
+}
+
 void EntityManager::SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled,
                                bool addsMissing)
 {

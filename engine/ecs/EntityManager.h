@@ -173,6 +173,9 @@ public:
     /// The same for each entity in turn, with the column looked up once for each archetype in a row.
     void SetEnabled(std::span<const Entity> entities, ComponentType type, bool enabled);
 
+    /// The same for each entity that the query selects as the call begins, a word of switches at a time.
+    void SetEnabled(const EntityQuery& query, ComponentType type, bool enabled);
+
     /// The component of the only entity that has a `T`; null if there are none or several.
     template <class T>
     Stored<T>* Singleton() const

@@ -393,7 +393,6 @@ void GridOccupationSystem::OnUpdate()
     // and it names it in the cells of its list, so those of the list that still name it were held; the others
     // that it held were taken by earlier claims of this pass, which note whom they took each cell from.
     bool changed = false;
-    m_Claimed.clear();
     m_Taken.clear();
     const auto taken = [this](Entity occupier) -> int& {
         const auto index = static_cast<std::size_t>(occupier.index);
@@ -456,11 +455,11 @@ void GridOccupationSystem::OnUpdate()
             cell->occupy = entity;
         }
         changed = true;
-        m_Claimed.push_back(entity);
     });
     for (const Taken& cell : m_Taken)
         m_LastTaken[static_cast<std::size_t>(cell.from.index)] = -1;
-    Entities().SetEnabled(m_Claimed, ComponentType::Of<GridOccupyTag>(), false);
+    // The claimants are what the query selected as the walk began: claims change no switch.
+    Entities().SetEnabled(m_Query, ComponentType::Of<GridOccupyTag>(), false);
     if (changed)
         GridManager::CellsChanged();
 }

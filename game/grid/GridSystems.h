@@ -335,7 +335,6 @@ private:
     std::vector<Taken> m_Taken;
     /// By entity index, the last cell of the pass taken from that occupier; -1 for none.
     std::vector<int> m_LastTaken;
-    std::vector<Engine::Entity> m_Claimed;
 };
 
 /// Frees the occupied cells under the queued release requests.

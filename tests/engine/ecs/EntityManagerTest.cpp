@@ -106,6 +106,45 @@ TEST_F(EntityManagerTest, SwitchesOfManyEntitiesAcrossWordsOfSwitchesActAsOneAft
     EXPECT_EQ(switchedOff, static_cast<int>(off.size() - on.size()));
 }
 
+TEST_F(EntityManagerTest, SwitchesOfAQuerysSelectionActAsOneAfterAnother)
+{
+    // Two archetypes of 150 rows, the second without the switched type, and a selection with gaps that runs
+    // across words of switches: the rows whose `Stunned` is on, of those that are not `DeadTag`.
+    std::vector<Entity> list;
+    for (int i = 0; i < 300; ++i)
+        list.push_back(i < 150 ? entities.Create(Health{i}, Stunned{}, DeadTag{})
+                               : entities.Create(Health{i}));
+    for (int i = 0; i < 150; ++i)
+    {
+        entities.SetEnabled<Stunned>(list[i], i % 5 != 0);
+        entities.SetEnabled<DeadTag>(list[i], i >= 60 && i < 70);
+    }
+    const Query<Health, Stunned, Without<DeadTag>> stunned{entities};
+    std::vector<Entity> expected;
+    for (int i = 0; i < 150; ++i)
+    {
+        if (i % 5 != 0 && (i < 60 || i >= 70))
+            expected.push_back(list[i]);
+    }
+    ASSERT_EQ(stunned.ToEntities(), expected);
+
+    // The query selects by the switch that it flips: each entity selected as the call begins goes off, and
+    // only those.
+    entities.SetEnabled(stunned, ComponentType::Of<Stunned>(), false);
+    EXPECT_TRUE(stunned.IsEmpty());
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ(entities.IsEnabled<Stunned>(list[i]), i % 5 != 0 && i >= 60 && i < 70) << i;
+
+    const Query<Health, DeadTag> dead{entities};
+    entities.SetEnabled(Query<Health>{entities}, ComponentType::Of<Stunned>(), true);
+    entities.SetEnabled(dead, ComponentType::Of<Stunned>(), false);
+    for (int i = 0; i < 300; ++i)
+    {
+        EXPECT_EQ(entities.IsEnabled<Stunned>(list[i]), i < 60 || (i >= 70 && i < 150)) << i;
+        EXPECT_EQ(entities.Has<Stunned>(list[i]), i < 150) << i;
+    }
+}
+
 TEST_F(EntityManagerTest, TermsSelectByPresenceAndSwitch)
 {
     const Entity plain = entities.Create(Health{});
