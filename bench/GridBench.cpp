@@ -2,6 +2,7 @@
 #include "engine/base/Device.h"
 #include "engine/content/Catalogs.h"
 #include "engine/ecs/Parallel.h"
+#include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/scene/MainLoop.h"
 #include "game/core/lifecycle/BaseManager.h"
@@ -290,7 +291,24 @@ public:
         BaseManager::Born(entities, entity);
         BaseManager::BornTransform(entities, entity, position, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
         GridManager::Born(entities, entity, GridOccupation::Single, false);
+        if (m_UnitOf.size() <= static_cast<std::size_t>(entity.index))
+            m_UnitOf.resize(static_cast<std::size_t>(entity.index) + 1, -1);
+        m_UnitOf[static_cast<std::size_t>(entity.index)] = static_cast<int>(m_Units.size());
         m_Units.push_back({entity, position});
+    }
+
+    /// Moves every unit to `positionOf(unit)`, walking them in their rows as a system would.
+    template <class PositionOf>
+    void MoveAll(EntityManager& entities, const PositionOf& positionOf)
+    {
+        const Query<LocalTransform, LocalToWorld, GridOccupationComponent> units{entities};
+        units.ForEach([&](Entity entity, LocalTransform& local, LocalToWorld& world) {
+            const auto unit = static_cast<std::size_t>(m_UnitOf[static_cast<std::size_t>(entity.index)]);
+            const Vector3 position = positionOf(static_cast<int>(unit));
+            m_Units[unit].position = position;
+            local.position = position;
+            world.value = local.ToMatrix();
+        });
     }
 
     void MoveTo(EntityManager& entities, std::size_t unit, const Vector3& position)
@@ -329,6 +347,8 @@ private:
     };
 
     std::vector<Unit> m_Units;
+    /// By entity index, the unit; -1 for an entity that is none.
+    std::vector<int> m_UnitOf;
 };
 
 /// The field's units, each on a cell of its own, in frames after their claims have settled; or the same,
@@ -398,8 +418,7 @@ void Claims(benchmark::State& state)
     int frame = 0;
     int claims = 0;
     const auto walk = [&] {
-        for (int index = 0; index < mc_WalkingUnits; ++index)
-            units.MoveTo(entities, static_cast<std::size_t>(index), WalkerCentre(index, frame));
+        units.MoveAll(entities, [&](int unit) { return WalkerCentre(unit, frame); });
         claims = units.Claim();
         MainLoop::Step(mc_Step);
         ++frame;

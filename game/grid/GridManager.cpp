@@ -52,13 +52,11 @@ void Deliver(const std::unordered_map<std::uint32_t, std::shared_ptr<Request>>& 
     }
 }
 
-KeptSystem<GridSystem> gridService;
-
 } // namespace
 
 GridSystem* GridManager::Service()
 {
-    return gridService.Get();
+    return ms_Service.Get();
 }
 
 void GridManager::Initialize()
@@ -194,15 +192,6 @@ void GridManager::Born(EntityWriterRef writer, Entity entity, GridOccupation occ
     writer.SetEnabled<GridOccupyTag>(entity, occupy);
 }
 
-void GridManager::Occupying(Entity entity)
-{
-    EntityCommonSystem::SetComponentEnabled<GridOccupyTag>(entity, true);
-    // Through the kept system itself rather than `GridDirty`, which as an exported function is called
-    // through the table of the library.
-    if (GridSystem* const service = gridService.Get())
-        service->GridDirty();
-}
-
 void GridManager::UnoccupationGrid(const GridUnoccupationBufElement& element)
 {
     if (GridSystem* const service = Service())
@@ -211,7 +200,7 @@ void GridManager::UnoccupationGrid(const GridUnoccupationBufElement& element)
 
 void GridManager::GridDirty()
 {
-    if (GridSystem* const service = gridService.Get())
+    if (GridSystem* const service = ms_Service.Get())
         service->GridDirty();
 }
 

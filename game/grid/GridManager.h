@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
+#include "game/core/access/EntityCommonSystem.h"
 #include "game/grid/GridSystems.h"
 #include "game/grid/GridUtils.h"
 #include "game/ground/grid/GridComponents.h"
@@ -112,8 +113,14 @@ public:
     static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, GridOccupation occupation,
                      bool occupy = false);
 
-    /// Asks for a claim (or a new one, after a move) in the next occupation pass.
-    static void Occupying(Engine::Entity entity);
+    /// Asks for a claim (or a new one, after a move) in the next occupation pass. Inline, since callers ask
+    /// once for each unit that enters a cell.
+    [[gnu::always_inline]] static void Occupying(Engine::Entity entity)
+    {
+        EntityCommonSystem::SetComponentEnabled<GridOccupyTag>(entity, true);
+        if (GridSystem* const service = ms_Service.Get())
+            service->GridDirty();
+    }
 
     static void UnoccupationGrid(const GridUnoccupationBufElement& element);
     static void GridDirty();
@@ -193,6 +200,7 @@ private:
     static inline std::unique_ptr<Engine::PropertyBlock> ms_Property;
     static inline CellSet ms_Blanks;
     static inline KeptSystem<GridFindSystem> ms_Finder;
+    static inline KeptSystem<GridSystem> ms_Service;
 };
 
 } // namespace Orvane
