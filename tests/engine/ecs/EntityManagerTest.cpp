@@ -106,11 +106,12 @@ TEST_F(EntityManagerTest, SwitchesOfManyEntitiesAcrossWordsOfSwitchesActAsOneAft
     EXPECT_EQ(switchedOff, static_cast<int>(off.size() - on.size()));
 }
 
-TEST_F(EntityManagerTest, SwitchesOfAQuerysSelectionActAsOneAfterAnother)
+TEST_F(EntityManagerTest, SwitchesOfWhatAQuerySelectsActAsOneAfterAnother)
 {
     // Two archetypes of 150 rows, the second without the switched type, and a selection with gaps that runs
     // across words of switches: the rows whose `Stunned` is on, of those that are not `DeadTag`.
     std::vector<Entity> list;
+    list.reserve(300);
     for (int i = 0; i < 300; ++i)
         list.push_back(i < 150 ? entities.Create(Health{i}, Stunned{}, DeadTag{})
                                : entities.Create(Health{i}));
