@@ -2,6 +2,7 @@
 
 #include "engine/base/FunctionRef.h"
 #include "engine/ecs/Entity.h"
+#include "engine/ecs/SpareBuffers.h"
 
 #include <cstring>
 #include <new>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 namespace Orvane::Engine
 {
@@ -25,6 +27,13 @@ concept EnableableComponent = HasAny(KindOf<T>, ComponentKind::Enableable);
 
 template <class T>
 concept BufferElement = HasAny(KindOf<T>, ComponentKind::Buffer);
+
+/// Whether `T` is what an entity holds for a component of the kind `Buffer`.
+template <class T>
+inline constexpr bool IsBuffer = false;
+
+template <BufferElement T>
+inline constexpr bool IsBuffer<Buffer<T>> = true;
 
 template <class T>
 concept SharedComponent = HasAny(KindOf<T>, ComponentKind::Shared);
@@ -226,6 +235,24 @@ constexpr ValueOperations ValueOperations::Of()
     }
     if constexpr (!std::is_trivially_destructible_v<T>)
         operations.destroy = [](void* value) { static_cast<T*>(value)->~T(); };
+
+    // The buffers of entities pass their storage on, from those that go to those that come.
+    if constexpr (IsBuffer<T>)
+    {
+        using Spares = SpareBuffers<typename T::value_type>;
+        operations.construct = [](void* place) { new (place) T(Spares::Take()); };
+        operations.copyConstruct = [](void* place, const void* source) {
+            const T& original = *static_cast<const T*>(source);
+            T copy = Spares::Take();
+            copy.assign(original.begin(), original.end());
+            new (place) T(std::move(copy));
+        };
+        operations.destroy = [](void* value) {
+            T& buffer = *static_cast<T*>(value);
+            Spares::Keep(buffer);
+            buffer.~T();
+        };
+    }
 
     if constexpr (requires(Declared<T> & value, EntityVisitor visit) { value.VisitEntities(visit); })
     {

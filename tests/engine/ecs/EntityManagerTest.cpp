@@ -276,6 +276,28 @@ TEST_F(EntityManagerTest, LookupOutlivesStructuralChanges)
     EXPECT_TRUE(entities.Instantiate(entity, 3).empty());
 }
 
+TEST_F(EntityManagerTest, BufferOnTheStorageOfAGoneOneStartsEmptyAndKeepsItsOwnEntries)
+{
+    const Entity gone = entities.Create(Health{1}, Buffer<Hit>{{5}, {6}});
+    entities.Get<Hit>(gone).push_back(Hit{7});
+    entities.Destroy(gone);
+
+    const Entity made = entities.Create(TypesOf<Health, Hit>());
+    EXPECT_TRUE(entities.Get<Hit>(made).empty());
+    entities.Get<Hit>(made).push_back(Hit{8});
+    entities.Add<EnemyTag, Label>(made);
+    const Entity copy = entities.Instantiate(made);
+    entities.Remove<Label>(made);
+    entities.Get<Hit>(made).push_back(Hit{9});
+    entities.Destroy(copy);
+    const Entity last = entities.Instantiate(made);
+
+    EXPECT_THAT(entities.Get<Hit>(made), ElementsAre(Hit{8}, Hit{9}));
+    EXPECT_THAT(entities.Get<Hit>(last), ElementsAre(Hit{8}, Hit{9}));
+    entities.Add<Hit>(last);
+    EXPECT_EQ(entities.Get<Hit>(last).size(), 2u);
+}
+
 TEST_F(EntityManagerTest, LookupReachesTagsBuffersAndTypesThatArriveLater)
 {
     const Lookup<const Fresh> fresh(entities);

@@ -99,6 +99,29 @@ TEST(EntityMemoryTest, SteadyFrameAllocatesNothing)
     EXPECT_EQ(Query<EnemyTag>(world.Entities()).Count(), 2000);
 }
 
+TEST(EntityMemoryTest, EntitiesMadeInPlaceOfGoneOnesFillTheirBuffersWithoutAllocating)
+{
+    std::array<Entity, 200> bodies{};
+    EntityManager entities;
+    const auto frame = [&] {
+        for (Entity& body : bodies)
+        {
+            entities.Destroy(body);
+            body = entities.Create(TypesOf<LocalTransform, Hit>());
+            for (int hit = 0; hit < 3; ++hit)
+                entities.Get<Hit>(body).push_back(Hit{hit});
+            entities.Add<EnemyTag>(body);
+        }
+    };
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+
+    const long before = allocationCount;
+    frame();
+    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(entities.Get<Hit>(bodies.back()).size(), 3u);
+}
+
 TEST(EntityMemoryTest, SteadyPhysicsStepAllocatesNothing)
 {
     const ColliderBlob sphere =
