@@ -4,6 +4,8 @@
 #include "kernel/events/behaviors/TypeBehavior.h"
 #include "tests/kernel/events/Journal.h"
 
+#include <stdexcept>
+
 namespace Orvane::Tests
 {
 
@@ -72,6 +74,45 @@ struct Quitter final : TickBehavior<int>
     }
 };
 
+using Nested = BehaviorManager<int, int>;
+
+/// Counts the living. `Begin` ticks the behaviour of its argument, whose `Tick` removes its caller and
+/// itself; `End` removes itself and throws.
+struct Watched final : Nested::Base
+{
+    explicit Watched(int id) : Behavior(id) { ++living; }
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+    ~Watched() override { --living; }
+
+    void Begin(int other) override
+    {
+        Nested::Tick(other, ID());
+        JournalTest::Note("begin", ID(), living);
+    }
+
+    void Tick(int caller) override
+    {
+        Remove(caller);
+        Remove(ID());
+        JournalTest::Note("tick", ID(), living);
+    }
+
+    void End(int /*unused*/) override
+    {
+        Remove(ID());
+        throw std::runtime_error("end");
+    }
+
+    static void Remove(int id)
+    {
+        auto& factory = Nested::Factory::Instance();
+        factory.UnregisterBehavior(factory.GetBehavior(id));
+    }
+
+    inline static int living = 0;
+};
+
 using Counters = TypeBehaviorManager<int>;
 
 struct Foo final : TypeBehavior<int>
@@ -138,6 +179,21 @@ TEST_F(BehaviorTest, BehaviorMayRemoveItselfWhileItRuns)
     EXPECT_THAT(m_Console.Errors(), ElementsAre("TickBehaviorManager<I> call an unregistered behavior: 1",
                                                 "TickBehaviorManager<I> trigger an unregistered behavior: 1",
                                                 "TickBehaviorManager<I> tick an unregistered behavior: 1"));
+}
+
+TEST_F(BehaviorTest, BehaviorsRemovedDuringCallsLiveUntilTheOutermostCallReturns)
+{
+    for (const int id : {1, 2, 3})
+        Nested::Factory::Instance().RegisterBehavior(std::make_shared<Watched>(id));
+
+    Nested::Begin(1, 2);
+    EXPECT_EQ(Watched::living, 1);
+    EXPECT_THROW(Nested::End(3, 0), std::runtime_error);
+    EXPECT_EQ(Watched::living, 0);
+    Nested::Begin(1, 2);
+
+    EXPECT_EQ(Calls(), "tick 2 3, begin 1 3");
+    EXPECT_THAT(m_Console.Errors(), ElementsAre("BehaviorManager<I, T1> begin an unregistered behavior: 1"));
 }
 
 TEST_F(BehaviorTest, TypeBehaviorIsTriggeredByItsClassUntilUnregistered)
