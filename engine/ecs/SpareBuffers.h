@@ -46,9 +46,10 @@ public:
     }
 
 private:
-    static constexpr std::size_t mc_MostBytes = 1024;
+    // A bullet that crosses a crowd ends with a few dozen contacts in its buffer.
+    static constexpr std::size_t mc_MostBytes = 4096;
     static constexpr std::size_t mc_MostElements = std::max<std::size_t>(1, mc_MostBytes / sizeof(T));
-    static constexpr std::size_t mc_MostKept = 1024;
+    static constexpr std::size_t mc_MostKept = 512;
 
     struct Kept
     {
