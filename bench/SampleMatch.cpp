@@ -1,6 +1,7 @@
 #include "bench/SampleMatch.h"
 
 #include "engine/base/Files.h"
+#include "engine/base/Json.h"
 #include "engine/base/MainThread.h"
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
@@ -37,6 +38,7 @@
 #include "game/ground/combat/HealthComponents.h"
 #include "game/ground/field/GadaboutComponents.h"
 #include "game/ground/field/MineComponents.h"
+#include "game/ground/targets/TargetComponent.h"
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
@@ -46,6 +48,7 @@
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
+#include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/data/tables/MaterialSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
 #include "kernel/data/tables/NetConnectorsSOConfig.h"
@@ -76,7 +79,10 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace Orvane::Bench
 {
@@ -106,28 +112,176 @@ constexpr float mc_FieldHeight = 4.0f;
 constexpr int mc_SetUpFrames = 600;
 static_assert(mc_MatchRound == 2 * mc_SyncSlices);
 
-/// The sample's tables and field art, as the content of a bench. The minecart creator reads the minecart
-/// table by level, and the sample's one row stands under its content id, so the bench gives it level 1 too.
-Tools::FileSet SampleContent()
+/// The files of the sample's content bundle `bundle`, by their address.
+void AddBundle(Tools::FileSet& content, const char* bundle)
+{
+    const std::filesystem::path root = std::filesystem::path(SAMPLE_BUNDLES) / bundle;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (entry.is_regular_file())
+            content[std::filesystem::relative(entry.path(), root).generic_string()] =
+                Files::Read(entry.path().string());
+    }
+}
+
+/// The sample's tables, as the content of a bench.
+Tools::FileSet SampleTables()
 {
     Tools::FileSet content;
-    for (const char* bundle : {"tables", "field"})
+    AddBundle(content, "tables");
+    return content;
+}
+
+/// Gives the field's grid, row `FieldLayout::mc_GridID` of the grid table, the size and corner of `ground`.
+void SizeGrid(std::string& table, const MatchGround& ground)
+{
+    Json grids = ParseJson(table);
+    for (Json& row : grids.at("datas"))
     {
-        const std::filesystem::path root = std::filesystem::path(SAMPLE_BUNDLES) / bundle;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        {
-            if (entry.is_regular_file())
-                content[std::filesystem::relative(entry.path(), root).generic_string()] =
-                    Files::Read(entry.path().string());
-        }
+        if (row.at("id") != FieldLayout::mc_GridID)
+            continue;
+        row["width"] = ground.columns * ground.pitch;
+        row["height"] = ground.rows * ground.pitch;
+        row["origin"] = Json::array({ground.corner, 0, ground.corner});
     }
+    table = grids.dump(4);
+}
+
+/// Lets the creators make `count` entities a frame, as row 1 of the global table has it.
+void CreateAtOnce(std::string& table, int count)
+{
+    Json globals = ParseJson(table);
+    for (Json& row : globals.at("datas"))
+    {
+        if (row.at("id") == 1)
+            row["maxEntityPerFrame"] = count;
+    }
+    table = globals.dump(4);
+}
+
+/// The sample's tables and field art, as the content of a bench, for a match of `size` on `ground`. The
+/// minecart creator reads the minecart table by level, and the sample's one row stands under its content id,
+/// so the bench gives it level 1 too. Fields apart have the grid that the ground asks for, and the creators
+/// make all the buildings and traps that the server sends on joining in the frame that they arrive: at the
+/// sample's ten a frame, the ten fields' turrets would be made twenty frames apart, and their volleys, which
+/// start when a turret first sees an opponent, would keep those frames between them, where a field alone
+/// has its turrets made within two frames.
+Tools::FileSet SampleContent(const MatchSize& size, const MatchGround& ground)
+{
+    Tools::FileSet content = SampleTables();
+    AddBundle(content, "field");
     const std::string key = DataSOManager::ConvertKey(TypeOf<MinecartSOConfig>());
     std::string& minecarts = content.at(key);
     const std::string row = fmt::format(R"("id": {})", FieldContent::mc_Minecart);
     const std::size_t at = minecarts.find(row);
     if (at != std::string::npos)
         minecarts.replace(at, row.size(), fmt::format(R"("id": {})", MatchContent::mc_MinecartLevel));
+    if (!ground.sample && ground.pitch > 0)
+    {
+        SizeGrid(content.at(DataSOManager::ConvertKey(TypeOf<GridSOConfig>())), ground);
+        CreateAtOnce(content.at(DataSOManager::ConvertKey(TypeOf<GlobalSOConfig>())),
+                     (size.turrets + size.traps) * ground.fields);
+    }
     return content;
+}
+
+/// The radius of the sphere around a body of `row`'s collider at `scale`, whether a sphere or a box.
+template <class TRow>
+float BodyRadius(const TRow& row, float scale)
+{
+    return scale * std::max(row.sphereRadius, 0.5f * glm::length(row.cubeSize));
+}
+
+/// How far anything of a field acts beyond where it stands, by the tables that the match plays with: the
+/// longest flight of a bullet that the match fires (the turrets' volleys and the monsters' bites from their
+/// levels' bullet units, each bullet's speed for the time that the unit gives it to fly, and the benchmark's
+/// own), with the bullet's sphere and the largest body that it can strike (a building's or a monster's at its
+/// level's scale; a unit's is no larger); a turret's view; a trap's rings and a flag's; and how near a
+/// monster finds what it chases and how far it keeps chasing. The units walk, the fish swim and the minecarts
+/// wait within their field. None while a table is missing.
+std::optional<float> FieldReach()
+{
+    const auto* const bullets = DataSOManager::Get<BulletSOConfig>();
+    const auto* const bulletUnits = DataSOManager::Get<BulletUnitSOConfig>();
+    const auto* const buildings = DataSOManager::Get<BuildingSOConfig>();
+    const auto* const buildingLevels = DataSOManager::Get<BuildingLevelSOConfig>();
+    const auto* const monsters = DataSOManager::Get<GadaboutSOConfig>();
+    const auto* const monsterLevels = DataSOManager::Get<GadaboutLevelSOConfig>();
+    const auto* const traps = DataSOManager::Get<TrapSOConfig>();
+    const auto* const flags = DataSOManager::Get<FlagSOConfig>();
+    if (!bullets || !bulletUnits || !buildings || !buildingLevels || !monsters || !monsterLevels || !traps ||
+        !flags)
+        return std::nullopt;
+    float flight = 0.0f;
+    float body = 0.0f;
+    float reach = 0.0f;
+    const auto fly = [&](const BulletSOData* bullet, float seconds) {
+        if (bullet)
+            flight = std::max(flight, seconds * bullet->moveSpeed + bullet->sphereRadius);
+    };
+    const auto fire = [&](std::int32_t unitID) {
+        if (const BulletUnitSOData* const unit = bulletUnits->Get(unitID))
+        {
+            for (const BulletUnitModule& step : unit->units)
+            {
+                for (const BulletCellModule& cell : step.bullets)
+                    fly(bullets->Get(cell.bulletID), step.duration);
+            }
+        }
+    };
+    fly(bullets->Get(FieldContent::mc_TurretBullet), mc_BulletLife);
+    for (const auto& row : buildings->datas)
+    {
+        if (!row)
+            continue;
+        reach = std::max(reach, row->viewRadius);
+        for (const std::int32_t id : row->levels)
+        {
+            if (const BuildingLevelSOData* const level = buildingLevels->Get(id))
+            {
+                body = std::max(body, BodyRadius(*row, level->scale));
+                fire(level->unitID);
+            }
+        }
+    }
+    for (const auto& row : monsters->datas)
+    {
+        if (!row)
+            continue;
+        for (const int id : row->levels)
+        {
+            if (const GadaboutLevelSOData* const level = monsterLevels->Get(id))
+            {
+                body = std::max(body, BodyRadius(*row, level->scale));
+                reach = std::max({reach, level->chaseDist, level->ignoreDist});
+                fire(level->unitID);
+            }
+        }
+    }
+    for (const auto& row : traps->datas)
+    {
+        if (row)
+            reach = std::max({reach, row->triggerRadius, row->solveRadius});
+    }
+    for (const auto& row : flags->datas)
+    {
+        if (row)
+            reach = std::max(reach, row->occupyRadius);
+    }
+    return std::max(reach, flight + body);
+}
+
+/// The rows of `fields` fields: the most that share them out evenly with no more rows than columns, so that
+/// the fields make a rectangle as near a square as they can.
+int RowsOf(int fields)
+{
+    int rows = 1;
+    for (int candidate = 1; candidate * candidate <= fields; ++candidate)
+    {
+        if (fields % candidate == 0)
+            rows = candidate;
+    }
+    return rows;
 }
 
 void SetVector(msg::NetVector3& into, const Vector3& value)
@@ -165,53 +319,68 @@ Vector2Int CellAt(const Vector3& position)
     return {FieldLayout::CellOf(position.x), FieldLayout::CellOf(position.z)};
 }
 
-/// What the sample server sends a client when it joins, at the size of the match: both teams' turrets, the
-/// traps, the wandering monsters and the minecarts, with the unique ids of what the server owns.
-std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& layout)
+/// What the sample server sends a client when it joins, at the size of the match, on every field of `ground`:
+/// both teams' turrets, the traps, the wandering monsters and the minecarts, with the unique ids of what the
+/// server owns. Within a field, each is of the team and kind that its place in the field's layout gives it.
+std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& layout,
+                                   const MatchGround& ground)
 {
     std::uint32_t next = FieldFeed::mc_FirstOwnedID;
     msg::CreateBuildings_S2C buildings;
-    for (int index = 0; index < size.turrets; ++index)
+    for (int field = 0; field < ground.fields; ++field)
     {
-        msg::NetMsgBuilding& building = *buildings.add_buildings();
-        const Vector2Int cell = layout.turrets[static_cast<std::size_t>(index)];
-        building.set_uniqueid(next++);
-        building.set_buildingid(index % 2 == 0 ? MatchContent::mc_BlueTurret : MatchContent::mc_RedTurret);
-        building.set_buildinglevel(1);
-        building.set_influence(index % 2 == 0 ? 1 : 2);
-        building.mutable_gridpos()->set_x(cell.x);
-        building.mutable_gridpos()->set_y(cell.y);
-        building.mutable_rotation()->set_w(1.0f);
+        for (int index = 0; index < size.turrets; ++index)
+        {
+            msg::NetMsgBuilding& building = *buildings.add_buildings();
+            const Vector2Int cell = ground.Cell(layout.turrets[static_cast<std::size_t>(index)], field);
+            building.set_uniqueid(next++);
+            building.set_buildingid(index % 2 == 0 ? MatchContent::mc_BlueTurret
+                                                   : MatchContent::mc_RedTurret);
+            building.set_buildinglevel(1);
+            building.set_influence(index % 2 == 0 ? 1 : 2);
+            building.mutable_gridpos()->set_x(cell.x);
+            building.mutable_gridpos()->set_y(cell.y);
+            building.mutable_rotation()->set_w(1.0f);
+        }
     }
     msg::CreateTraps_S2C traps;
-    for (int index = 0; index < size.traps; ++index)
+    for (int field = 0; field < ground.fields; ++field)
     {
-        msg::NetMsgTrap& trap = *traps.add_traps();
-        const Vector2Int cell = layout.traps[static_cast<std::size_t>(index)];
-        trap.set_uniqueid(next++);
-        trap.set_trapid(index % 2 == 0 ? FieldContent::mc_SlowTrap : FieldContent::mc_SpyTrap);
-        trap.set_influence(index % 4 < 2 ? 1 : 2);
-        trap.mutable_gridpos()->set_x(cell.x);
-        trap.mutable_gridpos()->set_y(cell.y);
+        for (int index = 0; index < size.traps; ++index)
+        {
+            msg::NetMsgTrap& trap = *traps.add_traps();
+            const Vector2Int cell = ground.Cell(layout.traps[static_cast<std::size_t>(index)], field);
+            trap.set_uniqueid(next++);
+            trap.set_trapid(index % 2 == 0 ? FieldContent::mc_SlowTrap : FieldContent::mc_SpyTrap);
+            trap.set_influence(index % 4 < 2 ? 1 : 2);
+            trap.mutable_gridpos()->set_x(cell.x);
+            trap.mutable_gridpos()->set_y(cell.y);
+        }
     }
     msg::CreateGadabouts_S2C gadabouts;
-    for (const Vector3& position : layout.monsters)
+    for (int field = 0; field < ground.fields; ++field)
     {
-        msg::NetMsgGadabout& gadabout = *gadabouts.add_gadabouts();
-        gadabout.set_uniqueid(next++);
-        gadabout.set_configid(FieldContent::mc_Monster);
-        gadabout.set_level(1);
-        gadabout.set_influence(MatchContent::mc_Wild);
-        SetVector(*gadabout.mutable_position(), position);
+        for (const Vector3& position : layout.monsters)
+        {
+            msg::NetMsgGadabout& gadabout = *gadabouts.add_gadabouts();
+            gadabout.set_uniqueid(next++);
+            gadabout.set_configid(FieldContent::mc_Monster);
+            gadabout.set_level(1);
+            gadabout.set_influence(MatchContent::mc_Wild);
+            SetVector(*gadabout.mutable_position(), ground.Place(position, field));
+        }
     }
     msg::CreateMinecarts_S2C minecarts;
-    for (std::size_t index = 0; index < layout.minecarts.size(); ++index)
+    for (int field = 0; field < ground.fields; ++field)
     {
-        msg::NetMsgMinecart& minecart = *minecarts.add_minecarts();
-        minecart.set_uniqueid(next++);
-        minecart.set_level(MatchContent::mc_MinecartLevel);
-        minecart.set_influence(MatchContent::mc_MinecartTeams[index % 2]);
-        SetVector(*minecart.mutable_position(), layout.minecarts[index]);
+        for (std::size_t index = 0; index < layout.minecarts.size(); ++index)
+        {
+            msg::NetMsgMinecart& minecart = *minecarts.add_minecarts();
+            minecart.set_uniqueid(next++);
+            minecart.set_level(MatchContent::mc_MinecartLevel);
+            minecart.set_influence(MatchContent::mc_MinecartTeams[index % 2]);
+            SetVector(*minecart.mutable_position(), ground.Place(layout.minecarts[index], field));
+        }
     }
     return {NetDataWrapper::Encode(msg::ID_CreateBuildings_S2C, buildings),
             NetDataWrapper::Encode(msg::ID_CreateTraps_S2C, traps),
@@ -220,8 +389,10 @@ std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& lay
 }
 
 /// The server's unit syncs: every unit but the player once in `mc_SyncSlices` frames, toward one end of its
-/// walk in one round and toward the other in the next.
-std::vector<NetBytes> UnitSyncs(const MatchLayout& layout)
+/// walk in one round and toward the other in the next. The units of a field have the unique ids after those
+/// of the fields before it, in the order of the field's layout, and every frame moves the same slice of each
+/// field.
+std::vector<NetBytes> UnitSyncs(const MatchLayout& layout, const MatchGround& ground)
 {
     const std::size_t units = layout.starts.size();
     const std::size_t slice = (units + mc_SyncSlices - 1) / mc_SyncSlices;
@@ -231,17 +402,49 @@ std::vector<NetBytes> UnitSyncs(const MatchLayout& layout)
         for (std::size_t first = 0; first < units; first += slice)
         {
             msg::SyncTransforms_S2C message;
-            for (std::size_t unit = first; unit < std::min(units, first + slice); ++unit)
+            for (int field = 0; field < ground.fields; ++field)
             {
-                if (unit + 1 == FieldLayout::mc_PlayerID)
-                    continue;
-                msg::NetTransform& transform = *message.add_transforms();
-                transform.set_uniqueid(static_cast<std::uint32_t>(unit + 1));
-                SetVector(*transform.mutable_position(), (*ends)[unit]);
-                transform.mutable_rotation()->set_w(1.0f);
-                transform.set_scale(1.0f);
+                const std::size_t before = units * static_cast<std::size_t>(field);
+                for (std::size_t unit = first; unit < std::min(units, first + slice); ++unit)
+                {
+                    if (before + unit + 1 == FieldLayout::mc_PlayerID)
+                        continue;
+                    msg::NetTransform& transform = *message.add_transforms();
+                    transform.set_uniqueid(static_cast<std::uint32_t>(before + unit + 1));
+                    SetVector(*transform.mutable_position(), ground.Place((*ends)[unit], field));
+                    transform.mutable_rotation()->set_w(1.0f);
+                    transform.set_scale(1.0f);
+                }
             }
             frames.push_back(NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, message));
+        }
+    }
+    return frames;
+}
+
+/// The server's health snapshots of `Snapshots`, for the units of every field of `ground` at once: each frame
+/// holds the same block of each field's units.
+std::vector<NetBytes> FieldSnapshots(int units, const MatchGround& ground)
+{
+    const int entries = units / mc_SyncSlices;
+    std::vector<NetBytes> frames;
+    for (const int value : {40, 70})
+    {
+        for (int first = 0; first + entries <= units; first += entries)
+        {
+            msg::SyncHealths_S2C snapshot;
+            for (int field = 0; field < ground.fields; ++field)
+            {
+                for (int entry = 0; entry < entries; ++entry)
+                {
+                    msg::NetMsgHealth& health = *snapshot.add_healths();
+                    health.set_owner(1);
+                    health.set_uniqueid(static_cast<std::uint32_t>(units * field + first + entry + 1));
+                    health.set_current(value + entry % 20);
+                    health.set_limit(100);
+                }
+            }
+            frames.push_back(NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, snapshot));
         }
     }
     return frames;
@@ -286,39 +489,66 @@ void BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& po
         EntityTransformManager::BornAgent(entities, unit, position, upright, 1.0f);
 }
 
-/// The flags that the module's own three leave to make.
-void BornFlags(const MatchLayout& layout)
+/// The flags that the module's own three leave to make: in the first field those of the layout after the
+/// module's, in every other field the module's three where the module stands them in its field, and the rest
+/// of the layout's. A field's flags have the unique ids after those of the fields before it.
+void BornFlags(const MatchLayout& layout, const MatchGround& ground)
 {
+    const std::size_t perField = std::max<std::size_t>(FieldContent::mc_Flags, layout.flags.size());
     std::vector<FlagManager::Flag> flags;
-    for (std::size_t index = FieldContent::mc_Flags; index < layout.flags.size(); ++index)
-        flags.push_back({.influence = static_cast<std::uint8_t>(index % 3),
-                         .uniqueID = FieldContent::mc_FirstFlagID + static_cast<std::uint32_t>(index),
-                         .position = layout.flags[index]});
+    for (int field = 0; field < ground.fields; ++field)
+    {
+        for (std::size_t index = field == 0 ? FieldContent::mc_Flags : 0; index < perField; ++index)
+        {
+            const FieldLayout::Flag* const module =
+                index < FieldContent::mc_Flags ? &FieldLayout::mc_Flags[index] : nullptr;
+            flags.push_back(
+                {.influence = module ? module->team : static_cast<std::uint8_t>(index % 3),
+                 .uniqueID = FieldContent::mc_FirstFlagID +
+                             static_cast<std::uint32_t>(perField * static_cast<std::size_t>(field) + index),
+                 .position = ground.Place(module ? module->Position() : layout.flags[index], field)});
+        }
+    }
     SummonManager::CreateFlags(flags);
 }
 
-/// The fish that the module's own school leaves to make, in schools that swim about their pond.
-void BornFish(EntityManager& entities, const MatchLayout& layout)
+/// The fish that the module's own school leaves to make, in schools that swim about their pond: in every
+/// field but the first, where the module made its school, the same school about the same pond first; they
+/// keep to their pond, as the layout's schools do, while the module sends its own school about.
+void BornFish(EntityManager& entities, const MatchLayout& layout, const MatchGround& ground)
 {
-    for (std::size_t index = FieldMatch::mc_Fish; index < layout.fish.size(); ++index)
-        FieldMatch::BornFishAt(entities, layout.fish[index] + Vector3(0.0f, mc_FishHeight, 0.0f),
-                               layout.fish[index / FieldMatch::mc_Fish] + Vector3(0.0f, mc_FishHeight, 0.0f));
+    std::vector<std::pair<Vector3, Vector3>> school;
+    if (ground.fields > 1)
+        Query<const BoidComponent, const LocalTransform, const TargetComponent>(entities).ForEach(
+            [&](const BoidComponent&, const LocalTransform& transform, const TargetComponent& target) {
+                school.emplace_back(transform.position, target.terminus);
+            });
+    const Vector3 above(0.0f, mc_FishHeight, 0.0f);
+    for (int field = 0; field < ground.fields; ++field)
+    {
+        for (std::size_t fish = 0; field > 0 && fish < school.size(); ++fish)
+            FieldMatch::BornFishAt(entities, ground.Place(school[fish].first, field),
+                                   ground.Place(school[fish].second, field));
+        for (std::size_t index = FieldMatch::mc_Fish; index < layout.fish.size(); ++index)
+            FieldMatch::BornFishAt(entities, ground.Place(layout.fish[index], field) + above,
+                                   ground.Place(layout.fish[index / FieldMatch::mc_Fish], field) + above);
+    }
 }
 
-/// Everything that the match asks for stands on the field, and the attribute table, without which no hit
-/// does damage, is in the world.
-bool Complete(const MatchSize& size)
+/// Everything that the match asks for stands on its `fields` fields, and the attribute table, without which
+/// no hit does damage, is in the world.
+bool Complete(const MatchSize& size, int fields)
 {
     const auto has = [](ComponentType type, int count) {
         return CountOf(type) >= static_cast<std::size_t>(count);
     };
     return has(ComponentType::Of<AttributeBlobComponent>(), 1) &&
-           has(ComponentType::Of<BuildingComponent>(), size.turrets) &&
-           has(ComponentType::Of<TrapComponent>(), size.traps) &&
-           has(ComponentType::Of<FlagComponent>(), size.flags) &&
-           has(ComponentType::Of<GadaboutStateComponent>(), size.monsters) &&
-           has(ComponentType::Of<MinecartComponent>(), size.minecarts) &&
-           has(ComponentType::Of<BoidComponent>(), size.fish);
+           has(ComponentType::Of<BuildingComponent>(), size.turrets * fields) &&
+           has(ComponentType::Of<TrapComponent>(), size.traps * fields) &&
+           has(ComponentType::Of<FlagComponent>(), size.flags * fields) &&
+           has(ComponentType::Of<GadaboutStateComponent>(), size.monsters * fields) &&
+           has(ComponentType::Of<MinecartComponent>(), size.minecarts * fields) &&
+           has(ComponentType::Of<BoidComponent>(), size.fish * fields);
 }
 
 /// What the sample server makes of a match of `size`: its own turrets, traps, monsters and minecarts.
@@ -427,13 +657,13 @@ bool AwaitArtAndConnection()
 }
 
 /// Runs frames until the queued creators have made all that the server sent.
-bool Load(const MatchSize& size)
+bool Load(const MatchSize& size, int fields)
 {
     for (int frame = 0; frame < mc_SetUpFrames; ++frame)
     {
         MainThread::RunPosted();
         MainLoop::Step(mc_MatchStep);
-        if (Complete(size))
+        if (Complete(size, fields))
             return true;
     }
     return false;
@@ -445,6 +675,60 @@ float MatchSize::HalfSide() const
 {
     return FieldLayout::mc_HalfSide *
            std::sqrt(static_cast<float>(units) / static_cast<float>(FieldLayout::mc_MostUnits));
+}
+
+MatchGround::MatchGround(const MatchSize& size, const MatchFields& asked)
+    : pitch(FieldLayout::mc_GridCells), corner(static_cast<int>(FieldLayout::mc_GridCorner)),
+      sample(!asked.apart)
+{
+    if (sample)
+        return;
+    // The tables as the match reads them, before its world is made on a grid of the size that they ask for.
+    std::optional<float> tables;
+    {
+        const BenchContent content(SampleTables());
+        tables = FieldReach();
+    }
+    // The units' teams go by their unique ids, odd and even, and a field's ids follow those of the fields
+    // before it: with an odd count of units a field, the teams would change sides from one field to the next.
+    pitch = 0;
+    if (!tables || asked.count < 1 || (asked.count > 1 && size.units % 2 != 0))
+        return;
+    fields = asked.count;
+    rows = RowsOf(fields);
+    columns = fields / rows;
+    reach = *tables;
+    // The grid's cells are one unit wide, so that a field's middle, at a whole number, lies on a corner of
+    // cells, as on the sample's grid, and every field stands on its cells as the others do.
+    pitch = static_cast<int>(std::ceil(2.0f * size.HalfSide() + reach));
+    corner = -(pitch / 2);
+}
+
+Vector3 MatchGround::Place(const Vector3& point, int field) const
+{
+    if (field == 0)
+        return point;
+    return point + Vector3(static_cast<float>(pitch * (field % columns)), 0.0f,
+                           static_cast<float>(pitch * (field / columns)));
+}
+
+int MatchGround::FieldAt(const Vector3& position, float half) const
+{
+    const float step = static_cast<float>(pitch);
+    const float column = std::round(position.x / step);
+    const float row = std::round(position.z / step);
+    if (!(column >= 0.0f && column < static_cast<float>(columns) && row >= 0.0f &&
+          row < static_cast<float>(rows)))
+        return -1;
+    if (std::abs(position.x - column * step) > half || std::abs(position.z - row * step) > half)
+        return -1;
+    return static_cast<int>(row) * columns + static_cast<int>(column);
+}
+
+Vector2Int MatchGround::Cell(const Vector2Int& cell, int field) const
+{
+    const int shift = static_cast<int>(FieldLayout::mc_GridCorner) - corner;
+    return cell + Vector2Int(shift + pitch * (field % columns), shift + pitch * (field / columns));
 }
 
 MatchLayout::MatchLayout(const MatchSize& size) : half(size.HalfSide())
@@ -486,11 +770,12 @@ std::size_t CountOf(ComponentType type)
     return EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{.all = {type}}).Count();
 }
 
-Match::Match(const MatchSize& size, MatchServer server)
-    : m_World(SampleContent()), m_Layout(size), m_Reports(std::make_shared<Reports>()),
+Match::Match(const MatchSize& size, MatchServer server, const MatchFields& fields)
+    : m_Ground(size, fields), m_World(SampleContent(size, m_Ground)), m_Layout(size),
+      m_Reports(std::make_shared<Reports>()),
       m_Server(AnswerHeartbeats(
           NetDataWrapper::Encode(NetDataWrapper::mc_HeartbeatID, ProtobufUtils::NullMessage), m_Reports)),
-      m_Bullets(static_cast<std::size_t>(size.bullets))
+      m_Bullets(static_cast<std::size_t>(size.bullets) * static_cast<std::size_t>(m_Ground.fields))
 {
     m_Receiver = m_Driver->AddComponent<NetBytesReceiveManager>();
     m_Driver->AddComponent<DriverAssistant>();
@@ -501,20 +786,32 @@ Match::Match(const MatchSize& size, MatchServer server)
                                   connector.maxProtocol, connector.connectName);
     NetConnectorManager::Connect(mc_Connector, {"127.0.0.1", m_Server.Port(), true, false});
 
+    // The sample server serves a field of its own.
+    if (m_Ground.pitch <= 0 || (server == MatchServer::Sample && !m_Ground.sample))
+        return;
+
     World& world = EntityWorldManager::GetWorld();
     world.GetOrCreateSystem<SteerDetectionSystem>();
-    // The field lies on the ground and its depth comes from the view, as the sample's client has it.
+    // The field lies on the ground and its depth comes from the view, as the sample's client has it. Steering
+    // holds a step inside every range in turn, so that one range holds all the fields.
     StaticParamUtils::AdjustAxis(AxisPair::XZ);
     StaticParamUtils::AdjustIgnoreLayer(true);
-    SteerManager::AddDetection(SampleField::mc_FieldRange,
-                               {RangeType::Box, 0.0f, Vector3(0.0f),
-                                Vector3(2.0f * m_Layout.half, mc_FieldHeight, 2.0f * m_Layout.half)});
+    const Vector3 farthest = m_Ground.Place(Vector3(0.0f), m_Ground.fields - 1);
+    SteerManager::AddDetection(
+        SampleField::mc_FieldRange,
+        {RangeType::Box, 0.0f, 0.5f * farthest,
+         Vector3(2.0f * m_Layout.half + farthest.x, mc_FieldHeight, 2.0f * m_Layout.half + farthest.z)});
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     FieldMatch::Prepare(entities);
-    for (std::size_t unit = 0; unit < m_Layout.starts.size(); ++unit)
-        BornUnit(entities, static_cast<std::uint32_t>(unit + 1), m_Layout.starts[unit]);
-    BornFlags(m_Layout);
-    BornFish(entities, m_Layout);
+    const std::size_t units = m_Layout.starts.size();
+    for (int field = 0; field < m_Ground.fields; ++field)
+    {
+        for (std::size_t unit = 0; unit < units; ++unit)
+            BornUnit(entities, static_cast<std::uint32_t>(units * static_cast<std::size_t>(field) + unit + 1),
+                     m_Ground.Place(m_Layout.starts[unit], field));
+    }
+    BornFlags(m_Layout, m_Ground);
+    BornFish(entities, m_Layout, m_Ground);
     LoadTables();
     if (!AwaitArtAndConnection())
         return;
@@ -525,11 +822,12 @@ Match::Match(const MatchSize& size, MatchServer server)
     FieldArt::BakeUnitAnimations(*mesh, *material);
     if (server == MatchServer::Scripted)
     {
-        m_Snapshots = Snapshots(size.units, size.units / mc_SyncSlices);
-        m_Syncs = UnitSyncs(m_Layout);
-        for (const NetBytes& message : JoinMessages(size, m_Layout))
+        m_Snapshots = m_Ground.fields == 1 ? Snapshots(size.units, size.units / mc_SyncSlices)
+                                           : FieldSnapshots(size.units, m_Ground);
+        m_Syncs = UnitSyncs(m_Layout, m_Ground);
+        for (const NetBytes& message : JoinMessages(size, m_Layout, m_Ground))
             NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
-        m_Ready = Load(size);
+        m_Ready = Load(size, m_Ground.fields);
     }
     else
     {
@@ -541,7 +839,7 @@ Match::Match(const MatchSize& size, MatchServer server)
         // Then asks for its bullets' ids, as the sample's client does once it reports to the server.
         FieldMatch::Connected();
         Serve();
-        m_Ready = Load(ServedSize(size, *m_Feed));
+        m_Ready = Load(ServedSize(size, *m_Feed), 1);
     }
     // The first bullets' lives are spread over one bullet's life, so that about as many run out and are made
     // up for in every frame. The pool makes them in the frame's playback.
@@ -605,19 +903,23 @@ void Match::Fire(std::size_t count, float life)
         Borrow(life);
 }
 
-/// Sends one bullet on its way from the next point of the field, for `life` seconds.
+/// Sends one bullet on its way from the next point, for `life` seconds. The fields take their turns point by
+/// point, so that those made up for in a frame are shared out among them alike.
 void Match::Borrow(float life)
 {
     const BulletSOData& row = *DataSOManager::Get<BulletSOConfig>()->Get(FieldContent::mc_TurretBullet);
-    const std::size_t muzzle = m_NextMuzzle++ % m_Layout.muzzles.size();
-    EntityBulletPool::BorrowBullets({.influence = static_cast<std::uint8_t>(muzzle % 2 + 1),
-                                     .bulletCount = 1,
-                                     .bulletID = row.id,
-                                     .duration = life,
-                                     .scale = 1.0f,
-                                     .position = m_Layout.muzzles[muzzle],
-                                     .rotation = m_Layout.headings[muzzle]},
-                                    row);
+    const auto fields = static_cast<std::size_t>(m_Ground.fields);
+    const std::size_t next = m_NextMuzzle++ % (m_Layout.muzzles.size() * fields);
+    const std::size_t muzzle = next / fields;
+    EntityBulletPool::BorrowBullets(
+        {.influence = static_cast<std::uint8_t>(muzzle % 2 + 1),
+         .bulletCount = 1,
+         .bulletID = row.id,
+         .duration = life,
+         .scale = 1.0f,
+         .position = m_Ground.Place(m_Layout.muzzles[muzzle], static_cast<int>(next % fields)),
+         .rotation = m_Layout.headings[muzzle]},
+        row);
 }
 
 } // namespace Orvane::Bench

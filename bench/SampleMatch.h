@@ -67,9 +67,57 @@ struct MatchSize
     float HalfSide() const;
 };
 
+/// How the fields of a match lie on the ground. Each field holds a match of the match's size, laid out as
+/// every other field and as a match of that size alone.
+struct MatchFields
+{
+    int count = 1;
+    /// Apart, each field has a square of the grid to itself, wide enough that nothing of one field reaches
+    /// another; otherwise the one field lies on the sample's grid, as the sample plays it.
+    bool apart = false;
+
+    /// One field on the sample's grid.
+    static constexpr MatchFields Sample() { return {}; }
+
+    /// `count` fields apart.
+    static constexpr MatchFields Apart(int count) { return {.count = count, .apart = true}; }
+};
+
+/// Where the fields of a match stand, in whole cells of the grid, and the grid that holds them: the fields
+/// in rows along x, the first with its middle at the origin, where a match of one field has it.
+struct MatchGround
+{
+    /// Apart, the grid's size comes from the tables, read from the sample's content here; the pitch is 0 when
+    /// they cannot be read or the fields cannot be laid out alike.
+    MatchGround(const MatchSize& size, const MatchFields& asked);
+
+    int fields = 1;
+    int columns = 1;
+    int rows = 1;
+    /// From the middle of one field to the next, along x and along z; each field's square of the grid is
+    /// as wide.
+    int pitch = 0;
+    /// The grid's corner, on x and on z.
+    int corner = 0;
+    /// How far anything of a field acts beyond where it stands, by the tables; 0 on the sample's grid.
+    float reach = 0.0f;
+    /// Whether the grid is the sample's own, as its table has it.
+    bool sample = true;
+
+    /// `point` of a field laid out alone, where it stands in field `field`.
+    Engine::Vector3 Place(const Engine::Vector3& point, int field) const;
+
+    /// The cell of this grid in field `field` that stands where `cell` of the sample's grid stands in a field
+    /// laid out alone.
+    Engine::Vector2Int Cell(const Engine::Vector2Int& cell, int field) const;
+
+    /// The field whose square of half side `half` holds `position` on the ground; -1 for none.
+    int FieldAt(const Engine::Vector3& position, float half) const;
+};
+
 /// Where everything starts on the ground (x and z, y up) within the field's square, the other ends of the
-/// units' walks within their team's half, and the cells of the turrets and traps, spread over the square as
-/// thickly at every size: the same on every run.
+/// units' walks within their team's half, and the cells of the turrets and traps on the sample's grid, spread
+/// over the square as thickly at every size: the same on every run.
 struct MatchLayout
 {
     explicit MatchLayout(const MatchSize& size);
@@ -100,13 +148,16 @@ enum class MatchServer
 /// The entities of the field's world that have a component of `type`.
 std::size_t CountOf(Engine::ComponentType type);
 
-/// The sample's match in this process, at the given size: the sample's tables and art, the field's world with
-/// every group, the module's match (its systems, behaviours, frame service, flags and fish), its receiver
-/// behind the receive manager, the units as the module makes them, and what the server sends on joining.
+/// The sample's match in this process, at the given size on each of its fields: the sample's tables and art,
+/// the field's world with every group, the module's match (its systems, behaviours, frame service, flags and
+/// fish), its receiver behind the receive manager, the units as the module makes them, and what the server
+/// sends on joining. The fields share the world, the grid, the client, its connection and the server's
+/// frames; the sample server serves one field only.
 class Match
 {
 public:
-    explicit Match(const MatchSize& size, MatchServer server = MatchServer::Scripted);
+    explicit Match(const MatchSize& size, MatchServer server = MatchServer::Scripted,
+                   const MatchFields& fields = MatchFields::Sample());
     ~Match();
 
     Match(const Match&) = delete;
@@ -127,6 +178,8 @@ public:
     /// The bullets kept in flight.
     std::size_t Bullets() const { return m_Bullets; }
 
+    const MatchGround& Ground() const { return m_Ground; }
+
     /// What the client reported to the loopback server, for the sample server in this process.
     struct Reports;
 
@@ -135,8 +188,10 @@ private:
     void Borrow(float life);
     void Serve();
 
+    MatchGround m_Ground;
     GridWorld m_World;
     MatchCamera m_Camera;
+    /// Of one field; every field is laid out so.
     MatchLayout m_Layout;
     std::shared_ptr<Reports> m_Reports;
     Sample::LoopbackTcpServer m_Server;
