@@ -1,6 +1,7 @@
 #include "bench/BenchMemory.h"
 #include "bench/SampleMatch.h"
 #include "engine/ecs/Query.h"
+#include "engine/ecs/Transforms.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
@@ -11,9 +12,12 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/buildings/BuildingComponents.h"
 #include "game/ground/combat/HealthComponents.h"
+#include "game/ground/grid/GridComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
@@ -43,12 +47,27 @@ void CountField(benchmark::State& state)
     state.counters["bullets"] = static_cast<double>(CountOf(ComponentType::Of<BulletParamComponent>()));
     state.counters["bars"] = static_cast<double>(CountOf(ComponentType::Of<HealthComponent>()));
     state.counters["fallen"] = static_cast<double>(CountOf(ComponentType::Of<DieTag>()));
+    state.counters["cells"] = static_cast<double>(CountOf(ComponentType::Of<GridCellComponent>()));
 }
 
-/// What the match does a frame over one more round, untimed, so that both sides of the pair can be seen to
-/// be the same match at two sizes: the contacts of the physics step a unit, those with a bullet a bullet in
-/// flight, the targets in a turret's view, and the share of the bullets made up for in a frame.
-void CountMatch(benchmark::State& state, Match& match, const MatchSize& size)
+/// What a frame of the match does: the contacts of the physics step a unit, those with a bullet a bullet in
+/// flight, the targets in a turret's view, and the share of the bullets made up for.
+struct MatchCounts
+{
+    double contacts = 0.0;
+    double pairs = 0.0;
+    double views = 0.0;
+    double turnover = 0.0;
+};
+
+/// The frames over which a match is counted: a second, three rounds, which holds one volley of the turrets.
+/// They fire together, a little more than a second apart, and most of the bullets' contacts with the units
+/// come in the frames just after a volley: a round holds them or not.
+constexpr int mc_CountFrames = 3 * mc_MatchRound;
+
+/// What the match, at `size` on each of its fields, does a frame over the next second, so that the sides of a
+/// pair can be seen to be the same match at two sizes: both count the same frames of their match.
+MatchCounts CountMatch(Match& match, const MatchSize& size)
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     double contacts = 0.0;
@@ -57,7 +76,7 @@ void CountMatch(benchmark::State& state, Match& match, const MatchSize& size)
     double views = 0.0;
     double fired = 0.0;
     std::unordered_set<Entity> flying;
-    for (int frame = 0; frame < mc_MatchRound; ++frame)
+    for (int frame = 0; frame < mc_CountFrames; ++frame)
     {
         // A bullet that struck something is gone by the end of the frame: the bullets of a frame's contacts
         // are those in flight when it began and those still in flight at its end.
@@ -88,48 +107,155 @@ void CountMatch(benchmark::State& state, Match& match, const MatchSize& size)
             });
         fired += static_cast<double>(match.Fired());
     }
-    const double frames = mc_MatchRound;
-    state.counters["contacts/unit"] = contacts / frames / size.units;
-    state.counters["pairs/bullet"] = bullets > 0.0 ? bulletPairs / bullets : 0.0;
-    state.counters["views/turret"] = views / frames / size.turrets;
-    state.counters["turnover"] = fired / frames / static_cast<double>(match.Bullets());
+    const double frames = mc_CountFrames;
+    const double fields = match.Ground().fields;
+    return {.contacts = contacts / frames / (size.units * fields),
+            .pairs = bullets > 0.0 ? bulletPairs / bullets : 0.0,
+            .views = views / frames / (size.turrets * fields),
+            .turnover = fired / frames / static_cast<double>(match.Bullets())};
 }
 
-/// Plays the match at `size` until it has settled, then times it in batches of `rounds` rounds.
-void RunMatch(benchmark::State& state, const MatchSize& size, int rounds)
+void SetCounters(benchmark::State& state, const MatchCounts& counts)
 {
-    const OneThread oneThread;
-    Match match(size);
-    if (!match.Ready())
-    {
-        state.SkipWithError("The match did not come together.");
-        return;
-    }
+    state.counters["contacts/unit"] = counts.contacts;
+    state.counters["pairs/bullet"] = counts.pairs;
+    state.counters["views/turret"] = counts.views;
+    state.counters["turnover"] = counts.turnover;
+}
+
+/// Plays the match until it has settled and counts the next second. The count comes before the timing, while
+/// the fields of a match apart are still apart (see `Strays`).
+MatchCounts SettleMatch(Match& match, const MatchSize& size)
+{
     for (int settle = 0; settle < mc_MatchSettleFrames; ++settle)
         match.Frame();
-    // Timed in whole rounds, at least one batch whatever the time asked for, so that every run of either size
-    // times the same mix of the server's frames; the time is still that of a frame.
+    return CountMatch(match, size);
+}
+
+/// Times the match in batches of `rounds` rounds, at least one batch whatever the time asked for, so that
+/// every run of either size times the same mix of the server's frames; the time is still that of a frame.
+void TimeMatch(benchmark::State& state, Match& match, int rounds)
+{
     const int batch = rounds * mc_MatchRound;
     while (state.KeepRunningBatch(batch))
     {
         for (int timed = 0; timed < batch; ++timed)
             match.Frame();
     }
-    // After the timing.
-    CountMatch(state, match, size);
+}
+
+/// Plays the match of `size` on `fields` until it has settled, counts it, then times it in batches of
+/// `rounds` rounds.
+void RunMatch(benchmark::State& state, const MatchSize& size, int rounds, const MatchFields& fields)
+{
+    const OneThread oneThread;
+    Match match(size, MatchServer::Scripted, fields);
+    if (!match.Ready())
+    {
+        state.SkipWithError("The match did not come together.");
+        return;
+    }
+    const MatchCounts counts = SettleMatch(match, size);
+    TimeMatch(state, match, rounds);
+    SetCounters(state, counts);
     CountField(state);
 }
 
+/// How far the ten fields' counts may stray from those of one such field alone.
+constexpr double mc_MostMismatch = 0.05;
+
+/// The largest part by which one of `fields`' counts differs from `alone`'s.
+double Mismatch(const MatchCounts& fields, const MatchCounts& alone)
+{
+    const auto part = [](double value, double reference) {
+        return reference > 0.0 ? std::abs(value / reference - 1.0) : std::abs(value);
+    };
+    return std::max({part(fields.contacts, alone.contacts), part(fields.pairs, alone.pairs),
+                     part(fields.views, alone.views), part(fields.turnover, alone.turnover)});
+}
+
+/// The units that stand in another field than their own. Fields apart stay apart until fallen units stand up
+/// again: the module stands a unit up at its start on the sample's field, which lies about the first field,
+/// and from there it walks home across the others.
+std::size_t Strays(const Match& match, const MatchSize& size)
+{
+    const MatchGround& ground = match.Ground();
+    const auto units = static_cast<std::uint32_t>(size.units);
+    const float half = size.HalfSide();
+    std::size_t strays = 0;
+    Query<const UniqueIDComponent, const LocalToWorld>(EntityWorldManager::GetEntityManager())
+        .ForEach([&](const UniqueIDComponent& id, const LocalToWorld& world) {
+            if (id.identify < 1 || id.identify > units * static_cast<std::uint32_t>(ground.fields))
+                return;
+            const int at = ground.FieldAt(world.Position(), half);
+            strays += at >= 0 && at != static_cast<int>((id.identify - 1) / units) ? 1 : 0;
+        });
+    return strays;
+}
+
+/// Ten fields of a tenth of the whole match, apart: ten times the work of one, which its baseline times. One
+/// such field is played alone first, untimed, and the ten must count what it counts in the same second of
+/// their match, or they have met.
 void MatchFrame(benchmark::State& state)
 {
-    RunMatch(state, MatchSize::Full(), 1);
+    constexpr int fields = 10;
+    const OneThread oneThread;
+    const MatchSize size = MatchSize::Tenth();
+    MatchCounts alone;
+    {
+        Match field(size, MatchServer::Scripted, MatchFields::Apart(1));
+        if (!field.Ready())
+        {
+            state.SkipWithError("The field alone did not come together.");
+            return;
+        }
+        alone = SettleMatch(field, size);
+    }
+    Match match(size, MatchServer::Scripted, MatchFields::Apart(fields));
+    if (!match.Ready())
+    {
+        state.SkipWithError("The match did not come together.");
+        return;
+    }
+    const MatchCounts counts = SettleMatch(match, size);
+    const double mismatch = Mismatch(counts, alone);
+    if (mismatch > mc_MostMismatch)
+    {
+        const std::string why =
+            fmt::format("The fields count {:.1f} % apart from one alone: contacts a unit {:.4f} "
+                        "against {:.4f}, with a bullet {:.4f} against {:.4f}, in a turret's "
+                        "view {:.1f} against {:.1f}, made up for {:.4f} against {:.4f}.",
+                        100.0 * mismatch, counts.contacts, alone.contacts, counts.pairs, alone.pairs,
+                        counts.views, alone.views, counts.turnover, alone.turnover);
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    TimeMatch(state, match, 1);
+    SetCounters(state, counts);
+    CountField(state);
+    state.counters["mismatch"] = mismatch;
+    state.counters["gap"] = match.Ground().pitch - 2.0 * size.HalfSide();
+    state.counters["reach"] = match.Ground().reach;
+    state.counters["strays"] = static_cast<double>(Strays(match, size));
 }
 
 void MatchFrameBaseline(benchmark::State& state)
 {
-    // A tenth of the match, for ten times the frames: both sides of the pair are timed over about as long a
-    // stretch of the machine's load.
-    RunMatch(state, MatchSize::Tenth(), 10);
+    // One field of the ten alone, for ten times the frames: both sides of the pair are timed over about as
+    // long a stretch of the machine's load.
+    RunMatch(state, MatchSize::Tenth(), 10, MatchFields::Apart(1));
+}
+
+/// The whole match on the one field of the sample's grid, as a player of the sample sees it.
+void MatchOneFieldFrame(benchmark::State& state)
+{
+    RunMatch(state, MatchSize::Full(), 1, MatchFields::Sample());
+}
+
+void MatchOneFieldFrameBaseline(benchmark::State& state)
+{
+    // A tenth of the match on a tenth of the area of the same grid, for ten times the frames.
+    RunMatch(state, MatchSize::Tenth(), 10, MatchFields::Sample());
 }
 
 /// Frames of a minute of the match.
@@ -291,6 +417,8 @@ void MatchMemory(benchmark::State& state)
 
 BENCHMARK(MatchFrame)->Name("Field/Match")->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchFrameBaseline)->Name("Field/Match/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(MatchOneFieldFrame)->Name("Field/MatchOneField")->Unit(benchmark::kMillisecond);
+BENCHMARK(MatchOneFieldFrameBaseline)->Name("Field/MatchOneField/Baseline")->Unit(benchmark::kMillisecond);
 // One minute of frames, once: the match's age is what the pair compares.
 BENCHMARK(MatchAge)->Name("Field/MatchAge")->Iterations(mc_MinuteFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchAgeBaseline)
