@@ -18,13 +18,23 @@ namespace Orvane::Bench
 class MatchCamera
 {
 public:
+    static constexpr int mc_Width = 1280;
+    static constexpr int mc_Height = 720;
+
     MatchCamera()
+        : MatchCamera(Sample::FieldLayout::StartOf(Sample::FieldLayout::mc_PlayerID),
+                      SampleField::mc_ViewHalfHeight)
     {
-        Engine::Screen::SetResolution(1280, 720);
+    }
+
+    /// The same view over `middle`, which shows `halfHeight` above and below it.
+    MatchCamera(const Engine::Vector3& middle, float halfHeight) : m_Middle(middle)
+    {
+        Engine::Screen::SetResolution(mc_Width, mc_Height);
         m_Object->SetTag(std::string(Engine::Camera::mc_MainTag));
         const Engine::Ref<Engine::Camera> camera = m_Object->AddComponent<Engine::Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = SampleField::mc_ViewHalfHeight;
+        camera->orthographicSize = halfHeight;
         m_Object->GetTransform().SetRotation(FieldArt::ViewRotation());
         Follow(0);
     }
@@ -38,12 +48,12 @@ public:
     {
         const Engine::Vector3 offset =
             SampleField::mc_CameraDistance * (FieldArt::ViewRotation() * Engine::Axis::Forward);
-        const Engine::Vector3 player = Sample::FieldLayout::StartOf(Sample::FieldLayout::mc_PlayerID) +
-                                       Engine::Vector3(frame % 2 == 0 ? 0.0f : 0.05f, 0.0f, 0.0f);
+        const Engine::Vector3 player = m_Middle + Engine::Vector3(frame % 2 == 0 ? 0.0f : 0.05f, 0.0f, 0.0f);
         m_Object->GetTransform().SetPosition(player - offset);
     }
 
 private:
+    Engine::Vector3 m_Middle;
     Engine::Ref<Engine::SceneObject> m_Object = Engine::SceneObject::Create("Camera");
 };
 

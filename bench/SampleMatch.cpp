@@ -725,6 +725,26 @@ int MatchGround::FieldAt(const Vector3& position, float half) const
     return static_cast<int>(row) * columns + static_cast<int>(column);
 }
 
+Vector3 MatchGround::ViewMiddle() const
+{
+    if (fields == 1)
+        return FieldLayout::StartOf(FieldLayout::mc_PlayerID);
+    return 0.5f * Place(Vector3(0.0f), fields - 1);
+}
+
+float MatchGround::ViewHalfHeight() const
+{
+    // Orthographic: the view shows the ground as wide as its half height times the screen's aspect, and as
+    // deep as its half height over the part of its upward axis that lies along the ground. Beyond one field,
+    // it must reach the further fields' middles.
+    const float aspect =
+        static_cast<float>(MatchCamera::mc_Width) / static_cast<float>(MatchCamera::mc_Height);
+    const float along = std::abs((FieldArt::ViewRotation() * Axis::Up).z);
+    const float across = static_cast<float>(pitch * (columns - 1));
+    const float deep = static_cast<float>(pitch * (rows - 1));
+    return SampleField::mc_ViewHalfHeight + std::max(0.5f * across / aspect, 0.5f * deep * along);
+}
+
 Vector2Int MatchGround::Cell(const Vector2Int& cell, int field) const
 {
     const int shift = static_cast<int>(FieldLayout::mc_GridCorner) - corner;

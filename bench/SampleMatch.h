@@ -113,6 +113,12 @@ struct MatchGround
 
     /// The field whose square of half side `half` holds `position` on the ground; -1 for none.
     int FieldAt(const Engine::Vector3& position, float half) const;
+
+    /// Where the main camera looks, and how much it shows above and below that: on one field the sample's
+    /// view over its player; on several, the same view over their middle, widened until it shows about every
+    /// field what it shows about one, so that every field is drawn as one field alone is.
+    Engine::Vector3 ViewMiddle() const;
+    float ViewHalfHeight() const;
 };
 
 /// Where everything starts on the ground (x and z, y up) within the field's square, the other ends of the
@@ -190,7 +196,7 @@ private:
 
     MatchGround m_Ground;
     GridWorld m_World;
-    MatchCamera m_Camera;
+    MatchCamera m_Camera{m_Ground.ViewMiddle(), m_Ground.ViewHalfHeight()};
     /// Of one field; every field is laid out so.
     MatchLayout m_Layout;
     std::shared_ptr<Reports> m_Reports;
