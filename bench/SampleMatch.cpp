@@ -699,7 +699,11 @@ MatchGround::MatchGround(const MatchSize& size, const MatchFields& asked)
     columns = fields / rows;
     reach = *tables;
     // The grid's cells are one unit wide, so that a field's middle, at a whole number, lies on a corner of
-    // cells, as on the sample's grid, and every field stands on its cells as the others do.
+    // cells, as on the sample's grid, and every field stands on its cells as the others do. Each field has a
+    // square of the grid as wide as the pitch and no more, so that what a frame pays for every cell (the
+    // grid's passes, the monsters' choice of where to wander) is in proportion to the fields: a tenth's field
+    // alone has 625 cells, fewer than the sample's grid of 1,600 that it had before, and ten such fields ten
+    // times as many.
     pitch = static_cast<int>(std::ceil(2.0f * size.HalfSide() + reach));
     corner = -(pitch / 2);
 }
