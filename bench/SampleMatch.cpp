@@ -712,8 +712,9 @@ Vector3 MatchGround::Place(const Vector3& point, int field) const
 {
     if (field == 0)
         return point;
-    return point + Vector3(static_cast<float>(pitch * (field % columns)), 0.0f,
-                           static_cast<float>(pitch * (field / columns)));
+    const int column = field % columns;
+    const int row = field / columns;
+    return point + Vector3(static_cast<float>(pitch * column), 0.0f, static_cast<float>(pitch * row));
 }
 
 int MatchGround::FieldAt(const Vector3& position, float half) const
