@@ -140,9 +140,8 @@ struct BoundsTree::State
     {
         Group* group = nullptr;
         btDbvtNode* leaf = nullptr;
-        /// As of the last filling, or of this one once it is current.
+        /// As of the last filling, or of this one once it has been put in it.
         int value = 0;
-        bool isCurrent = false;
 
         void Vacate()
         {
@@ -218,6 +217,10 @@ struct BoundsTree::State
     std::vector<Slot> slots;
     /// The keys whose slots hold a leaf, which are far fewer than the slots when keys are sparse.
     std::vector<int> held;
+    /// The filling in which each key was last put, apart from the slots, so that finding those to drop
+    /// reads little.
+    std::vector<std::uint32_t> putIn;
+    std::uint32_t filling = 1;
     /// The boxes as put, by value, of this filling and of the last, by which the searches drop what the room
     /// alone brought, and each leaf's last step is known.
     std::vector<btDbvtVolume> boxes;
@@ -247,7 +250,10 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
     }
     const auto place = static_cast<std::size_t>(value);
     if (static_cast<std::size_t>(key) >= state.slots.size())
+    {
         state.slots.resize(static_cast<std::size_t>(key) + 1);
+        state.putIn.resize(state.slots.size());
+    }
     if (place >= state.boxes.size())
     {
         state.boxes.resize(place + 1);
@@ -266,12 +272,13 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
     {
         // A key put twice in one filling has nothing of the last at hand.
         const auto former = static_cast<std::size_t>(slot.value);
-        const bool isFormer = !slot.isCurrent && former < state.formerRooms.size();
+        const bool isFormer =
+            std::exchange(state.putIn[static_cast<std::size_t>(key)], state.filling) != state.filling &&
+            former < state.formerRooms.size();
         room = isFormer ? state.formerRooms[former] : slot.leaf->volume;
         if (slot.value != value)
             slot.leaf->dataAsInt = value;
         slot.value = value;
-        slot.isCurrent = true;
         if (room.Contain(box))
             return;
 
@@ -289,7 +296,8 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
     slot.Vacate();
     room = box;
     room.Expand(btVector3(TreeSlack, TreeSlack, TreeSlack));
-    slot = {&group, group.tree.insert(room, nullptr), value, true};
+    slot = {&group, group.tree.insert(room, nullptr), value};
+    state.putIn[static_cast<std::size_t>(key)] = state.filling;
     slot.leaf->dataAsInt = value;
 }
 
@@ -299,15 +307,20 @@ void BoundsTree::Commit()
     state.isFilling = false;
     for (std::size_t at = 0; at < state.held.size();)
     {
-        State::Slot& slot = state.slots[static_cast<std::size_t>(state.held[at])];
-        if (std::exchange(slot.isCurrent, false))
+        const auto key = static_cast<std::size_t>(state.held[at]);
+        if (state.putIn[key] == state.filling)
         {
             ++at;
             continue;
         }
-        slot.Vacate();
+        state.slots[key].Vacate();
         state.held[at] = state.held.back();
         state.held.pop_back();
+    }
+    if (++state.filling == 0)
+    {
+        std::ranges::fill(state.putIn, 0u);
+        state.filling = 1;
     }
     std::erase_if(m_State->groups,
                   [](const std::unique_ptr<State::Group>& group) { return group->tree.empty(); });

@@ -139,8 +139,7 @@ void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCou
         // same place is the same collider, and what was read of it stands.
         if (place >= bodies.size() || bodies[place].collider != body.collider)
         {
-            const std::optional<CollisionFilter> filter = SharedFilter(*body.collider);
-            key = {.filter = filter.value_or(CollisionFilter{}), .isScreened = filter.has_value()};
+            key.filter = SharedFilter(*body.collider);
             m_Extents[place] = ColliderExtent::Of(*body.collider);
             if (place < bodies.size())
                 bodies[place].collider.reset();
@@ -148,7 +147,7 @@ void CollisionWorld::Replace(std::vector<PhysicsBody>& bodies, int movingBodyCou
         key.entityIndex = body.entity.index;
         Bounds bounds = WorldBounds(m_Extents[place], body.pose);
         bounds.extents += body.reach;
-        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount, key.Filter());
+        m_Tree->Put(body.entity.index, index, bounds, index < movingBodyCount, key.filter);
         ++index;
     }
     if (bodies.size() > m_Bodies.size())

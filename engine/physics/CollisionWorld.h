@@ -144,17 +144,11 @@ private:
     {
         int entityIndex = 0;
         /// The filter of every leaf, unless the leaves of a compound differ.
-        CollisionFilter filter;
-        bool isScreened = true;
+        std::optional<CollisionFilter> filter;
 
         bool MayTouch(const PairKey& other) const
         {
-            return !isScreened || !other.isScreened || filter.Accepts(other.filter);
-        }
-
-        std::optional<CollisionFilter> Filter() const
-        {
-            return isScreened ? std::optional(filter) : std::nullopt;
+            return !filter || !other.filter || filter->Accepts(*other.filter);
         }
     };
 

@@ -19,6 +19,10 @@ constexpr float MinBounceSpeed = 1.0f;
 
 constexpr int NoMotion = -1;
 
+/// How many pairs ahead the search for contacts asks for what a pair reads, and twice as far for what that
+/// is found through.
+constexpr std::size_t PairsAhead = 8;
+
 bool IsSimulated(const BodyWorldIndex* index)
 {
     return !index || index->value == 0;
@@ -193,12 +197,36 @@ private:
         m_Points.clear();
 
         m_World.FindPairs(m_Pairs);
-        for (const BodyPair& pair : m_Pairs)
+        for (std::size_t at = 0; at < m_Pairs.size(); ++at)
         {
+            Expect(at);
+            const BodyPair& pair = m_Pairs[at];
             const PhysicsBody& a = m_World.Bodies()[pair.indexA];
             const PhysicsBody& b = m_World.Bodies()[pair.indexB];
             ForEachLeafContact(*a.collider, a.pose, *b.collider, b.pose, a.reach + b.reach,
                                [&](const LeafContact& contact) { Respond(pair, contact); });
+        }
+    }
+
+    /// Asks for what the pairs a few ahead of `at` will read, a step at a time: their B bodies, which lie
+    /// anywhere in the world's list, and then the colliders that those bodies point to. In a large world they
+    /// are rarely in the cache.
+    void Expect(std::size_t at) const
+    {
+        const std::span<const PhysicsBody> bodies = m_World.Bodies();
+        if (at + 2 * PairsAhead < m_Pairs.size())
+        {
+            const auto far = static_cast<std::size_t>(m_Pairs[at + 2 * PairsAhead].indexB);
+            __builtin_prefetch(&bodies[far]);
+            __builtin_prefetch(&m_Movers[far]);
+        }
+        if (at + PairsAhead < m_Pairs.size())
+        {
+            const BodyPair& near = m_Pairs[at + PairsAhead];
+            const auto nearB = static_cast<std::size_t>(near.indexB);
+            __builtin_prefetch(bodies[nearB].collider.get());
+            __builtin_prefetch(bodies[static_cast<std::size_t>(near.indexA)].collider.get());
+            __builtin_prefetch(m_Movers[nearB].mass);
         }
     }
 
