@@ -740,8 +740,8 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
         Input::SendButton(PointerButton::Primary, false);
         return true;
     });
-    // The run ends once the sightings are in. Under the sanitizers, on a machine loaded by the other cases, 900
-    // frames have not always been enough for them.
+    // The run ends once the sightings are in. Under the sanitizers, on a machine loaded by the other cases,
+    // 900 frames have not always been enough for them.
     EXPECT_EQ(Run({"--field"}, 1800), 0);
 
     ASSERT_GE(inFlight, sightings) << "the weapon fires while the control is held";
