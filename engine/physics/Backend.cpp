@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <array>
 #include <deque>
 
 namespace Orvane::Engine
@@ -104,6 +105,9 @@ constexpr int LeavesPerRebalance = 100;
 /// Groups of boxes by filter beyond this many go with those without one.
 constexpr std::size_t MaxGroups = 32;
 
+/// How many node pairs a search for pairs asks for ahead of opening them.
+constexpr std::size_t PairsInWaiting = 16;
+
 /// The room ahead of a box that moved by `step`, given its half extents.
 btVector3 LeadOf(const btVector3& step, const btVector3& extents)
 {
@@ -178,25 +182,87 @@ struct BoundsTree::State
         FunctionRef<void(int)> visit;
     };
 
-    /// Offers the two leaves whose boxes as put overlap.
-    struct PairVisitor final : btDbvt::ICollide
+    /// Two subtrees whose leaves may pair; the same node twice stands for the pairs within it.
+    struct NodePair
     {
-        PairVisitor(const std::vector<btDbvtVolume>& boxes, FunctionRef<void(int, int)> visit)
-            : boxes(boxes), visit(visit)
-        {
-        }
-
-        using ICollide::Process;
-        void Process(const btDbvtNode* a, const btDbvtNode* b) override
-        {
-            if (Intersect(boxes[static_cast<std::size_t>(a->dataAsInt)],
-                          boxes[static_cast<std::size_t>(b->dataAsInt)]))
-                visit(a->dataAsInt, b->dataAsInt);
-        }
-
-        const std::vector<btDbvtVolume>& boxes;
-        FunctionRef<void(int, int)> visit;
+        const btDbvtNode* a = nullptr;
+        const btDbvtNode* b = nullptr;
     };
+
+    /// Offers each two leaves of the trees under `rootA` and `rootB`, or under `rootA` alone when they are
+    /// the same, whose rooms overlap and whose boxes as put do too. The node pairs wait a few turns between
+    /// leaving the stack and being opened, while their nodes are asked for: in a large world they are rarely
+    /// in the cache, and the search would otherwise wait on each in turn. The order of the pairs is not kept.
+    void SearchPairs(const btDbvtNode* rootA, const btDbvtNode* rootB, FunctionRef<void(int, int)> visit)
+    {
+        if (!rootA || !rootB)
+            return;
+        const auto expect = [](const btDbvtNode* node) {
+            // A node spans more than a line: its room first, and its links last.
+            __builtin_prefetch(node);
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(btDbvtNode) - 1);
+        };
+        const auto open = [&](const NodePair& pair) {
+            const auto [a, b] = pair;
+            if (a == b)
+            {
+                if (a->isinternal())
+                {
+                    pairStack.push_back({a->childs[0], a->childs[0]});
+                    pairStack.push_back({a->childs[1], a->childs[1]});
+                    pairStack.push_back({a->childs[0], a->childs[1]});
+                }
+                return;
+            }
+            if (!Intersect(a->volume, b->volume))
+                return;
+            if (a->isinternal() && b->isinternal())
+            {
+                pairStack.push_back({a->childs[0], b->childs[0]});
+                pairStack.push_back({a->childs[1], b->childs[0]});
+                pairStack.push_back({a->childs[0], b->childs[1]});
+                pairStack.push_back({a->childs[1], b->childs[1]});
+            }
+            else if (a->isinternal())
+            {
+                pairStack.push_back({a->childs[0], b});
+                pairStack.push_back({a->childs[1], b});
+            }
+            else if (b->isinternal())
+            {
+                pairStack.push_back({a, b->childs[0]});
+                pairStack.push_back({a, b->childs[1]});
+            }
+            else if (Intersect(boxes[static_cast<std::size_t>(a->dataAsInt)],
+                               boxes[static_cast<std::size_t>(b->dataAsInt)]))
+            {
+                visit(a->dataAsInt, b->dataAsInt);
+            }
+        };
+
+        std::array<NodePair, PairsInWaiting> waiting;
+        std::size_t next = 0;
+        std::size_t count = 0;
+        pairStack.clear();
+        pairStack.push_back({rootA, rootB});
+        while (!pairStack.empty() || count > 0)
+        {
+            if (!pairStack.empty() && count < waiting.size())
+            {
+                const NodePair pair = pairStack.back();
+                pairStack.pop_back();
+                expect(pair.a);
+                if (pair.b != pair.a)
+                    expect(pair.b);
+                waiting[(next + count++) % waiting.size()] = pair;
+                continue;
+            }
+            const NodePair pair = waiting[next];
+            next = (next + 1) % waiting.size();
+            --count;
+            open(pair);
+        }
+    }
 
     Group& GroupOf(bool isMoving, const std::optional<CollisionFilter>& filter)
     {
@@ -230,6 +296,9 @@ struct BoundsTree::State
     std::vector<btDbvtVolume> rooms;
     std::vector<btDbvtVolume> formerRooms;
     bool isFilling = false;
+
+    /// The node pairs of a search that are yet to be opened.
+    std::vector<NodePair> pairStack;
 };
 
 BoundsTree::BoundsTree() : m_State(std::make_unique<State>()) {}
@@ -355,7 +424,6 @@ void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, Functi
 void BoundsTree::ForEachPair(FunctionRef<void(int, int)> visit)
 {
     const std::vector<std::unique_ptr<State::Group>>& groups = m_State->groups;
-    State::PairVisitor visitor(m_State->boxes, visit);
     // Each two moving groups once, and each moving group with itself and with each resting one.
     for (std::size_t first = 0; first < groups.size(); ++first)
     {
@@ -367,7 +435,7 @@ void BoundsTree::ForEachPair(FunctionRef<void(int, int)> visit)
             const State::Group& b = *groups[second];
             if ((b.isMoving && second < first) || !a.MayTouch(b))
                 continue;
-            a.tree.collideTTpersistentStack(a.tree.m_root, b.tree.m_root, visitor);
+            m_State->SearchPairs(a.tree.m_root, b.tree.m_root, visit);
         }
     }
 }

@@ -384,6 +384,59 @@ TEST_F(PhysicsWorldTest, CompoundMeetsABodyThroughTheLeavesWhoseFiltersAcceptIt)
     }
 }
 
+TEST_F(PhysicsWorldTest, ACrowdMeetsExactlyThePairsThatTouch)
+{
+    // Enough bodies for a deep search, resting and moving, each moving one jumping or walking in every step.
+    constexpr int resting = 150;
+    constexpr int moving = 450;
+    constexpr float side = 24.0f;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> anywhere(0.0f, side);
+    std::uniform_real_distribution<float> stride(-0.4f, 0.4f);
+    std::vector<Entity> bodies;
+    std::vector<Vector3> places;
+    for (int body = 0; body < resting + moving; ++body)
+    {
+        places.emplace_back(anywhere(random), 0.0f, anywhere(random));
+        bodies.push_back(body < resting ? Static(Sphere(0.5f), places.back())
+                                        : Kinematic(Sphere(0.5f), places.back()));
+    }
+    for (int step = 0; step < 12; ++step)
+    {
+        SCOPED_TRACE(step);
+        for (int body = resting; body < resting + moving; ++body)
+        {
+            Vector3& place = places[static_cast<std::size_t>(body)];
+            place = body % 5 == 0 ? Vector3(anywhere(random), 0.0f, anywhere(random))
+                                  : place + Vector3(stride(random), 0.0f, stride(random));
+            Position(bodies[static_cast<std::size_t>(body)]) = place;
+        }
+        Step();
+
+        std::set<std::pair<Entity, Entity>> met;
+        for (const CollisionEvent& event : Physics().CollisionEvents())
+            EXPECT_TRUE(met.insert(std::minmax(event.entityA, event.entityB)).second);
+        std::size_t expected = 0;
+        for (std::size_t a = 0; a < bodies.size(); ++a)
+        {
+            for (std::size_t b = std::max<std::size_t>(a + 1, resting); b < bodies.size(); ++b)
+            {
+                const float distance = Length(places[a] - places[b]);
+                if (std::abs(distance - 1.0f) < 1e-3f)
+                {
+                    met.erase(std::minmax(bodies[a], bodies[b]));
+                    continue;
+                }
+                expected += distance <= 1.0f ? 1 : 0;
+                EXPECT_EQ(met.contains(std::minmax(bodies[a], bodies[b])), distance <= 1.0f)
+                    << a << " and " << b << " are " << distance << " apart";
+            }
+        }
+        EXPECT_EQ(met.size(), expected);
+        EXPECT_GT(expected, 100u);
+    }
+}
+
 TEST_F(PhysicsWorldTest, BodiesOfManyFiltersMeetThoseThatTheirFiltersAccept)
 {
     // More filters than the search keeps apart: each two bodies of a group touch each other and no others.
