@@ -11,6 +11,8 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace Orvane
 {
@@ -75,11 +77,101 @@ void AddKinematicBody(Target& target, Entity entity)
     target.Add(entity, BodyWorldIndex{0});
 }
 
+/// The colliders of the recipes that bodies still hold, so that the bodies of one recipe share one. A
+/// collider is only read once made, and a field of units each with a copy of its own has them all over the
+/// heap, where the contacts of a step wait on every one.
+class SharedColliders
+{
+public:
+    ColliderBlob Of(const StatefulUtils::ColliderParam& param, bool trigger)
+    {
+        ColliderGeometry geometry = GeometryOf(param);
+        if (std::holds_alternative<std::monostate>(geometry))
+            return nullptr;
+
+        const std::uint32_t key = KeyOf(geometry, param.filter, trigger);
+        const std::scoped_lock lock(m_Mutex);
+        const auto [first, last] = m_Entries.equal_range(key);
+        for (auto entry = first; entry != last; ++entry)
+        {
+            if (entry->second.trigger == trigger && entry->second.filter == param.filter &&
+                entry->second.geometry == geometry)
+            {
+                if (ColliderBlob shape = entry->second.shape.lock())
+                    return shape;
+            }
+        }
+        ColliderBlob shape = ColliderShape::Create(geometry, param.filter, MaterialFor(trigger));
+        if (m_Entries.size() >= m_PruneAt)
+        {
+            std::erase_if(m_Entries, [](const auto& entry) { return entry.second.shape.expired(); });
+            m_PruneAt = std::max(mc_LeastPruneAt, 2 * m_Entries.size());
+        }
+        m_Entries.emplace(key, Entry{std::move(geometry), param.filter, trigger, shape});
+        return shape;
+    }
+
+private:
+    struct Entry
+    {
+        ColliderGeometry geometry;
+        CollisionFilter filter;
+        bool trigger = false;
+        std::weak_ptr<const ColliderShape> shape;
+    };
+
+    /// Hashes what a recipe's geometry is made of; the other kinds go by their kind alone.
+    static std::uint32_t KeyOf(const ColliderGeometry& geometry, const CollisionFilter& filter, bool trigger)
+    {
+        FieldHash hash;
+        hash.Add(static_cast<std::uint32_t>(geometry.index()))
+            .Add(filter.belongsTo)
+            .Add(filter.collidesWith)
+            .Add(filter.groupIndex)
+            .Add(static_cast<std::uint32_t>(trigger));
+        const auto turn = [&](const Quaternion& rotation) {
+            hash.Add(Vector3(rotation.x, rotation.y, rotation.z)).Add(rotation.w);
+        };
+        if (const auto* sphere = std::get_if<SphereGeometry>(&geometry))
+        {
+            hash.Add(sphere->center).Add(sphere->radius);
+        }
+        else if (const auto* box = std::get_if<BoxGeometry>(&geometry))
+        {
+            turn(box->orientation);
+            hash.Add(box->center).Add(box->size);
+        }
+        else if (const auto* cylinder = std::get_if<CylinderGeometry>(&geometry))
+        {
+            turn(cylinder->orientation);
+            hash.Add(cylinder->center).Add(cylinder->height).Add(cylinder->radius);
+        }
+        else if (const auto* capsule = std::get_if<CapsuleGeometry>(&geometry))
+        {
+            hash.Add(capsule->vertex0).Add(capsule->vertex1).Add(capsule->radius);
+        }
+        return static_cast<std::uint32_t>(hash.Value());
+    }
+
+    /// Entries whose colliders all bodies have let go of are dropped once the entries have doubled.
+    static constexpr std::size_t mc_LeastPruneAt = 64;
+
+    std::mutex m_Mutex;
+    std::unordered_multimap<std::uint32_t, Entry> m_Entries;
+    std::size_t m_PruneAt = mc_LeastPruneAt;
+};
+
+ColliderBlob SharedCollider(const StatefulUtils::ColliderParam& param, bool trigger)
+{
+    static SharedColliders colliders;
+    return colliders.Of(param, trigger);
+}
+
 template <class Target>
 void Body(Target& target, Entity entity, const StatefulUtils::ColliderParam& param, std::uint8_t trigger,
           CollisionRole role)
 {
-    if (const ColliderBlob collider = StatefulUtils::CreateCollider(param, trigger != 0))
+    if (const ColliderBlob collider = SharedCollider(param, trigger != 0))
         StatefulUtils::AddCollider(target, entity, collider);
     if (param.mode == CollisionMode::None)
         return;

@@ -161,6 +161,48 @@ TEST_F(BodyRecipeTest, SourcesHearAndDestinationsAreOnlyTouched)
     EXPECT_EQ(Entities().Get<BodyGravityFactor>(kinematic).value, 0.0f);
 }
 
+TEST_F(BodyRecipeTest, BodiesOfOneRecipeShareTheirColliderWhileOneHoldsIt)
+{
+    std::vector<Entity> bodies;
+    const auto colliderOf = [&](const Param& param, std::uint8_t trigger) {
+        const Entity entity = bodies.emplace_back(Entities().Create());
+        StatefulUtils::CollisionDest(Entities(), entity, param, trigger);
+        return Entities().Get<BodyCollider>(entity).value;
+    };
+    const ColliderBlob first = colliderOf(mc_Sphere, 1);
+    EXPECT_EQ(colliderOf(mc_Sphere, 1), first);
+    // A sphere does not turn, so its rotation makes no other collider.
+    Param turned = mc_Sphere;
+    turned.rotation = Quaternion(0.0f, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(colliderOf(turned, 1), first);
+
+    Param larger = mc_Sphere;
+    larger.radius = 2.0f;
+    Param team = mc_Sphere;
+    team.filter = StatefulUtils::TeamB;
+    Param box{.mode = CollisionMode::Box, .size = Vector3(1.0f)};
+    for (const auto& [param, trigger] : {std::pair{larger, 1}, {team, 1}, {mc_Sphere, 0}, {box, 1}})
+    {
+        const ColliderBlob other = colliderOf(param, static_cast<std::uint8_t>(trigger));
+        EXPECT_NE(other, first);
+        EXPECT_EQ(colliderOf(param, static_cast<std::uint8_t>(trigger)), other);
+    }
+    EXPECT_EQ(first->GetMaterial().response, CollisionResponse::RaiseTriggerEvents);
+    EXPECT_EQ(colliderOf(mc_Sphere, 0)->GetMaterial().response, CollisionResponse::CollideAndRaiseEvents);
+    EXPECT_EQ(colliderOf(team, 1)->Filter(), StatefulUtils::TeamB);
+    EXPECT_EQ(colliderOf(larger, 1)->As<SphereGeometry>()->radius, 2.0f);
+
+    // Once no body holds it, the next body of the recipe gets a new one: none is kept for later.
+    const std::weak_ptr<const ColliderShape> released = colliderOf(larger, 1);
+    for (const Entity entity : bodies)
+    {
+        if (Entities().Get<BodyCollider>(entity).value == released.lock())
+            Entities().Destroy(entity);
+    }
+    EXPECT_TRUE(released.expired());
+    EXPECT_EQ(colliderOf(larger, 1)->As<SphereGeometry>()->radius, 2.0f);
+}
+
 TEST_F(BodyRecipeTest, CompoundBoxesNeedCompleteLists)
 {
     using Box = StatefulUtils::CompoundColliderBox;
