@@ -94,12 +94,16 @@ public:
         const auto [first, last] = m_Entries.equal_range(key);
         for (auto entry = first; entry != last; ++entry)
         {
-            if (entry->second.trigger == trigger && entry->second.filter == param.filter &&
-                entry->second.geometry == geometry)
+            Entry& cached = entry->second;
+            if (cached.trigger != trigger || cached.filter != param.filter || cached.geometry != geometry)
+                continue;
+            ColliderBlob shape = cached.shape.lock();
+            if (!shape)
             {
-                if (ColliderBlob shape = entry->second.shape.lock())
-                    return shape;
+                shape = ColliderShape::Create(std::move(geometry), param.filter, MaterialFor(trigger));
+                cached.shape = shape;
             }
+            return shape;
         }
         ColliderBlob shape = ColliderShape::Create(geometry, param.filter, MaterialFor(trigger));
         if (m_Entries.size() >= m_PruneAt)
