@@ -663,7 +663,10 @@ void EntityManager::SetEnabledOfAll(std::span<const Entity> entities, ComponentT
     // archetype changes, and in the order of their rows, so the switches of one word are gathered and
     // written together. An addition moves rows, so what is gathered is written before it; it leaves the
     // other archetypes as they are.
-    const Archetype* last = nullptr;
+    // Neither a switch nor an addition makes or frees an entity, so the records stay where they are; an
+    // addition may add an archetype, so the archetypes are looked up afresh.
+    const std::span<const Record> records = m_Records;
+    std::uint32_t last = std::numeric_limits<std::uint32_t>::max();
     Column* column = nullptr;
     Column* gathered = nullptr;
     std::size_t word = 0;
@@ -675,14 +678,13 @@ void EntityManager::SetEnabledOfAll(std::span<const Entity> entities, ComponentT
     };
     for (const Entity entity : entities)
     {
-        const Record* const record = RecordOf(entity);
+        const Record* const record = RecordIn(records, entity);
         if (!record)
             continue;
-        const Archetype* const archetype = m_Archetypes[record->archetype].get();
-        if (archetype != last)
+        if (record->archetype != last)
         {
-            last = archetype;
-            column = archetype->Find(type);
+            last = record->archetype;
+            column = m_Archetypes[last]->Find(type);
         }
         if (column)
         {

@@ -211,12 +211,14 @@ private:
     };
     struct Catalog;
 
-    const Record* RecordOf(Entity entity) const
+    const Record* RecordOf(Entity entity) const { return RecordIn(m_Records, entity); }
+    /// The entity's record among `records`, which are the manager's; null for an entity that is not there.
+    static const Record* RecordIn(std::span<const Record> records, Entity entity)
     {
         const auto index = static_cast<std::uint32_t>(entity.index);
         const bool exists =
-            index < m_Records.size() && m_Records[index].version == entity.version && entity.version > 0;
-        return exists ? &m_Records[index] : nullptr;
+            index < records.size() && records[index].version == entity.version && entity.version > 0;
+        return exists ? &records[index] : nullptr;
     }
     Archetype* ArchetypeOf(Entity entity) const;
 

@@ -3,6 +3,8 @@
 #include "engine/math/Rotation.h"
 #include "tests/support/ConsoleCapture.h"
 
+#include <bit>
+#include <cstdint>
 #include <gmock/gmock.h>
 
 namespace Orvane::Engine
@@ -12,6 +14,12 @@ namespace
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// Puts an entity into an archetype of its own.
+struct Weight
+{
+    float value = 0.0f;
+};
 
 class EntityTransformTest : public testing::Test
 {
@@ -55,6 +63,44 @@ TEST_F(EntityTransformTest, MatricesComposeDownTheTreeAndALoneMatrixIsLeftAlone)
     EXPECT_TRUE(IsAt(grandchild, {3, 6, 0}));
     EXPECT_TRUE(IsAt(fixed, {7, 0, 0}));
     EXPECT_TRUE(IsAt(onFixed, {7, 1, 0}));
+}
+
+TEST_F(EntityTransformTest, LooseMatricesHaveTheBitsOfTheTransformsOwnMatrix)
+{
+    // Runs of every length around the four that the step derives at once, of poses that round differently; a
+    // third of the entities lie in an archetype of their own, a second run.
+    const std::vector<LocalTransform> poses = {
+        {{1.5f, -2.25f, 3.0f}, FromEuler(10, 20, 30), 1.0f},
+        {{-0.1f, 0.2f, 1e6f}, Quaternion(0.3f, -0.5f, 0.7f, 0.1f), -2.5f},
+        {{1e-3f, 7.0f, -9.5f}, FromEuler(-45, 135, 5), 0.333f},
+        {{0.0f, -0.0f, 0.0f}, Quaternion(1e-20f, 2.0f, -3.0f, 4.0f), 1e-20f},
+        {{3.0f, 1.0f, 2.0f}, FromEuler(89, -1, 179), 7.0f},
+    };
+    for (int count = 1; count <= 11; ++count)
+    {
+        std::vector<Entity> spawned;
+        for (int index = 0; index < count; ++index)
+        {
+            spawned.push_back(Spawn(poses[static_cast<std::size_t>(index * 3 % 5)]));
+            if (index % 3 == 2)
+                entities.Add(spawned.back(), Weight{1.0f});
+        }
+        world.Step(0.0f);
+        for (int index = 0; index < count; ++index)
+        {
+            const Entity entity = spawned[static_cast<std::size_t>(index)];
+            const Matrix4 expected = entities.Get<LocalTransform>(entity).ToMatrix();
+            const Matrix4& derived = entities.Get<LocalToWorld>(entity).value;
+            for (int element = 0; element < 16; ++element)
+            {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(derived[element / 4][element % 4]),
+                          std::bit_cast<std::uint32_t>(expected[element / 4][element % 4]))
+                    << count << " entities, entity " << index << ", element " << element;
+            }
+        }
+        for (const Entity entity : spawned)
+            entities.Destroy(entity);
+    }
 }
 
 TEST_F(EntityTransformTest, ChildListsKeepTheirOrderAndFollowEveryChange)
