@@ -6,8 +6,14 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <deque>
+#include <limits>
+#include <numeric>
 
 namespace Orvane::Engine
 {
@@ -92,29 +98,62 @@ namespace
 /// Room around every box that no motion uses up, so that boxes that just touch always overlap.
 constexpr btScalar TouchMargin = 0.025;
 
-/// The least room that a box is given in the tree beyond that, on every side.
-constexpr btScalar TreeSlack = 0.05;
-
-/// A moving box is given room ahead for this many more steps like its last, so that the tree changes every
-/// few steps, not every step.
-constexpr btScalar LeadSteps = 8.0;
-
-/// Each filling rebalances one leaf in this many.
-constexpr int LeavesPerRebalance = 100;
-
 /// Groups of boxes by filter beyond this many go with those without one.
 constexpr std::size_t MaxGroups = 32;
 
 /// How many node pairs a search for pairs asks for ahead of opening them.
 constexpr std::size_t PairsInWaiting = 16;
 
-/// The room ahead of a box that moved by `step`, given its half extents.
-btVector3 LeadOf(const btVector3& step, const btVector3& extents)
+/// Bits of a place's code for each axis.
+constexpr int PlaceBits = 10;
+
+/// The most levels below a tree's root: a node splits its boxes by the first bit of their codes that differs,
+/// or, where all are the same, in halves.
+constexpr std::size_t MaxDepth = 3 * PlaceBits + 32;
+
+/// The nearest single float at or below `value`, and at or above it.
+float FloatBelow(double value)
 {
-    // A box that went further than its own size in one step has jumped, and says nothing of its next step.
-    const btScalar size = 2.0 * extents.length() + TreeSlack;
-    return step.length2() <= size * size ? step * LeadSteps : btVector3(0.0, 0.0, 0.0);
+    const auto near = static_cast<float>(value);
+    return static_cast<double>(near) > value ? std::nextafter(near, -std::numeric_limits<float>::infinity())
+                                             : near;
 }
+
+float FloatAbove(double value)
+{
+    const auto near = static_cast<float>(value);
+    return static_cast<double>(near) < value ? std::nextafter(near, std::numeric_limits<float>::infinity())
+                                             : near;
+}
+
+/// The bits of `value` spread out with two zeros after each.
+std::uint32_t Spread(std::uint32_t value)
+{
+    value = (value | (value << 16)) & 0x030000FFu;
+    value = (value | (value << 8)) & 0x0300F00Fu;
+    value = (value | (value << 4)) & 0x030C30C3u;
+    value = (value | (value << 2)) & 0x09249249u;
+    return value;
+}
+
+/// A node of a tree: a box of single floats that holds the boxes of its leaves, and either the second of its
+/// two children (the first follows it) or the value of its leaf.
+struct Node
+{
+    std::array<float, 3> low{};
+    std::int32_t second = -1; ///< -1 for a leaf.
+    std::array<float, 3> high{};
+    std::int32_t value = 0;
+
+    bool IsLeaf() const { return second < 0; }
+
+    bool Overlaps(const Node& other) const
+    {
+        return low[0] <= other.high[0] && other.low[0] <= high[0] && low[1] <= other.high[1] &&
+               other.low[1] <= high[1] && low[2] <= other.high[2] && other.low[2] <= high[2];
+    }
+};
+static_assert(sizeof(Node) == 32);
 
 } // namespace
 
@@ -126,7 +165,12 @@ struct BoundsTree::State
     {
         bool isMoving = false;
         std::optional<CollisionFilter> filter;
-        btDbvt tree;
+        /// The values put in this filling, in their order; -1 where a key put again left this group.
+        std::vector<int> values;
+        /// The values that the tree was made of, in the same order.
+        std::vector<int> builtValues;
+        /// The tree, its root first and each node's first child after it.
+        std::vector<Node> nodes;
 
         bool Is(bool moving, const std::optional<CollisionFilter>& other) const
         {
@@ -139,104 +183,202 @@ struct BoundsTree::State
         }
     };
 
-    /// A key's leaf, which holds its value and a roomier box than the one put.
+    /// Where a key's box went in the filling it was last put in.
     struct Slot
     {
+        std::uint32_t filling = 0;
         Group* group = nullptr;
-        btDbvtNode* leaf = nullptr;
-        /// As of the last filling, or of this one once it has been put in it.
-        int value = 0;
-
-        void Vacate()
-        {
-            if (leaf)
-                group->tree.remove(leaf);
-            *this = {};
-        }
-    };
-
-    /// Offers the leaves whose boxes as put the swept box meets.
-    struct LeafVisitor final : btDbvt::ICollide
-    {
-        LeafVisitor(const std::vector<btDbvtVolume>& boxes, const btVector3& start, const btVector3& inverse,
-                    const unsigned* signs, const btVector3& extents, FunctionRef<void(int)> visit)
-            : boxes(boxes), start(start), inverse(inverse), signs(signs), extents(extents), visit(visit)
-        {
-        }
-
-        using ICollide::Process;
-        void Process(const btDbvtNode* leaf) override
-        {
-            const btDbvtVolume& box = boxes[static_cast<std::size_t>(leaf->dataAsInt)];
-            const btVector3 grown[2] = {box.Mins() - extents, box.Maxs() + extents};
-            btScalar entry = 0.0;
-            if (btRayAabb2(start, inverse, signs, grown, entry, 0.0, 1.0))
-                visit(leaf->dataAsInt);
-        }
-
-        const std::vector<btDbvtVolume>& boxes;
-        btVector3 start;
-        btVector3 inverse;
-        const unsigned* signs;
-        btVector3 extents;
-        FunctionRef<void(int)> visit;
+        std::size_t at = 0;
     };
 
     /// Two subtrees whose leaves may pair; the same node twice stands for the pairs within it.
     struct NodePair
     {
-        const btDbvtNode* a = nullptr;
-        const btDbvtNode* b = nullptr;
+        const Node* a = nullptr;
+        const Node* b = nullptr;
     };
 
-    /// Offers each two leaves of the trees under `rootA` and `rootB`, or under `rootA` alone when they are
-    /// the same, whose rooms overlap and whose boxes as put do too. The node pairs wait a few turns between
-    /// leaving the stack and being opened, while their nodes are asked for: in a large world they are rarely
-    /// in the cache, and the search would otherwise wait on each in turn. The order of the pairs is not kept.
-    void SearchPairs(const btDbvtNode* rootA, const btDbvtNode* rootB, FunctionRef<void(int, int)> visit)
+    void BeginFilling()
     {
-        if (!rootA || !rootB)
-            return;
-        const auto expect = [](const btDbvtNode* node) {
-            // A node spans more than a line: its room first, and its links last.
-            __builtin_prefetch(node);
-            __builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(btDbvtNode) - 1);
-        };
-        const auto open = [&](const NodePair& pair) {
-            const auto [a, b] = pair;
-            if (a == b)
+        isFilling = true;
+        boxes.swap(formerBoxes);
+        for (const std::unique_ptr<Group>& group : groups)
+            group->values.clear();
+    }
+
+    /// Whether every value of the group is the one the tree was made of, with the same box.
+    bool IsAsBuilt(const Group& group) const
+    {
+        if (group.values != group.builtValues)
+            return false;
+        return std::ranges::all_of(group.values, [&](int value) {
+            const auto place = static_cast<std::size_t>(value);
+            if (place >= formerBoxes.size())
+                return false;
+            const btDbvtVolume& box = boxes[place];
+            const btDbvtVolume& former = formerBoxes[place];
+            for (int axis = 0; axis < 3; ++axis)
             {
-                if (a->isinternal())
+                if (box.Mins()[axis] != former.Mins()[axis] || box.Maxs()[axis] != former.Maxs()[axis])
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    /// Makes the group's tree again from its boxes, which it orders along a curve through their centres so
+    /// that neighbours in space lie near each other in the tree and in memory.
+    void Build(Group& group)
+    {
+        group.nodes.clear();
+        const std::vector<int>& values = group.values;
+        if (values.empty())
+            return;
+        btVector3 lowest(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 highest = -lowest;
+        for (const int value : values)
+        {
+            const btVector3 centre = boxes[static_cast<std::size_t>(value)].Center();
+            lowest.setMin(centre);
+            highest.setMax(centre);
+        }
+        const btVector3 span = highest - lowest;
+        btVector3 scale(0.0, 0.0, 0.0);
+        for (int axis = 0; axis < 3; ++axis)
+            scale[axis] = span[axis] > 0.0 ? ((1 << PlaceBits) - 1) / span[axis] : 0.0;
+
+        // Each entry holds its code above its place in the group's order, which breaks ties.
+        order.resize(values.size());
+        for (std::size_t at = 0; at < values.size(); ++at)
+        {
+            const btVector3 offset = (boxes[static_cast<std::size_t>(values[at])].Center() - lowest) * scale;
+            std::uint32_t code = 0;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const auto cell = static_cast<std::uint32_t>(
+                    std::clamp(offset[axis], 0.0, static_cast<double>((1 << PlaceBits) - 1)));
+                code |= Spread(cell) << axis;
+            }
+            order[at] = (std::uint64_t{code} << 32) | at;
+        }
+        SortByCode();
+        group.nodes.reserve(2 * values.size() - 1);
+        Emit(group, 0, order.size());
+    }
+
+    /// Sorts `order` by its codes, keeping the order of equal ones, in passes over the digits.
+    void SortByCode()
+    {
+        constexpr int digitBits = PlaceBits;
+        constexpr std::size_t digits = std::size_t{1} << digitBits;
+        sorted.resize(order.size());
+        for (int shift = 32; shift < 32 + 3 * PlaceBits; shift += digitBits)
+        {
+            counts.assign(digits + 1, 0);
+            for (const std::uint64_t entry : order)
+                ++counts[((entry >> shift) & (digits - 1)) + 1];
+            std::partial_sum(counts.begin(), counts.end(), counts.begin());
+            for (const std::uint64_t entry : order)
+                sorted[counts[(entry >> shift) & (digits - 1)]++] = entry;
+            order.swap(sorted);
+        }
+    }
+
+    /// Emits the node of the entries [first, last) of `order` and those below it, and returns its index. A
+    /// node splits its entries where their codes first differ, or in the middle where they do not.
+    std::int32_t Emit(Group& group, std::size_t first, std::size_t last)
+    {
+        const auto index = static_cast<std::int32_t>(group.nodes.size());
+        group.nodes.emplace_back();
+        if (last - first == 1)
+        {
+            const int value = group.values[static_cast<std::size_t>(order[first] & 0xFFFFFFFFu)];
+            const btDbvtVolume& box = boxes[static_cast<std::size_t>(value)];
+            Node& leaf = group.nodes.back();
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                leaf.low[axis] = FloatBelow(box.Mins()[axis]);
+                leaf.high[axis] = FloatAbove(box.Maxs()[axis]);
+            }
+            leaf.value = value;
+            return index;
+        }
+        const auto codeOf = [&](std::size_t at) { return static_cast<std::uint32_t>(order[at] >> 32); };
+        std::size_t split = first + (last - first) / 2;
+        if (const std::uint32_t differ = codeOf(first) ^ codeOf(last - 1); differ != 0)
+        {
+            const std::uint32_t bit = std::uint32_t{1} << (31 - std::countl_zero(differ));
+            split = static_cast<std::size_t>(
+                std::partition_point(order.begin() + static_cast<std::ptrdiff_t>(first),
+                                     order.begin() + static_cast<std::ptrdiff_t>(last),
+                                     [&](std::uint64_t entry) { return ((entry >> 32) & bit) == 0; }) -
+                order.begin());
+        }
+        Emit(group, first, split);
+        const std::int32_t second = Emit(group, split, last);
+        Node& node = group.nodes[static_cast<std::size_t>(index)];
+        const Node& a = group.nodes[static_cast<std::size_t>(index) + 1];
+        const Node& b = group.nodes[static_cast<std::size_t>(second)];
+        node.second = second;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            node.low[axis] = std::min(a.low[axis], b.low[axis]);
+            node.high[axis] = std::max(a.high[axis], b.high[axis]);
+        }
+        return index;
+    }
+
+    /// Offers each two leaves of the trees `a` and `b`, or of `a` alone when they are the same, whose boxes
+    /// overlap. The node pairs wait a few turns between leaving the stack and being opened, while their
+    /// nodes are asked for. The order of the pairs is not kept.
+    void SearchPairs(const std::vector<Node>& a, const std::vector<Node>& b,
+                     FunctionRef<void(int, int)> visit)
+    {
+        if (a.empty() || b.empty())
+            return;
+        const auto open = [&](const NodePair& pair) {
+            const Node* const first = pair.a;
+            const Node* const second = pair.b;
+            if (first == second)
+            {
+                if (!first->IsLeaf())
                 {
-                    pairStack.push_back({a->childs[0], a->childs[0]});
-                    pairStack.push_back({a->childs[1], a->childs[1]});
-                    pairStack.push_back({a->childs[0], a->childs[1]});
+                    const Node* const far = &a[static_cast<std::size_t>(first->second)];
+                    pairStack.push_back({first + 1, first + 1});
+                    pairStack.push_back({far, far});
+                    pairStack.push_back({first + 1, far});
                 }
                 return;
             }
-            if (!Intersect(a->volume, b->volume))
+            if (!first->Overlaps(*second))
                 return;
-            if (a->isinternal() && b->isinternal())
+            const auto farOf = [&](const Node* node) {
+                const std::vector<Node>& tree = node >= a.data() && node < a.data() + a.size() ? a : b;
+                return &tree[static_cast<std::size_t>(node->second)];
+            };
+            if (!first->IsLeaf() && !second->IsLeaf())
             {
-                pairStack.push_back({a->childs[0], b->childs[0]});
-                pairStack.push_back({a->childs[1], b->childs[0]});
-                pairStack.push_back({a->childs[0], b->childs[1]});
-                pairStack.push_back({a->childs[1], b->childs[1]});
+                const Node* const firstFar = farOf(first);
+                const Node* const secondFar = farOf(second);
+                pairStack.push_back({first + 1, second + 1});
+                pairStack.push_back({firstFar, second + 1});
+                pairStack.push_back({first + 1, secondFar});
+                pairStack.push_back({firstFar, secondFar});
             }
-            else if (a->isinternal())
+            else if (!first->IsLeaf())
             {
-                pairStack.push_back({a->childs[0], b});
-                pairStack.push_back({a->childs[1], b});
+                pairStack.push_back({first + 1, second});
+                pairStack.push_back({farOf(first), second});
             }
-            else if (b->isinternal())
+            else if (!second->IsLeaf())
             {
-                pairStack.push_back({a, b->childs[0]});
-                pairStack.push_back({a, b->childs[1]});
+                pairStack.push_back({first, second + 1});
+                pairStack.push_back({first, farOf(second)});
             }
-            else if (Intersect(boxes[static_cast<std::size_t>(a->dataAsInt)],
-                               boxes[static_cast<std::size_t>(b->dataAsInt)]))
+            else if (Intersect(boxes[static_cast<std::size_t>(first->value)],
+                               boxes[static_cast<std::size_t>(second->value)]))
             {
-                visit(a->dataAsInt, b->dataAsInt);
+                visit(first->value, second->value);
             }
         };
 
@@ -244,16 +386,15 @@ struct BoundsTree::State
         std::size_t next = 0;
         std::size_t count = 0;
         pairStack.clear();
-        pairStack.push_back({rootA, rootB});
+        pairStack.push_back({a.data(), b.data()});
         while (!pairStack.empty() || count > 0)
         {
             if (!pairStack.empty() && count < waiting.size())
             {
                 const NodePair pair = pairStack.back();
                 pairStack.pop_back();
-                expect(pair.a);
-                if (pair.b != pair.a)
-                    expect(pair.b);
+                __builtin_prefetch(pair.a);
+                __builtin_prefetch(pair.b);
                 waiting[(next + count++) % waiting.size()] = pair;
                 continue;
             }
@@ -280,23 +421,18 @@ struct BoundsTree::State
     }
 
     std::vector<std::unique_ptr<Group>> groups;
+    /// By key.
     std::vector<Slot> slots;
-    /// The keys whose slots hold a leaf, which are far fewer than the slots when keys are sparse.
-    std::vector<int> held;
-    /// The filling in which each key was last put, apart from the slots, so that finding those to drop
-    /// reads little.
-    std::vector<std::uint32_t> putIn;
     std::uint32_t filling = 1;
-    /// The boxes as put, by value, of this filling and of the last, by which the searches drop what the room
-    /// alone brought, and each leaf's last step is known.
+    /// The boxes as put, by value, of this filling and of the last.
     std::vector<btDbvtVolume> boxes;
     std::vector<btDbvtVolume> formerBoxes;
-    /// The leaves' boxes likewise, which a filling mostly reads here, in the order of the values, rather than
-    /// from leaves all over the heap.
-    std::vector<btDbvtVolume> rooms;
-    std::vector<btDbvtVolume> formerRooms;
     bool isFilling = false;
 
+    /// What a making of a tree works in: its entries by code, and the digits' counts.
+    std::vector<std::uint64_t> order;
+    std::vector<std::uint64_t> sorted;
+    std::vector<std::size_t> counts;
     /// The node pairs of a search that are yet to be opened.
     std::vector<NodePair> pairStack;
 };
@@ -312,89 +448,56 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
         return;
 
     State& state = *m_State;
-    if (!std::exchange(state.isFilling, true))
-    {
-        state.boxes.swap(state.formerBoxes);
-        state.rooms.swap(state.formerRooms);
-    }
+    if (!state.isFilling)
+        state.BeginFilling();
     const auto place = static_cast<std::size_t>(value);
     if (static_cast<std::size_t>(key) >= state.slots.size())
-    {
         state.slots.resize(static_cast<std::size_t>(key) + 1);
-        state.putIn.resize(state.slots.size());
-    }
     if (place >= state.boxes.size())
-    {
         state.boxes.resize(place + 1);
-        state.rooms.resize(place + 1);
-    }
-
-    State::Slot& slot = state.slots[static_cast<std::size_t>(key)];
-    State::Group& group =
-        slot.group && slot.group->Is(isMoving, filter) ? *slot.group : state.GroupOf(isMoving, filter);
 
     const btVector3 margin(TouchMargin, TouchMargin, TouchMargin);
-    btDbvtVolume& box = state.boxes[place];
-    box = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + margin);
-    btDbvtVolume& room = state.rooms[place];
-    if (slot.group == &group)
+    state.boxes[place] = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + margin);
+
+    State::Slot& slot = state.slots[static_cast<std::size_t>(key)];
+    State::Group& group = state.GroupOf(isMoving, filter);
+    if (slot.filling == state.filling)
     {
-        // A key put twice in one filling has nothing of the last at hand.
-        const auto former = static_cast<std::size_t>(slot.value);
-        const bool isFormer =
-            std::exchange(state.putIn[static_cast<std::size_t>(key)], state.filling) != state.filling &&
-            former < state.formerRooms.size();
-        room = isFormer ? state.formerRooms[former] : slot.leaf->volume;
-        if (slot.value != value)
-            slot.leaf->dataAsInt = value;
-        slot.value = value;
-        if (room.Contain(box))
+        // A key put twice in one filling keeps only its last box.
+        if (slot.group == &group)
+        {
+            group.values[slot.at] = value;
             return;
-
-        const btVector3 step =
-            isFormer ? box.Center() - state.formerBoxes[former].Center() : btVector3(0, 0, 0);
-        room = box;
-        room.Expand(btVector3(TreeSlack, TreeSlack, TreeSlack));
-        room.SignedExpand(LeadOf(step, box.Extents()));
-        group.tree.update(slot.leaf, room);
-        return;
+        }
+        slot.group->values[slot.at] = -1;
     }
-
-    if (!slot.leaf)
-        state.held.push_back(key);
-    slot.Vacate();
-    room = box;
-    room.Expand(btVector3(TreeSlack, TreeSlack, TreeSlack));
-    slot = {&group, group.tree.insert(room, nullptr), value};
-    state.putIn[static_cast<std::size_t>(key)] = state.filling;
-    slot.leaf->dataAsInt = value;
+    slot = {state.filling, &group, group.values.size()};
+    group.values.push_back(value);
 }
 
 void BoundsTree::Commit()
 {
     State& state = *m_State;
+    if (!state.isFilling)
+        state.BeginFilling();
     state.isFilling = false;
-    for (std::size_t at = 0; at < state.held.size();)
-    {
-        const auto key = static_cast<std::size_t>(state.held[at]);
-        if (state.putIn[key] == state.filling)
-        {
-            ++at;
-            continue;
-        }
-        state.slots[key].Vacate();
-        state.held[at] = state.held.back();
-        state.held.pop_back();
-    }
     if (++state.filling == 0)
     {
-        std::ranges::fill(state.putIn, 0u);
+        for (State::Slot& slot : state.slots)
+            slot.filling = 0;
         state.filling = 1;
     }
-    std::erase_if(m_State->groups,
-                  [](const std::unique_ptr<State::Group>& group) { return group->tree.empty(); });
-    for (const std::unique_ptr<State::Group>& group : m_State->groups)
-        group->tree.optimizeIncremental(1 + group->tree.m_leaves / LeavesPerRebalance);
+    for (const std::unique_ptr<State::Group>& group : state.groups)
+    {
+        std::erase(group->values, -1);
+        if (!state.IsAsBuilt(*group))
+        {
+            state.Build(*group);
+            group->builtValues = group->values;
+        }
+    }
+    std::erase_if(state.groups,
+                  [](const std::unique_ptr<State::Group>& group) { return group->values.empty(); });
 }
 
 void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, FunctionRef<void(int)> visit) const
@@ -409,15 +512,37 @@ void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, Functi
 
     const btVector3 start = ToBullet(bounds.center);
     const btVector3 extents = ToBullet(bounds.extents);
-    const btDbvtNode* stackMemory[btDbvt::DOUBLE_STACKSIZE];
-    btAlignedObjectArray<const btDbvtNode*> stack;
-    stack.initializeFromBuffer(stackMemory, 0, btDbvt::DOUBLE_STACKSIZE);
-    State::LeafVisitor visitor(m_State->boxes, start, inverse, signs, extents, visit);
+    const auto meets = [&](const btVector3& low, const btVector3& high) {
+        const btVector3 grown[2] = {low - extents, high + extents};
+        btScalar entry = 0.0;
+        return btRayAabb2(start, inverse, signs, grown, entry, 0.0, 1.0);
+    };
+    // A walk holds at most one node more than a tree is deep.
+    std::array<std::int32_t, MaxDepth + 1> stack{};
     for (const std::unique_ptr<State::Group>& group : m_State->groups)
     {
-        const btDbvt& tree = group->tree;
-        tree.rayTestInternal(tree.m_root, start, start + ToBullet(displacement), inverse, signs, 1.0,
-                             -extents, extents, stack, visitor);
+        const std::vector<Node>& nodes = group->nodes;
+        if (nodes.empty())
+            continue;
+        std::size_t size = 0;
+        stack[size++] = 0;
+        while (size > 0)
+        {
+            const std::int32_t at = stack[--size];
+            const Node& node = nodes[static_cast<std::size_t>(at)];
+            if (node.IsLeaf())
+            {
+                const btDbvtVolume& box = m_State->boxes[static_cast<std::size_t>(node.value)];
+                if (meets(box.Mins(), box.Maxs()))
+                    visit(node.value);
+                continue;
+            }
+            if (!meets(btVector3(node.low[0], node.low[1], node.low[2]),
+                       btVector3(node.high[0], node.high[1], node.high[2])))
+                continue;
+            stack[size++] = node.second;
+            stack[size++] = at + 1;
+        }
     }
 }
 
@@ -435,7 +560,7 @@ void BoundsTree::ForEachPair(FunctionRef<void(int, int)> visit)
             const State::Group& b = *groups[second];
             if ((b.isMoving && second < first) || !a.MayTouch(b))
                 continue;
-            m_State->SearchPairs(a.tree.m_root, b.tree.m_root, visit);
+            m_State->SearchPairs(a.nodes, b.nodes, visit);
         }
     }
 }

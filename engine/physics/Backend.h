@@ -10,7 +10,8 @@ namespace Orvane::Engine
 /// The separation of two leaves without their rounding.
 Separation SeparateHulls(const PlacedLeaf& a, const PlacedLeaf& b);
 
-/// Finds boxes by place. It keeps its structure from one filling to the next, so what stays put costs little.
+/// Finds boxes by place. Each commit makes the tree of a group of boxes again, with its nodes in one block in
+/// the order of a walk, unless none of the group's boxes changed since the last.
 class BoundsTree
 {
 public:
@@ -20,8 +21,7 @@ public:
     /// Enters a box for the next `Commit`. The small number `key` names the same thing in every filling, and
     /// the small number `value`, one box's in a filling, is what searches report. A box that is not finite is
     /// left out. A box with a filter is paired only with those whose filter accepts it, and with those
-    /// without one. The tree holds each box with room around it, more ahead of one that moved since the last
-    /// filling, so that a box that stays within its room costs little.
+    /// without one. A key put twice in one filling keeps its last box.
     void Put(int key, int value, const Bounds& bounds, bool isMoving,
              const std::optional<CollisionFilter>& filter = std::nullopt);
 
