@@ -429,27 +429,33 @@ void GridOccupationSystem::OnUpdate()
 
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
         occupation.gridPosition = anchor;
-        // The footprint goes straight into the claim's list, which the marking below then walks. Most
-        // claimants stand on one cell, which needs no walk of a square.
+        cleanup.gridPosition = anchor;
+        cleanup.occupation = occupation.occupation;
+        cleanup.claimed = true;
+        // The footprint goes into the claim's list, whose cells, inside the grid, are then marked in its
+        // order. Most claimants stand on one cell, which needs no walk of a square and no walk of the list.
         occupation.occupiedCells.Clear();
+        const Vector2Int* first = &anchor;
+        const Vector2Int* end = &anchor;
         if (occupation.occupation == GridOccupation::Single) [[likely]]
         {
             if (GridUtils::Contains(anchor, grid))
+            {
                 occupation.occupiedCells.Add(anchor);
+                end = &anchor + 1;
+            }
         }
         else
         {
             GridUtils::ForEachOccupiedCell(
                 anchor, occupation.occupation, grid,
                 [&](const Vector2Int& position) { occupation.occupiedCells.Add(position); });
+            first = occupation.occupiedCells.begin();
+            end = occupation.occupiedCells.end();
         }
-        cleanup.gridPosition = anchor;
-        cleanup.occupation = occupation.occupation;
-        cleanup.claimed = true;
-        // A footprint lies inside the grid.
-        for (const Vector2Int& position : occupation.occupiedCells)
+        for (const Vector2Int* position = first; position != end; ++position)
         {
-            GridCellComponent* const cell = m_Index.FirstInside(position);
+            GridCellComponent* const cell = m_Index.FirstInside(*position);
             if (!cell)
                 continue;
             if (const Entity previous = cell->occupy; previous && previous != entity && previous.index >= 0)
