@@ -941,39 +941,24 @@ private:
     }
 
     /// Switches of one type, which the entity manager makes with the type's column looked up once for each
-    /// archetype that the entities lie in, in the order of the commands.
+    /// archetype that the entities of a run lie in, in the order of the commands. Each run's entities are
+    /// resolved and switched where they lie, which spares copying them together.
     template <class CommandAt>
     void PlaySwitches(EntityManager& entities, std::size_t first, std::size_t end, CommandAt commandAt)
     {
         const Command& command = commandAt(first);
-        std::span<Entity> switched;
-        if (end - first == 1)
-        {
-            switched = {command.switched, command.count};
-            for (Entity& entity : switched)
-                entity = Resolve(entity);
-        }
-        else
-        {
-            std::size_t count = 0;
-            for (std::size_t i = first; i < end; ++i)
-                count += commandAt(i).count;
-            switched = Scratch(count);
-            Entity* next = switched.data();
-            for (std::size_t i = first; i < end; ++i)
-            {
-                const Command& run = commandAt(i);
-                next =
-                    std::ranges::transform(std::span(run.switched, run.count), next, [this](Entity entity) {
-                        return Resolve(entity);
-                    }).out;
-            }
-        }
         const bool enabled =
             command.operation == Operation::Enable || command.operation == Operation::AddEnable;
         const bool addsMissing =
             command.operation == Operation::AddEnable || command.operation == Operation::AddDisable;
-        entities.SetEnabled(switched, command.Type(0), enabled, addsMissing);
+        for (std::size_t i = first; i < end; ++i)
+        {
+            const Command& run = commandAt(i);
+            const std::span<Entity> switched(run.switched, run.count);
+            for (Entity& entity : switched)
+                entity = Resolve(entity);
+            entities.SetEnabled(switched, command.Type(0), enabled, addsMissing);
+        }
     }
 
     static bool IsSwitch(Operation operation)

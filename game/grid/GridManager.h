@@ -27,7 +27,8 @@ class KeptSystem
 public:
     [[gnu::always_inline]] T* Get()
     {
-        if (m_System && m_Life.IsAlive() && EntityWorldManager::Initialized()) [[likely]]
+        // The token is that of the system found, or of nothing when none was: a live one stands for both.
+        if (m_Life.IsAlive() && EntityWorldManager::Initialized()) [[likely]]
             return m_System;
         return Find();
     }

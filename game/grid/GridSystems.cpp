@@ -128,7 +128,6 @@ StaticParamComponent* GridSystem::FindParams()
     const EntityManager& entities = Entities();
     m_Params = entities.Singleton<StaticParamComponent>();
     m_ParamsRows = entities.RowChanges();
-    m_ParamsKnown = true;
     return m_Params;
 }
 
@@ -302,14 +301,13 @@ bool GridCellIndex::HasBlank() const
 [[gnu::noinline]] const GridComponent* GridFindSystem::PrepareBlankTest()
 {
     const GridComponent* const grid = Settings();
-    m_Prepared = false;
+    m_PreparedRows = mc_Unprepared;
     if (!grid)
         return nullptr;
     m_Index.Refresh(m_Cells, *grid);
     const QueryRowWatch& cells = m_Index.Watch();
-    m_Prepared =
-        m_SettingsWatch.Steady() && cells.Steady() && cells.RowChanges() == m_SettingsWatch.RowChanges();
-    m_PreparedRows = cells.RowChanges();
+    if (m_SettingsWatch.Steady() && cells.Steady() && cells.RowChanges() == m_SettingsWatch.RowChanges())
+        m_PreparedRows = cells.RowChanges();
     return grid;
 }
 
@@ -342,7 +340,7 @@ void GridFindSystem::FillBlanks(CellSet& positions)
     // Without the settings every cell counts as one outside the grid, which is walked all the same.
     const GridComponent* const grid = Settings();
     m_Index.Refresh(m_Cells, grid ? *grid : GridComponent{});
-    m_Prepared = false;
+    m_PreparedRows = mc_Unprepared;
     m_Index.ForEachBlank([&](const GridCellComponent& cell) { positions.insert(cell.gridPosition); });
 }
 
@@ -431,18 +429,33 @@ void GridOccupationSystem::OnUpdate()
 
         const Vector2Int anchor = GridUtils::WorldToGridPosition(transform.Position(), grid);
         occupation.gridPosition = anchor;
-        // The footprint goes straight into the claim's list, which the marking below then walks.
-        occupation.occupiedCells.Clear();
-        GridUtils::ForEachOccupiedCell(anchor, occupation.occupation, grid, [&](const Vector2Int& position) {
-            occupation.occupiedCells.Add(position);
-        });
         cleanup.gridPosition = anchor;
         cleanup.occupation = occupation.occupation;
         cleanup.claimed = true;
-        // A footprint lies inside the grid.
-        for (const Vector2Int& position : occupation.occupiedCells)
+        // The footprint goes into the claim's list, whose cells, inside the grid, are then marked in its
+        // order. Most claimants stand on one cell, which needs no walk of a square and no walk of the list.
+        occupation.occupiedCells.Clear();
+        const Vector2Int* first = &anchor;
+        const Vector2Int* end = &anchor;
+        if (occupation.occupation == GridOccupation::Single) [[likely]]
         {
-            GridCellComponent* const cell = m_Index.FirstInside(position);
+            if (GridUtils::Contains(anchor, grid))
+            {
+                occupation.occupiedCells.Add(anchor);
+                end = &anchor + 1;
+            }
+        }
+        else
+        {
+            GridUtils::ForEachOccupiedCell(
+                anchor, occupation.occupation, grid,
+                [&](const Vector2Int& position) { occupation.occupiedCells.Add(position); });
+            first = occupation.occupiedCells.begin();
+            end = occupation.occupiedCells.end();
+        }
+        for (const Vector2Int* position = first; position != end; ++position)
+        {
+            GridCellComponent* const cell = m_Index.FirstInside(*position);
             if (!cell)
                 continue;
             if (const Entity previous = cell->occupy; previous && previous != entity && previous.index >= 0)

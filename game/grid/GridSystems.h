@@ -7,7 +7,9 @@
 #include "game/ground/SystemGroups.h"
 #include "game/ground/grid/GridComponents.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -167,15 +169,18 @@ private:
     /// holds them, and where its values lie, can change only with some rows.
     StaticParamComponent* Params()
     {
-        if (m_ParamsKnown && m_ParamsRows == Entities().RowChanges()) [[likely]]
+        if (m_ParamsRows == Entities().RowChanges()) [[likely]]
             return m_Params;
         return FindParams();
     }
     StaticParamComponent* FindParams();
 
+    /// A row count that no manager reaches, for a search not made yet.
+    static constexpr std::uint64_t mc_NotLooked = std::numeric_limits<std::uint64_t>::max();
+
     StaticParamComponent* m_Params = nullptr;
-    std::uint64_t m_ParamsRows = 0;
-    bool m_ParamsKnown = false;
+    /// The manager's row count when `m_Params` was looked for.
+    std::uint64_t m_ParamsRows = mc_NotLooked;
 
     template <class T>
     void Clear()
@@ -232,16 +237,17 @@ public:
         // While no archetype gains or loses rows, neither the settings nor the cells can have moved, and one
         // look at the manager's count stands for both watches; only the grid's size can change in place.
         const GridComponent* grid = m_Settings;
-        if (!m_Prepared || m_Cells.Manager().RowChanges() != m_PreparedRows || m_Index.Resized(*grid))
-            [[unlikely]]
+        if (m_Cells.Manager().RowChanges() != m_PreparedRows || m_Index.Resized(*grid)) [[unlikely]]
         {
             grid = PrepareBlankTest();
             if (!grid)
                 return false;
         }
-        // The test of one cell inside the grid, which most callers make, is that cell's answer.
-        if (occupation == GridOccupation::Single && gridPosX >= 0 && gridPosY >= 0 &&
-            gridPosX < grid->width && gridPosY < grid->height) [[likely]]
+        // The test of one cell inside the grid, which most callers make, is that cell's answer. A negative
+        // position is, as an unsigned number, beyond every size.
+        if (occupation == GridOccupation::Single &&
+            static_cast<std::uint32_t>(gridPosX) < static_cast<std::uint32_t>(grid->width) &&
+            static_cast<std::uint32_t>(gridPosY) < static_cast<std::uint32_t>(grid->height)) [[likely]]
             return m_Index.IsBlank({gridPosX, gridPosY});
         return CheckFootprint(*grid, gridPosX, gridPosY, occupation);
     }
@@ -274,10 +280,10 @@ private:
     GridCellIndex m_Index;
     const GridComponent* m_Settings = nullptr;
     Engine::QueryRowWatch m_SettingsWatch;
-    /// Whether both watches last found selections that rows alone decide, at the manager's row count
-    /// `m_PreparedRows`: until that count moves, the blank test needs neither.
-    bool m_Prepared = false;
-    std::uint64_t m_PreparedRows = 0;
+    /// The manager's row count at which both watches last found selections that rows alone decide: until
+    /// that count moves, the blank test needs neither. `mc_Unprepared` while they did not.
+    static constexpr std::uint64_t mc_Unprepared = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t m_PreparedRows = mc_Unprepared;
 };
 
 /// Applies the pending obstacle requests when the grid entity carries `GridObstacleInitializeTag`.

@@ -26,11 +26,8 @@ class EntityCommonSystem : public Engine::System
 public:
     using UpdateInGroup = FirstSystemGroup;
 
-    /// Initialised, not null, and alive.
-    static bool ExistEntity(Engine::Entity entity)
-    {
-        return ms_Initialized && entity && ms_EntityMgr->Exists(entity);
-    }
+    /// Initialised, not null, and alive. The manager knows no null entity, whose version is 0.
+    static bool ExistEntity(Engine::Entity entity) { return ms_Initialized && ms_EntityMgr->Exists(entity); }
     static bool IsInitialized() { return ms_Initialized; }
 
     // Deferred requests, applied at the next playback.
