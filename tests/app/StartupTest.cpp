@@ -334,5 +334,40 @@ TEST_F(StartupTest, AStartUpBundleThatStaysRefusedEndsOnItsDialogWithAFailure)
     EXPECT_FALSE(m_Folder.Has("home/Cache/SystemSwitch.txt")) << "the next start is a first start again";
 }
 
+TEST_F(StartupTest, AControlTextThatNamesNoModeGetsTheNetworkDialogAndNoneOfItsBytesReachTheLog)
+{
+    using namespace std::string_literals;
+    // "online" as a server that sends the stored compressed file whatever the client asked for.
+    const std::string compressed = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\xcf\xcb\xc9\xcc\x4b\x05\x00"
+                                   "\xea\xbe\x32\x9e\x06\x00\x00\x00"s;
+    const Sample::HttpReply answers[] = {
+        {.body = "<!DOCTYPE html>\n<html><body><form action=\"/login\">Sign in</form></body></html>\n",
+         .headers = {{"Content-Type", "text/html"}}},
+        {.body = compressed, .headers = {{"Content-Encoding", "gzip"}}},
+    };
+    for (const Sample::HttpReply& answer : answers)
+    {
+        fs::remove_all(m_Folder.Path("home"));
+        Sample::LoopbackHttpServer server;
+        server.Serve("/", answer);
+        NewScript();
+        std::vector<std::string> texts;
+        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+        ThenClick("UILocalMessagePanel/Box/Buttons/Confirm", [&] { texts = PanelTexts(); });
+        Then([] { return false; });
+
+        EXPECT_EQ(Run({"--control-url", server.Url("/")}, 6000, false), EXIT_FAILURE);
+        EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "退出"));
+        const std::string log = Log();
+        EXPECT_THAT(log,
+                    testing::HasSubstr(fmt::format("control file is unusable: its {} bytes name no upgrade "
+                                                   "mode",
+                                                   answer.body.size())));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("html")));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("\x1f\x8b")));
+        EXPECT_THAT(server.Targets(), testing::Each(testing::StartsWith("/ctl/"))) << "nothing follows it";
+    }
+}
+
 } // namespace
 } // namespace Orvane::Tests
