@@ -39,6 +39,9 @@ struct HttpReply
 
     /// Announces the whole body, but closes the connection after this many bytes of it.
     std::optional<std::size_t> cutAfter{};
+
+    /// Announces no length and sends the body in chunks, of `pieceSize` bytes where that is set.
+    bool chunked = false;
 };
 
 /// An HTTP server on 127.0.0.1. It serves from threads of its own, so it also answers a caller that blocks,
