@@ -80,6 +80,21 @@ TEST_F(WebSocketConnectorTest, SendsTextAndReconnectsThreeTimesWhenTheServerIsGo
     EXPECT_THAT(m_Events, ElementsAre("connected", "disconnected", "begin", "end", "not reachable"));
 }
 
+TEST_F(WebSocketConnectorTest, AServerThatClosesRightAfterTheHandshakeIsNeverReportedConnectedAfterwards)
+{
+    for (const bool withoutCode : {false, true})
+    {
+        m_Events.clear();
+        m_Server->Greet({.close = true, .closeWithoutCode = withoutCode});
+        NetConnectorManager::Connect(mc_Connector, {m_Server->Address()});
+        // Without the timers the open's event, due a moment after the open, waits while the close comes.
+        ASSERT_TRUE(StepUntil([this] { return !m_Events.empty(); })) << withoutCode;
+        PassTime(0.1);
+        EXPECT_THAT(m_Events, ElementsAre("disconnected")) << withoutCode;
+        EXPECT_FALSE(NetConnectorManager::IsConnected(mc_Connector));
+    }
+}
+
 TEST_F(WebSocketConnectorTest, DisconnectByTheGameRaisesNothingAndDelayReconnectOpensAgain)
 {
     NetConnectorManager::Connect(mc_Connector, {m_Server->Address(), false, 3});
