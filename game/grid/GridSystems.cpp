@@ -389,7 +389,9 @@ void GridOccupationSystem::OnUpdate()
 
     // Each claim first releases what its occupier held as the pass began. Only a claim names an occupier,
     // and it names it in the cells of its list, so those of the list that still name it were held; the others
-    // that it held were taken by earlier claims of this pass, which note whom they took each cell from.
+    // that it held were taken by earlier claims of this pass, which note whom they took each cell from. A
+    // record made anew on a live occupier has lost that list, but the cleanup record still holds the anchor
+    // and the kind of the last claim, whose footprint is then the list.
     bool changed = false;
     m_Taken.clear();
     const auto taken = [this](Entity occupier) -> int& {
@@ -404,16 +406,20 @@ void GridOccupationSystem::OnUpdate()
     // reads of cells would otherwise have to wait for.
     m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
                         GridOccupationCleanupComponent& cleanup) {
-        for (const Vector2Int& position : occupation.occupiedCells)
-        {
-            if (!GridUtils::Contains(position, grid))
-                continue;
+        const auto release = [&](const Vector2Int& position) {
             if (GridCellComponent* const cell = m_Index.FirstInside(position); cell && cell->occupy == entity)
             {
                 cell->state = Blank;
                 cell->occupy = {};
             }
+        };
+        for (const Vector2Int& position : occupation.occupiedCells)
+        {
+            if (GridUtils::Contains(position, grid))
+                release(position);
         }
+        if (occupation.occupiedCells.IsEmpty() && cleanup.claimed) [[unlikely]]
+            GridUtils::ForEachOccupiedCell(cleanup.gridPosition, cleanup.occupation, grid, release);
         if (!m_Taken.empty() && entity.index >= 0 &&
             static_cast<std::size_t>(entity.index) < m_LastTaken.size())
         {
