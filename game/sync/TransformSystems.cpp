@@ -73,7 +73,6 @@ void TransformAgentSystem::OnUpdate()
     if (!mailbox || mailbox->empty())
         return;
 
-    // Without agents the transforms are for no one, and go like those of unknown ids.
     auto& agents = m_Agents->byID;
     agents.clear();
     agents.reserve(static_cast<std::size_t>(m_AgentQuery.Count()));
