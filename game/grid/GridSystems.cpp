@@ -22,6 +22,21 @@ constexpr std::uint8_t Blank = static_cast<std::uint8_t>(GridCellState::Blank);
 constexpr std::uint8_t Occupied = static_cast<std::uint8_t>(GridCellState::Occupied);
 constexpr std::uint8_t Obstacle = static_cast<std::uint8_t>(GridCellState::Obstacle);
 
+/// Frees the cells of the footprint of a claim that still name its occupier; apart from the pass, which needs
+/// it only for an occupier whose record was made anew.
+[[gnu::noinline]] void ReleaseFootprint(const GridCellIndex& index, const GridComponent& grid,
+                                        Entity occupier, const GridOccupationCleanupComponent& claim)
+{
+    GridUtils::ForEachOccupiedCell(
+        claim.gridPosition, claim.occupation, grid, [&](const Vector2Int& position) {
+            if (GridCellComponent* const cell = index.FirstInside(position); cell && cell->occupy == occupier)
+            {
+                cell->state = Blank;
+                cell->occupy = {};
+            }
+        });
+}
+
 } // namespace
 
 void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
@@ -406,20 +421,18 @@ void GridOccupationSystem::OnUpdate()
     // reads of cells would otherwise have to wait for.
     m_Query.ForEach([&](Entity entity, const LocalToWorld& transform, GridOccupationComponent& occupation,
                         GridOccupationCleanupComponent& cleanup) {
-        const auto release = [&](const Vector2Int& position) {
+        for (const Vector2Int& position : occupation.occupiedCells)
+        {
+            if (!GridUtils::Contains(position, grid))
+                continue;
             if (GridCellComponent* const cell = m_Index.FirstInside(position); cell && cell->occupy == entity)
             {
                 cell->state = Blank;
                 cell->occupy = {};
             }
-        };
-        for (const Vector2Int& position : occupation.occupiedCells)
-        {
-            if (GridUtils::Contains(position, grid))
-                release(position);
         }
         if (occupation.occupiedCells.IsEmpty() && cleanup.claimed) [[unlikely]]
-            GridUtils::ForEachOccupiedCell(cleanup.gridPosition, cleanup.occupation, grid, release);
+            ReleaseFootprint(m_Index, grid, entity, cleanup);
         if (!m_Taken.empty() && entity.index >= 0 &&
             static_cast<std::size_t>(entity.index) < m_LastTaken.size())
         {
