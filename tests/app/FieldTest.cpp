@@ -549,8 +549,10 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             count += line.find(text) != std::string::npos ? 1 : 0;
         return count;
     };
-    EXPECT_EQ(linesWith("Lost the connection to the game server: "), 1) << terminal;
-    EXPECT_EQ(linesWith("The connection to the game server is back"), 1) << terminal;
+    // In the interface's language, Chinese here, and each said once.
+    EXPECT_EQ(linesWith("与游戏服务器的连接已断开，正在重连……"), 1) << terminal;
+    EXPECT_EQ(linesWith("与游戏服务器的连接已恢复"), 1) << terminal;
+    EXPECT_EQ(linesWith("connection"), 0) << terminal;
     EXPECT_EQ(linesWith("Offline( "), 0) << terminal;
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
