@@ -771,27 +771,36 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         5);
     std::uint8_t before = 0;
     Vector3 flagAt{0.0f};
-    std::chrono::steady_clock::time_point leapt;
     Then([&] {
-        leapt = std::chrono::steady_clock::now();
         before = teamOf(UnitOf(flagID));
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        flagAt = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
-        LocalTransform transform = entities.Get<LocalTransform>(Player());
-        transform.position = flagAt;
-        entities.Set(Player(), transform);
+        flagAt = EntityWorldManager::GetEntityManager().Get<LocalToWorld>(UnitOf(flagID)).Position();
         return true;
     });
-    // The server believes a leap there only once a player could have run it: a step in the ring a second
-    // later tells it where the player stands.
-    ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
-    Then([&] {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        LocalTransform transform = entities.Get<LocalTransform>(Player());
-        transform.position = flagAt + Vector3(0.05f, 0.0f, 0.0f);
-        entities.Set(Player(), transform);
-        return true;
-    });
+    // The server believes a leap only once a player could have run it: a step a second later tells it where
+    // the player stands.
+    std::chrono::steady_clock::time_point leapt;
+    const auto leapTo = [&](const Vector3& offset) {
+        const auto place = [&](const Vector3& position) {
+            EntityManager& entities = EntityWorldManager::GetEntityManager();
+            LocalTransform transform = entities.Get<LocalTransform>(Player());
+            transform.position = position;
+            entities.Set(Player(), transform);
+        };
+        Then([&, place, offset] {
+            leapt = std::chrono::steady_clock::now();
+            place(flagAt + offset);
+            return true;
+        });
+        ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
+        Then([&, place, offset] {
+            place(flagAt + offset + Vector3(0.05f, 0.0f, 0.0f));
+            return true;
+        });
+    };
+    const Vector3 inTheRing{0.0f};
+    // Towards the middle of the field, clear of the wall beside the flag.
+    const Vector3 outOfTheRing(0.0f, 0.0f, Sample::MatchContent::mc_FlagReach + 2.0f);
+    leapTo(inTheRing);
     std::optional<std::uint8_t> serverSays;
     ThenWaitFor(
         [&] {
@@ -799,7 +808,9 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
             return teamOf(UnitOf(flagID)) == 1;
         },
         0);
-    // A player of team 2, on a client of its own, takes it back: the flag turns to team 2 here too.
+    // Once the player has left the ring, a player of team 2, on a client of its own, takes it back: the flag
+    // turns to team 2 here too.
+    leapTo(outOfTheRing);
     constexpr int other = 1;
     std::vector<std::uint8_t> turns;
     std::uint32_t taker = 0;
@@ -827,9 +838,14 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         return true;
     });
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 2; }, 0);
-    // The player, who stands in the ring still, takes it again after the whole count.
+    // The player, back in the ring, takes it again once the player of team 2 has left.
     Then([&] {
         turns.push_back(teamOf(UnitOf(flagID)));
+        return true;
+    });
+    leapTo(inTheRing);
+    Then([&] {
+        server.Report(other, taker, flagAt + outOfTheRing);
         return true;
     });
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
@@ -840,7 +856,7 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         return true;
     });
 
-    EXPECT_EQ(Run({"--field"}, 2400), 0);
+    EXPECT_EQ(Run({"--field"}, 3600), 0);
     EXPECT_EQ(before, 2);
     EXPECT_EQ(serverSays, 1) << "the server gave it to the team before the client took it";
     EXPECT_EQ(turns, (std::vector<std::uint8_t>{1, 2, 1})) << "the teams take it in turn";
