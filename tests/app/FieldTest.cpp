@@ -15,6 +15,7 @@
 #include "game/combat/HealthManager.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/draw/systems/DrawTinySystems.h"
 #include "game/field/FlagComponents.h"
 #include "game/ground/BulletTag.h"
 #include "game/ground/CameraComponents.h"
@@ -1010,6 +1011,57 @@ TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnceAndItsRingShowsTheCapture)
     const std::string log = Log();
     EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("FieldFlags asks the server")));
+}
+
+TEST_F(FieldTest, EachFlagsClothShowsTheTeamThatHoldsItAndTheMiddleOneNoneUntilItIsTaken)
+{
+    using Sample::FieldContent;
+    const auto clothOf = [](std::uint32_t index) {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const Entity flag = UnitOf(FieldContent::mc_FirstFlagID + index);
+        return DrawInfluenceSystem::DrawID(entities.Get<DrawInfluenceComponent>(flag),
+                                           entities.Get<InfluenceTag>(flag));
+    };
+    const std::uint32_t middle = 1;
+    std::vector<std::int32_t> atStart;
+    std::int32_t taken = 0;
+    ThenWaitFor([&] {
+        for (std::uint32_t index = 0; index < FieldContent::mc_Flags; ++index)
+            if (!FieldIsOpen() || UnitOf(FieldContent::mc_FirstFlagID + index) == Entity{})
+                return false;
+        return true;
+    });
+    ThenFrames(2);
+    Then([&] {
+        for (std::uint32_t index = 0; index < FieldContent::mc_Flags; ++index)
+            atStart.push_back(clothOf(index));
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position =
+            entities.Get<LocalToWorld>(UnitOf(FieldContent::mc_FirstFlagID + middle)).Position();
+        entities.Set(Player(), transform);
+        return true;
+    });
+    ThenWaitFor(
+        [&] {
+            return EntityWorldManager::GetEntityManager()
+                       .Get<InfluenceTag>(UnitOf(FieldContent::mc_FirstFlagID + middle))
+                       .team == 1;
+        },
+        0);
+    ThenFrames(2);
+    Then([&] {
+        taken = clothOf(middle);
+        return true;
+    });
+
+    EXPECT_EQ(Run({"--field"}, 1500), 0);
+    EXPECT_EQ(atStart,
+              (std::vector<std::int32_t>{FieldContent::mc_FlagBlueDraw, FieldContent::mc_FlagNeutralDraw,
+                                         FieldContent::mc_FlagRedDraw}))
+        << "the blue team's flag, the one that no team holds, and the red team's";
+    EXPECT_EQ(taken, FieldContent::mc_FlagBlueDraw)
+        << "the middle flag flies the blue team's cloth once it is theirs";
 }
 
 TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatTheServerFelledDoes)
