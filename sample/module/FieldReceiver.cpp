@@ -116,9 +116,11 @@ void SyncTransforms(const msg::SyncTransforms_S2C& message)
     for (const msg::NetTransform& transform : message.transforms())
     {
         const Vector3 position(transform.position().x(), transform.position().y(), transform.position().z());
-        if (IsUsable("transform", transform.uniqueid(), position, transform.scale()))
-            EntityTransformManager::SyncTransform(transform.uniqueid(), position,
-                                                  RotationOf(transform.rotation()), transform.scale());
+        if (!IsUsable("transform", transform.uniqueid(), position, transform.scale()))
+            continue;
+        SampleField::TakeUnit(transform.uniqueid(), position);
+        EntityTransformManager::SyncTransform(transform.uniqueid(), position,
+                                              RotationOf(transform.rotation()), transform.scale());
     }
 }
 
@@ -143,14 +145,15 @@ void UpgradeMinecart(const msg::UpgradeMinecart_S2C& message)
     MineManager::AdjustMinecart(static_cast<std::uint8_t>(message.influence()), message.level());
 }
 
-/// The first grant of a server names the user that this client plays there; the grant itself is the bullet
-/// ids' own receiver's, which comes next.
+/// The first grant of a server names the user that this client plays there, and the later ones the same user
+/// again, which the field already plays; the grant itself is the bullet ids' own receiver's, which comes
+/// next.
 bool TakeUser(const NetBytes& bytes)
 {
     std::uint16_t netID = 0;
     const std::optional<msg::GetBulletIDRange_S2C> grant =
         NetDataWrapper::Decode<msg::GetBulletIDRange_S2C>(*bytes, netID);
-    if (!grant || grant->userid() == static_cast<std::int64_t>(PlayerSelfDatabase::UserID()))
+    if (!grant)
         return false;
     if (grant->userid() <= 0 || grant->userid() > std::numeric_limits<std::uint32_t>::max())
     {

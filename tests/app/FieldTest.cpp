@@ -28,6 +28,7 @@
 #include "game/ground/combat/HitComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/sync/TransformComponents.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/MaterialManager.h"
@@ -395,6 +396,40 @@ private:
     std::size_t m_Read = 0;
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
+
+TEST_F(FieldTest, OnlineTheFieldHoldsTheUnitsThatTheServerNamesAndNoneOfItsOwnCount)
+{
+    // The client's own count is the default; the server plays with four.
+    constexpr int serverUnits = 4;
+    FeedOnSocket server(serverUnits);
+    EveryFrame([&] { server.Pump(); });
+    ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+    ThenConnect(server.Port());
+    // The field is opened online: from here on this run is not a local one.
+    ThenClick("EnterView/Enter", [] { SystemSwitch::SetLocalModeOfThisRun(false); });
+    ThenWaitFor([] { return FieldIsOpen() && UnitOf(Sample::FieldLayout::mc_PlayerID) == Player(); }, 0);
+    // A few of the server's transform sends, each of which names every unit that it walks.
+    ThenWaitUpTo(3.0, [] { return false; });
+    std::vector<std::uint32_t> units;
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription bodies{
+            .all = {ComponentType::Of<UniqueIDComponent>(), ComponentType::Of<HealthComponent>()},
+            .none = {ComponentType::Of<BuildingComponent>()}};
+        for (const Entity unit : EntityQuery(entities, bodies).ToEntities())
+        {
+            const std::uint32_t uniqueID = entities.Get<UniqueIDComponent>(unit).identify;
+            if (uniqueID <= static_cast<std::uint32_t>(Sample::FieldLayout::mc_MostUnits))
+                units.push_back(uniqueID);
+        }
+        std::ranges::sort(units);
+        return true;
+    });
+
+    EXPECT_EQ(Run({}, 1500), 0);
+    EXPECT_EQ(units, (std::vector<std::uint32_t>{1, 2, 3, 4})) << "the server's four units, and no others";
+    EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with the units that the server names"));
+}
 
 TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAppRunning)
 {
