@@ -1498,9 +1498,17 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
         Refuse(client, what, fmt::format("team {} is not the player's", report.influence()));
         return;
     }
-    if (FlagTeamOf(flagUniqueID) == team)
+    const std::uint8_t holder = FlagTeamOf(flagUniqueID).value_or(0);
+    if (holder == team)
     {
         Refuse(client, what, fmt::format("team {} holds it already", team));
+        return;
+    }
+    // A shared ring stays with the team that holds the flag, until its last player there leaves or falls.
+    if (const std::uint32_t defender = holder != 0 ? PlayerAtFlag(*index, holder) : 0; defender != 0)
+    {
+        Refuse(client, what,
+               fmt::format("player {} of team {}, which holds it, stands at it too", defender, holder));
         return;
     }
     const float distance = glm::length(player->position - FieldLayout::mc_Flags[*index].Position());
@@ -1523,6 +1531,18 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
                                    team, sender.player));
     // The confirmation goes to every client, the taker's included: that is where it takes the flag.
     Broadcast(ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, sender.player, team)));
+}
+
+std::uint32_t FieldFeed::PlayerAtFlag(std::size_t flag, std::uint8_t team) const
+{
+    for (const auto& [id, client] : m_Clients)
+    {
+        const Walker* player = client.joined ? UnitOf(client.player) : nullptr;
+        if (player && FieldLayout::TeamOf(client.player) == team && client.atFlag == flag &&
+            player->fellAt < 0.0)
+            return client.player;
+    }
+    return 0;
 }
 
 void FieldFeed::LogReports()

@@ -257,6 +257,8 @@ private:
     void TakeMinecartUpgrade(int client, const Client& sender, const msg::UpgradeMinecart_C2S& report);
     void TakeFactorySwitch(int client, const Client& sender, const msg::FactorySwitch_C2S& report);
     void TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& report);
+    /// A standing player of `team` at the flag of index `flag`, 0 for none.
+    std::uint32_t PlayerAtFlag(std::size_t flag, std::uint8_t team) const;
     void LogReports();
 
     Settings m_Settings;

@@ -122,16 +122,20 @@ TEST(FieldLayoutTest, AnyCoordinateHasACellAndOnlyPositionsNearTheFieldAreTakenF
     const struct
     {
         Vector3 position;
+        float beyond;
         bool near;
-    } positions[] = {{Vector3(0.0f), true},
-                     {Vector3(-farthest, farthest, 20.0f), true},
-                     {Vector3(farthest * 1.01f, 0.0f, 0.0f), false},
-                     {Vector3(0.0f, 0.0f, -3e38f), false},
-                     {Vector3(0.0f, infinity, 0.0f), false},
-                     {Vector3(std::nanf(""), 0.0f, 0.0f), false}};
-    for (const auto& [position, near] : positions)
-        EXPECT_EQ(FieldLayout::IsNearTheField(position), near)
-            << position.x << " " << position.y << " " << position.z;
+    } positions[] = {{Vector3(0.0f), 0.0f, true},
+                     {Vector3(-farthest, farthest, 20.0f), 0.0f, true},
+                     {Vector3(farthest * 1.01f, 0.0f, 0.0f), 0.0f, false},
+                     {Vector3(farthest * 1.01f, 0.0f, 0.0f), farthest, true},
+                     {Vector3(2.5f, -275.0f, 270.0f), 405.0f, true},
+                     {Vector3(0.0f, -farthest - 406.0f, 0.0f), 405.0f, false},
+                     {Vector3(0.0f, 0.0f, -3e38f), 0.0f, false},
+                     {Vector3(0.0f, infinity, 0.0f), 405.0f, false},
+                     {Vector3(std::nanf(""), 0.0f, 0.0f), 405.0f, false}};
+    for (const auto& [position, beyond, near] : positions)
+        EXPECT_EQ(FieldLayout::IsNearTheField(position, beyond), near)
+            << position.x << " " << position.y << " " << position.z << " beyond " << beyond;
 }
 
 TEST_F(FieldMapTest, TheMatchsBlocksStandOnTheirCellsAndMakeThemObstacles)

@@ -798,7 +798,8 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     EXPECT_EQ(told[0].flaguniqueid(), flagID);
     EXPECT_EQ(told[0].influence(), 1u);
 
-    // Team 2 takes it back, but only from near it.
+    // Team 2 takes it back once player 1 has left, but only from near it.
+    StandAt(1, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
     m_Sent.clear();
     StandAt(2, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
     Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
@@ -971,6 +972,34 @@ TEST_F(MatchTest, APlayerThatMovesFasterThanItRunsIsBelievedOnlyOnceItCouldHaveG
     RunFor(1.5);
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(8.0f, 0.0f, 0.0f));
+}
+
+TEST_F(MatchTest, AFlagStaysWithItsTeamWhileOneOfItsPlayersStandsInTheRingBesideATaker)
+{
+    // Team 2 holds the flag; player 2 of team 2 and player 1 of team 1 stand in its ring together.
+    constexpr std::size_t flag = 2;
+    const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
+    StandAt(1, flag, 0.5f);
+    StandAt(2, flag, -0.5f);
+    for (int asks = 0; asks < 3; ++asks)
+    {
+        RunFor(Sample::MatchContent::mc_OccupySeconds);
+        Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+        EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2) << "ask " << asks;
+    }
+    EXPECT_THAT(
+        m_Log, testing::Contains(testing::HasSubstr("player 2 of team 2, which holds it, stands at it too")));
+
+    // Once the holder's player has left, the taker who stood there all along has it at its next ask.
+    StandAt(2, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+    // And player 1, who stays, holds it for team 1 in turn, against player 2 who comes back.
+    RunFor(1.0);
+    StandAt(2, flag, -0.5f);
+    RunFor(Sample::MatchContent::mc_OccupySeconds);
+    Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
 }
 
 TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
