@@ -175,7 +175,6 @@ void SampleField::Start(const Settings& settings)
     // dropped quietly.
     NetBytesReceiveManager::AddReceiver<FieldReceiver>();
     SynchronizationTimeManager::Initialize();
-    ConnectToServer();
     if (settings.skipEnter)
         return Open();
     UIManager::PushUI<EnterView>(mc_Panel, [](Ref<IUIView> view) {
@@ -193,6 +192,8 @@ void SampleField::Open()
         return LogManager::Error("SampleField cannot open without the entity world!");
     state.open = true;
     LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
+    // Only now: the server closes a connection that does not join the field within a few seconds.
+    ConnectToServer();
     // The units hold the unique ids 1 to their count: what the field makes itself takes ids past them.
     UniqueIdentifyManager::Refresh(static_cast<std::uint32_t>(state.settings.units));
 
