@@ -175,7 +175,6 @@ void SampleField::Start(const Settings& settings)
     // dropped quietly.
     NetBytesReceiveManager::AddReceiver<FieldReceiver>();
     SynchronizationTimeManager::Initialize();
-    ConnectToServer();
     if (settings.skipEnter)
         return Open();
     UIManager::PushUI<EnterView>(mc_Panel, [](Ref<IUIView> view) {
@@ -199,6 +198,8 @@ void SampleField::Open()
         LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
     else
         LogManager::Info("SampleField opens with the units that the server names");
+    // Only now: the server closes a connection that does not join the field within a few seconds.
+    ConnectToServer();
     // The units hold the unique ids 1 to their count: what the field makes itself takes ids past them.
     UniqueIdentifyManager::Refresh(
         static_cast<std::uint32_t>(own ? state.settings.units : FieldLayout::mc_MostUnits));

@@ -400,7 +400,18 @@ void FieldFeed::Disconnected(int client)
     }
     m_Clients.erase(found);
     m_Refusals.erase(client);
+    for (auto& [uniqueID, relay] : m_Relays)
+    {
+        if (relay.sender == client)
+            relay.waiting = false;
+    }
     HandMinecarts();
+}
+
+bool FieldFeed::Admits(int client) const
+{
+    const auto found = m_Clients.find(client);
+    return found != m_Clients.end() && found->second.joined;
 }
 
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
@@ -434,6 +445,9 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
     }
     if (!sender.joined)
         return;
+    // The others hear of the sender's moves before what it did after them.
+    if (sender.movesWaiting)
+        RelayMoves(client);
     switch (netID)
     {
     case msg::ID_SyncBulletUnit_C2S:
@@ -486,6 +500,10 @@ void FieldFeed::Join(int client, Client& joined)
             unit.fellAt = -1.0;
             m_Changed.insert(unit.uniqueID);
             joined.player = unit.uniqueID;
+            // Its first report is held to where the unit stands, as every later one is to the one before; a
+            // report from its start is believed anyway.
+            joined.lastAt = unit.position;
+            joined.lastAtTime = m_Now;
             break;
         }
     }
@@ -679,6 +697,7 @@ void FieldFeed::Tick(double seconds)
         Walk(unit, deltaTime);
     for (Walker& roamer : m_Roamers)
         Walk(roamer, deltaTime);
+    RelayMoves();
 
     if (m_Now >= m_NextSend)
     {
@@ -1219,7 +1238,6 @@ void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> 
 
 void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransforms_C2S& report)
 {
-    msg::SyncTransforms_S2C relayed;
     for (const msg::NetTransform& transform : report.transforms())
     {
         ++m_Reported;
@@ -1252,24 +1270,55 @@ void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransf
             if (std::isfinite(glm::dot(turned, turned)))
                 walker->rotation = Normalized(turned);
         }
-        *relayed.add_transforms() = transform;
+        // Only the latest move of a unit goes on, however many the frame holds.
+        Relay& relay = m_Relays[transform.uniqueid()];
+        relay.sender = client;
+        relay.transform = transform;
+        relay.waiting = true;
+        sender.movesWaiting = true;
     }
-    if (relayed.transforms_size() == 0)
+    RelayMoves();
+}
+
+void FieldFeed::RelayMoves(std::optional<int> of)
+{
+    msg::SyncTransforms_S2C due;
+    std::vector<int> senders;
+    for (auto& [uniqueID, relay] : m_Relays)
+    {
+        if (!relay.waiting || (of ? relay.sender != *of : m_Now < relay.nextAt))
+            continue;
+        relay.waiting = false;
+        relay.nextAt = m_Now + mc_RelayInterval;
+        *due.add_transforms() = relay.transform;
+        senders.push_back(relay.sender);
+    }
+    // Whose moves still wait.
+    for (auto& [id, client] : m_Clients)
+        client.movesWaiting = false;
+    for (const auto& [uniqueID, relay] : m_Relays)
+    {
+        if (relay.waiting)
+            if (const auto found = m_Clients.find(relay.sender); found != m_Clients.end())
+                found->second.movesWaiting = true;
+    }
+    if (due.transforms_size() == 0)
         return;
     // Every other client sees the moves, but for those of what it moves itself: the minecart of its team. The
     // clients that move none of them share one frame.
-    const Frame whole = ToFrame(msg::ID_SyncTransforms_S2C, relayed);
+    const Frame whole = ToFrame(msg::ID_SyncTransforms_S2C, due);
     for (const auto& [id, other] : m_Clients)
     {
-        if (id == client || !other.joined)
+        if (!other.joined)
             continue;
         msg::SyncTransforms_S2C seen;
-        for (const msg::NetTransform& transform : relayed.transforms())
+        for (int index = 0; index < due.transforms_size(); ++index)
         {
-            if (!HandedTo(other, transform.uniqueid()))
+            const msg::NetTransform& transform = due.transforms(index);
+            if (senders[static_cast<std::size_t>(index)] != id && !HandedTo(other, transform.uniqueid()))
                 *seen.add_transforms() = transform;
         }
-        if (seen.transforms_size() == relayed.transforms_size())
+        if (seen.transforms_size() == due.transforms_size())
             other.send(whole);
         else if (seen.transforms_size() > 0)
             other.send(ToFrame(msg::ID_SyncTransforms_S2C, seen));
