@@ -2,6 +2,7 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+#include "game/core/identity/UniqueIDLookup.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InPlay.h"
@@ -39,10 +40,8 @@ private:
                   InPlay>
         m_AgentQuery{*this, Engine::Required};
     Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
-    /// The agents by unique id, refilled in every frame that has transforms, in storage that the frames
-    /// share.
-    struct Agents;
-    std::unique_ptr<Agents> m_Agents;
+    /// The agents of the frame's transforms.
+    UniqueIDLookup m_Agents;
 };
 
 /// Moves every agent toward its received transform, by its movement and turning rates. The factors are

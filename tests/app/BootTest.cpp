@@ -273,7 +273,7 @@ TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLi
     app.Signal(SIGTERM);
     ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(20)))
         << "SIGTERM ends the run";
-    EXPECT_TRUE(app.Join()) << "by the normal quit path";
+    EXPECT_EQ(app.Code(), ChildProcess::mc_SignalExitBase + SIGTERM) << "by the normal quit path";
     EXPECT_EQ(Lines(m_Folder.Read("output.txt"), std::regex("(The window is off screen)")).size(), 1u);
     close(listener);
 }
@@ -349,6 +349,12 @@ TEST_F(BootTest, EveryProgramNamesABadOptionAndListsOnlyTheOptionsItHonours)
         {fmt::format("'{}' --bogus", ORVANE_APP), "--bogus"},
         {fmt::format("'{}' --bogus", ORVANE_TOOL), "--bogus"},
         {fmt::format("'{}' --units 5", ORVANE_TOOL), "--units"},
+        // Named in the order given, and as unknown also where a value follows it.
+        {fmt::format("'{}' --units abc", ORVANE_TOOL), "not expected: --units abc\n"},
+        {fmt::format("'{}' --bogus 3 '{}'", ORVANE_APP, m_Folder.Path()),
+         fmt::format("not expected: --bogus 3 {}\n", m_Folder.Path())},
+        {fmt::format("'{}' --port 8080 '{}' -o '{}'", ORVANE_PACKER, m_Folder.Path(), m_Folder.Path("out")),
+         "not expected: --port\n"},
         {fmt::format("'{}' --bogus", ORVANE_PACKER), "--bogus"},
         {fmt::format("'{}' '{}' --bogus -o '{}'", ORVANE_PACKER, m_Folder.Path(), m_Folder.Path("out")),
          "--bogus"},
@@ -820,6 +826,22 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("AddressSanitizer")));
 }
 
+TEST_F(BootTest, TheSampleServerStopsOnASignalWithTheCodeOfAProgramThatTheSignalEnded)
+{
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        const std::string ports = m_Folder.Path("ports.txt");
+        fs::remove(ports);
+        ChildProcess server({ORVANE_SERVER, m_Folder.Path(), "--ports-file", ports},
+                            m_Folder.Path("server.txt"));
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(ports) || !server.Running(); }));
+        server.Signal(signal);
+        EXPECT_EQ(server.Code(), ChildProcess::mc_SignalExitBase + signal) << m_Folder.Read("server.txt");
+        EXPECT_THAT(m_Folder.Read("server.txt"),
+                    testing::HasSubstr(fmt::format("stopping on signal {}", signal)));
+    }
+}
+
 TEST_F(BootTest, TheSampleServerNamesWhatOnItsLineItDoesNotTake)
 {
     const struct
@@ -829,6 +851,7 @@ TEST_F(BootTest, TheSampleServerNamesWhatOnItsLineItDoesNotTake)
     } cases[] = {
         {"--bogus", "there is no option --bogus"},
         {fmt::format("'{}' --bogus=3", m_Folder.Path()), "there is no option --bogus=3"},
+        {fmt::format("--port 8080 '{}'", m_Folder.Path()), "there is no option --port"},
         {fmt::format("'{}' more", m_Folder.Path()), "the argument more is one too many"},
         {"", "the folder to serve is required"},
     };

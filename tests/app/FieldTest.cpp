@@ -15,6 +15,7 @@
 #include "game/combat/HealthManager.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/draw/systems/DrawTinySystems.h"
 #include "game/field/FlagComponents.h"
 #include "game/ground/BulletTag.h"
 #include "game/ground/CameraComponents.h"
@@ -27,6 +28,7 @@
 #include "game/ground/combat/HitComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/sync/TransformComponents.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/MaterialManager.h"
@@ -395,6 +397,40 @@ private:
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
 
+TEST_F(FieldTest, OnlineTheFieldHoldsTheUnitsThatTheServerNamesAndNoneOfItsOwnCount)
+{
+    // The client's own count is the default; the server plays with four.
+    constexpr int serverUnits = 4;
+    FeedOnSocket server(serverUnits);
+    EveryFrame([&] { server.Pump(); });
+    ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+    ThenConnect(server.Port());
+    // The field is opened online: from here on this run is not a local one.
+    ThenClick("EnterView/Enter", [] { SystemSwitch::SetLocalModeOfThisRun(false); });
+    ThenWaitFor([] { return FieldIsOpen() && UnitOf(Sample::FieldLayout::mc_PlayerID) == Player(); }, 0);
+    // A few of the server's transform sends, each of which names every unit that it walks.
+    ThenWaitUpTo(3.0, [] { return false; });
+    std::vector<std::uint32_t> units;
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription bodies{
+            .all = {ComponentType::Of<UniqueIDComponent>(), ComponentType::Of<HealthComponent>()},
+            .none = {ComponentType::Of<BuildingComponent>()}};
+        for (const Entity unit : EntityQuery(entities, bodies).ToEntities())
+        {
+            const std::uint32_t uniqueID = entities.Get<UniqueIDComponent>(unit).identify;
+            if (uniqueID <= static_cast<std::uint32_t>(Sample::FieldLayout::mc_MostUnits))
+                units.push_back(uniqueID);
+        }
+        std::ranges::sort(units);
+        return true;
+    });
+
+    EXPECT_EQ(Run({}, 1500), 0);
+    EXPECT_EQ(units, (std::vector<std::uint32_t>{1, 2, 3, 4})) << "the server's four units, and no others";
+    EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with the units that the server names"));
+}
+
 TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAppRunning)
 {
     using Sample::FieldLayout;
@@ -549,8 +585,10 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             count += line.find(text) != std::string::npos ? 1 : 0;
         return count;
     };
-    EXPECT_EQ(linesWith("Lost the connection to the game server: "), 1) << terminal;
-    EXPECT_EQ(linesWith("The connection to the game server is back"), 1) << terminal;
+    // In the interface's language, Chinese here, and each said once.
+    EXPECT_EQ(linesWith("与游戏服务器的连接已断开，正在重连……"), 1) << terminal;
+    EXPECT_EQ(linesWith("与游戏服务器的连接已恢复"), 1) << terminal;
+    EXPECT_EQ(linesWith("connection"), 0) << terminal;
     EXPECT_EQ(linesWith("Offline( "), 0) << terminal;
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
@@ -771,27 +809,36 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         5);
     std::uint8_t before = 0;
     Vector3 flagAt{0.0f};
-    std::chrono::steady_clock::time_point leapt;
     Then([&] {
-        leapt = std::chrono::steady_clock::now();
         before = teamOf(UnitOf(flagID));
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        flagAt = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
-        LocalTransform transform = entities.Get<LocalTransform>(Player());
-        transform.position = flagAt;
-        entities.Set(Player(), transform);
+        flagAt = EntityWorldManager::GetEntityManager().Get<LocalToWorld>(UnitOf(flagID)).Position();
         return true;
     });
-    // The server believes a leap there only once a player could have run it: a step in the ring a second
-    // later tells it where the player stands.
-    ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
-    Then([&] {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        LocalTransform transform = entities.Get<LocalTransform>(Player());
-        transform.position = flagAt + Vector3(0.05f, 0.0f, 0.0f);
-        entities.Set(Player(), transform);
-        return true;
-    });
+    // The server believes a leap only once a player could have run it: a step a second later tells it where
+    // the player stands.
+    std::chrono::steady_clock::time_point leapt;
+    const auto leapTo = [&](const Vector3& offset) {
+        const auto place = [&](const Vector3& position) {
+            EntityManager& entities = EntityWorldManager::GetEntityManager();
+            LocalTransform transform = entities.Get<LocalTransform>(Player());
+            transform.position = position;
+            entities.Set(Player(), transform);
+        };
+        Then([&, place, offset] {
+            leapt = std::chrono::steady_clock::now();
+            place(flagAt + offset);
+            return true;
+        });
+        ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
+        Then([&, place, offset] {
+            place(flagAt + offset + Vector3(0.05f, 0.0f, 0.0f));
+            return true;
+        });
+    };
+    const Vector3 inTheRing{0.0f};
+    // Towards the middle of the field, clear of the wall beside the flag.
+    const Vector3 outOfTheRing(0.0f, 0.0f, Sample::MatchContent::mc_FlagReach + 2.0f);
+    leapTo(inTheRing);
     std::optional<std::uint8_t> serverSays;
     ThenWaitFor(
         [&] {
@@ -799,7 +846,9 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
             return teamOf(UnitOf(flagID)) == 1;
         },
         0);
-    // A player of team 2, on a client of its own, takes it back: the flag turns to team 2 here too.
+    // Once the player has left the ring, a player of team 2, on a client of its own, takes it back: the flag
+    // turns to team 2 here too.
+    leapTo(outOfTheRing);
     constexpr int other = 1;
     std::vector<std::uint8_t> turns;
     std::uint32_t taker = 0;
@@ -827,9 +876,14 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         return true;
     });
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 2; }, 0);
-    // The player, who stands in the ring still, takes it again after the whole count.
+    // The player, back in the ring, takes it again once the player of team 2 has left.
     Then([&] {
         turns.push_back(teamOf(UnitOf(flagID)));
+        return true;
+    });
+    leapTo(inTheRing);
+    Then([&] {
+        server.Report(other, taker, flagAt + outOfTheRing);
         return true;
     });
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
@@ -840,7 +894,7 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         return true;
     });
 
-    EXPECT_EQ(Run({"--field"}, 2400), 0);
+    EXPECT_EQ(Run({"--field"}, 3600), 0);
     EXPECT_EQ(before, 2);
     EXPECT_EQ(serverSays, 1) << "the server gave it to the team before the client took it";
     EXPECT_EQ(turns, (std::vector<std::uint8_t>{1, 2, 1})) << "the teams take it in turn";
@@ -994,6 +1048,57 @@ TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnceAndItsRingShowsTheCapture)
     const std::string log = Log();
     EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldFlags: the flag {} is taken by team 1", flagID)));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("FieldFlags asks the server")));
+}
+
+TEST_F(FieldTest, EachFlagsClothShowsTheTeamThatHoldsItAndTheMiddleOneNoneUntilItIsTaken)
+{
+    using Sample::FieldContent;
+    const auto clothOf = [](std::uint32_t index) {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const Entity flag = UnitOf(FieldContent::mc_FirstFlagID + index);
+        return DrawInfluenceSystem::DrawID(entities.Get<DrawInfluenceComponent>(flag),
+                                           entities.Get<InfluenceTag>(flag));
+    };
+    const std::uint32_t middle = 1;
+    std::vector<std::int32_t> atStart;
+    std::int32_t taken = 0;
+    ThenWaitFor([&] {
+        for (std::uint32_t index = 0; index < FieldContent::mc_Flags; ++index)
+            if (!FieldIsOpen() || UnitOf(FieldContent::mc_FirstFlagID + index) == Entity{})
+                return false;
+        return true;
+    });
+    ThenFrames(2);
+    Then([&] {
+        for (std::uint32_t index = 0; index < FieldContent::mc_Flags; ++index)
+            atStart.push_back(clothOf(index));
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position =
+            entities.Get<LocalToWorld>(UnitOf(FieldContent::mc_FirstFlagID + middle)).Position();
+        entities.Set(Player(), transform);
+        return true;
+    });
+    ThenWaitFor(
+        [&] {
+            return EntityWorldManager::GetEntityManager()
+                       .Get<InfluenceTag>(UnitOf(FieldContent::mc_FirstFlagID + middle))
+                       .team == 1;
+        },
+        0);
+    ThenFrames(2);
+    Then([&] {
+        taken = clothOf(middle);
+        return true;
+    });
+
+    EXPECT_EQ(Run({"--field"}, 1500), 0);
+    EXPECT_EQ(atStart,
+              (std::vector<std::int32_t>{FieldContent::mc_FlagBlueDraw, FieldContent::mc_FlagNeutralDraw,
+                                         FieldContent::mc_FlagRedDraw}))
+        << "the blue team's flag, the one that no team holds, and the red team's";
+    EXPECT_EQ(taken, FieldContent::mc_FlagBlueDraw)
+        << "the middle flag flies the blue team's cloth once it is theirs";
 }
 
 TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatTheServerFelledDoes)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -131,6 +132,19 @@ msg::SyncTransforms_C2S Move(std::uint32_t uniqueID, const Vector3& position)
     return move;
 }
 
+/// Waits until the server believes that a player who joined at its start could have run to `to`: a joining
+/// client's reports are held to where its unit stands, as every later one is to the one before.
+void AwaitRun(std::uint32_t player, const Vector3& to)
+{
+    const Vector3 start = Sample::FieldLayout::StartOf(player);
+    // A little further, for the server's walk of the unit before it joined, and for its free place.
+    const float distance = std::hypot(to.x - start.x, to.z - start.z) + 0.5f;
+    const float beyond = distance - Sample::MatchContent::mc_StepSlack;
+    if (beyond > 0.0f)
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(beyond / Sample::MatchContent::mc_FastestPlayer));
+}
+
 /// The first turret of a team.
 std::uint32_t TurretOf(const msg::CreateBuildings_S2C& buildings, std::uint32_t team)
 {
@@ -173,6 +187,8 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
     transform->set_uniqueid(firstPlayer);
     transform->mutable_position()->set_x(2.5f);
     transform->mutable_position()->set_y(-1.5f);
+    AwaitRun(firstPlayer, {2.5f, 0.0f, 0.0f});
+    AwaitRun(secondPlayer, {4.0f, 0.0f, 0.0f});
     first.Send(msg::ID_SyncTransforms_C2S, move);
     EXPECT_TRUE(second.Await<msg::SyncTransforms_S2C>(msg::ID_SyncTransforms_S2C, [&](const auto& message) {
         return std::ranges::any_of(message.transforms(), [&](const msg::NetTransform& seen) {
@@ -315,6 +331,8 @@ TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRef
 
     // Both stand in a corner of the field, far from the other team's turrets.
     const Vector3 corner(-16.0f, 0.0f, 16.0f);
+    AwaitRun(hitterPlayer, corner);
+    AwaitRun(targetPlayer, corner + Vector3(1.0f, 0.0f, 0.0f));
     hitter.Send(msg::ID_SyncTransforms_C2S, Move(hitterPlayer, corner));
     target.Send(msg::ID_SyncTransforms_C2S, Move(targetPlayer, corner + Vector3(1.0f, 0.0f, 0.0f)));
     const auto awayFrom = [&](const Vector3& at) {
@@ -362,6 +380,7 @@ TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRef
     const auto takerPlayer = static_cast<std::uint32_t>(takerGrant->userid());
     constexpr std::size_t mc_Flag = 1;
     const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + mc_Flag;
+    AwaitRun(takerPlayer, Sample::FieldLayout::mc_Flags[mc_Flag].Position());
     taker.Send(msg::ID_SyncTransforms_C2S,
                Move(takerPlayer, Sample::FieldLayout::mc_Flags[mc_Flag].Position()));
     msg::OccupyFlag_C2S take;
