@@ -67,7 +67,6 @@ void TransformAgentSystem::OnUpdate()
     if (!mailbox || mailbox->empty())
         return;
 
-    // Without agents the transforms are for no one, and go like those of unknown ids.
     const std::vector<Entity> mailboxes = m_SyncQuery.ToEntities();
     m_Agents.Fill<TransformBufElement>(
         Entities(), mailboxes, m_AgentQuery,

@@ -19,8 +19,8 @@ namespace Orvane
 {
 
 /// Hands the received transforms of the mailbox to the agents with those unique ids, at the end of the
-/// simulation; of several for one id the last wins. Ids without an agent are dropped. While no agent exists
-/// the mailbox keeps its transforms.
+/// simulation; of several for one id the last wins. While no agent exists the mailbox keeps its transforms,
+/// in order, for the first frame that has one; then those of ids without an agent are dropped.
 class TransformAgentSystem final : public Engine::System
 {
 public:
@@ -38,8 +38,7 @@ private:
 
     Engine::Query<TransformAgentTag, TransformSyncComponent, Engine::LocalTransform, UniqueIDComponent,
                   InPlay>
-        m_AgentQuery{*this};
-    // The mailbox alone wakes the system: transforms that come while there are no agents are let go.
+        m_AgentQuery{*this, Engine::Required};
     Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
     /// The agents of the frame's transforms.
     UniqueIDLookup m_Agents;

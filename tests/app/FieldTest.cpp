@@ -1110,23 +1110,42 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     FeedOnSocket server(units);
     // Unit 2 is an opponent, felled on the server by a damage report as the client's own.
     constexpr std::uint32_t felled = 2;
-    // The wait is in game time, which runs slower than the clock when frames are long.
-    double fellAt = 0.0;
-    double stoodAt = 0.0;
+    // The wait is in game time, which runs slower than the clock when frames are long, and the player's fall
+    // and rise are seen in the frames in which they happen, whatever else the script waits for.
+    Entity player;
+    double fellAt = -1.0;
+    double stoodAt = -1.0;
+    int dueFrame = -1;
+    int stoodFrame = -1;
     int bursts = 0;
     int deathAnimation = -1;
     bool weaponHeld = false;
-    EveryFrame([&] {
-        server.Pump();
-        bursts = std::max(bursts, Lent(FieldLooks::mc_DeathBurst));
-    });
     const auto fallen = [](Entity unit) {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         return entities.Exists(unit) && entities.IsEnabled<DieTag>(unit);
     };
+    EveryFrame([&] {
+        server.Pump();
+        bursts = std::max(bursts, Lent(FieldLooks::mc_DeathBurst));
+        if (!player || stoodAt >= 0.0)
+            return;
+        const double now = FrameTime::NowPrecise();
+        if (fellAt < 0.0)
+        {
+            if (fallen(player))
+                fellAt = now;
+            return;
+        }
+        if (dueFrame < 0 && now - fellAt >= FieldLayout::mc_ReviveSeconds)
+            dueFrame = FrameTime::Count();
+        if (!fallen(player))
+        {
+            stoodAt = now;
+            stoodFrame = FrameTime::Count();
+        }
+    });
     ThenConnect(server.Port());
     ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; });
-    Entity player;
     Entity unit;
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
@@ -1145,10 +1164,6 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         return true;
     });
     ThenWaitFor([&] { return fallen(player); }, 0);
-    Then([&] {
-        fellAt = FrameTime::NowPrecise();
-        return true;
-    });
     // The death animation is under way, the burst was lent and the weapon is put away.
     ThenWaitFor([&] { return Animation() == FieldArt::mc_DeathAnimation && bursts > 0; }, 0);
     Then([&] {
@@ -1167,7 +1182,6 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     ThenWaitFor([&] { return fallen(unit); }, 0);
     ThenWaitFor([&] { return !fallen(player); }, 0);
     Then([&] {
-        stoodAt = FrameTime::NowPrecise();
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         EXPECT_EQ(Player(), player) << "the same unit stands up and is still followed";
         EXPECT_EQ(entities.Get<HealthComponent>(player).current, FieldLayout::mc_HealthLimit);
@@ -1223,9 +1237,13 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     EXPECT_GT(bursts, 0) << "a death burst was lent";
     EXPECT_EQ(deathAnimation, FieldArt::mc_DeathAnimation);
     EXPECT_FALSE(weaponHeld) << "a fallen player does not fire";
-    const double lay = stoodAt - fellAt;
-    EXPECT_GT(lay, FieldLayout::mc_ReviveSeconds - 0.5) << "it lies for the revival wait";
-    EXPECT_LT(lay, FieldLayout::mc_ReviveSeconds + 1.0);
+    ASSERT_GE(fellAt, 0.0);
+    ASSERT_GE(stoodAt, 0.0);
+    EXPECT_GT(stoodAt - fellAt, FieldLayout::mc_ReviveSeconds - 0.5) << "it lies for the revival wait";
+    // It stands up at most three frames after the wait has passed, however long the frames are: the countdown
+    // looks before it counts a frame's time, the facade switches it back at the start of the next frame's
+    // simulation, and the frame after that sees it standing.
+    EXPECT_LE(dueFrame < 0 ? 0 : stoodFrame - dueFrame, 3) << "it lies " << stoodAt - fellAt << " s";
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
         if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)

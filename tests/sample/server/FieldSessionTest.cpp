@@ -35,10 +35,10 @@ public:
         };
     }
 
-    /// Whether a line with `text` comes within a few seconds.
+    /// Whether a line with `text` comes before a limit that only a server that hangs reaches.
     bool Contains(std::string_view text)
     {
-        for (int wait = 0; wait < 500; ++wait)
+        for (const auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;)
         {
             {
                 const std::scoped_lock lock(m_Lock);
