@@ -28,6 +28,7 @@
 #include "game/ground/combat/HitComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/sync/TransformComponents.h"
+#include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/media/camera/CameraManager.h"
@@ -43,6 +44,7 @@
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
+#include "sample/module/SampleField.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
@@ -58,7 +60,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <regex>
 
 namespace Orvane::Tests
@@ -91,15 +96,16 @@ protected:
         return EntityWorldManager::GetEntityManager().Get<DrawAnimComponent>(Player()).animIndex;
     }
 
-    /// Local mode connects nothing by itself: once start-up has made the field's connector from the sample's
-    /// table, the script connects it to the feed on `port`.
+    /// Local mode connects nothing by itself: once the field has opened and made its connector from the
+    /// sample's table, the script connects it to the feed on `port`.
     void ThenConnect(int port)
     {
         ThenWaitFor(
             [] {
                 int uniqueID = 0;
                 NetConnectType type{};
-                return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+                return FieldIsOpen() &&
+                       NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
             },
             0);
         Then([port] {
@@ -397,6 +403,45 @@ private:
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
 
+/// A step of a script in which another client's player walks to `place` and `offset` beside it, both as they
+/// are when the step is reached, as that client reports it: from where the server has it, each frame as far
+/// as a player runs in the time since its last report, until it is there. The server believes a joining
+/// player only from where its unit stood, and then no faster than that.
+std::function<bool()> WalkTo(FeedOnSocket& server, int client, const std::uint32_t& player,
+                             const Vector3& place, const Vector3& offset = Vector3(0.0f))
+{
+    struct Walk
+    {
+        std::optional<Vector3> at;
+        Vector3 to{0.0f};
+        std::chrono::steady_clock::time_point reported;
+    };
+    auto walk = std::make_shared<Walk>();
+    return [&server, client, &player, &place, offset, walk] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!walk->at)
+        {
+            walk->to = place + offset;
+            walk->at = server.Feed().PositionOf(player);
+            if (!walk->at)
+            {
+                ADD_FAILURE() << "the server has no unit " << player;
+                return true;
+            }
+        }
+        else
+        {
+            const float reach =
+                SampleField::mc_PlayerSpeed * std::chrono::duration<float>(now - walk->reported).count();
+            const Vector3 left = walk->to - *walk->at;
+            walk->at = glm::length(left) <= reach ? walk->to : *walk->at + left * (reach / glm::length(left));
+        }
+        walk->reported = now;
+        server.Report(client, player, *walk->at);
+        return *walk->at == walk->to;
+    };
+}
+
 TEST_F(FieldTest, OnlineTheFieldHoldsTheUnitsThatTheServerNamesAndNoneOfItsOwnCount)
 {
     // The client's own count is the default; the server plays with four.
@@ -404,9 +449,13 @@ TEST_F(FieldTest, OnlineTheFieldHoldsTheUnitsThatTheServerNamesAndNoneOfItsOwnCo
     FeedOnSocket server(serverUnits);
     EveryFrame([&] { server.Pump(); });
     ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
-    ThenConnect(server.Port());
-    // The field is opened online: from here on this run is not a local one.
-    ThenClick("EnterView/Enter", [] { SystemSwitch::SetLocalModeOfThisRun(false); });
+    // The field is opened online, by a client whose game server is the feed, as the update server's list
+    // names it: from here on this run is not a local one, and the field connects once it opens.
+    ThenClick("EnterView/Enter", [&server] {
+        SystemSwitch::SetLocalModeOfThisRun(false);
+        static_assert(SampleField::mc_ServerKey == 1, "the list's first server is the game server");
+        ClientConfig::InitServerInfo({"127.0.0.1"}, {std::to_string(server.Port())});
+    });
     ThenWaitFor([] { return FieldIsOpen() && UnitOf(Sample::FieldLayout::mc_PlayerID) == Player(); }, 0);
     // A few of the server's transform sends, each of which names every unit that it walks.
     ThenWaitUpTo(3.0, [] { return false; });
@@ -856,7 +905,11 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
     Then([&] {
         turns.push_back(teamOf(UnitOf(flagID)));
         taker = server.JoinOther(other);
-        server.Report(other, taker, flagAt);
+        return true;
+    });
+    // It runs into the ring from where its unit stood.
+    Then(WalkTo(server, other, taker, flagAt));
+    Then([&] {
         landed = std::chrono::steady_clock::now();
         return true;
     });
@@ -882,10 +935,7 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         return true;
     });
     leapTo(inTheRing);
-    Then([&] {
-        server.Report(other, taker, flagAt + outOfTheRing);
-        return true;
-    });
+    Then(WalkTo(server, other, taker, flagAt, outOfTheRing));
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
     std::uint8_t state = 0xFF;
     Then([&] {
@@ -929,7 +979,11 @@ TEST_F(FieldTest, AMinecartThatAnotherClientRunsIsSeenWhereItIsFollowedAndRunHer
         runnerPlayer = server.JoinOther(runner);
         server.JoinOther(2);
         minecart = server.Feed().OwnedOf(FieldFeed::Kind::Minecart).front();
-        server.Report(runner, runnerPlayer, playerAt);
+        return true;
+    });
+    // Its player runs to where it stands from where its unit stood.
+    Then(WalkTo(server, runner, runnerPlayer, playerAt));
+    Then([&] {
         server.Report(runner, minecart, minecartAt);
         return true;
     });
