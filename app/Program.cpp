@@ -18,6 +18,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -36,6 +37,7 @@ using namespace Engine;
 
 constexpr int DefaultFrameRate = 60;
 constexpr int UsageError = 2;
+constexpr int SignalExitBase = 128;
 constexpr std::string_view LayerNames = "Settings/Layers";
 
 /// A warning that the terminal shows once, also where the hide mode keeps the log off it.
@@ -168,10 +170,25 @@ void SetUpDevice(const Options& options)
         throw std::runtime_error("there is no content folder at " + Device::ContentFolder());
 }
 
+/// The first signal that asked the run to end, 0 while none has.
+volatile std::sig_atomic_t g_QuitSignal = 0;
+
 void QuitOnSignals()
 {
+    g_QuitSignal = 0;
     for (const int signal : {SIGINT, SIGTERM})
-        std::signal(signal, [](int) { MainLoop::RequestQuit(); });
+        std::signal(signal, [](int received) {
+            if (g_QuitSignal == 0)
+                g_QuitSignal = received;
+            MainLoop::RequestQuit();
+        });
+}
+
+/// A run that a signal ended gives what a shell expects of a program that the signal ended, 128 and the
+/// signal's number, after the normal quit path; unless it had failed, which the status says first.
+int ExitStatus(int asked)
+{
+    return g_QuitSignal != 0 && asked == EXIT_SUCCESS ? SignalExitBase + g_QuitSignal : asked;
 }
 
 void NameLayers()
@@ -203,10 +220,18 @@ int Program::Main(int argumentCount, const char* const* arguments) const
     Options options;
     CLI::App commandLine(description, name);
     commandLine.option_defaults()->take_last();
+    // What the line holds beyond the options is named in the order it was given.
+    commandLine.allow_extras();
     options.AddTo(commandLine, gameFlow);
     try
     {
         commandLine.parse(argumentCount, arguments);
+        if (std::vector<std::string> extras = commandLine.remaining(); !extras.empty())
+        {
+            // The error lists what it is given from the last one.
+            std::ranges::reverse(extras);
+            throw CLI::ExtrasError(extras);
+        }
         return Run(options);
     }
     catch (const CLI::Success& help)
@@ -245,7 +270,7 @@ int Program::Run(const Options& options) const
     session->RunFrames(options.frames);
     if (!options.screenshotFile.empty())
         Files::WriteAtomically(options.screenshotFile, Screen::Capture().EncodePng());
-    return session->Close();
+    return ExitStatus(session->Close());
 }
 
 } // namespace Orvane

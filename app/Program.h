@@ -21,8 +21,9 @@ struct Program
     int Main(int argumentCount, const char* const* arguments) const;
 
     /// Opens the window, loads the first scene and runs frames until the limit, a request to quit, the
-    /// closing of the window, SIGINT or SIGTERM; gives the exit status that the run asked for. The engine is
-    /// always shut down in the normal way, also before an exception leaves.
+    /// closing of the window, SIGINT or SIGTERM; gives the exit status that the run asked for, or after a
+    /// signal that ended a run that had not failed, 128 and its number. The engine is always shut down in the
+    /// normal way, also before an exception leaves.
     int Run(const Options& options) const;
 };
 

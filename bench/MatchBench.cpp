@@ -14,6 +14,7 @@
 #include "game/ground/combat/HealthComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldLayout.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -144,12 +145,32 @@ void TimeMatch(benchmark::State& state, Match& match, int rounds)
     }
 }
 
+/// The most units, the player's aside, that stand on one square of half a unit's side: a few when they are
+/// spread, all of them when they are stacked.
+double MostOnOneSpot(const MatchSize& size)
+{
+    std::map<std::pair<int, int>, int> spots;
+    int most = 0;
+    Query<const UniqueIDComponent, const LocalToWorld>(EntityWorldManager::GetEntityManager())
+        .ForEach([&](const UniqueIDComponent& id, const LocalToWorld& world) {
+            if (id.identify <= Sample::FieldLayout::mc_PlayerID ||
+                id.identify > static_cast<std::uint32_t>(size.units))
+                return;
+            const Vector3 position = world.Position();
+            const std::pair spot{static_cast<int>(std::floor(2.0f * position.x)),
+                                 static_cast<int>(std::floor(2.0f * position.z))};
+            most = std::max(most, ++spots[spot]);
+        });
+    return most;
+}
+
 /// Plays the match of `size` on `fields` until it has settled, counts it, then times it in batches of
 /// `rounds` rounds.
-void RunMatch(benchmark::State& state, const MatchSize& size, int rounds, const MatchFields& fields)
+void RunMatch(benchmark::State& state, const MatchSize& size, int rounds, const MatchFields& fields,
+              MatchWalks walks = MatchWalks::Spread)
 {
     const OneThread oneThread;
-    Match match(size, MatchServer::Scripted, fields);
+    Match match(size, MatchServer::Scripted, fields, walks);
     if (!match.Ready())
     {
         state.SkipWithError("The match did not come together.");
@@ -159,6 +180,7 @@ void RunMatch(benchmark::State& state, const MatchSize& size, int rounds, const 
     TimeMatch(state, match, rounds);
     SetCounters(state, counts);
     CountField(state);
+    state.counters["stack"] = MostOnOneSpot(size);
 }
 
 /// How far the ten fields' counts may stray from those of one such field alone.
@@ -256,6 +278,33 @@ void MatchOneFieldFrameBaseline(benchmark::State& state)
 {
     // A tenth of the match on a tenth of the area of the same grid, for ten times the frames.
     RunMatch(state, MatchSize::Tenth(), 10, MatchFields::Sample());
+}
+
+/// The sample's field with every unit but the player sent to one point, where they stand on one another,
+/// against the same field with the units spread over it as they walk.
+void RunStacked(benchmark::State& state, const MatchSize& size, int rounds, MatchWalks walks)
+{
+    RunMatch(state, size, rounds, MatchFields::Sample(), walks);
+}
+
+void StackedFrame(benchmark::State& state)
+{
+    RunStacked(state, MatchSize::Part(50), 5, MatchWalks::Stacked);
+}
+
+void StackedFrameBaseline(benchmark::State& state)
+{
+    RunStacked(state, MatchSize::Part(50), 5, MatchWalks::Spread);
+}
+
+void StackedWholeFrame(benchmark::State& state)
+{
+    RunStacked(state, MatchSize::Full(), 1, MatchWalks::Stacked);
+}
+
+void StackedWholeFrameBaseline(benchmark::State& state)
+{
+    RunStacked(state, MatchSize::Full(), 1, MatchWalks::Spread);
 }
 
 /// Frames of a minute of the match.
@@ -419,6 +468,10 @@ BENCHMARK(MatchFrame)->Name("Field/Match")->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchFrameBaseline)->Name("Field/Match/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchOneFieldFrame)->Name("Field/MatchOneField")->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchOneFieldFrameBaseline)->Name("Field/MatchOneField/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(StackedFrame)->Name("Field/Stacked")->Unit(benchmark::kMillisecond);
+BENCHMARK(StackedFrameBaseline)->Name("Field/Stacked/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(StackedWholeFrame)->Name("Field/Stacked10k")->Unit(benchmark::kMillisecond);
+BENCHMARK(StackedWholeFrameBaseline)->Name("Field/Stacked10k/Baseline")->Unit(benchmark::kMillisecond);
 // One minute of frames, once: the match's age is what the pair compares.
 BENCHMARK(MatchAge)->Name("Field/MatchAge")->Iterations(mc_MinuteFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchAgeBaseline)

@@ -99,6 +99,9 @@ namespace
 constexpr int mc_Connector = NetworkConnectors::SOCKET_ID;
 /// The server moves every unit once in this many frames, a slice in every frame.
 constexpr int mc_SyncSlices = 10;
+/// Where stacked units stand in a field laid out alone: on the ground a little off its middle, clear of the
+/// sample's blocks.
+constexpr Vector3 mc_StackPoint{2.0f, 0.0f, 1.0f};
 /// Seconds that a bullet flies.
 constexpr float mc_BulletLife = 1.0f;
 /// The length of a unit's walk, the same on a field of any size. The server sends a unit toward one end of it
@@ -389,16 +392,19 @@ std::vector<NetBytes> JoinMessages(const MatchSize& size, const MatchLayout& lay
 }
 
 /// The server's unit syncs: every unit but the player once in `mc_SyncSlices` frames, toward one end of its
-/// walk in one round and toward the other in the next. The units of a field have the unique ids after those
-/// of the fields before it, in the order of the field's layout, and every frame moves the same slice of each
-/// field.
-std::vector<NetBytes> UnitSyncs(const MatchLayout& layout, const MatchGround& ground)
+/// walk in one round and toward the other in the next, or stacked, always toward one point of its field. The
+/// units of a field have the unique ids after those of the fields before it, in the order of the field's
+/// layout, and every frame moves the same slice of each field.
+std::vector<NetBytes> UnitSyncs(const MatchLayout& layout, const MatchGround& ground, MatchWalks walks)
 {
     const std::size_t units = layout.starts.size();
     const std::size_t slice = (units + mc_SyncSlices - 1) / mc_SyncSlices;
+    const std::vector<Vector3> stack(units, mc_StackPoint);
     std::vector<NetBytes> frames;
     for (const std::vector<Vector3>* ends : {&layout.ends, &layout.starts})
     {
+        if (walks == MatchWalks::Stacked)
+            ends = &stack;
         for (std::size_t first = 0; first < units; first += slice)
         {
             msg::SyncTransforms_S2C message;
@@ -795,7 +801,7 @@ std::size_t CountOf(ComponentType type)
     return EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{.all = {type}}).Count();
 }
 
-Match::Match(const MatchSize& size, MatchServer server, const MatchFields& fields)
+Match::Match(const MatchSize& size, MatchServer server, const MatchFields& fields, MatchWalks walks)
     : m_Ground(size, fields), m_World(SampleContent(size, m_Ground)), m_Layout(size),
       m_Reports(std::make_shared<Reports>()),
       m_Server(AnswerHeartbeats(
@@ -849,7 +855,7 @@ Match::Match(const MatchSize& size, MatchServer server, const MatchFields& field
     {
         m_Snapshots = m_Ground.fields == 1 ? Snapshots(size.units, size.units / mc_SyncSlices)
                                            : FieldSnapshots(size.units, m_Ground);
-        m_Syncs = UnitSyncs(m_Layout, m_Ground);
+        m_Syncs = UnitSyncs(m_Layout, m_Ground, walks);
         for (const NetBytes& message : JoinMessages(size, m_Layout, m_Ground))
             NetBytesReceiveManager::AddNetBytes(mc_Connector, message);
         m_Ready = Load(size, m_Ground.fields);

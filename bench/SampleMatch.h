@@ -151,6 +151,15 @@ enum class MatchServer
     Sample,
 };
 
+/// Where the benchmark's own server sends the units.
+enum class MatchWalks
+{
+    /// Each to and fro between its start and the other end of its walk.
+    Spread,
+    /// Every unit but the player to one point near the middle of each field, where they stay.
+    Stacked,
+};
+
 /// The entities of the field's world that have a component of `type`.
 std::size_t CountOf(Engine::ComponentType type);
 
@@ -163,7 +172,7 @@ class Match
 {
 public:
     explicit Match(const MatchSize& size, MatchServer server = MatchServer::Scripted,
-                   const MatchFields& fields = MatchFields::Sample());
+                   const MatchFields& fields = MatchFields::Sample(), MatchWalks walks = MatchWalks::Spread);
     ~Match();
 
     Match(const Match&) = delete;

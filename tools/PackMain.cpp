@@ -1,6 +1,7 @@
 #include "tools/Packer.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -16,13 +17,12 @@ int Run(int argc, char** argv)
     bool application = false;
 
     CLI::App program("Packs content into bundles and a catalog.", "orvane-pack");
-    program.add_option("sources", sources, "The folders to pack, laid over one another")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    program.add_option("sources", sources, "The folders to pack, laid over one another")->required();
     program.add_option("-o,--output", output, "The folder to write to")->required();
     program.add_flag("-a,--application", application, "The sources hold resources/, streaming/ and bundles/");
     // Unknown arguments are collected rather than refused at once, so that they are named even where a
-    // required one is missing too.
+    // required one is missing too, and before the folders are checked, since the value that follows an
+    // unknown option is taken for one.
     program.allow_extras();
     try
     {
@@ -35,8 +35,15 @@ int Run(int argc, char** argv)
             if (program.remaining().empty())
                 throw;
         }
-        if (!program.remaining().empty())
-            throw CLI::ExtrasError(program.remaining());
+        if (std::vector<std::string> extras = program.remaining(); !extras.empty())
+        {
+            // The error lists what it is given from the last one.
+            std::ranges::reverse(extras);
+            throw CLI::ExtrasError(extras);
+        }
+        for (const std::filesystem::path& source : sources)
+            if (const std::string missing = CLI::ExistingDirectory(source.string()); !missing.empty())
+                throw CLI::ValidationError("sources", missing);
     }
     catch (const CLI::Success& help)
     {

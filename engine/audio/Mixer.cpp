@@ -104,6 +104,29 @@ bool IsWholeOgg(std::string_view file)
     return false;
 }
 
+/// The decoder makes room for what a chunk claims before it reads it, so every chunk must lie within the
+/// file.
+bool IsWholeWav(std::string_view file)
+{
+    constexpr std::size_t RiffHeaderSize = 12;
+    constexpr std::size_t ChunkHeaderSize = 8;
+    constexpr std::size_t SizeOffset = 4;
+    if (file.size() < RiffHeaderSize)
+        return false;
+    file.remove_prefix(RiffHeaderSize);
+    while (file.size() >= ChunkHeaderSize)
+    {
+        std::uint32_t size = 0;
+        for (std::size_t index = 0; index < sizeof size; ++index)
+            size |= std::uint32_t{std::uint8_t(file[SizeOffset + index])} << (8 * index);
+        if (size > file.size() - ChunkHeaderSize)
+            return false;
+        // A chunk of an odd size is followed by a byte of padding.
+        file.remove_prefix(std::min<std::size_t>(ChunkHeaderSize + size + size % 2, file.size()));
+    }
+    return true;
+}
+
 } // namespace
 
 Voice::Voice(std::shared_ptr<const AudioSamples> samples, const VoiceSettings& settings)
@@ -166,7 +189,7 @@ AudioSamples Mixer::Decode(std::string_view file)
     const bool isOgg = file.starts_with("OggS");
     if ((!isOgg && !file.starts_with("RIFF")) || file.size() > INT_MAX)
         throw std::runtime_error("not an Ogg or WAV sound");
-    if (isOgg && !IsWholeOgg(file))
+    if (isOgg ? !IsWholeOgg(file) : !IsWholeWav(file))
         throw std::runtime_error("the sound is cut off");
 
     OpenDevice();

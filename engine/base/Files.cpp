@@ -201,4 +201,52 @@ bool Files::StaysInsideFolder(std::string_view relativeName)
            std::ranges::count(segments, "..") == 0;
 }
 
+NewFile::NewFile(std::filesystem::path path) : m_Path(std::move(path))
+{
+    const auto fail = [this](const char* what) {
+        throw std::filesystem::filesystem_error(what, m_Path,
+                                                std::error_code(errno, std::generic_category()));
+    };
+    std::error_code notALink;
+    if (std::filesystem::path target = std::filesystem::read_symlink(m_Path, notALink); !notALink)
+        m_ReplacedLink = std::move(target);
+    // Another process may put something at the name between the two calls; the creation then fails.
+    if (unlink(m_Path.c_str()) != 0 && errno != ENOENT)
+        fail("cannot remove what stands at the file's name");
+    constexpr mode_t ReadAndWrite = 0666;
+    while ((m_Descriptor =
+                open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ReadAndWrite)) < 0)
+    {
+        if (errno != EINTR)
+            fail("cannot make the file");
+    }
+}
+
+NewFile::~NewFile()
+{
+    if (m_Descriptor >= 0)
+        close(m_Descriptor);
+}
+
+void NewFile::Write(std::string_view piece)
+{
+    while (!piece.empty())
+    {
+        const ssize_t written = m_Descriptor < 0 ? -1 : write(m_Descriptor, piece.data(), piece.size());
+        if (written >= 0)
+            piece.remove_prefix(static_cast<std::size_t>(written));
+        else if (m_Descriptor < 0 || errno != EINTR)
+            throw std::filesystem::filesystem_error(
+                "cannot write the file", m_Path,
+                std::error_code(m_Descriptor < 0 ? EBADF : errno, std::generic_category()));
+    }
+}
+
+void NewFile::Close()
+{
+    if (m_Descriptor >= 0 && close(std::exchange(m_Descriptor, -1)) != 0 && errno != EINTR)
+        throw std::filesystem::filesystem_error("cannot write the file", m_Path,
+                                                std::error_code(errno, std::generic_category()));
+}
+
 } // namespace Orvane::Engine

@@ -40,4 +40,32 @@ public:
     static bool StaysInsideFolder(std::string_view relativeName);
 };
 
+/// A file that its one holder writes from the start, such as a download's partial file. Whatever stands at
+/// its name is removed and the file made new, so that no write goes through a symbolic or hard link into a
+/// file elsewhere. Failures throw `std::filesystem::filesystem_error`, which names the file.
+class NewFile
+{
+public:
+    explicit NewFile(std::filesystem::path path);
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    const std::filesystem::path& Path() const { return m_Path; }
+
+    /// Where the symbolic link that stood at the name pointed, if one did: it is gone, and what it points to
+    /// was left as it was.
+    const std::optional<std::filesystem::path>& ReplacedLink() const { return m_ReplacedLink; }
+
+    void Write(std::string_view piece);
+
+    /// Later writes throw.
+    void Close();
+
+private:
+    std::filesystem::path m_Path;
+    std::optional<std::filesystem::path> m_ReplacedLink;
+    int m_Descriptor = -1;
+};
+
 } // namespace Orvane::Engine

@@ -1,13 +1,14 @@
 #include "engine/content/BundleOperations.h"
 
+#include "engine/base/Console.h"
 #include "engine/base/Digest.h"
+#include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/SharedOperations.h"
 #include "engine/net/Http.h"
 
 #include <fmt/format.h>
-#include <fstream>
 
 namespace Orvane::Engine
 {
@@ -110,17 +111,21 @@ void BundleDownload::Transfer(const std::stop_token& stop)
     const FileRemover partial{m_Entry.PartialFile()};
     fs::create_directories(partial.file.parent_path());
     CheckRoom(partial.file.parent_path());
-    std::ofstream file(partial.file, std::ios::binary);
+    NewFile file(partial.file);
+    if (file.ReplacedLink())
+        Console::Warning(
+            fmt::format("{} was a symbolic link to {}, which the download does not write through: "
+                        "the link is replaced by a file of its own",
+                        partial.file.string(), file.ReplacedLink()->string()));
 
     const auto store = [&](const HttpResponse& head, std::string_view piece) {
         if (head.contentLength > m_Bundle.size || m_Received + std::ssize(piece) > m_Bundle.size)
             throw std::runtime_error("It is longer than the catalog says");
-        if (!file.write(piece.data(), std::ssize(piece)))
-            throw std::runtime_error("Cannot write " + partial.file.string());
+        file.Write(piece);
         m_Received += std::ssize(piece);
     };
     const HttpResult result = Http::Perform({.url = m_Url, .receiver = store}, stop);
-    file.close();
+    file.Close();
 
     if (!result.IsSuccess())
         throw std::runtime_error(fmt::format("Cannot download {}: {}", m_Url, result.Summary()));

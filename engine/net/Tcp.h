@@ -18,6 +18,14 @@ public:
     using std::system_error::system_error;
 
     bool IsCancelled() const { return code() == std::errc::operation_canceled; }
+
+    /// The system lacked descriptors or memory for the operation, which may succeed once some are free.
+    bool IsShortage() const
+    {
+        return code() == std::errc::too_many_files_open ||
+               code() == std::errc::too_many_files_open_in_system || code() == std::errc::no_buffer_space ||
+               code() == std::errc::not_enough_memory;
+    }
 };
 
 struct TcpOptions
@@ -85,7 +93,9 @@ public:
 
     int Port() const;
 
-    /// Blocks until a client connects, or another thread calls `Close`.
+    /// Blocks until a client connects, or another thread calls `Close`, which it then throws as cancelled.
+    /// Any other failure leaves the listener as it was: one for want of descriptors (`IsShortage`) leaves the
+    /// client waiting in the queue, so that the next call takes it once one is free.
     std::shared_ptr<TcpStream> Accept(const TcpOptions& options = {});
 
     /// Refuses further clients.

@@ -219,6 +219,12 @@ void Window::FitDisplay()
     m_Size = size;
     if (!m_FixedScreen)
         Screen::SetResolution(size.x, size.y);
+    // The window's drawable keeps the size that it had when the context was made current until the next
+    // swap: without one here the first frame would be laid out for the size before the fit.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(m_Window);
 }
 
 void Window::Close()

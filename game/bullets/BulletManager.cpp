@@ -40,22 +40,6 @@ void WithTable(Engine::EntityWriterRef writer, Entity entity, Fill fill)
     });
 }
 
-/// Calls `add` with the unit of each valid step of the row; a step without a unit id is logged, and so are
-/// cells without a bullet.
-template <class Unit, class Add>
-void ForEachUnit(const BulletUnitSOData& row, std::int32_t rowID, Add add)
-{
-    for (const BulletUnitModule& module : row.units)
-    {
-        if (module.unitID < 1)
-        {
-            LogManager::Error(fmt::format("The unit id is invalid: {}", rowID));
-            continue;
-        }
-        add(BulletUnitUtils::MakeUnit<Unit>(module, rowID, true));
-    }
-}
-
 const BulletUnitSOData* FindRow(const BulletUnitSOConfig& table, std::int32_t unitConfigID)
 {
     const BulletUnitSOData* const row = table.Get(unitConfigID);
@@ -64,35 +48,57 @@ const BulletUnitSOData* FindRow(const BulletUnitSOConfig& table, std::int32_t un
     return row;
 }
 
-} // namespace
-
-void BulletManager::FillUnit(Engine::EntityWriterRef writer, Entity entity, const UnitParameter& parameter)
+/// The recipe of the unit tables: once the table is there, gives the entity the buffer of `Element` with the
+/// unit of each valid step of the row, when the row has steps, and then runs `fill` with the row. A missing
+/// row is logged and fills nothing; a step without a unit id is logged and left out, and so are cells without
+/// a bullet.
+template <class Element, class Fill>
+void WithUnitRow(Engine::EntityWriterRef writer, Entity entity, std::int32_t rowID, Fill fill)
 {
     WithTable<BulletUnitSOConfig>(
-        writer, entity, [entity, parameter](Engine::EntityWriterRef target, const BulletUnitSOConfig& table) {
-            const BulletUnitSOData* const row = FindRow(table, parameter.unitConfigID);
+        writer, entity,
+        [entity, rowID, fill](Engine::EntityWriterRef target, const BulletUnitSOConfig& table) {
+            const BulletUnitSOData* const row = FindRow(table, rowID);
             if (!row)
                 return;
             if (!row->units.empty())
             {
-                target.Add<BulletUnitBufElement>(entity);
-                ForEachUnit<BulletUnit>(*row, parameter.unitConfigID, [&](const BulletUnit& unit) {
-                    target.Append(entity, BulletUnitBufElement{unit});
-                });
+                target.Add<Element>(entity);
+                for (const BulletUnitModule& module : row->units)
+                {
+                    if (module.unitID < 1)
+                    {
+                        LogManager::Error(fmt::format("The unit id is invalid: {}", rowID));
+                        continue;
+                    }
+                    target.Append(entity, Element{BulletUnitUtils::MakeUnit<decltype(Element::unit)>(
+                                              module, rowID, true)});
+                }
             }
+            fill(target, *row);
+        });
+}
+
+} // namespace
+
+void BulletManager::FillUnit(Engine::EntityWriterRef writer, Entity entity, const UnitParameter& parameter)
+{
+    WithUnitRow<BulletUnitBufElement>(
+        writer, entity, parameter.unitConfigID,
+        [entity, parameter](Engine::EntityWriterRef target, const BulletUnitSOData& row) {
             if (!parameter.addComponent)
                 return;
             target.Add(entity, BulletUnitComponent{.self = parameter.self,
                                                    .sending = false,
                                                    .influence = parameter.influence,
-                                                   .endAnimID = row->endAnimID,
+                                                   .endAnimID = row.endAnimID,
                                                    .ownerID = parameter.ownerID,
                                                    .step = BulletUnitStep::Idle,
                                                    .currentIndex = 0,
-                                                   .endAnimTime = row->endAnimTime,
+                                                   .endAnimTime = row.endAnimTime,
                                                    .time = 0.0f,
-                                                   .unitSpeed = row->unitSpeed,
-                                                   .turnSpeed = row->turnSpeed});
+                                                   .unitSpeed = row.unitSpeed,
+                                                   .turnSpeed = row.turnSpeed});
             target.Add(entity, BulletUnitControlComponent{parameter.unitConfigID, parameter.unitConfigID});
             target.Add(entity, BulletTargetComponent{});
             target.Add<BulletUnitTag, BulletUnitResetTag, BulletUnitAdjustTag>(entity);
@@ -108,18 +114,9 @@ void BulletManager::FillUnit(Engine::EntityWriterRef writer, Entity entity, cons
 void BulletManager::FillAutoUnit(Engine::EntityWriterRef writer, Entity entity,
                                  const UnitParameter& parameter)
 {
-    WithTable<BulletUnitSOConfig>(
-        writer, entity, [entity, parameter](Engine::EntityWriterRef target, const BulletUnitSOConfig& table) {
-            const BulletUnitSOData* const row = FindRow(table, parameter.unitConfigID);
-            if (!row)
-                return;
-            if (!row->units.empty())
-            {
-                target.Add<BulletAutoUnitBufElement>(entity);
-                ForEachUnit<BulletAutoUnit>(*row, parameter.unitConfigID, [&](const BulletAutoUnit& unit) {
-                    target.Append(entity, BulletAutoUnitBufElement{unit});
-                });
-            }
+    WithUnitRow<BulletAutoUnitBufElement>(
+        writer, entity, parameter.unitConfigID,
+        [entity, parameter](Engine::EntityWriterRef target, const BulletUnitSOData& row) {
             if (parameter.addComponent)
                 target.Add(entity, BulletAutoComponent{.self = parameter.self,
                                                        .influence = parameter.influence,
@@ -127,7 +124,7 @@ void BulletManager::FillAutoUnit(Engine::EntityWriterRef writer, Entity entity,
                                                        .step = BulletUnitStep::Idle,
                                                        .currentIndex = 0,
                                                        .time = 0.0f,
-                                                       .unitSpeed = row->unitSpeed});
+                                                       .unitSpeed = row.unitSpeed});
         });
     FillSocket(writer, entity, parameter.socketConfigID);
     if (parameter.addSyncBuf)
@@ -138,18 +135,8 @@ void BulletManager::FillBehaviorUnit(Engine::EntityWriterRef writer, Entity enti
 {
     if (unitID < 1 || entity == Entity{})
         return;
-    WithTable<BulletUnitSOConfig>(
-        writer, entity, [entity, unitID](Engine::EntityWriterRef target, const BulletUnitSOConfig& table) {
-            const BulletUnitSOData* const row = FindRow(table, unitID);
-            if (!row)
-                return;
-            if (!row->units.empty())
-            {
-                target.Add<BehaviorUnitBufElement>(entity);
-                ForEachUnit<BehaviorUnit>(*row, unitID, [&](const BehaviorUnit& unit) {
-                    target.Append(entity, BehaviorUnitBufElement{unit});
-                });
-            }
+    WithUnitRow<BehaviorUnitBufElement>(
+        writer, entity, unitID, [entity, unitID](Engine::EntityWriterRef target, const BulletUnitSOData&) {
             target.Add(entity, BulletUnitControlComponent{unitID, unitID});
             target.Add<BulletUnitResetTag, BulletUnitAdjustTag>(entity);
             target.SetEnabled<BulletUnitResetTag>(entity, false);

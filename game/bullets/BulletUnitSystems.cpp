@@ -9,7 +9,6 @@
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 
-#include <boost/unordered/unordered_flat_map.hpp>
 #include <fmt/format.h>
 
 #include <limits>
@@ -207,15 +206,6 @@ void BulletUnitSendSystem::OnUpdate()
                                     });
 }
 
-struct BulletUnitDispatchSystem::Owners
-{
-    boost::unordered_flat_map<std::uint32_t, Entity> byID;
-};
-
-BulletUnitDispatchSystem::BulletUnitDispatchSystem() : m_Owners(std::make_unique<Owners>()) {}
-
-BulletUnitDispatchSystem::~BulletUnitDispatchSystem() = default;
-
 void BulletUnitDispatchSystem::OnUpdate()
 {
     Buffer<BulletUnitSyncBufElement>* const queue = m_SyncQuery.Singleton<BulletUnitSyncBufElement>();
@@ -223,17 +213,15 @@ void BulletUnitDispatchSystem::OnUpdate()
         return;
 
     // Of two owners with one unique id, the first in the query takes the reports.
-    auto& owners = m_Owners->byID;
-    owners.clear();
-    m_UnitQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
-        owners.try_emplace(uniqueID.identify, entity);
-    });
+    const Entity mailbox = m_SyncQuery.SingletonEntity();
+    m_Owners.Fill<BulletUnitSyncBufElement>(
+        Entities(), {&mailbox, 1}, m_UnitQuery,
+        [](const BulletUnitSyncBufElement& entry) { return entry.unit.uniqueID; });
     const CommandBuffer commands = EndOfSimulationCommands();
-    Drain<BulletUnitSyncBufElement>(Entities(), m_SyncQuery.SingletonEntity(), "bullet unit sync",
+    Drain<BulletUnitSyncBufElement>(Entities(), mailbox, "bullet unit sync",
                                     [&](const BulletUnitSyncBufElement& entry) {
-                                        const auto found = owners.find(entry.unit.uniqueID);
-                                        if (found != owners.end())
-                                            commands.Append(found->second, BulletSyncBufElement{entry.unit});
+                                        if (const Entity owner = m_Owners[entry.unit.uniqueID])
+                                            commands.Append(owner, BulletSyncBufElement{entry.unit});
                                     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+#include "game/core/identity/UniqueIDLookup.h"
 #include "game/ground/AudioBufElement.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -82,18 +83,14 @@ class BulletUnitDispatchSystem final : public Engine::System
 public:
     using UpdateInGroup = CommonLogicGroup;
 
-    BulletUnitDispatchSystem();
-    ~BulletUnitDispatchSystem() override;
-
 private:
-    struct Owners;
-
     void OnUpdate() override;
 
     Engine::Query<const BulletSyncBufElement, const BulletSocketBufElement, const UniqueIDComponent, InPlay>
         m_UnitQuery{*this, Engine::Required};
     Engine::Query<BulletUnitSyncBufElement> m_SyncQuery{*this, Engine::Required};
-    std::unique_ptr<Owners> m_Owners;
+    /// The owners of the frame's reports.
+    UniqueIDLookup m_Owners;
 };
 
 /// Replays the oldest pending server report of each owner per frame: the owner turns to the reported point

@@ -49,5 +49,8 @@ const GroupRun<LastSystemGroup, After<TransformSendSystem>, HealthSendSystem> he
 const GroupRun<LastSystemGroup, After<CollisionBufferClearSystem>, DamageBufferClearSystem>
     damageBufferClearRun;
 
+// Made by the game-logic module when it needs it; it joins the group that its class names.
+const ModuleMade<HealthDispatchSystem> moduleMade;
+
 } // namespace
 } // namespace Orvane

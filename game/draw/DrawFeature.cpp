@@ -1,4 +1,5 @@
 #include "game/draw/bars/HealthBarSystems.h"
+#include "game/draw/bars/HealthUIManager.h"
 #include "game/draw/grid/GridDrawSystems.h"
 #include "game/draw/render/CameraMainSystem.h"
 #include "game/draw/render/DrawCheckSystem.h"
@@ -10,6 +11,7 @@
 #include "game/draw/systems/DrawMeshSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
 #include "game/draw/systems/LayerAutoYZSystem.h"
+#include "game/draw/systems/Material2DAssistor.h"
 #include "game/draw/ui/UIEntitySystems.h"
 #include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
@@ -41,6 +43,11 @@ const GroupRun<DrawRenderGroup, AtStart, CameraMainSystem, DrawCheckSystem, Draw
                DrawHealthBarSystem, DrawShadowSystem, DrawInfluenceSystem, DrawMeshSystem, GridDrawSystem,
                GridDrawOutlineSystem, DrawItemSystem>
     cameraMainRun;
+
+// Made by the game-logic module when it needs them; each joins the group that its class names.
+const ModuleMade<MaterialInitializeSystem, HealthUISystem, LayerAutoYZSystem, HealthUISyncSystem,
+                 DrawCheckCameraSystem, DrawSequenceFrameSystem, DrawSkeletalSystem, CameraDebugSystem>
+    moduleMade;
 
 } // namespace
 } // namespace Orvane

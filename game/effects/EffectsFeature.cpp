@@ -21,5 +21,8 @@ const GroupRun<FirstSystemGroup, After<AttributeSystem>, EffectPoolSystem, Effec
 const GroupRun<CommonLogicGroup, After<EntityLiveSystem>, EffectDistanceSystem> effectDistanceRun;
 const GroupRun<LastSystemGroup, After<StateControlSystem>, EffectCollisionSystem> effectCollisionRun;
 
+// Made by the game-logic module when it needs it; it joins the group that its class names.
+const ModuleMade<EffectBorrowSystem<>> moduleMade;
+
 } // namespace
 } // namespace Orvane

@@ -42,5 +42,8 @@ const GroupRun<LastSystemGroup, After<DamageBufferClearSystem>, ItemRemoveSystem
     itemRemoveRun;
 const GroupRun<CleanupSystemGroup, After<UIEntityCleanupSystem>, MinimapRemoveSystem> minimapRemoveRun;
 
+// Made by the game-logic module when it needs it; it joins the group that its class names.
+const ModuleMade<MineSystem> moduleMade;
+
 } // namespace
 } // namespace Orvane

@@ -4,8 +4,6 @@
 #include "game/core/lifecycle/SharedEntities.h"
 #include "game/field/ItemManager.h"
 
-#include <boost/unordered/unordered_flat_map.hpp>
-
 namespace Orvane
 {
 
@@ -47,23 +45,22 @@ void ItemManageSystem::OnUpdate()
 
 void ItemFlickerSystem::OnUpdate()
 {
-    boost::unordered_flat_map<std::uint32_t, Entity> items;
-    items.reserve(static_cast<std::size_t>(m_ItemQuery.Count()));
     // The first item of an id in query order keeps it.
-    m_ItemQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
-        items.try_emplace(uniqueID.identify, entity);
-    });
+    const std::vector<Entity> mailboxes = m_FlickerQuery.ToEntities();
+    m_Items.Fill<ItemFlickerBufElement>(
+        Entities(), mailboxes, m_ItemQuery,
+        [](const ItemFlickerBufElement& request) { return request.uniqueID; });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const Entity mailbox : m_FlickerQuery.ToEntities())
+    for (const Entity mailbox : mailboxes)
     {
-        Drain<ItemFlickerBufElement>(
-            Entities(), mailbox, "item flicker", [&](const ItemFlickerBufElement& request) {
-                const auto item = items.find(request.uniqueID);
-                // An item made without the flicker reaction has nothing to switch.
-                if (item != items.end() && Entities().Has<FlickerHitTag>(item->second))
-                    commands.SetEnabled<FlickerHitTag>(item->second, true);
-            });
+        Drain<ItemFlickerBufElement>(Entities(), mailbox, "item flicker",
+                                     [&](const ItemFlickerBufElement& request) {
+                                         const Entity item = m_Items[request.uniqueID];
+                                         // An item made without the flicker reaction has nothing to switch.
+                                         if (item && Entities().Has<FlickerHitTag>(item))
+                                             commands.SetEnabled<FlickerHitTag>(item, true);
+                                     });
     }
 }
 

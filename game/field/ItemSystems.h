@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/System.h"
+#include "game/core/identity/UniqueIDLookup.h"
 #include "game/field/ItemComponents.h"
 #include "game/field/ItemTag.h"
 #include "game/ground/DieTag.h"
@@ -43,6 +44,8 @@ private:
 
     Engine::Query<const ItemTag, const UniqueIDComponent, InPlay> m_ItemQuery{*this, Engine::Required};
     Engine::Query<ItemFlickerBufElement> m_FlickerQuery{*this, Engine::Required};
+    /// The items of the frame's requests.
+    UniqueIDLookup m_Items;
 };
 
 } // namespace Orvane

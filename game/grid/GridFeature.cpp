@@ -1,5 +1,6 @@
 #include "game/grid/GridDebugSystems.h"
 #include "game/grid/GridSystems.h"
+#include "game/grid/MapManager.h"
 #include "game/grid/PathSystems.h"
 #include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
@@ -27,6 +28,9 @@ const GroupRun<DebugLogicGroup, After<StatefulDebugSystem>, GridDebugSystem> gri
 const GroupRun<PreTransformGroup, After<BulletUnitSystem>, PathMoveSystem> pathMoveRun;
 const GroupRun<CleanupSystemGroup, After<SceneBlockCleanupSystem>, GridOccupationCleanupSystem>
     gridOccupationCleanupRun;
+
+// Made by the game-logic module when it needs them; each joins the group that its class names.
+const ModuleMade<MapObstacleSystem, PathDebugSystem> moduleMade;
 
 } // namespace
 } // namespace Orvane

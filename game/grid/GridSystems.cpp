@@ -22,6 +22,21 @@ constexpr std::uint8_t Blank = static_cast<std::uint8_t>(GridCellState::Blank);
 constexpr std::uint8_t Occupied = static_cast<std::uint8_t>(GridCellState::Occupied);
 constexpr std::uint8_t Obstacle = static_cast<std::uint8_t>(GridCellState::Obstacle);
 
+/// Frees the cells of the footprint of a claim that still name its occupier; apart from the pass, which needs
+/// it only for an occupier whose record was made anew.
+[[gnu::noinline]] void ReleaseFootprint(const GridCellIndex& index, const GridComponent& grid,
+                                        Entity occupier, const GridOccupationCleanupComponent& claim)
+{
+    GridUtils::ForEachOccupiedCell(
+        claim.gridPosition, claim.occupation, grid, [&](const Vector2Int& position) {
+            if (GridCellComponent* const cell = index.FirstInside(position); cell && cell->occupy == occupier)
+            {
+                cell->state = Blank;
+                cell->occupy = {};
+            }
+        });
+}
+
 } // namespace
 
 void GridCellMap::Fill(const EntityQuery& cells, const GridComponent& grid)
@@ -389,7 +404,9 @@ void GridOccupationSystem::OnUpdate()
 
     // Each claim first releases what its occupier held as the pass began. Only a claim names an occupier,
     // and it names it in the cells of its list, so those of the list that still name it were held; the others
-    // that it held were taken by earlier claims of this pass, which note whom they took each cell from.
+    // that it held were taken by earlier claims of this pass, which note whom they took each cell from. A
+    // record made anew on a live occupier has lost that list, but the cleanup record still holds the anchor
+    // and the kind of the last claim, whose footprint is then the list.
     bool changed = false;
     m_Taken.clear();
     const auto taken = [this](Entity occupier) -> int& {
@@ -414,6 +431,8 @@ void GridOccupationSystem::OnUpdate()
                 cell->occupy = {};
             }
         }
+        if (occupation.occupiedCells.IsEmpty() && cleanup.claimed) [[unlikely]]
+            ReleaseFootprint(m_Index, grid, entity, cleanup);
         if (!m_Taken.empty() && entity.index >= 0 &&
             static_cast<std::size_t>(entity.index) < m_LastTaken.size())
         {

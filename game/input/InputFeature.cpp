@@ -16,5 +16,8 @@ const GroupRun<FirstSystemGroup, After<SceneBlockAddCleanupSystem>, InputManageS
                MouseClickSystem, MousePickSystem>
     inputManageRun;
 
+// Made by the game-logic module when it needs it; it joins the group that its class names.
+const ModuleMade<MouseSpringSystem> moduleMade;
+
 } // namespace
 } // namespace Orvane

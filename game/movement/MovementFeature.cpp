@@ -1,6 +1,7 @@
 #include "game/ground/GameGroups.h"
 #include "game/movement/MoveSystems.h"
 #include "game/movement/OscillationSystems.h"
+#include "game/movement/SkillSystems.h"
 #include "game/movement/SpeedSystems.h"
 #include "game/movement/StatusSystems.h"
 #include "game/movement/SteerSystems.h"
@@ -32,6 +33,13 @@ const GroupRun<PreTransformGroup, After<KnockbackSystem>, DirectionalSteerSystem
 const GroupRun<PreTransformGroup, After<FlickerSystem>, OscillationSystem, OscillationResetSystem>
     oscillationRun;
 const GroupRun<LastSystemGroup, After<BulletUnitSendSystem>, SpeedBufferClearSystem> speedBufferClearRun;
+
+// Made by the game-logic module when it needs them; each joins the group that its class names.
+const ModuleMade<SteerDetectionSystem, ChangeSpeedSystem, DizzinessSystem, SilenceSystem, SkillRefreshSystem,
+                 StrikeSystem, TurnedSystem, MoveBounceSystem, MoveFlightSystem, MoveGuideSystem,
+                 MoveLinearSystem, MoveOrbitSystem, MoveRandomLinearSystem, MoveRandomPointSystem,
+                 MoveSinusoidalSystem, RushSystem, SkillDebugSystem, SteerDebugSystem>
+    moduleMade;
 
 } // namespace
 } // namespace Orvane

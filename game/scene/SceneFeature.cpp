@@ -19,5 +19,8 @@ const GroupRun<FirstSystemGroup, After<SyncObjAddCleanupSystem>, SceneBlockAddCl
 const GroupRun<CommonLogicGroup, After<MinecartAdjustSystem>, ProduceBehaviorSystem> produceBehaviorRun;
 const GroupRun<CleanupSystemGroup, After<SyncObjCleanupSystem>, SceneBlockCleanupSystem> sceneBlockCleanupRun;
 
+// Made by the game-logic module when it needs it; it joins the group that its class names.
+const ModuleMade<ProduceSystem> moduleMade;
+
 } // namespace
 } // namespace Orvane

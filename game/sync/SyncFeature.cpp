@@ -24,5 +24,8 @@ const GroupRun<LastSystemGroup, After<CollisionCommonSystem>, EntitySendSystem, 
     entitySendRun;
 const GroupRun<CleanupSystemGroup, After<EntityDataCleanupSystem>, SyncObjCleanupSystem> syncObjCleanupRun;
 
+// Made by the game-logic module when it needs it; it joins the group that its class names.
+const ModuleMade<TransformManageSystem> moduleMade;
+
 } // namespace
 } // namespace Orvane

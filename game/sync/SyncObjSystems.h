@@ -75,6 +75,9 @@ public:
     using UpdateInGroup = CommonLogicGroup;
 
 protected:
+    /// Only a system derived from it is made.
+    SynchronizationSystemBase() = default;
+
     /// The buffer of `T` of the synchronization entity; null, with `result` false, when there is not exactly
     /// one such entity or it has no such buffer.
     template <class T>

@@ -9,7 +9,6 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
-#include <boost/unordered/unordered_flat_map.hpp>
 #include <functional>
 
 namespace Orvane
@@ -58,12 +57,7 @@ void TransformAgentSystem::SyncTransform(std::uint32_t uniqueID, const Vector3& 
         mailbox->push_back({uniqueID, scale, position, rotation});
 }
 
-struct TransformAgentSystem::Agents
-{
-    boost::unordered_flat_map<std::uint32_t, Entity> byID;
-};
-
-TransformAgentSystem::TransformAgentSystem() : m_Agents(std::make_unique<Agents>()) {}
+TransformAgentSystem::TransformAgentSystem() = default;
 
 TransformAgentSystem::~TransformAgentSystem() = default;
 
@@ -73,22 +67,19 @@ void TransformAgentSystem::OnUpdate()
     if (!mailbox || mailbox->empty())
         return;
 
-    // Without agents the transforms are for no one, and go like those of unknown ids.
-    auto& agents = m_Agents->byID;
-    agents.clear();
-    agents.reserve(static_cast<std::size_t>(m_AgentQuery.Count()));
-    m_AgentQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
-        agents.try_emplace(uniqueID.identify, entity);
-    });
+    const std::vector<Entity> mailboxes = m_SyncQuery.ToEntities();
+    m_Agents.Fill<TransformBufElement>(
+        Entities(), mailboxes, m_AgentQuery,
+        [](const TransformBufElement& transform) { return transform.uniqueID; });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    for (const Entity mailbox : m_SyncQuery.ToEntities())
+    for (const Entity mailbox : mailboxes)
     {
         Drain<TransformBufElement>(
             Entities(), mailbox, "transform", [&](const TransformBufElement& transform) {
-                if (const auto found = agents.find(transform.uniqueID); found != agents.end())
-                    commands.Set(found->second, TransformSyncComponent{transform.scale, transform.position,
-                                                                       transform.rotation});
+                if (const Entity agent = m_Agents[transform.uniqueID])
+                    commands.Set(agent, TransformSyncComponent{transform.scale, transform.position,
+                                                               transform.rotation});
             });
     }
 }

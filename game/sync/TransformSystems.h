@@ -2,6 +2,7 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+#include "game/core/identity/UniqueIDLookup.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InPlay.h"
@@ -18,8 +19,8 @@ namespace Orvane
 {
 
 /// Hands the received transforms of the mailbox to the agents with those unique ids, at the end of the
-/// simulation; of several for one id the last wins. Ids without an agent are dropped. While no agent exists
-/// the mailbox keeps its transforms.
+/// simulation; of several for one id the last wins. While no agent exists the mailbox keeps its transforms,
+/// in order, for the first frame that has one; then those of ids without an agent are dropped.
 class TransformAgentSystem final : public Engine::System
 {
 public:
@@ -37,13 +38,10 @@ private:
 
     Engine::Query<TransformAgentTag, TransformSyncComponent, Engine::LocalTransform, UniqueIDComponent,
                   InPlay>
-        m_AgentQuery{*this};
-    // The mailbox alone wakes the system: transforms that come while there are no agents are let go.
+        m_AgentQuery{*this, Engine::Required};
     Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
-    /// The agents by unique id, refilled in every frame that has transforms, in storage that the frames
-    /// share.
-    struct Agents;
-    std::unique_ptr<Agents> m_Agents;
+    /// The agents of the frame's transforms.
+    UniqueIDLookup m_Agents;
 };
 
 /// Moves every agent toward its received transform, by its movement and turning rates. The factors are

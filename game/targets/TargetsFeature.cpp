@@ -1,4 +1,10 @@
 #include "game/ground/GameGroups.h"
+#include "game/targets/InspectionDebugSystem.h"
+#include "game/targets/InspectionSystem.h"
+#include "game/targets/PlayerTargetFindSystem.h"
+#include "game/targets/QuadrantFindSystems.h"
+#include "game/targets/QuadrantMatchingSystem.h"
+#include "game/targets/QuadrantSystem.h"
 #include "game/targets/TargetFindSystem.h"
 #include "game/targets/TargetManager.h"
 #include "game/targets/TargetRangeFindSystem.h"
@@ -21,6 +27,12 @@ const GroupRun<CommonLogicGroup, After<RandomDestinationSystem>, TargetRangeFind
                Managed<TargetFindSystem>>
     targetRangeFindRun;
 const GroupRun<PostTransformGroup, After<SyncObjectSystem>, TargetToDirectionSystem> targetToDirectionRun;
+
+// Made by the game-logic module when it needs them; each joins the group that its class names.
+const ModuleMade<InspectionSystem, PlayerTargetFindSystem, QuadrantFindNearestSystem,
+                 QuadrantFindRandomSystem, QuadrantSystem, QuadrantInspectionSystem, QuadrantMatchingSystem,
+                 TargetUniqueMatchingSystem, InspectionDebugSystem>
+    moduleMade;
 
 } // namespace
 } // namespace Orvane

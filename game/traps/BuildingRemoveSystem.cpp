@@ -3,8 +3,6 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/MailboxDrain.h"
 
-#include <unordered_map>
-
 namespace Orvane
 {
 
@@ -17,36 +15,27 @@ BuildingRemoveSystem::BuildingRemoveSystem()
 
 void BuildingRemoveSystem::OnUpdate()
 {
-    const int count = m_BuildingQuery.Count();
-    if (count < 1 || m_RemoveQuery.Count() != 1 || m_EffectQuery.Count() != 1)
+    if (m_BuildingQuery.Count() < 1 || m_RemoveQuery.Count() != 1 || m_EffectQuery.Count() != 1)
         return;
     Buffer<BuildingRemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<BuildingRemoveBufElement>();
     if (!mailbox || mailbox->empty())
         return;
     const Entity managerEntity = m_EffectQuery.SingletonEntity();
-
-    struct Building
-    {
-        Entity entity;
-        Vector3 position{0.0f};
-    };
-    std::unordered_map<std::uint32_t, Building> buildings;
-    buildings.reserve(static_cast<std::size_t>(count));
-    m_BuildingQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID, const LocalToWorld& world) {
-        buildings.try_emplace(uniqueID.identify, Building{entity, world.Position()});
-    });
+    const Entity removeEntity = m_RemoveQuery.SingletonEntity();
+    m_Buildings.Fill<BuildingRemoveBufElement>(
+        Entities(), {&removeEntity, 1}, m_BuildingQuery,
+        [](const BuildingRemoveBufElement& request) { return request.uniqueID; });
     const CommandBuffer commands = EndOfSimulationCommands();
     Drain<BuildingRemoveBufElement>(
-        Entities(), m_RemoveQuery.SingletonEntity(), "building removal",
-        [&](const BuildingRemoveBufElement& request) {
-            const auto found = buildings.find(request.uniqueID);
-            if (found == buildings.end())
+        Entities(), removeEntity, "building removal", [&](const BuildingRemoveBufElement& request) {
+            const Entity building = m_Buildings[request.uniqueID];
+            if (!building)
                 return;
-            commands.SetEnabled<RemoveTag>(found->second.entity, true);
-            commands.Append(managerEntity,
-                            EffectPoolBufElement{.effectID = mc_EffectID,
-                                                 .position = found->second.position,
-                                                 .rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f)});
+            commands.SetEnabled<RemoveTag>(building, true);
+            commands.Append(managerEntity, EffectPoolBufElement{
+                                               .effectID = mc_EffectID,
+                                               .position = Entities().Get<LocalToWorld>(building).Position(),
+                                               .rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f)});
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+#include "game/core/identity/UniqueIDLookup.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/SystemGroups.h"
@@ -35,6 +36,8 @@ private:
         m_BuildingQuery{*this, Engine::Required};
     Engine::Query<BuildingRemoveBufElement> m_RemoveQuery{*this, Engine::Required};
     Engine::Query<EffectPoolBufElement> m_EffectQuery{*this, Engine::Required};
+    /// The buildings of the frame's requests.
+    UniqueIDLookup m_Buildings;
 };
 
 } // namespace Orvane

@@ -18,5 +18,8 @@ const GroupRun<LastSystemGroup, After<ItemRemoveSystem>, BuildingRemoveSystem, T
                TrapSendSystem>
     buildingRemoveRun;
 
+// Made by the game-logic module when it needs it; it joins the group that its class names.
+const ModuleMade<TrapDeclineSystem> moduleMade;
+
 } // namespace
 } // namespace Orvane

@@ -97,6 +97,13 @@ void StartReconnecting()
                                          static_cast<int>(ConnectionStatus::mc_ReconnectInterval), 0, true);
 }
 
+std::string OneLine(std::string text)
+{
+    for (std::size_t newline = text.find('\n'); newline != std::string::npos; newline = text.find('\n'))
+        text.replace(newline, 1, ": ");
+    return text;
+}
+
 void StopReconnecting()
 {
     State& state = Status();
@@ -148,7 +155,7 @@ void ConnectionStatus::Connected()
     if (!state.text.empty())
     {
         LogManager::Info("ConnectionStatus: the connection to the game server is back");
-        Console::Notice("The connection to the game server is back");
+        Console::Notice(LanguageUtils::GetContent(mc_BackText));
         state.text.clear();
         Refresh();
     }
@@ -182,9 +189,10 @@ void ConnectionStatus::Show(std::string text)
     if (text.empty() || text == state.text)
         return;
     LogManager::Warning("ConnectionStatus: " + text);
-    // The terminal hears of the loss once, not of every try while it lasts.
+    // The terminal hears of the loss once, not of every try while it lasts, in the banner's words on one
+    // line.
     if (state.text.empty())
-        Console::Notice("Lost the connection to the game server: " + text);
+        Console::Notice(OneLine(text));
     state.text = std::move(text);
     ListenForConnection();
     LoadBanner();

@@ -18,6 +18,8 @@ public:
     static constexpr int mc_LostText = 1001;
     /// The connector's message, in the system's words, follows it on a line of its own.
     static constexpr int mc_UnreachableText = 1002;
+    /// What the terminal hears once the connection is back.
+    static constexpr int mc_BackText = 1006;
 
     ConnectionStatus() = delete;
 

@@ -106,6 +106,8 @@ struct FieldContent
     static constexpr std::int32_t mc_FootprintDraw = 26;
     static constexpr std::int32_t mc_TurretBulletDraw = 27;
     static constexpr std::int32_t mc_BlastItemDraw = 28;
+    /// The cloth of a flag that no team holds.
+    static constexpr std::int32_t mc_FlagNeutralDraw = 32;
 };
 
 } // namespace Orvane::Sample

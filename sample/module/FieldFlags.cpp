@@ -1,6 +1,7 @@
 #include "sample/module/FieldFlags.h"
 
 #include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/draw/systems/DrawTinySystems.h"
 #include "game/ground/InfluenceComponents.h"
 #include "game/root/access/EntityCommonManager.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -9,6 +10,7 @@
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/SampleField.h"
 
 #include <fmt/format.h>
@@ -19,6 +21,7 @@ namespace Orvane
 {
 
 using namespace Engine;
+using Sample::FieldContent;
 
 namespace
 {
@@ -85,6 +88,17 @@ bool FindFlag(EntityManager& entities, std::uint32_t flagUniqueID, Entity& flag)
     return EntityCommonManager::QueryEntity(flagUniqueID, flag, position) && entities.Has<InfluenceTag>(flag);
 }
 
+/// The cloth shows who holds the flag. The team mark draws teams 0 and 1 alike, so the one that no team holds
+/// gets a cloth of its own in the place of team 1's.
+void Dress(EntityManager& entities, Entity flag)
+{
+    const std::int32_t cloth = entities.Get<InfluenceTag>(flag).team == 0 ? FieldContent::mc_FlagNeutralDraw
+                                                                          : FieldContent::mc_FlagBlueDraw;
+    if (const DrawInfluenceComponent* const mark = entities.Find<DrawInfluenceComponent>(flag);
+        mark && mark->redDrawID != cloth)
+        entities.Set(flag, DrawInfluenceComponent{.redDrawID = cloth, .blueDrawID = mark->blueDrawID});
+}
+
 } // namespace
 
 void FieldFlags::Start()
@@ -118,6 +132,13 @@ void FieldFlags::Tick(EntityManager& entities, float seconds)
         }
         Give(entities, flag, confirmed->first, confirmed->second);
         confirmed = state.confirmed.erase(confirmed);
+    }
+
+    for (std::uint32_t index = 0; index < FieldContent::mc_Flags; ++index)
+    {
+        Entity flag;
+        if (FindFlag(entities, FieldContent::mc_FirstFlagID + index, flag))
+            Dress(entities, flag);
     }
 
     const Entity player = PlayerSelfDatabase::GetEntity();

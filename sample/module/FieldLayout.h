@@ -71,10 +71,12 @@ struct FieldLayout
     /// the field, never this far.
     static constexpr float mc_FarthestFromTheMiddle = 10.0f * mc_HalfSide;
 
-    /// Whether a position that a server sends can be on the field: finite and not far outside it.
-    static bool IsNearTheField(const Engine::Vector3& position)
+    /// Whether a position that a server sends can be on the field: finite and not far outside it, or not
+    /// farther than `beyond` past that.
+    static bool IsNearTheField(const Engine::Vector3& position, float beyond = 0.0f)
     {
-        const auto near = [](float coordinate) { return std::abs(coordinate) <= mc_FarthestFromTheMiddle; };
+        const float farthest = mc_FarthestFromTheMiddle + beyond;
+        const auto near = [farthest](float coordinate) { return std::abs(coordinate) <= farthest; };
         return near(position.x) && near(position.y) && near(position.z);
     }
 

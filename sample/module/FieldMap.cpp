@@ -2,11 +2,13 @@
 
 #include "engine/ecs/Query.h"
 #include "engine/ecs/World.h"
+#include "engine/render/Renderer.h"
 #include "game/grid/GridUtils.h"
 #include "game/ground/GameGroups.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/sync/TransformComponents.h"
 #include "game/movement/SteerSystems.h"
+#include "game/scene/SceneBlockComponents.h"
 #include "game/scene/SceneMapFactory.h"
 #include "game/scene/SceneMapManager.h"
 #include "game/sync/EntityTransformManager.h"
@@ -35,6 +37,33 @@ State& MapState()
 {
     static State state;
     return state;
+}
+
+/// Lets every block stand in depth as the units do, up to the far edge of the run of blocked cells that it
+/// belongs to along its column: a unit beside a wall is then drawn in front of all of it, or behind all of
+/// it, as one before or beyond a wall across the view is.
+template <class Blocked>
+void StandBlocks(EntityManager& entities, const Blocked& isBlocked)
+{
+    static const PropertyID upright("_Upright");
+    static const PropertyID farEdgeID("_FarEdge");
+    Query<const SceneBlockComponent, const LocalTransform>(entities).ForEach(
+        [&](const SceneBlockComponent& block, const LocalTransform& transform) {
+            Ref<SceneObject> clone;
+            if (!SceneMapFactory::TryGetCloneObj(block.nameID, clone) || !clone)
+                return;
+            const std::int32_t column = Sample::FieldLayout::CellOf(transform.position.x);
+            std::int32_t row = Sample::FieldLayout::CellOf(transform.position.z);
+            while (row < Sample::FieldLayout::mc_GridCells - 1 && isBlocked(column, row + 1))
+                ++row;
+            // Cells are one unit: the far side of the run's last cell.
+            const float farEdge = Sample::FieldLayout::mc_GridCorner + static_cast<float>(row + 1);
+            for (const Ref<Renderer>& renderer : clone->GetComponentsInChildren<Renderer>(Inactive::Include))
+            {
+                renderer->properties.SetInt(upright, 1);
+                renderer->properties.SetFloat(farEdgeID, farEdge);
+            }
+        });
 }
 
 } // namespace
@@ -69,6 +98,7 @@ void FieldMap::Tick(EntityManager& entities)
         if (row && row->blockID > 0)
             blocked.emplace(row->gridPos.x, row->gridPos.y);
     const auto isBlocked = [&blocked](int x, int y) { return blocked.contains({x, y}); };
+    StandBlocks(entities, isBlocked);
 
     std::vector<std::pair<std::uint32_t, TransformSyncComponent>> moves;
     Query<const UniqueIDComponent, const TransformSyncComponent, TransformAgentTag>(entities).ForEach(

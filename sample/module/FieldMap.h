@@ -30,7 +30,8 @@ public:
     static bool IsLoaded();
 
     /// Once the map is laid out, sends every unit that the server moves and that stands on a block to the
-    /// nearest free cell, where the sample server puts it too; once.
+    /// nearest free cell, where the sample server puts it too, and lets the blocks stand in depth as the
+    /// units' looks do, each up to the far edge of its run of blocks along the view; once.
     static void Tick(Engine::EntityManager& entities);
 
     /// Stops a layout under way and unloads the block templates; the blocks go with the world.

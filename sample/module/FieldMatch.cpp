@@ -163,7 +163,8 @@ struct State
     std::shared_ptr<SpyTrapBehavior> spyTrap;
     std::shared_ptr<HealBehavior> heal;
     std::vector<Entity> fish;
-    /// Every unit, and those of the other team than the player's.
+    /// Every unit, that of the unique id n + 1 at index n (null where there is none), and those of the other
+    /// team than the player's.
     std::vector<Entity> units;
     std::vector<Entity> opponents;
     Entity player;
@@ -259,7 +260,16 @@ void FieldMatch::MarkUnit(EntityManager& entities, Entity unit, std::uint32_t un
                                   .filter = StatefulUtils::ConvertTeamFilter(team)},
                                  0);
     FieldLooks::MarkUnit(entities, unit);
-    MatchState().units.push_back(unit);
+    State& state = MatchState();
+    if (state.units.size() < uniqueID)
+        state.units.resize(uniqueID);
+    state.units[uniqueID - 1] = unit;
+    // A unit that the server names once the player is taken is an opponent from its first frame on.
+    if (entities.Exists(state.player) && team != PlayerSelfDatabase::Influence())
+    {
+        entities.Add<OpponentTag>(unit);
+        state.opponents.push_back(unit);
+    }
 }
 
 void FieldMatch::TakePlayer(EntityManager& entities, Entity player, std::uint32_t uniqueID)

@@ -8,12 +8,14 @@
 #include "game/field/GadaboutManager.h"
 #include "game/field/MineManager.h"
 #include "game/ground/combat/HitComponents.h"
+#include "game/input/InputSystems.h"
 #include "game/root/access/EntityCommonManager.h"
 #include "game/sync/EntityTransformManager.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldFlags.h"
@@ -82,11 +84,17 @@ bool HandleKept(const NetBytes& bytes)
 
 constexpr double mc_RefusalLogSeconds = 1.0;
 
-/// Whether a position (and the scale of what stands there) that the server sent can be on the field. One that
-/// cannot is refused, and the refusals are logged at most once a second, however many a server sends.
-bool IsUsable(std::string_view what, std::uint32_t id, const Vector3& position, float scale = 1.0f)
+/// How far beyond the field a shot's aim may lie: a shot fired at no target aims where the click ray through
+/// the fire control ended, which starts a little in front of the camera over the field and reaches this far.
+constexpr float mc_AimReach = CameraManager::CLICK_ORIGIN_OFFSET + mc_ClickRayLength;
+
+/// Whether a position (and the scale of what stands there) that the server sent can be on the field, or lie
+/// as far as `beyond` outside it. One that cannot is refused, and the refusals are logged at most once a
+/// second, however many a server sends.
+bool IsUsable(std::string_view what, std::uint32_t id, const Vector3& position, float scale = 1.0f,
+              float beyond = 0.0f)
 {
-    if (Sample::FieldLayout::IsNearTheField(position) && std::isfinite(scale))
+    if (Sample::FieldLayout::IsNearTheField(position, beyond) && std::isfinite(scale))
         return true;
     static double lastLogged = -mc_RefusalLogSeconds;
     static int refused = 0;
@@ -108,9 +116,11 @@ void SyncTransforms(const msg::SyncTransforms_S2C& message)
     for (const msg::NetTransform& transform : message.transforms())
     {
         const Vector3 position(transform.position().x(), transform.position().y(), transform.position().z());
-        if (IsUsable("transform", transform.uniqueid(), position, transform.scale()))
-            EntityTransformManager::SyncTransform(transform.uniqueid(), position,
-                                                  RotationOf(transform.rotation()), transform.scale());
+        if (!IsUsable("transform", transform.uniqueid(), position, transform.scale()))
+            continue;
+        SampleField::TakeUnit(transform.uniqueid(), position);
+        EntityTransformManager::SyncTransform(transform.uniqueid(), position,
+                                              RotationOf(transform.rotation()), transform.scale());
     }
 }
 
@@ -135,14 +145,15 @@ void UpgradeMinecart(const msg::UpgradeMinecart_S2C& message)
     MineManager::AdjustMinecart(static_cast<std::uint8_t>(message.influence()), message.level());
 }
 
-/// The first grant of a server names the user that this client plays there; the grant itself is the bullet
-/// ids' own receiver's, which comes next.
+/// The first grant of a server names the user that this client plays there, and the later ones the same user
+/// again, which the field already plays; the grant itself is the bullet ids' own receiver's, which comes
+/// next.
 bool TakeUser(const NetBytes& bytes)
 {
     std::uint16_t netID = 0;
     const std::optional<msg::GetBulletIDRange_S2C> grant =
         NetDataWrapper::Decode<msg::GetBulletIDRange_S2C>(*bytes, netID);
-    if (!grant || grant->userid() == static_cast<std::int64_t>(PlayerSelfDatabase::UserID()))
+    if (!grant)
         return false;
     if (grant->userid() <= 0 || grant->userid() > std::numeric_limits<std::uint32_t>::max())
     {
@@ -189,7 +200,7 @@ void SyncWeaponUnit(const msg::SyncWeaponUnit_S2C& message)
     if (message.userid() <= 0 || message.userid() > std::numeric_limits<std::uint32_t>::max())
         return LogManager::FormatWarning("FieldReceiver ignores the shot of user {0}", message.userid());
     const Vector3 target(message.posx(), message.posy(), message.posz());
-    if (IsUsable("shot", message.uniqueid(), target))
+    if (IsUsable("shot", message.uniqueid(), target, 1.0f, mc_AimReach))
         FieldMatch::SyncWeaponUnit(static_cast<std::uint32_t>(message.userid()), message.unitid(),
                                    message.uniqueid(), target);
 }

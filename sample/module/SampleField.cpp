@@ -175,7 +175,6 @@ void SampleField::Start(const Settings& settings)
     // dropped quietly.
     NetBytesReceiveManager::AddReceiver<FieldReceiver>();
     SynchronizationTimeManager::Initialize();
-    ConnectToServer();
     if (settings.skipEnter)
         return Open();
     UIManager::PushUI<EnterView>(mc_Panel, [](Ref<IUIView> view) {
@@ -192,9 +191,18 @@ void SampleField::Open()
     if (!EntityWorldManager::Initialized())
         return LogManager::Error("SampleField cannot open without the entity world!");
     state.open = true;
-    LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
+    // Against a server the field holds the units that the server names, as it names them; only a field that
+    // plays on its own makes its units itself.
+    const bool own = SystemSwitch::LocalMode();
+    if (own)
+        LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
+    else
+        LogManager::Info("SampleField opens with the units that the server names");
+    // Only now: the server closes a connection that does not join the field within a few seconds.
+    ConnectToServer();
     // The units hold the unique ids 1 to their count: what the field makes itself takes ids past them.
-    UniqueIdentifyManager::Refresh(static_cast<std::uint32_t>(state.settings.units));
+    UniqueIdentifyManager::Refresh(
+        static_cast<std::uint32_t>(own ? state.settings.units : FieldLayout::mc_MostUnits));
 
     PrepareWorld();
     PrepareCamera();
@@ -214,9 +222,13 @@ void SampleField::Open()
     FieldMatch::Prepare(entities);
     FieldKnapsack::Open();
     FieldKnapsack::ShowBar();
-    state.units.reserve(static_cast<std::size_t>(state.settings.units));
-    for (int index = 0; index < state.settings.units; ++index)
-        state.units.push_back(BornUnit(entities, static_cast<std::uint32_t>(index) + 1));
+    if (own)
+    {
+        state.units.reserve(static_cast<std::size_t>(state.settings.units));
+        for (int index = 0; index < state.settings.units; ++index)
+            state.units.push_back(BornUnit(entities, static_cast<std::uint32_t>(index) + 1,
+                                           FieldLayout::StartOf(static_cast<std::uint32_t>(index) + 1)));
+    }
 
     // Online the server's first grant names the player; in local mode there is no server to ask.
     if (state.pendingUser != 0)
@@ -264,10 +276,10 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
         state.pendingUser = uniqueID;
         return;
     }
-    if (uniqueID == 0 || uniqueID > state.units.size())
+    const Entity unit = TakeUnit(uniqueID, FieldLayout::StartOf(uniqueID));
+    if (unit == Entity{})
         return LogManager::FormatWarning("SampleField has no unit {0} for the player", uniqueID);
     EntityManager& entities = EntityWorldManager::GetEntityManager();
-    const Entity unit = state.units[uniqueID - 1];
     // A unit that fell lingers without its parts until its removal is done.
     const auto standing = [&entities](Entity entity) {
         return entities.Exists(entity) && entities.Has<LocalTransform>(entity);
@@ -289,6 +301,22 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     FieldMatch::TakePlayer(entities, unit, uniqueID);
     if (FieldGrid::IsReady() && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
         EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
+}
+
+Entity SampleField::TakeUnit(std::uint32_t uniqueID, const Vector3& position)
+{
+    State& state = FieldState();
+    if (!state.open || uniqueID == 0)
+        return {};
+    if (uniqueID <= state.units.size() && state.units[uniqueID - 1] != Entity{})
+        return state.units[uniqueID - 1];
+    // The field that plays on its own holds what it made; beyond the field's largest count an id is no unit.
+    if (SystemSwitch::LocalMode() || uniqueID > static_cast<std::uint32_t>(FieldLayout::mc_MostUnits))
+        return {};
+    if (state.units.size() < uniqueID)
+        state.units.resize(uniqueID);
+    state.units[uniqueID - 1] = BornUnit(EntityWorldManager::GetEntityManager(), uniqueID, position);
+    return state.units[uniqueID - 1];
 }
 
 void SampleField::ReleasePlayer(EntityManager& entities, Entity unit)
@@ -430,9 +458,8 @@ void SampleField::BornMine()
                                  }));
 }
 
-Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID)
+Entity SampleField::BornUnit(EntityManager& entities, std::uint32_t uniqueID, const Vector3& position)
 {
-    const Vector3 position = FieldLayout::StartOf(uniqueID);
     const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
     const Entity unit = entities.Create(
         UniqueIDComponent{uniqueID}, InfluenceTag{FieldLayout::TeamOf(uniqueID)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/EntityManager.h"
+#include "engine/math/Vector.h"
 
 #include <cstdint>
 
@@ -15,7 +16,8 @@ class SampleField
 public:
     struct Settings
     {
-        /// All units, the player included.
+        /// All units, the player included, of a field that plays on its own; against a server the field
+        /// holds the units that the server names.
         int units = 200;
         /// Opens the field at once instead of the view with the Enter button.
         bool skipEnter = false;
@@ -56,6 +58,10 @@ public:
     /// to the server. Before the field opens it is taken when the field opens.
     static void TakePlayer(std::uint32_t uniqueID);
 
+    /// The unit `uniqueID`, made at `position` when the server names it for the first time; null for an id
+    /// that is no unit, and for one beyond the count of a field that plays on its own.
+    static Engine::Entity TakeUnit(std::uint32_t uniqueID, const Engine::Vector3& position);
+
 private:
     static void ConnectToServer();
     /// Makes the player report its transforms and asks for the server's time, once the field is open and
@@ -68,7 +74,8 @@ private:
     static void BornGround(Engine::EntityManager& entities);
     /// The minecarts' factory and the ore mine, on their cells once the grid is there.
     static void BornMine();
-    static Engine::Entity BornUnit(Engine::EntityManager& entities, std::uint32_t uniqueID);
+    static Engine::Entity BornUnit(Engine::EntityManager& entities, std::uint32_t uniqueID,
+                                   const Engine::Vector3& position);
     static void ReleasePlayer(Engine::EntityManager& entities, Engine::Entity unit);
 };
 

@@ -49,6 +49,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace Orvane
@@ -154,6 +155,14 @@ std::string Text(std::string_view key, const Args&... args)
     {
         return content;
     }
+}
+
+/// The name of a kind, as the panel shows it.
+std::string NameOf(ToolMode mode, int kindID)
+{
+    const std::vector<Kind>& kinds = State().kinds[IndexOf(mode)];
+    const auto kind = std::ranges::find(kinds, kindID, &Kind::id);
+    return kind != kinds.end() ? kind->name : std::to_string(kindID);
 }
 
 std::string CellText(const Vector2Int& cell)
@@ -565,14 +574,28 @@ void ToolEditor::DeleteHeld()
 
 void ToolEditor::Save()
 {
-    if (State().loading)
+    EditorState& state = State();
+    if (state.loading)
         return Say(Text("ToolLoading"));
+    // What is held stands where the view shows it: over free cells it is put down there and saved with the
+    // rest. Over taken ones a new object is left out, and a picked one is saved where it stood before.
+    if (Vector3 position; Holding() && EntityCommonSystem::QueryPosition(state.held.entity, position) &&
+                          GridManager::CheckBlankValid(position, state.held.occupation))
+    {
+        state.valid = true;
+        Drop();
+    }
+    const std::optional<HeldObject> kept =
+        Holding() ? std::optional<HeldObject>(state.held) : std::optional<HeldObject>();
     const int mapID = ms_MapID;
     if (!SaveToolMap(mapID, CoreDatabase::Get<ToolBuildingDatabase>(), CoreDatabase::Get<ToolSceneDatabase>(),
                      CoreDatabase::Get<ToolMineDatabase>()))
         return Say(Text("ToolNotSaved", mapID));
     LogManager::FormatInfo("ToolManager saved map {0}", mapID);
-    Say(Text("ToolSaved", mapID));
+    if (!kept)
+        return Say(Text("ToolSaved", mapID));
+    const std::string name = NameOf(kept->mode, kept->configID);
+    Say(kept->placed ? Text("ToolSavedWhereItStood", mapID, name) : Text("ToolSavedWithout", mapID, name));
 }
 
 void ToolEditor::Load()

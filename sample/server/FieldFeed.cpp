@@ -400,7 +400,18 @@ void FieldFeed::Disconnected(int client)
     }
     m_Clients.erase(found);
     m_Refusals.erase(client);
+    for (auto& [uniqueID, relay] : m_Relays)
+    {
+        if (relay.sender == client)
+            relay.waiting = false;
+    }
     HandMinecarts();
+}
+
+bool FieldFeed::Admits(int client) const
+{
+    const auto found = m_Clients.find(client);
+    return found != m_Clients.end() && found->second.joined;
 }
 
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
@@ -434,6 +445,9 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
     }
     if (!sender.joined)
         return;
+    // The others hear of the sender's moves before what it did after them.
+    if (sender.movesWaiting)
+        RelayMoves(client);
     switch (netID)
     {
     case msg::ID_SyncBulletUnit_C2S:
@@ -486,6 +500,10 @@ void FieldFeed::Join(int client, Client& joined)
             unit.fellAt = -1.0;
             m_Changed.insert(unit.uniqueID);
             joined.player = unit.uniqueID;
+            // Its first report is held to where the unit stands, as every later one is to the one before; a
+            // report from its start is believed anyway.
+            joined.lastAt = unit.position;
+            joined.lastAtTime = m_Now;
             break;
         }
     }
@@ -679,6 +697,7 @@ void FieldFeed::Tick(double seconds)
         Walk(unit, deltaTime);
     for (Walker& roamer : m_Roamers)
         Walk(roamer, deltaTime);
+    RelayMoves();
 
     if (m_Now >= m_NextSend)
     {
@@ -1219,7 +1238,6 @@ void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> 
 
 void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransforms_C2S& report)
 {
-    msg::SyncTransforms_S2C relayed;
     for (const msg::NetTransform& transform : report.transforms())
     {
         ++m_Reported;
@@ -1252,24 +1270,55 @@ void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransf
             if (std::isfinite(glm::dot(turned, turned)))
                 walker->rotation = Normalized(turned);
         }
-        *relayed.add_transforms() = transform;
+        // Only the latest move of a unit goes on, however many the frame holds.
+        Relay& relay = m_Relays[transform.uniqueid()];
+        relay.sender = client;
+        relay.transform = transform;
+        relay.waiting = true;
+        sender.movesWaiting = true;
     }
-    if (relayed.transforms_size() == 0)
+    RelayMoves();
+}
+
+void FieldFeed::RelayMoves(std::optional<int> of)
+{
+    msg::SyncTransforms_S2C due;
+    std::vector<int> senders;
+    for (auto& [uniqueID, relay] : m_Relays)
+    {
+        if (!relay.waiting || (of ? relay.sender != *of : m_Now < relay.nextAt))
+            continue;
+        relay.waiting = false;
+        relay.nextAt = m_Now + mc_RelayInterval;
+        *due.add_transforms() = relay.transform;
+        senders.push_back(relay.sender);
+    }
+    // Whose moves still wait.
+    for (auto& [id, client] : m_Clients)
+        client.movesWaiting = false;
+    for (const auto& [uniqueID, relay] : m_Relays)
+    {
+        if (relay.waiting)
+            if (const auto found = m_Clients.find(relay.sender); found != m_Clients.end())
+                found->second.movesWaiting = true;
+    }
+    if (due.transforms_size() == 0)
         return;
     // Every other client sees the moves, but for those of what it moves itself: the minecart of its team. The
     // clients that move none of them share one frame.
-    const Frame whole = ToFrame(msg::ID_SyncTransforms_S2C, relayed);
+    const Frame whole = ToFrame(msg::ID_SyncTransforms_S2C, due);
     for (const auto& [id, other] : m_Clients)
     {
-        if (id == client || !other.joined)
+        if (!other.joined)
             continue;
         msg::SyncTransforms_S2C seen;
-        for (const msg::NetTransform& transform : relayed.transforms())
+        for (int index = 0; index < due.transforms_size(); ++index)
         {
-            if (!HandedTo(other, transform.uniqueid()))
+            const msg::NetTransform& transform = due.transforms(index);
+            if (senders[static_cast<std::size_t>(index)] != id && !HandedTo(other, transform.uniqueid()))
                 *seen.add_transforms() = transform;
         }
-        if (seen.transforms_size() == relayed.transforms_size())
+        if (seen.transforms_size() == due.transforms_size())
             other.send(whole);
         else if (seen.transforms_size() > 0)
             other.send(ToFrame(msg::ID_SyncTransforms_S2C, seen));
@@ -1498,9 +1547,17 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
         Refuse(client, what, fmt::format("team {} is not the player's", report.influence()));
         return;
     }
-    if (FlagTeamOf(flagUniqueID) == team)
+    const std::uint8_t holder = FlagTeamOf(flagUniqueID).value_or(0);
+    if (holder == team)
     {
         Refuse(client, what, fmt::format("team {} holds it already", team));
+        return;
+    }
+    // A shared ring stays with the team that holds the flag, until its last player there leaves or falls.
+    if (const std::uint32_t defender = holder != 0 ? PlayerAtFlag(*index, holder) : 0; defender != 0)
+    {
+        Refuse(client, what,
+               fmt::format("player {} of team {}, which holds it, stands at it too", defender, holder));
         return;
     }
     const float distance = glm::length(player->position - FieldLayout::mc_Flags[*index].Position());
@@ -1523,6 +1580,18 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
                                    team, sender.player));
     // The confirmation goes to every client, the taker's included: that is where it takes the flag.
     Broadcast(ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, sender.player, team)));
+}
+
+std::uint32_t FieldFeed::PlayerAtFlag(std::size_t flag, std::uint8_t team) const
+{
+    for (const auto& [id, client] : m_Clients)
+    {
+        const Walker* player = client.joined ? UnitOf(client.player) : nullptr;
+        if (player && FieldLayout::TeamOf(client.player) == team && client.atFlag == flag &&
+            player->fellAt < 0.0)
+            return client.player;
+    }
+    return 0;
 }
 
 void FieldFeed::LogReports()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/OrderedMap.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -55,6 +56,9 @@ public:
     static constexpr std::size_t mc_SendBudget = 3000;
     static constexpr double mc_HealthInterval = 1.0;
     static constexpr double mc_LogInterval = 1.0;
+    /// The moves that a client reports of one unit reach the others at most this often, the latest of them
+    /// each time: a little more often than the clients report them, for the reports' unsteady spacing.
+    static constexpr double mc_RelayInterval = 0.09;
     /// The hits of one client that have a log line each in a second; the rest are counted in one line.
     static constexpr std::size_t mc_HitLines = 5;
     /// A unit that falls stands up again this long after, whole, at its start; a monster, building or trap
@@ -87,6 +91,8 @@ public:
     /// A client whose connection the feed cannot end: one that it refuses only hears nothing more.
     void Connected(int client, Send send) { Connected(client, std::move(send), Close{}); }
     void Disconnected(int client) override;
+    /// A client is taken in once it has joined the field.
+    bool Admits(int client) const override;
     void Received(int client, std::span<const std::uint8_t> frame) override;
     void Tick(double seconds) override;
 
@@ -159,6 +165,15 @@ private:
         std::uint8_t influence = 0;
     };
 
+    /// The latest move that a client reported of something it moves, until it goes on to the others.
+    struct Relay
+    {
+        int sender = 0;
+        msg::NetTransform transform;
+        bool waiting = false;
+        double nextAt = 0.0;
+    };
+
     struct Respawn
     {
         double at = 0.0;
@@ -187,6 +202,8 @@ private:
         /// own.
         std::size_t loggedHits = 0;
         std::size_t unloggedHits = 0;
+        /// Some of its moves wait to be relayed.
+        bool movesWaiting = false;
     };
 
     void Join(int client, Client& joined);
@@ -208,6 +225,9 @@ private:
     void RouteTo(Walker& walker, const Engine::Vector3& destination);
     void Wear();
     void SendTransforms();
+    /// The moves that wait and are due, or all those of one sender, to every joined client but their senders,
+    /// in one frame each.
+    void RelayMoves(std::optional<int> of = std::nullopt);
     void SendHealths();
     /// To every joined client, or every one but `except`.
     void Broadcast(const Frame& frame, std::optional<int> except = std::nullopt);
@@ -257,6 +277,8 @@ private:
     void TakeMinecartUpgrade(int client, const Client& sender, const msg::UpgradeMinecart_C2S& report);
     void TakeFactorySwitch(int client, const Client& sender, const msg::FactorySwitch_C2S& report);
     void TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& report);
+    /// A standing player of `team` at the flag of index `flag`, 0 for none.
+    std::uint32_t PlayerAtFlag(std::size_t flag, std::uint8_t team) const;
     void LogReports();
 
     Settings m_Settings;
@@ -269,6 +291,8 @@ private:
     msg::CreateItems_S2C m_Items;
     std::vector<Respawn> m_Respawns;
     std::set<std::uint32_t> m_Changed;
+    /// By unique id, in the order the units were first reported.
+    Engine::OrderedMap<std::uint32_t, Relay> m_Relays;
     std::map<std::uint8_t, std::int64_t> m_Ore;
     /// The flags that were taken, by their unique ids; the others are held as the field lays them out.
     std::map<std::uint32_t, TakenFlag> m_TakenFlags;

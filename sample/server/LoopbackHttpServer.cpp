@@ -1,5 +1,6 @@
 #include "sample/server/LoopbackHttpServer.h"
 
+#include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -11,8 +12,11 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <limits>
 #include <list>
 #include <mutex>
+#include <optional>
+#include <poll.h>
 #include <sstream>
 #include <thread>
 
@@ -23,9 +27,119 @@ namespace
 
 namespace http = boost::beast::http;
 using Tcp = boost::asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
+using Clock = std::chrono::steady_clock;
 
 /// Large enough for the uploads of the tests and benchmarks.
 constexpr std::uint64_t mc_LargestRequestBody = std::uint64_t{256} << 20;
+/// How long the server waits before it tries again to take a connection that it could not take.
+constexpr std::chrono::milliseconds mc_AcceptPause{100};
+constexpr std::chrono::seconds mc_LogInterval{1};
+/// After an answer that left a body unread, what the server still takes of it, so that the client reads the
+/// answer before the connection ends, rather than a reset.
+constexpr std::chrono::seconds mc_LingerTime{1};
+constexpr std::size_t mc_LingerBytes = std::size_t{1} << 20;
+
+/// The system lacked descriptors or memory to take a connection.
+bool IsShortage(const ErrorCode& error)
+{
+    namespace errc = boost::system::errc;
+    return error == errc::too_many_files_open || error == errc::too_many_files_open_in_system ||
+           error == errc::no_buffer_space || error == errc::not_enough_memory;
+}
+
+/// A connection's socket whose reads and writes wait no longer than they are let: one that has moved no byte
+/// by then fails with `timed_out`. It reads and writes as Asio's streams do, for Beast's parser.
+class TimedSocket
+{
+public:
+    using executor_type = Tcp::socket::executor_type;
+
+    explicit TimedSocket(Tcp::socket& socket) : m_Socket(socket) { m_Socket.non_blocking(true); }
+
+    executor_type get_executor() { return m_Socket.get_executor(); }
+
+    /// Every wait from now on ends at `deadline`.
+    void WaitUntil(Clock::time_point deadline) { m_Deadline = deadline; }
+
+    /// Each wait from now on ends after `patience`.
+    void WaitEach(std::chrono::milliseconds patience)
+    {
+        m_Deadline.reset();
+        m_Patience = patience;
+    }
+
+    template <class Buffers>
+    std::size_t read_some(const Buffers& buffers, ErrorCode& error)
+    {
+        return Transfer(POLLIN, error, [&] { return m_Socket.read_some(buffers, error); });
+    }
+
+    template <class Buffers>
+    std::size_t write_some(const Buffers& buffers, ErrorCode& error)
+    {
+        return Transfer(POLLOUT, error, [&] { return m_Socket.write_some(buffers, error); });
+    }
+
+    template <class Buffers>
+    std::size_t read_some(const Buffers& buffers)
+    {
+        ErrorCode error;
+        const std::size_t count = read_some(buffers, error);
+        if (error)
+            throw boost::system::system_error(error);
+        return count;
+    }
+
+    template <class Buffers>
+    std::size_t write_some(const Buffers& buffers)
+    {
+        ErrorCode error;
+        const std::size_t count = write_some(buffers, error);
+        if (error)
+            throw boost::system::system_error(error);
+        return count;
+    }
+
+private:
+    template <class Attempt>
+    std::size_t Transfer(short event, ErrorCode& error, Attempt attempt)
+    {
+        while (true)
+        {
+            const std::size_t count = attempt();
+            if (error != boost::asio::error::would_block)
+                return count;
+            if (!Await(event))
+            {
+                error = boost::asio::error::timed_out;
+                return 0;
+            }
+        }
+    }
+
+    /// False once the wait has run out; a failed wait is left to the next attempt to report.
+    bool Await(short event) const
+    {
+        const auto left = m_Deadline
+                              ? std::chrono::ceil<std::chrono::milliseconds>(*m_Deadline - Clock::now())
+                              : m_Patience;
+        if (left.count() <= 0)
+            return false;
+        pollfd wanted{.fd = m_Socket.native_handle(), .events = event};
+        int ready = 0;
+        do
+            ready = ::poll(
+                &wanted, 1,
+                static_cast<int>(std::min<std::int64_t>(left.count(), std::numeric_limits<int>::max())));
+        while (ready < 0 && errno == EINTR);
+        return ready != 0;
+    }
+
+    Tcp::socket& m_Socket;
+    std::optional<Clock::time_point> m_Deadline;
+    std::chrono::milliseconds m_Patience{};
+};
 
 /// Waits in real time; false when the server stops meanwhile.
 bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop)
@@ -95,7 +209,7 @@ std::string HeadOf(const HttpReply& reply, bool closing)
 }
 
 /// False when the connection is to be closed: `closing` closes it after the reply.
-bool WriteReply(Tcp::socket& socket, const HttpReply& reply, bool closing, const std::stop_token& stop)
+bool WriteReply(TimedSocket& socket, const HttpReply& reply, bool closing, const std::stop_token& stop)
 {
     if (!Pause(reply.delay, stop))
         return false;
@@ -141,8 +255,8 @@ std::optional<std::string> ServedRequest::Header(std::string_view name) const
 class LoopbackHttpServer::Implementation
 {
 public:
-    Implementation(std::uint16_t port, bool keepRequests)
-        : m_KeepRequests(keepRequests),
+    Implementation(std::uint16_t port, bool keepRequests, HttpBounds bounds)
+        : m_KeepRequests(keepRequests), m_Bounds(std::move(bounds)),
           m_Acceptor(m_Context, {boost::asio::ip::address_v4::loopback(), port}),
           m_Port(m_Acceptor.local_endpoint().port()),
           m_Listener([this](const std::stop_token& stop) { Listen(stop); })
@@ -180,21 +294,68 @@ private:
     {
         const std::stop_callback unblock(stop, [this] { ::shutdown(m_Acceptor.native_handle(), SHUT_RDWR); });
         std::list<Connection> connections;
+        bool starved = false;
+        Clock::time_point lastFailure{};
+        std::size_t refused = 0;
+        Clock::time_point lastRefusal{};
         while (!stop.stop_requested())
         {
-            boost::system::error_code error;
+            ErrorCode error;
             Tcp::socket socket = m_Acceptor.accept(error);
             if (error)
+            {
+                if (stop.stop_requested())
+                    break;
+                // The client that could not be taken waits in the queue for the next try; a shortage is told
+                // once, any other failure once a second.
+                const Clock::time_point now = Clock::now();
+                if (IsShortage(error) ? !std::exchange(starved, true) : now - lastFailure >= mc_LogInterval)
+                {
+                    Note(fmt::format(
+                        "LoopbackHttpServer cannot take a connection: {}; it tries again every {} ms",
+                        error.message(), mc_AcceptPause.count()));
+                    lastFailure = now;
+                }
+                Pause(mc_AcceptPause, stop);
                 continue;
+            }
+            if (std::exchange(starved, false))
+                Note("LoopbackHttpServer takes connections again");
 
             connections.remove_if([](const Connection& connection) { return connection.ended.load(); });
+            if (connections.size() >= m_Bounds.connections)
+            {
+                ++refused;
+                const Clock::time_point now = Clock::now();
+                if (now - lastRefusal >= mc_LogInterval)
+                {
+                    Note(fmt::format(
+                        "LoopbackHttpServer refused {} connection(s): {} are open, the most it takes",
+                        std::exchange(refused, 0), m_Bounds.connections));
+                    lastRefusal = now;
+                }
+                // Told before it is closed, so that whoever sees it closed can find the line.
+                socket.close(error);
+                continue;
+            }
             Connection& connection = connections.emplace_back();
-            connection.thread = std::jthread(
-                [this, &connection](const std::stop_token& token, Tcp::socket accepted) {
-                    Converse(accepted, token);
-                    connection.ended = true;
-                },
-                std::move(socket));
+            try
+            {
+                connection.thread = std::jthread(
+                    [this, &connection](const std::stop_token& token, Tcp::socket accepted) {
+                        Converse(accepted, token);
+                        connection.ended = true;
+                    },
+                    std::move(socket));
+            }
+            catch (const std::system_error& failure)
+            {
+                // Without a thread of its own the connection cannot be served: it ends, and the server goes
+                // on.
+                connections.pop_back();
+                Note(fmt::format("LoopbackHttpServer closed a connection: it has no thread for it: {}",
+                                 failure.what()));
+            }
         }
     }
 
@@ -204,30 +365,64 @@ private:
         try
         {
             socket.set_option(Tcp::no_delay(true));
+            TimedSocket stream(socket);
             boost::beast::flat_buffer buffer;
             while (true)
             {
                 http::request_parser<http::string_body> parser;
                 parser.body_limit(mc_LargestRequestBody);
-                http::read_header(socket, buffer, parser);
+                // The header comes whole in time, however slowly its bytes trickle in.
+                stream.WaitUntil(Clock::now() + m_Bounds.headerTimeout);
+                http::read_header(stream, buffer, parser);
+                stream.WaitEach(m_Bounds.transferTimeout);
                 ServedRequest request = RequestOf(parser);
                 // A request that is answered from its head alone leaves its body unread, and the connection
-                // with it.
+                // ends after the answer.
                 if (std::optional<HttpReply> early = ScreenOf()(request))
                 {
-                    WriteReply(socket, *early, true, stop);
+                    ApplyRange(request, *early);
+                    const bool bodiless = parser.is_done();
+                    if (WriteReply(stream, *early, !bodiless || !parser.get().keep_alive(), stop))
+                        continue;
+                    if (!bodiless)
+                        Linger(socket, stream);
                     return;
                 }
-                http::read(socket, buffer, parser);
+                http::read(stream, buffer, parser);
                 request.body = std::move(parser.get().body());
-                if (!WriteReply(socket, Answer(request), !parser.get().keep_alive(), stop))
+                if (!WriteReply(stream, Answer(request), !parser.get().keep_alive(), stop))
                     return;
             }
         }
         catch (const boost::system::system_error&)
         {
-            // The client has gone, or does not speak HTTP: either way the conversation is over.
+            // The client has gone, is too slow, or does not speak HTTP: either way the conversation is over.
         }
+    }
+
+    /// Ends the sending side and drops what still comes of a body, for a little while, so that the client is
+    /// not reset before it has read the answer.
+    static void Linger(Tcp::socket& socket, TimedSocket& stream)
+    {
+        ErrorCode error;
+        socket.shutdown(Tcp::socket::shutdown_send, error);
+        stream.WaitUntil(Clock::now() + mc_LingerTime);
+        std::array<char, 64 * 1024> dropped{};
+        for (std::size_t taken = 0; !error && taken < mc_LingerBytes;)
+        {
+            const std::size_t count = stream.read_some(boost::asio::buffer(dropped), error);
+            if (count == 0)
+                break;
+            taken += count;
+        }
+    }
+
+    void Note(std::string_view line) const
+    {
+        if (m_Bounds.log)
+            m_Bounds.log(line);
+        else
+            fmt::print(stderr, "{}\n", line);
     }
 
     HttpReply Answer(const ServedRequest& request)
@@ -260,6 +455,7 @@ private:
     }
 
     const bool m_KeepRequests;
+    const HttpBounds m_Bounds;
     mutable std::mutex m_Lock;
     std::list<std::pair<std::string, Handler>> m_Routes;
     Screener m_Screener;
@@ -270,8 +466,8 @@ private:
     std::jthread m_Listener;
 };
 
-LoopbackHttpServer::LoopbackHttpServer(std::uint16_t port, bool keepRequests)
-    : m_Implementation(std::make_unique<Implementation>(port, keepRequests))
+LoopbackHttpServer::LoopbackHttpServer(std::uint16_t port, bool keepRequests, HttpBounds bounds)
+    : m_Implementation(std::make_unique<Implementation>(port, keepRequests, std::move(bounds)))
 {
 }
 

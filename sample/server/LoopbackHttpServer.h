@@ -44,6 +44,24 @@ struct HttpReply
     bool chunked = false;
 };
 
+/// What a `LoopbackHttpServer` lets its connections cost, and where it says what it refused.
+struct HttpBounds
+{
+    /// Calls may come from any of the server's threads at once.
+    using Log = std::function<void(std::string_view line)>;
+
+    /// Connections past this are closed at once.
+    std::size_t connections = 64;
+    /// A request's header that has not arrived whole this long after the connection opened, or after the last
+    /// answer on it, ends the connection.
+    std::chrono::milliseconds headerTimeout{5'000};
+    /// A body that is read, or an answer that is written, and moves no byte for this long ends the
+    /// connection.
+    std::chrono::milliseconds transferTimeout{30'000};
+    /// The connections it refused and the failures of its port, at most a line a second; optional.
+    Log log{};
+};
+
 /// An HTTP server on 127.0.0.1. It serves from threads of its own, so it also answers a caller that blocks,
 /// and every operation may be called at any time.
 class LoopbackHttpServer
@@ -51,13 +69,14 @@ class LoopbackHttpServer
 public:
     /// Runs on a thread of the server.
     using Handler = std::function<HttpReply(const ServedRequest&)>;
-    /// Sees each request before its body is read, and the body empty: a reply that it gives is sent at once,
-    /// and the connection closed, with the body left unread. Runs on a thread of the server.
+    /// Sees each request before its body is read, and the body empty: a reply that it gives is sent at once.
+    /// A request that has a body leaves it unread, and its connection is closed after the reply. Runs on a
+    /// thread of the server.
     using Screener = std::function<std::optional<HttpReply>(const ServedRequest&)>;
 
     /// Port 0 takes any free one. A server that runs for long can leave `keepRequests` off; `Requests` is
     /// then empty.
-    explicit LoopbackHttpServer(std::uint16_t port = 0, bool keepRequests = true);
+    explicit LoopbackHttpServer(std::uint16_t port = 0, bool keepRequests = true, HttpBounds bounds = {});
     ~LoopbackHttpServer();
 
     std::uint16_t Port() const;

@@ -53,21 +53,24 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 
 } // namespace
 
+HttpBounds SampleServer::HttpBoundsOf(HttpBounds bounds, const RequestLog& log)
+{
+    if (!bounds.log && log)
+        bounds.log = [log](std::string_view line) { log(std::string(line)); };
+    return bounds;
+}
+
 SampleServer::SampleServer(Settings settings, SocketPort::Services services, RequestLog log)
     : m_Folder(std::move(settings.folder)), m_PieceSize(settings.pieceSize),
       m_PieceDelay(settings.pieceDelay), m_Log(std::move(log)),
       m_Socket(settings.socketPort, std::move(services), std::move(settings.socket)),
-      m_Http(CheckedPort(settings.httpPort), false)
+      m_Http(CheckedPort(settings.httpPort), false, HttpBoundsOf(std::move(settings.http), m_Log))
 {
     if (!fs::is_directory(m_Folder))
         throw std::runtime_error(fmt::format("there is no folder {} to serve", m_Folder.string()));
-    // Only files are served: any other method is refused before its body is read.
-    m_Http.Screen([this](const ServedRequest& request) -> std::optional<HttpReply> {
-        if (request.method == "GET")
-            return std::nullopt;
-        return Logged(request);
-    });
-    m_Http.Route("/", [this](const ServedRequest& request) { return Logged(request); });
+    // Every answer comes from the request's head: files are served to GET requests, any other method is
+    // refused, and a body is never read.
+    m_Http.Screen([this](const ServedRequest& request) { return std::optional<HttpReply>(Logged(request)); });
 }
 
 HttpReply SampleServer::Logged(const ServedRequest& request) const

@@ -13,8 +13,10 @@ namespace Orvane::Sample
 /// The stand-in for the app's servers, on 127.0.0.1: an HTTP port that serves the files of the update road
 /// from one folder, and a socket port that speaks the net frames through its services.
 ///
-/// Files are served to GET requests by their path below the folder. A text file (".txt") may name the
-/// server's own addresses, which it is served with: "@HTTP_ROOT@" becomes "http://127.0.0.1:<http port>/",
+/// Files are served to GET requests by their path below the folder, from the request's head alone: a body
+/// that a request carries is never read, and its connection ends after the answer. A text file (".txt") may
+/// name the server's own addresses, which it is served with: "@HTTP_ROOT@" becomes "http://127.0.0.1:<http
+/// port>/",
 /// "@SOCKET_HOST@" the socket port's address and "@SOCKET_PORT@" its number.
 class SampleServer
 {
@@ -31,6 +33,8 @@ public:
         std::chrono::milliseconds pieceDelay{};
         /// The bounds of the socket port's connections, and where it logs.
         Sample::SocketPort::Settings socket{};
+        /// The bounds of the HTTP port's connections; what it refuses goes to the request log.
+        HttpBounds http{};
     };
 
     /// Hears one line for every request that has been answered: method, target, status and body size.
@@ -46,6 +50,8 @@ public:
     std::string HttpRoot() const { return m_Http.Url("/"); }
 
 private:
+    /// The bounds, with the request log as their log unless they have one.
+    static HttpBounds HttpBoundsOf(HttpBounds bounds, const RequestLog& log);
     HttpReply Answer(const ServedRequest& request) const;
     /// The answer, and its line in the log.
     HttpReply Logged(const ServedRequest& request) const;

@@ -50,6 +50,7 @@ void PrintLine(const std::string& line)
 }
 
 constexpr int mc_UsageError = 2;
+constexpr int mc_SignalExitBase = 128;
 
 int Run(int argumentCount, char** arguments)
 {
@@ -57,11 +58,11 @@ int Run(int argumentCount, char** arguments)
     fs::path portsFile;
     CLI::App commandLine("The sample's update and game server, on 127.0.0.1 only.", "orvane-sample-server");
     // Anything else on the line is kept back, so that an unknown option is named rather than taken for a
-    // missing folder.
+    // missing folder; the folder is checked after that, since the value that follows an unknown option is
+    // taken for it.
     commandLine.allow_extras();
     commandLine.add_option("folder", settings.folder, "The folder whose files are served over HTTP")
-        ->required(false)
-        ->check(CLI::ExistingDirectory);
+        ->required(false);
     commandLine.add_option("--http-port", settings.httpPort, "The HTTP port; by default any free one")
         ->check(CLI::Range(0, mc_LargestPort));
     commandLine.add_option("--socket-port", settings.socketPort, "The socket port; by default any free one")
@@ -111,6 +112,11 @@ int Run(int argumentCount, char** arguments)
                    "orvane-sample-server: the folder to serve is required; --help lists the options\n");
         return mc_UsageError;
     }
+    if (const std::string missing = CLI::ExistingDirectory(settings.folder.string()); !missing.empty())
+    {
+        fmt::print(stderr, "orvane-sample-server: folder: {}\n", missing);
+        return mc_UsageError;
+    }
     settings.pieceDelay = std::chrono::milliseconds(pieceDelay);
     settings.socket.log = [](std::string_view line) { PrintLine(std::string(line)); };
 
@@ -119,6 +125,7 @@ int Run(int argumentCount, char** arguments)
     std::signal(SIGTERM, SIG_DFL);
     const sigset_t signals = QuitSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    int received = 0;
     try
     {
         // The game's services join here, each with its own messages.
@@ -131,7 +138,6 @@ int Run(int argumentCount, char** arguments)
         if (!portsFile.empty())
             WritePorts(portsFile, server);
 
-        int received = 0;
         sigwait(&signals, &received);
         PrintLine(fmt::format("stopping on signal {}", received));
     }
@@ -140,7 +146,8 @@ int Run(int argumentCount, char** arguments)
         fmt::print(stderr, "orvane-sample-server: {}\n", error.what());
         return EXIT_FAILURE;
     }
-    return EXIT_SUCCESS;
+    // Stopped by a signal, the server ends as a shell expects of a program that the signal ended.
+    return mc_SignalExitBase + received;
 }
 
 } // namespace

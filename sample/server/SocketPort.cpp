@@ -31,6 +31,8 @@ constexpr std::chrono::seconds mc_LogInterval{1};
 constexpr std::size_t mc_WriteSize = std::size_t{64} * 1024;
 /// How long a reader that waits sleeps before it looks again whether its connection was closed meanwhile.
 constexpr std::chrono::milliseconds mc_WaitStep{10};
+/// How long the port waits before it tries again to take a connection that it could not take.
+constexpr std::chrono::milliseconds mc_AcceptPause{100};
 
 /// The heartbeat frame: message id 10000 with an empty body.
 const Frame& HeartbeatFrame()
@@ -129,6 +131,9 @@ struct SocketPort::Client
     std::deque<Frame> outbox;
     std::size_t outboxBytes = 0;
     std::size_t inboundBytes = 0;
+    Clock::time_point arrived;
+    /// A service has taken it in.
+    std::atomic<bool> admitted = false;
     std::atomic<bool> shut = false;
     std::jthread reader;
     std::jthread writer;
@@ -236,12 +241,13 @@ SocketPort::SocketPort(int port, Services services, Settings settings)
     : m_Services(std::move(services)), m_Settings(std::move(settings)),
       m_Listener(port, TcpListener::Scope::Loopback),
       m_ServiceThread([this](const std::stop_token& stop) { Serve(stop); }),
-      m_ListenThread([this] { Listen(); })
+      m_ListenThread([this](const std::stop_token& stop) { Listen(stop); })
 {
 }
 
 SocketPort::~SocketPort()
 {
+    m_ListenThread.request_stop();
     m_Listener.Close();
     m_ListenThread.join();
 
@@ -273,44 +279,113 @@ void SocketPort::Note(std::string_view line) const
         fmt::print(stderr, "{}\n", line);
 }
 
-void SocketPort::Listen()
+void SocketPort::Listen(const std::stop_token& stop)
 {
     const TcpOptions options{.sendTimeout = mc_SendTimeout, .receiveTimeout = m_Settings.idleTimeout};
-    try
+    bool starved = false;
+    Clock::time_point lastFailure{};
+    while (!stop.stop_requested())
     {
-        while (const std::shared_ptr<TcpStream> stream = m_Listener.Accept(options))
+        std::shared_ptr<TcpStream> stream;
+        try
         {
-            const std::scoped_lock lock(m_ClientLock);
-            if (m_Closing)
+            stream = m_Listener.Accept(options);
+        }
+        catch (const TcpError& error)
+        {
+            if (error.IsCancelled())
                 return;
-            if (m_Clients.size() >= m_Settings.connections)
+            // The client that could not be taken waits in the listener's queue: it is taken once the port
+            // tries again and finds what it lacked. The port says so once for each shortage, and once a
+            // second for any other failure.
+            const Clock::time_point now = Clock::now();
+            if (error.IsShortage() ? !std::exchange(starved, true) : now - lastFailure >= mc_LogInterval)
             {
-                // The protocol has no word for it: the client sees its connection end at once.
-                stream->Close();
-                ++m_Refused;
-                const Clock::time_point now = Clock::now();
-                if (now - m_LastRefusal >= mc_LogInterval)
-                {
-                    Note(fmt::format("SocketPort refused {} connection(s): {} are open, the most it takes",
-                                     std::exchange(m_Refused, 0), m_Settings.connections));
-                    m_LastRefusal = now;
-                }
-                continue;
+                Note(fmt::format("SocketPort cannot take a connection: {}; it tries again every {} ms",
+                                 error.what(), mc_AcceptPause.count()));
+                lastFailure = now;
             }
-            auto client = std::make_shared<Client>();
-            client->stream = stream;
-            client->port = this;
-            client->id = ++m_LastClient;
-            m_Clients.emplace(client->id, client);
-            // The writer is joined by the client's last holder, so it must not be one itself.
-            client->writer =
-                std::jthread([raw = client.get()](const std::stop_token& stop) { raw->Write(stop); });
-            client->reader = std::jthread([this, client] { Read(client); });
+            std::mutex pause;
+            std::unique_lock hold(pause);
+            std::condition_variable_any().wait_for(hold, stop, mc_AcceptPause, [] { return false; });
+            continue;
+        }
+        if (std::exchange(starved, false))
+            Note("SocketPort takes connections again");
+        Admit(stream);
+    }
+}
+
+void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
+{
+    const std::scoped_lock lock(m_ClientLock);
+    if (m_Closing)
+        return;
+    std::size_t open = 0;
+    Client* waiting = nullptr;
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (client->shut)
+            continue;
+        ++open;
+        if (!waiting && !client->admitted)
+            waiting = client.get();
+    }
+    if (open >= m_Settings.connections)
+    {
+        if (waiting)
+        {
+            // Places held by connections that no service took in never shut out one that may be: the longest
+            // waiting of them makes room.
+            waiting->Shut(fmt::format(
+                "its place went to a new connection, and it had not joined in {} ms",
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - waiting->arrived)
+                    .count()));
+        }
+        else
+        {
+            // The protocol has no word for it: the client sees its connection end at once.
+            stream->Close();
+            ++m_Refused;
+            const Clock::time_point now = Clock::now();
+            if (now - m_LastRefusal >= mc_LogInterval)
+            {
+                Note(fmt::format("SocketPort refused {} connection(s): {} are open, the most it takes",
+                                 std::exchange(m_Refused, 0), m_Settings.connections));
+                m_LastRefusal = now;
+            }
+            return;
         }
     }
-    catch (const TcpError&)
+    auto client = std::make_shared<Client>();
+    client->stream = stream;
+    client->port = this;
+    client->id = ++m_LastClient;
+    client->arrived = Clock::now();
+    try
     {
-        // The listener has been closed.
+        // The writer is joined by the client's last holder, so it must not be one itself.
+        client->writer =
+            std::jthread([raw = client.get()](const std::stop_token& stop) { raw->Write(stop); });
+        client->reader = std::jthread([this, client] { Read(client); });
+    }
+    catch (const std::system_error& error)
+    {
+        // Without its threads the connection cannot be served: it ends, and the port goes on.
+        client->Shut(fmt::format("the port has no thread for it: {}", error.what()));
+        client->writer = {};
+        return;
+    }
+    m_Clients.emplace(client->id, client);
+}
+
+void SocketPort::CloseLingering(Clock::time_point now)
+{
+    const std::scoped_lock lock(m_ClientLock);
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (!client->admitted && !client->shut && now - client->arrived >= m_Settings.joinTimeout)
+            client->Shut(fmt::format("it did not join within {} ms", m_Settings.joinTimeout.count()));
     }
 }
 
@@ -436,12 +511,18 @@ void SocketPort::Serve(const std::stop_token& stop)
         {
             Dispatch(client->id, event);
             if (const auto* delivery = std::get_if<Delivery>(&event))
+            {
                 client->Release(delivery->frame.size());
+                if (!client->admitted)
+                    client->admitted = std::ranges::any_of(
+                        m_Services, [&](const auto& service) { return service->Admits(client->id); });
+            }
         }
 
         const Clock::time_point now = Clock::now();
         if (now < nextTick)
             continue;
+        CloseLingering(now);
         const double seconds = std::chrono::duration<double>(now - start).count();
         for (const std::unique_ptr<SocketService>& service : m_Services)
         {

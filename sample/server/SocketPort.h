@@ -32,6 +32,8 @@ struct SocketPortSettings
     double burstFrames = 200.0;
     /// The clients send a heartbeat every 20 s.
     std::chrono::milliseconds idleTimeout{120'000};
+    /// A client joins the field as soon as it connects; one that no service has taken in by then is closed.
+    std::chrono::milliseconds joinTimeout{10'000};
     /// What the port refused and whom it slowed or closed, at most a line a second for each client.
     Log log;
 };
@@ -42,13 +44,15 @@ struct SocketPortSettings
 ///
 /// The port answers every heartbeat frame itself, with a heartbeat frame, so that a client's silence watch
 /// sees the connection alive while nothing else goes on. It bounds what each client may cost: connections
-/// past `connections` are closed at once; a client that sends faster than `framesPerSecond` is read no faster
-/// than that (its own socket then holds it back), and one whose frames wait for the services past
-/// `inboundBytes` is not read until they are served; the service thread takes the clients' frames in turn, so
-/// that a flood from one does not hold up the others. A client that does not take what it is sent, past
-/// `outboundBytes`, is closed, and so is one that sends nothing, not even a heartbeat, for `idleTimeout`.
-/// Together the connections hold at most `connections` times (`largestFrame` + `inboundBytes` +
-/// `outboundBytes`).
+/// past `connections` are closed at once, unless one of those open has not been taken in by a service yet
+/// (see `SocketService::Admits`): the longest waiting of those is closed instead, so that connections that
+/// never join cannot shut out one that does, and each of them is closed after `joinTimeout` anyway. A client
+/// that sends faster than `framesPerSecond` is read no faster than that (its own socket then holds it back),
+/// and one whose frames wait for the services past `inboundBytes` is not read until they are served; the
+/// service thread takes the clients' frames in turn, so that a flood from one does not hold up the others. A
+/// client that does not take what it is sent, past `outboundBytes`, is closed, and so is one that sends
+/// nothing, not even a heartbeat, for `idleTimeout`. Together the connections hold at most `connections`
+/// times (`largestFrame` + `inboundBytes` + `outboundBytes`).
 class SocketPort
 {
 public:
@@ -86,7 +90,11 @@ private:
     };
     using Event = std::variant<Arrival, Departure, Delivery>;
 
-    void Listen();
+    void Listen(const std::stop_token& stop);
+    /// Gives a new connection its place and its threads, or closes it.
+    void Admit(const std::shared_ptr<Engine::TcpStream>& stream);
+    /// Closes the connections that no service took in within `joinTimeout`.
+    void CloseLingering(std::chrono::steady_clock::time_point now);
     void Read(const std::shared_ptr<Client>& client);
     void Post(const std::shared_ptr<Client>& client, Event event);
     void Serve(const std::stop_token& stop);

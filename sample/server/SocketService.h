@@ -31,6 +31,11 @@ public:
     /// One whole net frame, header included, as the client sent it.
     virtual void Received(int client, std::span<const std::uint8_t> frame) = 0;
 
+    /// Whether the service has taken the client in, as the play field does a client that joins it. Asked
+    /// after each of the client's frames until some service says yes: the server closes a connection that
+    /// none takes in within a few seconds, and makes room for a new one by closing the oldest of those.
+    virtual bool Admits(int /*client*/) const { return false; }
+
     /// Called about every 10 ms with the seconds since the server started.
     virtual void Tick(double seconds) = 0;
 };

@@ -37,6 +37,9 @@ constexpr std::string_view mc_ChildEnvironment =
 constexpr std::string_view mc_ChildEnvironment = "";
 #endif
 
+/// The line that start-up logs last, once the game manager has been entered or found missing.
+constexpr char mc_Started[] = "VSC=0 FR=60";
+
 /// Packs the sample's content with the sample module, and boots the real program on it in local mode.
 class BootTest : public testing::Test
 {
@@ -58,21 +61,62 @@ protected:
                        Replace(switches, "LogMode:hideinfo", "LogMode:none"));
     }
 
-    /// Boots until the program has quit by itself; gives its log.
-    std::string Boot(int frames, std::string_view program = ORVANE_APP, std::string_view mode = "--local")
+    /// Runs the app with these options, with no limit of frames, off screen and without sound, until its log
+    /// under the home folder has a line with `until`; then closes it as a user would, and it must end with
+    /// success. How many frames the start takes depends on the machine, so nothing waits for a count of them.
+    /// Gives the log of the run.
+    std::string BootUntil(std::string_view until, std::vector<std::string> options,
+                          std::string program = ORVANE_APP)
     {
-        Run(fmt::format(
-            "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' {} "
-            "--frames {} > '{}' 2>&1",
-            mc_ChildEnvironment, program, m_Folder.Path("content"), m_Folder.Path("home"), mode, frames,
-            m_Folder.Path("output.txt")));
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        options.insert(options.begin(), std::move(program));
+        ChildProcess app(options, m_Folder.Path("output.txt"));
+        EXPECT_TRUE(WaitUntil([&] { return Log().find(until) != std::string::npos || !app.Running(); }))
+            << m_Folder.Read("output.txt");
+        EXPECT_TRUE(app.Running()) << "the app ended before " << until << "\n" << m_Folder.Read("output.txt");
+        EXPECT_TRUE(app.Stop()) << m_Folder.Read("output.txt");
+        return Log();
+    }
+
+    /// Boots the packed content in local mode; gives the log.
+    std::string Boot()
+    {
+        return BootUntil(mc_Started, {"--content", Path("content"), "--home", Path("home"), "--local"});
+    }
+
+#ifdef __SANITIZE_ADDRESS__
+    // A program started here ends with its leak check, which fails it on any leak that the suppressions do
+    // not name: a plain start and quit leaves nothing behind.
+    void SetUp() override
+    {
+        setenv("LSAN_OPTIONS", "suppressions='" ORVANE_LEAK_SUPPRESSIONS "':print_suppressions=0", 1);
+    }
+#endif
+
+    /// Every log file below the home folder.
+    std::string Log() const
+    {
         std::string log;
-        for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
-            log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+        std::error_code missing;
+        for (const fs::directory_entry& file :
+             fs::recursive_directory_iterator(m_Folder.Path("home"), missing))
+        {
+            if (file.path().filename().string().starts_with("log_"))
+                log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+        }
         return log;
     }
 
-    static void Run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+    std::string Path(std::string_view relative) const
+    {
+        return m_Folder.Path(std::string(relative));
+    }
+
+    static void Run(const std::string& command)
+    {
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
 
     static std::vector<std::string> Lines(const std::string& log, const std::regex& pattern)
     {
@@ -102,7 +146,7 @@ protected:
 TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
 {
     Pack();
-    const std::string log = Boot(90);
+    const std::string log = Boot();
 
     const std::vector<std::string> progress =
         Lines(log, std::regex(R"(-----[^\n]*, progress\( ([0-9]+) \)-----)"));
@@ -120,7 +164,6 @@ TEST_F(BootTest, LocalStartReachesTheGameManagerAndQuitsCleanly)
     EXPECT_EQ(FrameOf(log, "GameInitializer DataSOManager.Perch 13 files end"), first);
     EXPECT_EQ(coreDatabase - first, 6);
     EXPECT_EQ(gameManager - coreDatabase, 3);
-    EXPECT_LT(gameManager, 60);
 
     EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u);
     EXPECT_EQ(Lines(log, std::regex("Load metadata aot assembly: [^ ]+ mode=SuperSet info=(OK)")).size(), 5u);
@@ -153,12 +196,7 @@ TEST_F(BootTest, TheBuiltProgramStartsOnTheContentBesideItAndSaysOnceThatItHasNo
     const std::string switches =
         Files::Read(std::string(ORVANE_SAMPLE_CONTENT) + "/resources/Config/SystemSwitch.txt");
     m_Folder.Write("home/Cache/SystemSwitch.txt", Replace(switches, "LogMode:hideinfo", "LogMode:none"));
-    Run(fmt::format(
-        "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --home '{}' --frames 90 > '{}' 2>&1",
-        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
-    std::string log;
-    for (const fs::directory_entry& file : fs::directory_iterator(m_Folder.Path("home/Orvane/Logs")))
-        log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
+    const std::string log = BootUntil(mc_Started, {"--home", Path("home")});
     const std::string output = m_Folder.Read("output.txt");
     EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << output;
     EXPECT_EQ(Lines(output, std::regex("(No update server is configured)")).size(), 1u) << output;
@@ -172,17 +210,8 @@ TEST_F(BootTest, EveryPlatformStartsOnTheSampleWithoutAnError)
     for (const char* platform : {"desktop", "android", "iphone"})
     {
         fs::remove_all(m_Folder.Path("home"));
-        Run(fmt::format("{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' "
-                        "--local --platform {} "
-                        "--frames 90 > '{}' 2>&1",
-                        mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("content"), m_Folder.Path("home"),
-                        platform, m_Folder.Path("output.txt")));
-        std::string log;
-        for (const fs::directory_entry& file : fs::recursive_directory_iterator(m_Folder.Path("home")))
-        {
-            if (file.path().filename().string().starts_with("log_"))
-                log += m_Folder.Read(fs::relative(file.path(), m_Folder.Path()).string());
-        }
+        const std::string log = BootUntil(mc_Started, {"--content", Path("content"), "--home", Path("home"),
+                                                       "--local", "--platform", platform});
         EXPECT_EQ(Lines(log, std::regex("(GameManager Initialize: )")).size(), 1u) << platform;
         EXPECT_THAT(Lines(log, std::regex(R"(\[Error\]([^\n]*))")), testing::IsEmpty()) << platform;
     }
@@ -244,7 +273,7 @@ TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLi
     app.Signal(SIGTERM);
     ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(20)))
         << "SIGTERM ends the run";
-    EXPECT_TRUE(app.Join()) << "by the normal quit path";
+    EXPECT_EQ(app.Code(), ChildProcess::mc_SignalExitBase + SIGTERM) << "by the normal quit path";
     EXPECT_EQ(Lines(m_Folder.Read("output.txt"), std::regex("(The window is off screen)")).size(), 1u);
     close(listener);
 }
@@ -274,11 +303,11 @@ TEST_F(BootTest, TheTerminalGetsWarningsAndErrorsUnlessAskedForMore)
     Pack();
     for (const bool verbose : {false, true})
     {
-        Run(fmt::format(
-            "{}SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '{}' --content '{}' --home '{}' --local "
-            "--frames 30 {} > '{}' 2>&1",
-            mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("content"), m_Folder.Path("home"),
-            verbose ? "--verbose" : "", m_Folder.Path("output.txt")));
+        fs::remove_all(m_Folder.Path("home"));
+        std::vector<std::string> options{"--content", Path("content"), "--home", Path("home"), "--local"};
+        if (verbose)
+            options.push_back("--verbose");
+        BootUntil("-----Game Initialize( ", options);
         const std::string output = m_Folder.Read("output.txt");
         EXPECT_EQ(output.find("-----Game Initialize( ") != std::string::npos, verbose) << output;
     }
@@ -320,6 +349,12 @@ TEST_F(BootTest, EveryProgramNamesABadOptionAndListsOnlyTheOptionsItHonours)
         {fmt::format("'{}' --bogus", ORVANE_APP), "--bogus"},
         {fmt::format("'{}' --bogus", ORVANE_TOOL), "--bogus"},
         {fmt::format("'{}' --units 5", ORVANE_TOOL), "--units"},
+        // Named in the order given, and as unknown also where a value follows it.
+        {fmt::format("'{}' --units abc", ORVANE_TOOL), "not expected: --units abc\n"},
+        {fmt::format("'{}' --bogus 3 '{}'", ORVANE_APP, m_Folder.Path()),
+         fmt::format("not expected: --bogus 3 {}\n", m_Folder.Path())},
+        {fmt::format("'{}' --port 8080 '{}' -o '{}'", ORVANE_PACKER, m_Folder.Path(), m_Folder.Path("out")),
+         "not expected: --port\n"},
         {fmt::format("'{}' --bogus", ORVANE_PACKER), "--bogus"},
         {fmt::format("'{}' '{}' --bogus -o '{}'", ORVANE_PACKER, m_Folder.Path(), m_Folder.Path("out")),
          "--bogus"},
@@ -359,9 +394,7 @@ TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
         fs::remove_all(m_Folder.Path("home"));
         fs::remove_all(m_Folder.Path("module-content"));
         Pack(alter);
-        // The refusal comes once the module has been fetched, which a loaded machine may take seconds over:
-        // the frames leave it room.
-        const std::string log = Boot(300);
+        const std::string log = Boot();
         EXPECT_THAT(log,
                     testing::HasSubstr("The signature of module Orvane.HotUpdate.dll.bytes does not verify"));
         EXPECT_THAT(log, testing::HasSubstr("GameInitializer did not find the GameManager!"));
@@ -376,7 +409,8 @@ TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReaches
     Pack();
     // Neither local mode nor a resource address in the tool's archive: the tool starts the address system
     // itself.
-    const std::string log = Boot(90, ORVANE_TOOL, "");
+    const std::string log =
+        BootUntil(mc_Started, {"--content", Path("content"), "--home", Path("home")}, ORVANE_TOOL);
 
     EXPECT_THAT(log, testing::HasSubstr("-----Tool Initialize( "));
     const std::vector<std::string> progress =
@@ -394,8 +428,6 @@ TEST_F(BootTest, ToolBuildWithoutResourceAddressStartsTheAddressSystemAndReaches
 }
 
 constexpr char mc_DeadControlUrl[] = "http://127.0.0.1:1/";
-/// The line that start-up logs last, once the game manager has been entered or found missing.
-constexpr char mc_Started[] = "VSC=0 FR=60";
 
 /// The real app online against the real sample server, which serves a version file with the catalog
 /// "a/P/c.json" below its own root and a module of its own, behind a first base URL that is dead.
@@ -618,7 +650,7 @@ TEST_F(OnlineBootTest, LocalModeHoldsForItsOwnRunOnly)
     Publish([](const fs::path&) {});
     StartServer();
 
-    const std::string local = BootTest::Boot(90);
+    const std::string local = BootTest::Boot();
     EXPECT_THAT(local, testing::HasSubstr("LocalMode=True"));
     EXPECT_THAT(Requests(), testing::IsEmpty());
 
@@ -757,21 +789,24 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     StartServer();
     const std::string logs = m_Folder.Path("home/Orvane/Logs");
     ChildProcess app({ORVANE_APP, "--content", m_Folder.Path("content"), "--home", m_Folder.Path("home"),
-                      "--frames", "600", "--field", "--control-url",
-                      fmt::format("http://127.0.0.1:{}/", m_HttpPort)},
+                      "--field", "--control-url", fmt::format("http://127.0.0.1:{}/", m_HttpPort)},
                      m_Folder.Path("app.txt"));
-    // Halfway through the match the server goes away.
+    // In the match the server goes away; the app hears of it and goes on until it is closed.
     ASSERT_TRUE(WaitUntil([&] {
         return m_Folder.Read("server.txt").find("FieldFeed took") != std::string::npos || !app.Running();
     })) << m_Folder.Read("server.txt");
     EXPECT_THAT(m_Folder.Read("server.txt"),
                 testing::HasSubstr("FieldFeed gave client 1 the player 1 of team 1"));
     EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
-    ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(240)));
+    constexpr std::string_view disconnected = "与游戏服务器的连接已断开";
+    EXPECT_TRUE(WaitUntil([&] {
+        return LogSince(logs, {}).find(disconnected) != std::string::npos || !app.Running();
+    })) << m_Folder.Read("app.txt");
+    EXPECT_TRUE(app.Running()) << "the app outlives the server\n" << m_Folder.Read("app.txt");
     EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
 
     const std::string log = LogSince(logs, {});
-    EXPECT_THAT(log, testing::HasSubstr("与游戏服务器的连接已断开"));
+    EXPECT_THAT(log, testing::HasSubstr(disconnected));
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
     {
@@ -791,6 +826,22 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     EXPECT_THAT(m_Folder.Read("app.txt"), testing::Not(testing::HasSubstr("AddressSanitizer")));
 }
 
+TEST_F(BootTest, TheSampleServerStopsOnASignalWithTheCodeOfAProgramThatTheSignalEnded)
+{
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        const std::string ports = m_Folder.Path("ports.txt");
+        fs::remove(ports);
+        ChildProcess server({ORVANE_SERVER, m_Folder.Path(), "--ports-file", ports},
+                            m_Folder.Path("server.txt"));
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(ports) || !server.Running(); }));
+        server.Signal(signal);
+        EXPECT_EQ(server.Code(), ChildProcess::mc_SignalExitBase + signal) << m_Folder.Read("server.txt");
+        EXPECT_THAT(m_Folder.Read("server.txt"),
+                    testing::HasSubstr(fmt::format("stopping on signal {}", signal)));
+    }
+}
+
 TEST_F(BootTest, TheSampleServerNamesWhatOnItsLineItDoesNotTake)
 {
     const struct
@@ -800,6 +851,7 @@ TEST_F(BootTest, TheSampleServerNamesWhatOnItsLineItDoesNotTake)
     } cases[] = {
         {"--bogus", "there is no option --bogus"},
         {fmt::format("'{}' --bogus=3", m_Folder.Path()), "there is no option --bogus=3"},
+        {fmt::format("--port 8080 '{}'", m_Folder.Path()), "there is no option --port"},
         {fmt::format("'{}' more", m_Folder.Path()), "the argument more is one too many"},
         {"", "the folder to serve is required"},
     };

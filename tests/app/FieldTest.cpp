@@ -15,6 +15,7 @@
 #include "game/combat/HealthManager.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
+#include "game/draw/systems/DrawTinySystems.h"
 #include "game/field/FlagComponents.h"
 #include "game/ground/BulletTag.h"
 #include "game/ground/CameraComponents.h"
@@ -27,6 +28,8 @@
 #include "game/ground/combat/HitComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/sync/TransformComponents.h"
+#include "kernel/core/config/ClientConfig.h"
+#include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/MaterialManager.h"
@@ -41,6 +44,7 @@
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldLooks.h"
+#include "sample/module/SampleField.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
@@ -56,7 +60,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <regex>
 
 namespace Orvane::Tests
@@ -89,15 +96,16 @@ protected:
         return EntityWorldManager::GetEntityManager().Get<DrawAnimComponent>(Player()).animIndex;
     }
 
-    /// Local mode connects nothing by itself: once start-up has made the field's connector from the sample's
-    /// table, the script connects it to the feed on `port`.
+    /// Local mode connects nothing by itself: once the field has opened and made its connector from the
+    /// sample's table, the script connects it to the feed on `port`.
     void ThenConnect(int port)
     {
         ThenWaitFor(
             [] {
                 int uniqueID = 0;
                 NetConnectType type{};
-                return NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
+                return FieldIsOpen() &&
+                       NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
             },
             0);
         Then([port] {
@@ -395,6 +403,83 @@ private:
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
 
+/// A step of a script in which another client's player walks to `place` and `offset` beside it, both as they
+/// are when the step is reached, as that client reports it: from where the server has it, each frame as far
+/// as a player runs in the time since its last report, until it is there. The server believes a joining
+/// player only from where its unit stood, and then no faster than that.
+std::function<bool()> WalkTo(FeedOnSocket& server, int client, const std::uint32_t& player,
+                             const Vector3& place, const Vector3& offset = Vector3(0.0f))
+{
+    struct Walk
+    {
+        std::optional<Vector3> at;
+        Vector3 to{0.0f};
+        std::chrono::steady_clock::time_point reported;
+    };
+    auto walk = std::make_shared<Walk>();
+    return [&server, client, &player, &place, offset, walk] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!walk->at)
+        {
+            walk->to = place + offset;
+            walk->at = server.Feed().PositionOf(player);
+            if (!walk->at)
+            {
+                ADD_FAILURE() << "the server has no unit " << player;
+                return true;
+            }
+        }
+        else
+        {
+            const float reach =
+                SampleField::mc_PlayerSpeed * std::chrono::duration<float>(now - walk->reported).count();
+            const Vector3 left = walk->to - *walk->at;
+            walk->at = glm::length(left) <= reach ? walk->to : *walk->at + left * (reach / glm::length(left));
+        }
+        walk->reported = now;
+        server.Report(client, player, *walk->at);
+        return *walk->at == walk->to;
+    };
+}
+
+TEST_F(FieldTest, OnlineTheFieldHoldsTheUnitsThatTheServerNamesAndNoneOfItsOwnCount)
+{
+    // The client's own count is the default; the server plays with four.
+    constexpr int serverUnits = 4;
+    FeedOnSocket server(serverUnits);
+    EveryFrame([&] { server.Pump(); });
+    ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+    // The field is opened online, by a client whose game server is the feed, as the update server's list
+    // names it: from here on this run is not a local one, and the field connects once it opens.
+    ThenClick("EnterView/Enter", [&server] {
+        SystemSwitch::SetLocalModeOfThisRun(false);
+        static_assert(SampleField::mc_ServerKey == 1, "the list's first server is the game server");
+        ClientConfig::InitServerInfo({"127.0.0.1"}, {std::to_string(server.Port())});
+    });
+    ThenWaitFor([] { return FieldIsOpen() && UnitOf(Sample::FieldLayout::mc_PlayerID) == Player(); }, 0);
+    // A few of the server's transform sends, each of which names every unit that it walks.
+    ThenWaitUpTo(3.0, [] { return false; });
+    std::vector<std::uint32_t> units;
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription bodies{
+            .all = {ComponentType::Of<UniqueIDComponent>(), ComponentType::Of<HealthComponent>()},
+            .none = {ComponentType::Of<BuildingComponent>()}};
+        for (const Entity unit : EntityQuery(entities, bodies).ToEntities())
+        {
+            const std::uint32_t uniqueID = entities.Get<UniqueIDComponent>(unit).identify;
+            if (uniqueID <= static_cast<std::uint32_t>(Sample::FieldLayout::mc_MostUnits))
+                units.push_back(uniqueID);
+        }
+        std::ranges::sort(units);
+        return true;
+    });
+
+    EXPECT_EQ(Run({}, 1500), 0);
+    EXPECT_EQ(units, (std::vector<std::uint32_t>{1, 2, 3, 4})) << "the server's four units, and no others";
+    EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with the units that the server names"));
+}
+
 TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAppRunning)
 {
     using Sample::FieldLayout;
@@ -549,8 +634,10 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             count += line.find(text) != std::string::npos ? 1 : 0;
         return count;
     };
-    EXPECT_EQ(linesWith("Lost the connection to the game server: "), 1) << terminal;
-    EXPECT_EQ(linesWith("The connection to the game server is back"), 1) << terminal;
+    // In the interface's language, Chinese here, and each said once.
+    EXPECT_EQ(linesWith("与游戏服务器的连接已断开，正在重连……"), 1) << terminal;
+    EXPECT_EQ(linesWith("与游戏服务器的连接已恢复"), 1) << terminal;
+    EXPECT_EQ(linesWith("connection"), 0) << terminal;
     EXPECT_EQ(linesWith("Offline( "), 0) << terminal;
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
@@ -771,27 +858,36 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         5);
     std::uint8_t before = 0;
     Vector3 flagAt{0.0f};
-    std::chrono::steady_clock::time_point leapt;
     Then([&] {
-        leapt = std::chrono::steady_clock::now();
         before = teamOf(UnitOf(flagID));
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        flagAt = entities.Get<LocalToWorld>(UnitOf(flagID)).Position();
-        LocalTransform transform = entities.Get<LocalTransform>(Player());
-        transform.position = flagAt;
-        entities.Set(Player(), transform);
+        flagAt = EntityWorldManager::GetEntityManager().Get<LocalToWorld>(UnitOf(flagID)).Position();
         return true;
     });
-    // The server believes a leap there only once a player could have run it: a step in the ring a second
-    // later tells it where the player stands.
-    ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
-    Then([&] {
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        LocalTransform transform = entities.Get<LocalTransform>(Player());
-        transform.position = flagAt + Vector3(0.05f, 0.0f, 0.0f);
-        entities.Set(Player(), transform);
-        return true;
-    });
+    // The server believes a leap only once a player could have run it: a step a second later tells it where
+    // the player stands.
+    std::chrono::steady_clock::time_point leapt;
+    const auto leapTo = [&](const Vector3& offset) {
+        const auto place = [&](const Vector3& position) {
+            EntityManager& entities = EntityWorldManager::GetEntityManager();
+            LocalTransform transform = entities.Get<LocalTransform>(Player());
+            transform.position = position;
+            entities.Set(Player(), transform);
+        };
+        Then([&, place, offset] {
+            leapt = std::chrono::steady_clock::now();
+            place(flagAt + offset);
+            return true;
+        });
+        ThenWaitFor([&] { return std::chrono::steady_clock::now() - leapt >= std::chrono::seconds(1); }, 0);
+        Then([&, place, offset] {
+            place(flagAt + offset + Vector3(0.05f, 0.0f, 0.0f));
+            return true;
+        });
+    };
+    const Vector3 inTheRing{0.0f};
+    // Towards the middle of the field, clear of the wall beside the flag.
+    const Vector3 outOfTheRing(0.0f, 0.0f, Sample::MatchContent::mc_FlagReach + 2.0f);
+    leapTo(inTheRing);
     std::optional<std::uint8_t> serverSays;
     ThenWaitFor(
         [&] {
@@ -799,7 +895,9 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
             return teamOf(UnitOf(flagID)) == 1;
         },
         0);
-    // A player of team 2, on a client of its own, takes it back: the flag turns to team 2 here too.
+    // Once the player has left the ring, a player of team 2, on a client of its own, takes it back: the flag
+    // turns to team 2 here too.
+    leapTo(outOfTheRing);
     constexpr int other = 1;
     std::vector<std::uint8_t> turns;
     std::uint32_t taker = 0;
@@ -807,7 +905,11 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
     Then([&] {
         turns.push_back(teamOf(UnitOf(flagID)));
         taker = server.JoinOther(other);
-        server.Report(other, taker, flagAt);
+        return true;
+    });
+    // It runs into the ring from where its unit stood.
+    Then(WalkTo(server, other, taker, flagAt));
+    Then([&] {
         landed = std::chrono::steady_clock::now();
         return true;
     });
@@ -827,11 +929,13 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         return true;
     });
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 2; }, 0);
-    // The player, who stands in the ring still, takes it again after the whole count.
+    // The player, back in the ring, takes it again once the player of team 2 has left.
     Then([&] {
         turns.push_back(teamOf(UnitOf(flagID)));
         return true;
     });
+    leapTo(inTheRing);
+    Then(WalkTo(server, other, taker, flagAt, outOfTheRing));
     ThenWaitFor([&] { return teamOf(UnitOf(flagID)) == 1; }, 0);
     std::uint8_t state = 0xFF;
     Then([&] {
@@ -840,7 +944,7 @@ TEST_F(FieldTest, StandingInAFlagRingTakesTheFlagOnceTheServerConfirmsItAndTheTe
         return true;
     });
 
-    EXPECT_EQ(Run({"--field"}, 2400), 0);
+    EXPECT_EQ(Run({"--field"}, 3600), 0);
     EXPECT_EQ(before, 2);
     EXPECT_EQ(serverSays, 1) << "the server gave it to the team before the client took it";
     EXPECT_EQ(turns, (std::vector<std::uint8_t>{1, 2, 1})) << "the teams take it in turn";
@@ -875,7 +979,11 @@ TEST_F(FieldTest, AMinecartThatAnotherClientRunsIsSeenWhereItIsFollowedAndRunHer
         runnerPlayer = server.JoinOther(runner);
         server.JoinOther(2);
         minecart = server.Feed().OwnedOf(FieldFeed::Kind::Minecart).front();
-        server.Report(runner, runnerPlayer, playerAt);
+        return true;
+    });
+    // Its player runs to where it stands from where its unit stood.
+    Then(WalkTo(server, runner, runnerPlayer, playerAt));
+    Then([&] {
         server.Report(runner, minecart, minecartAt);
         return true;
     });
@@ -996,6 +1104,57 @@ TEST_F(FieldTest, WithoutAServerTheFlagIsTakenAtOnceAndItsRingShowsTheCapture)
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("FieldFlags asks the server")));
 }
 
+TEST_F(FieldTest, EachFlagsClothShowsTheTeamThatHoldsItAndTheMiddleOneNoneUntilItIsTaken)
+{
+    using Sample::FieldContent;
+    const auto clothOf = [](std::uint32_t index) {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const Entity flag = UnitOf(FieldContent::mc_FirstFlagID + index);
+        return DrawInfluenceSystem::DrawID(entities.Get<DrawInfluenceComponent>(flag),
+                                           entities.Get<InfluenceTag>(flag));
+    };
+    const std::uint32_t middle = 1;
+    std::vector<std::int32_t> atStart;
+    std::int32_t taken = 0;
+    ThenWaitFor([&] {
+        for (std::uint32_t index = 0; index < FieldContent::mc_Flags; ++index)
+            if (!FieldIsOpen() || UnitOf(FieldContent::mc_FirstFlagID + index) == Entity{})
+                return false;
+        return true;
+    });
+    ThenFrames(2);
+    Then([&] {
+        for (std::uint32_t index = 0; index < FieldContent::mc_Flags; ++index)
+            atStart.push_back(clothOf(index));
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        LocalTransform transform = entities.Get<LocalTransform>(Player());
+        transform.position =
+            entities.Get<LocalToWorld>(UnitOf(FieldContent::mc_FirstFlagID + middle)).Position();
+        entities.Set(Player(), transform);
+        return true;
+    });
+    ThenWaitFor(
+        [&] {
+            return EntityWorldManager::GetEntityManager()
+                       .Get<InfluenceTag>(UnitOf(FieldContent::mc_FirstFlagID + middle))
+                       .team == 1;
+        },
+        0);
+    ThenFrames(2);
+    Then([&] {
+        taken = clothOf(middle);
+        return true;
+    });
+
+    EXPECT_EQ(Run({"--field"}, 1500), 0);
+    EXPECT_EQ(atStart,
+              (std::vector<std::int32_t>{FieldContent::mc_FlagBlueDraw, FieldContent::mc_FlagNeutralDraw,
+                                         FieldContent::mc_FlagRedDraw}))
+        << "the blue team's flag, the one that no team holds, and the red team's";
+    EXPECT_EQ(taken, FieldContent::mc_FlagBlueDraw)
+        << "the middle flag flies the blue team's cloth once it is theirs";
+}
+
 TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatTheServerFelledDoes)
 {
     using Sample::FieldLayout;
@@ -1005,23 +1164,42 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     FeedOnSocket server(units);
     // Unit 2 is an opponent, felled on the server by a damage report as the client's own.
     constexpr std::uint32_t felled = 2;
-    // The wait is in game time, which runs slower than the clock when frames are long.
-    double fellAt = 0.0;
-    double stoodAt = 0.0;
+    // The wait is in game time, which runs slower than the clock when frames are long, and the player's fall
+    // and rise are seen in the frames in which they happen, whatever else the script waits for.
+    Entity player;
+    double fellAt = -1.0;
+    double stoodAt = -1.0;
+    int dueFrame = -1;
+    int stoodFrame = -1;
     int bursts = 0;
     int deathAnimation = -1;
     bool weaponHeld = false;
-    EveryFrame([&] {
-        server.Pump();
-        bursts = std::max(bursts, Lent(FieldLooks::mc_DeathBurst));
-    });
     const auto fallen = [](Entity unit) {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         return entities.Exists(unit) && entities.IsEnabled<DieTag>(unit);
     };
+    EveryFrame([&] {
+        server.Pump();
+        bursts = std::max(bursts, Lent(FieldLooks::mc_DeathBurst));
+        if (!player || stoodAt >= 0.0)
+            return;
+        const double now = FrameTime::NowPrecise();
+        if (fellAt < 0.0)
+        {
+            if (fallen(player))
+                fellAt = now;
+            return;
+        }
+        if (dueFrame < 0 && now - fellAt >= FieldLayout::mc_ReviveSeconds)
+            dueFrame = FrameTime::Count();
+        if (!fallen(player))
+        {
+            stoodAt = now;
+            stoodFrame = FrameTime::Count();
+        }
+    });
     ThenConnect(server.Port());
     ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; });
-    Entity player;
     Entity unit;
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
@@ -1040,10 +1218,6 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         return true;
     });
     ThenWaitFor([&] { return fallen(player); }, 0);
-    Then([&] {
-        fellAt = FrameTime::NowPrecise();
-        return true;
-    });
     // The death animation is under way, the burst was lent and the weapon is put away.
     ThenWaitFor([&] { return Animation() == FieldArt::mc_DeathAnimation && bursts > 0; }, 0);
     Then([&] {
@@ -1062,7 +1236,6 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     ThenWaitFor([&] { return fallen(unit); }, 0);
     ThenWaitFor([&] { return !fallen(player); }, 0);
     Then([&] {
-        stoodAt = FrameTime::NowPrecise();
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         EXPECT_EQ(Player(), player) << "the same unit stands up and is still followed";
         EXPECT_EQ(entities.Get<HealthComponent>(player).current, FieldLayout::mc_HealthLimit);
@@ -1118,9 +1291,13 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     EXPECT_GT(bursts, 0) << "a death burst was lent";
     EXPECT_EQ(deathAnimation, FieldArt::mc_DeathAnimation);
     EXPECT_FALSE(weaponHeld) << "a fallen player does not fire";
-    const double lay = stoodAt - fellAt;
-    EXPECT_GT(lay, FieldLayout::mc_ReviveSeconds - 0.5) << "it lies for the revival wait";
-    EXPECT_LT(lay, FieldLayout::mc_ReviveSeconds + 1.0);
+    ASSERT_GE(fellAt, 0.0);
+    ASSERT_GE(stoodAt, 0.0);
+    EXPECT_GT(stoodAt - fellAt, FieldLayout::mc_ReviveSeconds - 0.5) << "it lies for the revival wait";
+    // It stands up at most three frames after the wait has passed, however long the frames are: the countdown
+    // looks before it counts a frame's time, the facade switches it back at the start of the next frame's
+    // simulation, and the frame after that sees it standing.
+    EXPECT_LE(dueFrame < 0 ? 0 : stoodFrame - dueFrame, 3) << "it lies " << stoodAt - fellAt << " s";
     std::istringstream log(Log());
     for (std::string line; std::getline(log, line);)
         if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)

@@ -3,7 +3,9 @@
 #include "engine/ecs/Transforms.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/bullets/BulletPoolComponents.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/ground/BulletTag.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
@@ -15,6 +17,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldArt.h"
+#include "sample/module/FieldLayout.h"
 #include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/ChildProcess.h"
@@ -51,6 +54,8 @@ constexpr char mc_Units[] = "2";
 constexpr float mc_Stick = 90.0f;
 /// Where the first player stops to fire: well inside its weapon's reach.
 constexpr float mc_FiringDistance = 3.0f;
+/// How many of the first player's bullets in flight the second client writes down.
+constexpr int mc_BulletSightings = 20;
 
 std::int64_t NowMilliseconds()
 {
@@ -164,7 +169,8 @@ std::int64_t FirstFrom(const std::vector<std::int64_t>& times, std::int64_t from
 }
 
 /// The second client: it plays the unit that the server gives it and walks a little; it writes down when it
-/// saw the first player move and every moment that its player lost health, until the first client says stop.
+/// saw the first player move, the heights of the first player's bullets in flight that it drew (in
+/// thousandths), and every moment that its player lost health, until the first client says stop.
 TEST_F(MatchClientsTest, SecondClient)
 {
     const char* port = std::getenv(mc_SecondPort);
@@ -202,7 +208,8 @@ TEST_F(MatchClientsTest, SecondClient)
     });
     // What the first player does is seen here.
     auto moved = std::make_shared<bool>(false);
-    EveryFrame([&, other, moved, health] {
+    auto sightings = std::make_shared<int>(0);
+    EveryFrame([&, other, moved, health, sightings] {
         if (*health < 0 || UnitOf(1) == Entity{} || !Plays(2))
             return;
         if (!*moved && glm::length(PositionOf(1) - *other) > 1.0f)
@@ -210,8 +217,20 @@ TEST_F(MatchClientsTest, SecondClient)
             *moved = true;
             Append(report, "moved");
         }
-        const std::int32_t now =
-            EntityWorldManager::GetEntityManager().Get<HealthComponent>(UnitOf(2)).current;
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription bullets{
+            .all = {ComponentType::Of<BulletTag>(), ComponentType::Of<BulletParamComponent>()}};
+        for (const Entity bullet : EntityQuery(entities, bullets).ToEntities())
+        {
+            if (*sightings < mc_BulletSightings &&
+                entities.Get<BulletParamComponent>(bullet).damageData.ownerID == 1)
+            {
+                ++*sightings;
+                const float height = entities.Get<LocalToWorld>(bullet).Position().y;
+                Append(report, fmt::format("bullet {}", std::lround(height * 1000.0f)));
+            }
+        }
+        const std::int32_t now = entities.Get<HealthComponent>(UnitOf(2)).current;
         if (now < *health)
             Append(report, fmt::format("lost {}", NowMilliseconds()));
         *health = now;
@@ -223,7 +242,8 @@ TEST_F(MatchClientsTest, SecondClient)
     KeepLastFrame("second.png");
 }
 
-TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAndFeelItsHitWithinASecond)
+TEST_F(MatchClientsTest,
+       TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAndFireAndFeelItsHitWithinASecond)
 {
     if (std::getenv(mc_SecondPort))
         GTEST_SKIP() << "this is the second client's process";
@@ -302,7 +322,8 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
         [&, struck] {
             if (*struck < 0)
                 return false;
-            return FirstFrom(ValuesOf(ReadAll(report), "lost"), *struck) >= 0 ||
+            const std::string seen = ReadAll(report);
+            return (FirstFrom(ValuesOf(seen, "lost"), *struck) >= 0 && !ValuesOf(seen, "bullet").empty()) ||
                    NowMilliseconds() > *struck + 5000;
         },
         0);
@@ -324,6 +345,12 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
     const std::int64_t felt = FirstFrom(ValuesOf(seen, "lost"), *struck);
     ASSERT_GE(felt, 0) << seen << m_Folder.Read("second-output.txt");
     EXPECT_LT(felt - *struck, 1000) << "the hit took the second player's health that long after it struck";
+    const std::vector<std::int64_t> heights = ValuesOf(seen, "bullet");
+    EXPECT_FALSE(heights.empty()) << "the first player's bullets are drawn there"
+                                  << m_Folder.Read("second-output.txt");
+    for (const std::int64_t height : heights)
+        EXPECT_NEAR(static_cast<float>(height) / 1000.0f, Sample::FieldLayout::mc_BodyHeight, 0.01f)
+            << "the first player's bullets fly there at the height of the bodies";
     EXPECT_THAT(m_Folder.Read("server.txt"), testing::HasSubstr("gave client 2 the player 2 of team 2"));
 }
 

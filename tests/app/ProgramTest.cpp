@@ -119,10 +119,10 @@ class SignalTest : public ProgramTest, public testing::WithParamInterface<int>
 {
 };
 
-TEST_P(SignalTest, TakesTheNormalQuitPath)
+TEST_P(SignalTest, TakesTheNormalQuitPathAndEndsWithTheSignalsCode)
 {
     Witness::ms_Signal = GetParam();
-    EXPECT_EQ(Main({"--frames", "50"}), 0);
+    EXPECT_EQ(Main({"--frames", "50"}), 128 + GetParam());
     EXPECT_EQ(Witness::ms_Frames, 2);
     EXPECT_EQ(Witness::ms_Ending, "quit destroyed");
 }

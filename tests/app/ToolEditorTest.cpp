@@ -340,6 +340,62 @@ TEST_F(ToolEditorTest, BuildingsDraggedOntoFreeCellsArePlacedSavedAndLoadedAtThe
     EXPECT_FALSE(Near(PixelOf(loadedPicture, secondCentre), background));
 }
 
+TEST_F(ToolEditorTest, ASaveKeepsANewObjectThatWasNeverDraggedOrNamesItWhenItsCellsAreTaken)
+{
+    std::string freeSaid;
+    std::string takenSaid;
+    std::map<std::uint32_t, Vector2Int> afterFree;
+    bool heldAfterTaken = false;
+    const auto status = [] {
+        const Ref<SceneObject> label = Find("Status");
+        return label && label->GetComponent<TextLabel>() ? label->GetComponent<TextLabel>()->Text()
+                                                         : std::string();
+    };
+
+    ThenWaitFor(EditorReady);
+    // A turret, new in the middle of the view, and saved as it stands there.
+    ThenKey(Key::Space);
+    ThenWaitFor(Holding);
+    ThenKey(Key::Enter);
+    ThenFrames(3);
+    Then([&] {
+        freeSaid = status();
+        afterFree = Placed();
+        return true;
+    });
+    // A second one appears on the first one's cell.
+    ThenKey(Key::Space);
+    ThenWaitFor(Holding);
+    ThenKey(Key::Enter);
+    ThenFrames(3);
+    Then([&] {
+        takenSaid = status();
+        heldAfterTaken = Holding();
+        return true;
+    });
+    ASSERT_EQ(Run({"--size", "960x540"}), 0);
+
+    const Vector2Int middle = afterFree.empty() ? Vector2Int(-1) : afterFree.begin()->second;
+    EXPECT_EQ(afterFree.size(), 1u) << "put down where it stood";
+    EXPECT_EQ(freeSaid, "已保存地图 1");
+    EXPECT_EQ(takenSaid, "已保存地图 1，未含手上的炮塔：它下面的格子已被占用");
+    EXPECT_TRUE(heldAfterTaken) << "the one left out is still held";
+    const nlohmann::json saved = nlohmann::json::parse(SavedMap());
+    ASSERT_EQ(saved.size(), 1u) << SavedMap();
+    EXPECT_EQ(saved[0]["gridPos"], fmt::format("({}, {})", middle.x, middle.y));
+
+    // The next start shows what was saved.
+    NewScript();
+    std::map<std::uint32_t, Vector2Int> loaded;
+    ThenWaitFor([] { return Placed().size() == 1; });
+    Then([&] {
+        loaded = Placed();
+        return true;
+    });
+    ASSERT_EQ(Run({"--size", "960x540"}), 0);
+    EXPECT_THAT(loaded, testing::ElementsAre(testing::Pair(testing::_, middle)));
+}
+
 TEST_F(ToolEditorTest, PlacedObjectsOfEveryKindArePickedWithAClickMovedDeletedAndTheRestIsLoadedAgain)
 {
     const Vector2Int building(18, 18);

@@ -1,3 +1,4 @@
+#include "engine/audio/Mixer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Text.h"
@@ -113,6 +114,24 @@ TEST_F(FindingsTest, PictureOfMorePixelsThanAllowedIsRefusedBeforeItIsDecoded)
     Engine::Picture::SetLargestPixels(3);
     EXPECT_THROW(Engine::Picture::Decode(Engine::AsBytes(Fixture("picture/seed-two-by-two.png"))),
                  std::runtime_error);
+}
+
+TEST_F(FindingsTest, WavWhoseChunkClaimsMoreThanTheFileIsRefusedBeforeItIsDecoded)
+{
+    EXPECT_FALSE(Engine::Mixer::Decode(Fixture("sound/seed-beep.wav")).empty());
+
+    // 504 bytes whose data chunk claims 4 GiB, which the decoder would set aside.
+    const std::string claiming = Fixture("sound/finding-data-claims-four-gibibytes.wav");
+    EXPECT_LT(claiming.size(), 1000u);
+    try
+    {
+        Engine::Mixer::Decode(claiming);
+        ADD_FAILURE() << "the sound was decoded";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_THAT(error.what(), HasSubstr("cut off"));
+    }
 }
 
 TEST_F(FindingsTest, CatalogNumbersThatDoNotFitTheirFieldsAreErrors)

@@ -62,13 +62,16 @@ public:
         return m_Pid > 0;
     }
 
-    /// Asks the program to end, and waits until it has; true when it ended of itself with success.
+    /// Asks the program to end, and waits until it has; true when it ended with success, or on the request
+    /// through its normal quit path, with the code of a program that SIGTERM ended.
     bool Stop()
     {
-        if (Running())
+        const bool asked = Running();
+        if (asked)
             kill(m_Pid, SIGTERM);
         Wait();
-        return WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0;
+        return WIFEXITED(m_Status) && (WEXITSTATUS(m_Status) == 0 ||
+                                       (asked && WEXITSTATUS(m_Status) == mc_SignalExitBase + SIGTERM));
     }
 
     void Signal(int signal) const
@@ -78,11 +81,16 @@ public:
     }
 
     /// Waits until the program has ended of itself; true when it ended with success.
-    bool Join()
+    bool Join() { return Code() == 0; }
+
+    /// Waits until the program has ended, and gives its exit code; -1 when a signal killed it.
+    int Code()
     {
         Wait();
-        return WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0;
+        return WIFEXITED(m_Status) ? WEXITSTATUS(m_Status) : -1;
     }
+
+    static constexpr int mc_SignalExitBase = 128;
 
 private:
     void Wait()

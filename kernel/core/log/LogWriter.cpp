@@ -4,9 +4,12 @@
 #include "engine/base/DateTime.h"
 #include "kernel/core/config/SystemConfig.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Orvane
 {
@@ -27,6 +30,29 @@ std::string PrepareLogFile()
     std::error_code reportedOnOpening;
     std::filesystem::create_directories(folder, reportedOnOpening);
     return folder + fmt::format(SystemConfig::LOG_FORMAT, DateTime::Now().ToString("yyyyMMdd_HHmm"));
+}
+
+/// Opens the file for appending, never through a link: a symbolic link, or a file with another name too,
+/// fails with `ELOOP`.
+std::FILE* OpenForAppending(const std::string& name)
+{
+    constexpr mode_t ReadAndWrite = 0666;
+    const int descriptor =
+        open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, ReadAndWrite);
+    if (descriptor < 0)
+        return nullptr;
+    using Status = struct stat;
+    Status status{};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1)
+    {
+        close(descriptor);
+        errno = ELOOP;
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "a");
+    if (!file)
+        close(descriptor);
+    return file;
 }
 
 /// "log_x.txt" becomes "log_x_2.txt".
@@ -106,7 +132,13 @@ bool LogWriter::OpenLogFile()
     for (int instance = 1; instance <= Instances && !m_File; ++instance)
     {
         const std::string name = instance == 1 ? m_LogFile : WithInstance(m_LogFile, instance);
-        m_File = std::fopen(name.c_str(), "ae");
+        m_File = OpenForAppending(name);
+        if (!m_File && errno == ELOOP)
+        {
+            Console::Warning("The log file " + name +
+                             " is a link, which the log does not write through: it goes to the next name");
+            continue;
+        }
         if (!m_File)
             break;
         if (flock(fileno(m_File), LOCK_EX | LOCK_NB) != 0)

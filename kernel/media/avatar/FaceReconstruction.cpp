@@ -224,19 +224,16 @@ void CharacterModifyFaceMesh::Reconstruct(Ref<SceneObject> head, Gender gender) 
         [renderer, templateVertices, folder, zipPath](const HttpResult& result) {
             if (!renderer || !result.response)
                 return;
-            std::error_code failed;
-            fs::create_directories(fs::path(zipPath).parent_path(), failed);
             // A download that breaks off leaves no archive behind to be reused.
-            const std::string partial = zipPath + ".part";
+            try
             {
-                std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-                out << result.response->body;
-                if (!out)
-                    return LogManager::Error("下载出错: the archive cannot be written");
+                Files::WriteAtomically(zipPath, result.response->body);
             }
-            fs::rename(partial, zipPath, failed);
-            if (failed)
-                return LogManager::Error("下载出错: " + failed.message());
+            catch (const fs::filesystem_error& error)
+            {
+                return LogManager::Error("下载出错: the archive cannot be written: " +
+                                         error.code().message());
+            }
             ApplyFace(renderer, templateVertices, folder, zipPath);
         },
         [](const std::string& failure) { LogManager::Error("下载出错: " + failure); });

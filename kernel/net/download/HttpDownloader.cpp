@@ -1,9 +1,9 @@
 #include "kernel/net/download/HttpDownloader.h"
 
+#include "engine/base/Files.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace Orvane
 {
@@ -16,11 +16,12 @@ class HttpDownloader::PartialFile
 {
 public:
     PartialFile(std::string target, std::int64_t limit)
-        : m_Target(std::move(target)), m_Partial(m_Target + ".part"), m_Limit(limit),
-          m_File(m_Partial, std::ios::binary | std::ios::trunc)
+        : m_Target(std::move(target)), m_Partial(m_Target + ".part"), m_Limit(limit), m_File(m_Partial)
     {
-        if (!m_File)
-            throw std::runtime_error("Cannot write " + m_Partial);
+        if (m_File.ReplacedLink())
+            LogManager::Warning(fmt::format("{} was a symbolic link to {}, which the download does not write "
+                                            "through: the link is replaced by a file of its own",
+                                            m_Partial, m_File.ReplacedLink()->string()));
     }
 
     PartialFile(const PartialFile&) = delete;
@@ -28,7 +29,6 @@ public:
 
     ~PartialFile()
     {
-        m_File.close();
         std::error_code ignored;
         if (!m_Committed)
             std::filesystem::remove(m_Partial, ignored);
@@ -42,17 +42,21 @@ public:
             throw std::runtime_error(
                 fmt::format("The body of {} is longer than the {} bytes allowed for it", m_Target, m_Limit));
         }
-        if (!m_File.write(piece.data(), std::ssize(piece)))
-            throw std::runtime_error("Cannot write " + m_Partial);
+        m_File.Write(piece);
         m_Written += std::ssize(piece);
     }
 
     /// Renames the whole body to the target; says what failed, or nothing.
     std::string Commit()
     {
-        m_File.close();
-        if (!m_File)
-            return "Cannot write " + m_Partial;
+        try
+        {
+            m_File.Close();
+        }
+        catch (const std::filesystem::filesystem_error& error)
+        {
+            return fmt::format("Cannot write {}: {}", m_Partial, error.code().message());
+        }
         std::error_code error;
         std::filesystem::rename(m_Partial, m_Target, error);
         if (error)
@@ -68,7 +72,7 @@ private:
     std::string m_Target;
     std::string m_Partial;
     std::int64_t m_Limit;
-    std::ofstream m_File;
+    NewFile m_File;
     std::int64_t m_Written = 0;
     bool m_TooLarge = false;
     bool m_Committed = false;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Immortal.h"
 #include "engine/math/Scalar.h"
+#include "engine/scene/FrameTime.h"
 #include "kernel/core/runtime/MainThreadInvoker.h"
 #include "kernel/ui/UIUtils.h"
 
@@ -33,6 +34,17 @@ struct BarState
 BarState& State()
 {
     return Immortal<BarState>();
+}
+
+/// Runs `action` in a timer tick of a frame after this one, so that what this frame shows is drawn first: a
+/// tick later in this frame would otherwise take it away unseen.
+void AfterThisFrame(Action<> action)
+{
+    MainThreadInvoker::Invoke([frame = FrameTime::Count(), action = std::move(action)] {
+        if (FrameTime::Count() == frame)
+            return AfterThisFrame(action);
+        action();
+    });
 }
 
 void DropCallbacks()
@@ -74,7 +86,7 @@ void ProgressAssistant::ProgressRollback()
         return;
     }
     LimitProgress();
-    MainThreadInvoker::Invoke(&NextPhase);
+    AfterThisFrame(&NextPhase);
 }
 
 void ProgressAssistant::NextPhase()
@@ -95,7 +107,7 @@ void ProgressAssistant::ProgressFinished(Action<> finished)
 {
     State().phaseEnd = 1.0f;
     LimitProgress();
-    MainThreadInvoker::Invoke([finished = std::move(finished)] {
+    AfterThisFrame([finished = std::move(finished)] {
         HideProgress();
         finished();
     });

@@ -24,7 +24,8 @@ public:
     static void ProgressUpdate(int percent);
     static void ProgressUpdate(float fraction);
 
-    // These show the phase full, and do the rest in the next timer tick.
+    // These show the phase full, and do the rest in the first timer tick of a later frame, once a frame has
+    // shown it.
 
     /// Ends the phase, and from that tick on the next one starts from 0 in the share that follows, which
     /// also wipes a target that is set before that tick. A phase that has not moved is not over: the next

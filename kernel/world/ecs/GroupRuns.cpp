@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -19,6 +20,7 @@ struct RunsState
 {
     std::mutex mutex;
     std::vector<GroupRunEntry> runs;
+    std::vector<ModuleSystem> moduleMade;
     /// The members of each group, found once for each set of runs.
     std::map<std::string, std::vector<GroupMember>, std::less<>> members;
 };
@@ -175,6 +177,20 @@ std::vector<GroupMember> GroupRuns::Members(std::string_view group)
     std::vector<GroupMember> members = RunLayout(group, std::move(runs)).Members();
     state.members.emplace(std::string(group), members);
     return members;
+}
+
+void GroupRuns::RegisterModuleMade(std::vector<ModuleSystem> systems)
+{
+    RunsState& state = State();
+    const std::scoped_lock lock(state.mutex);
+    std::ranges::move(systems, std::back_inserter(state.moduleMade));
+}
+
+std::vector<ModuleSystem> GroupRuns::ModuleMade()
+{
+    RunsState& state = State();
+    const std::scoped_lock lock(state.mutex);
+    return state.moduleMade;
 }
 
 } // namespace Orvane

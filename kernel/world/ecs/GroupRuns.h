@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ecs/World.h"
 #include "kernel/world/ecs/SystemGroupBase.h"
 
 #include <source_location>
@@ -93,6 +94,15 @@ struct GroupRunEntry
     std::vector<GroupMember> members;
 };
 
+/// A system that no run creates, because the game-logic module makes it when it needs it (see `ModuleMade`).
+struct ModuleSystem
+{
+    std::string name;
+    std::string group; ///< The group that its class names.
+    /// Makes it in the world as the module does, unless it exists.
+    void (*create)(Engine::World& world) = nullptr;
+};
+
 /// Every run that the registration units declare.
 class GroupRuns
 {
@@ -109,6 +119,12 @@ public:
     /// logged as an error and follows all others. A system registered twice is logged as an error and counts
     /// at its first place. Faults are logged once for each set of runs.
     static std::vector<GroupMember> Members(std::string_view group);
+
+    static void RegisterModuleMade(std::vector<ModuleSystem> systems);
+
+    /// Every system that the registration units declare as made by the game-logic module, in the order of
+    /// registration.
+    static std::vector<ModuleSystem> ModuleMade();
 };
 
 namespace Detail
@@ -186,6 +202,24 @@ public:
     {
         GroupRuns::Register(
             {ClassName<Group>(), Detail::RunPlace<Place>::Anchor(), {Detail::Describe<Members>()...}});
+    }
+};
+
+/// Declares, in a feature's registration unit, the systems of the feature that no run creates: the game-logic
+/// module makes them with `GetOrCreateSystem<T>()` when it needs them, and each joins the group that its
+/// class names. Nothing here creates them; the declaration lets every system of the libraries be accounted
+/// for, so that one that nothing makes is found by name rather than never running.
+template <class... Systems>
+class ModuleMade
+{
+    static_assert(sizeof...(Systems) > 0, "a declaration names at least one system");
+
+public:
+    ModuleMade()
+    {
+        GroupRuns::RegisterModuleMade(
+            {{ClassName<Systems>(), ClassName<typename Systems::UpdateInGroup>(),
+              [](Engine::World& world) { world.GetOrCreateSystem<Systems>(); }}...});
     }
 };
 

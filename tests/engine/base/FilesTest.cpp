@@ -35,6 +35,40 @@ TEST(FilesTest, AFailedWriteKeepsTheOldContentAndLeavesNothingBehind)
     EXPECT_EQ(Files::TryRead(folder.Path("new")), std::nullopt);
 }
 
+TEST(FilesTest, ANewFileIsMadeInPlaceOfWhatStandsAtItsNameAndWritesThroughNoLink)
+{
+    namespace fs = std::filesystem;
+    const TemporaryFolder folder;
+    const std::string outside = folder.Write("outside", "the user's own");
+    const struct
+    {
+        const char* stands;
+        void (*make)(const fs::path& outside, const fs::path& at);
+        bool isSymbolicLink;
+    } cases[] = {
+        {"nothing", [](const fs::path&, const fs::path&) {}, false},
+        {"a stale file", [](const fs::path&, const fs::path& at) { Files::WriteAtomically(at, "stale"); },
+         false},
+        {"a symbolic link", [](const fs::path& to, const fs::path& at) { fs::create_symlink(to, at); }, true},
+        {"a hard link", [](const fs::path& to, const fs::path& at) { fs::create_hard_link(to, at); }, false},
+    };
+    for (const auto& [stands, make, isSymbolicLink] : cases)
+    {
+        const std::string path = folder.Path("file.part");
+        make(outside, path);
+        NewFile file(path);
+        file.Write("new");
+        file.Close();
+        EXPECT_THROW(file.Write("late"), fs::filesystem_error) << stands;
+        EXPECT_EQ(Files::Read(path), "new") << stands;
+        EXPECT_EQ(Files::Read(outside), "the user's own") << stands;
+        EXPECT_EQ(file.ReplacedLink(), isSymbolicLink ? std::optional<fs::path>(outside) : std::nullopt)
+            << stands;
+        fs::remove(path);
+    }
+    EXPECT_THROW(NewFile{folder.Path("missing/file.part")}, fs::filesystem_error);
+}
+
 TEST(FilesTest, OnlyTemporariesThatNoLiveWriterHoldsAreRemovedAsStale)
 {
     namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include "engine/content/Addresses.h"
 
 #include "engine/base/MainThread.h"
+#include "engine/base/Text.h"
 #include "engine/content/AssetImporter.h"
 #include "engine/content/BundleCache.h"
 #include "engine/content/CatalogFormat.h"
@@ -305,6 +306,26 @@ TEST_F(RemoteContentTest, OnlyACompleteAndSoundEntryIsUsed)
     m_Cache.Write(folder + "/__data", std::string(sound.size(), 'x'));
     EXPECT_EQ(TextAt("a.txt"), "one");
     EXPECT_EQ(m_Cache.Read(folder + "/__data"), sound);
+}
+
+TEST_F(RemoteContentTest, ALinkAtThePartialFilesNameIsReplacedAndItsTargetLeftAlone)
+{
+    const TemporaryFolder elsewhere;
+    const std::string outside = elsewhere.Write("precious", "the user's own");
+    std::filesystem::create_symlink(outside, Entry().PartialFile());
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TextAt("a.txt"), "one");
+    const std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(elsewhere.Read("precious"), "the user's own");
+    EXPECT_FALSE(std::filesystem::is_symlink(Entry().DataFile()));
+    EXPECT_EQ(std::ranges::count_if(SplitLines(warned),
+                                    [&](const std::string& line) {
+                                        return line.find("was a symbolic link to " + outside) !=
+                                               std::string::npos;
+                                    }),
+              1)
+        << warned;
 }
 
 TEST_F(RemoteContentTest, CatalogIsUpdatedOnlyByASoundOne)

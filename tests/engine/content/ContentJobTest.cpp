@@ -62,14 +62,23 @@ TEST(ContentJobTest, EndingsDroppedWithThePostedWorkLeaveLaterOnesRunning)
         JobLane::Reading, [](const std::stop_token&) {}, [&] { ran.push_back(1); });
     while (!first->IsDone())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The content thread hands the first ending over a moment after the work is done, so it may come before
+    // this drop, and go with the posted work, or after it, and run. The ending that comes later runs either
+    // way.
     MainThread::DropPosted();
 
     ContentJob::Start(
         JobLane::Reading, [](const std::stop_token&) {}, [&] { ran.push_back(2); });
-    Passes(ran, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::ranges::count(ran, 2) == 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        MainThread::RunPosted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     MainThread::RunPosted();
-    EXPECT_EQ(ran, std::vector<int>{2});
+    EXPECT_EQ(std::ranges::count(ran, 2), 1);
+    EXPECT_LE(std::ranges::count(ran, 1), 1);
+    EXPECT_EQ(std::ranges::count(ran, 1) + std::ranges::count(ran, 2), std::ssize(ran));
 }
 
 } // namespace

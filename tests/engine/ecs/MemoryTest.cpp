@@ -9,9 +9,12 @@
 #include "tests/engine/ecs/TestComponents.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -77,14 +80,29 @@ class ChurnSystem final : public System
     ParallelMap<int, Entity> m_ByIndex;
 };
 
+/// The thread library starts its workers as work comes, and each allocates once when it joins; on a loaded
+/// machine the last may come many frames late. Holds each thread that loops may use in one batch of a loop
+/// until all of them are in, so that every one has joined; only a pool that hangs meets the limit.
+void JoinEveryThread()
+{
+    const int threads = Parallel::ThreadCount();
+    std::atomic<int> entered = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Parallel::ForBatches(threads, 1, [&](int, int) {
+        ++entered;
+        while (entered < threads && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+    });
+}
+
 TEST(EntityMemoryTest, SteadyFrameAllocatesNothing)
 {
     World world("Steady");
     world.AddSystem<ChurnSystem, SimulationSystemGroup>();
     world.Entities().Create(TypesOf<LocalTransform, Velocity>(), 2000);
     world.Entities().Create(LocalTransform{}, Parent{world.Entities().Create()});
-    // The thread library starts its workers as work comes, and each allocates once when it joins; on a loaded
-    // machine the last may join many frames late. Steady means three quiet frames in a row.
+    JoinEveryThread();
+    // Steady means three quiet frames in a row, once the first frames have made what they keep.
     for (int frame = 0, quiet = 0; frame < 200 && quiet < 3; ++frame)
     {
         const long start = allocationCount;

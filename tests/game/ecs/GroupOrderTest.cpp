@@ -3,6 +3,7 @@
 #include "game/draw/systems/LayerAutoYZSystem.h"
 #include "game/ground/GameGroups.h"
 #include "kernel/world/ecs/GroupRuns.h"
+#include "kernel/world/ecs/OtherSystemGroup.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -54,17 +55,24 @@ std::string FirstDifference(const Names& expected, const Names& found)
     return {};
 }
 
+enum Root
+{
+    Simulation,
+    Presentation,
+};
+
 struct GroupTable
 {
     std::string group;
+    Root root;
     Names created;
-    /// Where the marks move members away from their order of creation; else the same.
-    Names updated;
 };
 
-// The member lists of the groups, with their marks: Core, Battle, the automatic and the manual groups.
+// The member lists of the groups and the root groups that hold them: Core, Battle, the automatic and the
+// manual groups.
 const GroupTable groupTables[] = {
     {"FirstSystemGroup",
+     Simulation,
      {"StaticManageSystem",       "StaticParamSystem",       "IdentifySystem",
       "EntityCommonSystem",       "EntityAddCleanupSystem",  "AudioSystem",
       "TargetManageSystem",       "TargetVerifySystem",      "MinimapAddSystem",
@@ -74,9 +82,9 @@ const GroupTable groupTables[] = {
       "HitEffectSystem",          "SyncObjAddCleanupSystem", "SceneBlockAddCleanupSystem",
       "InputManageSystem",        "InputCollectSystem",      "MouseClickSystem",
       "MousePickSystem",          "HealthManageSystem",      "InfluenceManageSystem",
-      "BuildingManageSystem",     "ItemManageSystem"},
-     {}},
+      "BuildingManageSystem",     "ItemManageSystem"}},
     {"CommonLogicGroup",
+     Simulation,
      {"PlayerSystem",
       "EntityLiveSystem",
       "EffectDistanceSystem",
@@ -130,31 +138,24 @@ const GroupTable groupTables[] = {
       "MineFindSystem",
       "MineAdjustSystem",
       "MinecartAdjustSystem",
-      "ProduceBehaviorSystem"},
-     {}},
-    {"SyncShaderGroup", {"AnimStateAutoSwitchSystem", "AnimBufferSystem", "DrawColorSystem"}, {}},
+      "ProduceBehaviorSystem"}},
+    {"SyncShaderGroup", Simulation, {"AnimStateAutoSwitchSystem", "AnimBufferSystem", "DrawColorSystem"}},
     {"PreTransformGroup",
+     Simulation,
      {"TransformResetSystem",   "TransformAgentSystem",     "TransformSyncSystem",   "SyncEntitySystem",
       "HealthSystem",           "HealthBarSystem",          "HealthZeroSystem",      "HealthShiftSystem",
       "BulletUnitSystem",       "PathMoveSystem",           "MoveForwardSystem",     "MoveDirectionSystem",
       "Move2DDirectionSystem",  "Move2DTurnSystem",         "MoveTurnSystem",        "MoveSwingSystem",
       "MoveArcSystem",          "MovePathSystem",           "MoveTargetSystem",      "KnockbackSystem",
       "DirectionalSteerSystem", "DirectionForceFlipSystem", "DirectionOriginSystem", "FlickerSystem",
-      "OscillationSystem",      "OscillationResetSystem",   "BuildingDragSystem"},
-     // TransformResetSystem and DirectionOriginSystem are marked last.
-     {"TransformAgentSystem",     "TransformSyncSystem",  "SyncEntitySystem",     "HealthSystem",
-      "HealthBarSystem",          "HealthZeroSystem",     "HealthShiftSystem",    "BulletUnitSystem",
-      "PathMoveSystem",           "MoveForwardSystem",    "MoveDirectionSystem",  "Move2DDirectionSystem",
-      "Move2DTurnSystem",         "MoveTurnSystem",       "MoveSwingSystem",      "MoveArcSystem",
-      "MovePathSystem",           "MoveTargetSystem",     "KnockbackSystem",      "DirectionalSteerSystem",
-      "DirectionForceFlipSystem", "FlickerSystem",        "OscillationSystem",    "OscillationResetSystem",
-      "BuildingDragSystem",       "TransformResetSystem", "DirectionOriginSystem"}},
-    {"AISystemGroup", {"StateCommandSystem", "GadaboutStateSystem", "MinecartSystem"}, {}},
+      "OscillationSystem",      "OscillationResetSystem",   "BuildingDragSystem"}},
+    {"AISystemGroup", Simulation, {"StateCommandSystem", "GadaboutStateSystem", "MinecartSystem"}},
     {"PostTransformGroup",
+     Simulation,
      {"TransformCheckSystem", "SyncObjectSystem", "TargetToDirectionSystem", "Die2DSystem", "DieEffectSystem",
-      "DeadInformSystem", "CameraFollowSystem"},
-     {}},
+      "DeadInformSystem", "CameraFollowSystem"}},
     {"LastSystemGroup",
+     Simulation,
      {"CollisionCommonSystem",
       "EntitySendSystem",
       "TransformSendSystem",
@@ -175,66 +176,275 @@ const GroupTable groupTables[] = {
       "GadaboutRemoveSystem",
       "StateControlSystem",
       "EffectCollisionSystem",
-      "EntityRemoveSystem"},
-     {}},
-    {"LateSystemGroup", {"SceneClearAllSystem", "SceneRefreshSystem", "EntityReleaseSystem"}, {}},
+      "EntityRemoveSystem"}},
+    {"LateSystemGroup", Presentation, {"SceneClearAllSystem", "SceneRefreshSystem", "EntityReleaseSystem"}},
     {"CleanupSystemGroup",
+     Presentation,
      {"EntityDataCleanupSystem", "SyncObjCleanupSystem", "SceneBlockCleanupSystem",
       "GridOccupationCleanupSystem", "AttributeCleanupSystem", "UIEntityCleanupSystem",
-      "MinimapRemoveSystem"},
-     {}},
+      "MinimapRemoveSystem"}},
     {"DrawRenderGroup",
+     Presentation,
      {"CameraMainSystem", "DrawCheckSystem", "DrawAnimSystem", "DrawHealthBarSystem", "DrawShadowSystem",
-      "DrawInfluenceSystem", "DrawMeshSystem", "GridDrawSystem", "GridDrawOutlineSystem", "DrawItemSystem"},
-     {}},
+      "DrawInfluenceSystem", "DrawMeshSystem", "GridDrawSystem", "GridDrawOutlineSystem", "DrawItemSystem"}},
     {"DebugLogicGroup",
-     {"StatefulDebugSystem", "GridDebugSystem", "BuildingDebugSystem", "TrapDebugSystem", "FlagDebugSystem"},
-     {}},
-    {"ToolGroup", {"ToolSystem", "ToolDragSystem", "ToolUISystem"}, {}},
-    {"LobbySystemGroup", {}, {}},
-    {"BoidSystemGroup", {}, {}},
-    {"StatsSystemGroup", {}, {}},
+     Simulation,
+     {"StatefulDebugSystem", "GridDebugSystem", "BuildingDebugSystem", "TrapDebugSystem", "FlagDebugSystem"}},
+    {"ToolGroup", Simulation, {"ToolSystem", "ToolDragSystem", "ToolUISystem"}},
+    {"LobbySystemGroup", Simulation, {}},
+    {"BoidSystemGroup", Simulation, {}},
+    {"StatsSystemGroup", Simulation, {}},
+    {"OtherSystemGroup", Simulation, {}},
 };
+
+struct Pair
+{
+    std::string before;
+    std::string after;
+};
+
+/// What the frame fixes about the order in which one group updates its members: those marked first update
+/// before every unmarked member, those marked last after every one, and each pair in its order. Members
+/// beside the bands (the engine's own in the root groups) are held to nothing. Where no mark and no pair
+/// orders two members, either order is right.
+struct GroupMarks
+{
+    std::string group;
+    Names first;
+    Names last;
+    std::vector<Pair> pairs;
+    Names beside;
+};
+
+// The marks of the members and of the systems that the game-logic module makes, and of the game's groups in
+// the root groups.
+const GroupMarks groupMarks[] = {
+    {"FirstSystemGroup", {}, {}, {{"GridInitializeSystem", "GridResetSystem"}}, {}},
+    {"CommonLogicGroup",
+     {},
+     {},
+     {{"HitSystem", "DamageSystem"},
+      {"SpeedAdjustSystem", "SpeedBufferSystem"},
+      {"SpeedBufferSystem", "SpeedSystem"},
+      {"DamageBufferSystem", "DamageCalculateSystem"},
+      {"DamageCalculateSystem", "DamageSystem"},
+      {"BulletUnitDispatchSystem", "BulletUnitSyncSystem"},
+      {"BulletUnitDispatchSystem", "BulletAutoUnitSyncSystem"},
+      {"UIEntitySystem", "UIUpdateSystem"},
+      {"BuildingOwnerSystem", "BuildingEventSystem"},
+      {"BuildingSystem", "BuildingEventSystem"},
+      {"TrapSystem", "TrapEventSystem"},
+      {"FlagSystem", "FlagEventSystem"},
+      {"InspectionSystem", "QuadrantInspectionSystem"},
+      {"InspectionSystem", "QuadrantMatchingSystem"},
+      {"InspectionSystem", "TargetUniqueMatchingSystem"}},
+     {}},
+    {"SyncShaderGroup", {}, {}, {{"AnimStateAutoSwitchSystem", "AnimBufferSystem"}}, {}},
+    {"PreTransformGroup",
+     {},
+     {"TransformResetSystem", "DirectionOriginSystem"},
+     {{"TransformAgentSystem", "TransformSyncSystem"},
+      {"HealthSystem", "HealthBarSystem"},
+      {"HealthSystem", "HealthZeroSystem"}},
+     {}},
+    {"AISystemGroup", {"StateCommandSystem"}, {}, {}, {}},
+    {"LastSystemGroup",
+     {"TransformManageSystem"},
+     {"EntityRemoveSystem"},
+     {{"ItemRemoveSystem", "EntityRemoveSystem"},
+      {"BuildingRemoveSystem", "EntityRemoveSystem"},
+      {"TrapRemoveSystem", "EntityRemoveSystem"},
+      {"FlagRemoveSystem", "EntityRemoveSystem"},
+      {"MineRemoveSystem", "EntityRemoveSystem"},
+      {"MinecartRemoveSystem", "EntityRemoveSystem"},
+      {"GadaboutRemoveSystem", "EntityRemoveSystem"},
+      {"EntityUniqueIDRemoveSystem", "EntityRemoveSystem"}},
+     {}},
+    {"LateSystemGroup", {"SceneClearAllSystem"}, {"EntityReleaseSystem"}, {}, {}},
+    {"DrawRenderGroup",
+     {"CameraMainSystem", "DrawCheckSystem", "DrawCheckCameraSystem"},
+     {},
+     {{"CameraMainSystem", "DrawCheckSystem"}, {"CameraMainSystem", "DrawCheckCameraSystem"}},
+     {}},
+    {"BoidSystemGroup", {}, {}, {{"BoidGroupSystem", "BoidAssistSystem"}}, {}},
+    {"ToolGroup", {}, {}, {{"ToolSystem", "ToolUISystem"}}, {}},
+    {"SimulationSystemGroup",
+     {"FirstSystemGroup"},
+     {"LastSystemGroup"},
+     {{"LobbySystemGroup", "CommonLogicGroup"},
+      {"CommonLogicGroup", "SyncShaderGroup"},
+      {"BoidSystemGroup", "SyncShaderGroup"},
+      {"DebugLogicGroup", "SyncShaderGroup"},
+      {"SyncShaderGroup", "PreTransformGroup"},
+      {"PreTransformGroup", "Engine.TransformSystemGroup"},
+      {"PreTransformGroup", "AISystemGroup"},
+      {"Engine.TransformSystemGroup", "PostTransformGroup"}},
+     {"Engine.FixedStepSystemGroup", "Engine.World.PlaybackSystem<(Orvane.Engine.PlaybackPoint)0>",
+      "Engine.World.PlaybackSystem<(Orvane.Engine.PlaybackPoint)1>"}},
+    {"PresentationSystemGroup",
+     {"LateSystemGroup"},
+     {"DrawRenderGroup"},
+     {{"LateSystemGroup", "CleanupSystemGroup"}},
+     {"Engine.World.PlaybackSystem<(Orvane.Engine.PlaybackPoint)2>"}},
+};
+
+/// Where the update order breaks the marks, each fault a sentence.
+Names MarkFaults(const GroupMarks& marks, const Names& updated)
+{
+    const auto at = [&](const std::string& name) {
+        return std::ranges::find(updated, name) - updated.begin();
+    };
+    const auto has = [&](const Names& names, const std::string& name) {
+        return std::ranges::find(names, name) != names.end();
+    };
+    Names faults;
+    Names named = marks.first;
+    named.insert(named.end(), marks.last.begin(), marks.last.end());
+    for (const Pair& pair : marks.pairs)
+        named.insert(named.end(), {pair.before, pair.after});
+    for (const std::string& name : named)
+    {
+        if (!has(updated, name))
+            faults.push_back(fmt::format("{} does not update {}", marks.group, name));
+    }
+    for (const std::string& member : updated)
+    {
+        if (has(marks.first, member) || has(marks.last, member) || has(marks.beside, member))
+            continue;
+        for (const std::string& first : marks.first)
+        {
+            if (has(updated, first) && at(first) > at(member))
+                faults.push_back(
+                    fmt::format("{} updates {}, marked first, after {}", marks.group, first, member));
+        }
+        for (const std::string& last : marks.last)
+        {
+            if (has(updated, last) && at(last) < at(member))
+                faults.push_back(
+                    fmt::format("{} updates {}, marked last, before {}", marks.group, last, member));
+        }
+    }
+    for (const Pair& pair : marks.pairs)
+    {
+        if (has(updated, pair.before) && has(updated, pair.after) && at(pair.before) > at(pair.after))
+            faults.push_back(
+                fmt::format("{} updates {} after {}, not before", marks.group, pair.before, pair.after));
+    }
+    return faults;
+}
+
+/// The marks that concern only the systems that exist.
+GroupMarks Among(GroupMarks marks, const Names& members)
+{
+    const auto absent = [&](const std::string& name) {
+        return std::ranges::find(members, name) == members.end();
+    };
+    std::erase_if(marks.first, absent);
+    std::erase_if(marks.last, absent);
+    std::erase_if(marks.pairs, [&](const Pair& pair) { return absent(pair.before) || absent(pair.after); });
+    return marks;
+}
+
+/// The names of the members of a group in the order of their updates.
+Names UpdatesOf(const SystemGroup& group)
+{
+    Names names;
+    for (const System* system : group.Members())
+        names.push_back(system->Name().substr(std::string("Orvane.").size()));
+    return names;
+}
+
+Names Sorted(Names names)
+{
+    std::ranges::sort(names);
+    return names;
+}
 
 class GroupOrderTest : public GameWorldTest
 {
 protected:
+    /// Every group with its members: the core and battle modes, and the manual groups filled.
+    static World& FullWorld()
+    {
+        World& world = CoreWorld();
+        SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
+        world.GetOrCreateSystem<DebugLogicGroup>().AddSystem();
+        world.GetOrCreateSystem<ToolGroup>().AddSystem();
+        world.GetOrCreateSystem<OtherSystemGroup>().AddSystem();
+        return world;
+    }
+
+    /// The group of that name: one of the game's, or a root group.
+    static const SystemGroup* GroupNamed(const World& world, const std::string& name)
+    {
+        for (const System* system : world.Systems())
+        {
+            if (system->Name() == "Orvane." + name || system->Name() == "Orvane.Engine." + name)
+                return dynamic_cast<const SystemGroup*>(system);
+        }
+        return nullptr;
+    }
+
     ConsoleCapture m_Console;
 };
 
-TEST_F(GroupOrderTest, EveryGroupCreatesAndUpdatesItsMembersInTheOrderOfItsMemberList)
+TEST_F(GroupOrderTest, EveryGroupCreatesItsMembersInTheOrderOfItsMemberListAndUpdatesThemAll)
 {
-    World& world = CoreWorld();
-    SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
-    world.GetOrCreateSystem<DebugLogicGroup>().AddSystem();
-    world.GetOrCreateSystem<ToolGroup>().AddSystem();
-
-    const std::map<std::string, Order> found = {
-        {"FirstSystemGroup", OrderOf<FirstSystemGroup>(world)},
-        {"CommonLogicGroup", OrderOf<CommonLogicGroup>(world)},
-        {"SyncShaderGroup", OrderOf<SyncShaderGroup>(world)},
-        {"PreTransformGroup", OrderOf<PreTransformGroup>(world)},
-        {"AISystemGroup", OrderOf<AISystemGroup>(world)},
-        {"PostTransformGroup", OrderOf<PostTransformGroup>(world)},
-        {"LastSystemGroup", OrderOf<LastSystemGroup>(world)},
-        {"LateSystemGroup", OrderOf<LateSystemGroup>(world)},
-        {"CleanupSystemGroup", OrderOf<CleanupSystemGroup>(world)},
-        {"DrawRenderGroup", OrderOf<DrawRenderGroup>(world)},
-        {"DebugLogicGroup", OrderOf<DebugLogicGroup>(world)},
-        {"ToolGroup", OrderOf<ToolGroup>(world)},
-        {"LobbySystemGroup", OrderOf<LobbySystemGroup>(world)},
-        {"BoidSystemGroup", OrderOf<BoidSystemGroup>(world)},
-        {"StatsSystemGroup", OrderOf<StatsSystemGroup>(world)},
-    };
-    ASSERT_EQ(found.size(), std::size(groupTables));
+    World& world = FullWorld();
+    ASSERT_EQ(std::size(groupTables), 16u);
+    const SystemGroup* const roots[] = {world.FindSystem<SimulationSystemGroup>(),
+                                        world.FindSystem<PresentationSystemGroup>()};
     for (const GroupTable& table : groupTables)
     {
-        const Order& order = found.at(table.group);
-        EXPECT_EQ(FirstDifference(table.created, order.created), "") << table.group << " creates its members";
-        EXPECT_EQ(FirstDifference(table.updated.empty() ? table.created : table.updated, order.updated), "")
-            << table.group << " updates its members";
+        const SystemGroup* const group = GroupNamed(world, table.group);
+        ASSERT_NE(group, nullptr) << table.group;
+        EXPECT_EQ(group->Group(), roots[table.root]) << table.group << " runs in another root group";
+        Names created;
+        for (const System* system : world.Systems())
+        {
+            if (system->Group() == group)
+                created.push_back(system->Name().substr(std::string("Orvane.").size()));
+        }
+        EXPECT_EQ(FirstDifference(table.created, created), "") << table.group << " creates its members";
+        EXPECT_EQ(Sorted(UpdatesOf(*group)), Sorted(table.created)) << table.group << " updates its members";
     }
     EXPECT_THAT(m_Console.Errors(), testing::IsEmpty());
+}
+
+TEST_F(GroupOrderTest, MembersTheModulesSystemsAndTheGroupsUpdateAsTheirMarksAndPairsAsk)
+{
+    World& world = FullWorld();
+    for (const ModuleSystem& system : GroupRuns::ModuleMade())
+        system.create(world);
+    for (const GroupMarks& marks : groupMarks)
+    {
+        const SystemGroup* const group = GroupNamed(world, marks.group);
+        ASSERT_NE(group, nullptr) << marks.group;
+        const Names updated = UpdatesOf(*group);
+        EXPECT_THAT(MarkFaults(marks, updated), testing::IsEmpty()) << testing::PrintToString(updated);
+    }
+    EXPECT_THAT(m_Console.Errors(), testing::IsEmpty());
+}
+
+// The check itself, on orders that the marks allow and on orders that they do not.
+TEST(GroupMarksTest, AnOrderIsRightWhereverTheMarksLeaveItOpenAndWrongWhereTheyDoNot)
+{
+    const GroupMarks marks{"G", {"F"}, {"L"}, {{"A", "B"}}, {"E"}};
+    const struct
+    {
+        Names updated;
+        std::size_t faults;
+    } cases[] = {
+        {{"F", "A", "C", "B", "L"}, 0},
+        {{"F", "C", "A", "B", "L"}, 0},
+        {{"E", "F", "A", "B", "C", "L", "E"}, 0}, // the engine's beside the bands, anywhere
+        {{"A", "F", "B", "L"}, 1},                // first after an unmarked member
+        {{"F", "A", "L", "B"}, 1},                // last before one
+        {{"F", "B", "A", "L"}, 1},                // a pair the other way round
+        {{"F", "A", "L"}, 1},                     // a member that the marks name is missing
+    };
+    for (const auto& [updated, faults] : cases)
+        EXPECT_EQ(MarkFaults(marks, updated).size(), faults) << testing::PrintToString(updated);
 }
 
 TEST_F(GroupOrderTest, RemovingAModeTakesItsMembersAwayInTheirOrderAndAddingBringsTheSameOrderBack)
@@ -246,7 +456,9 @@ TEST_F(GroupOrderTest, RemovingAModeTakesItsMembersAwayInTheirOrderAndAddingBrin
     EXPECT_THAT(OrderOf<CommonLogicGroup>(world).created, testing::IsEmpty());
     SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     EXPECT_EQ(FirstDifference(before.created, OrderOf<CommonLogicGroup>(world).created), "");
-    EXPECT_EQ(FirstDifference(before.updated, OrderOf<CommonLogicGroup>(world).updated), "");
+    const Order after = OrderOf<CommonLogicGroup>(world);
+    EXPECT_EQ(Sorted(after.updated), Sorted(before.updated));
+    EXPECT_THAT(MarkFaults(Among(groupMarks[1], after.updated), after.updated), testing::IsEmpty());
 }
 
 TEST_F(GroupOrderTest, ARemoveOnlyMemberIsTakenAwayWithItsModeButNeverMade)

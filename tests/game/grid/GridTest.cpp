@@ -383,6 +383,33 @@ TEST_F(GridTest, EachClaimOfAPassReleasesWhatItsOccupierHeldAsThePassBegan)
     EXPECT_EQ(Cell(0, 4).occupy, second);
 }
 
+TEST_F(GridTest, ABornAgainOccupierReleasesTheCellsOfItsFirstFootprintInItsNextClaim)
+{
+    InitGrid();
+    const Entity occupier = Occupier({3.0f, 0.0f, 3.0f}, GridOccupation::Single);
+    Frame(0.25);
+    Frame(0.25);
+    ASSERT_EQ(Cell(1, 1).occupy, occupier);
+
+    // Made anew as a larger occupier elsewhere: the new record has no list of what the first one claimed.
+    GridManager::Born(Entities(), occupier, GridOccupation::Four, true);
+    Place(occupier, {7.0f, 0.0f, 7.0f});
+    Frame(0.25);
+    EXPECT_EQ(Cell(1, 1).state, 0);
+    EXPECT_EQ(Cell(1, 1).occupy, Entity{});
+    for (const Vector2Int& cell : {Vector2Int(3, 3), Vector2Int(3, 4), Vector2Int(4, 3), Vector2Int(4, 4)})
+        EXPECT_EQ(Cell(cell.x, cell.y).occupy, occupier) << cell.x << ", " << cell.y;
+
+    // Born again over its own footprint, to claim in place: the same cells stay its own.
+    GridManager::Born(Entities(), occupier, GridOccupation::Four, true);
+    Frame(0.25);
+    for (const Vector2Int& cell : {Vector2Int(3, 3), Vector2Int(3, 4), Vector2Int(4, 3), Vector2Int(4, 4)})
+        EXPECT_EQ(Cell(cell.x, cell.y).occupy, occupier) << cell.x << ", " << cell.y;
+    CellSet blanks;
+    GridManager::FillBlanks(blanks);
+    EXPECT_EQ(blanks.size(), 21u);
+}
+
 TEST_F(GridTest, ObstaclesSurviveAResetAndAClaimOverwritesThem)
 {
     InitGrid();

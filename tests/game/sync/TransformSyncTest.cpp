@@ -80,17 +80,21 @@ TEST_F(TransformSyncTest, AnAgentGlidesTowardTheReceivedTransformFromTheNextStep
     EXPECT_EQ(PositionOf(agent), Vector3(7.5f, 0, 0));
 }
 
-TEST_F(TransformSyncTest, TransformsForAFieldWithoutAgentsAreDroppedNotKept)
+TEST_F(TransformSyncTest, TransformsForAFieldWithoutAgentsWaitForTheFirstAgent)
 {
     for (int frame = 0; frame < 3; ++frame)
     {
-        EntityTransformManager::SyncTransform(3, {10.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0), 1.0f);
+        EntityTransformManager::SyncTransform(21, {1.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0), 1.0f);
         StepFrames(1, 0.1);
-        EXPECT_TRUE(Entities().Singleton<TransformBufElement>()->empty()) << "frame " << frame;
+        EXPECT_EQ(Entities().Singleton<TransformBufElement>()->size(), static_cast<std::size_t>(frame + 1))
+            << "frame " << frame;
     }
-    const Entity agent = Agent(3, 10.0f);
-    StepFrames(2, 0.1);
-    EXPECT_EQ(PositionOf(agent), Vector3(0.0f)) << "what came before the agent is not applied to it";
+    const Entity agent = Agent(21, 10.0f);
+    StepFrames(1, 0.1);
+    EXPECT_TRUE(Entities().Singleton<TransformBufElement>()->empty());
+    EXPECT_EQ(Entities().Get<TransformSyncComponent>(agent).position, Vector3(1.0f, 0.0f, 0.0f));
+    StepFrames(1, 0.1);
+    EXPECT_EQ(PositionOf(agent), Vector3(1.0f, 0.0f, 0.0f));
 }
 
 TEST_F(TransformSyncTest, TheLastOfTwoTransformsForOneAgentWins)

@@ -159,5 +159,25 @@ TEST_F(HttpDownloaderTest, ClearedDownloadsCallNothing)
     EXPECT_EQ(m_Console.Count("HttpDownloader download parameter is invalid!"), 1);
 }
 
+TEST_F(HttpDownloaderTest, ALinkAtThePartialFilesNameIsReplacedAndItsTargetLeftAlone)
+{
+    m_Server.Serve("/pack", {.status = 200, .body = "downloaded"});
+    const std::string outside = m_Home.Write("elsewhere/precious", "the user's own");
+    const std::string target = m_Home.Path("downloads/pack.zip");
+    std::filesystem::create_directories(m_Home.Path("downloads"));
+    std::filesystem::create_symlink(outside, target + ".part");
+
+    std::int64_t written = -1;
+    HttpDownloader::DownloadToFile(
+        m_Server.Url("/pack"), target, 1000, [&](std::int64_t length) { written = length; },
+        [this](const std::string& info, bool) { m_Outcomes.push_back(info); });
+    ASSERT_TRUE(StepUntil([&] { return written >= 0 || !m_Outcomes.empty(); }));
+    EXPECT_THAT(m_Outcomes, ElementsAre());
+    EXPECT_EQ(m_Home.Read("downloads/pack.zip"), "downloaded");
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(m_Home.Read("elsewhere/precious"), "the user's own");
+    EXPECT_EQ(m_Console.Count("was a symbolic link to " + outside), 1);
+}
+
 } // namespace
 } // namespace Orvane::Tests

@@ -37,12 +37,15 @@ protected:
         StepFrames(static_cast<int>(target / ProgressAssistant::mc_Step) + 2);
     }
 
-    /// The next frame, whose timer tick runs the posted rest of a rollback or a finish.
+    /// The timer tick of this frame, the next frame and its tick, which runs the posted rest of a rollback or
+    /// a finish.
     void TimerTick()
     {
         Clock::Advance(mc_FrameSeconds);
         TimerManager::Tick();
         StepFrames(1);
+        Clock::Advance(mc_FrameSeconds);
+        TimerManager::Tick();
     }
 
     static constexpr double mc_FrameSeconds = 1.0 / 60.0;
@@ -74,6 +77,24 @@ TEST_F(ProgressTest, EachPhaseFillsHalfOfWhatIsLeftAndTheBarOnlyGrowsUpToTheFini
     EXPECT_TRUE(finished);
     EXPECT_EQ(m_Hidden, 1);
     EXPECT_TRUE(std::ranges::is_sorted(m_Shown)) << testing::PrintToString(m_Shown);
+}
+
+TEST_F(ProgressTest, TheFullBarOfAFinishIsLeftForTheFrameToDrawBeforeItGoes)
+{
+    Phase(0.3f);
+    bool finished = false;
+    ProgressAssistant::ProgressFinished(Action<>([&] { finished = true; }));
+    // A timer tick later in the same frame, as when the finish comes before the frame's tick.
+    Clock::Advance(mc_FrameSeconds);
+    TimerManager::Tick();
+    EXPECT_FLOAT_EQ(m_Shown.back(), 1.0f);
+    EXPECT_EQ(m_Hidden, 0);
+    EXPECT_FALSE(finished);
+    StepFrames(1);
+    Clock::Advance(mc_FrameSeconds);
+    TimerManager::Tick();
+    EXPECT_EQ(m_Hidden, 1);
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(ProgressTest, ARollbackBeforeThePhaseMovedKeepsItsShareAndWipesTheTarget)

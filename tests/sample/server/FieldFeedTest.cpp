@@ -423,10 +423,18 @@ TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)
 class MatchTest : public FieldFeedTest
 {
 protected:
+    /// Long enough for a player to have run anywhere on the field: its client's first report after that is
+    /// believed wherever it puts the player.
+    static constexpr double mc_Settle = 10.0;
+
     MatchTest()
     {
         Join(1);
         Join(2);
+        RunFor(mc_Settle);
+        for (auto& [client, sent] : m_Sent)
+            sent.clear();
+        m_Log.clear();
     }
 
     /// A turret of team 2, in reach of player 1 where it starts.
@@ -798,7 +806,8 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     EXPECT_EQ(told[0].flaguniqueid(), flagID);
     EXPECT_EQ(told[0].influence(), 1u);
 
-    // Team 2 takes it back, but only from near it.
+    // Team 2 takes it back once player 1 has left, but only from near it.
+    StandAt(1, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
     m_Sent.clear();
     StandAt(2, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
     Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
@@ -971,6 +980,116 @@ TEST_F(MatchTest, APlayerThatMovesFasterThanItRunsIsBelievedOnlyOnceItCouldHaveG
     RunFor(1.5);
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, 8.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(8.0f, 0.0f, 0.0f));
+}
+
+TEST_F(MatchTest, AFlagStaysWithItsTeamWhileOneOfItsPlayersStandsInTheRingBesideATaker)
+{
+    // Team 2 holds the flag; player 2 of team 2 and player 1 of team 1 stand in its ring together.
+    constexpr std::size_t flag = 2;
+    const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
+    StandAt(1, flag, 0.5f);
+    StandAt(2, flag, -0.5f);
+    for (int asks = 0; asks < 3; ++asks)
+    {
+        RunFor(Sample::MatchContent::mc_OccupySeconds);
+        Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+        EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 2) << "ask " << asks;
+    }
+    EXPECT_THAT(
+        m_Log, testing::Contains(testing::HasSubstr("player 2 of team 2, which holds it, stands at it too")));
+
+    // Once the holder's player has left, the taker who stood there all along has it at its next ask.
+    StandAt(2, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
+    Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+    // And player 1, who stays, holds it for team 1 in turn, against player 2 who comes back.
+    RunFor(1.0);
+    StandAt(2, flag, -0.5f);
+    RunFor(Sample::MatchContent::mc_OccupySeconds);
+    Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
+    EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+}
+
+TEST_F(MatchTest, AClientThatRejoinsIsHeldToWhereItsUnitStood)
+{
+    const std::uint32_t turret = Turret();
+    const Engine::Vector3 beside = FieldLayout::CellCentre(Sample::MatchContent::mc_Buildings.back().gridX,
+                                                           Sample::MatchContent::mc_Buildings.back().gridY) +
+                                   Engine::Vector3(1.5f, 0.0f, 0.0f);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, -12.0f, 0.0f, 12.0f));
+    ASSERT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-12.0f, 0.0f, 12.0f));
+    ASSERT_GT(glm::length(beside - Engine::Vector3(-12.0f, 0.0f, 12.0f)), 20.0f);
+
+    // It leaves and comes back at once, as the same unit, and says it stands beside the other team's turret.
+    m_Feed.Disconnected(1);
+    Join(3);
+    ASSERT_EQ(m_Feed.PlayerOf(3), 1u);
+    m_Log.clear();
+    m_Sent[2].clear();
+    Send(3, msg::ID_SyncTransforms_C2S, Report(1, beside.x, beside.y, beside.z));
+    Send(3, msg::ID_SyncBulletHit_C2S, Hit(1, turret, FieldFeed::mc_LargestHit));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-12.0f, 0.0f, 12.0f));
+    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("faster than a player runs")));
+    for (const auto& seen : Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C))
+        for (const msg::NetTransform& transform : seen.transforms())
+            EXPECT_NE(transform.uniqueid(), 1u) << "nor is it relayed";
+
+    // A step from where it stood is believed, and so is its start.
+    Send(3, msg::ID_SyncTransforms_C2S, Report(1, -11.5f, 0.0f, 12.0f));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-11.5f, 0.0f, 12.0f));
+    const Engine::Vector3 start = FieldLayout::StartOf(1);
+    Send(3, msg::ID_SyncTransforms_C2S, Report(1, start.x, start.y, start.z));
+    EXPECT_EQ(m_Feed.PositionOf(1), start);
+
+    // A unit that no client held before is held to where the server walked it.
+    Join(4);
+    const std::uint32_t fresh = m_Feed.PlayerOf(4);
+    const Engine::Vector3 walked = *m_Feed.PositionOf(fresh);
+    const Engine::Vector3 far =
+        walked.x > 0.0f ? Engine::Vector3(-16.0f, 0.0f, 0.0f) : Engine::Vector3(16.0f, 0.0f, 0.0f);
+    Send(4, msg::ID_SyncTransforms_C2S, Report(fresh, far.x, far.y, far.z));
+    EXPECT_EQ(m_Feed.PositionOf(fresh), walked);
+}
+
+TEST_F(MatchTest, OneUnitsMovesReachTheOthersAtTheirClientsPaceHoweverManyAFrameRepeats)
+{
+    // Each frame repeats the player's transform 2000 times, a frame every tick: within the port's bounds.
+    msg::SyncTransforms_C2S flood;
+    for (int copy = 0; copy < 2000; ++copy)
+        *flood.add_transforms() = Report(1, copy < 1999 ? -8.0f : -7.5f, 0.0f, 0.0f).transforms(0);
+    const auto relayedOf = [this](int client, std::uint32_t uniqueID) {
+        std::vector<msg::NetTransform> relayed;
+        for (const auto& seen : Messages<msg::SyncTransforms_S2C>(client, msg::ID_SyncTransforms_S2C))
+            for (const msg::NetTransform& transform : seen.transforms())
+                if (transform.uniqueid() == uniqueID)
+                    relayed.push_back(transform);
+        return relayed;
+    };
+    Send(1, msg::ID_SyncTransforms_C2S, flood);
+    const std::vector<msg::NetTransform> first = relayedOf(2, 1);
+    ASSERT_EQ(first.size(), 1u) << "the latest of the frame, at once";
+    EXPECT_EQ(first[0].position().x(), flood.transforms(1999).position().x());
+
+    constexpr int seconds = 2;
+    for (int tick = 0; tick < seconds * 100; ++tick)
+    {
+        Send(1, msg::ID_SyncTransforms_C2S, flood);
+        RunFor(mc_Tick);
+    }
+    const std::vector<msg::NetTransform> relayed = relayedOf(2, 1);
+    EXPECT_LE(relayed.size(), static_cast<std::size_t>(seconds / FieldFeed::mc_RelayInterval) + 2);
+    EXPECT_GE(relayed.size(), static_cast<std::size_t>(seconds * 10));
+    EXPECT_EQ(relayed.back().position().x(), -7.5f);
+
+    // An honest client's moves, a tenth of a second apart, go on as they come.
+    m_Sent.clear();
+    for (int step = 0; step < 10; ++step)
+    {
+        RunFor(0.1);
+        Send(2, msg::ID_SyncTransforms_C2S, Report(2, 8.0f + 0.1f * static_cast<float>(step), 0.0f, 0.0f));
+        EXPECT_EQ(relayedOf(1, 2).size(), static_cast<std::size_t>(step) + 1) << "at once";
+    }
 }
 
 TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)

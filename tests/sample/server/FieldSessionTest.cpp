@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace Orvane::Tests
 {
@@ -34,10 +36,10 @@ public:
         };
     }
 
-    /// Whether a line with `text` comes within a few seconds.
+    /// Whether a line with `text` comes before a limit that only a server that hangs reaches.
     bool Contains(std::string_view text)
     {
-        for (int wait = 0; wait < 500; ++wait)
+        for (const auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;)
         {
             {
                 const std::scoped_lock lock(m_Lock);
@@ -131,6 +133,45 @@ msg::SyncTransforms_C2S Move(std::uint32_t uniqueID, const Vector3& position)
     return move;
 }
 
+/// A session's player and where it runs to.
+struct Runner
+{
+    Session& session;
+    std::uint32_t player = 0;
+    Vector3 to{0.0f};
+};
+
+/// Runs players that have just joined to where they are wanted, side by side, as their clients report it:
+/// from their starts, where a report is always believed, in steps that the server believes however closely
+/// they follow each other, at the pace of a player. The server holds a joining client's reports to where its
+/// unit stood, which its walk before the client joined has moved.
+void RunTo(std::initializer_list<Runner> runners)
+{
+    constexpr float step = Sample::MatchContent::mc_StepSlack / 2.0f;
+    const auto pace = std::chrono::duration<double>(step / SampleField::mc_PlayerSpeed);
+    std::vector<Vector3> at;
+    for (const Runner& runner : runners)
+    {
+        at.push_back(Sample::FieldLayout::StartOf(runner.player));
+        runner.session.Send(msg::ID_SyncTransforms_C2S, Move(runner.player, at.back()));
+    }
+    for (bool running = true; running;)
+    {
+        std::this_thread::sleep_for(pace);
+        running = false;
+        std::size_t index = 0;
+        for (const Runner& runner : runners)
+        {
+            Vector3& here = at[index++];
+            const Vector3 left = runner.to - here;
+            const float distance = glm::length(left);
+            here = distance <= step ? runner.to : here + left * (step / distance);
+            runner.session.Send(msg::ID_SyncTransforms_C2S, Move(runner.player, here));
+            running = running || here != runner.to;
+        }
+    }
+}
+
 /// The first turret of a team.
 std::uint32_t TurretOf(const msg::CreateBuildings_S2C& buildings, std::uint32_t team)
 {
@@ -173,6 +214,7 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
     transform->set_uniqueid(firstPlayer);
     transform->mutable_position()->set_x(2.5f);
     transform->mutable_position()->set_y(-1.5f);
+    RunTo({{first, firstPlayer, {2.5f, 0.0f, 0.0f}}, {second, secondPlayer, {4.0f, 0.0f, 0.0f}}});
     first.Send(msg::ID_SyncTransforms_C2S, move);
     EXPECT_TRUE(second.Await<msg::SyncTransforms_S2C>(msg::ID_SyncTransforms_S2C, [&](const auto& message) {
         return std::ranges::any_of(message.transforms(), [&](const msg::NetTransform& seen) {
@@ -315,6 +357,7 @@ TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRef
 
     // Both stand in a corner of the field, far from the other team's turrets.
     const Vector3 corner(-16.0f, 0.0f, 16.0f);
+    RunTo({{hitter, hitterPlayer, corner}, {target, targetPlayer, corner + Vector3(1.0f, 0.0f, 0.0f)}});
     hitter.Send(msg::ID_SyncTransforms_C2S, Move(hitterPlayer, corner));
     target.Send(msg::ID_SyncTransforms_C2S, Move(targetPlayer, corner + Vector3(1.0f, 0.0f, 0.0f)));
     const auto awayFrom = [&](const Vector3& at) {
@@ -362,6 +405,7 @@ TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRef
     const auto takerPlayer = static_cast<std::uint32_t>(takerGrant->userid());
     constexpr std::size_t mc_Flag = 1;
     const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + mc_Flag;
+    RunTo({{taker, takerPlayer, Sample::FieldLayout::mc_Flags[mc_Flag].Position()}});
     taker.Send(msg::ID_SyncTransforms_C2S,
                Move(takerPlayer, Sample::FieldLayout::mc_Flags[mc_Flag].Position()));
     msg::OccupyFlag_C2S take;

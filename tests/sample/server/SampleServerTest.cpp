@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
+#include <netinet/in.h>
 #include <set>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Orvane::Tests
 {
@@ -38,8 +43,12 @@ struct RecordingService : SocketService
 
     void Disconnected(int client) override { Note(fmt::format("disconnected {}", client)); }
 
+    /// A client is taken in with its first frame.
+    bool Admits(int client) const override { return heard.contains(client); }
+
     void Received(int client, std::span<const std::uint8_t> frame) override
     {
+        heard.insert(client);
         Note(fmt::format("frame {} of {} bytes", client, frame.size()));
         Send send;
         {
@@ -80,6 +89,8 @@ struct RecordingService : SocketService
     std::vector<Bytes> frames;
     std::vector<double> ticks;
     std::set<std::thread::id> threads;
+    /// Only on the service thread.
+    std::set<int> heard;
 };
 
 Bytes Frame(std::uint16_t id, std::string_view body)
@@ -233,7 +244,12 @@ TEST_F(SocketPortTest, ConnectionsPastTheLimitAreClosedAtOnceUntilOneLeaves)
     Open({.connections = 2});
     const auto first = Connected();
     const auto second = Connected();
-    ASSERT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "connected 2") == 1; }));
+    const Bytes time = Frame(11570, "");
+    for (const auto& joined : {first.get(), second.get()})
+    {
+        joined->Write(time);
+        ASSERT_EQ(ReadExactly(*joined, 2 * time.size()).size(), 2 * time.size());
+    }
     const auto third = Connected();
     Bytes buffer(8);
     EXPECT_EQ(third->Read(buffer), 0u) << "the connection past the limit ends";
@@ -242,10 +258,60 @@ TEST_F(SocketPortTest, ConnectionsPastTheLimitAreClosedAtOnceUntilOneLeaves)
     first->Close();
     ASSERT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "disconnected 1") == 1; }));
     const auto fourth = Connected();
-    const Bytes time = Frame(11570, "");
     fourth->Write(time);
     EXPECT_EQ(ReadExactly(*fourth, 2 * time.size()).size(), 2 * time.size());
     EXPECT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "connected 3") == 1; }));
+}
+
+TEST_F(SocketPortTest, ConnectionsThatNeverJoinCannotShutOutOneThatDoes)
+{
+    Open({.connections = 2, .joinTimeout = 600s});
+    const auto idle = Connected();
+    const auto other = Connected();
+    const Bytes heartbeat = Frame(SocketPort::mc_HeartbeatID, "");
+    // A heartbeat keeps a connection alive, but joins nothing.
+    for (const auto& holder : {idle.get(), other.get()})
+    {
+        holder->Write(heartbeat);
+        ASSERT_EQ(ReadExactly(*holder, heartbeat.size()), heartbeat);
+    }
+
+    // Each newcomer takes the place of the longest waiting holder, and keeps it once it has joined.
+    const Bytes time = Frame(11570, "");
+    const auto joiner = Connected();
+    joiner->Write(time);
+    EXPECT_EQ(ReadExactly(*joiner, 2 * time.size()).size(), 2 * time.size());
+    Bytes buffer(8);
+    EXPECT_EQ(idle->Read(buffer), 0u);
+    EXPECT_TRUE(Logged("SocketPort closed client 1: its place went to a new connection"));
+    const auto second = Connected();
+    second->Write(time);
+    EXPECT_EQ(ReadExactly(*second, 2 * time.size()).size(), 2 * time.size());
+    EXPECT_EQ(other->Read(buffer), 0u);
+
+    // With every place held by a client that joined, a newcomer is refused.
+    const auto refused = Connected();
+    EXPECT_EQ(refused->Read(buffer), 0u);
+    EXPECT_TRUE(Logged("SocketPort refused 1 connection(s): 2 are open"));
+    joiner->Write(time);
+    EXPECT_EQ(ReadExactly(*joiner, 2 * time.size()).size(), 2 * time.size());
+}
+
+TEST_F(SocketPortTest, AConnectionThatDoesNotJoinInTimeIsClosedAndOneThatDidStays)
+{
+    Open({.joinTimeout = 200ms});
+    const Bytes time = Frame(11570, "");
+    const auto joined = Connected();
+    joined->Write(time);
+    ASSERT_EQ(ReadExactly(*joined, 2 * time.size()).size(), 2 * time.size());
+    const auto idle = Connected();
+    const Bytes heartbeat = Frame(SocketPort::mc_HeartbeatID, "");
+    idle->Write(heartbeat);
+    EXPECT_EQ(ReadExactly(*idle, heartbeat.size() + 1), heartbeat) << "answered, then closed";
+    EXPECT_TRUE(Logged("SocketPort closed client 2: it did not join within 200 ms"));
+    // The client that joined earlier is served still.
+    joined->Write(time);
+    EXPECT_EQ(ReadExactly(*joined, 2 * time.size()).size(), 2 * time.size());
 }
 
 TEST_F(SocketPortTest, AClientThatFloodsIsReadAtItsRateWhileTheOthersAreServedFirst)
@@ -344,6 +410,19 @@ protected:
         return std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(done));
     }
 
+    /// Sends a request as it stands and reads until the server closes the connection.
+    std::string Exchange(const std::string& request) const
+    {
+        TcpStream stream({.sendTimeout = 10s, .receiveTimeout = 10s});
+        stream.Connect("127.0.0.1", m_Server->HttpPort());
+        stream.Write(std::span(reinterpret_cast<const std::uint8_t*>(request.data()), request.size()));
+        std::string answer;
+        Bytes buffer(4096);
+        while (const std::size_t read = stream.Read(buffer))
+            answer.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read));
+        return answer;
+    }
+
     TemporaryFolder m_Folder;
     std::mutex m_Lock;
     std::vector<std::string> m_Log;
@@ -380,16 +459,7 @@ TEST_F(SampleServerTest, MissingFilesPathsOutOfTheFolderAndOtherMethodsAreRefuse
 
 TEST_F(SampleServerTest, APostIsAnsweredBeforeItsBodyAndAClosingRequestClosesTheConnection)
 {
-    const auto exchange = [this](const std::string& request) {
-        TcpStream stream({.sendTimeout = 10s, .receiveTimeout = 10s});
-        stream.Connect("127.0.0.1", m_Server->HttpPort());
-        stream.Write(std::span(reinterpret_cast<const std::uint8_t*>(request.data()), request.size()));
-        std::string answer;
-        Bytes buffer(4096);
-        while (const std::size_t read = stream.Read(buffer))
-            answer.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read));
-        return answer;
-    };
+    const auto exchange = [this](const std::string& request) { return Exchange(request); };
     // A body of 200 MiB is announced and never sent: the answer comes, and the connection ends.
     const std::string post = exchange("POST /up/Android_Version.txt HTTP/1.1\r\nHost: x\r\n"
                                       "Content-Length: 209715200\r\n\r\n");
@@ -401,6 +471,269 @@ TEST_F(SampleServerTest, APostIsAnsweredBeforeItsBodyAndAClosingRequestClosesThe
     EXPECT_THAT(get, testing::StartsWith("HTTP/1.1 200"));
     EXPECT_THAT(get, testing::HasSubstr("Connection: close"));
     EXPECT_THAT(get, testing::EndsWith("@HTTP_ROOT@"));
+}
+
+TEST_F(SampleServerTest, AGetIsAnsweredBeforeABodyItDoesNotNeed)
+{
+    // Announced and never sent: the answer does not wait for it.
+    const std::string get =
+        Exchange("GET /a/b.bundle HTTP/1.1\r\nHost: x\r\nContent-Length: 209715200\r\n\r\n");
+    EXPECT_THAT(get, testing::StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(get, testing::HasSubstr("Connection: close"));
+    EXPECT_THAT(get, testing::EndsWith("@HTTP_ROOT@"));
+    // Sent in part: the rest is not waited for either.
+    const std::string chunked =
+        Exchange("GET /a/b.bundle HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                 "10000\r\nxxxx");
+    EXPECT_THAT(chunked, testing::StartsWith("HTTP/1.1 200"));
+
+    // Requests without a body keep their connection, and a range is honoured.
+    const std::string both = Exchange("GET /a/b.bundle HTTP/1.1\r\nHost: x\r\nRange: bytes=1-4\r\n\r\n"
+                                      "GET /a/b.bundle HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_THAT(both, testing::StartsWith("HTTP/1.1 206"));
+    EXPECT_THAT(both, testing::HasSubstr("\r\n\r\nHTTPHTTP/1.1 200"));
+    EXPECT_THAT(both, testing::EndsWith("@HTTP_ROOT@"));
+}
+
+/// A sample server with no game and bounds of its own on its HTTP port, and what it logs.
+class BoundedHttpTest : public testing::Test
+{
+protected:
+    void Open(HttpBounds bounds)
+    {
+        m_Folder.Write("served/a.txt", "a");
+        m_Server = std::make_unique<SampleServer>(
+            SampleServer::Settings{.folder = m_Folder.Path("served"), .http = std::move(bounds)},
+            SocketPort::Services(), [this](const std::string& line) {
+                const std::scoped_lock lock(m_Lock);
+                m_Log.push_back(line);
+            });
+    }
+
+    std::unique_ptr<TcpStream> Connected() const
+    {
+        auto stream = std::make_unique<TcpStream>(TcpOptions{.sendTimeout = 10s, .receiveTimeout = 10s});
+        stream->Connect("127.0.0.1", m_Server->HttpPort());
+        return stream;
+    }
+
+    static void Send(TcpStream& stream, std::string_view text)
+    {
+        stream.Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+
+    /// Whether the server ends the connection, whatever it sends first; a wait of 10 s says it does not.
+    static bool Ends(TcpStream& stream)
+    {
+        Bytes buffer(4096);
+        try
+        {
+            while (stream.Read(buffer) > 0)
+            {
+            }
+            return true;
+        }
+        catch (const TcpError& error)
+        {
+            return error.code() != std::errc::timed_out;
+        }
+    }
+
+    TemporaryFolder m_Folder;
+    std::mutex m_Lock;
+    std::vector<std::string> m_Log;
+    std::unique_ptr<SampleServer> m_Server;
+};
+
+TEST_F(BoundedHttpTest, AHeaderThatDoesNotArriveInTimeEndsItsConnection)
+{
+    Open({.headerTimeout = 300ms});
+    // One that trickles in, a byte at a time, is cut off when its time is up.
+    const auto slow = Connected();
+    try
+    {
+        for (const char byte : std::string_view("GET /a.txt HTTP/1.1\r\nHost: x\r\n"))
+        {
+            Send(*slow, std::string_view(&byte, 1));
+            std::this_thread::sleep_for(30ms);
+        }
+    }
+    catch (const TcpError&)
+    {
+        // It has been closed already.
+    }
+    EXPECT_TRUE(Ends(*slow));
+    // A header that comes whole is answered.
+    const auto steady = Connected();
+    Send(*steady, "GET /a.txt HTTP/1.1\r\nHost: x\r\n\r\n");
+    Bytes status(12);
+    ASSERT_EQ(steady->Read(status), status.size());
+    EXPECT_EQ(std::string(status.begin(), status.end()), "HTTP/1.1 200");
+    // One that says nothing at all is closed too.
+    EXPECT_TRUE(Ends(*Connected()));
+}
+
+TEST_F(BoundedHttpTest, ConnectionsPastTheBoundAreClosedAtOnce)
+{
+    Open({.connections = 2, .headerTimeout = 600s});
+    const auto first = Connected();
+    const auto second = Connected();
+    Send(*first, "GET /a.txt HTTP/1.1\r\nHost: x\r\n\r\n");
+    Bytes status(12);
+    ASSERT_EQ(first->Read(status), status.size());
+    const auto third = Connected();
+    EXPECT_TRUE(Ends(*third));
+    const std::scoped_lock lock(m_Lock);
+    EXPECT_THAT(m_Log, testing::Contains(
+                           "LoopbackHttpServer refused 1 connection(s): 2 are open, the most it takes"));
+}
+
+/// Lowers the process's limit of open files to what it holds now and a little more, and back when it goes.
+class FileLimit
+{
+public:
+    FileLimit()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_Before);
+        rlimit lowered = m_Before;
+        lowered.rlim_cur = std::min<rlim_t>(m_Before.rlim_cur, 1024);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    FileLimit(const FileLimit&) = delete;
+    FileLimit& operator=(const FileLimit&) = delete;
+    ~FileLimit()
+    {
+        Release();
+        setrlimit(RLIMIT_NOFILE, &m_Before);
+    }
+
+    /// Opens files until none can be opened.
+    void Exhaust()
+    {
+        for (int file = ::open("/dev/null", O_RDONLY); file >= 0; file = ::open("/dev/null", O_RDONLY))
+            m_Held.push_back(file);
+    }
+
+    void Release()
+    {
+        for (const int file : m_Held)
+            ::close(file);
+        m_Held.clear();
+    }
+
+private:
+    rlimit m_Before{};
+    std::vector<int> m_Held;
+};
+
+/// A blocking socket of its own, which the test makes before the files run out.
+class RawClient
+{
+public:
+    RawClient() : m_Socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        const timeval wait{.tv_sec = 10, .tv_usec = 0};
+        ::setsockopt(m_Socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    ~RawClient() { ::close(m_Socket); }
+
+    bool Connect(int port) const
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(m_Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    void Send(std::span<const std::uint8_t> bytes) const
+    {
+        ::send(m_Socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+
+    /// Up to `count` bytes, or fewer once the peer closes or 10 s pass without a byte.
+    Bytes Receive(std::size_t count) const
+    {
+        Bytes bytes(count);
+        std::size_t done = 0;
+        while (done < count)
+        {
+            const ssize_t read = ::recv(m_Socket, bytes.data() + done, count - done, 0);
+            if (read <= 0)
+                break;
+            done += static_cast<std::size_t>(read);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
+
+private:
+    int m_Socket = -1;
+};
+
+TEST(SampleServerBounds, BothPortsServeAgainOnceFilesAreFreeAfterTheyRanOut)
+{
+    TemporaryFolder folder;
+    folder.Write("served/a.txt", "a");
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> log;
+    const auto note = [&](std::string_view line) {
+        const std::scoped_lock hold(lock);
+        log.emplace_back(line);
+        changed.notify_all();
+    };
+    const auto count = [&](std::string_view text) {
+        return std::ranges::count_if(log,
+                                     [&](const std::string& line) { return line.find(text) != line.npos; });
+    };
+    const auto waitFor = [&](std::string_view text) {
+        std::unique_lock hold(lock);
+        return changed.wait_for(hold, 10s, [&] { return count(text) > 0; });
+    };
+    SocketPort::Services services;
+    services.push_back(std::make_unique<RecordingService>());
+    const SampleServer server({.folder = folder.Path("served"), .socket = {.log = note}}, std::move(services),
+                              [&](const std::string& line) { note(line); });
+
+    const Bytes time = Frame(11570, "");
+    const std::string get = "GET /a.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    {
+        // A listener that waits for a connection has a file set aside for it already: the second client of
+        // each port is the one that finds none.
+        FileLimit limit;
+        const std::array<RawClient, 2> players;
+        const std::array<RawClient, 2> downloads;
+        limit.Exhaust();
+        for (const RawClient& player : players)
+        {
+            ASSERT_TRUE(player.Connect(server.SocketPort()));
+            player.Send(time);
+        }
+        for (const RawClient& download : downloads)
+        {
+            ASSERT_TRUE(download.Connect(server.HttpPort()));
+            download.Send(std::span(reinterpret_cast<const std::uint8_t*>(get.data()), get.size()));
+        }
+        ASSERT_TRUE(waitFor("SocketPort cannot take a connection"));
+        ASSERT_TRUE(waitFor("LoopbackHttpServer cannot take a connection"));
+
+        // The pressure ends, and every client is served.
+        limit.Release();
+        for (const RawClient& player : players)
+            EXPECT_EQ(player.Receive(time.size()), time);
+        for (const RawClient& download : downloads)
+        {
+            const Bytes answer = download.Receive(12);
+            EXPECT_EQ(std::string(answer.begin(), answer.end()), "HTTP/1.1 200");
+        }
+        EXPECT_TRUE(waitFor("SocketPort takes connections again"));
+        EXPECT_TRUE(waitFor("LoopbackHttpServer takes connections again"));
+    }
+    const std::scoped_lock hold(lock);
+    EXPECT_EQ(count("cannot take a connection"), 2) << "each port says so once";
 }
 
 TEST(SampleServer, FolderThatDoesNotExistIsRefused)

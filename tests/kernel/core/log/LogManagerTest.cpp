@@ -256,6 +256,36 @@ TEST_F(LogManagerTest, AFileThatAnotherWriterHoldsIsLeftToIt)
     EXPECT_EQ(m_Home.Read(mc_File), "theirs\ntheirs again\nnext\n");
 }
 
+TEST_F(LogManagerTest, ALinkInTheLogFilesPlaceIsLeftAloneAndTheLogGoesOn)
+{
+    const std::string outside = m_Home.Write("elsewhere/precious", "the user's own\n");
+    const std::string place = m_Home.Path(mc_File);
+    const struct
+    {
+        const char* kind;
+        void (*link)(const std::filesystem::path&, const std::filesystem::path&);
+    } cases[] = {
+        {"symbolic", [](const auto& to, const auto& at) { std::filesystem::create_symlink(to, at); }},
+        {"hard", [](const auto& to, const auto& at) { std::filesystem::create_hard_link(to, at); }},
+    };
+    for (const auto& [kind, link] : cases)
+    {
+        std::filesystem::create_directories(std::filesystem::path(place).parent_path());
+        link(outside, place);
+        testing::internal::CaptureStderr();
+        LogWriter writer;
+        writer.WriteLog("one");
+        writer.WriteLog("two");
+        writer.Dispose();
+        const std::string warned = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m_Home.Read("elsewhere/precious"), "the user's own\n") << kind;
+        EXPECT_EQ(m_Home.Read("Orvane/Logs/log_20250304_0506_2.txt"), "one\ntwo\n") << kind;
+        EXPECT_THAT(SplitLines(warned), ElementsAre(HasSubstr("The log file " + place + " is a link")))
+            << kind;
+        std::filesystem::remove_all(m_Home.Path("Orvane/Logs"));
+    }
+}
+
 TEST(PrivateHomeTest, TestWithoutAFixtureHasATemporaryHome)
 {
     EXPECT_THAT(Device::HomeFolder(), StartsWith(std::filesystem::temp_directory_path() / "orvane-"));
