@@ -1,5 +1,7 @@
 #include "engine/base/Console.h"
 
+#include "engine/base/ConsoleRecorder.h"
+
 #include "engine/base/Immortal.h"
 #include "engine/base/MainThread.h"
 
@@ -18,7 +20,11 @@ struct ConsoleState
     std::atomic<bool> printsPlainMessages = true;
     bool announcing = false;
     Event<const std::string&, const std::string&, LogType> messageReceived;
+    std::atomic<ConsoleRecorder> recorder = nullptr;
 };
+
+/// Set on a thread while the recorder runs on it.
+thread_local bool t_Recording = false;
 
 std::string_view Prefix(LogType type)
 {
@@ -44,12 +50,23 @@ void Print(LogType type, std::string_view message)
 void Announce(LogType type, std::string_view message)
 {
     auto& state = Immortal<ConsoleState>();
-    if (!MainThread::IsCurrent() || state.announcing || state.messageReceived.IsEmpty())
+    const ConsoleRecorder recorder = t_Recording ? nullptr : state.recorder.load();
+    const bool raises = MainThread::IsCurrent() && !state.announcing && !state.messageReceived.IsEmpty();
+    if (!recorder && !raises)
         return;
 
+    const std::string text(message);
     const std::string stack = type == LogType::Log ? "" : fmt::to_string(fmt::join(CallStack(2), "\n"));
+    if (recorder)
+    {
+        t_Recording = true;
+        RunGuarded([&] { recorder(text, stack, type); });
+        t_Recording = false;
+    }
+    if (!raises)
+        return;
     state.announcing = true;
-    RunGuarded([&] { state.messageReceived.Raise(std::string(message), stack, type); });
+    RunGuarded([&] { state.messageReceived.Raise(text, stack, type); });
     state.announcing = false;
 }
 
@@ -92,6 +109,11 @@ void Console::SetPrintsPlainMessages(bool on)
 Event<const std::string&, const std::string&, LogType>& Console::MessageReceived()
 {
     return Immortal<ConsoleState>().messageReceived;
+}
+
+void SetConsoleRecorder(ConsoleRecorder recorder)
+{
+    Immortal<ConsoleState>().recorder = recorder;
 }
 
 void Console::ReportUnhandledException()

@@ -371,11 +371,32 @@ void JsonError::Compose()
     m_Message = m_Path.empty() ? m_Problem : fmt::format("{}: {}", TrimStart(m_Path, "."), m_Problem);
 }
 
+namespace
+{
+
+/// The parser takes a NUL character for the end of the text, and would drop whatever follows it. Inside a
+/// string it is refused anyway, as every control character is, so it stands nowhere in a text.
+void RefuseNul(std::string_view text)
+{
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string_view::npos)
+        return;
+    const std::string_view before = text.substr(0, nul);
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t line = static_cast<std::size_t>(std::ranges::count(before, '\n')) + 1;
+    const std::size_t column = lineStart == std::string_view::npos ? nul + 1 : nul - lineStart;
+    throw JsonError(fmt::format(
+        "parse error at line {}, column {}: syntax error - a NUL character in the text", line, column));
+}
+
+} // namespace
+
 Json ParseJson(std::string_view text, std::string_view file)
 {
     return WithinJsonFile(file, [&] {
         if (IsNestedTooDeeply(text))
             throw JsonError("nested too deeply");
+        RefuseNul(text);
         try
         {
             return Json::parse(text);

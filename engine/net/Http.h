@@ -101,6 +101,9 @@ enum class HttpFault
     TooSlow,  ///< The transfer stayed below the client's speed floor.
     Refused,  ///< A redirect that the client does not follow, such as one from https to http.
     Other,
+    /// The server's certificate was refused: no authority of the system's store signed it, or it names
+    /// another host. The first of these in a run is also told on the terminal, with the reason.
+    Untrusted,
 };
 
 struct HttpResult

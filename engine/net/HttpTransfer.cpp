@@ -4,6 +4,7 @@
 #include "engine/base/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fmt/format.h>
 #include <memory>
@@ -88,9 +89,27 @@ HttpFault FaultOf(CURLcode code)
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
         return HttpFault::CutOff;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return HttpFault::Untrusted;
     default:
         return HttpFault::Other;
     }
+}
+
+/// The dialog that follows only says that the server cannot be reached: the terminal says why, once a run.
+void TellOfRefusedCertificate(const HttpResult& result)
+{
+    static std::atomic<bool> told = false;
+    if (told.exchange(true))
+        return;
+    const std::string text =
+        fmt::format("The certificate of the server of {} was refused: {}. The client trusts "
+                    "the certificate authorities of the system's store",
+                    result.url, result.error);
+    if (Console::IsEnabled())
+        Console::Warning(text);
+    else
+        Console::Notice(text);
 }
 
 std::string MessageOf(const std::exception_ptr& exception)
@@ -390,6 +409,8 @@ HttpResult HttpTransfer::Conclude(CURLcode code)
     {
         result.fault = result.state == HttpState::Error ? FaultOf(code) : HttpFault::None;
         result.error = m_ErrorText[0] ? m_ErrorText.data() : curl_easy_strerror(code);
+        if (result.fault == HttpFault::Untrusted)
+            TellOfRefusedCertificate(result);
     }
     return result;
 }

@@ -262,9 +262,12 @@ private:
 
     void ClosedByServer()
     {
+        // A close frame without a status code is reported as the code that stands for none, 1005.
+        constexpr std::uint16_t noStatusReceived = 1005;
         Tell([farewell = m_Stream.reason()](WebSocket& owner) {
             owner.m_Open = false;
-            owner.m_Options.closed(farewell.code,
+            owner.m_Options.closed(farewell.code == websocket::close_code::none ? noStatusReceived
+                                                                                : farewell.code,
                                    std::string(farewell.reason.data(), farewell.reason.size()));
         });
         End();

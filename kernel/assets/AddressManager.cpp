@@ -70,11 +70,15 @@ void AddressManager::InstantiateAsync(const AssetKey& key, const Action<Ref<Scen
     if (!Accepts("async instantiate", !key.text.empty() && loaded))
         return;
 
-    const Loaded<Ref<SceneObject>> deliver = [loaded](Ref<SceneObject> instance,
-                                                      const InstanceHandle& handle) {
-        // The caller never sees the handle, and without an instance has nothing else to release it by.
+    const Loaded<Ref<SceneObject>> deliver = [loaded, key](Ref<SceneObject> instance,
+                                                           const InstanceHandle& handle) {
+        // The caller never sees the handle: neither the reason of a failure nor a way to release it.
         if (!instance)
+        {
+            LogManager::FormatError("AddressManager async instantiate failure: {0}: {1}", key.text,
+                                    handle.Error());
             ReleaseInstance(handle);
+        }
         loaded(instance);
     };
     Deliver(StartInstance(key, parent, worldSpace), deliver);

@@ -40,6 +40,7 @@
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetworkInitializer.h"
 #include "kernel/services/PermissionManager.h"
+#include "kernel/ui/UILayerManager.h"
 #include "kernel/ui/input/InputManager.h"
 #include "kernel/ui/prompts/UIAssistant.h"
 #include "kernel/ui/prompts/UILocalMessages.h"
@@ -121,6 +122,8 @@ void Driver::Initialize()
 void Driver::StartServices(Component& driver)
 {
     StartHeld() = false;
+    // The interface cannot go on without its root: a download of it that failed is offered again.
+    UILayerManager::SetRootFailure([](const Action<>& retry) { ContentUpgrader::ShowRetryPanel(retry); });
     driver.Owner().AddComponent<DriverAssistant>();
     FileUtils::CreateDirectory(SystemConfig::CacheFolder());
     if (const int removed = Files::RemoveStaleTemporaries(Device::HomeFolder()); removed > 0)
@@ -165,6 +168,7 @@ void Driver::StopServices(Component& driver)
     EventDispatcher::Exit();
     CallbackDispatcher::Exit();
     UIAssistant::Exit();
+    UILayerManager::SetRootFailure({});
     SystemConfig::Exit();
     if (StartHeld())
     {

@@ -59,6 +59,7 @@ struct LayerState
     /// Kept for its capacity: the gate is asked several times in a frame.
     std::vector<UiHit> castResults;
     Ref<UIEventSystemController> controller;
+    UILayerManager::RootFailure rootFailure;
 };
 
 LayerState& State()
@@ -93,13 +94,23 @@ void UILayerManager::LoadRootNode(Action<> loaded)
 
     AddressManager::InstantiateAsync(RootAddress, [loaded = std::move(loaded)](Ref<SceneObject> instance) {
         if (!instance)
-            return LogManager::FormatError("UILayerManager load root node failure: {0}", RootAddress);
+        {
+            LogManager::FormatError("UILayerManager load root node failure: {0}", RootAddress);
+            if (const RootFailure failed = State().rootFailure)
+                failed(Action<>([loaded] { LoadRootNode(loaded); }));
+            return;
+        }
 
         instance->SetName(std::string(UIRoot));
         RegisterUIRoot(instance);
         loaded();
         LogManager::Info("UILayerManager load root node succeed.");
     });
+}
+
+void UILayerManager::SetRootFailure(RootFailure handler)
+{
+    State().rootFailure = std::move(handler);
 }
 
 void UILayerManager::RootLoaded()

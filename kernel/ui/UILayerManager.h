@@ -29,6 +29,12 @@ public:
     /// For a new scene. `finished` runs inside the call if that has a root, and never if the load fails.
     static void RebuildRoot(Engine::Action<> finished);
 
+    /// What follows a root that cannot be loaded, besides its error line: the handler is given a retry, which
+    /// loads the root again and goes on as the failed load would have. The app cannot go on without a root,
+    /// so the start-up sets one that offers the retry to the user; without a handler nothing follows.
+    using RootFailure = Engine::Action<Engine::Action<>>;
+    static void SetRootFailure(RootFailure handler);
+
     static Engine::Ref<Engine::SceneObject> UIRootGo();
     static Engine::Ref<Engine::SceneObject> UIWorldGo();
     static Engine::Ref<Engine::SceneObject> UIOverlayGo();

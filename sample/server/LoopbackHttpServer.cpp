@@ -179,6 +179,18 @@ void ApplyRange(const ServedRequest& request, HttpReply& reply)
     reply.body = reply.body.substr(first, last - first + 1);
 }
 
+/// The body in the chunked transfer coding, with its last chunk.
+std::string InChunks(std::string_view body, std::size_t chunkSize)
+{
+    std::string coded;
+    for (std::size_t at = 0; at<body.size(); at += chunkSize> 0 ? chunkSize : body.size())
+    {
+        const std::string_view chunk = body.substr(at, chunkSize > 0 ? chunkSize : body.size());
+        coded += fmt::format("{:x}\r\n{}\r\n", chunk.size(), chunk);
+    }
+    return coded + "0\r\n\r\n";
+}
+
 /// `closing` tells the client that the connection ends after this reply.
 std::string HeadOf(const HttpReply& reply, bool closing)
 {
@@ -189,6 +201,9 @@ std::string HeadOf(const HttpReply& reply, bool closing)
         head += fmt::format("{}: {}\r\n", name, value);
     if (reply.endless)
         return head + "Connection: close\r\n\r\n";
+    if (reply.chunked)
+        return head +
+               fmt::format("Transfer-Encoding: chunked\r\n{}\r\n", closing ? "Connection: close\r\n" : "");
     return head + fmt::format("Content-Length: {}\r\n{}\r\n", reply.body.size(),
                               closing ? "Connection: close\r\n" : "");
 }
@@ -204,8 +219,8 @@ bool WriteReply(TimedSocket& socket, const HttpReply& reply, bool closing, const
     if (reply.endless)
         return false;
 
-    std::string_view rest =
-        std::string_view(reply.body).substr(0, reply.cutAfter.value_or(reply.body.size()));
+    const std::string body = reply.chunked ? InChunks(reply.body, reply.pieceSize) : reply.body;
+    std::string_view rest = std::string_view(body).substr(0, reply.cutAfter.value_or(body.size()));
     while (!rest.empty() && Pause(reply.pieceDelay, stop))
     {
         const std::string_view piece = reply.pieceSize > 0 ? rest.substr(0, reply.pieceSize) : rest;

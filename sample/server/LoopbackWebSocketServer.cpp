@@ -67,6 +67,19 @@ void teardown(boost::beast::role_type, BeastStream& layer, ErrorCode& error)
     error = {};
 }
 
+void Give(websocket::stream<BeastStream, false>& socket, const WebSocketReply& reply)
+{
+    for (const WebSocketMessage& message : reply.messages)
+    {
+        socket.text(message.isText);
+        socket.write(asio::buffer(message.bytes));
+    }
+    if (reply.close)
+        socket.close(reply.closeWithoutCode
+                         ? websocket::close_reason()
+                         : websocket::close_reason(websocket::close_code::normal, "Goodbye"));
+}
+
 } // namespace
 
 LoopbackWebSocketServer::LoopbackWebSocketServer(Handler handler, int port)
@@ -89,25 +102,27 @@ void LoopbackWebSocketServer::Converse(Engine::TcpStream& stream)
     try
     {
         socket.accept();
+        Give(socket, [this] {
+            const std::scoped_lock lock(m_Lock);
+            return m_Greeting;
+        }());
         while (socket.is_open())
         {
             boost::beast::flat_buffer buffer;
             socket.read(buffer);
-            const WebSocketReply reply =
-                Answer({boost::beast::buffers_to_string(buffer.data()), socket.got_text()});
-            for (const WebSocketMessage& message : reply.messages)
-            {
-                socket.text(message.isText);
-                socket.write(asio::buffer(message.bytes));
-            }
-            if (reply.close)
-                socket.close({websocket::close_code::normal, "Goodbye"});
+            Give(socket, Answer({boost::beast::buffers_to_string(buffer.data()), socket.got_text()}));
         }
     }
     catch (const boost::system::system_error&)
     {
         // The client has closed, or does not speak the protocol: either way the conversation is over.
     }
+}
+
+void LoopbackWebSocketServer::Greet(WebSocketReply greeting)
+{
+    const std::scoped_lock lock(m_Lock);
+    m_Greeting = std::move(greeting);
 }
 
 WebSocketReply LoopbackWebSocketServer::Answer(const WebSocketMessage& message)

@@ -19,7 +19,8 @@ struct WebSocketMessage
 struct WebSocketReply
 {
     std::vector<WebSocketMessage> messages{};
-    bool close = false; ///< Closes the connection in good order after the messages.
+    bool close = false;            ///< Closes the connection in good order after the messages.
+    bool closeWithoutCode = false; ///< The close frame then carries no status code.
 };
 
 /// A WebSocket server on 127.0.0.1 that answers each message from a thread of its own. Destroying it cuts its
@@ -43,12 +44,16 @@ public:
     /// Every message so far, in order of arrival.
     std::vector<WebSocketMessage> Received() const;
 
+    /// What each connection is given once its handshake is done, before it is read; by default nothing.
+    void Greet(WebSocketReply greeting);
+
 private:
     void Converse(Engine::TcpStream& stream);
     WebSocketReply Answer(const WebSocketMessage& message);
 
     const Handler m_Handler;
     mutable std::mutex m_Lock;
+    WebSocketReply m_Greeting;
     std::vector<WebSocketMessage> m_Received;
     std::atomic<int> m_PingCount = 0;
     LoopbackTcpServer m_Server;

@@ -1,3 +1,5 @@
+#include "engine/base/Digest.h"
+#include "engine/base/Text.h"
 #include "engine/net/Http.h"
 #include "engine/scene/FrameTime.h"
 #include "engine/ui/Image.h"
@@ -7,6 +9,7 @@
 #include "tests/app/ScriptedAppTest.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -116,6 +119,43 @@ protected:
             else
                 EXPECT_EQ(m_Folder.Read(switches), earlier);
         }
+    }
+
+    /// Serves the copied folder from `server`, as the sample server would, but with the bundle named
+    /// `bundle` changed since the shipped one: a start has to download it. Gives the new bundle's path.
+    std::string ServeWithChangedBundle(Sample::LoopbackHttpServer& server, std::string_view bundle)
+    {
+        const std::string version = "served/up/Android_Version.txt";
+        m_Folder.Write(version, Replace(m_Folder.Read(version), "@HTTP_ROOT@", server.Url("/")));
+        const std::string catalogPath = "served/" + std::string(mc_Catalog);
+        nlohmann::json catalog = nlohmann::json::parse(m_Folder.Read(catalogPath));
+        nlohmann::json bundles =
+            nlohmann::json::parse(*FromBase64(catalog["m_ExtraDataString"].get<std::string>()));
+        std::string changedPath;
+        for (nlohmann::json& id : catalog["m_InternalIds"])
+        {
+            const std::string url = id.get<std::string>();
+            const std::string file = url.substr(url.rfind('/') + 1);
+            if (!file.starts_with(std::string(bundle) + "_"))
+                continue;
+            // The bytes after the archive's end leave its contents as they were.
+            const std::string bytes = m_Folder.Read("served/content/Android_1/" + file) + "changed";
+            const std::string hash = Digest::Sha256Hex(bytes);
+            for (nlohmann::json& options : bundles)
+                if (options["m_BundleName"] == bundle)
+                {
+                    options["m_Hash"] = hash;
+                    options["m_BundleSize"] = bytes.size();
+                }
+            const std::string changed = fmt::format("{}_{}.bundle", bundle, hash.substr(0, 16));
+            m_Folder.Write("served/content/Android_1/" + changed, bytes);
+            id = url.substr(0, url.rfind('/') + 1) + changed;
+            changedPath = "/content/Android_1/" + changed;
+        }
+        catalog["m_ExtraDataString"] = ToBase64(bundles.dump());
+        m_Folder.Write(catalogPath, catalog.dump());
+        server.ServeFolder("/", m_Folder.Path("served"));
+        return changedPath;
     }
 
     std::unique_ptr<Sample::SampleServer> m_Server;
@@ -238,6 +278,95 @@ TEST_F(StartupTest, AControlFileAnnouncedFarBeyondTheLimitGivesTheDialogAndAQuie
     EXPECT_THAT(Log(),
                 testing::HasSubstr(fmt::format("is longer than the {} bytes that may be held in memory",
                                                Engine::Http::BodyLimit())));
+}
+
+TEST_F(StartupTest, AStartUpBundleThatTheServerRefusesOffersARetryAndTheLogNamesItsUrlAndStatus)
+{
+    const struct
+    {
+        int status;
+        Sample::HttpFields headers;
+        std::string_view reason;
+    } cases[] = {{404, {}, "(404) Not Found"},
+                 {503, {{"Retry-After", "1"}}, "(503) Service Unavailable"},
+                 {503, {}, "(503) Service Unavailable"}};
+    for (const auto& [status, headers, reason] : cases)
+    {
+        fs::remove_all(m_Folder.Path("home"));
+        fs::remove_all(m_Folder.Path("served"));
+        fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
+        Sample::LoopbackHttpServer server;
+        const std::string bundle = ServeWithChangedBundle(server, "ui");
+        server.Serve(bundle, {.status = status, .headers = headers});
+
+        NewScript();
+        std::vector<std::string> texts;
+        std::size_t refused = 0;
+        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+        // The retry asks again; once the server has the bundle, start-up goes on to the first view.
+        ThenClick("UILocalMessagePanel/Box/Buttons/Confirm", [&] {
+            texts = PanelTexts();
+            refused = std::ranges::count(server.Targets(), bundle);
+            server.ServeFolder("/", m_Folder.Path("served"));
+        });
+        ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+
+        EXPECT_EQ(RunOnline(server.Url("/")), 0) << status;
+        EXPECT_TRUE(Finished()) << status << Log();
+        EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "重试"));
+        EXPECT_GE(refused, 1u) << status;
+        EXPECT_GT(std::ranges::count(server.Targets(), bundle), refused) << status;
+        EXPECT_THAT(Log(),
+                    testing::HasSubstr(fmt::format("Cannot download {}: {}", server.Url(bundle), reason)));
+    }
+}
+
+TEST_F(StartupTest, AStartUpBundleThatStaysRefusedEndsOnItsDialogWithAFailure)
+{
+    Sample::LoopbackHttpServer server;
+    server.Serve(ServeWithChangedBundle(server, "ui"), {.status = 404});
+    ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+    ThenClick("UILocalMessagePanel/Box/Close");
+    Then([] { return false; });
+
+    EXPECT_EQ(RunOnline(server.Url("/")), EXIT_FAILURE);
+    EXPECT_THAT(Log(), testing::HasSubstr("The start ended on a dialog of its failure"));
+    EXPECT_FALSE(m_Folder.Has("home/Cache/SystemSwitch.txt")) << "the next start is a first start again";
+}
+
+TEST_F(StartupTest, AControlTextThatNamesNoModeGetsTheNetworkDialogAndNoneOfItsBytesReachTheLog)
+{
+    using namespace std::string_literals;
+    // "online" as a server that sends the stored compressed file whatever the client asked for.
+    const std::string compressed = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\xcf\xcb\xc9\xcc\x4b\x05\x00"
+                                   "\xea\xbe\x32\x9e\x06\x00\x00\x00"s;
+    const Sample::HttpReply answers[] = {
+        {.body = "<!DOCTYPE html>\n<html><body><form action=\"/login\">Sign in</form></body></html>\n",
+         .headers = {{"Content-Type", "text/html"}}},
+        {.body = compressed, .headers = {{"Content-Encoding", "gzip"}}},
+    };
+    for (const Sample::HttpReply& answer : answers)
+    {
+        fs::remove_all(m_Folder.Path("home"));
+        Sample::LoopbackHttpServer server;
+        server.Serve("/", answer);
+        NewScript();
+        std::vector<std::string> texts;
+        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+        ThenClick("UILocalMessagePanel/Box/Buttons/Confirm", [&] { texts = PanelTexts(); });
+        Then([] { return false; });
+
+        EXPECT_EQ(Run({"--control-url", server.Url("/")}, 6000, false), EXIT_FAILURE);
+        EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "退出"));
+        const std::string log = Log();
+        EXPECT_THAT(log,
+                    testing::HasSubstr(fmt::format("control file is unusable: its {} bytes name no upgrade "
+                                                   "mode",
+                                                   answer.body.size())));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("html")));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("\x1f\x8b")));
+        EXPECT_THAT(server.Targets(), testing::Each(testing::StartsWith("/ctl/"))) << "nothing follows it";
+    }
 }
 
 } // namespace

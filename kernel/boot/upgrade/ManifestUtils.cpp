@@ -57,6 +57,25 @@ std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* 
     return found;
 }
 
+/// All the text inside an element, its character data sections too, without what comments hold.
+std::string InnerText(const pugi::xml_node& element)
+{
+    struct Collector : pugi::xml_tree_walker
+    {
+        std::string text;
+
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+                text += node.value();
+            return true;
+        }
+    } collector;
+    pugi::xml_node walked = element;
+    walked.traverse(collector);
+    return std::move(collector.text);
+}
+
 BundleManifest LoadManifestImpl(const pugi::xml_node& root)
 {
     BundleManifest manifest;
@@ -67,12 +86,12 @@ BundleManifest LoadManifestImpl(const pugi::xml_node& root)
         BundleDependencies dependencies;
         if (const pugi::xml_node deps = FirstDescendant(bundle, "deps"))
             for (const pugi::xml_node& dep : Descendants(deps, "dep"))
-                dependencies.AddDependency(dep.text().get());
+                dependencies.AddDependency(InnerText(dep));
         std::vector<std::string> assets;
         if (const pugi::xml_node list = FirstDescendant(bundle, "assets"))
             for (const pugi::xml_node& asset : Descendants(list, "asset"))
             {
-                const std::string resource = asset.text().get();
+                const std::string resource = InnerText(asset);
                 assets.push_back(resource);
                 manifest.RegisterResource(asset.attribute("key").value(), resource, name);
             }
@@ -110,7 +129,8 @@ std::optional<BundleManifest> ManifestUtils::LoadManifest(std::string_view filen
         LogManager::Error("ManifestUtils load manifest error, filename is null!");
         return std::nullopt;
     }
-    const std::string content = FileUtils::LoadFileText(filename);
+    // The bytes go to the parser as they are, so that it reads them as the file's declaration says.
+    const std::string content = Files::TryRead(std::string(filename)).value_or("");
     if (content.empty())
     {
         LogManager::FormatError("ManifestUtils load manifest error, file {0} content is null!", filename);

@@ -176,9 +176,20 @@ void UpgradeAddressManager::DownloadControlFile()
 {
     const std::string url = ServerUrl(UpgradeConfigUtils::GetControlUpgradeUrl());
     const auto use = [](const std::string& text, int /*run*/) {
+        // A portal's page or an encoded body names no mode: what it holds is not logged, as it may not be
+        // text.
+        const std::optional<UpgradeMode> mode = FindUpgradeMode(text);
+        if (!mode)
+        {
+            FailureInfo(fmt::format("UpgradeAddressManager download control file is unusable: its {} bytes "
+                                    "name no upgrade mode",
+                                    text.size()));
+            RedownloadFile(&DownloadControlFile);
+            return;
+        }
         LogManager::Info("UpgradeAddressManager download control file finished( " + text + " )");
         Upgrade().redownloadCount = 0;
-        SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
+        SystemSwitch::SwitchUpgradeMode(*mode);
         SystemSwitch::SaveSwitch();
         DownloadVersionFile();
     };

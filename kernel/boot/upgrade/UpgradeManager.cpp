@@ -243,9 +243,18 @@ void UpgradeManager::DownloadControlFile()
 {
     const std::string url = UpgradeConfigUtils::GetControlUpgradeUrl();
     DownloadTextFile("control", url, &DownloadControlFile, [](const std::string& text, int) {
+        const std::optional<UpgradeMode> mode = FindUpgradeMode(text);
+        if (!mode)
+        {
+            ShowFailureInfo(fmt::format(
+                "UpgradeManager download control file is unusable: its {} bytes name no upgrade mode",
+                text.size()));
+            RedownloadFile("control", &DownloadControlFile);
+            return;
+        }
         LogManager::Info("UpgradeManager download control file finished( " + text + " )");
         Upgrade().redownloadCount = 0;
-        SystemSwitch::SwitchUpgradeMode(UpgradeConfigUtils::ConvertUpgradeMode(text));
+        SystemSwitch::SwitchUpgradeMode(*mode);
         SystemSwitch::SaveSwitch();
         DownloadVerifyFile();
     });

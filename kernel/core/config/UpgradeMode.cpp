@@ -14,12 +14,17 @@ std::string ConvertUpgradeMode(UpgradeMode mode)
 
 UpgradeMode ConvertUpgradeMode(std::string_view text)
 {
+    return FindUpgradeMode(text).value_or(UpgradeMode::Test);
+}
+
+std::optional<UpgradeMode> FindUpgradeMode(std::string_view text)
+{
     for (const auto& [name, value] : Enumerators<UpgradeMode>())
     {
         if (EqualsIgnoreCase(Trim(text), name))
             return static_cast<UpgradeMode>(value);
     }
-    return UpgradeMode::Test;
+    return std::nullopt;
 }
 
 } // namespace Orvane

@@ -2,6 +2,8 @@
 
 #include "engine/base/Enum.h"
 
+#include <optional>
+
 namespace Orvane
 {
 
@@ -21,5 +23,8 @@ std::string ConvertUpgradeMode(UpgradeMode mode);
 
 /// Ignores case and white space around the word; any other text gives `Test`.
 UpgradeMode ConvertUpgradeMode(std::string_view text);
+
+/// The mode that a word names, read as `ConvertUpgradeMode` reads it; none for any other text.
+std::optional<UpgradeMode> FindUpgradeMode(std::string_view text);
 
 } // namespace Orvane

@@ -1,6 +1,7 @@
 #include "kernel/core/log/LogManager.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/ConsoleRecorder.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
@@ -76,8 +77,8 @@ private:
     std::shared_ptr<LogWriter> m_Writer;
 };
 
-// The console's event belongs to the main thread, and the first line may come from any other.
-const bool listensToConsole = (Console::MessageReceived().Add(&LogManager::ProcessExceptionCallback), true);
+// The console hears every thread, and the first line may come from any of them.
+const bool listensToConsole = (SetConsoleRecorder(&LogManager::ProcessExceptionCallback), true);
 
 void HideLevelsUpTo(LogHideMode mode)
 {
@@ -92,7 +93,16 @@ bool HidesSomething(LogHideMode mode)
 void WriteWithCaller(LogLevel level, std::string_view tag, std::string_view message, bool showStack,
                      const LogManager::Caller& caller)
 {
-    Console::Write(level == LogLevel::WARNING ? LogType::Warning : LogType::Log, message);
+    // A warning's copy from the console carries the stack; the console's plain copy of a line would only
+    // repeat it.
+    if (level == LogLevel::WARNING)
+        Console::Write(LogType::Warning, message);
+    else
+    {
+        t_WrittenOnce = true;
+        Console::Write(LogType::Log, message);
+        t_WrittenOnce = false;
+    }
     LogManager::Log(fmt::format("{}{}{}", tag, showStack ? LogManager::GetStackInfo(caller) : "", message));
 }
 
@@ -374,7 +384,7 @@ bool LogManager::IgnoreInfo(std::string_view className)
 void LogManager::ProcessExceptionCallback(const std::string& message, const std::string& stackTrace,
                                           LogType type)
 {
-    if (t_WrittenOnce)
+    if (t_WrittenOnce || LogWriter::OnWorker())
         return;
     const auto copy = [&](LogLevel level, std::string_view name) {
         if (IsShown(level))
@@ -386,6 +396,8 @@ void LogManager::ProcessExceptionCallback(const std::string& message, const std:
         copy(LogLevel::WARNING, "WARNING");
     else if (type == LogType::Exception)
         copy(LogLevel::EXCEPT, "EXCEPT");
+    else if (type == LogType::Log && IsShown(LogLevel::INFO))
+        Log("[Sys_INFO]" + message);
 }
 
 } // namespace Orvane

@@ -160,7 +160,7 @@ public:
     /// True for the logger's own class.
     static bool IgnoreInfo(std::string_view className);
 
-    /// Copies an error, warning or exception of the console into the file.
+    /// Copies a line, error, warning or exception of the console into the file, on the thread that wrote it.
     static void ProcessExceptionCallback(const std::string& message, const std::string& stackTrace,
                                          Engine::LogType type);
 

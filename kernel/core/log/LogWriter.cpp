@@ -86,8 +86,21 @@ void LogWriter::Dispose()
     std::call_once(m_Joined, [this] { m_Worker.join(); });
 }
 
+namespace
+{
+
+thread_local bool t_OnWorker = false;
+
+} // namespace
+
+bool LogWriter::OnWorker()
+{
+    return t_OnWorker;
+}
+
 void LogWriter::Run()
 {
+    t_OnWorker = true;
     for (auto lines = WaitForLines(); !lines.empty(); lines = WaitForLines())
     {
         for (const std::string& line : lines)

@@ -27,6 +27,9 @@ public:
     /// Writes what is queued and closes the file. Later lines are dropped.
     void Dispose();
 
+    /// True on the thread of a writer, whose console messages are about the file and stay out of it.
+    static bool OnWorker();
+
 private:
     void Run();
     std::vector<std::string> WaitForLines();

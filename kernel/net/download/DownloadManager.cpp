@@ -245,22 +245,28 @@ void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::
         if (!probe.IsSuccess() || !probe.response)
             throw DownloadFailure(ErrorOf(probe));
         const std::int64_t total = probe.response->contentLength;
+        // An answer without a length (a chunked one) cannot be resumed: its whole body is read.
+        const bool lengthKnown = total >= 0;
 
         std::int64_t offset = 0;
-        if (fs::exists(filename))
+        if (lengthKnown && fs::exists(filename))
         {
             LogManager::Debug("Need to download the file exists: " + filename);
             offset = static_cast<std::int64_t>(fs::file_size(filename));
         }
-        if (total - offset > 0)
+        if (!lengthKnown || total - offset > 0)
         {
             FileWriter writer(filename);
+            if (!lengthKnown)
+                writer.Truncate(0);
             std::int64_t written = 0;
             bool first = true;
-            Engine::HttpRequest request{.url = url, .range = Engine::HttpRange{offset, total}};
+            Engine::HttpRequest request{.url = url};
+            if (lengthKnown)
+                request.range = Engine::HttpRange{offset, total};
             request.receiver = [&](const Engine::HttpResponse& head, std::string_view piece) {
                 // A server that ignores the range sends the whole file.
-                if (std::exchange(first, false) && head.status != 206)
+                if (std::exchange(first, false) && lengthKnown && head.status != 206)
                 {
                     offset = 0;
                     writer.Truncate(0);
@@ -380,9 +386,11 @@ void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, boo
         if (++task->m_Mismatches > mc_MismatchLimit)
         {
             task->m_Mismatches = 0;
-            return LogManager::Error("DownloadManager stops the list: " + task->Filename +
-                                     " had a wrong digest " + std::to_string(mc_MismatchLimit + 1) +
-                                     " times");
+            const std::string stopped = "DownloadManager stops the list: " + task->Filename +
+                                        " had a wrong digest " + std::to_string(mc_MismatchLimit + 1) +
+                                        " times";
+            LogManager::Error(stopped);
+            return task->OnError({DownloadErrorKind::Other, stopped});
         }
     }
     else
@@ -404,6 +412,9 @@ void DownloadManager::HandleNetworkError(const DownloadError& error,
                                          const std::shared_ptr<DownloadTask>& task)
 {
     LogManager::Error(error.message);
+    // Every other kind stops the list with this task pending: its owner hears of it.
+    if (error.kind != DownloadErrorKind::SharingViolation)
+        task->OnError(error);
     const DownloadErrorKind kind = error.kind;
     MainThreadInvoker::Invoke([this, kind, task] {
         switch (kind)

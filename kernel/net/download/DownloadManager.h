@@ -73,8 +73,13 @@ using DownloadTaskList = std::vector<std::shared_ptr<DownloadTask>>;
 
 /// Downloads a list of files one after the other, checks each against its MD5 digest and downloads it again
 /// when it differs. In break-point mode (the default) each task runs on a thread of its own, which asks for
-/// the size and then only for the part that the local file lacks; otherwise the whole file is fetched by an
-/// asynchronous transfer whose events arrive on the main thread.
+/// the size and then only for the part that the local file lacks (the whole body when the server gives no
+/// size); otherwise the whole file is fetched by an asynchronous transfer whose events arrive on the main
+/// thread.
+///
+/// A failed download, but for a sharing violation, stops the list with the task pending, and so does a task
+/// whose digest differed `mc_MismatchLimit` + 1 times in a row; either calls the task's `Error`. Checking the
+/// list again goes on from there.
 ///
 /// Fill `tasks` and call `CheckDownLoadList`; do not change the list while it runs. The task callbacks of
 /// break-point downloads run on the download thread.

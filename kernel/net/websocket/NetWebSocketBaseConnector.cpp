@@ -164,6 +164,7 @@ void NetWebSocketBaseConnector::ReleaseWebSocket()
 {
     HeartbeatOff();
     m_WebSocket.reset();
+    ++m_Connection;
 }
 
 void NetWebSocketBaseConnector::OnOpen()
@@ -171,7 +172,11 @@ void NetWebSocketBaseConnector::OnOpen()
     ReconnectEnd();
     if (m_OpenHeartbeat)
         HeartbeatOn();
-    After(mc_OpenDelay, [this] { TriggerConnectedEvent(); });
+    // A close before the delay is over cancels the event: the game hears of the two in the order they came.
+    After(mc_OpenDelay, [this, connection = m_Connection] {
+        if (connection == m_Connection)
+            TriggerConnectedEvent();
+    });
     LogManager::FormatInfo("NetWebSocket( {0} ) connect open finish.", m_Url);
 }
 
@@ -180,6 +185,7 @@ void NetWebSocketBaseConnector::OnClosed(std::uint16_t, const std::string& messa
     LogManager::FormatInfo("NetWebSocket( {0} ) connect closed: {1}", m_Url, message);
     // The heartbeat goes on, so that a silent end still leads to a reconnection.
     m_WebSocket.reset();
+    ++m_Connection;
     TriggerDisconnectedEvent();
 }
 

@@ -90,6 +90,8 @@ private:
     int m_Frequency = 10000;
     int m_ReconnectCount = 0;
     int m_TimeoutCount = 0;
+    /// Counts the connections made and ended, so that what an open left pending can tell that it is stale.
+    int m_Connection = 0;
     float m_HeartbeatLastTime = 0.0f;
     std::string m_Url;
     std::unique_ptr<Engine::WebSocket> m_WebSocket;

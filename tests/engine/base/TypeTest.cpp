@@ -139,6 +139,8 @@ TEST(JsonTest, ErrorsNameTheFileAndTheField)
         {R"({"ends":[1,2,3]})", "ends: expected 2 elements, found 3"},
         {R"({"nmae":""})", R"(Street has no field "nmae")"},
         {std::string(100000, '['), "nested too deeply"},
+        {std::string("{\"name\":\"a\"}\0{\"lamps\"", 21), "a.json: parse error at line 1, column 13"},
+        {std::string("{\n\"name\":\"a\"}\n\0", 15), "a.json: parse error at line 3, column 1"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_THAT([&] { FromJson<Street>(text, "a.json"); }, ThrowsMessage<JsonError>(HasSubstr(message)));

@@ -1,7 +1,9 @@
 #include "engine/net/Http.h"
 
 #include "engine/base/MainThread.h"
+#include "engine/net/Tcp.h"
 #include "sample/server/LoopbackHttpServer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestContent.h"
@@ -227,6 +229,45 @@ TEST_F(HttpTest, RedirectsAreLoggedAndNeverLeaveHttps)
     EXPECT_EQ(
         console.Count("Refused the HTTP redirect from " + server.Url("/away") + " to file:///etc/hostname"),
         1);
+}
+
+TEST(HttpCertificateTest, ACertificateOfNoTrustedAuthorityIsRefusedAndTheTerminalSaysWhyOnce)
+{
+    const TemporaryFolder folder;
+    const std::string key = folder.Path("key.pem");
+    const std::string certificate = folder.Path("certificate.pem");
+    ASSERT_EQ(std::system(fmt::format("'{}' req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                      "-keyout '{}' -out '{}' > /dev/null 2>&1",
+                                      ORVANE_OPENSSL, key, certificate)
+                              .c_str()),
+              0);
+    int port = 0;
+    {
+        const TcpListener free(0, TcpListener::Scope::Loopback);
+        port = free.Port();
+    }
+    ChildProcess server({ORVANE_OPENSSL, "s_server", "-accept", fmt::format("127.0.0.1:{}", port), "-cert",
+                         certificate, "-key", key, "-www", "-quiet"},
+                        folder.Path("server.txt"));
+    const std::string url = fmt::format("https://127.0.0.1:{}/", port);
+    testing::internal::CaptureStderr();
+    HttpResult result;
+    ASSERT_TRUE(WaitUntil([&] {
+        result = Http::Perform({.url = url});
+        return result.fault != HttpFault::Unreachable || !server.Running();
+    }));
+    const HttpResult again = Http::Perform({.url = url});
+    const std::string terminal = testing::internal::GetCapturedStderr();
+
+    for (const HttpResult& refused : {result, again})
+    {
+        EXPECT_EQ(refused.fault, HttpFault::Untrusted) << refused.error;
+        EXPECT_THAT(refused.error, testing::HasSubstr("certificate"));
+    }
+    const std::string told =
+        fmt::format("The certificate of the server of {} was refused: {}", url, result.error);
+    EXPECT_THAT(terminal, testing::HasSubstr(told));
+    EXPECT_EQ(terminal.find(told), terminal.rfind(told)) << "told once";
 }
 
 } // namespace

@@ -111,6 +111,29 @@ TEST_F(WebSocketTest, PingsAndCarriesBothKindsOfMessageUntilTheServerCloses)
     EXPECT_THAT(m_Events, ElementsAre("open", "70000 bytes", "last", "Goodbye"));
 }
 
+TEST_F(WebSocketTest, AServersCloseReachesTheOwnerWithItsCodeOr1005WithoutOne)
+{
+    const struct
+    {
+        bool withoutCode;
+        std::uint16_t code;
+        std::string text;
+    } cases[] = {{false, 1000, "Goodbye"}, {true, 1005, ""}};
+    for (const auto& [withoutCode, code, text] : cases)
+    {
+        LoopbackWebSocketServer server;
+        server.Greet({.close = true, .closeWithoutCode = withoutCode});
+        std::optional<std::pair<std::uint16_t, std::string>> closed;
+        m_Socket.emplace("ws://" + server.Address(),
+                         WebSocketOptions{.closed = [&](std::uint16_t given, const std::string& reason) {
+                             closed.emplace(given, reason);
+                         }});
+        ASSERT_TRUE(StepUntil([&] { return closed.has_value(); })) << code;
+        EXPECT_EQ(closed, std::make_pair(code, text));
+        EXPECT_FALSE(m_Socket->IsOpen());
+    }
+}
+
 TEST_F(WebSocketTest, DestructionSendsWhatIsQueuedAndSilencesTheHandlers)
 {
     Open(m_Echo.Address());

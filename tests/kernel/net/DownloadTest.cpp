@@ -161,6 +161,54 @@ TEST_F(DownloadTest, AMissingFileIsReportedOnTheMainThreadAndStaysPending)
     EXPECT_TRUE(FinishedTasks().empty());
 }
 
+TEST_F(DownloadTest, AFileServedWithoutALengthIsReadToItsEndOverWhatWasThere)
+{
+    m_Server.Serve("/chunked", {.body = m_First, .pieceSize = 128, .chunked = true});
+    for (const std::string& before : {std::string(), m_First.substr(0, 400), std::string(1500, 'x')})
+    {
+        m_Finished.clear();
+        m_AllFinished = 0;
+        m_Manager.AllDownloadFinished = [this] { ++m_AllFinished; };
+        if (!before.empty())
+            m_Home.Write("downloads/chunked", before);
+        m_Manager.tasks = std::make_shared<DownloadTaskList>();
+        m_Manager.tasks->push_back(Task("/chunked", m_First));
+        m_Manager.CheckDownLoadList();
+        ASSERT_TRUE(Run([this] { return m_AllFinished == 1; })) << before.size();
+        m_Manager.Dispose();
+        EXPECT_EQ(FinishedTasks(), std::vector<std::string>({"/chunked"}));
+        EXPECT_EQ(ReadFile(m_Home.Path("downloads/chunked")), m_First) << before.size();
+        EXPECT_EQ(m_Console.Count("MD5 Check Fail"), 0);
+    }
+}
+
+TEST_F(DownloadTest, AListThatStopsReportsTheTaskThatFailedThroughItsError)
+{
+    const auto missing = Task("/missing", "");
+    const auto wrong = Task("/a", "something else");
+    for (const auto& task : {missing, wrong})
+    {
+        std::vector<DownloadErrorKind> errors;
+        task->Error = [&](const DownloadError& error) {
+            const std::lock_guard guard(m_Lock);
+            errors.push_back(error.kind);
+        };
+        m_Manager.tasks = std::make_shared<DownloadTaskList>(DownloadTaskList{task});
+        m_Manager.CheckDownLoadList();
+        ASSERT_TRUE(Run([&] {
+            const std::lock_guard guard(m_Lock);
+            return !errors.empty();
+        })) << task->Url;
+        m_Manager.Dispose();
+        const std::lock_guard guard(m_Lock);
+        const DownloadErrorKind expected =
+            task == missing ? DownloadErrorKind::NotFound : DownloadErrorKind::Other;
+        EXPECT_EQ(errors, std::vector<DownloadErrorKind>({expected})) << task->Url;
+        EXPECT_TRUE(task->IsPending());
+        EXPECT_EQ(m_AllFinished, 0);
+    }
+}
+
 TEST_F(DownloadTest, TheWebClientModeFetchesWholeFilesOnTheMainThread)
 {
     DownloadManager::Breakpoint = false;

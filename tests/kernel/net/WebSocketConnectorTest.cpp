@@ -80,6 +80,21 @@ TEST_F(WebSocketConnectorTest, SendsTextAndReconnectsThreeTimesWhenTheServerIsGo
     EXPECT_THAT(m_Events, ElementsAre("connected", "disconnected", "begin", "end", "not reachable"));
 }
 
+TEST_F(WebSocketConnectorTest, AServerThatClosesRightAfterTheHandshakeIsNeverReportedConnectedAfterwards)
+{
+    for (const bool withoutCode : {false, true})
+    {
+        m_Events.clear();
+        m_Server->Greet({.close = true, .closeWithoutCode = withoutCode});
+        NetConnectorManager::Connect(mc_Connector, {m_Server->Address()});
+        // Without the timers the open's event, due a moment after the open, waits while the close comes.
+        ASSERT_TRUE(StepUntil([this] { return !m_Events.empty(); })) << withoutCode;
+        PassTime(0.1);
+        EXPECT_THAT(m_Events, ElementsAre("disconnected")) << withoutCode;
+        EXPECT_FALSE(NetConnectorManager::IsConnected(mc_Connector));
+    }
+}
+
 TEST_F(WebSocketConnectorTest, DisconnectByTheGameRaisesNothingAndDelayReconnectOpensAgain)
 {
     NetConnectorManager::Connect(mc_Connector, {m_Server->Address(), false, 3});
@@ -119,14 +134,21 @@ TEST_F(WebSocketConnectorTest, TimersOfAGoneConnectorDoNothing)
 
 TEST_F(WebSocketConnectorTest, ATextThatIsNoMessageIsLoggedAndDropped)
 {
+    using namespace std::string_literals;
+    // Text after a whole value is refused, a NUL character among it too.
     LoopbackWebSocketServer server([](const WebSocketMessage&) {
-        return WebSocketReply{{{"not json", true}, {R"({"ID":5})", true}}};
+        return WebSocketReply{{{"not json", true},
+                               {"{\"ID\":6}\0"s, true},
+                               {"[{\"ID\":6}]\0[{\"ID\":6}]"s, true},
+                               {R"({"ID":5})", true}}};
     });
     NetConnectorManager::Connect(mc_Connector, {server.Address()});
     ASSERT_TRUE(Run([this] { return m_Events.size() == 1; }));
     NetConnectorManager::Send(7, std::string(R"({"ID":7})"));
-    ASSERT_TRUE(Run([] { return NoteReceiver::ms_Received.size() == 1; }));
+    ASSERT_TRUE(Run([] { return !NoteReceiver::ms_Received.empty(); }));
+    EXPECT_THAT(NoteReceiver::ms_Received, ElementsAre(5));
     EXPECT_EQ(m_Console.Count("invalid literal"), 1);
+    EXPECT_EQ(m_Console.Count("a NUL character in the text"), 2);
     EXPECT_TRUE(NetConnectorManager::IsConnected(mc_Connector));
 }
 

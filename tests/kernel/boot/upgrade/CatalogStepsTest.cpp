@@ -279,6 +279,37 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
     EXPECT_EQ(m_Console.Count("the document is nested too deeply"), 1);
     EXPECT_FALSE(ManifestUtils::LoadManifest(m_Home.Path("missing.xml")));
 
+    // An element's text is all of its text, and a file is read in the encoding that it declares.
+    const struct
+    {
+        std::string xml;
+        std::string dependency;
+        std::string asset;
+    } texts[] = {
+        {"<AssetBundles><AssetBundle name='a'><deps><dep>ba<!-- old -->se</dep></deps><assets>"
+         "<asset key='k'>Assets/x<!---->.prefab</asset></assets></AssetBundle></AssetBundles>",
+         "base", "Assets/x.prefab"},
+        {"<AssetBundles><AssetBundle name='a'><deps><dep><![CDATA[ba]]>se</dep></deps><assets>"
+         "<asset key='k'><![CDATA[Assets/]]>x.prefab</asset></assets></AssetBundle></AssetBundles>",
+         "base", "Assets/x.prefab"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><AssetBundles><AssetBundle name='a'><deps>"
+         "<dep>caf\xE9</dep></deps><assets><asset key='k'>caf\xE9.png</asset></assets></AssetBundle>"
+         "</AssetBundles>",
+         "caf\u00e9", "caf\u00e9.png"},
+    };
+    for (const auto& [xml, dependency, asset] : texts)
+    {
+        m_Home.Write("texts.xml", xml);
+        for (const std::optional<BundleManifest>& read :
+             {ManifestUtils::LoadManifestByMemory(xml),
+              ManifestUtils::LoadManifest(m_Home.Path("texts.xml"))})
+        {
+            ASSERT_TRUE(read) << xml;
+            EXPECT_THAT(read->GetDependenciesNames("a"), ElementsAre(dependency)) << xml;
+            EXPECT_THAT(read->GetBundles().at("a").GetAssets(), ElementsAre(asset)) << xml;
+        }
+    }
+
     std::string hash = "?";
     m_Home.Write("a.bundle.manifest", "ManifestFileVersion: 0\nHashes:\n  Hash: 1a2b\n");
     EXPECT_TRUE(ManifestUtils::FindAssetBundleHash(m_Home.Path("a.bundle"), hash));

@@ -214,6 +214,22 @@ TEST_F(FileListUpgradeTest, UnusableVersionFilesAreRetriedAsFailedDownloads)
     }
 }
 
+TEST_F(FileListUpgradeTest, AControlTextThatNamesNoModeIsRetriedAsAFailedDownload)
+{
+    m_Server.Serve("/ctl/Android_middle2.4", {.body = "<html><body>Sign in</body></html>"});
+    const Ref<UpgradeInitializer> initializer = Start();
+    ASSERT_TRUE(Run(
+        [&] { return m_Console.Count("UpgradeManager failed to download control file limit( 3 )"); }, 0.25));
+    EXPECT_EQ(Requests("/ctl/Android_middle2.4"), 4);
+    EXPECT_EQ(
+        m_Console.Count("UpgradeManager download control file is unusable: its 33 bytes name no upgrade "
+                        "mode"),
+        4);
+    EXPECT_EQ(m_Console.Count("html"), 0);
+    EXPECT_EQ(Requests("/up/Android_Verify.bytes"), 0);
+    DestroyNow(initializer);
+}
+
 TEST_F(FileListUpgradeTest, TheFirstFileTakesTheSecondRootUrl)
 {
     TemporaryFolder other;

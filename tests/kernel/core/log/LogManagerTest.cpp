@@ -1,8 +1,10 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Text.h"
+#include "engine/net/Http.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/FunctionName.h"
 #include "kernel/core/log/LogWriter.h"
+#include "sample/server/LoopbackHttpServer.h"
 #include "tests/support/KernelTest.h"
 
 namespace
@@ -72,14 +74,38 @@ TEST_F(LogManagerTest, StacksLeaveOutTheLoggerItself)
     EXPECT_THAT(text, testing::Not(HasSubstr("Orvane::LogManager::")));
 }
 
-TEST_F(LogManagerTest, ConsoleProblemsAreCopiedIntoTheFile)
+TEST_F(LogManagerTest, ConsoleLinesAndProblemsAreCopiedIntoTheFile)
 {
     Console::Log("chatter");
     Console::Write(LogType::Assert, "doubt");
+    LogManager::Info("once", false);
     LogManager::Warning("twice", false);
     const std::string text = Written();
-    EXPECT_THAT(text, StartsWith(m_Time + "[Sys_WARNING]twice\n"));
+    EXPECT_THAT(text, StartsWith(m_Time + "[Sys_INFO]chatter\n" + m_Time + "[Info]once\n" + m_Time +
+                                 "[Sys_WARNING]twice\n"));
     EXPECT_THAT(text, testing::EndsWith(m_Time + "[Warning]twice\n"));
+}
+
+TEST_F(LogManagerTest, ConsoleLinesOfOtherThreadsReachTheFileInTheOrderTheyWereWritten)
+{
+    Sample::LoopbackHttpServer server;
+    server.Serve("/old", {.status = 301, .headers = {{"Location", "/new"}}});
+    server.Serve("/new", {.body = "moved"});
+    LogManager::Info("before", false);
+    std::jthread([&] {
+        // The transfer runs on this thread, and says where it was sent.
+        EXPECT_TRUE(Http::Perform({.url = server.Url("/old")}).IsSuccess());
+        Console::Warning("from a thread");
+    }).join();
+    LogManager::Info("after", false);
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(Written()))
+        if (line.starts_with(m_Time))
+            lines.push_back(line.substr(m_Time.size()));
+    EXPECT_THAT(lines, ElementsAre("[Info]before",
+                                   fmt::format("[Sys_INFO]HTTP redirect from {} to {}", server.Url("/old"),
+                                               server.Url("/new")),
+                                   "[Sys_WARNING]from a thread", "[Info]after"));
 }
 
 TEST_F(LogManagerTest, WarningsFromOnePlaceAreCountedAfterTheFirstFewOfASecondAndOnlyThoseTakeTheStack)
