@@ -10,6 +10,7 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/targets/QuadrantCells.h"
 #include "game/ground/targets/TargetComponents.h"
 #include "game/targets/InspectionComponents.h"
 #include "game/targets/QuadrantComponents.h"
@@ -23,9 +24,8 @@
 namespace Orvane
 {
 
-/// The quadrant cells: squares of 50 units on the plane of the play field, each named by one key, column
-/// plus 1000 times row. A search looks into the searcher's own cell and the eight around it, and nowhere
-/// else, however large its radius.
+/// The quadrant search over `QuadrantCells`: a search looks into the searcher's own cell and the eight around
+/// it, and nowhere else, however large its radius.
 ///
 /// Each frame the system gives every switched-on quadrant finder the nearest opponent within its range, in
 /// its `TargetComponent`; a finder that finds nothing keeps what it had. It also hosts the jobs of the
@@ -35,21 +35,20 @@ class QuadrantSystem final : public Engine::System
 public:
     using UpdateInGroup = CommonLogicGroup;
 
-    static constexpr std::int32_t CELL_SIZE = 50;
-    static constexpr std::int32_t MULTIPLIER = 1000;
+    static constexpr std::int32_t CELL_SIZE = QuadrantCells::CELL_SIZE;
+    static constexpr std::int32_t MULTIPLIER = QuadrantCells::MULTIPLIER;
 
-    /// The 3 × 3 block around a key in the order of every search: the cell, its left and right, the row
-    /// above from left to right, the row below from left to right.
-    static constexpr std::array<std::int32_t, 9> mc_NeighborOffsets{0,    -1,    1,     999, 1000,
-                                                                    1001, -1001, -1000, -999};
+    /// The 3 × 3 block around a key in the order of every search (`QuadrantCells::mc_BlockOffsets`).
+    static constexpr std::array<std::int32_t, 9> mc_NeighborOffsets = QuadrantCells::mc_BlockOffsets;
 
-    /// The key of a position's cell on the plane. Keys are exact while the row stays within about 838,000
-    /// units of the origin; beyond that, and for positions that are not numbers, they saturate. Cells 1000
-    /// columns apart in neighbouring rows share a key.
-    static std::int32_t ConvertPositionKey(const Engine::Vector3& position, AxisPair axis);
+    /// The key of a position's cell on the plane (`QuadrantCells::Key`).
+    static std::int32_t ConvertPositionKey(const Engine::Vector3& position, AxisPair axis)
+    {
+        return QuadrantCells::Key(position, axis);
+    }
 
     /// The keys of the block around `key`, in the search order; they wrap at the ends of the key range.
-    static std::array<std::int32_t, 9> BlockKeys(std::int32_t key);
+    static std::array<std::int32_t, 9> BlockKeys(std::int32_t key) { return QuadrantCells::Block(key); }
 
     template <class T>
     using KeyMap = Engine::ParallelMultiMap<std::int32_t, T>;
