@@ -28,6 +28,7 @@
 #include "game/ground/grid/PathComponents.h"
 #include "game/ground/movement/MoveComponents.h"
 #include "game/ground/movement/SpeedComponent.h"
+#include "game/ground/targets/QuadrantCells.h"
 #include "game/ground/targets/TargetComponent.h"
 #include "kernel/data/tables/MinimapSOConfig.h"
 #include "kernel/events/EventDispatcher.h"
@@ -763,8 +764,7 @@ private:
         {
             const MineRecord& mine = m_Mines[index];
             if (!mine.removed && !mine.locked)
-                m_Free.push_back(
-                    {MineFindSystem::CellKey(mine.position, AxisPair::XZ), static_cast<int>(index)});
+                m_Free.push_back({QuadrantCells::Key(mine.position, AxisPair::XZ), static_cast<int>(index)});
         }
         if (m_Free.empty())
             return;
@@ -774,7 +774,7 @@ private:
         {
             if (cart.removed || !cart.finding)
                 continue;
-            const std::int32_t cell = MineFindSystem::CellKey(cart.position, AxisPair::XZ);
+            const std::int32_t cell = QuadrantCells::Key(cart.position, AxisPair::XZ);
             float best = std::numeric_limits<float>::max();
             int found = -1;
             for (const std::int32_t offset : offsets)

@@ -896,13 +896,15 @@ void Match::Frame()
     ++m_Frame;
     const auto index = static_cast<std::size_t>(m_Frame);
     m_Camera.Follow(m_Frame);
+    // What the client reported goes to the sample server, where one serves the match; the recorded frames
+    // have no use for it.
+    std::vector<NetBytes> reports;
+    {
+        const std::scoped_lock lock(m_Reports->lock);
+        reports.swap(m_Reports->frames);
+    }
     if (m_Feed)
     {
-        std::vector<NetBytes> reports;
-        {
-            const std::scoped_lock lock(m_Reports->lock);
-            reports.swap(m_Reports->frames);
-        }
         for (const NetBytes& report : reports)
             m_Feed->Received(1, *report);
         m_Feed->Tick(m_Frame * static_cast<double>(mc_MatchStep));

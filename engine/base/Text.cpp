@@ -23,6 +23,13 @@ bool IsCharacter(char32_t code)
     return code <= LastCharacter && (code < HighSurrogates || code >= SurrogatesEnd);
 }
 
+/// An ASCII character that is neither white space nor a control character: no trim goes past it, so the
+/// common case needs no decoding.
+bool IsPlainPrintable(char byte)
+{
+    return byte > ' ' && byte < '\x7F';
+}
+
 bool IsContinuation(char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -119,14 +126,15 @@ std::string_view Trim(std::string_view text)
 
 std::string_view TrimStart(std::string_view text)
 {
-    for (std::size_t size = 0; !text.empty() && IsWhiteSpace(DecodeNext(text, size)); size = 0)
+    for (std::size_t size = 0;
+         !text.empty() && !IsPlainPrintable(text.front()) && IsWhiteSpace(DecodeNext(text, size)); size = 0)
         text.remove_prefix(size);
     return text;
 }
 
 std::string_view TrimEnd(std::string_view text)
 {
-    while (!text.empty())
+    while (!text.empty() && !IsPlainPrintable(text.back()))
     {
         std::size_t start = text.size() - 1;
         while (start > 0 && IsContinuation(text[start]))

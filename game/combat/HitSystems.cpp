@@ -48,6 +48,7 @@ void HitSystem::OnUpdate()
             }
             hits.clear();
         });
+    m_OutOfPlayQuery.ForEachParallel([](Buffer<HitBufElement>& hits) { hits.clear(); });
 }
 
 void HittedSystem::OnUpdate()

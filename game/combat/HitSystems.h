@@ -16,6 +16,8 @@ namespace Orvane
 
 /// Hands the hits of every locally damaged target to its damage list and starts the flash when one of them
 /// harms. A target with `IgnoreDamageTag` loses its hits; targets whose hits go to the server are not served.
+/// An entity that is dying or being removed takes no hit: what reaches it meanwhile is dropped, so that it is
+/// neither kept for the whole of its death nor dealt when the entity stands up again.
 class HitSystem final : public Engine::System
 {
 public:
@@ -32,6 +34,7 @@ private:
 
     Engine::Query<HitBufElement, DamageBufElement, InPlay, Engine::Absent<SendBufElement>> m_Query{
         *this, Engine::Required};
+    Engine::Query<HitBufElement, Engine::Any<RemoveTag, DieTag>> m_OutOfPlayQuery{*this};
 };
 
 /// Starts or restarts the flash of every entity whose hits asked for one.

@@ -9,6 +9,7 @@
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
 #include "game/ground/field/MineComponents.h"
+#include "game/ground/targets/QuadrantCells.h"
 #include "game/ground/targets/TargetComponent.h"
 #include "kernel/core/math/AxisPair.h"
 
@@ -23,12 +24,6 @@ class MineFindSystem final : public Engine::System
 {
 public:
     using UpdateInGroup = CommonLogicGroup;
-
-    static constexpr std::int32_t CELL_SIZE = 50;
-    static constexpr std::int32_t MULTIPLIER = 1000;
-
-    /// Column plus 1000 times row of the position's cell on the plane.
-    static std::int32_t CellKey(const Engine::Vector3& position, AxisPair axis);
 
 private:
     void OnUpdate() override;

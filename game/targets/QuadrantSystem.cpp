@@ -22,30 +22,6 @@ float DistanceSq(const Engine::Vector3& from, const Engine::Vector3& to)
 
 } // namespace
 
-std::int32_t QuadrantSystem::ConvertPositionKey(const Engine::Vector3& position, AxisPair axis)
-{
-    float u = position.x;
-    float v = position.z;
-    if (axis == AxisPair::XY)
-        v = position.y;
-    else if (axis == AxisPair::YZ)
-    {
-        u = position.y;
-        v = position.z;
-    }
-    const float column = std::floor(u / static_cast<float>(CELL_SIZE));
-    const float row = std::floor(v / static_cast<float>(CELL_SIZE));
-    return Engine::Saturate<std::int32_t>(column + row * static_cast<float>(MULTIPLIER));
-}
-
-std::array<std::int32_t, 9> QuadrantSystem::BlockKeys(std::int32_t key)
-{
-    std::array<std::int32_t, 9> keys{};
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        keys[i] = Engine::WrappingAdd(key, mc_NeighborOffsets[i]);
-    return keys;
-}
-
 void QuadrantSystem::FillEntityMapJob::Execute(Engine::Entity entity,
                                                const Engine::LocalToWorld& transform) const
 {

@@ -10,6 +10,7 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/StaticComponents.h"
 #include "game/ground/SystemGroups.h"
+#include "game/ground/targets/QuadrantCells.h"
 #include "game/ground/targets/TargetComponents.h"
 #include "game/targets/InspectionComponents.h"
 #include "game/targets/QuadrantComponents.h"
@@ -17,15 +18,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace Orvane
 {
 
-/// The quadrant cells: squares of 50 units on the plane of the play field, each named by one key, column
-/// plus 1000 times row. A search looks into the searcher's own cell and the eight around it, and nowhere
-/// else, however large its radius.
+/// The quadrant search over `QuadrantCells`: a search looks into the searcher's own cell and the eight around
+/// it, and nowhere else, however large its radius.
 ///
 /// Each frame the system gives every switched-on quadrant finder the nearest opponent within its range, in
 /// its `TargetComponent`; a finder that finds nothing keeps what it had. It also hosts the jobs of the
@@ -35,27 +37,27 @@ class QuadrantSystem final : public Engine::System
 public:
     using UpdateInGroup = CommonLogicGroup;
 
-    static constexpr std::int32_t CELL_SIZE = 50;
-    static constexpr std::int32_t MULTIPLIER = 1000;
+    static constexpr std::int32_t CELL_SIZE = QuadrantCells::CELL_SIZE;
+    static constexpr std::int32_t MULTIPLIER = QuadrantCells::MULTIPLIER;
 
-    /// The 3 × 3 block around a key in the order of every search: the cell, its left and right, the row
-    /// above from left to right, the row below from left to right.
-    static constexpr std::array<std::int32_t, 9> mc_NeighborOffsets{0,    -1,    1,     999, 1000,
-                                                                    1001, -1001, -1000, -999};
+    /// The 3 × 3 block around a key in the order of every search (`QuadrantCells::mc_BlockOffsets`).
+    static constexpr std::array<std::int32_t, 9> mc_NeighborOffsets = QuadrantCells::mc_BlockOffsets;
 
-    /// The key of a position's cell on the plane. Keys are exact while the row stays within about 838,000
-    /// units of the origin; beyond that, and for positions that are not numbers, they saturate. Cells 1000
-    /// columns apart in neighbouring rows share a key.
-    static std::int32_t ConvertPositionKey(const Engine::Vector3& position, AxisPair axis);
+    /// The key of a position's cell on the plane (`QuadrantCells::Key`).
+    static std::int32_t ConvertPositionKey(const Engine::Vector3& position, AxisPair axis)
+    {
+        return QuadrantCells::Key(position, axis);
+    }
 
     /// The keys of the block around `key`, in the search order; they wrap at the ends of the key range.
-    static std::array<std::int32_t, 9> BlockKeys(std::int32_t key);
+    static std::array<std::int32_t, 9> BlockKeys(std::int32_t key) { return QuadrantCells::Block(key); }
 
     template <class T>
     using KeyMap = Engine::ParallelMultiMap<std::int32_t, T>;
 
     /// The entries of one frame by cell, written in parallel into the slot of each entity's query index and
-    /// then sorted once, so that the entries of a cell lie side by side in query order.
+    /// then filed once, so that the entries of a cell lie side by side in query order. A cell is found by its
+    /// key in a table of open addresses.
     template <class T>
     class CellMap
     {
@@ -66,7 +68,6 @@ public:
             m_Slots.assign(static_cast<std::size_t>(count), {});
             m_Used.assign(static_cast<std::size_t>(count), 0);
             m_Values.clear();
-            m_Keys.clear();
             m_Starts.clear();
         }
 
@@ -85,22 +86,42 @@ public:
         /// The entries of one cell, in query order.
         std::span<const T> Values(std::int32_t key) const
         {
-            const auto found = std::ranges::lower_bound(m_Keys, key);
-            if (found == m_Keys.end() || *found != key)
+            if (m_Values.empty())
                 return {};
-            const auto cell = static_cast<std::size_t>(found - m_Keys.begin());
-            return std::span<const T>(m_Values).subspan(
-                static_cast<std::size_t>(m_Starts[cell]),
-                static_cast<std::size_t>(m_Starts[cell + 1] - m_Starts[cell]));
+            for (std::size_t at = Home(key);; at = (at + 1) & m_Mask)
+            {
+                const Cell& cell = m_Cells[at];
+                if (cell.first == cell.last)
+                    return {};
+                if (cell.key == key)
+                    return std::span<const T>(m_Values).subspan(cell.first, cell.last - cell.first);
+            }
         }
 
     private:
+        /// A slot of the table: the cell's key and where its entries lie; an empty slot has none.
+        struct Cell
+        {
+            std::int32_t key = 0;
+            std::uint32_t first = 0;
+            std::uint32_t last = 0;
+        };
+
+        std::size_t Home(std::int32_t key) const
+        {
+            constexpr std::uint32_t golden = 0x9E3779B9U;
+            return static_cast<std::size_t>((static_cast<std::uint32_t>(key) * golden) >> m_Shift);
+        }
+
         std::vector<std::pair<std::int32_t, T>> m_Slots;
         std::vector<std::uint8_t> m_Used;
-        std::vector<int> m_Order;
+        /// Each set slot's key, lifted to an unsigned order, above its index.
+        std::vector<std::uint64_t> m_Order;
         std::vector<T> m_Values;
-        std::vector<std::int32_t> m_Keys;
-        std::vector<int> m_Starts;
+        std::vector<std::uint32_t> m_Starts;
+        std::vector<Cell> m_Cells;
+        std::size_t m_Mask = 0;
+        int m_Shift = 0;
     };
 
     /// Files every entity under its key, without a team test.
@@ -211,24 +232,46 @@ private:
 template <class T>
 void QuadrantSystem::CellMap<T>::Build()
 {
+    constexpr std::uint64_t signBit = 0x80000000U;
+    constexpr int indexBits = 32;
     m_Order.clear();
     for (std::size_t i = 0; i < m_Used.size(); ++i)
-        if (m_Used[i])
-            m_Order.push_back(static_cast<int>(i));
-    std::ranges::stable_sort(m_Order, {},
-                             [this](int i) { return m_Slots[static_cast<std::size_t>(i)].first; });
-    m_Values.reserve(m_Order.size());
-    for (const int i : m_Order)
     {
-        const auto& [key, value] = m_Slots[static_cast<std::size_t>(i)];
-        if (m_Keys.empty() || m_Keys.back() != key)
+        if (m_Used[i])
         {
-            m_Keys.push_back(key);
-            m_Starts.push_back(static_cast<int>(m_Values.size()));
+            const auto key = static_cast<std::uint32_t>(m_Slots[i].first);
+            m_Order.push_back((std::uint64_t{key} ^ signBit) << indexBits | i);
         }
+    }
+    // The index below the key keeps the query order within a cell.
+    std::ranges::sort(m_Order);
+    m_Values.reserve(m_Order.size());
+    std::int32_t lastKey = 0;
+    for (const std::uint64_t entry : m_Order)
+    {
+        const auto& [key, value] = m_Slots[static_cast<std::size_t>(entry & 0xFFFFFFFFU)];
+        if (m_Values.empty() || key != lastKey)
+            m_Starts.push_back(static_cast<std::uint32_t>(m_Values.size()));
+        lastKey = key;
         m_Values.push_back(value);
     }
-    m_Starts.push_back(static_cast<int>(m_Values.size()));
+    m_Starts.push_back(static_cast<std::uint32_t>(m_Values.size()));
+
+    // At most half of the table's slots are taken, so that a search ends soon at an empty one.
+    const std::size_t cells = m_Starts.size() - 1;
+    const int bits = std::max(1, static_cast<int>(std::bit_width(2 * cells - (cells > 0 ? 1 : 0))));
+    m_Shift = indexBits - bits;
+    m_Mask = (std::size_t{1} << bits) - 1;
+    m_Cells.assign(m_Mask + 1, Cell{});
+    for (std::size_t cell = 0; cell < cells; ++cell)
+    {
+        const std::uint32_t first = m_Starts[cell];
+        const std::int32_t key = m_Slots[static_cast<std::size_t>(m_Order[first] & 0xFFFFFFFFU)].first;
+        std::size_t at = Home(key);
+        while (m_Cells[at].first != m_Cells[at].last)
+            at = (at + 1) & m_Mask;
+        m_Cells[at] = {key, first, m_Starts[cell + 1]};
+    }
 }
 
 } // namespace Orvane

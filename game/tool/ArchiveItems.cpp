@@ -3,6 +3,7 @@
 #include "engine/base/Numeric.h"
 #include "engine/base/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvane
@@ -19,15 +20,16 @@ bool ReadComponents(std::string_view text, std::size_t count, double* components
     text = Trim(text);
     if (text.starts_with('(') && text.ends_with(')') && text.size() >= 2)
         text = text.substr(1, text.size() - 2);
-    const std::vector<std::string> parts = Split(text, ',');
-    if (parts.size() != count)
-        return false;
     for (std::size_t index = 0; index < count; ++index)
     {
-        const std::optional<double> value = ParseNumber<double>(parts[index]);
+        const std::size_t stop = text.find(',');
+        if ((stop == std::string_view::npos) != (index + 1 == count))
+            return false;
+        const std::optional<double> value = ParseNumber<double>(text.substr(0, stop));
         if (!value || !std::isfinite(*value))
             return false;
         components[index] = *value;
+        text.remove_prefix(stop == std::string_view::npos ? text.size() : stop + 1);
     }
     return true;
 }
@@ -36,6 +38,7 @@ bool ReadComponents(std::string_view text, std::size_t count, double* components
 
 ArchiveItems::ArchiveItems(std::string_view text)
 {
+    m_Items.reserve(static_cast<std::size_t>(std::ranges::count(text, '_')) + 1);
     while (true)
     {
         const std::size_t stop = text.find('_');

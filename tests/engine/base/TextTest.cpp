@@ -77,8 +77,23 @@ TEST(TextTest, SplitsAndTrims)
     EXPECT_THAT(Split("a,,b,", ','), ElementsAre("a", "", "b", ""));
     EXPECT_THAT(Split("::a::b", "::", EmptyParts::Skip), ElementsAre("a", "b"));
     EXPECT_THAT(SplitLines("a\r\n\nb\r"), ElementsAre("a", "", "b"));
-    EXPECT_EQ(Trim("\u3000 中 a\u00A0\n"), "中 a");
     EXPECT_EQ(Trim("//", "/"), "");
+    const struct
+    {
+        std::string_view text;
+        std::string_view trimmed;
+    } trims[] = {
+        {"\u3000 中 a\u00A0\n", "中 a"},
+        {" \t\v\f\r\n12_34 \n", "12_34"},
+        {"\u2003x\u2003", "x"},
+        {"\u0085(1,2)\u0085", "(1,2)"},
+        {"\x01a\x7F", "\x01a\x7F"},
+        {"\x1F \x7F", "\x1F \x7F"},
+        {" \xFF ", "\xFF"},
+        {"  ", ""},
+    };
+    for (const auto& [text, trimmed] : trims)
+        EXPECT_EQ(Trim(text), trimmed) << text;
 }
 
 TEST(TextTest, UnicodeSurvivesRoundTripsAndBadBytesAreReplaced)

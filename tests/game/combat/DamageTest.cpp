@@ -147,21 +147,29 @@ TEST_F(DamageTest, HitResolutionPassesEveryRecordAndFlashesOnlyForHarm)
     }
 }
 
-TEST_F(DamageTest, HitsWaitWhileTheFrameHasNoTimeOrTheTargetIsDying)
+TEST_F(DamageTest, HitsWaitWhileTheFrameHasNoTimeAndADyingTargetTakesNone)
 {
     BattleWorld();
     const Entity waiting = Target(100);
     const Entity dying = Target(100);
     Entities().SetEnabled<DieTag>(dying, true);
-    HitWith(waiting, Hit(DamageOptions::Damage, 10.0f));
-    HitWith(dying, Hit(DamageOptions::Damage, 10.0f));
+    for (const Entity target : {waiting, dying})
+        HitWith(target, Hit(DamageOptions::Damage, 10.0f));
     Frame(0.0);
     EXPECT_EQ(Entities().Get<HitBufElement>(waiting).size(), 1u);
+    EXPECT_EQ(Entities().Get<HitBufElement>(dying).size(), 1u) << "a frame without time touches no hit";
     Frame(0.25);
     Frame(0.25);
     EXPECT_EQ(Current(waiting), 90);
-    EXPECT_EQ(Entities().Get<HitBufElement>(dying).size(), 1u);
+    EXPECT_TRUE(Entities().Get<HitBufElement>(dying).empty());
     EXPECT_EQ(Current(dying), 100);
+
+    // Standing up again, the entity is not dealt what reached it while it lay dead.
+    Entities().SetEnabled<DieTag>(dying, false);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_EQ(Current(dying), 100);
+    EXPECT_TRUE(Events(dying).empty());
 }
 
 TEST_F(DamageTest, DamageAndHealAmounts)

@@ -1,4 +1,5 @@
 #include "game/buildings/BuildingIDGenerator.h"
+#include "game/tool/ArchiveItems.h"
 #include "game/tool/ToolArchives.h"
 #include "game/tool/editor/BuildingDatabase.h"
 #include "kernel/core/config/SystemConfig.h"
@@ -200,6 +201,34 @@ TEST_F(ToolArchiveTest, ArchiveLinesSkipShortAndUnreadableRecordsAndKeepTheRest)
     EXPECT_EQ(m_Console.Count("ToolMineDatabase update mine pos parameter is invalid: 0"), 1);
     mines.SetData({});
     EXPECT_EQ(m_Console.Count("ToolMineDatabase SetData() is not supported"), 1);
+}
+
+TEST(ArchiveItemsTest, ACellIsTwoFiniteNumbersWithOrWithoutParentheses)
+{
+    const struct
+    {
+        std::string_view text;
+        bool reads;
+        Vector2Int cell;
+    } cases[] = {
+        {"4,7", true, {4, 7}},
+        {" ( 4 , -7 ) ", true, {4, -7}},
+        {"(1.5, 2.5)", true, {2, 2}},
+        {"4,7,", false, {}},
+        {"4,,7", false, {}},
+        {",7", false, {}},
+        {"4", false, {}},
+        {"", false, {}},
+        {"(4, 7", false, {}},
+        {"inf,7", false, {}},
+        {"4,x", false, {}},
+    };
+    for (const auto& [text, reads, cell] : cases)
+    {
+        Vector2Int read(-99);
+        EXPECT_EQ(ArchiveItems::ReadCell(text, read), reads) << text;
+        EXPECT_EQ(read, reads ? cell : Vector2Int(-99)) << text;
+    }
 }
 
 TEST_F(ToolArchiveTest, BuildingCacheIsAnArrayOfCellsAndABadCellIsSkipped)
