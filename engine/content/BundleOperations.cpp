@@ -112,11 +112,11 @@ void BundleDownload::Transfer(const std::stop_token& stop)
     fs::create_directories(partial.file.parent_path());
     CheckRoom(partial.file.parent_path());
     NewFile file(partial.file);
-    if (file.ReplacedLink())
+    if (const std::optional<fs::path>& link = file.ReplacedLink())
         Console::Warning(
             fmt::format("{} was a symbolic link to {}, which the download does not write through: "
                         "the link is replaced by a file of its own",
-                        partial.file.string(), file.ReplacedLink()->string()));
+                        partial.file.string(), link->string()));
 
     const auto store = [&](const HttpResponse& head, std::string_view piece) {
         if (head.contentLength > m_Bundle.size || m_Received + std::ssize(piece) > m_Bundle.size)

@@ -39,6 +39,8 @@ constexpr std::chrono::seconds mc_LogInterval{1};
 /// answer before the connection ends, rather than a reset.
 constexpr std::chrono::seconds mc_LingerTime{1};
 constexpr std::size_t mc_LingerBytes = std::size_t{1} << 20;
+/// What one read of a lingering body drops at most.
+constexpr std::size_t mc_LingerPiece = std::size_t{64} << 10;
 
 /// The system lacked descriptors or memory to take a connection.
 bool IsShortage(const ErrorCode& error)
@@ -407,7 +409,7 @@ private:
         ErrorCode error;
         socket.shutdown(Tcp::socket::shutdown_send, error);
         stream.WaitUntil(Clock::now() + mc_LingerTime);
-        std::array<char, 64 * 1024> dropped{};
+        std::array<char, mc_LingerPiece> dropped{};
         for (std::size_t taken = 0; !error && taken < mc_LingerBytes;)
         {
             const std::size_t count = stream.read_some(boost::asio::buffer(dropped), error);

@@ -513,9 +513,9 @@ void SocketPort::Serve(const std::stop_token& stop)
             if (const auto* delivery = std::get_if<Delivery>(&event))
             {
                 client->Release(delivery->frame.size());
-                if (!client->admitted)
+                if (const int id = client->id; !client->admitted)
                     client->admitted = std::ranges::any_of(
-                        m_Services, [&](const auto& service) { return service->Admits(client->id); });
+                        m_Services, [id](const auto& service) { return service->Admits(id); });
             }
         }
 

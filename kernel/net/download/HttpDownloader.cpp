@@ -18,10 +18,10 @@ public:
     PartialFile(std::string target, std::int64_t limit)
         : m_Target(std::move(target)), m_Partial(m_Target + ".part"), m_Limit(limit), m_File(m_Partial)
     {
-        if (m_File.ReplacedLink())
+        if (const std::optional<std::filesystem::path>& link = m_File.ReplacedLink())
             LogManager::Warning(fmt::format("{} was a symbolic link to {}, which the download does not write "
                                             "through: the link is replaced by a file of its own",
-                                            m_Partial, m_File.ReplacedLink()->string()));
+                                            m_Partial, link->string()));
     }
 
     PartialFile(const PartialFile&) = delete;
