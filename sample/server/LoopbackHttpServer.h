@@ -30,6 +30,8 @@ struct HttpReply
     int status = 200;
     /// Announces no length and sends the body again and again until the client goes away.
     bool endless = false;
+    /// Announces no length and sends the body in chunks, of `pieceSize` bytes where that is set.
+    bool chunked = false;
     std::string body{};
     HttpFields headers{};
 
@@ -39,9 +41,6 @@ struct HttpReply
 
     /// Announces the whole body, but closes the connection after this many bytes of it.
     std::optional<std::size_t> cutAfter{};
-
-    /// Announces no length and sends the body in chunks, of `pieceSize` bytes where that is set.
-    bool chunked = false;
 };
 
 /// What a `LoopbackHttpServer` lets its connections cost, and where it says what it refused.

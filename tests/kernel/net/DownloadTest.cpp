@@ -163,7 +163,7 @@ TEST_F(DownloadTest, AMissingFileIsReportedOnTheMainThreadAndStaysPending)
 
 TEST_F(DownloadTest, AFileServedWithoutALengthIsReadToItsEndOverWhatWasThere)
 {
-    m_Server.Serve("/chunked", {.body = m_First, .pieceSize = 128, .chunked = true});
+    m_Server.Serve("/chunked", {.chunked = true, .body = m_First, .pieceSize = 128});
     for (const std::string& before : {std::string(), m_First.substr(0, 400), std::string(1500, 'x')})
     {
         m_Finished.clear();
