@@ -247,11 +247,15 @@ struct BoundsTree::State
         for (int axis = 0; axis < 3; ++axis)
             scale[axis] = span[axis] > 0.0 ? ((1 << PlaceBits) - 1) / span[axis] : 0.0;
 
-        // Each entry holds its code above its place in the group's order, which breaks ties.
+        // Each entry holds its code above its place in the group's order, which breaks ties. The leaves are
+        // made here, in the order of the boxes, since the walk down the curve reads them out of order.
         order.resize(values.size());
+        leaves.resize(values.size());
         for (std::size_t at = 0; at < values.size(); ++at)
         {
-            const btVector3 offset = (boxes[static_cast<std::size_t>(values[at])].Center() - lowest) * scale;
+            const btDbvtVolume& box = boxes[static_cast<std::size_t>(values[at])];
+            leaves[at] = LeafOf(box, values[at]);
+            const btVector3 offset = (box.Center() - lowest) * scale;
             std::uint32_t code = 0;
             for (int axis = 0; axis < 3; ++axis)
             {
@@ -264,6 +268,19 @@ struct BoundsTree::State
         SortByCode();
         group.nodes.reserve(2 * values.size() - 1);
         Emit(group, 0, order.size());
+    }
+
+    /// The leaf of a box, of single floats rounded outwards.
+    static Node LeafOf(const btDbvtVolume& box, int value)
+    {
+        Node leaf;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            leaf.low[axis] = FloatBelow(box.Mins()[axis]);
+            leaf.high[axis] = FloatAbove(box.Maxs()[axis]);
+        }
+        leaf.value = value;
+        return leaf;
     }
 
     /// Sorts `order` by its codes, keeping the order of equal ones, in passes over the digits.
@@ -292,15 +309,7 @@ struct BoundsTree::State
         group.nodes.emplace_back();
         if (last - first == 1)
         {
-            const int value = group.values[static_cast<std::size_t>(order[first] & 0xFFFFFFFFu)];
-            const btDbvtVolume& box = boxes[static_cast<std::size_t>(value)];
-            Node& leaf = group.nodes.back();
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                leaf.low[axis] = FloatBelow(box.Mins()[axis]);
-                leaf.high[axis] = FloatAbove(box.Maxs()[axis]);
-            }
-            leaf.value = value;
+            group.nodes.back() = leaves[static_cast<std::size_t>(order[first] & 0xFFFFFFFFu)];
             return index;
         }
         const auto codeOf = [&](std::size_t at) { return static_cast<std::uint32_t>(order[at] >> 32); };
@@ -431,6 +440,8 @@ struct BoundsTree::State
 
     /// What a making of a tree works in: its entries by code, and the digits' counts.
     std::vector<std::uint64_t> order;
+    /// The leaves of the group being made, in the group's order.
+    std::vector<Node> leaves;
     std::vector<std::uint64_t> sorted;
     std::vector<std::size_t> counts;
     /// The node pairs of a search that are yet to be opened.

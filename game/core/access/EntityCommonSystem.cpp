@@ -147,17 +147,16 @@ bool EntityCommonSystem::QueryValidUniqueIDs(const std::vector<Entity>* entities
     return !uniqueIDs->empty();
 }
 
-void EntityCommonSystem::ScanUniqueIDs(FunctionRef<bool(Entity, std::uint32_t, const Vector3&)> visit)
+void EntityCommonSystem::ScanUniqueIDs(FunctionRef<bool(Entity, std::uint32_t, const LocalToWorld&)> visit)
 {
     if (!ms_UniqueIDQuery)
         return;
-    // Copied first, so that the visitor may call anything.
-    const std::vector<Entity> entities = ms_UniqueIDQuery->ToEntities();
-    const std::vector<UniqueIDComponent> ids = ms_UniqueIDQuery->ToComponents<UniqueIDComponent>();
-    const std::vector<LocalToWorld> matrices = ms_UniqueIDQuery->ToComponents<LocalToWorld>();
-    for (std::size_t index = 0; index < entities.size(); ++index)
-        if (!visit(entities[index], ids[index].identify, matrices[index].Position()))
-            return;
+    // The rows are read where they lie: a copy of every entity, id and matrix for each look-up would cost far
+    // more than the look-up, and most visitors read a matrix only for the entity they look for.
+    bool scanning = true;
+    ms_UniqueIDQuery->ForEach([&](Entity entity, const UniqueIDComponent& id, const LocalToWorld& matrix) {
+        scanning = scanning && visit(entity, id.identify, matrix);
+    });
 }
 
 bool EntityCommonSystem::QueryEntity(std::uint32_t uniqueID, Entity& resultEntity, Vector3& resultPos)
@@ -167,11 +166,11 @@ bool EntityCommonSystem::QueryEntity(std::uint32_t uniqueID, Entity& resultEntit
     if (uniqueID == 0 || !ms_Initialized || !ms_UniqueIDQuery || ms_UniqueIDQuery->IsEmpty())
         return false;
     bool found = false;
-    ScanUniqueIDs([&](Entity entity, std::uint32_t id, const Vector3& position) {
+    ScanUniqueIDs([&](Entity entity, std::uint32_t id, const LocalToWorld& matrix) {
         if (id != uniqueID)
             return true;
         resultEntity = entity;
-        resultPos = position;
+        resultPos = matrix.Position();
         found = true;
         return false;
     });
@@ -187,11 +186,11 @@ bool EntityCommonSystem::QueryEntities(const std::vector<std::uint32_t>* uniqueI
     const std::unordered_set<std::uint32_t> wanted(uniqueIDs->begin(), uniqueIDs->end());
     entities->clear();
     positions->clear();
-    ScanUniqueIDs([&](Entity entity, std::uint32_t id, const Vector3& position) {
+    ScanUniqueIDs([&](Entity entity, std::uint32_t id, const LocalToWorld& matrix) {
         if (wanted.contains(id))
         {
             entities->push_back(entity);
-            positions->push_back(position);
+            positions->push_back(matrix.Position());
         }
         return true;
     });

@@ -491,10 +491,10 @@ private:
         return FirstMatch(entity, [](Engine::Entity child) { return ms_EntityMgr->Has<T>(child); });
     }
 
-    /// Calls `visit` with each entity of the unique-id query, its id and its position, in storage order,
-    /// until it returns false.
+    /// Calls `visit` with each entity of the unique-id query, its id and its matrix, in storage order, until
+    /// it returns false. The walk is over the entities as they lie: `visit` only reads.
     static void ScanUniqueIDs(
-        Engine::FunctionRef<bool(Engine::Entity, std::uint32_t, const Engine::Vector3&)> visit);
+        Engine::FunctionRef<bool(Engine::Entity, std::uint32_t, const Engine::LocalToWorld&)> visit);
 
     static inline bool ms_Initialized = false;
     static inline Engine::EntityManager* ms_EntityMgr = nullptr;

@@ -59,7 +59,7 @@ void StatefulCollisionEventSystem::OnUpdate()
     m_Events.SwapBuffers();
     CollectCollisionEventsWithDetailsJob{&m_Events.current, physics, false}.Execute(Entities());
     ConvertEventStreamToDynamicBufferJob<StatefulCollisionEvent, EmptyExcludeComponent>{
-        &m_Events.previous, &m_Events.current, false, &m_StatefulEvents, &m_SortScratch}
+        &m_Events.previous, &m_Events.current, false, &m_StatefulEvents, &m_SortStorage}
         .Execute(Entities());
 }
 
@@ -87,7 +87,7 @@ void StatefulTriggerEventSystem::OnUpdate()
     m_Events.SwapBuffers();
     CollectTriggerEventsJob{&m_Events.current}.Execute(*physics);
     ConvertEventStreamToDynamicBufferJob<StatefulTriggerEvent, StatefulTriggerEventExclude>{
-        &m_Events.previous, &m_Events.current, true, &m_StatefulEvents, &m_SortScratch}
+        &m_Events.previous, &m_Events.current, true, &m_StatefulEvents, &m_SortStorage}
         .Execute(Entities());
 }
 

@@ -11,6 +11,10 @@
 #include "game/ground/SystemGroups.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ranges>
+#include <utility>
 #include <vector>
 
 namespace Orvane
@@ -47,49 +51,44 @@ struct StatefulSimulationEventBuffers
         GetStatefulEvents(previous, current, statefulEvents, sortCurrent);
     }
 
-    /// Sorts `events` by pair, equal pairs in the order they came, merging through `scratch`, whose storage
-    /// both lists keep for the next step.
-    static void SortStably(std::vector<T>& events, std::vector<T>& scratch)
+    /// What the sort keeps from step to step: the events in their new order, and each event's place.
+    struct SortStorage
     {
-        const auto less = [](const T& a, const T& b) { return a.CompareTo(b) < 0; };
-        constexpr std::size_t firstRun = 16;
+        struct Slot
+        {
+            std::uint32_t key = 0; ///< Entity A's index less the least of them.
+            std::uint32_t at = 0;  ///< The event's place in the list as it came.
+        };
+
+        std::vector<T> events;
+        std::vector<Slot> slots;
+        std::vector<Slot> slotScratch;
+    };
+
+    /// Sorts `events` by pair, equal pairs in the order they came, in time linear in their count: the places
+    /// are ordered by entity A's index a byte at a time, the few events of each entity A by the rest of the
+    /// pair, and the events are then moved once. The storage is kept in `storage` for the next step.
+    static void SortStably(std::vector<T>& events, SortStorage& storage)
+    {
         const std::size_t count = events.size();
-        // Short runs by insertion, each event after those that do not order after it.
-        for (std::size_t first = 0; first < count; first += firstRun)
-        {
-            const auto begin = events.begin() + static_cast<std::ptrdiff_t>(first);
-            const auto end = events.begin() + static_cast<std::ptrdiff_t>(std::min(count, first + firstRun));
-            for (auto next = begin + 1; next < end; ++next)
-                std::rotate(std::upper_bound(begin, next, *next, less), next, next + 1);
-        }
-        if (count <= firstRun)
+        if (count < 2)
             return;
-        scratch.resize(count);
-        std::vector<T>* from = &events;
-        std::vector<T>* into = &scratch;
-        for (std::size_t width = firstRun; width < count; width *= 2)
-        {
-            const auto at = [&](std::size_t index) {
-                return from->begin() + static_cast<std::ptrdiff_t>(std::min(count, index));
-            };
-            // The left run goes first among equals: the merge keeps the order in which they came.
-            for (std::size_t first = 0; first < count; first += 2 * width)
-                std::merge(at(first), at(first + width), at(first + width), at(first + 2 * width),
-                           into->begin() + static_cast<std::ptrdiff_t>(first), less);
-            std::swap(from, into);
-        }
-        if (from != &events)
-            events.swap(scratch);
+        OrderByFirstEntity(events, storage);
+        OrderEachFirstEntity(events, storage.slots);
+        storage.events.resize(count);
+        for (std::size_t index = 0; index < count; ++index)
+            storage.events[index] = events[storage.slots[index].at];
+        events.swap(storage.events);
     }
 
     /// Tags each pair Enter, Stay or Exit, in sort order. `previousEvents` is sorted already; equal pairs
-    /// within one list match one to one, in order. With `scratch`, the sort keeps its storage there.
+    /// within one list match one to one, in order. With `storage`, the sort keeps its storage there.
     static void GetStatefulEvents(const std::vector<T>& previousEvents, std::vector<T>& currentEvents,
                                   std::vector<T>& statefulEvents, bool sortCurrent = true,
-                                  std::vector<T>* scratch = nullptr)
+                                  SortStorage* storage = nullptr)
     {
-        if (sortCurrent && scratch != nullptr)
-            SortStably(currentEvents, *scratch);
+        if (sortCurrent && storage != nullptr)
+            SortStably(currentEvents, *storage);
         else if (sortCurrent)
             std::ranges::stable_sort(currentEvents,
                                      [](const T& a, const T& b) { return a.CompareTo(b) < 0; });
@@ -120,6 +119,61 @@ struct StatefulSimulationEventBuffers
             while (c < currentEvents.size())
                 append(currentEvents[c++], StatefulEventState::Enter);
     }
+
+private:
+    using Slot = typename SortStorage::Slot;
+
+    /// Fills `storage.slots` with every event's place, ordered by entity A's index, equals in the order they
+    /// came: a stable counting pass for each byte that the indices' spread needs.
+    static void OrderByFirstEntity(const std::vector<T>& events, SortStorage& storage)
+    {
+        const std::size_t count = events.size();
+        const auto [least, most] = std::ranges::minmax(
+            events | std::views::transform([](const T& event) { return event.EntityA.index; }));
+        const auto spread = static_cast<std::uint32_t>(static_cast<std::int64_t>(most) - least);
+        std::vector<Slot>& slots = storage.slots;
+        slots.resize(count);
+        for (std::size_t index = 0; index < count; ++index)
+            slots[index] = {
+                static_cast<std::uint32_t>(static_cast<std::int64_t>(events[index].EntityA.index) - least),
+                static_cast<std::uint32_t>(index)};
+        constexpr unsigned digitBits = 8;
+        constexpr std::size_t digits = std::size_t{1} << digitBits;
+        std::vector<Slot>& into = storage.slotScratch;
+        into.resize(count);
+        for (unsigned shift = 0; shift < 32 && (spread >> shift) != 0; shift += digitBits)
+        {
+            std::array<std::uint32_t, digits> starts{};
+            for (const Slot& slot : slots)
+                ++starts[(slot.key >> shift) & (digits - 1)];
+            std::uint32_t next = 0;
+            for (std::uint32_t& start : starts)
+                next += std::exchange(start, next);
+            for (const Slot& slot : slots)
+                into[starts[(slot.key >> shift) & (digits - 1)]++] = slot;
+            slots.swap(into);
+        }
+    }
+
+    /// Orders the places of each run of one entity A by the rest of the pair, equals in the order they came.
+    static void OrderEachFirstEntity(const std::vector<T>& events, std::vector<Slot>& slots)
+    {
+        const auto less = [&](const Slot& a, const Slot& b) {
+            return events[a.at].CompareTo(events[b.at]) < 0;
+        };
+        constexpr std::ptrdiff_t shortRun = 16;
+        for (auto first = slots.begin(); first != slots.end();)
+        {
+            const auto last = std::find_if(first + 1, slots.end(),
+                                           [&](const Slot& slot) { return slot.key != first->key; });
+            if (last - first > shortRun)
+                std::stable_sort(first, last, less);
+            else
+                for (auto next = first + 1; next < last; ++next)
+                    std::rotate(std::upper_bound(first, next, *next, less), next, next + 1);
+            first = last;
+        }
+    }
 };
 
 /// Merges a step's events with the previous step's into `statefulEvents` and appends each to the buffers of
@@ -133,12 +187,12 @@ struct ConvertEventStreamToDynamicBufferJob
     bool useExcludeComponent = false;
     /// The merged events and the sort's storage, kept by the caller from step to step.
     std::vector<T>* statefulEvents = nullptr;
-    std::vector<T>* sortScratch = nullptr;
+    typename StatefulSimulationEventBuffers<T>::SortStorage* sortStorage = nullptr;
 
     void Execute(Engine::EntityManager& entities) const
     {
         StatefulSimulationEventBuffers<T>::GetStatefulEvents(*previousEvents, *currentEvents, *statefulEvents,
-                                                             true, sortScratch);
+                                                             true, sortStorage);
         for (const T& event : *statefulEvents)
         {
             Deliver(entities, event.EntityA, event);
@@ -199,12 +253,12 @@ private:
     {
         m_Events.Dispose();
         m_StatefulEvents = {};
-        m_SortScratch = {};
+        m_SortStorage = {};
     }
 
     StatefulSimulationEventBuffers<StatefulCollisionEvent> m_Events;
     std::vector<StatefulCollisionEvent> m_StatefulEvents;
-    std::vector<StatefulCollisionEvent> m_SortScratch;
+    StatefulSimulationEventBuffers<StatefulCollisionEvent>::SortStorage m_SortStorage;
     Engine::Query<StatefulCollisionEvent> m_EventQuery{*this};
 
     ORVANE_TYPE(StatefulCollisionEventSystem, Engine::System)
@@ -238,12 +292,12 @@ private:
     {
         m_Events.Dispose();
         m_StatefulEvents = {};
-        m_SortScratch = {};
+        m_SortStorage = {};
     }
 
     StatefulSimulationEventBuffers<StatefulTriggerEvent> m_Events;
     std::vector<StatefulTriggerEvent> m_StatefulEvents;
-    std::vector<StatefulTriggerEvent> m_SortScratch;
+    StatefulSimulationEventBuffers<StatefulTriggerEvent>::SortStorage m_SortStorage;
     Engine::EntityQuery m_EventQuery;
 
     ORVANE_TYPE(StatefulTriggerEventSystem, Engine::System)

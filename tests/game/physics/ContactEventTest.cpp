@@ -104,32 +104,39 @@ TEST_F(ContactEventTest, SolidKinematicBodiesCollideWithoutPushingAndComputeDeta
 TEST(StatefulMergeTest, TheSortWithKeptStorageKeepsEqualPairsInTheOrderTheyCame)
 {
     // Few distinct pairs, so that most events have equals; the version, which takes no part in the order,
-    // tells equal events apart.
-    for (const int count : {0, 1, 16, 17, 33, 1'000})
-    {
-        std::vector<StatefulTriggerEvent> events;
-        unsigned state = 0x2545u;
-        for (int made = 0; made < count; ++made)
+    // tells equal events apart. The wide spread of entity indices takes several bytes to order, and one
+    // entity A with many partners a long run.
+    using Buffers = StatefulSimulationEventBuffers<StatefulTriggerEvent>;
+    Buffers::SortStorage storage;
+    for (const int spread : {1, 70'001})
+        for (const int count : {0, 1, 2, 16, 17, 33, 1'000})
         {
-            state = state * 1'103'515'245u + 12'345u;
-            StatefulTriggerEvent event;
-            event.EntityA = {static_cast<int>(state >> 28u), made};
-            event.EntityB = {static_cast<int>((state >> 24u) & 3u), 1};
-            events.push_back(event);
+            std::vector<StatefulTriggerEvent> events;
+            unsigned state = 0x2545u;
+            for (int made = 0; made < count; ++made)
+            {
+                state = state * 1'103'515'245u + 12'345u;
+                StatefulTriggerEvent event;
+                event.EntityA = {static_cast<int>(state >> 28u) * spread + 1, made};
+                event.EntityB = {static_cast<int>((state >> 24u) & 3u), 1};
+                event.ColliderKeyA = (state >> 20u) & 1u;
+                event.ColliderKeyB = (state >> 19u) & 1u;
+                events.push_back(event);
+            }
+            std::vector<StatefulTriggerEvent> expected = events;
+            std::ranges::stable_sort(expected,
+                                     [](const auto& a, const auto& b) { return a.CompareTo(b) < 0; });
+            Buffers::SortStably(events, storage);
+            ASSERT_EQ(events.size(), expected.size());
+            for (std::size_t index = 0; index < events.size(); ++index)
+            {
+                const auto pair = [](const StatefulTriggerEvent& event) {
+                    return std::tuple(event.EntityA, event.EntityB, event.ColliderKeyA, event.ColliderKeyB);
+                };
+                ASSERT_EQ(pair(events[index]), pair(expected[index]))
+                    << spread << ", " << count << ", " << index;
+            }
         }
-        std::vector<StatefulTriggerEvent> expected = events;
-        std::ranges::stable_sort(expected, [](const auto& a, const auto& b) { return a.CompareTo(b) < 0; });
-        std::vector<StatefulTriggerEvent> scratch;
-        StatefulSimulationEventBuffers<StatefulTriggerEvent>::SortStably(events, scratch);
-        ASSERT_EQ(events.size(), expected.size());
-        for (std::size_t index = 0; index < events.size(); ++index)
-        {
-            ASSERT_EQ(events[index].EntityA.index, expected[index].EntityA.index) << count << ", " << index;
-            ASSERT_EQ(events[index].EntityA.version, expected[index].EntityA.version)
-                << count << ", " << index;
-            ASSERT_EQ(events[index].EntityB.index, expected[index].EntityB.index) << count << ", " << index;
-        }
-    }
 }
 
 TEST(StatefulMergeTest, SortsTheCurrentEventsAndMatchesEqualPairsOneToOne)
