@@ -1,5 +1,6 @@
 #include "sample/server/LoopbackHttpServer.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -8,6 +9,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <fmt/format.h>
@@ -231,18 +233,30 @@ bool WriteReply(TimedSocket& socket, const HttpReply& reply, bool closing, const
     return rest.empty() && !reply.cutAfter && !closing;
 }
 
-std::optional<std::string> ReadServedFile(const std::filesystem::path& folder, std::string_view target)
-{
-    const auto relative = std::filesystem::path(target.substr(0, target.find('?'))).relative_path();
-    if (std::ranges::count(relative, "..") > 0 || !std::filesystem::is_regular_file(folder / relative))
-        return std::nullopt;
-
-    std::ostringstream content;
-    content << std::ifstream(folder / relative, std::ios::binary).rdbuf();
-    return std::move(content).str();
-}
-
 } // namespace
+
+ServedFile ReadServedFile(const std::filesystem::path& folder, std::string_view target)
+{
+    const std::filesystem::path relative =
+        std::filesystem::path(target.substr(0, target.find('?'))).relative_path();
+    const bool climbs =
+        std::ranges::any_of(relative, [](const std::filesystem::path& part) { return part == ".."; });
+    std::error_code missing;
+    if (climbs || !std::filesystem::is_regular_file(folder / relative, missing))
+        return {.status = 404};
+
+    // A file that is there but cannot be read now is never answered as an empty one: a want of descriptors
+    // or memory passes, and the client may ask again.
+    std::ifstream file(folder / relative, std::ios::binary);
+    if (!file)
+        return {.status = errno == EMFILE || errno == ENFILE || errno == ENOMEM ? 503 : 500};
+    std::ostringstream content;
+    if (file.peek() != std::ifstream::traits_type::eof())
+        content << file.rdbuf();
+    if (file.bad() || !content)
+        return {.status = 500};
+    return {.content = std::move(content).str()};
+}
 
 std::optional<std::string> ServedRequest::Header(std::string_view name) const
 {
@@ -504,12 +518,12 @@ void LoopbackHttpServer::ServeFolder(const std::string& prefix, const std::strin
                                      const HttpReply& manner)
 {
     Route(prefix, [=](const ServedRequest& request) {
-        auto content = ReadServedFile(folder, std::string_view(request.target).substr(prefix.size()));
-        if (!content)
-            return HttpReply{.status = 404};
+        ServedFile file = ReadServedFile(folder, std::string_view(request.target).substr(prefix.size()));
+        if (file.status != 200)
+            return HttpReply{.status = file.status};
 
         HttpReply reply = manner;
-        reply.body = std::move(*content);
+        reply.body = std::move(file.content);
         return reply;
     });
 }

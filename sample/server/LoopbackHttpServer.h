@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,17 @@ struct ServedRequest
 
     std::optional<std::string> Header(std::string_view name) const;
 };
+
+/// What a folder serves at a request's target: the bytes of the file it names, or the status that says why
+/// there are none: 404 for anything but a file below the folder, 503 while the system lacks the descriptors
+/// or the memory to read it, and 500 for any other failure to read it.
+struct ServedFile
+{
+    int status = 200;
+    std::string content{};
+};
+
+ServedFile ReadServedFile(const std::filesystem::path& folder, std::string_view target);
 
 /// An answer, and the manner in which it is given. A reply of status 200 honours a "Range" header.
 struct HttpReply

@@ -2,10 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace Orvane::Sample
 {
@@ -14,29 +11,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int mc_NotFound = 404;
+constexpr int mc_Found = 200;
 constexpr int mc_NotAllowed = 405;
-
-/// The file below `folder` that a request's target names; nothing for a target that climbs out of it.
-std::optional<fs::path> ServedPath(const fs::path& folder, std::string_view target)
-{
-    const fs::path relative = fs::path(target.substr(0, target.find('?'))).relative_path();
-    const bool climbs = std::ranges::any_of(relative, [](const fs::path& part) { return part == ".."; });
-    if (relative.empty() || climbs)
-        return std::nullopt;
-    fs::path path = folder / relative;
-    std::error_code missing;
-    if (!fs::is_regular_file(path, missing))
-        return std::nullopt;
-    return path;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ostringstream content;
-    content << std::ifstream(path, std::ios::binary).rdbuf();
-    return std::move(content).str();
-}
 
 std::uint16_t CheckedPort(int port)
 {
@@ -85,13 +61,12 @@ HttpReply SampleServer::Answer(const ServedRequest& request) const
 {
     if (request.method != "GET")
         return {.status = mc_NotAllowed, .headers = {{"Allow", "GET"}}};
-    const std::optional<fs::path> path = ServedPath(m_Folder, request.target);
-    if (!path)
-        return {.status = mc_NotFound};
-    std::string body = ReadFile(*path);
-    if (path->extension() == ".txt")
-        body = Expand(std::move(body));
-    return {.body = std::move(body), .pieceSize = m_PieceSize, .pieceDelay = m_PieceDelay};
+    ServedFile file = ReadServedFile(m_Folder, request.target);
+    if (file.status != mc_Found)
+        return {.status = file.status};
+    if (fs::path(request.target.substr(0, request.target.find('?'))).extension() == ".txt")
+        file.content = Expand(std::move(file.content));
+    return {.body = std::move(file.content), .pieceSize = m_PieceSize, .pieceDelay = m_PieceDelay};
 }
 
 std::string SampleServer::Expand(std::string text) const

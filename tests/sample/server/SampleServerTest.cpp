@@ -653,6 +653,8 @@ public:
         ::send(m_Socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }
 
+    void Send(std::string_view text) const { ::send(m_Socket, text.data(), text.size(), MSG_NOSIGNAL); }
+
     /// Up to `count` bytes, or fewer once the peer closes or 10 s pass without a byte.
     Bytes Receive(std::size_t count) const
     {
@@ -667,6 +669,25 @@ public:
         }
         bytes.resize(done);
         return bytes;
+    }
+
+    /// An answer's status line and its body, one space apart, read as far as its length says.
+    std::string ReceiveReply() const
+    {
+        std::string head;
+        while (!head.ends_with("\r\n\r\n"))
+        {
+            const Bytes byte = Receive(1);
+            if (byte.empty())
+                return head;
+            head += static_cast<char>(byte.front());
+        }
+        std::size_t length = 0;
+        constexpr std::string_view field = "\r\nContent-Length: ";
+        if (const std::size_t at = head.find(field); at != head.npos)
+            length = std::stoul(head.substr(at + field.size()));
+        const Bytes body = Receive(length);
+        return fmt::format("{} {}", head.substr(0, head.find("\r\n")), std::string(body.begin(), body.end()));
     }
 
 private:
@@ -699,24 +720,29 @@ TEST(SampleServerBounds, BothPortsServeAgainOnceFilesAreFreeAfterTheyRanOut)
                               [&](const std::string& line) { note(line); });
 
     const Bytes time = Frame(11570, "");
-    const std::string get = "GET /a.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const std::string get = "GET /a.txt HTTP/1.1\r\nHost: x\r\n\r\n";
+    // A download that is under way when the files run out: what it asks then cannot be read.
+    const RawClient early;
+    ASSERT_TRUE(early.Connect(server.HttpPort()));
+    early.Send(get);
+    EXPECT_EQ(early.ReceiveReply(), "HTTP/1.1 200 OK a");
     {
         // A listener that waits for a connection has a file set aside for it already: the second client of
-        // each port is the one that finds none.
+        // each port is the one that finds none. Nothing that the test asks before the files are free again
+        // gives one back, so that each port is short of them until then.
         FileLimit limit;
         const std::array<RawClient, 2> players;
         const std::array<RawClient, 2> downloads;
         limit.Exhaust();
+        early.Send(get);
+        EXPECT_EQ(early.ReceiveReply(), "HTTP/1.1 503 Service Unavailable ");
         for (const RawClient& player : players)
         {
             ASSERT_TRUE(player.Connect(server.SocketPort()));
             player.Send(time);
         }
         for (const RawClient& download : downloads)
-        {
             ASSERT_TRUE(download.Connect(server.HttpPort()));
-            download.Send(std::span(reinterpret_cast<const std::uint8_t*>(get.data()), get.size()));
-        }
         ASSERT_TRUE(waitFor("SocketPort cannot take a connection"));
         ASSERT_TRUE(waitFor("LoopbackHttpServer cannot take a connection"));
 
@@ -724,10 +750,10 @@ TEST(SampleServerBounds, BothPortsServeAgainOnceFilesAreFreeAfterTheyRanOut)
         limit.Release();
         for (const RawClient& player : players)
             EXPECT_EQ(player.Receive(time.size()), time);
-        for (const RawClient& download : downloads)
+        for (const RawClient* download : {&early, &downloads[0], &downloads[1]})
         {
-            const Bytes answer = download.Receive(12);
-            EXPECT_EQ(std::string(answer.begin(), answer.end()), "HTTP/1.1 200");
+            download->Send(get);
+            EXPECT_EQ(download->ReceiveReply(), "HTTP/1.1 200 OK a");
         }
         EXPECT_TRUE(waitFor("SocketPort takes connections again"));
         EXPECT_TRUE(waitFor("LoopbackHttpServer takes connections again"));
