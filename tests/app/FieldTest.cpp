@@ -375,8 +375,19 @@ public:
             m_Feed.Connected(0,
                              [this](const Sample::SocketService::Frame& frame) { m_Server.Send(frame, 0); });
         }
-        if (!m_Connected)
-            return;
+        // The feed's clock runs whether or not the app has joined, as a server's does: the other clients'
+        // moves are judged by it.
+        if (m_Connected)
+            Forward();
+        m_Feed.Tick(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count());
+    }
+
+    void Stop() { m_Server.Close(0); }
+
+private:
+    /// Hands the feed every whole frame that the app has sent since the last call.
+    void Forward()
+    {
         const Sample::LoopbackTcpServer::Bytes received = m_Server.Received(0);
         while (received.size() - m_Read >= 4)
         {
@@ -389,12 +400,8 @@ public:
             m_Feed.Received(0, frame);
             m_Read += frame.size();
         }
-        m_Feed.Tick(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count());
     }
 
-    void Stop() { m_Server.Close(0); }
-
-private:
     std::vector<std::string> m_Lines;
     Sample::LoopbackTcpServer m_Server;
     Sample::FieldFeed m_Feed;
