@@ -88,24 +88,26 @@ public:
     template <class Buffers>
     std::size_t read_some(const Buffers& buffers)
     {
-        ErrorCode error;
-        const std::size_t count = read_some(buffers, error);
-        if (error)
-            throw boost::system::system_error(error);
-        return count;
+        return OrThrow([&](ErrorCode& error) { return read_some(buffers, error); });
     }
 
     template <class Buffers>
     std::size_t write_some(const Buffers& buffers)
     {
+        return OrThrow([&](ErrorCode& error) { return write_some(buffers, error); });
+    }
+
+private:
+    template <class Operation>
+    static std::size_t OrThrow(Operation operation)
+    {
         ErrorCode error;
-        const std::size_t count = write_some(buffers, error);
+        const std::size_t count = operation(error);
         if (error)
             throw boost::system::system_error(error);
         return count;
     }
 
-private:
     template <class Attempt>
     std::size_t Transfer(short event, ErrorCode& error, Attempt attempt)
     {

@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -352,26 +353,26 @@ TEST_F(ToolEditorTest, ASaveKeepsANewObjectThatWasNeverDraggedOrNamesItWhenItsCe
                                                          : std::string();
     };
 
+    // A new turret appears in the middle of the view, and the map is saved as it stands; then `seen` runs.
+    const auto saveANewOne = [&](std::function<void()> seen) {
+        ThenKey(Key::Space);
+        ThenWaitFor(Holding);
+        ThenKey(Key::Enter);
+        ThenFrames(3);
+        Then([seen = std::move(seen)] {
+            seen();
+            return true;
+        });
+    };
     ThenWaitFor(EditorReady);
-    // A turret, new in the middle of the view, and saved as it stands there.
-    ThenKey(Key::Space);
-    ThenWaitFor(Holding);
-    ThenKey(Key::Enter);
-    ThenFrames(3);
-    Then([&] {
+    saveANewOne([&] {
         freeSaid = status();
         afterFree = Placed();
-        return true;
     });
-    // A second one appears on the first one's cell.
-    ThenKey(Key::Space);
-    ThenWaitFor(Holding);
-    ThenKey(Key::Enter);
-    ThenFrames(3);
-    Then([&] {
+    // The second one appears on the first one's cell.
+    saveANewOne([&] {
         takenSaid = status();
         heldAfterTaken = Holding();
-        return true;
     });
     ASSERT_EQ(Run({"--size", "960x540"}), 0);
 
