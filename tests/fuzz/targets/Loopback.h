@@ -3,6 +3,7 @@
 #include "engine/net/Tcp.h"
 
 #include <array>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -17,9 +18,18 @@ namespace Orvane::Fuzz
 class LoopbackServer
 {
 public:
+    /// What a connection is sent before the input's bytes, made from the head of its request.
+    using Opening = std::function<std::string(const std::string& head)>;
+
     /// With `readsRequest`, each connection's head of a request, up to its blank line, is read first.
     explicit LoopbackServer(bool readsRequest)
-        : m_ReadsRequest(readsRequest), m_Listener(0, Engine::TcpListener::Scope::Loopback),
+        : LoopbackServer(readsRequest ? Opening([](const std::string&) { return std::string(); }) : Opening())
+    {
+    }
+
+    /// Reads each connection's head of a request and sends what `opening` makes of it first.
+    explicit LoopbackServer(Opening opening)
+        : m_Opening(std::move(opening)), m_Listener(0, Engine::TcpListener::Scope::Loopback),
           m_Thread([this] { Serve(); })
     {
     }
@@ -41,12 +51,15 @@ private:
             try
             {
                 peer = m_Listener.Accept({.receiveTimeout = std::chrono::milliseconds(2000)});
-                if (m_ReadsRequest)
-                    ReadRequest(*peer);
                 std::vector<std::uint8_t> answer;
+                if (m_Opening)
+                {
+                    const std::string opening = m_Opening(ReadHead(*peer));
+                    answer.assign(opening.begin(), opening.end());
+                }
                 {
                     const std::scoped_lock lock(m_Lock);
-                    answer = m_Answer;
+                    answer.insert(answer.end(), m_Answer.begin(), m_Answer.end());
                 }
                 peer->Write(answer);
             }
@@ -58,7 +71,8 @@ private:
         }
     }
 
-    static void ReadRequest(Engine::TcpStream& peer)
+    /// The request's head up to its blank line, or what came of it before the peer stopped.
+    static std::string ReadHead(Engine::TcpStream& peer)
     {
         std::string head;
         std::array<std::uint8_t, 4096> buffer{};
@@ -66,12 +80,13 @@ private:
         {
             const std::size_t read = peer.Read(buffer);
             if (read == 0)
-                return;
+                break;
             head.append(reinterpret_cast<const char*>(buffer.data()), read);
         }
+        return head;
     }
 
-    const bool m_ReadsRequest;
+    const Opening m_Opening;
     Engine::TcpListener m_Listener;
     std::mutex m_Lock;
     std::vector<std::uint8_t> m_Answer;
