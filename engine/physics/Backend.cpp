@@ -215,14 +215,10 @@ struct BoundsTree::State
             const auto place = static_cast<std::size_t>(value);
             if (place >= formerBoxes.size())
                 return false;
-            const btDbvtVolume& box = boxes[place];
-            const btDbvtVolume& former = formerBoxes[place];
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                if (box.Mins()[axis] != former.Mins()[axis] || box.Maxs()[axis] != former.Maxs()[axis])
-                    return false;
-            }
-            return true;
+            // The same bounds make the same box.
+            const Bounds& box = boxes[place];
+            const Bounds& former = formerBoxes[place];
+            return box.center == former.center && box.extents == former.extents;
         });
     }
 
@@ -238,7 +234,7 @@ struct BoundsTree::State
         btVector3 highest = -lowest;
         for (const int value : values)
         {
-            const btVector3 centre = boxes[static_cast<std::size_t>(value)].Center();
+            const btVector3 centre = BoxOf(value).Center();
             lowest.setMin(centre);
             highest.setMax(centre);
         }
@@ -253,7 +249,7 @@ struct BoundsTree::State
         leaves.resize(values.size());
         for (std::size_t at = 0; at < values.size(); ++at)
         {
-            const btDbvtVolume& box = boxes[static_cast<std::size_t>(values[at])];
+            const btDbvtVolume box = BoxOf(values[at]);
             leaves[at] = LeafOf(box, values[at]);
             const btVector3 offset = (box.Center() - lowest) * scale;
             std::uint32_t code = 0;
@@ -268,6 +264,14 @@ struct BoundsTree::State
         SortByCode();
         group.nodes.reserve(2 * values.size() - 1);
         Emit(group, 0, order.size());
+    }
+
+    /// The box of a value as put, in doubles, with the margin around it.
+    btDbvtVolume BoxOf(int value) const
+    {
+        const Bounds& bounds = boxes[static_cast<std::size_t>(value)];
+        const btVector3 margin(TouchMargin, TouchMargin, TouchMargin);
+        return btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + margin);
     }
 
     /// The leaf of a box, of single floats rounded outwards.
@@ -384,8 +388,7 @@ struct BoundsTree::State
                 pairStack.push_back({first, second + 1});
                 pairStack.push_back({first, farOf(second)});
             }
-            else if (Intersect(boxes[static_cast<std::size_t>(first->value)],
-                               boxes[static_cast<std::size_t>(second->value)]))
+            else if (Intersect(BoxOf(first->value), BoxOf(second->value)))
             {
                 visit(first->value, second->value);
             }
@@ -433,9 +436,10 @@ struct BoundsTree::State
     /// By key.
     std::vector<Slot> slots;
     std::uint32_t filling = 1;
-    /// The boxes as put, by value, of this filling and of the last.
-    std::vector<btDbvtVolume> boxes;
-    std::vector<btDbvtVolume> formerBoxes;
+    /// The bounds as put, by value, of this filling and of the last: a third of the size of their boxes in
+    /// doubles, which are made from them where they are read.
+    std::vector<Bounds> boxes;
+    std::vector<Bounds> formerBoxes;
     bool isFilling = false;
 
     /// What a making of a tree works in: its entries by code, and the digits' counts.
@@ -467,8 +471,7 @@ void BoundsTree::Put(int key, int value, const Bounds& bounds, bool isMoving,
     if (place >= state.boxes.size())
         state.boxes.resize(place + 1);
 
-    const btVector3 margin(TouchMargin, TouchMargin, TouchMargin);
-    state.boxes[place] = btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents) + margin);
+    state.boxes[place] = bounds;
 
     State::Slot& slot = state.slots[static_cast<std::size_t>(key)];
     State::Group& group = state.GroupOf(isMoving, filter);
@@ -543,7 +546,7 @@ void BoundsTree::Sweep(const Bounds& bounds, const Vector3& displacement, Functi
             const Node& node = nodes[static_cast<std::size_t>(at)];
             if (node.IsLeaf())
             {
-                const btDbvtVolume& box = m_State->boxes[static_cast<std::size_t>(node.value)];
+                const btDbvtVolume box = m_State->BoxOf(node.value);
                 if (meets(box.Mins(), box.Maxs()))
                     visit(node.value);
                 continue;

@@ -215,9 +215,10 @@ void BuildingSystem::OnUpdate()
 
     if (m_Events.previous.empty() && m_Events.current.empty())
         return;
-    // One merge serves every building: the events come in ascending building id, so each takes its own run.
-    m_StateEvents.reserve(std::max(m_Events.previous.size(), m_Events.current.size()));
-    m_Events.GetStateEvents(m_StateEvents, !SortByBuilding(targetsInOrder));
+    // Both lists are in ascending building id, so each building merges its own runs of the two, which gives
+    // its events of the merge of the whole lists, and the frame's events are never listed all together.
+    if (!SortByBuilding(targetsInOrder))
+        EntityEventBuffers<EntityBuildingEvent>::SortCurrent(m_Events.current);
     m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
                                 const BuildingComponent& building, const LocalToWorld&,
                                 Buffer<BuildingTargetBufElement>& inView) {
@@ -225,8 +226,7 @@ void BuildingSystem::OnUpdate()
         // receives them in the order of the events, as one command an event would give it.
         m_Requests.clear();
         m_Reports.clear();
-        for (const EntityBuildingEvent& event : RunOf(m_StateEvents, building.uniqueID))
-        {
+        const auto handle = [&](const EntityBuildingEvent& event) {
             const BuildingTarget& target = event.target;
             BuildingEventType type = BuildingEventType::ViewStay;
             if (event.state == EntityEventState::Exit)
@@ -245,7 +245,7 @@ void BuildingSystem::OnUpdate()
             }
             else if (event.state != EntityEventState::Stay)
             {
-                continue;
+                return;
             }
             m_Requests.push_back(BuildingEventBufElement{.eventType = type,
                                                          .buildingConfigID = building.configID,
@@ -262,7 +262,9 @@ void BuildingSystem::OnUpdate()
                                                            .buildingUniqueID = building.uniqueID,
                                                            .targetUniqueID = target.uniqueID});
             }
-        }
+        };
+        EntityEventBuffers<EntityBuildingEvent>::ForEachStateEvent(
+            RunOf(m_Events.previous, building.uniqueID), RunOf(m_Events.current, building.uniqueID), handle);
         if (!m_Requests.empty())
             commands.Append(queryIndex, managerEntity, std::span<const BuildingEventBufElement>(m_Requests));
         if (!m_Reports.empty())

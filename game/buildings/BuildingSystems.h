@@ -107,7 +107,6 @@ private:
     std::vector<std::uint32_t> m_NearTargets;
     std::vector<std::uint32_t> m_TeamNear;
     std::vector<std::uint32_t> m_MergedNear;
-    std::vector<EntityBuildingEvent> m_StateEvents;
     /// One building's behaviour requests and server reports of the frame.
     std::vector<BuildingEventBufElement> m_Requests;
     std::vector<BuildingSendBufElement> m_Reports;

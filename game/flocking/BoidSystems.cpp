@@ -8,10 +8,12 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 
+#include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -150,14 +152,29 @@ const Vector3& TargetOf(const SchoolTargets& targets, std::size_t school, std::s
     return own.size() == 1 ? own[0] : own[index];
 }
 
-/// What the careful pass of one school works on.
-struct CarefulSchool
+/// What the careful passes of a frame work on. Each school's boids take one stretch of the lists, in the
+/// order of the schools, so that a frame of many small schools keeps its data together; schools of one
+/// classification share the list of their obstacles.
+struct CarefulPasses
 {
+    /// Where each school's stretch begins, and after them where the last one ends.
+    std::vector<std::size_t> firsts;
+    /// Each place's school.
+    std::vector<std::size_t> schoolAt;
+    /// Each school's list of obstacles, the list of each classification of the frame, and the lists.
+    std::vector<std::size_t> obstaclesOf;
+    boost::unordered_flat_map<std::int32_t, std::size_t> listOf;
+    std::vector<std::vector<BoidUtils::ObstacleData>> obstacles;
     std::vector<BoidUtils::CellData> cellDatas;
-    std::vector<BoidUtils::ObstacleData> obstacles;
     std::vector<char> existObstacles;
     std::vector<Vector3> cellAvoidances;
     std::vector<Vector3> evaluatesVelocities;
+
+    std::size_t At(std::size_t school, std::size_t index) const { return firsts[school] + index; }
+    std::span<const BoidUtils::CellData> CellsOf(std::size_t school) const
+    {
+        return std::span(cellDatas).subspan(firsts[school], firsts[school + 1] - firsts[school]);
+    }
 };
 
 /// What the fast pass of one school works on.
@@ -175,7 +192,7 @@ struct FastSchool
 struct SchoolFrame
 {
     Schools schools;
-    std::vector<CarefulSchool> careful;
+    CarefulPasses careful;
     std::vector<FastSchool> fast;
     SchoolTargets targets;
 };
@@ -189,41 +206,59 @@ void CarefulSchools(const EntityQuery& boids, SchoolFrame& frame, const BoidObst
 {
     const Schools& schools = frame.schools;
     const SchoolTargets& targets = frame.targets;
-    std::vector<CarefulSchool>& passes = frame.careful;
-    passes.resize(schools.Count());
+    CarefulPasses& passes = frame.careful;
+    passes.firsts.resize(schools.Count() + 1);
+    passes.obstaclesOf.resize(schools.Count());
+    passes.listOf.clear();
+    std::size_t lists = 0;
+    std::size_t places = 0;
     for (std::size_t s = 0; s < schools.Count(); ++s)
     {
-        const std::size_t n = schools.Size(s);
-        CarefulSchool& pass = passes[s];
-        pass.cellDatas.resize(n);
-        CarefulObstacles(obstacleQuery, schools.keys[s].classify, pass.obstacles);
-        pass.existObstacles.assign(n, 0);
-        pass.cellAvoidances.assign(n, Vector3(0.0f));
-        pass.evaluatesVelocities.assign(n, Vector3(0.0f));
+        passes.firsts[s] = places;
+        places += schools.Size(s);
+        // The obstacles of a classification are the same for every school of it: nothing writes them here.
+        const auto [found, added] = passes.listOf.try_emplace(schools.keys[s].classify, lists);
+        if (added)
+        {
+            if (passes.obstacles.size() <= lists)
+                passes.obstacles.emplace_back();
+            CarefulObstacles(obstacleQuery, schools.keys[s].classify, passes.obstacles[lists]);
+            ++lists;
+        }
+        passes.obstaclesOf[s] = found->second;
     }
+    passes.firsts[schools.Count()] = places;
+    passes.schoolAt.resize(places);
+    for (std::size_t s = 0; s < schools.Count(); ++s)
+        std::fill(passes.schoolAt.begin() + static_cast<std::ptrdiff_t>(passes.firsts[s]),
+                  passes.schoolAt.begin() + static_cast<std::ptrdiff_t>(passes.firsts[s + 1]), s);
+    passes.cellDatas.resize(places);
+    passes.existObstacles.assign(places, 0);
+    passes.cellAvoidances.assign(places, Vector3(0.0f));
+    passes.evaluatesVelocities.assign(places, Vector3(0.0f));
     boids.ForEachParallel([&](int queryIndex, const LocalTransform& transform) {
         const std::size_t s = schools.SchoolOf(queryIndex);
         const BoidMovementAxis axis = schools.keys[s].moveAxis;
-        passes[s].cellDatas[schools.IndexIn(queryIndex)] = {BoidUtils::Flatten(transform.position, axis),
-                                                            BoidUtils::Flatten(transform.Forward(), axis)};
+        passes.cellDatas[passes.At(s, schools.IndexIn(queryIndex))] = {
+            BoidUtils::Flatten(transform.position, axis), BoidUtils::Flatten(transform.Forward(), axis)};
     });
-    for (std::size_t s = 0; s < schools.Count(); ++s)
-    {
-        CarefulSchool& pass = passes[s];
+    // Each boid is weighed against its own school and the obstacles alone, so all of them go in one loop.
+    Parallel::For(static_cast<int>(places), [&](int i) {
+        const auto place = static_cast<std::size_t>(i);
+        const std::size_t s = passes.schoolAt[place];
+        const std::size_t at = place - passes.firsts[s];
         const BoidComponent& key = schools.keys[s];
-        Parallel::For(static_cast<int>(schools.Size(s)), [&](int i) {
-            const auto at = static_cast<std::size_t>(i);
-            pass.existObstacles[at] = BoidUtils::EvaluateCellVelocity(
-                i, pass.cellDatas, pass.obstacles, TargetOf(targets, s, at), key.neighbourDistance,
-                key.obstacleForce, key.cohesionScale, pass.cellAvoidances[at], pass.evaluatesVelocities[at]);
-        });
-    }
+        passes.existObstacles[place] = BoidUtils::EvaluateCellVelocity(
+            static_cast<int>(at), passes.CellsOf(s), passes.obstacles[passes.obstaclesOf[s]],
+            TargetOf(targets, s, at), key.neighbourDistance, key.obstacleForce, key.cohesionScale,
+            passes.cellAvoidances[place], passes.evaluatesVelocities[place]);
+    });
     boids.ForEachParallel(
         [&](int queryIndex, LocalTransform& transform, CellComponent& cell, SpeedComponent& speed) {
-            const CarefulSchool& pass = passes[schools.SchoolOf(queryIndex)];
-            const std::size_t at = schools.IndexIn(queryIndex);
-            BoidUtils::CarefulSteer(deltaTime, pass.existObstacles[at] != 0, pass.cellAvoidances[at],
-                                    pass.evaluatesVelocities[at], pass.cellDatas[at], transform, cell, speed);
+            const std::size_t place = passes.At(schools.SchoolOf(queryIndex), schools.IndexIn(queryIndex));
+            BoidUtils::CarefulSteer(deltaTime, passes.existObstacles[place] != 0,
+                                    passes.cellAvoidances[place], passes.evaluatesVelocities[place],
+                                    passes.cellDatas[place], transform, cell, speed);
         });
 }
 

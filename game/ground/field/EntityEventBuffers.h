@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Orvane
@@ -130,11 +131,26 @@ struct EntityEventBuffers
                                std::vector<T>& statefulEvents, bool sortCurrent = true)
     {
         if (sortCurrent)
-        {
-            std::sort(currentEvents.begin(), currentEvents.end(),
-                      [](const T& left, const T& right) { return left.CompareTo(right) < 0; });
-        }
+            SortCurrent(currentEvents);
         statefulEvents.clear();
+        ForEachStateEvent(std::span<const T>(previousEvents), std::span<const T>(currentEvents),
+                          [&](const T& record) { statefulEvents.push_back(record); });
+    }
+
+    /// Sorts a frame's pairs by key, as the merge wants them.
+    static void SortCurrent(std::vector<T>& currentEvents)
+    {
+        std::sort(currentEvents.begin(), currentEvents.end(),
+                  [](const T& left, const T& right) { return left.CompareTo(right) < 0; });
+    }
+
+    /// Hands `visit` each event of the merge of the ascending `previousEvents` and `currentEvents`, in
+    /// ascending key order, as `GetStateEvents` lists them. The merge of the runs of one range of keys of
+    /// both lists gives that range's events of the merge of the whole lists.
+    template <class Visit>
+    static void ForEachStateEvent(std::span<const T> previousEvents, std::span<const T> currentEvents,
+                                  Visit&& visit)
+    {
         const auto with = [](T record, EntityEventState state) {
             record.state = state;
             return record;
@@ -146,19 +162,19 @@ struct EntityEventBuffers
             const int order = previousEvents[p].CompareTo(currentEvents[c]);
             if (order == 0)
             {
-                statefulEvents.push_back(with(currentEvents[c], EntityEventState::Stay));
+                visit(with(currentEvents[c], EntityEventState::Stay));
                 ++c;
                 ++p;
             }
             else if (order < 0)
-                statefulEvents.push_back(with(previousEvents[p++], EntityEventState::Exit));
+                visit(with(previousEvents[p++], EntityEventState::Exit));
             else
-                statefulEvents.push_back(with(currentEvents[c++], EntityEventState::Enter));
+                visit(with(currentEvents[c++], EntityEventState::Enter));
         }
         for (; p < previousEvents.size(); ++p)
-            statefulEvents.push_back(with(previousEvents[p], EntityEventState::Exit));
+            visit(with(previousEvents[p], EntityEventState::Exit));
         for (; c < currentEvents.size(); ++c)
-            statefulEvents.push_back(with(currentEvents[c], EntityEventState::Enter));
+            visit(with(currentEvents[c], EntityEventState::Enter));
     }
 };
 
