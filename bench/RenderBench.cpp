@@ -108,10 +108,10 @@ void UseDirectProgram(const Matrix4& viewProjection)
 }
 
 template <class T>
-void Upload(GLenum target, GLuint buffer, const std::vector<T>& values)
+void Upload(GLenum target, GLuint buffer, std::span<T> values)
 {
     glBindBuffer(target, buffer);
-    glBufferData(target, values.size() * sizeof(T), values.data(), GL_STREAM_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(values.size_bytes()), values.data(), GL_STREAM_DRAW);
 }
 
 void PointInput(GLuint location, int components, GLsizei stride, std::size_t offset, GLuint divisor)
@@ -123,7 +123,9 @@ void PointInput(GLuint location, int components, GLsizei stride, std::size_t off
     glEnableVertexAttribArray(location);
 }
 
-/// One draw call, into the target and with the state that the engine's frame has left behind.
+/// The same draws of a thousand by hand, into the target and with the state that the engine's frame has left
+/// behind: the field hands its instances to the renderer in batches of at most a thousand, and each batch
+/// arrives as a draw of its own with its own matrices and tints.
 void InstancedBaseline(benchmark::State& state)
 {
     Grid grid;
@@ -134,18 +136,21 @@ void InstancedBaseline(benchmark::State& state)
     GLuint buffers[4];
     glGenBuffers(4, buffers);
     glBindVertexArray(0);
-    Upload(GL_ELEMENT_ARRAY_BUFFER, buffers[0], Mesh::Quad().Data().subMeshes[0].indices);
-    Upload(GL_ARRAY_BUFFER, buffers[1], Mesh::Quad().Data().positions);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, buffers[0], std::span(Mesh::Quad().Data().subMeshes[0].indices));
+    Upload(GL_ARRAY_BUFFER, buffers[1], std::span(Mesh::Quad().Data().positions));
     PointInput(0, 3, 0, 0, 0);
     for ([[maybe_unused]] auto _ : state)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        Upload(GL_ARRAY_BUFFER, buffers[2], grid.tints);
-        PointInput(1, 4, 0, 0, 1);
-        Upload(GL_ARRAY_BUFFER, buffers[3], grid.matrices);
-        for (GLuint column = 0; column < 4; ++column)
-            PointInput(2 + column, 4, sizeof(Matrix4), column * sizeof(Vector4), 1);
-        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, Side * Side);
+        for (std::size_t first = 0; first < grid.matrices.size(); first += BatchSize)
+        {
+            Upload(GL_ARRAY_BUFFER, buffers[2], std::span(grid.tints).subspan(first, BatchSize));
+            PointInput(1, 4, 0, 0, 1);
+            Upload(GL_ARRAY_BUFFER, buffers[3], std::span(grid.matrices).subspan(first, BatchSize));
+            for (GLuint column = 0; column < 4; ++column)
+                PointInput(2 + column, 4, sizeof(Matrix4), column * sizeof(Vector4), 1);
+            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, BatchSize);
+        }
         glFinish();
     }
     if (Screen::Capture().pixels != expected.pixels)

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl31.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -17,10 +18,13 @@ constexpr int GuaranteedTextureSize = 2048;
 int currentDevice = 0;
 int devicesSoFar = 0;
 
-/// Signalled once the device has carried out the last draw.
-GLsync lastDraw = nullptr;
+/// Signalled once the device has carried out the last scene handed to it.
+GLsync lastScene = nullptr;
 
-/// Long enough for any draw; a device that takes longer has stopped, and drawing goes on without waiting.
+/// The vertices drawn into the scene that has not been handed to the device yet.
+std::size_t openVertices = 0;
+
+/// Long enough for any scene; a device that takes longer has stopped, and drawing goes on without waiting.
 constexpr std::uint64_t DrawWaitNanoseconds = 10'000'000'000;
 
 GLuint Generate(GpuObject::Kind kind)
@@ -108,14 +112,30 @@ bool Gpu::CanCompute()
     return glGetError() == GL_NO_ERROR && invocations > 0;
 }
 
-void Gpu::EndDraw()
+void Gpu::BeginDraw(std::size_t vertices)
 {
     if (!IsAvailable())
         return;
-    const GLsync before = std::exchange(lastDraw, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    if (openVertices > 0 && openVertices + vertices > mc_SceneVertices)
+        EndScene();
+    openVertices += vertices;
+}
+
+void Gpu::EndDraw()
+{
+    if (openVertices >= mc_SceneVertices)
+        EndScene();
+}
+
+void Gpu::EndScene()
+{
+    if (!IsAvailable() || openVertices == 0)
+        return;
+    openVertices = 0;
+    const GLsync before = std::exchange(lastScene, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     if (!before)
         return;
-    // The flush hands this draw to the device as well.
+    // The flush hands this scene to the device as well.
     glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, DrawWaitNanoseconds);
     glDeleteSync(before);
 }
@@ -129,9 +149,10 @@ void Gpu::Attach()
 
 void Gpu::Detach()
 {
-    if (lastDraw && IsAvailable())
-        glDeleteSync(lastDraw);
-    lastDraw = nullptr;
+    if (lastScene && IsAvailable())
+        glDeleteSync(lastScene);
+    lastScene = nullptr;
+    openVertices = 0;
     currentDevice = 0;
 }
 

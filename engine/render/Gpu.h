@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Orvane::Engine
 {
 
@@ -19,11 +21,25 @@ public:
     /// Whether the device runs compute shaders; false without a device.
     static bool CanCompute();
 
-    /// Ends a draw on the device: waits until the device has carried out the draw before it, and lets it
-    /// carry out this one while the next is prepared. A device that draws on threads of its own and is never
-    /// waited for keeps taking draws far ahead of its drawing, and holds the memory of every draw that it has
-    /// not carried out yet.
+    /// Draws reach the device in scenes of up to this many vertices (indices drawn, over all instances), or
+    /// of one draw that is larger alone. A device that draws on threads of its own and is never waited for
+    /// keeps taking draws far ahead of its drawing, and holds the memory of every draw that it has not
+    /// carried out yet; one that is handed every draw as a scene of its own sets up, shares out and clears a
+    /// scene for each. A scene of this size takes ten of the field's batches of a thousand quads.
+    static constexpr std::size_t mc_SceneVertices = std::size_t{1} << 16;
+
+    /// Comes before a draw of `vertices`: hands the open scene to the device first if the draw would take it
+    /// past the bound.
+    static void BeginDraw(std::size_t vertices);
+
+    /// Comes after a draw: ends the scene once it has reached the bound.
     static void EndDraw();
+
+    /// Hands the open scene to the device, if any draw is in it, and waits until the device has carried out
+    /// the scene before, so that the device is never more than one scene behind. The renderer ends a scene at
+    /// the end of every frame's drawing, so that the device carries out the last draws while the next frame
+    /// is prepared.
+    static void EndScene();
 
 private:
     friend class Window;

@@ -385,6 +385,7 @@ void DrawFrame()
     if (inputs)
     {
         DrawSubmitted(cameras, inputs->stacks, issued);
+        Gpu::EndScene();
         if (Gpu::IsAvailable())
             state.shown = std::move(inputs);
     }

@@ -231,6 +231,11 @@ void Mesh::Upload() const
     m_Valid = true;
 }
 
+std::size_t Mesh::IndexCount(int subMesh) const
+{
+    return m_Freed ? m_Freed->subMeshes.at(subMesh).first : m_Data.subMeshes.at(subMesh).indices.size();
+}
+
 void Mesh::DrawBound(int subMesh, int instanceCount) const
 {
     std::size_t count = 0;

@@ -82,6 +82,8 @@ public:
     /// Binds the vertex array, uploading what has changed. False for an invalid mesh.
     bool Bind() const;
     void DrawBound(int subMesh, int instanceCount) const;
+    /// The indices that one instance of the sub-mesh draws.
+    std::size_t IndexCount(int subMesh) const;
     /// The geometry has changed since the last upload.
     bool HasChangesToUpload() const { return m_Changed; }
 

@@ -88,6 +88,7 @@ void Draw(const DrawCall& call, const Matrix4& viewProjection)
     if (!program || !call.mesh->Bind())
         return;
 
+    Gpu::BeginDraw(call.mesh->IndexCount(call.subMesh) * call.matrices.size());
     ApplyState(call.state, call.matrices.size() == 1 && glm::determinant(call.matrices.front()) < 0.0f);
     ApplyScissor(call.scissor);
     ApplyStencil(call.stencil);

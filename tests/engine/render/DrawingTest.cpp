@@ -1,4 +1,6 @@
 #include "engine/math/Matrix.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/Pipeline.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/RenderTest.h"
@@ -182,10 +184,10 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
             << index;
 }
 
-TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneDrawBehind)
+TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneSceneBehind)
 {
     // Enough overdraw that a device left to itself is still drawing the first of these frames when the third
-    // has been issued.
+    // has been issued. Each frame is a scene below the bound, handed to the device as its drawing ends.
     const std::vector<Matrix4> layers(4'000, Place(mc_Whole));
     const Material& material = Paint(Color::White);
     Graphics::DrawInstanced(Mesh::Quad(), material, layers);
@@ -203,6 +205,35 @@ TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneDrawBehind)
     glGetSynciv(afterFirst, GL_SYNC_STATUS, 1, nullptr, &status);
     glDeleteSync(afterFirst);
     EXPECT_EQ(status, GL_SIGNALED);
+}
+
+TEST_F(DrawingTest, ADrawPastTheBoundIsASceneOfItsOwnAndTheDeviceIsNeverMoreThanOneBehind)
+{
+    StepFrames();
+    Material& material = Paint(Color::White);
+    DrawCall call;
+    call.mesh = &Mesh::Quad();
+    call.material = &material;
+    call.shader = &material.GetShader();
+    call.defines = material.Defines();
+    call.state = material.State();
+    call.properties = material;
+    // Enough overdraw that a device left to itself is still drawing the first of these when the third has
+    // been issued.
+    call.matrices.assign(Gpu::mc_SceneVertices / Mesh::Quad().IndexCount(0) + 1, Matrix4(1.0f));
+    RenderTarget& target = Screen::Target();
+    Pipeline::Begin(target, {0, 0, target.Width(), target.Height()}, Color::Black);
+    Pipeline::Draw(call, Matrix4(1.0f));
+    const GLsync afterFirst = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    Pipeline::Draw(call, Matrix4(1.0f));
+    Pipeline::Draw(call, Matrix4(1.0f));
+
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(afterFirst, GL_SYNC_STATUS, 1, nullptr, &status);
+    glDeleteSync(afterFirst);
+    EXPECT_EQ(status, GL_SIGNALED);
+    glFinish();
 }
 
 TEST_F(DrawingTest, PackedWordsReachTheShaderUnchanged)
