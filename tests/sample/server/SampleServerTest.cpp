@@ -696,6 +696,11 @@ private:
 
 TEST(SampleServerBounds, BothPortsServeAgainOnceFilesAreFreeAfterTheyRanOut)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // That build's checker of undefined behaviour opens a pipe to read each type that it has not met yet,
+    // finds no descriptor for it here, and takes the type for a wrong one.
+    GTEST_SKIP() << "the checker of the sanitized build needs descriptors of its own";
+#endif
     TemporaryFolder folder;
     folder.Write("served/a.txt", "a");
     std::mutex lock;
@@ -721,7 +726,12 @@ TEST(SampleServerBounds, BothPortsServeAgainOnceFilesAreFreeAfterTheyRanOut)
 
     const Bytes time = Frame(11570, "");
     const std::string get = "GET /a.txt HTTP/1.1\r\nHost: x\r\n\r\n";
-    // A download that is under way when the files run out: what it asks then cannot be read.
+    // A player and a download that are under way when the files run out: the player is still answered, and
+    // what the download asks then cannot be read.
+    const RawClient playing;
+    ASSERT_TRUE(playing.Connect(server.SocketPort()));
+    playing.Send(time);
+    EXPECT_EQ(playing.Receive(time.size()), time);
     const RawClient early;
     ASSERT_TRUE(early.Connect(server.HttpPort()));
     early.Send(get);
@@ -734,6 +744,8 @@ TEST(SampleServerBounds, BothPortsServeAgainOnceFilesAreFreeAfterTheyRanOut)
         const std::array<RawClient, 2> players;
         const std::array<RawClient, 2> downloads;
         limit.Exhaust();
+        playing.Send(time);
+        EXPECT_EQ(playing.Receive(time.size()), time);
         early.Send(get);
         EXPECT_EQ(early.ReceiveReply(), "HTTP/1.1 503 Service Unavailable ");
         for (const RawClient& player : players)
