@@ -66,9 +66,19 @@ struct MatchCounts
 /// come in the frames just after a volley: a round holds them or not.
 constexpr int mc_CountFrames = 3 * mc_MatchRound;
 
+/// One frame of the match, shown in `window` where there is one, as the client shows its frames.
+void PlayFrame(Match& match, Window* window)
+{
+    if (window)
+        window->PollEvents();
+    match.Frame();
+    if (window)
+        window->Present();
+}
+
 /// What the match, at `size` on each of its fields, does a frame over the next second, so that the sides of a
 /// pair can be seen to be the same match at two sizes: both count the same frames of their match.
-MatchCounts CountMatch(Match& match, const MatchSize& size)
+MatchCounts CountMatch(Match& match, const MatchSize& size, Window* window)
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     double contacts = 0.0;
@@ -84,7 +94,7 @@ MatchCounts CountMatch(Match& match, const MatchSize& size)
         flying.clear();
         EntityQuery(entities, QueryDescription{.all = {ComponentType::Of<BulletTag>()}})
             .ForEach([&](Entity bullet) { flying.insert(bullet); });
-        match.Frame();
+        PlayFrame(match, window);
         const auto isBullet = [&](Entity entity) {
             return flying.contains(entity) || entities.Has<BulletTag>(entity);
         };
@@ -126,22 +136,22 @@ void SetCounters(benchmark::State& state, const MatchCounts& counts)
 
 /// Plays the match until it has settled and counts the next second. The count comes before the timing, while
 /// the fields of a match apart are still apart (see `Strays`).
-MatchCounts SettleMatch(Match& match, const MatchSize& size)
+MatchCounts SettleMatch(Match& match, const MatchSize& size, Window* window = nullptr)
 {
     for (int settle = 0; settle < mc_MatchSettleFrames; ++settle)
-        match.Frame();
-    return CountMatch(match, size);
+        PlayFrame(match, window);
+    return CountMatch(match, size, window);
 }
 
 /// Times the match in batches of `rounds` rounds, at least one batch whatever the time asked for, so that
 /// every run of either size times the same mix of the server's frames; the time is still that of a frame.
-void TimeMatch(benchmark::State& state, Match& match, int rounds)
+void TimeMatch(benchmark::State& state, Match& match, int rounds, Window* window = nullptr)
 {
     const int batch = rounds * mc_MatchRound;
     while (state.KeepRunningBatch(batch))
     {
         for (int timed = 0; timed < batch; ++timed)
-            match.Frame();
+            PlayFrame(match, window);
     }
 }
 
@@ -165,9 +175,9 @@ double MostOnOneSpot(const MatchSize& size)
 }
 
 /// Plays the match of `size` on `fields` until it has settled, counts it, then times it in batches of
-/// `rounds` rounds.
+/// `rounds` rounds, showing every frame in `window` where there is one.
 void RunMatch(benchmark::State& state, const MatchSize& size, int rounds, const MatchFields& fields,
-              MatchWalks walks = MatchWalks::Spread)
+              MatchWalks walks = MatchWalks::Spread, Window* window = nullptr)
 {
     const OneThread oneThread;
     Match match(size, MatchServer::Scripted, fields, walks);
@@ -176,8 +186,8 @@ void RunMatch(benchmark::State& state, const MatchSize& size, int rounds, const 
         state.SkipWithError("The match did not come together.");
         return;
     }
-    const MatchCounts counts = SettleMatch(match, size);
-    TimeMatch(state, match, rounds);
+    const MatchCounts counts = SettleMatch(match, size, window);
+    TimeMatch(state, match, rounds, window);
     SetCounters(state, counts);
     CountField(state);
     state.counters["stack"] = MostOnOneSpot(size);
@@ -281,10 +291,13 @@ void MatchOneFieldFrameBaseline(benchmark::State& state)
 }
 
 /// The sample's field with every unit but the player sent to one point, where they stand on one another,
-/// against the same field with the units spread over it as they walk.
+/// against the same field with the units spread over it as they walk. Each frame is drawn and shown by the
+/// software renderer in a window of the client's size, as the client shows it: that is where a crowd on one
+/// spot costs the client most, as its looks and bars are drawn over the same few pixels.
 void RunStacked(benchmark::State& state, const MatchSize& size, int rounds, MatchWalks walks)
 {
-    RunMatch(state, size, rounds, MatchFields::Sample(), walks);
+    Window window("Stacked");
+    RunMatch(state, size, rounds, MatchFields::Sample(), walks, &window);
 }
 
 void StackedFrame(benchmark::State& state)

@@ -838,8 +838,16 @@ Match::Match(const MatchSize& size, MatchServer server, const MatchFields& field
     for (int field = 0; field < m_Ground.fields; ++field)
     {
         for (std::size_t unit = 0; unit < units; ++unit)
-            BornUnit(entities, static_cast<std::uint32_t>(units * static_cast<std::size_t>(field) + unit + 1),
-                     m_Ground.Place(m_Layout.starts[unit], field));
+        {
+            const auto uniqueID =
+                static_cast<std::uint32_t>(units * static_cast<std::size_t>(field) + unit + 1);
+            // A stacked crowd stands on its point from the start, as one that the server sent there stands
+            // once it has arrived: what is timed is the stack, not its gathering, which takes 10,000 units
+            // far longer than a row can settle.
+            const bool stacked = walks == MatchWalks::Stacked && uniqueID != FieldLayout::mc_PlayerID;
+            BornUnit(entities, uniqueID,
+                     m_Ground.Place(stacked ? mc_StackPoint : m_Layout.starts[unit], field));
+        }
     }
     BornFlags(m_Layout, m_Ground);
     BornFish(entities, m_Layout, m_Ground);

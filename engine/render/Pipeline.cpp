@@ -59,6 +59,14 @@ void ApplyState(const RenderState& state, bool isMirrored)
     glDepthMask(state.depthWrite);
 }
 
+/// Whether an instance of the draw that a later one repeats leaves nothing in the picture: the later one
+/// writes over it wherever it wrote, as long as neither blends with what it finds nor changes the stencil.
+bool RepeatsShowNothing(const DrawCall& call, const ShaderProgram& program)
+{
+    return call.state.blend == BlendMode::Opaque &&
+           (!call.stencil || call.stencil->write == StencilWrite::Keep) && !program.TellsInstancesApart();
+}
+
 ShaderProgram* ProgramOf(const DrawCall& call)
 {
     ShaderProgram* program = call.shader ? call.shader->Program(call.defines) : nullptr;
@@ -88,13 +96,15 @@ void Draw(const DrawCall& call, const Matrix4& viewProjection)
     if (!program || !call.mesh->Bind())
         return;
 
-    Gpu::BeginDraw(call.mesh->IndexCount(call.subMesh) * call.matrices.size());
+    const std::size_t instances =
+        program->GatherInstances(call.matrices, call.properties, RepeatsShowNothing(call, *program));
+    Gpu::BeginDraw(call.mesh->IndexCount(call.subMesh) * instances);
     ApplyState(call.state, call.matrices.size() == 1 && glm::determinant(call.matrices.front()) < 0.0f);
     ApplyScissor(call.scissor);
     ApplyStencil(call.stencil);
     program->Use(call.properties, viewProjection);
-    program->BindInstances(call.matrices, call.properties);
-    call.mesh->DrawBound(call.subMesh, static_cast<int>(call.matrices.size()));
+    program->BindInstances();
+    call.mesh->DrawBound(call.subMesh, static_cast<int>(instances));
     program->UnbindInstances();
     Gpu::EndDraw();
 }

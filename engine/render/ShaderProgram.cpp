@@ -136,6 +136,7 @@ ShaderProgram::ShaderProgram(const std::string& source, const std::string& defin
     PlaceInstanceInputs();
     FindUniforms();
     FindStorageBlocks();
+    m_TellsInstancesApart = source.find("gl_InstanceID") != std::string::npos || !m_StorageBlocks.empty();
 }
 
 ShaderProgram::ShaderProgram(ComputeStage, const std::string& source, const std::string& defines)
@@ -238,11 +239,11 @@ void ShaderProgram::SetUniform(const Variable& uniform, const PropertyBlock& sou
     case GL_FLOAT:
         return glUniform1f(location, source.GetFloat(id));
     case GL_FLOAT_VEC2:
-        return glUniform2fv(location, 1, &Vectors(source, id, 1)[0].x);
+        return glUniform2fv(location, 1, &Vectors(source, id, 1, m_Padded)[0].x);
     case GL_FLOAT_VEC3:
-        return glUniform3fv(location, 1, &Vectors(source, id, 1)[0].x);
+        return glUniform3fv(location, 1, &Vectors(source, id, 1, m_Padded)[0].x);
     case GL_FLOAT_VEC4:
-        return glUniform4fv(location, count, &Vectors(source, id, count)[0].x);
+        return glUniform4fv(location, count, &Vectors(source, id, count, m_Padded)[0].x);
     case GL_FLOAT_MAT4:
     {
         const Matrix4 matrix = source.GetMatrix(id);
@@ -256,32 +257,63 @@ void ShaderProgram::SetUniform(const Variable& uniform, const PropertyBlock& sou
 }
 
 /// A short array is filled up with zeros, and a single vector is repeated.
-std::span<const Vector4> ShaderProgram::Vectors(const PropertyBlock& source, PropertyID id, std::size_t count)
+std::span<const Vector4> ShaderProgram::Vectors(const PropertyBlock& source, PropertyID id, std::size_t count,
+                                                std::vector<Vector4>& padded)
 {
     const std::span<const Vector4> vectors = source.GetVectorArray(id);
     if (vectors.size() >= count)
         return vectors.first(count);
-    m_Padded.assign(vectors.begin(), vectors.end());
-    m_Padded.resize(count, source.GetVector(id));
-    return m_Padded;
+    padded.assign(vectors.begin(), vectors.end());
+    padded.resize(count, source.GetVector(id));
+    return padded;
 }
 
-void ShaderProgram::BindInstances(std::span<const Matrix4> matrices, const PropertyBlock& properties)
+std::size_t ShaderProgram::GatherInstances(std::span<const Matrix4> matrices, const PropertyBlock& properties,
+                                           bool leaveOutRepeats)
 {
-    const std::size_t inputSize = matrices.size() * sizeof(Vector4);
-    std::size_t offset = matrices.size_bytes();
+    const std::size_t count = matrices.size();
+    m_Matrices = matrices;
+    m_Inputs.clear();
+    m_InputValues.resize(m_InstanceInputs.size());
+    for (std::size_t input = 0; input < m_InstanceInputs.size(); ++input)
+        m_Inputs.push_back(Vectors(properties, m_InstanceInputs[input].id, count, m_InputValues[input]));
+    if (!leaveOutRepeats || count < 2)
+        return count;
+
+    const std::span<const std::uint32_t> kept = m_Repeats.Unrepeated(matrices, m_Inputs);
+    if (kept.size() == count)
+        return count;
+    m_KeptMatrices.clear();
+    for (const std::uint32_t index : kept)
+        m_KeptMatrices.push_back(matrices[index]);
+    m_Matrices = m_KeptMatrices;
+    m_KeptInputs.resize(m_Inputs.size());
+    for (std::size_t input = 0; input < m_Inputs.size(); ++input)
+    {
+        std::vector<Vector4>& values = m_KeptInputs[input];
+        values.clear();
+        for (const std::uint32_t index : kept)
+            values.push_back(m_Inputs[input][index]);
+        m_Inputs[input] = values;
+    }
+    return kept.size();
+}
+
+void ShaderProgram::BindInstances()
+{
+    const std::size_t inputSize = m_Matrices.size() * sizeof(Vector4);
+    std::size_t offset = m_Matrices.size_bytes();
     glBindBuffer(GL_ARRAY_BUFFER, m_Instances.Name());
     glBufferData(GL_ARRAY_BUFFER, offset + inputSize * m_InstanceInputs.size(), nullptr, GL_STREAM_DRAW);
 
-    glBufferSubData(GL_ARRAY_BUFFER, 0, offset, matrices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, offset, m_Matrices.data());
     for (int column = 0; column < MatrixColumns; ++column)
         PointInputAt(ModelInput + column, GL_FLOAT_VEC4, sizeof(Matrix4), column * sizeof(Vector4));
 
-    for (const Variable& input : m_InstanceInputs)
+    for (std::size_t input = 0; input < m_InstanceInputs.size(); ++input)
     {
-        glBufferSubData(GL_ARRAY_BUFFER, offset, inputSize,
-                        Vectors(properties, input.id, matrices.size()).data());
-        PointInputAt(input.location, input.type, sizeof(Vector4), offset);
+        glBufferSubData(GL_ARRAY_BUFFER, offset, inputSize, m_Inputs[input].data());
+        PointInputAt(m_InstanceInputs[input].location, m_InstanceInputs[input].type, sizeof(Vector4), offset);
         offset += inputSize;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Json.h"
+#include "engine/render/InstanceRepeats.h"
 #include "engine/render/PropertyBlock.h"
 
 #include <optional>
@@ -44,8 +45,18 @@ public:
     /// The name of the first storage block that neither `properties` nor the globals give a live buffer.
     std::optional<std::string> MissingBuffer(const PropertyBlock& properties) const;
 
-    /// Points the bound vertex array at the instances' data, and away from it again.
-    void BindInstances(std::span<const Matrix4> matrices, const PropertyBlock& properties);
+    /// Whether two instances of a draw with the same matrix and the same inputs can still look apart: the
+    /// program reads an instance's place in its draw, or storage that it may index by it or write.
+    bool TellsInstancesApart() const { return m_TellsInstancesApart; }
+
+    /// Takes the instances' data for the next `BindInstances`, and returns how many instances that draws.
+    /// With `leaveOutRepeats`, an instance that a later one repeats bit for bit is left out.
+    std::size_t GatherInstances(std::span<const Matrix4> matrices, const PropertyBlock& properties,
+                                bool leaveOutRepeats);
+
+    /// Points the bound vertex array at the gathered instances' data, and away from it again. The data that
+    /// was gathered must still live.
+    void BindInstances();
     void UnbindInstances() const;
 
 private:
@@ -63,7 +74,8 @@ private:
     void FindStorageBlocks();
     std::shared_ptr<ComputeBuffer> StorageFor(const Variable& block, const PropertyBlock& properties) const;
     void SetUniform(const Variable& uniform, const PropertyBlock& source, int& textureUnit);
-    std::span<const Vector4> Vectors(const PropertyBlock& source, PropertyID id, std::size_t count);
+    static std::span<const Vector4> Vectors(const PropertyBlock& source, PropertyID id, std::size_t count,
+                                            std::vector<Vector4>& padded);
 
     GpuObject m_Program{GpuObject::Kind::Program};
     GpuObject m_Instances{GpuObject::Kind::Buffer};
@@ -73,6 +85,15 @@ private:
     std::vector<Variable> m_StorageBlocks;
     std::vector<std::string> m_StorageNames;
     std::vector<Vector4> m_Padded;
+    bool m_TellsInstancesApart = false;
+
+    /// What the next draw's instances read, and room for the inputs' padded or kept values.
+    std::span<const Matrix4> m_Matrices;
+    std::vector<std::span<const Vector4>> m_Inputs;
+    std::vector<std::vector<Vector4>> m_InputValues;
+    std::vector<Matrix4> m_KeptMatrices;
+    std::vector<std::vector<Vector4>> m_KeptInputs;
+    InstanceRepeats m_Repeats;
 };
 
 /// Reads the JSON object in the comment that a shader's text may begin with; an empty `Header` without one.

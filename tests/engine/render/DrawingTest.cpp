@@ -5,7 +5,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/RenderTest.h"
 
-#include <GLES3/gl31.h>
+#include <GLES3/gl32.h>
 #include <bit>
 
 namespace Orvane::Tests
@@ -187,8 +187,11 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
 TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneSceneBehind)
 {
     // Enough overdraw that a device left to itself is still drawing the first of these frames when the third
-    // has been issued. Each frame is a scene below the bound, handed to the device as its drawing ends.
-    const std::vector<Matrix4> layers(4'000, Place(mc_Whole));
+    // has been issued. Each frame is a scene below the bound, handed to the device as its drawing ends. Each
+    // layer lies nearer than the one before, so that it is drawn, not hidden or repeated.
+    std::vector<Matrix4> layers;
+    for (int layer = 0; layer < 4'000; ++layer)
+        layers.push_back(Place(mc_Whole, static_cast<float>(4'000 - layer) / 4'000.0f));
     const Material& material = Paint(Color::White);
     Graphics::DrawInstanced(Mesh::Quad(), material, layers);
     StepFrames();
@@ -219,8 +222,10 @@ TEST_F(DrawingTest, ADrawPastTheBoundIsASceneOfItsOwnAndTheDeviceIsNeverMoreThan
     call.state = material.State();
     call.properties = material;
     // Enough overdraw that a device left to itself is still drawing the first of these when the third has
-    // been issued.
-    call.matrices.assign(Gpu::mc_SceneVertices / Mesh::Quad().IndexCount(0) + 1, Matrix4(1.0f));
+    // been issued, each layer nearer than the one before, so that it is drawn, not hidden or repeated.
+    for (std::size_t layer = 0; layer <= Gpu::mc_SceneVertices / Mesh::Quad().IndexCount(0); ++layer)
+        call.matrices.push_back(
+            TRS({0.0f, 0.0f, -static_cast<float>(layer) * 1e-5f}, {}, {1.0f, 1.0f, 1.0f}));
     RenderTarget& target = Screen::Target();
     Pipeline::Begin(target, {0, 0, target.Width(), target.Height()}, Color::Black);
     Pipeline::Draw(call, Matrix4(1.0f));
@@ -234,6 +239,104 @@ TEST_F(DrawingTest, ADrawPastTheBoundIsASceneOfItsOwnAndTheDeviceIsNeverMoreThan
     glDeleteSync(afterFirst);
     EXPECT_EQ(status, GL_SIGNALED);
     glFinish();
+}
+
+/// An instance that a later one of its draw repeats, in place and inputs, is left out only where it would
+/// leave nothing in the picture.
+TEST_F(DrawingTest, OnlyTheLastOfRepeatedInstancesReachesTheDeviceWhereTheEarlierLeaveNoTrace)
+{
+    StepFrames();
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the device counts no primitives";
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+
+    const Vector4 red = Color::Red.ToVector();
+    const Vector4 green = Color::Green.ToVector();
+    const Matrix4 whole = TRS({}, {}, {2.0f, 2.0f, 1.0f});
+    const Matrix4 left = TRS({-0.5f, 0.0f, 0.0f}, {}, {1.0f, 2.0f, 1.0f});
+    const struct
+    {
+        const char* name;
+        std::string_view shader;
+        BlendMode blend;
+        std::optional<StencilState> stencil;
+        std::vector<Matrix4> matrices;
+        std::vector<Vector4> colors;
+        GLuint primitives;
+        Color shown;
+    } cases[] = {
+        // Were the first red kept and not the last, the green between them would show.
+        {"repeated with another between",
+         "v_Color = _DrawDatas;",
+         BlendMode::Opaque,
+         std::nullopt,
+         {whole, left, whole, whole, whole},
+         {red, red, green, red, red},
+         6,
+         Color::Red},
+        {"the same place in other colours",
+         "v_Color = _DrawDatas;",
+         BlendMode::Opaque,
+         std::nullopt,
+         {whole, whole},
+         {red, green},
+         4,
+         Color::Green},
+        {"blended, each layer shows",
+         "v_Color = vec4(_DrawDatas.rgb, 0.5);",
+         BlendMode::Alpha,
+         std::nullopt,
+         {whole, whole},
+         {red, red},
+         4,
+         {0.75f, 0.0f, 0.0f}},
+        {"each changes the stencil",
+         "v_Color = _DrawDatas;",
+         BlendMode::Opaque,
+         StencilState{.reference = 0, .write = StencilWrite::Increment},
+         {whole, whole},
+         {red, red},
+         4,
+         Color::Red},
+        {"the shader tells them apart",
+         "v_Color = _DrawDatas; gl_Position.x += gl_InstanceID == 0 ? -2.0 : 0.0;",
+         BlendMode::Opaque,
+         std::nullopt,
+         {whole, whole},
+         {red, red},
+         4,
+         Color::Red},
+    };
+    for (const auto& [name, code, blend, stencil, matrices, colors, primitives, shown] : cases)
+    {
+        Material& material = Program("in vec4 _DrawDatas;", code);
+        DrawCall call;
+        call.mesh = &Mesh::Quad();
+        call.material = &material;
+        call.shader = &material.GetShader();
+        call.defines = material.Defines();
+        call.state = material.State();
+        call.state.blend = blend;
+        call.stencil = stencil;
+        call.properties = material;
+        call.properties.SetVectorArray("_DrawDatas", colors);
+        call.matrices = matrices;
+        RenderTarget& target = Screen::Target();
+        Pipeline::Begin(target, {0, 0, target.Width(), target.Height()}, Color::Black);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        Pipeline::Draw(call, Matrix4(1.0f));
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint generated = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &generated);
+        EXPECT_EQ(generated, primitives) << name;
+
+        std::array<std::uint8_t, 4> pixel{};
+        glReadPixels(75, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        EXPECT_THAT(Color(pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f), Shows(shown)) << name;
+    }
+    glDeleteQueries(1, &query);
 }
 
 TEST_F(DrawingTest, PackedWordsReachTheShaderUnchanged)

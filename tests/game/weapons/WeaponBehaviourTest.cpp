@@ -4,11 +4,13 @@
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/data/BulletSOConfig.h"
 #include "game/draw/render/DrawParamManager.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/weapons/WeaponBeams.h"
 #include "game/weapons/WeaponBullets.h"
 #include "game/weapons/WeaponOwner.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "tests/game/weapons/WeaponWorldTest.h"
@@ -281,6 +283,8 @@ TEST_F(WeaponBehaviourTest, AWeaponDestroyedWhileItsBulletRowLoadsSpawnsNothing)
         weapon->Stop(mc_Local);
         if (destroyed)
             DestroyNow(&weapon->Owner());
+        // The row comes from a loading thread, in as many frames as that takes on this machine.
+        ASSERT_TRUE(StepUntil([] { return DataSOManager::Cached<BulletSOConfig>() != nullptr; }, 0.05));
         StepFrames(20, 0.05);
         EXPECT_EQ(Template(mc_Shot)->Count(), destroyed ? free : free - 1) << destroyed;
         if (!destroyed)
