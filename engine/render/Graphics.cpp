@@ -101,11 +101,10 @@ State& TheState()
     return Immortal<State>();
 }
 
-void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
-            const PropertyBlock* properties, const DrawSettings& settings, bool isOverlay)
+/// A new draw of the frame, all but its matrices.
+DrawCall& Record(const Mesh& mesh, const Material& material, const PropertyBlock* properties,
+                 const DrawSettings& settings, bool isOverlay)
 {
-    if (matrices.empty())
-        return;
     DrawCall& call = TheState().current.Add();
     static_cast<DrawSettings&>(call) = settings;
     call.mesh = const_cast<Mesh*>(&mesh);
@@ -116,8 +115,16 @@ void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4>
     call.properties = material;
     if (properties)
         call.properties.Merge(*properties);
-    call.matrices.assign(matrices.begin(), matrices.end());
     call.isOverlay = isOverlay;
+    return call;
+}
+
+void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
+            const PropertyBlock* properties, const DrawSettings& settings, bool isOverlay)
+{
+    if (matrices.empty())
+        return;
+    Record(mesh, material, properties, settings, isOverlay).matrices.assign(matrices.begin(), matrices.end());
 }
 
 bool Shows(const Camera& camera, const DrawCall& call)
@@ -416,6 +423,17 @@ void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::sp
                              const PropertyBlock* properties, const DrawSettings& settings)
 {
     Record(mesh, material, matrices, properties, settings, false);
+}
+
+void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
+                             const PropertyBlock* properties, const DrawSettings& settings)
+{
+    if (matrices.empty())
+        return;
+    // The record's memory, from a draw of an earlier frame, goes back to the caller to be filled again.
+    std::vector<Matrix4>& recorded = Record(mesh, material, properties, settings, false).matrices;
+    recorded.swap(matrices);
+    matrices.clear();
 }
 
 void Graphics::DrawOverlay(const Mesh& mesh, const Material& material, const Matrix4& matrix,

@@ -62,6 +62,20 @@ void PropertyBlock::SetVectorArray(PropertyID id, std::span<const Vector4> value
     Set(id, slice);
 }
 
+void PropertyBlock::SetVectorArray(PropertyID id, std::vector<Vector4>&& values)
+{
+    if (m_Vectors.empty())
+    {
+        m_Vectors.swap(values);
+        Set(id, Slice{0, m_Vectors.size()});
+    }
+    else
+    {
+        SetVectorArray(id, std::span<const Vector4>(values));
+    }
+    values.clear();
+}
+
 int PropertyBlock::GetInt(PropertyID id) const
 {
     const int* value = FindAs<int>(id);

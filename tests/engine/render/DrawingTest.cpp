@@ -157,31 +157,44 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
 {
     const auto colorAt = [](int column, int row) { return Color(column / 51.0f, row / 51.0f, 1.0f); };
     const Material& material = Program("in vec4 _DrawDatas;", "v_Color = _DrawDatas;");
-    std::vector<Matrix4> matrices;
-    std::vector<Vector4> colors;
-    PropertyBlock block;
-    for (int index = 0; index < 2500; ++index)
+    // Copied, or taken by the draw and the block, which leave the vectors empty to be filled again.
+    for (const bool taken : {false, true})
     {
-        const int column = index % 50;
-        const int row = index / 50;
-        matrices.push_back(Place({float(column) * 2.0f, float(row) * 2.0f, 2, 2}));
-        colors.push_back(colorAt(column, row).ToVector());
-        if (matrices.size() < 1000 && index < 2499)
-            continue;
-        block.SetVectorArray("_DrawDatas", colors);
-        Graphics::DrawInstanced(Mesh::Quad(), material, matrices, &block);
-        matrices.clear();
-        colors.clear();
-    }
-    block.Clear();
-    StepFrames();
+        std::vector<Matrix4> matrices;
+        std::vector<Vector4> colors;
+        PropertyBlock block;
+        for (int index = 0; index < 2500; ++index)
+        {
+            const int column = index % 50;
+            const int row = index / 50;
+            matrices.push_back(Place({float(column) * 2.0f, float(row) * 2.0f, 2, 2}));
+            colors.push_back(colorAt(column, row).ToVector());
+            if (matrices.size() < 1000 && index < 2499)
+                continue;
+            if (taken)
+            {
+                block.SetVectorArray("_DrawDatas", std::move(colors));
+                Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), &block);
+                ASSERT_TRUE(matrices.empty() && colors.empty());
+            }
+            else
+            {
+                block.SetVectorArray("_DrawDatas", std::span<const Vector4>(colors));
+                Graphics::DrawInstanced(Mesh::Quad(), material, std::span<const Matrix4>(matrices), &block);
+            }
+            matrices.clear();
+            colors.clear();
+        }
+        block.Clear();
+        StepFrames();
 
-    ASSERT_EQ(Graphics::LastDraws().size(), 3u);
-    EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u);
-    const Texture frame(Screen::Capture());
-    for (int index = 0; index < 2500; ++index)
-        ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50)))
-            << index;
+        ASSERT_EQ(Graphics::LastDraws().size(), 3u) << "taken " << taken;
+        EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u) << "taken " << taken;
+        const Texture frame(Screen::Capture());
+        for (int index = 0; index < 2500; ++index)
+            ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50)))
+                << index << ", taken " << taken;
+    }
 }
 
 TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneSceneBehind)
