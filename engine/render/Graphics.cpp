@@ -101,9 +101,8 @@ State& TheState()
     return Immortal<State>();
 }
 
-/// A new draw of the frame, all but its matrices.
-DrawCall& Record(const Mesh& mesh, const Material& material, const PropertyBlock* properties,
-                 const DrawSettings& settings, bool isOverlay)
+/// A new draw of the frame, all but its matrices and the draw's own properties.
+DrawCall& Record(const Mesh& mesh, const Material& material, const DrawSettings& settings, bool isOverlay)
 {
     DrawCall& call = TheState().current.Add();
     static_cast<DrawSettings&>(call) = settings;
@@ -113,10 +112,26 @@ DrawCall& Record(const Mesh& mesh, const Material& material, const PropertyBlock
     call.defines = material.Defines();
     call.state = material.State();
     call.properties = material;
-    if (properties)
-        call.properties.Merge(*properties);
     call.isOverlay = isOverlay;
     return call;
+}
+
+/// All but its matrices.
+DrawCall& Record(const Mesh& mesh, const Material& material, const PropertyBlock* properties,
+                 const DrawSettings& settings, bool isOverlay)
+{
+    DrawCall& call = Record(mesh, material, settings, isOverlay);
+    if (properties)
+        call.properties.Merge(*properties);
+    return call;
+}
+
+/// Takes the matrices: the record's memory, from a draw of an earlier frame, goes back to the caller to be
+/// filled again.
+void Take(DrawCall& call, std::vector<Matrix4>& matrices)
+{
+    call.matrices.swap(matrices);
+    matrices.clear();
 }
 
 void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
@@ -428,12 +443,18 @@ void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::sp
 void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
                              const PropertyBlock* properties, const DrawSettings& settings)
 {
+    if (!matrices.empty())
+        Take(Record(mesh, material, properties, settings, false), matrices);
+}
+
+void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
+                             PropertyBlock&& properties, const DrawSettings& settings)
+{
     if (matrices.empty())
         return;
-    // The record's memory, from a draw of an earlier frame, goes back to the caller to be filled again.
-    std::vector<Matrix4>& recorded = Record(mesh, material, properties, settings, false).matrices;
-    recorded.swap(matrices);
-    matrices.clear();
+    DrawCall& call = Record(mesh, material, settings, false);
+    call.properties.Merge(std::move(properties));
+    Take(call, matrices);
 }
 
 void Graphics::DrawOverlay(const Mesh& mesh, const Material& material, const Matrix4& matrix,

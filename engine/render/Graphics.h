@@ -69,6 +69,9 @@ public:
     /// nor allocates.
     static void DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
                               const PropertyBlock* properties = nullptr, const DrawSettings& settings = {});
+    /// And takes the arrays of the properties too, leaving them empty.
+    static void DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
+                              PropertyBlock&& properties, const DrawSettings& settings = {});
 
     /// Draws on the screen after all cameras, by sorting order and then in the order of issue. The matrix
     /// leads to screen pixels, and z plays no part.

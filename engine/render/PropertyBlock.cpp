@@ -3,6 +3,8 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/Numeric.h"
 
+#include <utility>
+
 namespace Orvane::Engine
 {
 namespace
@@ -142,6 +144,24 @@ void PropertyBlock::Merge(const PropertyBlock& other)
         else
             Set(id, content);
     }
+}
+
+void PropertyBlock::Merge(PropertyBlock&& other)
+{
+    if (&other == this)
+        return;
+    if (m_Vectors.empty())
+    {
+        // Every slice of `other` then lies where it lay.
+        m_Vectors.swap(other.m_Vectors);
+        for (const auto& [id, content] : other.m_Entries)
+            Set(id, content);
+    }
+    else
+    {
+        Merge(std::as_const(other));
+    }
+    other.Clear();
 }
 
 bool PropertyBlock::operator==(const PropertyBlock& other) const

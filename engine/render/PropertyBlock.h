@@ -65,6 +65,9 @@ public:
 
     /// Takes every value of `other`, in place of its own.
     void Merge(const PropertyBlock& other);
+    /// The same, but takes the arrays rather than copying them where this block holds none: `other` is left
+    /// empty, with memory that this block held before.
+    void Merge(PropertyBlock&& other);
 
     bool IsEmpty() const { return m_Entries.empty(); }
     /// The same properties with the same values, set in the same order.

@@ -77,8 +77,8 @@ struct Batch
     PropertyBlock& property;
     std::span<const Vector4> drawDatas; ///< Empty for matrices only.
     bool withDrawDatas = false;
-    /// The batch is emptied right after it draws, so its last draw may take the matrices rather than copy
-    /// them: a thousand instances are 64 kB.
+    /// The batch is emptied right after it draws, so its last draw may take the matrices and the property
+    /// arrays rather than copy them: a thousand instances are 80 kB.
     bool isEmptied = false;
 };
 
@@ -94,7 +94,8 @@ void DrawSubMesh(const Mesh& mesh, int subMesh, int matID, const DrawSOData& row
     const DrawSettings settings{
         .subMesh = subMesh, .castShadows = row.castShadows, .receiveShadows = row.receiveShadows};
     if (isLast && batch.isEmptied)
-        Graphics::DrawInstanced(mesh, *material, std::move(batch.matrices), &batch.property, settings);
+        Graphics::DrawInstanced(mesh, *material, std::move(batch.matrices), std::move(batch.property),
+                                settings);
     else
         Graphics::DrawInstanced(mesh, *material, std::span<const Matrix4>(batch.matrices), &batch.property,
                                 settings);

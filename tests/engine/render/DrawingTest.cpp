@@ -157,8 +157,14 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
 {
     const auto colorAt = [](int column, int row) { return Color(column / 51.0f, row / 51.0f, 1.0f); };
     const Material& material = Program("in vec4 _DrawDatas;", "v_Color = _DrawDatas;");
-    // Copied, or taken by the draw and the block, which leave the vectors empty to be filled again.
-    for (const bool taken : {false, true})
+    // Copied, or taken by the block and the draw, which leave what they take empty to be filled again.
+    enum class Taken
+    {
+        Nothing,
+        Matrices,
+        MatricesAndProperties,
+    };
+    for (const Taken taken : {Taken::Nothing, Taken::Matrices, Taken::MatricesAndProperties})
     {
         std::vector<Matrix4> matrices;
         std::vector<Vector4> colors;
@@ -171,29 +177,32 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
             colors.push_back(colorAt(column, row).ToVector());
             if (matrices.size() < 1000 && index < 2499)
                 continue;
-            if (taken)
-            {
-                block.SetVectorArray("_DrawDatas", std::move(colors));
-                Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), &block);
-                ASSERT_TRUE(matrices.empty() && colors.empty());
-            }
-            else
+            if (taken == Taken::Nothing)
             {
                 block.SetVectorArray("_DrawDatas", std::span<const Vector4>(colors));
                 Graphics::DrawInstanced(Mesh::Quad(), material, std::span<const Matrix4>(matrices), &block);
+                matrices.clear();
+                colors.clear();
+                continue;
             }
-            matrices.clear();
-            colors.clear();
+            block.SetVectorArray("_DrawDatas", std::move(colors));
+            if (taken == Taken::Matrices)
+                Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), &block);
+            else
+                Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), std::move(block));
+            ASSERT_TRUE(matrices.empty() && colors.empty());
+            ASSERT_EQ(block.IsEmpty(), taken == Taken::MatricesAndProperties);
         }
         block.Clear();
         StepFrames();
 
-        ASSERT_EQ(Graphics::LastDraws().size(), 3u) << "taken " << taken;
-        EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u) << "taken " << taken;
+        const int mode = static_cast<int>(taken);
+        ASSERT_EQ(Graphics::LastDraws().size(), 3u) << "taken " << mode;
+        EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u) << "taken " << mode;
         const Texture frame(Screen::Capture());
         for (int index = 0; index < 2500; ++index)
             ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50)))
-                << index << ", taken " << taken;
+                << index << ", taken " << mode;
     }
 }
 
