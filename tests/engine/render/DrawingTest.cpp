@@ -190,8 +190,11 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
                 Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), &block);
             else
                 Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), std::move(block));
-            ASSERT_TRUE(matrices.empty() && colors.empty());
-            ASSERT_EQ(block.IsEmpty(), taken == Taken::MatricesAndProperties);
+            // What is taken is left empty, by the calls' own terms.
+            const bool left = matrices.empty() && colors.empty(); // NOLINT(bugprone-use-after-move)
+            const bool blockLeft = block.IsEmpty();               // NOLINT(bugprone-use-after-move)
+            ASSERT_TRUE(left);
+            ASSERT_EQ(blockLeft, taken == Taken::MatricesAndProperties);
         }
         block.Clear();
         StepFrames();
