@@ -101,11 +101,9 @@ State& TheState()
     return Immortal<State>();
 }
 
-void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
-            const PropertyBlock* properties, const DrawSettings& settings, bool isOverlay)
+/// A new draw of the frame, all but its matrices and the draw's own properties.
+DrawCall& Record(const Mesh& mesh, const Material& material, const DrawSettings& settings, bool isOverlay)
 {
-    if (matrices.empty())
-        return;
     DrawCall& call = TheState().current.Add();
     static_cast<DrawSettings&>(call) = settings;
     call.mesh = const_cast<Mesh*>(&mesh);
@@ -114,10 +112,34 @@ void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4>
     call.defines = material.Defines();
     call.state = material.State();
     call.properties = material;
+    call.isOverlay = isOverlay;
+    return call;
+}
+
+/// All but its matrices.
+DrawCall& Record(const Mesh& mesh, const Material& material, const PropertyBlock* properties,
+                 const DrawSettings& settings, bool isOverlay)
+{
+    DrawCall& call = Record(mesh, material, settings, isOverlay);
     if (properties)
         call.properties.Merge(*properties);
-    call.matrices.assign(matrices.begin(), matrices.end());
-    call.isOverlay = isOverlay;
+    return call;
+}
+
+/// Takes the matrices: the record's memory, from a draw of an earlier frame, goes back to the caller to be
+/// filled again.
+void Take(DrawCall& call, std::vector<Matrix4>& matrices)
+{
+    call.matrices.swap(matrices);
+    matrices.clear();
+}
+
+void Record(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
+            const PropertyBlock* properties, const DrawSettings& settings, bool isOverlay)
+{
+    if (matrices.empty())
+        return;
+    Record(mesh, material, properties, settings, isOverlay).matrices.assign(matrices.begin(), matrices.end());
 }
 
 bool Shows(const Camera& camera, const DrawCall& call)
@@ -416,6 +438,23 @@ void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::sp
                              const PropertyBlock* properties, const DrawSettings& settings)
 {
     Record(mesh, material, matrices, properties, settings, false);
+}
+
+void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
+                             const PropertyBlock* properties, const DrawSettings& settings)
+{
+    if (!matrices.empty())
+        Take(Record(mesh, material, properties, settings, false), matrices);
+}
+
+void Graphics::DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
+                             PropertyBlock&& properties, const DrawSettings& settings)
+{
+    if (matrices.empty())
+        return;
+    DrawCall& call = Record(mesh, material, settings, false);
+    call.properties.Merge(std::move(properties));
+    Take(call, matrices);
 }
 
 void Graphics::DrawOverlay(const Mesh& mesh, const Material& material, const Matrix4& matrix,

@@ -4,6 +4,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <span>
+#include <vector>
+
 namespace Orvane::Engine
 {
 
@@ -60,6 +63,15 @@ public:
 
     static void DrawInstanced(const Mesh& mesh, const Material& material, std::span<const Matrix4> matrices,
                               const PropertyBlock* properties = nullptr, const DrawSettings& settings = {});
+
+    /// The same draw, but the matrices are taken rather than copied: `matrices` is left empty, with the
+    /// memory of a draw of an earlier frame, so that a caller who fills it again every frame neither copies
+    /// nor allocates.
+    static void DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
+                              const PropertyBlock* properties = nullptr, const DrawSettings& settings = {});
+    /// And takes the arrays of the properties too, leaving them empty.
+    static void DrawInstanced(const Mesh& mesh, const Material& material, std::vector<Matrix4>&& matrices,
+                              PropertyBlock&& properties, const DrawSettings& settings = {});
 
     /// Draws on the screen after all cameras, by sorting order and then in the order of issue. The matrix
     /// leads to screen pixels, and z plays no part.

@@ -3,6 +3,8 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/Numeric.h"
 
+#include <utility>
+
 namespace Orvane::Engine
 {
 namespace
@@ -60,6 +62,20 @@ void PropertyBlock::SetVectorArray(PropertyID id, std::span<const Vector4> value
     const Slice slice{m_Vectors.size(), values.size()};
     m_Vectors.insert(m_Vectors.end(), values.begin(), values.end());
     Set(id, slice);
+}
+
+void PropertyBlock::SetVectorArray(PropertyID id, std::vector<Vector4>&& values)
+{
+    if (m_Vectors.empty())
+    {
+        m_Vectors.swap(values);
+        Set(id, Slice{0, m_Vectors.size()});
+    }
+    else
+    {
+        SetVectorArray(id, std::span<const Vector4>(values));
+    }
+    values.clear();
 }
 
 int PropertyBlock::GetInt(PropertyID id) const
@@ -128,6 +144,24 @@ void PropertyBlock::Merge(const PropertyBlock& other)
         else
             Set(id, content);
     }
+}
+
+void PropertyBlock::Merge(PropertyBlock&& other)
+{
+    if (&other == this)
+        return;
+    if (m_Vectors.empty())
+    {
+        // Every slice of `other` then lies where it lay.
+        m_Vectors.swap(other.m_Vectors);
+        for (const auto& [id, content] : other.m_Entries)
+            Set(id, content);
+    }
+    else
+    {
+        Merge(std::as_const(other));
+    }
+    other.Clear();
 }
 
 bool PropertyBlock::operator==(const PropertyBlock& other) const

@@ -4,7 +4,9 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <variant>
+#include <vector>
 
 namespace Orvane::Engine
 {
@@ -44,6 +46,9 @@ public:
     /// Feeds a uniform array of that name. A vertex input of that name gets one vector per instance instead,
     /// bit for bit: declare it as `uvec4` or `ivec4` to read packed words.
     void SetVectorArray(PropertyID id, std::span<const Vector4> values);
+    /// The same, but takes the values where the block holds no other array, rather than copying them:
+    /// `values` is left empty, with memory that the block held before.
+    void SetVectorArray(PropertyID id, std::vector<Vector4>&& values);
 
     bool Has(PropertyID id) const { return Find(id) != nullptr; }
     int GetInt(PropertyID id) const;
@@ -60,6 +65,9 @@ public:
 
     /// Takes every value of `other`, in place of its own.
     void Merge(const PropertyBlock& other);
+    /// The same, but takes the arrays rather than copying them where this block holds none: `other` is left
+    /// empty, with memory that this block held before.
+    void Merge(PropertyBlock&& other);
 
     bool IsEmpty() const { return m_Entries.empty(); }
     /// The same properties with the same values, set in the same order.

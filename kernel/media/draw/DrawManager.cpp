@@ -73,13 +73,17 @@ DrawState& State()
 /// What one batch hands to the engine's instanced draw.
 struct Batch
 {
-    std::span<const Matrix4> matrices;
+    std::vector<Matrix4>& matrices;
     PropertyBlock& property;
     std::span<const Vector4> drawDatas; ///< Empty for matrices only.
     bool withDrawDatas = false;
+    /// The batch is emptied right after it draws, so its last draw may take the matrices and the property
+    /// arrays rather than copy them: a thousand instances are 80 kB.
+    bool isEmptied = false;
 };
 
-void DrawSubMesh(const Mesh& mesh, int subMesh, int matID, const DrawSOData& row, const Batch& batch)
+void DrawSubMesh(const Mesh& mesh, int subMesh, int matID, const DrawSOData& row, const Batch& batch,
+                 bool isLast)
 {
     Ref<Material> material;
     if (matID < 0 || !MaterialManager::Get(matID, material))
@@ -89,19 +93,25 @@ void DrawSubMesh(const Mesh& mesh, int subMesh, int matID, const DrawSOData& row
         batch.property.SetVectorArray(ShaderUtils::DrawDatas, batch.drawDatas);
     const DrawSettings settings{
         .subMesh = subMesh, .castShadows = row.castShadows, .receiveShadows = row.receiveShadows};
-    Graphics::DrawInstanced(mesh, *material, batch.matrices, &batch.property, settings);
+    if (isLast && batch.isEmptied)
+        Graphics::DrawInstanced(mesh, *material, std::move(batch.matrices), std::move(batch.property),
+                                settings);
+    else
+        Graphics::DrawInstanced(mesh, *material, std::span<const Matrix4>(batch.matrices), &batch.property,
+                                settings);
 }
 
 void DrawSingle(const Mesh& mesh, int matID, const DrawSOData& row, const Batch& batch)
 {
-    DrawSubMesh(mesh, 0, matID, row, batch);
+    DrawSubMesh(mesh, 0, matID, row, batch, true);
 }
 
 /// Entry i of the materials belongs to sub-mesh i, also past one that is left out.
 void DrawMulti(const Mesh& mesh, const std::vector<int>& matIDs, const DrawSOData& row, const Batch& batch)
 {
     for (std::size_t subMesh = 0; subMesh < matIDs.size(); ++subMesh)
-        DrawSubMesh(mesh, static_cast<int>(subMesh), matIDs[subMesh], row, batch);
+        DrawSubMesh(mesh, static_cast<int>(subMesh), matIDs[subMesh], row, batch,
+                    subMesh + 1 == matIDs.size());
 }
 
 void DrawRow(const DrawSOData& row, const Batch& batch)
@@ -170,8 +180,21 @@ void DrawManager::Buffer::Draw()
 {
     if (!m_Disposed && m_DrawID > 0 && Count() > 0)
     {
-        // A completion after `Clear` finds the batch gone or disposed.
-        WithRow(m_DrawID, weak_from_this(), &Buffer::DrawWith);
+        if (const DrawSOConfig* const table = DataSOManager::Cached<DrawSOConfig>())
+        {
+            if (const DrawSOData* const row = table->Get(m_DrawID))
+            {
+                // The batch is emptied right after, so its data goes to the draws rather than copies of it.
+                // Set once, the data serves every sub-mesh as setting it again for each would.
+                m_Property.SetVectorArray(ShaderUtils::DrawDatas, std::move(m_DrawDatas));
+                DrawRow(*row, {m_Matrices, m_Property, {}, false, true});
+            }
+        }
+        else
+        {
+            // A completion after `Clear` finds the batch gone or disposed.
+            WithRow(m_DrawID, weak_from_this(), &Buffer::DrawWith);
+        }
     }
     Clear();
 }
@@ -187,6 +210,9 @@ void DrawManager::Buffer::Clear()
     m_Property.Clear();
     m_DrawDatas.clear();
     m_Matrices.clear();
+    // A draw may have taken the matrices and the data and left the memory of smaller ones.
+    m_DrawDatas.reserve(BUFFER_LIMIT);
+    m_Matrices.reserve(BUFFER_LIMIT);
 }
 
 void DrawManager::Buffer::Dispose()
@@ -215,7 +241,18 @@ void DrawManager::TinyBuffer::Draw()
 {
     if (m_DrawID > 0 && Count() > 0)
     {
-        WithRow(m_DrawID, weak_from_this(), &TinyBuffer::DrawWith);
+        if (const DrawSOConfig* const table = DataSOManager::Cached<DrawSOConfig>())
+        {
+            if (const DrawSOData* const row = table->Get(m_DrawID))
+            {
+                m_Property.Clear();
+                DrawRow(*row, {m_Matrices, m_Property, {}, false, true});
+            }
+        }
+        else
+        {
+            WithRow(m_DrawID, weak_from_this(), &TinyBuffer::DrawWith);
+        }
     }
     Clear();
 }
@@ -230,6 +267,7 @@ void DrawManager::TinyBuffer::Clear()
 {
     m_Property.Clear();
     m_Matrices.clear();
+    m_Matrices.reserve(BUFFER_LIMIT);
 }
 
 void DrawManager::Initialize()

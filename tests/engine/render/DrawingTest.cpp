@@ -157,31 +157,56 @@ TEST_F(DrawingTest, EachOf2500InstancesHasItsOwnPlaceAndColorAsTheyWereWhenIssue
 {
     const auto colorAt = [](int column, int row) { return Color(column / 51.0f, row / 51.0f, 1.0f); };
     const Material& material = Program("in vec4 _DrawDatas;", "v_Color = _DrawDatas;");
-    std::vector<Matrix4> matrices;
-    std::vector<Vector4> colors;
-    PropertyBlock block;
-    for (int index = 0; index < 2500; ++index)
+    // Copied, or taken by the block and the draw, which leave what they take empty to be filled again.
+    enum class Taken
     {
-        const int column = index % 50;
-        const int row = index / 50;
-        matrices.push_back(Place({float(column) * 2.0f, float(row) * 2.0f, 2, 2}));
-        colors.push_back(colorAt(column, row).ToVector());
-        if (matrices.size() < 1000 && index < 2499)
-            continue;
-        block.SetVectorArray("_DrawDatas", colors);
-        Graphics::DrawInstanced(Mesh::Quad(), material, matrices, &block);
-        matrices.clear();
-        colors.clear();
-    }
-    block.Clear();
-    StepFrames();
+        Nothing,
+        Matrices,
+        MatricesAndProperties,
+    };
+    for (const Taken taken : {Taken::Nothing, Taken::Matrices, Taken::MatricesAndProperties})
+    {
+        std::vector<Matrix4> matrices;
+        std::vector<Vector4> colors;
+        PropertyBlock block;
+        for (int index = 0; index < 2500; ++index)
+        {
+            const int column = index % 50;
+            const int row = index / 50;
+            matrices.push_back(Place({float(column) * 2.0f, float(row) * 2.0f, 2, 2}));
+            colors.push_back(colorAt(column, row).ToVector());
+            if (matrices.size() < 1000 && index < 2499)
+                continue;
+            if (taken == Taken::Nothing)
+            {
+                block.SetVectorArray("_DrawDatas", std::span<const Vector4>(colors));
+                Graphics::DrawInstanced(Mesh::Quad(), material, std::span<const Matrix4>(matrices), &block);
+                matrices.clear();
+                colors.clear();
+                continue;
+            }
+            block.SetVectorArray("_DrawDatas", std::move(colors));
+            if (taken == Taken::Matrices)
+                Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), &block);
+            else
+                Graphics::DrawInstanced(Mesh::Quad(), material, std::move(matrices), std::move(block));
+            // What is taken is left empty, by the calls' own terms.
+            const bool left = matrices.empty() && colors.empty(); // NOLINT(bugprone-use-after-move)
+            const bool blockLeft = block.IsEmpty();               // NOLINT(bugprone-use-after-move)
+            ASSERT_TRUE(left);
+            ASSERT_EQ(blockLeft, taken == Taken::MatricesAndProperties);
+        }
+        block.Clear();
+        StepFrames();
 
-    ASSERT_EQ(Graphics::LastDraws().size(), 3u);
-    EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u);
-    const Texture frame(Screen::Capture());
-    for (int index = 0; index < 2500; ++index)
-        ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50)))
-            << index;
+        const int mode = static_cast<int>(taken);
+        ASSERT_EQ(Graphics::LastDraws().size(), 3u) << "taken " << mode;
+        EXPECT_EQ(Graphics::LastDraws()[2].matrices.size(), 500u) << "taken " << mode;
+        const Texture frame(Screen::Capture());
+        for (int index = 0; index < 2500; ++index)
+            ASSERT_THAT(frame.Pixel(index % 50 * 2, index / 50 * 2), Shows(colorAt(index % 50, index / 50)))
+                << index << ", taken " << mode;
+    }
 }
 
 TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneSceneBehind)

@@ -257,6 +257,14 @@ TEST_F(DrawManagerTest, EachSubMeshTakesItsOwnMaterial)
     ASSERT_THAT(Drawn(), ElementsAre(Draw(0, 4), Draw(2, 4)));
     EXPECT_EQ(Graphics::LastDraws()[0].material, five);
     EXPECT_EQ(Graphics::LastDraws()[1].material, seven);
+    // Each sub-mesh draws every instance with its data, the last one as well as the first.
+    for (const DrawCall& draw : Graphics::LastDraws())
+    {
+        EXPECT_EQ(PositionOf(draw.matrices[3]), Vector3(3, 0, 0));
+        EXPECT_THAT(
+            draw.properties.GetVectorArray(ShaderUtils::DrawDatas),
+            ElementsAre(Vector4(0, 0, 0, 0), Vector4(1, 0, 0, 0), Vector4(2, 0, 0, 0), Vector4(3, 0, 0, 0)));
+    }
 
     DrawManager::AddDrawTinyElement({.drawID = 2});
     DrawManager::DrawBuffers();
