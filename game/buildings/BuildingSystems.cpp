@@ -35,16 +35,58 @@ float DistanceSq(const Vector3& a, const Vector3& b)
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-/// The run of `events` (ascending by unique id) that belongs to one building.
+/// The runs of `events` (ascending by unique id) that belong to the buildings of a walk. Each search starts
+/// where the last run ended and gallops forward from there, so that a walk in ascending id reads the list
+/// once from front to back, where a search over the whole list for every building would probe it all over;
+/// a building met out of that order is searched for among the events before.
 template <class T>
-std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
+class RunFinder
 {
-    const auto first = std::ranges::lower_bound(events, uniqueID, {}, &T::uniqueID);
-    auto last = first;
-    while (last != events.end() && last->uniqueID == uniqueID)
-        ++last;
-    return {first, last};
-}
+public:
+    explicit RunFinder(const std::vector<T>& events) : m_Events(events) {}
+
+    std::span<const T> RunOf(std::uint32_t uniqueID)
+    {
+        const auto begin = m_Events.begin();
+        const auto end = m_Events.end();
+        const auto from = begin + static_cast<std::ptrdiff_t>(m_Next);
+        auto first = from;
+        if (from != begin && std::prev(from)->uniqueID >= uniqueID)
+        {
+            first = std::lower_bound(begin, from, uniqueID,
+                                     [](const T& event, std::uint32_t id) { return event.uniqueID < id; });
+        }
+        else
+        {
+            // Every event before `low` is below the id; the first at or above it lies in [low, end).
+            auto low = from;
+            std::ptrdiff_t step = 1;
+            first = end;
+            while (low != end)
+            {
+                const auto probe = low + std::min(step, end - low) - 1;
+                if (probe->uniqueID >= uniqueID)
+                {
+                    first = std::lower_bound(low, probe, uniqueID, [](const T& event, std::uint32_t id) {
+                        return event.uniqueID < id;
+                    });
+                    break;
+                }
+                low = probe + 1;
+                step *= 2;
+            }
+        }
+        auto last = first;
+        while (last != end && last->uniqueID == uniqueID)
+            ++last;
+        m_Next = static_cast<std::size_t>(last - begin);
+        return {first, last};
+    }
+
+private:
+    const std::vector<T>& m_Events;
+    std::size_t m_Next = 0;
+};
 
 /// Whether a building's ring can be searched through the cells of the targets: a finite ring about a finite
 /// point. Any other ring meets every target.
@@ -219,6 +261,8 @@ void BuildingSystem::OnUpdate()
     // its events of the merge of the whole lists, and the frame's events are never listed all together.
     if (!SortByBuilding(targetsInOrder))
         EntityEventBuffers<EntityBuildingEvent>::SortCurrent(m_Events.current);
+    RunFinder previousRuns(m_Events.previous);
+    RunFinder currentRuns(m_Events.current);
     m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
                                 const BuildingComponent& building, const LocalToWorld&,
                                 Buffer<BuildingTargetBufElement>& inView) {
@@ -263,8 +307,8 @@ void BuildingSystem::OnUpdate()
                                                            .targetUniqueID = target.uniqueID});
             }
         };
-        EntityEventBuffers<EntityBuildingEvent>::ForEachStateEvent(
-            RunOf(m_Events.previous, building.uniqueID), RunOf(m_Events.current, building.uniqueID), handle);
+        EntityEventBuffers<EntityBuildingEvent>::ForEachStateEvent(previousRuns.RunOf(building.uniqueID),
+                                                                   currentRuns.RunOf(building.uniqueID), handle);
         if (!m_Requests.empty())
             commands.Append(queryIndex, managerEntity, std::span<const BuildingEventBufElement>(m_Requests));
         if (!m_Reports.empty())
@@ -394,9 +438,10 @@ void BuildingOwnerSystem::OnUpdate()
         return;
     m_StateEvents.reserve(std::max(m_Events.previous.size(), m_Events.current.size()));
     m_Events.GetStateEvents(m_StateEvents);
+    RunFinder runs(m_StateEvents);
     m_BuildingQuery.ForEach(
         [&](Entity, int queryIndex, const BuildingComponent& building, const LocalToWorld& world) {
-            for (const EntityBuildingOwnerEvent& event : RunOf(m_StateEvents, building.uniqueID))
+            for (const EntityBuildingOwnerEvent& event : runs.RunOf(building.uniqueID))
             {
                 BuildingOwnerEvent type{};
                 if (event.state == EntityEventState::Enter)
