@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ using namespace Engine;
 
 namespace
 {
+
+// The keys of two filings are compared byte for byte.
+static_assert(sizeof(BoidComponent) == 12 * sizeof(float), "no padding between the fields");
 
 /// A school's key by value, equal where the keys are equal (a zero of either sign hashes alike).
 struct SchoolHash
@@ -54,15 +58,37 @@ struct Schools
     std::vector<int> schoolOf;
     std::vector<int> indexIn;
     boost::unordered_flat_map<BoidComponent, std::size_t, SchoolHash> numbers;
+    /// The key of each boid of the last filing, by index in the query, and whether the schools are still
+    /// those filed from them.
+    std::vector<BoidComponent> boidKeys;
+    bool filed = false;
 
-    /// Files the boids of the frame, in the storage of the frames before.
+    /// Whether `boids` have the keys of the last filing, bit for bit and in the same order: the filing is a
+    /// function of those alone, so it would come out the same.
+    bool AsFiled(const EntityQuery& boids) const
+    {
+        if (!filed || boidKeys.size() != static_cast<std::size_t>(boids.Count()))
+            return false;
+        bool same = true;
+        boids.ForEach([this, &same](int queryIndex, const BoidComponent& key) {
+            same = same && std::memcmp(&key, &boidKeys[static_cast<std::size_t>(queryIndex)], sizeof key) == 0;
+        });
+        return same;
+    }
+
+    /// Files the boids of the frame, in the storage of the frames before. A frame whose boids have the keys
+    /// of the last keeps its schools.
     void Fill(const EntityQuery& boids)
     {
+        if (AsFiled(boids))
+            return;
+        filed = false;
         keys.clear();
         counts.clear();
         numbers.clear();
         schoolOf.resize(static_cast<std::size_t>(boids.Count()));
         indexIn.resize(schoolOf.size());
+        boidKeys.resize(schoolOf.size());
         // Every boid may have a school of its own, so the keys are found by hash, not by a search of the
         // list.
         // Boids of one school mostly come one after another: the last boid's school is tried before the hash.
@@ -89,7 +115,9 @@ struct Schools
             }
             schoolOf[static_cast<std::size_t>(queryIndex)] = static_cast<int>(school);
             indexIn[static_cast<std::size_t>(queryIndex)] = counts[school]++;
+            boidKeys[static_cast<std::size_t>(queryIndex)] = key;
         });
+        filed = true;
     }
 
     std::size_t Count() const { return keys.size(); }
