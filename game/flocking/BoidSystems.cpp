@@ -62,6 +62,8 @@ struct Schools
     /// those filed from them.
     std::vector<BoidComponent> boidKeys;
     bool filed = false;
+    /// Counts the filings, so that what was looked up in one can be known to hold in the next.
+    std::uint64_t filings = 0;
 
     /// Whether `boids` have the keys of the last filing, bit for bit and in the same order: the filing is a
     /// function of those alone, so it would come out the same.
@@ -83,6 +85,7 @@ struct Schools
         if (AsFiled(boids))
             return;
         filed = false;
+        ++filings;
         keys.clear();
         counts.clear();
         numbers.clear();
@@ -215,11 +218,21 @@ struct FastSchool
 
 } // namespace
 
+/// The schools of the targets' keys, by index in the target query, as found in one filing of the schools.
+struct TargetSchools
+{
+    std::uint64_t filing = 0;
+    std::vector<BoidComponent> keys;
+    std::vector<std::optional<std::size_t>> schools;
+    std::vector<bool> known;
+};
+
 /// What a schooling system works on in a frame, kept from frame to frame so that a frame allocates nothing
 /// that the one before had room for.
 struct SchoolFrame
 {
     Schools schools;
+    TargetSchools targetSchools;
     CarefulPasses careful;
     std::vector<FastSchool> fast;
     SchoolTargets targets;
@@ -340,8 +353,26 @@ void FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
     const Schools& schools = frame.schools;
     // One pass over the targets for all schools: a school may be a single boid.
     std::vector<std::optional<TargetComponent>> firsts(schools.Count());
-    targetQuery.ForEach([&](const BoidComponent& key, const TargetComponent& target) {
-        const std::optional<std::size_t> school = schools.Find(key);
+    // A target whose key is that of its place in the last frame, bit for bit, has that frame's school while
+    // the schools are the same.
+    TargetSchools& found = frame.targetSchools;
+    const auto count = static_cast<std::size_t>(targetQuery.Count());
+    if (found.filing != schools.filings || found.keys.size() != count)
+    {
+        found.filing = schools.filings;
+        found.keys.resize(count);
+        found.schools.resize(count);
+        found.known.assign(count, false);
+    }
+    targetQuery.ForEach([&](int queryIndex, const BoidComponent& key, const TargetComponent& target) {
+        const auto at = static_cast<std::size_t>(queryIndex);
+        if (!found.known[at] || std::memcmp(&key, &found.keys[at], sizeof key) != 0)
+        {
+            found.keys[at] = key;
+            found.schools[at] = schools.Find(key);
+            found.known[at] = true;
+        }
+        const std::optional<std::size_t> school = found.schools[at];
         if (school && !firsts[*school])
             firsts[*school] = target;
     });
