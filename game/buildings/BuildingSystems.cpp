@@ -267,7 +267,8 @@ void BuildingSystem::OnUpdate()
 
     // Hands on a building's events of the last frame and of this one.
     const auto handleRuns = [&](int queryIndex, const BuildingComponent& building,
-                                Buffer<BuildingTargetBufElement>& inView, std::span<const EntityBuildingEvent> previous,
+                                Buffer<BuildingTargetBufElement>& inView,
+                                std::span<const EntityBuildingEvent> previous,
                                 std::span<const EntityBuildingEvent> current) {
         // A building's requests and reports go into their mailboxes in one command each: each mailbox
         // receives them in the order of the events, as one command an event would give it.
@@ -353,8 +354,9 @@ void BuildingSystem::OnUpdate()
         EntityEventBuffers<EntityBuildingEvent>::SortCurrent(m_Events.current);
     RunFinder previousRuns(m_Events.previous);
     RunFinder currentRuns(m_Events.current);
-    m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&, const BuildingComponent& building,
-                                const LocalToWorld&, Buffer<BuildingTargetBufElement>& inView) {
+    m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
+                                const BuildingComponent& building, const LocalToWorld&,
+                                Buffer<BuildingTargetBufElement>& inView) {
         handleRuns(queryIndex, building, inView, previousRuns.RunOf(building.uniqueID),
                    currentRuns.RunOf(building.uniqueID));
     });

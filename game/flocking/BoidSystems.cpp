@@ -73,7 +73,8 @@ struct Schools
             return false;
         bool same = true;
         boids.ForEach([this, &same](int queryIndex, const BoidComponent& key) {
-            same = same && std::memcmp(&key, &boidKeys[static_cast<std::size_t>(queryIndex)], sizeof key) == 0;
+            same =
+                same && std::memcmp(&key, &boidKeys[static_cast<std::size_t>(queryIndex)], sizeof key) == 0;
         });
         return same;
     }
