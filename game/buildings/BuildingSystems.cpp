@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace Orvane
@@ -35,15 +36,63 @@ float DistanceSq(const Vector3& a, const Vector3& b)
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-/// The run of `events` (ascending by unique id) that belongs to one building.
+/// The runs of `events` (ascending by unique id) that belong to the buildings of a walk. Each search starts
+/// where the last run ended and gallops forward from there, so that a walk in ascending id reads the list
+/// once from front to back, where a search over the whole list for every building would probe it all over;
+/// a building met out of that order is searched for among the events before.
 template <class T>
-std::span<const T> RunOf(const std::vector<T>& events, std::uint32_t uniqueID)
+class RunFinder
 {
-    const auto first = std::ranges::lower_bound(events, uniqueID, {}, &T::uniqueID);
-    auto last = first;
-    while (last != events.end() && last->uniqueID == uniqueID)
-        ++last;
-    return {first, last};
+public:
+    explicit RunFinder(const std::vector<T>& events) : m_Events(events) {}
+
+    std::span<const T> RunOf(std::uint32_t uniqueID)
+    {
+        const auto begin = m_Events.begin();
+        const auto end = m_Events.end();
+        const auto from = begin + static_cast<std::ptrdiff_t>(m_Next);
+        auto first = from;
+        if (from != begin && std::prev(from)->uniqueID >= uniqueID)
+        {
+            first = std::lower_bound(begin, from, uniqueID,
+                                     [](const T& event, std::uint32_t id) { return event.uniqueID < id; });
+        }
+        else
+        {
+            // Every event before `low` is below the id; the first at or above it lies in [low, end).
+            auto low = from;
+            std::ptrdiff_t step = 1;
+            first = end;
+            while (low != end)
+            {
+                const auto probe = low + std::min(step, end - low) - 1;
+                if (probe->uniqueID >= uniqueID)
+                {
+                    first = std::lower_bound(low, probe, uniqueID, [](const T& event, std::uint32_t id) {
+                        return event.uniqueID < id;
+                    });
+                    break;
+                }
+                low = probe + 1;
+                step *= 2;
+            }
+        }
+        auto last = first;
+        while (last != end && last->uniqueID == uniqueID)
+            ++last;
+        m_Next = static_cast<std::size_t>(last - begin);
+        return {first, last};
+    }
+
+private:
+    const std::vector<T>& m_Events;
+    std::size_t m_Next = 0;
+};
+
+/// The order of a building's events by their key.
+bool InKeyOrder(const EntityBuildingEvent& left, const EntityBuildingEvent& right)
+{
+    return left.CompareTo(right) < 0;
 }
 
 /// Whether a building's ring can be searched through the cells of the targets: a finite ring about a finite
@@ -148,18 +197,23 @@ void BuildingSystem::OnUpdate()
         m_TargetPositions.push_back(target.position);
 
     // A building with a finite ring meets only the candidates in the cells around it, in the same order.
+    // Buildings met in ascending id, as they usually are, hand on each one's events as soon as they are
+    // found, while its run is still in the cache, since they then come in the order of the whole list.
     float largestReach = 0.0f;
+    bool ascending = true;
+    std::optional<std::uint32_t> lastID;
     m_BuildingQuery.ForEach([&](const InfluenceTag&, const BuildingComponent& building,
                                 const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
         if (SearchesCells(building, world.Position()))
             largestReach = std::max(largestReach, std::abs(building.viewRadius));
+        ascending = ascending && (!lastID || *lastID < building.uniqueID);
+        lastID = building.uniqueID;
     });
     FileTeams(largestReach);
 
-    m_Runs.clear();
-    m_BuildingQuery.ForEach([&](const InfluenceTag& influence, const BuildingComponent& building,
-                                const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
-        const std::size_t firstEvent = m_Events.current.size();
+    // Finds the events of a building into the end of the frame's list.
+    const auto file = [&](const InfluenceTag& influence, const BuildingComponent& building,
+                          const LocalToWorld& world) {
         const Vector3 center = world.Position();
         const float outer = building.viewRadius * building.viewRadius;
         const float inner = building.viewBlind * building.viewBlind;
@@ -209,19 +263,13 @@ void BuildingSystem::OnUpdate()
                     m_Events.current.emplace_back(building.uniqueID, m_Targets[index]);
             }
         }
-        if (m_Events.current.size() != firstEvent)
-            m_Runs.push_back({building.uniqueID, firstEvent, m_Events.current.size()});
-    });
+    };
 
-    if (m_Events.previous.empty() && m_Events.current.empty())
-        return;
-    // Both lists are in ascending building id, so each building merges its own runs of the two, which gives
-    // its events of the merge of the whole lists, and the frame's events are never listed all together.
-    if (!SortByBuilding(targetsInOrder))
-        EntityEventBuffers<EntityBuildingEvent>::SortCurrent(m_Events.current);
-    m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
-                                const BuildingComponent& building, const LocalToWorld&,
-                                Buffer<BuildingTargetBufElement>& inView) {
+    // Hands on a building's events of the last frame and of this one.
+    const auto handleRuns = [&](int queryIndex, const BuildingComponent& building,
+                                Buffer<BuildingTargetBufElement>& inView,
+                                std::span<const EntityBuildingEvent> previous,
+                                std::span<const EntityBuildingEvent> current) {
         // A building's requests and reports go into their mailboxes in one command each: each mailbox
         // receives them in the order of the events, as one command an event would give it.
         m_Requests.clear();
@@ -263,12 +311,54 @@ void BuildingSystem::OnUpdate()
                                                            .targetUniqueID = target.uniqueID});
             }
         };
-        EntityEventBuffers<EntityBuildingEvent>::ForEachStateEvent(
-            RunOf(m_Events.previous, building.uniqueID), RunOf(m_Events.current, building.uniqueID), handle);
+        EntityEventBuffers<EntityBuildingEvent>::ForEachStateEvent(previous, current, handle);
         if (!m_Requests.empty())
             commands.Append(queryIndex, managerEntity, std::span<const BuildingEventBufElement>(m_Requests));
         if (!m_Reports.empty())
             commands.Append(queryIndex, managerEntity, std::span<const BuildingSendBufElement>(m_Reports));
+    };
+
+    if (ascending)
+    {
+        // Each building's run is its own and lies in building order; it is sorted by target alone, unless it
+        // was collected in that order.
+        RunFinder previousRuns(m_Events.previous);
+        m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag& influence,
+                                    const BuildingComponent& building, const LocalToWorld& world,
+                                    Buffer<BuildingTargetBufElement>& inView) {
+            const std::size_t firstEvent = m_Events.current.size();
+            file(influence, building, world);
+            const auto run = m_Events.current.begin() + static_cast<std::ptrdiff_t>(firstEvent);
+            if (!targetsInOrder)
+                std::sort(run, m_Events.current.end(), InKeyOrder);
+            handleRuns(queryIndex, building, inView, previousRuns.RunOf(building.uniqueID),
+                       std::span<const EntityBuildingEvent>(run, m_Events.current.end()));
+        });
+        return;
+    }
+
+    m_Runs.clear();
+    m_BuildingQuery.ForEach([&](const InfluenceTag& influence, const BuildingComponent& building,
+                                const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
+        const std::size_t firstEvent = m_Events.current.size();
+        file(influence, building, world);
+        if (m_Events.current.size() != firstEvent)
+            m_Runs.push_back({building.uniqueID, firstEvent, m_Events.current.size()});
+    });
+
+    if (m_Events.previous.empty() && m_Events.current.empty())
+        return;
+    // Both lists are in ascending building id, so each building merges its own runs of the two, which gives
+    // its events of the merge of the whole lists, and the frame's events are never listed all together.
+    if (!SortByBuilding(targetsInOrder))
+        EntityEventBuffers<EntityBuildingEvent>::SortCurrent(m_Events.current);
+    RunFinder previousRuns(m_Events.previous);
+    RunFinder currentRuns(m_Events.current);
+    m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
+                                const BuildingComponent& building, const LocalToWorld&,
+                                Buffer<BuildingTargetBufElement>& inView) {
+        handleRuns(queryIndex, building, inView, previousRuns.RunOf(building.uniqueID),
+                   currentRuns.RunOf(building.uniqueID));
     });
 }
 
@@ -329,9 +419,6 @@ bool BuildingSystem::SortByBuilding(bool runsInOrder)
     // Each building's run is short: it is sorted by target alone, unless it was collected in that order,
     // and the runs are put in building order, rather than sorting every event of the frame. Two buildings
     // of one id share a key: the whole sort serves them.
-    const auto byKey = [](const EntityBuildingEvent& left, const EntityBuildingEvent& right) {
-        return left.CompareTo(right) < 0;
-    };
     std::ranges::sort(m_Runs, {}, &BuildingRun::uniqueID);
     if (std::ranges::adjacent_find(m_Runs, {}, &BuildingRun::uniqueID) != m_Runs.end())
         return false;
@@ -343,7 +430,7 @@ bool BuildingSystem::SortByBuilding(bool runsInOrder)
         if (!runsInOrder)
         {
             std::sort(begin + static_cast<std::ptrdiff_t>(run.first),
-                      begin + static_cast<std::ptrdiff_t>(run.last), byKey);
+                      begin + static_cast<std::ptrdiff_t>(run.last), InKeyOrder);
         }
         inOrder = inOrder && run.first == next;
         next = run.last;
@@ -394,9 +481,10 @@ void BuildingOwnerSystem::OnUpdate()
         return;
     m_StateEvents.reserve(std::max(m_Events.previous.size(), m_Events.current.size()));
     m_Events.GetStateEvents(m_StateEvents);
+    RunFinder runs(m_StateEvents);
     m_BuildingQuery.ForEach(
         [&](Entity, int queryIndex, const BuildingComponent& building, const LocalToWorld& world) {
-            for (const EntityBuildingOwnerEvent& event : RunOf(m_StateEvents, building.uniqueID))
+            for (const EntityBuildingOwnerEvent& event : runs.RunOf(building.uniqueID))
             {
                 BuildingOwnerEvent type{};
                 if (event.state == EntityEventState::Enter)

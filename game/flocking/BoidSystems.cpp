@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ using namespace Engine;
 
 namespace
 {
+
+// The keys of two filings are compared byte for byte.
+static_assert(sizeof(BoidComponent) == 12 * sizeof(float), "no padding between the fields");
 
 /// A school's key by value, equal where the keys are equal (a zero of either sign hashes alike).
 struct SchoolHash
@@ -54,15 +58,41 @@ struct Schools
     std::vector<int> schoolOf;
     std::vector<int> indexIn;
     boost::unordered_flat_map<BoidComponent, std::size_t, SchoolHash> numbers;
+    /// The key of each boid of the last filing, by index in the query, and whether the schools are still
+    /// those filed from them.
+    std::vector<BoidComponent> boidKeys;
+    bool filed = false;
+    /// Counts the filings, so that what was looked up in one can be known to hold in the next.
+    std::uint64_t filings = 0;
 
-    /// Files the boids of the frame, in the storage of the frames before.
+    /// Whether `boids` have the keys of the last filing, bit for bit and in the same order: the filing is a
+    /// function of those alone, so it would come out the same.
+    bool AsFiled(const EntityQuery& boids) const
+    {
+        if (!filed || boidKeys.size() != static_cast<std::size_t>(boids.Count()))
+            return false;
+        bool same = true;
+        boids.ForEach([this, &same](int queryIndex, const BoidComponent& key) {
+            same =
+                same && std::memcmp(&key, &boidKeys[static_cast<std::size_t>(queryIndex)], sizeof key) == 0;
+        });
+        return same;
+    }
+
+    /// Files the boids of the frame, in the storage of the frames before. A frame whose boids have the keys
+    /// of the last keeps its schools.
     void Fill(const EntityQuery& boids)
     {
+        if (AsFiled(boids))
+            return;
+        filed = false;
+        ++filings;
         keys.clear();
         counts.clear();
         numbers.clear();
         schoolOf.resize(static_cast<std::size_t>(boids.Count()));
         indexIn.resize(schoolOf.size());
+        boidKeys.resize(schoolOf.size());
         // Every boid may have a school of its own, so the keys are found by hash, not by a search of the
         // list.
         // Boids of one school mostly come one after another: the last boid's school is tried before the hash.
@@ -89,7 +119,9 @@ struct Schools
             }
             schoolOf[static_cast<std::size_t>(queryIndex)] = static_cast<int>(school);
             indexIn[static_cast<std::size_t>(queryIndex)] = counts[school]++;
+            boidKeys[static_cast<std::size_t>(queryIndex)] = key;
         });
+        filed = true;
     }
 
     std::size_t Count() const { return keys.size(); }
@@ -187,11 +219,21 @@ struct FastSchool
 
 } // namespace
 
+/// The schools of the targets' keys, by index in the target query, as found in one filing of the schools.
+struct TargetSchools
+{
+    std::uint64_t filing = 0;
+    std::vector<BoidComponent> keys;
+    std::vector<std::optional<std::size_t>> schools;
+    std::vector<bool> known;
+};
+
 /// What a schooling system works on in a frame, kept from frame to frame so that a frame allocates nothing
 /// that the one before had room for.
 struct SchoolFrame
 {
     Schools schools;
+    TargetSchools targetSchools;
     CarefulPasses careful;
     std::vector<FastSchool> fast;
     SchoolTargets targets;
@@ -312,8 +354,26 @@ void FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
     const Schools& schools = frame.schools;
     // One pass over the targets for all schools: a school may be a single boid.
     std::vector<std::optional<TargetComponent>> firsts(schools.Count());
-    targetQuery.ForEach([&](const BoidComponent& key, const TargetComponent& target) {
-        const std::optional<std::size_t> school = schools.Find(key);
+    // A target whose key is that of its place in the last frame, bit for bit, has that frame's school while
+    // the schools are the same.
+    TargetSchools& found = frame.targetSchools;
+    const auto count = static_cast<std::size_t>(targetQuery.Count());
+    if (found.filing != schools.filings || found.keys.size() != count)
+    {
+        found.filing = schools.filings;
+        found.keys.resize(count);
+        found.schools.resize(count);
+        found.known.assign(count, false);
+    }
+    targetQuery.ForEach([&](int queryIndex, const BoidComponent& key, const TargetComponent& target) {
+        const auto at = static_cast<std::size_t>(queryIndex);
+        if (!found.known[at] || std::memcmp(&key, &found.keys[at], sizeof key) != 0)
+        {
+            found.keys[at] = key;
+            found.schools[at] = schools.Find(key);
+            found.known[at] = true;
+        }
+        const std::optional<std::size_t> school = found.schools[at];
         if (school && !firsts[*school])
             firsts[*school] = target;
     });

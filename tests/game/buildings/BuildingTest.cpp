@@ -284,6 +284,79 @@ TEST_F(BuildingTest, RingsOfEverySizeOverAScatteredFieldSeeExactlyTheTargetsWith
     EXPECT_EQ(Step(), expected);
 }
 
+/// Towers made in ascending id, or in descending id so that their order is not that of their ids.
+class BuildingOrderTest : public BuildingTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(BuildingOrderTest, EachTowerBeginsTicksAndEndsItsTargetsInIdOrderAsTheyComeAndGo)
+{
+    const bool ascending = GetParam();
+    const Vector3 centers[] = {
+        {0.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 5.0f}, {30.0f, 0.0f, 0.0f}};
+    constexpr std::uint32_t towerCount = std::size(centers);
+    const auto idOf = [&](std::uint32_t tower) { return ascending ? tower + 1 : towerCount - tower; };
+    for (std::uint32_t tower = 0; tower < towerCount; ++tower)
+        Building(Tower(idOf(tower)), centers[tower]);
+    std::vector<Vector3> places;
+    std::vector<Entity> targets;
+    Xorshift random(0x7a11u);
+    for (std::uint32_t target = 0; target < 120; ++target)
+    {
+        places.emplace_back(random.NextFloat(-12.0f, 14.0f), 0.0f, random.NextFloat(-8.0f, 10.0f));
+        targets.push_back(Unit(2, 1000 + target, places.back()));
+    }
+    const auto sees = [&](std::uint32_t tower, const Vector3& position) {
+        const Vector3 d = position - centers[tower];
+        const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+        return 1.0f < distance && distance <= 25.0f;
+    };
+
+    std::vector<Call> begun;
+    for (std::uint32_t tower = 0; tower < towerCount; ++tower)
+    {
+        for (std::uint32_t target = 0; target < targets.size(); ++target)
+        {
+            if (sees(tower, places[target]))
+                begun.emplace_back("Begin", idOf(tower), 1000 + target);
+        }
+    }
+    ASSERT_GT(begun.size(), 40u);
+    Step();
+    EXPECT_EQ(Step(), begun);
+
+    // Every target moves: some stay in a tower's view, some leave it and some come into it.
+    std::vector<Call> ticks;
+    std::vector<Call> changes;
+    for (std::uint32_t tower = 0; tower < towerCount; ++tower)
+    {
+        for (std::uint32_t target = 0; target < targets.size(); ++target)
+        {
+            const Vector3 moved = places[target] + Vector3(2.5f, 0.0f, -1.5f);
+            const bool was = sees(tower, places[target]);
+            const bool is = sees(tower, moved);
+            if (was)
+                ticks.emplace_back("Tick", idOf(tower), 1000 + target);
+            if (was || is)
+                changes.emplace_back(was && is ? "Tick" : was ? "End" : "Begin", idOf(tower), 1000 + target);
+        }
+    }
+    for (std::uint32_t target = 0; target < targets.size(); ++target)
+        Move(targets[target], places[target] + Vector3(2.5f, 0.0f, -1.5f));
+    EXPECT_EQ(Step(), ticks);
+    EXPECT_EQ(Step(), changes);
+    for (const char* const kind : {"Tick", "End", "Begin"})
+    {
+        EXPECT_TRUE(std::ranges::any_of(changes, [&](const Call& call) { return std::get<0>(call) == kind; }))
+            << "the move makes some of each: " << kind;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, BuildingOrderTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Ascending" : "Descending";
+                         });
+
 TEST_F(BuildingTest, TheLayerTestPassesTargetsWithoutLayersAndAsksForEveryBitOfTheOthers)
 {
     BuildingManager::Parameter tower = Tower(11);
