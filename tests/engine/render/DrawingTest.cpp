@@ -51,6 +51,19 @@ protected:
             Asset::Create<Shader>("Probe", fmt::format(Frame, declarations, code)));
     }
 
+    /// A draw of the quad with the material as it stands, to hand to the pipeline directly.
+    static DrawCall QuadCall(Material& material)
+    {
+        DrawCall call;
+        call.mesh = &Mesh::Quad();
+        call.material = &material;
+        call.shader = &material.GetShader();
+        call.defines = material.Defines();
+        call.state = material.State();
+        call.properties = material;
+        return call;
+    }
+
     static constexpr Rect mc_Whole{0, 0, 100, 100};
     Ref<Camera> m_Camera = PixelCamera();
 };
@@ -239,13 +252,7 @@ TEST_F(DrawingTest, ADrawPastTheBoundIsASceneOfItsOwnAndTheDeviceIsNeverMoreThan
 {
     StepFrames();
     Material& material = Paint(Color::White);
-    DrawCall call;
-    call.mesh = &Mesh::Quad();
-    call.material = &material;
-    call.shader = &material.GetShader();
-    call.defines = material.Defines();
-    call.state = material.State();
-    call.properties = material;
+    DrawCall call = QuadCall(material);
     // Enough overdraw that a device left to itself is still drawing the first of these when the third has
     // been issued, each layer nearer than the one before, so that it is drawn, not hidden or repeated.
     for (std::size_t layer = 0; layer <= Gpu::mc_SceneVertices / Mesh::Quad().IndexCount(0); ++layer)
@@ -337,15 +344,9 @@ TEST_F(DrawingTest, OnlyTheLastOfRepeatedInstancesReachesTheDeviceWhereTheEarlie
     for (const auto& [name, code, blend, stencil, matrices, colors, primitives, shown] : cases)
     {
         Material& material = Program("in vec4 _DrawDatas;", code);
-        DrawCall call;
-        call.mesh = &Mesh::Quad();
-        call.material = &material;
-        call.shader = &material.GetShader();
-        call.defines = material.Defines();
-        call.state = material.State();
+        DrawCall call = QuadCall(material);
         call.state.blend = blend;
         call.stencil = stencil;
-        call.properties = material;
         call.properties.SetVectorArray("_DrawDatas", colors);
         call.matrices = matrices;
         RenderTarget& target = Screen::Target();
