@@ -33,14 +33,35 @@ std::uint64_t HashOf(std::span<const Matrix4> matrices, std::span<const std::spa
     return hash;
 }
 
+/// Whether two values hold the same bits: a negative and a positive zero, which a shader may tell apart,
+/// differ, and a NaN equals a NaN of the same bits.
+bool SameBits(const Vector4& first, const Vector4& second)
+{
+    for (int component = 0; component < 4; ++component)
+    {
+        if (std::bit_cast<std::uint32_t>(first[component]) != std::bit_cast<std::uint32_t>(second[component]))
+            return false;
+    }
+    return true;
+}
+
+bool SameBits(const Matrix4& first, const Matrix4& second)
+{
+    for (int column = 0; column < 4; ++column)
+    {
+        if (!SameBits(first[column], second[column]))
+            return false;
+    }
+    return true;
+}
+
 bool AreEqual(std::span<const Matrix4> matrices, std::span<const std::span<const Vector4>> inputs,
               std::size_t first, std::size_t second)
 {
-    if (std::memcmp(&matrices[first], &matrices[second], sizeof(Matrix4)) != 0)
+    if (!SameBits(matrices[first], matrices[second]))
         return false;
-    return std::ranges::all_of(inputs, [&](std::span<const Vector4> input) {
-        return std::memcmp(&input[first], &input[second], sizeof(Vector4)) == 0;
-    });
+    return std::ranges::all_of(
+        inputs, [&](std::span<const Vector4> input) { return SameBits(input[first], input[second]); });
 }
 
 } // namespace

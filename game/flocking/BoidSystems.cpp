@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,16 +64,15 @@ struct Schools
     /// Counts the filings, so that what was looked up in one can be known to hold in the next.
     std::uint64_t filings = 0;
 
-    /// Whether `boids` have the keys of the last filing, bit for bit and in the same order: the filing is a
-    /// function of those alone, so it would come out the same.
+    /// Whether `boids` have the keys of the last filing, equal and in the same order: the filing is a
+    /// function of those alone, as the schools' map compares them, so it would come out the same.
     bool AsFiled(const EntityQuery& boids) const
     {
         if (!filed || boidKeys.size() != static_cast<std::size_t>(boids.Count()))
             return false;
         bool same = true;
         boids.ForEach([this, &same](int queryIndex, const BoidComponent& key) {
-            same =
-                same && std::memcmp(&key, &boidKeys[static_cast<std::size_t>(queryIndex)], sizeof key) == 0;
+            same = same && key == boidKeys[static_cast<std::size_t>(queryIndex)];
         });
         return same;
     }
@@ -354,7 +352,7 @@ void FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
     const Schools& schools = frame.schools;
     // One pass over the targets for all schools: a school may be a single boid.
     std::vector<std::optional<TargetComponent>> firsts(schools.Count());
-    // A target whose key is that of its place in the last frame, bit for bit, has that frame's school while
+    // A target whose key is that of its place in the last frame has that frame's school while
     // the schools are the same.
     TargetSchools& found = frame.targetSchools;
     const auto count = static_cast<std::size_t>(targetQuery.Count());
@@ -367,7 +365,7 @@ void FocusTargets(const EntityManager& entities, const EntityQuery& targetQuery,
     }
     targetQuery.ForEach([&](int queryIndex, const BoidComponent& key, const TargetComponent& target) {
         const auto at = static_cast<std::size_t>(queryIndex);
-        if (!found.known[at] || std::memcmp(&key, &found.keys[at], sizeof key) != 0)
+        if (!found.known[at] || key != found.keys[at])
         {
             found.keys[at] = key;
             found.schools[at] = schools.Find(key);

@@ -228,6 +228,7 @@ TEST_F(DrawingTest, TheDeviceIsNeverMoreThanOneSceneBehind)
     // has been issued. Each frame is a scene below the bound, handed to the device as its drawing ends. Each
     // layer lies nearer than the one before, so that it is drawn, not hidden or repeated.
     std::vector<Matrix4> layers;
+    layers.reserve(4'000);
     for (int layer = 0; layer < 4'000; ++layer)
         layers.push_back(Place(mc_Whole, static_cast<float>(4'000 - layer) / 4'000.0f));
     const Material& material = Paint(Color::White);
@@ -292,56 +293,56 @@ TEST_F(DrawingTest, OnlyTheLastOfRepeatedInstancesReachesTheDeviceWhereTheEarlie
     {
         const char* name;
         std::string_view shader;
-        BlendMode blend;
-        std::optional<StencilState> stencil;
         std::vector<Matrix4> matrices;
         std::vector<Vector4> colors;
-        GLuint primitives;
         Color shown;
+        GLuint primitives;
+        BlendMode blend;
+        std::optional<StencilState> stencil;
     } cases[] = {
         // Were the first red kept and not the last, the green between them would show.
         {"repeated with another between",
          "v_Color = _DrawDatas;",
-         BlendMode::Opaque,
-         std::nullopt,
          {whole, left, whole, whole, whole},
          {red, red, green, red, red},
+         Color::Red,
          6,
-         Color::Red},
+         BlendMode::Opaque,
+         std::nullopt},
         {"the same place in other colours",
          "v_Color = _DrawDatas;",
-         BlendMode::Opaque,
-         std::nullopt,
          {whole, whole},
          {red, green},
+         Color::Green,
          4,
-         Color::Green},
+         BlendMode::Opaque,
+         std::nullopt},
         {"blended, each layer shows",
          "v_Color = vec4(_DrawDatas.rgb, 0.5);",
-         BlendMode::Alpha,
-         std::nullopt,
          {whole, whole},
          {red, red},
+         {0.75f, 0.0f, 0.0f},
          4,
-         {0.75f, 0.0f, 0.0f}},
+         BlendMode::Alpha,
+         std::nullopt},
         {"each changes the stencil",
          "v_Color = _DrawDatas;",
-         BlendMode::Opaque,
-         StencilState{.reference = 0, .write = StencilWrite::Increment},
          {whole, whole},
          {red, red},
+         Color::Red,
          4,
-         Color::Red},
+         BlendMode::Opaque,
+         StencilState{.reference = 0, .write = StencilWrite::Increment}},
         {"the shader tells them apart",
          "v_Color = _DrawDatas; gl_Position.x += gl_InstanceID == 0 ? -2.0 : 0.0;",
-         BlendMode::Opaque,
-         std::nullopt,
          {whole, whole},
          {red, red},
+         Color::Red,
          4,
-         Color::Red},
+         BlendMode::Opaque,
+         std::nullopt},
     };
-    for (const auto& [name, code, blend, stencil, matrices, colors, primitives, shown] : cases)
+    for (const auto& [name, code, matrices, colors, shown, primitives, blend, stencil] : cases)
     {
         Material& material = Program("in vec4 _DrawDatas;", code);
         DrawCall call = QuadCall(material);
