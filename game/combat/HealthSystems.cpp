@@ -172,7 +172,7 @@ void HealthServerSystem::OnUpdate()
     });
 
     const CommandBuffer commands = EndOfSimulationCommands();
-    Drain<HealthServerBufElement>(Entities(), Entities().SingletonEntity<HealthServerBufElement>(),
+    Drain<HealthServerBufElement>(m_Due, Entities(), Entities().SingletonEntity<HealthServerBufElement>(),
                                   "health sync", [&](const HealthServerBufElement& entry) {
                                       const auto wantedEntry = wanted.byID.find(entry.uniqueID);
                                       if (wantedEntry == wanted.byID.end() || !wantedEntry->second.entity)

@@ -13,6 +13,7 @@
 #include "game/ground/combat/HealthComponents.h"
 
 #include <memory>
+#include <vector>
 
 namespace Orvane
 {
@@ -61,6 +62,8 @@ private:
                                                                                         Engine::Required};
     Engine::Query<HealthServerBufElement> m_ServerQuery{*this, Engine::Required};
     std::unique_ptr<Wanted> m_Wanted;
+    /// The storage that the mailbox hands its entries over in, kept from one frame to the next.
+    std::vector<HealthServerBufElement> m_Due;
 };
 
 /// Applies the pending health events of every entity whose health is local: damage lowers it, not below 0,

@@ -76,7 +76,7 @@ void TransformAgentSystem::OnUpdate()
     for (const Entity mailbox : mailboxes)
     {
         Drain<TransformBufElement>(
-            Entities(), mailbox, "transform", [&](const TransformBufElement& transform) {
+            m_Due, Entities(), mailbox, "transform", [&](const TransformBufElement& transform) {
                 if (const Entity agent = m_Agents[transform.uniqueID])
                     commands.Set(agent, TransformSyncComponent{transform.scale, transform.position,
                                                                transform.rotation});

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orvane
 {
@@ -42,6 +43,8 @@ private:
     Engine::Query<TransformBufElement> m_SyncQuery{*this, Engine::Required};
     /// The agents of the frame's transforms.
     UniqueIDLookup m_Agents;
+    /// The storage that the mailbox hands its entries over in, kept from one frame to the next.
+    std::vector<TransformBufElement> m_Due;
 };
 
 /// Moves every agent toward its received transform, by its movement and turning rates. The factors are

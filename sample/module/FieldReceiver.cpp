@@ -26,8 +26,11 @@
 #include "sample/module/SampleField.h"
 
 #include <cmath>
+#include <cstddef>
+#include <google/protobuf/arena.h>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace Orvane
 {
@@ -58,27 +61,41 @@ bool Handle(const NetBytes& bytes)
 }
 
 /// Decodes the body as `Message` into storage kept from one frame of its kind to the next, and hands it to
-/// `apply`: the entries of the large, frequent frames (the server's transforms and health snapshots) reuse
-/// the last frame's rather than each being made anew. A body that does not decode is left to the next
-/// receiver, as with `Handle`.
+/// `apply`: the large, frequent frames (the server's transforms and health snapshots) are made in an arena
+/// whose first block is kept and grown to hold the largest frame so far, so that their entries take nothing
+/// from the heap. A message cleared for reuse would free and make anew every entry's position and rotation.
+/// A body that does not decode is left to the next receiver, as with `Handle`.
 template <class Message, auto apply>
 bool HandleKept(const NetBytes& bytes)
 {
-    static Message kept;
+    constexpr std::size_t firstBlock = 4096;
+    static std::vector<std::byte> block(firstBlock);
     static bool isInUse = false;
     // A frame of the same kind handled from within `apply` gets storage of its own.
     if (isInUse)
         return Handle<Message, apply>(bytes);
 
-    std::uint16_t netID = 0;
-    if (!NetDataWrapper::DecodeInto(kept, *bytes, netID))
-        return false;
-    isInUse = true;
-    struct Release
+    std::size_t used = 0;
     {
-        ~Release() { isInUse = false; }
-    } const release;
-    apply(std::as_const(kept));
+        google::protobuf::ArenaOptions options;
+        options.initial_block = reinterpret_cast<char*>(block.data());
+        options.initial_block_size = block.size();
+        google::protobuf::Arena arena(options);
+        Message* const message = google::protobuf::Arena::CreateMessage<Message>(&arena);
+        std::uint16_t netID = 0;
+        if (!NetDataWrapper::DecodeInto(*message, *bytes, netID))
+            return false;
+        isInUse = true;
+        struct Release
+        {
+            ~Release() { isInUse = false; }
+        } const release;
+        apply(std::as_const(*message));
+        used = arena.SpaceAllocated();
+    }
+    // The next frame of the kind fits the first block if it is no larger than this one.
+    if (used > block.size())
+        block.resize(used);
     return true;
 }
 
