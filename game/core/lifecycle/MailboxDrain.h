@@ -73,8 +73,10 @@ void Drain(Engine::EntityManager& entities, Engine::Entity mailbox, std::string_
 }
 
 /// As `Drain`, for a mailbox drained in every frame: the mailbox hands its entries over in its own storage
-/// and takes the spare storage of `kept` in their place, so that neither allocates once both have grown. A
-/// drain within a body's call finds `kept` empty and makes a list of its own.
+/// and takes the spare storage of `kept` while they run, so that neither allocates once both have grown. A
+/// mailbox left empty takes its own storage back, so that the same memory holds its entries from one frame
+/// to the next rather than two blocks in turn. A drain within a body's call finds `kept` empty and makes a
+/// list of its own.
 template <Engine::BufferElement T, class Body>
 void Drain(std::vector<T>& kept, Engine::EntityManager& entities, Engine::Entity mailbox,
            std::string_view name, const Body& body)
@@ -87,6 +89,8 @@ void Drain(std::vector<T>& kept, Engine::EntityManager& entities, Engine::Entity
     due.swap(*buffer);
     DrainDetail::RunDue(due, entities, mailbox, name, body);
     due.clear();
+    if (Engine::Buffer<T>* const after = entities.Find<T>(mailbox); after != nullptr && after->empty())
+        after->swap(due);
     kept = std::move(due);
 }
 

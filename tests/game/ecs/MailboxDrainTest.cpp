@@ -93,7 +93,7 @@ TEST_F(MailboxDrainTest, ABodyThatDestroysTheMailboxEndsWithTheEntriesAlreadyTak
         Drain<NoteBufElement>(m_Entities, without, "note", [&](const NoteBufElement&) { ADD_FAILURE(); });
 }
 
-TEST_F(MailboxDrainTest, TheKeptFormRunsAsThePlainOneAndTradesStorageWithTheMailbox)
+TEST_F(MailboxDrainTest, TheKeptFormRunsAsThePlainOneAndTheMailboxKeepsItsStorage)
 {
     std::vector<NoteBufElement> kept;
     std::vector<int> seen;
@@ -119,8 +119,8 @@ TEST_F(MailboxDrainTest, TheKeptFormRunsAsThePlainOneAndTradesStorageWithTheMail
         EXPECT_TRUE(kept.empty());
     }
     EXPECT_THAT(seen, ElementsAre(1, 2, 3, 20, -200, 1, 2, 3, 1, 2, 3));
-    // The mailbox and the kept list swap storage: the third round is posted where the first one was.
-    EXPECT_NE(posted[1], posted[0]);
+    // The mailbox takes its own storage back after each drain: every round is posted where the first one was.
+    EXPECT_EQ(posted[1], posted[0]);
     EXPECT_EQ(posted[2], posted[0]);
 }
 
