@@ -47,6 +47,7 @@
 #include "game/traps/TrapComponents.h"
 #include "kernel/boot/DriverAssistant.h"
 #include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/DrawSOConfig.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
 #include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/data/tables/MaterialSOConfig.h"
@@ -571,6 +572,9 @@ MatchSize ServedSize(MatchSize size, const FieldFeed& feed)
 /// run in an order of the loads.
 void LoadTables()
 {
+    // The draw manager draws a frame's elements only once the draw table is in: without it, what a timed
+    // frame draws would depend on how soon the table came.
+    DataSOManager::Get<DrawSOConfig>();
     DataSOManager::Get<GlobalSOConfig>();
     DataSOManager::Get<SceneStatesSOConfig>();
     DataSOManager::Get<BuildingSOConfig>();
