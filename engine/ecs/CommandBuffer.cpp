@@ -93,7 +93,8 @@ private:
 
 } // namespace
 
-/// The commands of one buffer. A released recording waits in a pool, with its memory, for the next buffer.
+/// The commands of one buffer. A released recording waits, with its memory, for its keeper's next buffer, or
+/// in a pool for the next buffer of any maker.
 /// Each lane keeps what it took at most in its recent uses and gives back the rest: which buffer a recording
 /// serves next, and which lanes the threads of a parallel loop record into, change from frame to frame, and a
 /// recording that kept the most that each lane ever took would in time hold a burst of the largest buffer in
@@ -105,26 +106,54 @@ public:
     using OpenRun = CommandRecorder::OpenRun;
     static_assert(sizeof(OpenRun) == CacheLine);
 
-    static std::shared_ptr<Recording> Acquire()
+    /// The keeper's recording where it waits for a use, else one from the pool, which the keeper then holds
+    /// unless its own is in use.
+    static std::shared_ptr<Recording> Acquire(CommandKeeper* keeper)
     {
         auto& [mutex, spare, lastGeneration] = Immortal<Pool>();
         const std::scoped_lock lock(mutex);
-        if (spare.empty())
-            spare.push_back(std::make_shared<Recording>());
-        std::shared_ptr<Recording> recording = std::move(spare.back());
-        spare.pop_back();
+        std::shared_ptr<Recording> recording;
+        if (keeper && keeper->m_Recording && keeper->m_Recording->m_IsWaiting)
+            recording = keeper->m_Recording;
+        else
+        {
+            if (spare.empty())
+                spare.push_back(std::make_shared<Recording>());
+            recording = std::move(spare.back());
+            spare.pop_back();
+            recording->m_IsKept = keeper && !keeper->m_Recording;
+            if (recording->m_IsKept)
+                keeper->m_Recording = recording;
+        }
+        recording->m_IsWaiting = false;
         lastGeneration = lastGeneration % std::numeric_limits<std::int32_t>::max() + 1;
         recording->m_Generation = lastGeneration;
         return recording;
     }
 
+    /// A kept recording waits for its keeper, and goes with it.
     static void Release(const std::shared_ptr<Recording>& recording)
     {
         recording->m_Generation = Released;
         recording->Clear();
         Pool& pool = Immortal<Pool>();
         const std::scoped_lock lock(pool.mutex);
-        pool.spare.push_back(recording);
+        recording->m_IsWaiting = true;
+        if (!recording->m_IsKept)
+            pool.spare.push_back(recording);
+    }
+
+    /// The keeper goes: its recording, where it waits, goes back to the pool.
+    static void Forget(CommandKeeper& keeper)
+    {
+        Pool& pool = Immortal<Pool>();
+        const std::scoped_lock lock(pool.mutex);
+        if (!keeper.m_Recording)
+            return;
+        keeper.m_Recording->m_IsKept = false;
+        if (keeper.m_Recording->m_IsWaiting)
+            pool.spare.push_back(std::move(keeper.m_Recording));
+        keeper.m_Recording.reset();
     }
 
     ~Recording() { Clear(); }
@@ -1179,6 +1208,8 @@ private:
     std::array<Lane, Parallel::MaxThreads> m_Lanes;
     std::array<OpenRun, Parallel::MaxThreads> m_OpenRuns;
     std::atomic<std::uint32_t> m_Generation = Released;
+    bool m_IsWaiting = true; ///< Released, and free for a use; under the pool's lock.
+    bool m_IsKept = false;   ///< Held by a keeper, for which it waits once released; under the pool's lock.
     std::vector<const Command*> m_Sorted;
     std::vector<const Command*> m_Merged;
     std::vector<std::size_t> m_LaneEnds; ///< Where the commands of each used lane end in `m_Sorted`.
@@ -1190,8 +1221,21 @@ private:
     alignas(CacheLine) std::atomic<std::int32_t> m_PlaceholderCount = 0;
 };
 
+CommandKeeper::CommandKeeper() = default;
+
+CommandKeeper::~CommandKeeper()
+{
+    Recording::Forget(*this);
+}
+
 CommandRecorder::CommandRecorder()
-    : m_Recording(Recording::Acquire()), m_OpenRuns(m_Recording->OpenRuns()),
+    : m_Recording(Recording::Acquire(nullptr)), m_OpenRuns(m_Recording->OpenRuns()),
+      m_Generation(m_Recording->Generation()), m_Stamp(std::uint64_t{m_Generation} << 32)
+{
+}
+
+CommandRecorder::CommandRecorder(CommandKeeper& keeper)
+    : m_Recording(Recording::Acquire(&keeper)), m_OpenRuns(m_Recording->OpenRuns()),
       m_Generation(m_Recording->Generation()), m_Stamp(std::uint64_t{m_Generation} << 32)
 {
 }

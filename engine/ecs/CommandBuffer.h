@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <span>
 
 namespace Orvane::Engine
@@ -13,6 +14,24 @@ namespace Orvane::Engine
 class EntityManager;
 class EntityQuery;
 class Recording;
+
+/// Where a maker that asks for a buffer in every frame keeps the recording of its last one, so that the next
+/// one records into the same memory. The shared pool hands out first what came back last, and a frame's
+/// buffers come back in the order in which they were made: from the pool alone, each recording would serve
+/// another maker from one frame to the next, and keep room for the largest of them.
+class CommandKeeper
+{
+public:
+    CommandKeeper();
+    CommandKeeper(const CommandKeeper&) = delete;
+    CommandKeeper& operator=(const CommandKeeper&) = delete;
+    ~CommandKeeper();
+
+private:
+    friend class Recording;
+
+    std::shared_ptr<Recording> m_Recording;
+};
 
 /// What `CommandBuffer` and its parallel writer have in common: a handle to one recording.
 class CommandRecorder
@@ -40,6 +59,7 @@ protected:
     };
 
     CommandRecorder();
+    explicit CommandRecorder(CommandKeeper& keeper);
 
     /// `values` has one value for each type, and they are moved from. `types` may be a temporary.
     Entity RecordCreate(int sortKey, ComponentTypeSpan types, void* const* values = nullptr) const;
@@ -330,6 +350,9 @@ class CommandBuffer : public CommandRecorder
 public:
     /// An empty buffer that its maker plays back. Systems usually take `EndOfSimulationCommands()` instead.
     CommandBuffer() = default;
+    /// An empty buffer into the recording that `keeper` holds, where that waits for a use; the keeper then
+    /// holds this one's.
+    explicit CommandBuffer(CommandKeeper& keeper) : CommandRecorder(keeper) {}
 
     ParallelCommands Parallel() const { return ParallelCommands(*this); }
 

@@ -42,19 +42,25 @@ void System::Update()
     RunGuarded([this, shouldRun] { shouldRun ? Run() : Stop(); });
 }
 
+CommandKeeper& System::KeeperOf(PlaybackPoint point) const
+{
+    return m_Keepers.at(static_cast<std::size_t>(point));
+}
+
 CommandBuffer System::BeginOfSimulationCommands() const
 {
-    return m_World.Commands(PlaybackPoint::BeginOfSimulation);
+    return m_World.Commands(PlaybackPoint::BeginOfSimulation, &KeeperOf(PlaybackPoint::BeginOfSimulation));
 }
 
 CommandBuffer System::EndOfSimulationCommands() const
 {
-    return m_World.Commands(PlaybackPoint::EndOfSimulation);
+    return m_World.Commands(PlaybackPoint::EndOfSimulation, &KeeperOf(PlaybackPoint::EndOfSimulation));
 }
 
 CommandBuffer System::BeginOfPresentationCommands() const
 {
-    return m_World.Commands(PlaybackPoint::BeginOfPresentation);
+    return m_World.Commands(PlaybackPoint::BeginOfPresentation,
+                            &KeeperOf(PlaybackPoint::BeginOfPresentation));
 }
 
 System& System::UpdateInBand(Band band)

@@ -5,11 +5,14 @@
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/Query.h"
 
+#include <array>
+
 namespace Orvane::Engine
 {
 
 class SystemGroup;
 class World;
+enum class PlaybackPoint;
 
 /// A system class names the group that updates it once, where it is defined:
 ///
@@ -141,8 +144,12 @@ private:
     void Run();
     void Stop();
 
+    CommandKeeper& KeeperOf(PlaybackPoint point) const;
+
     World& m_World;
     EntityManager& m_Entities;
+    /// The recording of the last buffer asked for at each playback point, which the next one reuses.
+    mutable std::array<CommandKeeper, 3> m_Keepers;
     SystemGroup* m_Group = nullptr;
     Band m_Band = Band::Middle;
     std::vector<Pair> m_Pairs;

@@ -169,9 +169,10 @@ std::vector<System*> World::Systems() const
     return systems;
 }
 
-CommandBuffer World::Commands(PlaybackPoint point)
+CommandBuffer World::Commands(PlaybackPoint point, CommandKeeper* keeper)
 {
-    return m_Commands[static_cast<std::size_t>(point)].emplace_back();
+    std::vector<CommandBuffer>& buffers = m_Commands[static_cast<std::size_t>(point)];
+    return keeper ? buffers.emplace_back(*keeper) : buffers.emplace_back();
 }
 
 void World::PlayCommands(PlaybackPoint point)

@@ -90,8 +90,9 @@ public:
     System* FindSystem(const std::type_info& type) const;
 
     /// A new buffer, which is played back the next time that the frame reaches `point`. Buffers play in the
-    /// order in which they were asked for.
-    CommandBuffer Commands(PlaybackPoint point);
+    /// order in which they were asked for. A maker that asks in every frame may keep its recording in
+    /// `keeper`.
+    CommandBuffer Commands(PlaybackPoint point, CommandKeeper* keeper = nullptr);
 
     const WorldTime& Time() const { return m_Time; }
     void SetTime(const WorldTime& time) { m_Time = time; }

@@ -192,6 +192,38 @@ TEST(EntityMemoryTest, ReleasedBuffersGiveBackTheRoomOfBurstsThatLaterFramesDoNo
     EXPECT_EQ(allocationCount - allocations, 0);
 }
 
+TEST(EntityMemoryTest, AMakerThatKeepsItsRecordingHoldsItsRoomOnce)
+{
+    constexpr int burst = 20'000;
+    EntityManager entities;
+    const Entity target = entities.Create(Health{});
+    // Every frame, a large maker and a small one record and play back in that order. From the pool alone,
+    // the one released first comes out last, and the two recordings would take the large maker's commands
+    // in turn, each keeping room for them.
+    CommandKeeper large;
+    CommandKeeper small;
+    const auto frame = [&] {
+        const CommandBuffer first(large);
+        const CommandBuffer second(small);
+        for (int command = 0; command < burst; ++command)
+            first.Set(target, Health{command});
+        second.Set(target, Health{-1});
+        first.Playback(entities);
+        second.Playback(entities);
+    };
+
+    const long before = bytesInUse;
+    frame();
+    const long oneBurst = bytesInUse - before;
+    for (int later = 0; later < 20; ++later)
+        frame();
+    EXPECT_EQ(entities.Get<Health>(target).value, -1);
+    EXPECT_LT(bytesInUse - before, oneBurst * 5 / 4);
+    const long allocations = allocationCount;
+    frame();
+    EXPECT_EQ(allocationCount - allocations, 0);
+}
+
 TEST(EntityMemoryTest, LanesThatRecordNothingLaterGiveBackTheRoomOfTheirBurst)
 {
     constexpr int burst = 20'000;
