@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -112,17 +113,21 @@ protected:
     }
 
     /// Runs the app, in local mode unless `options` say otherwise, until the script ends and a few frames
-    /// more, or until it quits; gives its result.
+    /// more, or until it quits; gives its result. A run that hangs is ended once it has had `frameLimit`
+    /// frames and `mc_HangGuard` of real time both: the frames come at the clock's pace while the script
+    /// waits for other threads and processes, which a busy machine slows, so a count of frames alone could
+    /// end a run that would have finished.
     int Run(std::vector<std::string> options, int frameLimit = 1200, bool local = true)
     {
         m_Frames = 0;
+        m_FrameLimit = frameLimit;
+        m_Started = std::chrono::steady_clock::now();
         // The run before closed the log when its driver went; this one opens its own.
         LogManager::UploadLogsEnd();
         const Engine::Action<> advance([this] { Advance(); });
         Engine::MainLoop::On(Engine::Phase::Initialization).Add(advance);
-        options.insert(options.begin(),
-                       {m_Program, "--content", ORVANE_CONTENT, "--home", m_Folder.Path("home"), "--frames",
-                        std::to_string(frameLimit), "--screenshot", m_Folder.Path("last.png")});
+        options.insert(options.begin(), {m_Program, "--content", ORVANE_CONTENT, "--home",
+                                         m_Folder.Path("home"), "--screenshot", m_Folder.Path("last.png")});
         if (local)
             options.push_back("--local");
         std::vector<const char*> arguments;
@@ -179,13 +184,20 @@ private:
         }
         if (m_Finished && m_Frames >= m_FinishedAt + 2)
             Engine::MainLoop::RequestQuit();
+        if (m_Frames >= m_FrameLimit && std::chrono::steady_clock::now() - m_Started >= mc_HangGuard)
+            Engine::MainLoop::RequestQuit();
     }
+
+    /// Well inside the test runner's own limit for a test, which may hold a few runs.
+    static constexpr std::chrono::seconds mc_HangGuard{100};
 
     std::vector<Step> m_Steps;
     std::vector<std::function<void()>> m_EveryFrame;
     std::size_t m_Next = 0;
     bool m_Finished = false;
     int m_FinishedAt = 0;
+    int m_FrameLimit = 0;
+    std::chrono::steady_clock::time_point m_Started;
 };
 
 } // namespace Orvane::Tests

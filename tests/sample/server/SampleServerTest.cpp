@@ -82,6 +82,15 @@ struct RecordingService : SocketService
         return changed.wait_for(lock, 10s, condition);
     }
 
+    /// Waits for the service thread's next tick, which follows whatever it made of the frames it has answered
+    /// already, such as taking their clients in.
+    bool WaitForTurnsEnd()
+    {
+        std::unique_lock lock(mutex);
+        const std::size_t seen = ticks.size();
+        return changed.wait_for(lock, 10s, [&] { return ticks.size() > seen; });
+    }
+
     std::mutex mutex;
     std::condition_variable changed;
     std::map<int, Send> sends;
@@ -250,6 +259,8 @@ TEST_F(SocketPortTest, ConnectionsPastTheLimitAreClosedAtOnceUntilOneLeaves)
         joined->Write(time);
         ASSERT_EQ(ReadExactly(*joined, 2 * time.size()).size(), 2 * time.size());
     }
+    // The echo comes back before the port takes its sender in: a newcomer before that would take a place.
+    ASSERT_TRUE(m_First->WaitForTurnsEnd());
     const auto third = Connected();
     Bytes buffer(8);
     EXPECT_EQ(third->Read(buffer), 0u) << "the connection past the limit ends";
@@ -290,6 +301,7 @@ TEST_F(SocketPortTest, ConnectionsThatNeverJoinCannotShutOutOneThatDoes)
     EXPECT_EQ(other->Read(buffer), 0u);
 
     // With every place held by a client that joined, a newcomer is refused.
+    ASSERT_TRUE(m_First->WaitForTurnsEnd());
     const auto refused = Connected();
     EXPECT_EQ(refused->Read(buffer), 0u);
     EXPECT_TRUE(Logged("SocketPort refused 1 connection(s): 2 are open"));
@@ -299,7 +311,9 @@ TEST_F(SocketPortTest, ConnectionsThatNeverJoinCannotShutOutOneThatDoes)
 
 TEST_F(SocketPortTest, AConnectionThatDoesNotJoinInTimeIsClosedAndOneThatDidStays)
 {
-    Open({.joinTimeout = 200ms});
+    // Long enough that the client that joins at once is taken in before its own time is up, however busy the
+    // machine.
+    Open({.joinTimeout = 2s});
     const Bytes time = Frame(11570, "");
     const auto joined = Connected();
     joined->Write(time);
@@ -308,7 +322,7 @@ TEST_F(SocketPortTest, AConnectionThatDoesNotJoinInTimeIsClosedAndOneThatDidStay
     const Bytes heartbeat = Frame(SocketPort::mc_HeartbeatID, "");
     idle->Write(heartbeat);
     EXPECT_EQ(ReadExactly(*idle, heartbeat.size() + 1), heartbeat) << "answered, then closed";
-    EXPECT_TRUE(Logged("SocketPort closed client 2: it did not join within 200 ms"));
+    EXPECT_TRUE(Logged("SocketPort closed client 2: it did not join within 2000 ms"));
     // The client that joined earlier is served still.
     joined->Write(time);
     EXPECT_EQ(ReadExactly(*joined, 2 * time.size()).size(), 2 * time.size());
@@ -547,8 +561,9 @@ protected:
 
 TEST_F(BoundedHttpTest, AHeaderThatDoesNotArriveInTimeEndsItsConnection)
 {
-    Open({.headerTimeout = 300ms});
-    // One that trickles in, a byte at a time, is cut off when its time is up.
+    // Long enough that a whole header is read before its time is up, however busy the machine.
+    Open({.headerTimeout = 2s});
+    // One that trickles in, a byte at a time, and never ends is cut off when its time is up.
     const auto slow = Connected();
     try
     {
