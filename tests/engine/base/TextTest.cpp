@@ -1,4 +1,5 @@
 #include "engine/base/Text.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Numeric.h"
 
 #include <gmock/gmock.h>
@@ -105,4 +106,40 @@ TEST(TextTest, UnicodeSurvivesRoundTripsAndBadBytesAreReplaced)
     EXPECT_EQ(EncodeUtf8(DecodeUtf8("\xC0\xAF"
                                     "a\xFF\xE4\xB8")),
               "\uFFFD\uFFFDa\uFFFD\uFFFD\uFFFD");
+}
+
+TEST(TextTest, AnExcerptIsOnePrintableLineOfBoundedLength)
+{
+    const struct
+    {
+        std::string_view text;
+        std::size_t limit;
+        std::string_view excerpt;
+    } cases[] = {
+        {"Not Found", 120, "Not Found"},
+        {"  <h1>503</h1>\r\n\t<p>busy</p>\n", 120, "<h1>503</h1> <p>busy</p>"},
+        {"red \x1B[31malert\x1B[0m", 120, "red \uFFFD[31malert\uFFFD[0m"},
+        {std::string_view("a\0\0\0b", 5), 120, "a\uFFFDb"},
+        {"\x1F\x8B\x08\x00\xFF\xFE", 120, "\uFFFD"},
+        {"caf\xE9 ok", 120, "caf\uFFFD ok"},
+        {"evil\u202Etxt.exe\u2028next", 120, "evil\uFFFDtxt.exe next"},
+        {"\xC2\x9B"
+         "2J",
+         120, "\uFFFD2J"},
+        {"abcdef", 4, "abcd\u2026"},
+        {"ab cdef", 3, "ab\u2026"},
+        {"ab   ", 2, "ab"},
+        {"中文字符", 2, "中文\u2026"},
+        {"", 120, ""},
+    };
+    for (const auto& [text, limit, excerpt] : cases)
+        EXPECT_EQ(Excerpt(text, limit), excerpt) << text;
+
+    const std::string binary(std::size_t{2} << 20, '\x1B');
+    EXPECT_EQ(Excerpt(binary), "\uFFFD");
+    std::string letters;
+    for (int index = 0; index < 1000; ++index)
+        letters += static_cast<char>('a' + index % 26);
+    const std::string cut = Excerpt(letters);
+    EXPECT_EQ(cut, letters.substr(0, ExcerptLength) + "\u2026");
 }
