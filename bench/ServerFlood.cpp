@@ -2,12 +2,16 @@
 // samples what that does to the server: its resident memory, how long it takes to answer a client that keeps
 // the match's pace, how many of the field's transforms still reach that client, and how much it logs.
 //
-//   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000] [--kind transforms|hits]
+//   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000]
+//                              [--kind transforms|hits|shots|bullets]
 //
 // SERVER is the sample server program; the flood starts it on free ports with its log in a file and ends it.
+// Each flooding player stands at its start, and its hits strike the nearest player of the other team, so that
+// the server takes those within its weapon's reach and passes them on.
 
 #include "engine/net/Tcp.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldLayout.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -15,11 +19,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <spawn.h>
@@ -161,6 +167,8 @@ struct Joined
     std::shared_ptr<Bytes> pending = std::make_shared<Bytes>();
     std::uint32_t player = 0;
     std::uint32_t turret = 0;
+    /// What its hits strike.
+    std::uint32_t target = 0;
 };
 
 /// Connects and joins the field; the player and a turret of the other team come with the match.
@@ -193,15 +201,87 @@ Joined Join(int port)
     return joined;
 }
 
-Bytes TransformOf(std::uint32_t player, float x)
+Bytes TransformAt(std::uint32_t player, const Engine::Vector3& position)
 {
     msg::SyncTransforms_C2S move;
     msg::NetTransform* transform = move.add_transforms();
     transform->set_uniqueid(player);
-    transform->mutable_position()->set_x(x);
+    transform->mutable_position()->set_x(position.x);
+    transform->mutable_position()->set_y(position.y);
+    transform->mutable_position()->set_z(position.z);
     transform->mutable_rotation()->set_w(1.0f);
     transform->set_scale(1.0f);
     return FrameOf(msg::ID_SyncTransforms_C2S, move);
+}
+
+Bytes TransformOf(std::uint32_t player, float x)
+{
+    return TransformAt(player, Engine::Vector3(x, 0.0f, 0.0f));
+}
+
+/// The player of the other team whose start lies nearest to this one's.
+std::uint32_t NearestOpponent(std::uint32_t player, const std::set<std::uint32_t>& players)
+{
+    using Sample::FieldLayout;
+    std::uint32_t nearest = 0;
+    float distance = std::numeric_limits<float>::infinity();
+    for (const std::uint32_t other : players)
+    {
+        const float apart = glm::length(FieldLayout::StartOf(other) - FieldLayout::StartOf(player));
+        if (FieldLayout::TeamOf(other) != FieldLayout::TeamOf(player) && apart < distance)
+        {
+            nearest = other;
+            distance = apart;
+        }
+    }
+    return nearest;
+}
+
+/// One frame of the flood of a kind.
+Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
+{
+    const Engine::Vector3 start = Sample::FieldLayout::StartOf(flooder.player);
+    if (kind == "hits")
+    {
+        msg::SyncBulletHit_C2S hit;
+        hit.set_userid(flooder.player);
+        hit.set_hituniqueid(flooder.target);
+        hit.set_verifyid(static_cast<std::uint32_t>(index));
+        hit.set_atk(0.001f);
+        return FrameOf(msg::ID_SyncBulletHit_C2S, hit);
+    }
+    if (kind == "shots")
+    {
+        msg::SyncWeaponUnit_C2S shot;
+        shot.set_userid(flooder.player);
+        shot.set_unitid(1);
+        shot.set_uniqueid(flooder.player);
+        shot.set_posx(start.x);
+        shot.set_posz(start.z + 1.0f);
+        return FrameOf(msg::ID_SyncWeaponUnit_C2S, shot);
+    }
+    if (kind == "bullets")
+    {
+        msg::SyncBulletUnit_C2S bullet;
+        msg::NetMsgBulletUnit* unit = bullet.mutable_unit();
+        unit->set_ownerid(flooder.player);
+        unit->set_uniqueid(static_cast<std::uint32_t>(index) + 1);
+        unit->set_unitid(1);
+        unit->set_influence(Sample::FieldLayout::TeamOf(flooder.player));
+        unit->set_posx(start.x);
+        unit->set_posz(start.z);
+        return FrameOf(msg::ID_SyncBulletUnit_C2S, bullet);
+    }
+    return TransformOf(flooder.player, static_cast<float>(index % 5));
+}
+
+/// The value below which `share` of the sorted values lie, by the nearest rank; 0 for none.
+double Quantile(const std::vector<double>& sorted, double share)
+{
+    if (sorted.empty())
+        return 0.0;
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
 int Run(int argumentCount, char** arguments)
@@ -219,7 +299,8 @@ int Run(int argumentCount, char** arguments)
     commandLine.add_option("--clients", clients, "How many clients flood")->check(CLI::Range(1, 200));
     commandLine.add_option("--seconds", seconds, "How long they flood")->check(CLI::Range(1, 600));
     commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
-    commandLine.add_option("--kind", kind, "What they send")->check(CLI::IsMember({"transforms", "hits"}));
+    commandLine.add_option("--kind", kind, "What they send")
+        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets"}));
     CLI11_PARSE(commandLine, argumentCount, arguments);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -241,6 +322,12 @@ int Run(int argumentCount, char** arguments)
     {
         flooders.push_back(Join(server.Port()));
         players.insert(flooders.back().player);
+    }
+    for (Joined& flooder : flooders)
+    {
+        // A report from its start is believed, however far its unit walked before it joined.
+        flooder.stream->Write(TransformAt(flooder.player, Sample::FieldLayout::StartOf(flooder.player)));
+        flooder.target = NearestOpponent(flooder.player, players);
     }
     // The transforms of what the server walks itself, and not the clients' that it relays.
     std::atomic<std::size_t> fed = 0;
@@ -282,17 +369,7 @@ int Run(int argumentCount, char** arguments)
             Bytes burst;
             for (int frame = 0; frame < batch; ++frame)
             {
-                Bytes one;
-                if (kind == "hits")
-                {
-                    msg::SyncBulletHit_C2S hit;
-                    hit.set_userid(flooder.player);
-                    hit.set_hituniqueid(flooder.turret);
-                    hit.set_atk(0.001f);
-                    one = FrameOf(msg::ID_SyncBulletHit_C2S, hit);
-                }
-                else
-                    one = TransformOf(flooder.player, static_cast<float>(frame % 5));
+                const Bytes one = FloodFrame(kind, flooder, frame);
                 burst.insert(burst.end(), one.begin(), one.end());
             }
             Clock::time_point next = Clock::now();
@@ -315,8 +392,8 @@ int Run(int argumentCount, char** arguments)
 
     fmt::print("{} clients flood {} {} a second each for {} s; the server holds {:.1f} MiB idle\n", clients,
                kind, rate, seconds, idleMiB);
-    fmt::print("{:>5} {:>9} {:>11} {:>11} {:>10} {:>11} {:>8}\n", "s", "RSS MiB", "answer ms", "worst ms",
-               "fed/s", "sent/s", "log MiB");
+    fmt::print("{:>5} {:>9} {:>11} {:>11} {:>11} {:>10} {:>11} {:>8}\n", "s", "RSS MiB", "median ms",
+               "p95 ms", "worst ms", "fed/s", "sent/s", "log MiB");
     const Clock::time_point start = Clock::now();
     Clock::time_point nextMove = start;
     Clock::time_point nextAsk = start;
@@ -325,6 +402,8 @@ int Run(int argumentCount, char** arguments)
     std::size_t lastSent = 0;
     double worstRss = 0.0;
     double worstAnswer = 0.0;
+    // Every answer of the run, for its median and 95th percentile.
+    std::vector<double> everyAnswer;
     float x = 0.0f;
     try
     {
@@ -356,15 +435,17 @@ int Run(int argumentCount, char** arguments)
                             std::chrono::duration<double, std::milli>(now - asked.front()).count());
                 }
                 std::ranges::sort(window);
-                const double median = window.empty() ? 0.0 : window[window.size() / 2];
+                const double median = Quantile(window, 0.5);
+                const double p95 = Quantile(window, 0.95);
                 const double worst = window.empty() ? 0.0 : window.back();
+                everyAnswer.insert(everyAnswer.end(), window.begin(), window.end());
                 const double rss = server.ResidentMiB();
                 worstRss = std::max(worstRss, rss);
                 worstAnswer = std::max(worstAnswer, worst);
                 const std::size_t fedNow = fed;
                 const std::size_t sentNow = sent;
-                fmt::print("{:>5.0f} {:>9.1f} {:>11.2f} {:>11.2f} {:>10.1f} {:>11.0f} {:>8.2f}\n",
-                           std::chrono::duration<double>(now - start).count(), rss, median, worst,
+                fmt::print("{:>5.0f} {:>9.1f} {:>11.2f} {:>11.2f} {:>11.2f} {:>10.1f} {:>11.0f} {:>8.2f}\n",
+                           std::chrono::duration<double>(now - start).count(), rss, median, p95, worst,
                            static_cast<double>(fedNow - lastFed) / 5.0,
                            static_cast<double>(sentNow - lastSent) / 5.0,
                            static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
@@ -381,6 +462,9 @@ int Run(int argumentCount, char** arguments)
         fmt::print("the steady client lost its connection: {}\n", error.what());
     }
     stop = true;
+    std::ranges::sort(everyAnswer);
+    fmt::print("answers over the run: median {:.2f} ms, p95 {:.2f} ms, of {}\n", Quantile(everyAnswer, 0.5),
+               Quantile(everyAnswer, 0.95), everyAnswer.size());
     fmt::print("worst RSS {:.1f} MiB, worst answer {:.2f} ms, {} flooders dropped, log {:.2f} MiB\n",
                worstRss, worstAnswer, dropped.load(),
                static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));

@@ -13,11 +13,13 @@
 #include "game/sync/EntityTransformManager.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldFlags.h"
 #include "sample/module/FieldItems.h"
 #include "sample/module/FieldLayout.h"
@@ -27,8 +29,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <fmt/format.h>
 #include <google/protobuf/arena.h>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,8 +51,27 @@ Quaternion RotationOf(const msg::NetQuaternion& rotation)
     return received == Quaternion(0.0f, 0.0f, 0.0f, 0.0f) ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : received;
 }
 
+/// Whether every number of a message from the server is a number. A message that holds one that is not is
+/// refused whole, before any of it reaches the field, and the refusals are logged at most once a second.
+bool HoldsOnlyNumbers(const google::protobuf::Message& message)
+{
+    const std::string where = WireNumbers::FindNonFinite(message);
+    if (where.empty())
+        return true;
+    static RepeatRun run;
+    if (const double now = Clock::Seconds(); !run.Counts(now))
+    {
+        const int repeats = run.Written(now);
+        LogManager::FormatWarning("FieldReceiver refused a {0} from the server: its {1} is no number{2}",
+                                  message.GetDescriptor()->name(), where,
+                                  repeats > 0 ? fmt::format(" ( and {} more since the last line )", repeats)
+                                              : std::string());
+    }
+    return false;
+}
+
 /// Decodes the body as `Message` and hands it to `apply`; a body that does not decode is left to the next
-/// receiver.
+/// receiver, and one that holds what is no number is refused.
 template <class Message, auto apply>
 bool Handle(const NetBytes& bytes)
 {
@@ -56,7 +79,8 @@ bool Handle(const NetBytes& bytes)
     const std::optional<Message> message = NetDataWrapper::Decode<Message>(*bytes, netID);
     if (!message)
         return false;
-    apply(*message);
+    if (HoldsOnlyNumbers(*message))
+        apply(*message);
     return true;
 }
 
@@ -90,7 +114,8 @@ bool HandleKept(const NetBytes& bytes)
         {
             ~Release() { isInUse = false; }
         } const release;
-        apply(std::as_const(*message));
+        if (HoldsOnlyNumbers(*message))
+            apply(std::as_const(*message));
         used = arena.SpaceAllocated();
     }
     // The next frame of the kind fits the first block if it is no larger than this one.
@@ -107,11 +132,11 @@ constexpr float mc_AimReach = CameraManager::CLICK_ORIGIN_OFFSET + mc_ClickRayLe
 
 /// Whether a position (and the scale of what stands there) that the server sent can be on the field, or lie
 /// as far as `beyond` outside it. One that cannot is refused, and the refusals are logged at most once a
-/// second, however many a server sends.
+/// second, however many a server sends. The numbers are finite: the message was checked as it came.
 bool IsUsable(std::string_view what, std::uint32_t id, const Vector3& position, float scale = 1.0f,
               float beyond = 0.0f)
 {
-    if (Sample::FieldLayout::IsNearTheField(position, beyond) && std::isfinite(scale))
+    if (Sample::FieldLayout::IsNearTheField(position, beyond))
         return true;
     static double lastLogged = -mc_RefusalLogSeconds;
     static int refused = 0;

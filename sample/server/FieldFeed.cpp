@@ -6,6 +6,7 @@
 #include "kernel/core/json/JsonUtils.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchContent.h"
 
@@ -1218,10 +1219,24 @@ template <class Message, class Sender, class UserOf>
 void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> frame, std::string_view what,
                       void (FieldFeed::*take)(int, Sender&, const Message&), UserOf userOf)
 {
+    std::size_t index = 4;
+    if (const std::uint16_t netID = NetDataWrapper::DecodeU16(frame, index);
+        !sender.budget.Take(netID, m_Now))
+    {
+        const ReportBudget::Rate rate = ReportBudget::RateOf(netID).value_or(ReportBudget::Rate{});
+        Refuse(client, what, fmt::format("it sends more than {} a second", rate.perSecond));
+        return;
+    }
     const std::optional<Message> report = FromFrame<Message>(frame);
     if (!report || !Whole(*report))
     {
         Refuse(client, what, "the frame does not parse");
+        return;
+    }
+    // Nothing that is no number reaches the server's field or the other clients.
+    if (const std::string where = WireNumbers::FindNonFinite(*report); !where.empty())
+    {
+        Refuse(client, what, fmt::format("its {} is no number", where));
         return;
     }
     if constexpr (!std::is_null_pointer_v<UserOf>)

@@ -7,6 +7,7 @@
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchMap.h"
+#include "sample/server/ReportBudget.h"
 #include "sample/server/SocketService.h"
 
 #include <cstddef>
@@ -204,6 +205,7 @@ private:
         std::size_t unloggedHits = 0;
         /// Some of its moves wait to be relayed.
         bool movesWaiting = false;
+        ReportBudget budget;
     };
 
     void Join(int client, Client& joined);

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace Orvane::Sample
 {
@@ -130,6 +131,10 @@ struct SocketPort::Client
     std::condition_variable_any changed;
     std::deque<Frame> outbox;
     std::size_t outboxBytes = 0;
+    /// What the services sent it during the current turn of the service thread, which goes to the outbox
+    /// in one piece at the turn's end: a turn may send a client many small frames, and its writer is woken
+    /// once for them all rather than once for each.
+    Frame staged;
     std::size_t inboundBytes = 0;
     Clock::time_point arrived;
     /// A service has taken it in.
@@ -163,6 +168,22 @@ struct SocketPort::Client
         }
         Shut(fmt::format("it takes what it is sent too slowly: {} bytes wait for it",
                          port->m_Settings.outboundBytes));
+    }
+
+    /// For the service thread alone.
+    void Stage(Frame frame)
+    {
+        if (staged.empty())
+            staged = std::move(frame);
+        else
+            staged.insert(staged.end(), frame.begin(), frame.end());
+    }
+
+    /// Hands what the turn staged to the writer; for the service thread alone.
+    void Unstage()
+    {
+        if (!staged.empty())
+            Queue(std::exchange(staged, {}));
     }
 
     void Write(const std::stop_token& stop)
@@ -394,7 +415,7 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
     const std::weak_ptr<Client> weak = client;
     Post(client, Arrival{[weak](Frame frame) {
                              if (const std::shared_ptr<Client> receiver = weak.lock())
-                                 receiver->Queue(std::move(frame));
+                                 receiver->Stage(std::move(frame));
                          },
                          [weak](std::string_view reason) {
                              if (const std::shared_ptr<Client> closed = weak.lock())
@@ -518,6 +539,7 @@ void SocketPort::Serve(const std::stop_token& stop)
                         m_Services, [id](const auto& service) { return service->Admits(id); });
             }
         }
+        UnstageAll();
 
         const Clock::time_point now = Clock::now();
         if (now < nextTick)
@@ -535,8 +557,22 @@ void SocketPort::Serve(const std::stop_token& stop)
                 Note(fmt::format("SocketPort: a service failed to tick: {}", error.what()));
             }
         }
+        UnstageAll();
         nextTick = std::max(nextTick + mc_TickPeriod, now);
     }
+}
+
+void SocketPort::UnstageAll()
+{
+    std::vector<std::shared_ptr<Client>> clients;
+    {
+        const std::scoped_lock lock(m_ClientLock);
+        clients.reserve(m_Clients.size());
+        for (const auto& [id, client] : m_Clients)
+            clients.push_back(client);
+    }
+    for (const std::shared_ptr<Client>& client : clients)
+        client->Unstage();
 }
 
 void SocketPort::Dispatch(int client, const Event& event)

@@ -99,6 +99,8 @@ private:
     void Post(const std::shared_ptr<Client>& client, Event event);
     void Serve(const std::stop_token& stop);
     void Dispatch(int client, const Event& event);
+    /// Hands every client's staged frames to its writer.
+    void UnstageAll();
     void Note(std::string_view line) const;
 
     /// Declared first, so that they outlive every thread that calls them.

@@ -59,9 +59,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -367,6 +370,16 @@ public:
 
     void Leave(int client) { m_Feed.Disconnected(client); }
 
+    /// A message straight to the app, past the feed, as a server that passed on whatever it got would send
+    /// it.
+    template <class Message>
+    void SendToApp(msg::MsgKernelID netID, const Message& message)
+    {
+        const NetBytes frame = NetDataWrapper::Encode(static_cast<std::uint16_t>(netID), message);
+        ASSERT_TRUE(frame);
+        m_Server.Send(*frame, 0);
+    }
+
     void Pump()
     {
         if (!m_Connected && m_Server.ConnectionCount() > 0)
@@ -656,6 +669,115 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             !provoked)
             ADD_FAILURE() << line;
     }
+}
+
+TEST_F(FieldTest, NumbersThatAreNoNumbersFromAnotherClientOrFromTheServerNeverReachTheField)
+{
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    // Whether any unit of the field ever stood, turned or grew by what is no number.
+    std::string spoiled;
+    EveryFrame([&] {
+        server.Pump();
+        if (!EntityWorldManager::Initialized() || !spoiled.empty())
+            return;
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const QueryDescription units{
+            .all = {ComponentType::Of<UniqueIDComponent>(), ComponentType::Of<LocalTransform>()}};
+        for (const Entity unit : EntityQuery(entities, units).ToEntities())
+        {
+            const LocalTransform& transform = entities.Get<LocalTransform>(unit);
+            const Quaternion& turn = transform.rotation;
+            const bool finite = std::ranges::all_of(std::array{transform.position.x, transform.position.y,
+                                                               transform.position.z, turn.x, turn.y, turn.z,
+                                                               turn.w, transform.scale},
+                                                    [](float value) { return std::isfinite(value); });
+            if (!finite)
+                spoiled = fmt::format("unit {}", entities.Get<UniqueIDComponent>(unit).identify);
+        }
+    });
+    ThenConnect(server.Port());
+    ThenWaitFor([] { return FieldIsOpen(); }, 0);
+    constexpr int other = 1;
+    std::uint32_t otherPlayer = 0;
+    Then([&] {
+        otherPlayer = server.JoinOther(other);
+        return true;
+    });
+    ThenWaitFor([&] { return otherPlayer != 0 && UnitOf(otherPlayer) != Entity{}; }, 0);
+    // Where the other player steps once the server has refused all else: a little aside.
+    Vector3 marker(0.0f);
+    Then([&] {
+        const Vector3 at = server.Feed().PositionOf(otherPlayer).value_or(Vector3(0.0f));
+        marker = at + Vector3(0.5f, 0.0f, 0.0f);
+        const auto report = [&](const Quaternion& rotation, float scale, const Vector3& where) {
+            msg::SyncTransforms_C2S move;
+            msg::NetTransform* transform = move.add_transforms();
+            transform->set_uniqueid(otherPlayer);
+            transform->mutable_position()->set_x(where.x);
+            transform->mutable_position()->set_y(where.y);
+            transform->mutable_position()->set_z(where.z);
+            transform->mutable_rotation()->set_x(rotation.x);
+            transform->mutable_rotation()->set_y(rotation.y);
+            transform->mutable_rotation()->set_z(rotation.z);
+            transform->mutable_rotation()->set_w(rotation.w);
+            transform->set_scale(scale);
+            return move;
+        };
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float infinity = std::numeric_limits<float>::infinity();
+        const Quaternion upright(1.0f, 0.0f, 0.0f, 0.0f);
+        // The other client's player, turned and scaled by what is no number, through the server...
+        for (const auto& [rotation, scale] : {std::pair{Quaternion(1.0f, nan, 0.0f, 0.0f), 1.0f},
+                                              std::pair{Quaternion(infinity, 0.0f, 0.0f, 0.0f), 1.0f},
+                                              std::pair{Quaternion(-infinity, nan, nan, nan), 1.0f},
+                                              std::pair{upright, nan}, std::pair{upright, infinity}})
+            server.Tell(other, msg::ID_SyncTransforms_C2S, report(rotation, scale, marker));
+        // ...and the same as a server that passed them on would send them, with a shot at no number.
+        msg::SyncTransforms_S2C relayed;
+        for (const msg::NetTransform& transform :
+             {report(Quaternion(1.0f, nan, 0.0f, 0.0f), 1.0f, marker).transforms(0),
+              report(upright, infinity, marker).transforms(0),
+              report(Quaternion(infinity, 0.0f, 0.0f, 0.0f), nan, marker).transforms(0)})
+        {
+            relayed.clear_transforms();
+            *relayed.add_transforms() = transform;
+            server.SendToApp(msg::ID_SyncTransforms_S2C, relayed);
+        }
+        msg::SyncWeaponUnit_S2C shot;
+        shot.set_userid(otherPlayer);
+        shot.set_unitid(1);
+        shot.set_uniqueid(otherPlayer);
+        shot.set_posx(nan);
+        server.SendToApp(msg::ID_SyncWeaponUnit_S2C, shot);
+        // Then a sound step, which the app takes.
+        server.Tell(other, msg::ID_SyncTransforms_C2S, report(upright, 1.0f, marker));
+        return true;
+    });
+    const auto steppedAsMarked = [&] {
+        const Vector3 position =
+            EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(otherPlayer)).position;
+        return glm::length(position - marker) < 0.01f;
+    };
+    ThenWaitUpTo(5.0, steppedAsMarked);
+    Then([&] {
+        EXPECT_TRUE(steppedAsMarked()) << "the sound step after them is taken";
+        return true;
+    });
+
+    EXPECT_EQ(Run({"--field"}), 0);
+    EXPECT_EQ(spoiled, "") << "no unit took a number that is no number";
+    const auto refusedByServer = std::ranges::count_if(server.Lines(), [](const std::string& line) {
+        return line.find("FieldFeed refused transforms from client 1: its transforms[0].") !=
+                   std::string::npos &&
+               line.find("is no number") != std::string::npos;
+    });
+    EXPECT_EQ(refusedByServer, 1) << "the five refusals of one instant are one line";
+    EXPECT_THAT(
+        Log(),
+        testing::HasSubstr(
+            "FieldReceiver refused a SyncTransforms_S2C from the server: its transforms[0].rotation.x = "
+            "nan is no number"));
 }
 
 /// The unit ids that the feed took the user's hits on, in order.

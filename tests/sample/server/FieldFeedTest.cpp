@@ -583,6 +583,62 @@ TEST_F(MatchTest, OreReportsAddToTheirTeamsStore)
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("FieldFeed took 5 ore for team 1, 30 in all")));
 }
 
+TEST_F(MatchTest, AFloodOfAnyKindOfReportReachesTheOthersNoFasterThanItsRateAndIsLoggedOnceASecond)
+{
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 3.0f, 4.0f));
+    Send(2, msg::ID_SyncTransforms_C2S, Report(2, -5.0f, 2.0f));
+    msg::SyncWeaponUnit_C2S shot;
+    shot.set_userid(1);
+    msg::SyncBulletUnit_C2S bullet;
+    bullet.mutable_unit()->set_ownerid(1);
+    msg::SyncHitHint_C2S hint;
+    hint.mutable_data()->set_ownerid(1);
+    struct Case
+    {
+        std::string name;
+        NetBytes frame;
+        msg::MsgKernelID relayed;
+    };
+    const auto frame = [](msg::MsgKernelID id, const auto& message) {
+        return NetDataWrapper::Encode(static_cast<std::uint16_t>(id), message);
+    };
+    const std::vector<Case> cases = {
+        {"hits", frame(msg::ID_SyncBulletHit_C2S, Hit(1, 2, 1.0f)), msg::ID_SyncBulletHit_S2C},
+        {"shots", frame(msg::ID_SyncWeaponUnit_C2S, shot), msg::ID_SyncWeaponUnit_S2C},
+        {"bullets", frame(msg::ID_SyncBulletUnit_C2S, bullet), msg::ID_SyncBulletUnits_S2C},
+        {"hit hints", frame(msg::ID_SyncHitHint_C2S, hint), msg::ID_SyncHitHint_S2C},
+    };
+    for (const Case& flood : cases)
+    {
+        SCOPED_TRACE(flood.name);
+        const auto relayed = [&] {
+            return std::ranges::count_if(m_Sent[2],
+                                         [&](const Sent& sent) { return sent.ID() == flood.relayed; });
+        };
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+        m_Sent.clear();
+        m_Log.clear();
+        // A burst passes whole; what comes past it in the same instant is refused, with one line for all.
+        for (int report = 0; report < 500; ++report)
+            m_Feed.Received(1, *flood.frame);
+        EXPECT_EQ(relayed(), 40);
+        EXPECT_EQ(std::ranges::count_if(m_Log,
+                                        [](const std::string& line) {
+                                            return line.find("it sends more than") != std::string::npos;
+                                        }),
+                  1);
+        // From then on no more than the rate a second.
+        m_Sent.clear();
+        for (int second = 0; second < 3; ++second)
+        {
+            RunFor(1.0);
+            for (int report = 0; report < 500; ++report)
+                m_Feed.Received(1, *flood.frame);
+        }
+        EXPECT_NEAR(static_cast<double>(relayed()), 60.0, 2.0);
+    }
+}
+
 TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
 {
     m_Sent.clear();
@@ -1144,6 +1200,30 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     const std::uint32_t redMinecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).back();
     const std::uint32_t firstFlag = Sample::FieldContent::mc_FirstFlagID;
     const std::uint32_t redFlag = firstFlag + 2;
+    const float infinity = std::numeric_limits<float>::infinity();
+    const auto turned = [](float x, float w) {
+        msg::SyncTransforms_C2S report = Report(1, 1.0f, 0.0f);
+        report.mutable_transforms(0)->mutable_rotation()->set_x(x);
+        report.mutable_transforms(0)->mutable_rotation()->set_w(w);
+        return report;
+    };
+    const auto scaled = [](float scale) {
+        msg::SyncTransforms_C2S report = Report(1, 1.0f, 0.0f);
+        report.mutable_transforms(0)->set_scale(scale);
+        return report;
+    };
+    const auto shotAt = [](float x) {
+        msg::SyncWeaponUnit_C2S shot;
+        shot.set_userid(1);
+        shot.set_posx(x);
+        return shot;
+    };
+    const auto bulletAt = [](float y) {
+        msg::SyncBulletUnit_C2S bullet;
+        bullet.mutable_unit()->set_ownerid(1);
+        bullet.mutable_unit()->set_posy(y);
+        return bullet;
+    };
     StandAt(1, 2);
     m_Log.clear();
 
@@ -1164,8 +1244,22 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
         {"a turret's transform", frame(msg::ID_SyncTransforms_C2S, Report(turret, 1.0f, 0.0f)),
          "was handed no such unit"},
         {"no unit", frame(msg::ID_SyncTransforms_C2S, Report(0, 1.0f, 1.0f)), "the transform of unit 0"},
-        {"a position off the field", frame(msg::ID_SyncTransforms_C2S, Report(1, nan, 1.0f)),
+        {"a position off the field", frame(msg::ID_SyncTransforms_C2S, Report(1, 900.0f, 1.0f)),
          "off the field"},
+        {"a position of no number", frame(msg::ID_SyncTransforms_C2S, Report(1, nan, 1.0f)),
+         "refused transforms from client 1: its transforms[0].position.x = nan is no number"},
+        {"a rotation of no number", frame(msg::ID_SyncTransforms_C2S, turned(nan, 1.0f)),
+         "its transforms[0].rotation.x = nan is no number"},
+        {"an infinite rotation", frame(msg::ID_SyncTransforms_C2S, turned(0.0f, infinity)),
+         "its transforms[0].rotation.w = inf is no number"},
+        {"a scale of no number", frame(msg::ID_SyncTransforms_C2S, scaled(nan)),
+         "its transforms[0].scale = nan is no number"},
+        {"an infinite scale", frame(msg::ID_SyncTransforms_C2S, scaled(-infinity)),
+         "its transforms[0].scale = -inf is no number"},
+        {"a shot at no number", frame(msg::ID_SyncWeaponUnit_C2S, shotAt(nan)),
+         "a weapon shot from client 1: its posX = nan is no number"},
+        {"a bullet at no number", frame(msg::ID_SyncBulletUnit_C2S, bulletAt(infinity)),
+         "a bullet unit from client 1: its unit.posY = inf is no number"},
         {"no bullet ids", frame(msg::ID_GetBulletIDRange_C2S, noIDs), "0 ids is out of range"},
         {"too many bullet ids", frame(msg::ID_GetBulletIDRange_C2S, tooMany), "100001 ids is out of range"},
         {"ids for another user", frame(msg::ID_GetBulletIDRange_C2S, otherUser), "it names user 2"},
@@ -1178,7 +1272,8 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
         {"a hit on nothing", frame(msg::ID_SyncBulletHit_C2S, Hit(1, 999'999, 10.0f)), "no such target"},
         {"a hit for another user", frame(msg::ID_SyncBulletHit_C2S, Hit(2, turret, 10.0f)), "names user 2"},
         {"a negative hit", frame(msg::ID_SyncBulletHit_C2S, Hit(1, turret, -10.0f)), "out of range"},
-        {"a hit of no number", frame(msg::ID_SyncBulletHit_C2S, Hit(1, turret, nan)), "out of range"},
+        {"a hit of no number", frame(msg::ID_SyncBulletHit_C2S, Hit(1, turret, nan)),
+         "atk = nan is no number"},
         {"a crit chance above one", frame(msg::ID_SyncBulletHit_C2S, critTooLikely), "out of range"},
         {"a negative heal", frame(msg::ID_SyncAdjustHealth_C2S, Adjust(2, -5, turret)), "-5 is out of range"},
         {"an unknown adjustment", frame(msg::ID_SyncAdjustHealth_C2S, Adjust(9, 5, turret)), "kind 9"},
