@@ -2,6 +2,7 @@
 
 #include "engine/base/Console.h"
 #include "engine/base/Digest.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/Catalogs.h"
@@ -90,20 +91,20 @@ void BundleDownload::CheckRoom(const fs::path& folder) const
         throw std::runtime_error(
             fmt::format("The catalog gives {} a size of {} bytes, more than the {} bytes "
                         "that a bundle may have",
-                        m_Url, m_Bundle.size, BundleCache::LargestBundle()));
+                        Excerpt(m_Url), m_Bundle.size, BundleCache::LargestBundle()));
     if (const std::int64_t largest = BundleCache::LargestSizeFor(m_Bundle.bundleName, m_ShippedSize);
         m_Bundle.size > largest)
         throw std::runtime_error(
             fmt::format("The catalog gives {} a size of {} bytes, more than the {} bytes that the {} bundle "
                         "shipped or cached may grow to",
-                        m_Url, m_Bundle.size, largest, m_Bundle.bundleName));
+                        Excerpt(m_Url), m_Bundle.size, largest, Excerpt(m_Bundle.bundleName)));
     std::error_code error;
     const fs::space_info space = fs::space(folder, error);
     if (!error && static_cast<std::uintmax_t>(m_Bundle.size) > space.available)
         throw std::runtime_error(
             fmt::format("The catalog gives {} a size of {} bytes, more than the {} bytes "
                         "free in the cache",
-                        m_Url, m_Bundle.size, space.available));
+                        Excerpt(m_Url), m_Bundle.size, space.available));
 }
 
 void BundleDownload::Transfer(const std::stop_token& stop)
@@ -128,9 +129,9 @@ void BundleDownload::Transfer(const std::stop_token& stop)
     file.Close();
 
     if (!result.IsSuccess())
-        throw std::runtime_error(fmt::format("Cannot download {}: {}", m_Url, result.Summary()));
+        throw std::runtime_error(fmt::format("Cannot download {}: {}", Excerpt(m_Url), result.Summary()));
     if (!Matches(partial.file, m_Bundle))
-        throw std::runtime_error(fmt::format("The download of {} does not match its hash", m_Url));
+        throw std::runtime_error(fmt::format("The download of {} does not match its hash", Excerpt(m_Url)));
     m_Entry.Commit();
 }
 

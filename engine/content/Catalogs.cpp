@@ -1,5 +1,6 @@
 #include "engine/content/Catalogs.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/BundleCache.h"
@@ -74,7 +75,8 @@ Locator ReadCatalog(const std::string& source, const std::stop_token& stop)
     }
     catch (const std::exception& error)
     {
-        throw std::runtime_error(fmt::format("Cannot load the catalog {}: {}", source, error.what()));
+        throw std::runtime_error(
+            fmt::format("Cannot load the catalog {}: {}", Excerpt(source), error.what()));
     }
 }
 

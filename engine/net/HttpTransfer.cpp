@@ -1,6 +1,7 @@
 #include "engine/net/HttpTransfer.h"
 
 #include "engine/base/Console.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Text.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::string MessageOfStatusLine(std::string_view line)
 {
     line = line.substr(0, line.find_first_of("\r\n"));
     const std::size_t afterCode = line.find(' ', line.find(' ') + 1);
-    return std::string(afterCode == std::string_view::npos ? "" : line.substr(afterCode + 1));
+    return afterCode == std::string_view::npos ? "" : Excerpt(line.substr(afterCode + 1));
 }
 
 HttpFault FaultOf(CURLcode code)
@@ -105,7 +106,7 @@ void TellOfRefusedCertificate(const HttpResult& result)
     const std::string text =
         fmt::format("The certificate of the server of {} was refused: {}. The client trusts "
                     "the certificate authorities of the system's store",
-                    result.url, result.error);
+                    Excerpt(result.url), result.error);
     if (Console::IsEnabled())
         Console::Warning(text);
     else
@@ -278,7 +279,7 @@ bool HttpTransfer::KeepsUpWithTheFloor(std::int64_t received)
         return true;
     }
     m_RefusalFault = HttpFault::TooSlow;
-    m_Refusal = fmt::format("{} came slower than {} bytes a second for {} seconds", m_Request.url,
+    m_Refusal = fmt::format("{} came slower than {} bytes a second for {} seconds", Excerpt(m_Request.url),
                             m_Floor.bytesPerSecond, m_Floor.seconds);
     return false;
 }
@@ -332,11 +333,11 @@ void HttpTransfer::CheckRedirect()
     const std::string to = Resolve(from, m_Location);
     if (Http::MayRedirect(from, to))
     {
-        Console::Log(fmt::format("HTTP redirect from {} to {}", from, to));
+        Console::Log(fmt::format("HTTP redirect from {} to {}", Excerpt(from), Excerpt(to)));
         return;
     }
     m_RefusalFault = HttpFault::Refused;
-    m_Refusal = fmt::format("Refused the HTTP redirect from {} to {}", from, to);
+    m_Refusal = fmt::format("Refused the HTTP redirect from {} to {}", Excerpt(from), Excerpt(to));
     Console::Warning(m_Refusal);
 }
 
@@ -358,7 +359,7 @@ bool HttpTransfer::Receive(std::string_view piece)
         {
             m_RefusalFault = HttpFault::TooLarge;
             m_Refusal = fmt::format("The body of {} is longer than the {} bytes that may be held in memory",
-                                    m_Request.url, limit);
+                                    Excerpt(m_Request.url), limit);
             return false;
         }
         m_Response.body += piece;
@@ -371,7 +372,9 @@ bool HttpTransfer::Receive(std::string_view piece)
 
 HttpState HttpTransfer::StateOf(CURLcode code) const
 {
-    if (m_RefusalFault != HttpFault::None)
+    // A source or a listener that throws also ends the transfer through a callback: that is a failure, and
+    // only the owner's own stop is an abort.
+    if (m_RefusalFault != HttpFault::None || m_ReceiverException)
         return HttpState::Error;
     if (code == CURLE_OK || m_BodySkipped)
         return HttpState::Finished;
@@ -408,7 +411,7 @@ HttpResult HttpTransfer::Conclude(CURLcode code)
     else
     {
         result.fault = result.state == HttpState::Error ? FaultOf(code) : HttpFault::None;
-        result.error = m_ErrorText[0] ? m_ErrorText.data() : curl_easy_strerror(code);
+        result.error = Excerpt(m_ErrorText[0] ? m_ErrorText.data() : curl_easy_strerror(code));
         if (result.fault == HttpFault::Untrusted)
             TellOfRefusedCertificate(result);
     }

@@ -1,6 +1,7 @@
 #include "engine/net/WebSocket.h"
 
 #include "engine/base/Console.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Text.h"
 
@@ -179,7 +180,8 @@ private:
     void Upgraded(ErrorCode error)
     {
         if (error == websocket::error::upgrade_declined)
-            Fail({.status = static_cast<int>(m_Response.result_int()), .statusMessage = m_Response.reason()});
+            Fail({.status = static_cast<int>(m_Response.result_int()),
+                  .statusMessage = Excerpt(m_Response.reason())});
         if (!GoesOn(error))
             return;
 

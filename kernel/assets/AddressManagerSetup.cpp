@@ -1,5 +1,6 @@
 #include "kernel/assets/AddressManager.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/BundleCache.h"
 #include "engine/content/Catalogs.h"
@@ -28,7 +29,7 @@ struct State
 std::string LoadUrlText()
 {
     const std::string& url = Immortal<State>().loadUrl;
-    return url.empty() ? "Null" : url;
+    return url.empty() ? "Null" : Excerpt(url);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "kernel/boot/upgrade/UpgradeAddressManager.h"
 
 #include "engine/base/Device.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "kernel/assets/AddressManager.h"
@@ -187,7 +188,7 @@ void UpgradeAddressManager::DownloadControlFile()
             RedownloadFile(&DownloadControlFile);
             return;
         }
-        LogManager::Info("UpgradeAddressManager download control file finished( " + text + " )");
+        LogManager::Info("UpgradeAddressManager download control file finished( " + Excerpt(text) + " )");
         Upgrade().redownloadCount = 0;
         SystemSwitch::SwitchUpgradeMode(*mode);
         SystemSwitch::SaveSwitch();
@@ -253,7 +254,7 @@ void UpgradeAddressManager::ApplyUpgradePack(const VersionData& data)
 {
     State& state = Upgrade();
     state.packVersion = data.clientVersion;
-    LogManager::FormatInfo("Upgrade pack( {0} ) auto={1}", data.clientVersion,
+    LogManager::FormatInfo("Upgrade pack( {0} ) auto={1}", Excerpt(data.clientVersion),
                            SystemSwitch::AutoUpgradePack());
     const std::string identifier = Device::ApplicationIdentifier();
     std::string entry;
@@ -267,7 +268,7 @@ void UpgradeAddressManager::ApplyUpgradePack(const VersionData& data)
     if (SystemSwitch::AutoUpgradePack())
     {
         LogManager::FormatInfo("UpgradeAddressManager start the download {0} android pack file: {1}",
-                               identifier, state.packUrl);
+                               identifier, Excerpt(state.packUrl));
         DownloadPackFile();
     }
     else if (const auto show = state.callbacks.packUrlFunc)

@@ -1,6 +1,7 @@
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 
 #include "engine/base/Device.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Text.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/config/ChannelConfig.h"
@@ -194,7 +195,7 @@ bool UpgradeConfigUtils::CompareApplicationVersion(std::string_view version)
     if (version.empty() || application.empty())
         return false;
     LogManager::FormatInfo("UpgradeConfigUtils compare application version: app( {0} ) <=> server( {1} )",
-                           application, version);
+                           application, Excerpt(version));
     const std::vector<std::string> applicationParts = Split(application, '.');
     const std::vector<std::string> serverParts = Split(version, '.');
     if (applicationParts.size() < 2)
@@ -209,7 +210,7 @@ bool UpgradeConfigUtils::CompareApplicationVersion(std::string_view version)
     {
         LogManager::FormatError(
             "UpgradeConfigUtils cannot compare the versions app( {0} ) and server( {1} )!", application,
-            version);
+            Excerpt(version));
         return false;
     }
     if (*applicationMajor != *serverMajor)
@@ -294,7 +295,7 @@ void UpgradeConfigUtils::SaveServerInfoFile(const std::vector<std::string>& ips,
         return;
     const std::string content = ServerInfoText(ips, ports);
     FileUtils::SaveText(SystemConfig::ServerFile(), content);
-    LogManager::Info("UpgradeConfigUtils save server info file:\n" + content);
+    LogManager::Info("UpgradeConfigUtils save server info file: " + Excerpt(content));
 }
 
 void UpgradeConfigUtils::LoadServerInfoFile()
@@ -339,7 +340,7 @@ void UpgradeConfigUtils::CacheServerInfoFile()
         return;
     const std::string content = ServerInfoText(ips, ports);
     FileUtils::SaveText(path, content);
-    LogManager::FormatInfo("Local cache server info file( {0} ) content:\n{1}", path, content);
+    LogManager::FormatInfo("Local cache server info file( {0} ) content: {1}", path, Excerpt(content));
 }
 
 void UpgradeConfigUtils::SaveClientVersionFile(std::string_view version)
@@ -347,7 +348,7 @@ void UpgradeConfigUtils::SaveClientVersionFile(std::string_view version)
     if (version.empty())
         return;
     FileUtils::SaveText(SystemConfig::CacheFolder() + GetClientVersionFilename(), version);
-    LogManager::Info("UpgradeConfigUtils save client version file: v_" + std::string(version));
+    LogManager::Info("UpgradeConfigUtils save client version file: v_" + Excerpt(version));
 }
 
 void UpgradeConfigUtils::LoadClientVersionFile()

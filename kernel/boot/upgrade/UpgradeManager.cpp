@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Device.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "kernel/boot/Driver.h"
@@ -65,6 +66,8 @@ struct State
     std::mutex locker;
     std::vector<std::string> failureFiles;
     OrderedMap<std::string, std::string> updateFiles;
+    /// The files of `updateFiles` that the version file lists as empty, whose empty body is the whole file.
+    OrderedMap<std::string, bool> emptyFiles;
 };
 
 State& Upgrade()
@@ -152,6 +155,7 @@ void UpgradeManager::Clear()
     state.totalSize = 0;
     state.tickFailure = true;
     state.updateFiles.clear();
+    state.emptyFiles.clear();
     const std::lock_guard guard(state.locker);
     state.failureFiles.clear();
 }
@@ -252,7 +256,7 @@ void UpgradeManager::DownloadControlFile()
             RedownloadFile("control", &DownloadControlFile);
             return;
         }
-        LogManager::Info("UpgradeManager download control file finished( " + text + " )");
+        LogManager::Info("UpgradeManager download control file finished( " + Excerpt(text) + " )");
         Upgrade().redownloadCount = 0;
         SystemSwitch::SwitchUpgradeMode(*mode);
         SystemSwitch::SaveSwitch();
@@ -267,7 +271,7 @@ void UpgradeManager::DownloadVerifyFile()
     Upgrade().verifyCache.clear();
     const std::string url = UpgradeConfigUtils::GetVerifyUpgradeUrl();
     DownloadTextFile("verify", url, &DownloadVerifyFile, [](const std::string& text, int) {
-        LogManager::Info("UpgradeManager download verify file finished( " + text + " )");
+        LogManager::Info("UpgradeManager download verify file finished( " + Excerpt(text) + " )");
         Upgrade().redownloadCount = 0;
         CompareVerify(text);
     });
@@ -464,7 +468,8 @@ void UpgradeManager::ApplyUpgradePackData(const VersionData& data)
             show(url);
         return;
     }
-    LogManager::FormatInfo("UpgradeManager start the download {0} android pack file: {1}", identifier, url);
+    LogManager::FormatInfo("UpgradeManager start the download {0} android pack file: {1}", identifier,
+                           Excerpt(url));
     state.packUrlCache = url;
     state.packExtension = FileUtils::GetFileExtension(url);
     DownloadPackFile();
@@ -478,7 +483,7 @@ void UpgradeManager::DownloadPackFile()
         ShowFailureInfo("UpgradeManager can't find the pack file download url!");
         return;
     }
-    LogManager::Info("UpgradeManager start the download pack file: " + url);
+    LogManager::Info("UpgradeManager start the download pack file: " + Excerpt(url));
     const State& state = Upgrade();
     const std::string path = UpgradeConfigUtils::PreparePackFile(state.packVersion, state.packExtension);
     if (path.empty())
@@ -531,7 +536,7 @@ void UpgradeManager::ApplyVersionData(VersionData& data)
         {
             if (!VersionComparer::IsSafeName(name))
             {
-                LogManager::Error("UpgradeManager refuses to delete the file: " + name);
+                LogManager::Error("UpgradeManager refuses to delete the file: " + Excerpt(name));
                 continue;
             }
             FileUtils::DeleteFile(CachePath(name));
@@ -558,17 +563,22 @@ void UpgradeManager::ApplyVersionData(VersionData& data)
             std::string url;
             if (!VersionComparer::IsSafeName(file.name))
             {
-                LogManager::Error("UpgradeManager refuses to update the file: " + file.name);
+                LogManager::Error("UpgradeManager refuses to update the file: " + Excerpt(file.name));
                 continue;
             }
             if (!data.ConcatDownloadUrl(urlIndex, file.name, url))
                 continue;
             state.updateFiles.insert_or_assign(file.name, url);
+            if (file.configSize == 0)
+                state.emptyFiles.insert_or_assign(file.name, true);
             state.totalSize += file.configSize;
             if (file.isBundle)
             {
                 state.updateFiles.insert_or_assign(file.name + SystemConfig::BUNDLE_DETAIL_EXTENSION,
                                                    url + SystemConfig::BUNDLE_DETAIL_EXTENSION);
+                if (file.manifestSize == 0)
+                    state.emptyFiles.insert_or_assign(file.name + SystemConfig::BUNDLE_DETAIL_EXTENSION,
+                                                      true);
                 state.totalSize += file.manifestSize;
             }
         }
@@ -615,7 +625,7 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
         RunDownloads::Body(
             run,
             [name, again](const std::string& bytes) {
-                if (bytes.empty())
+                if (bytes.empty() && !Upgrade().emptyFiles.TryGet(name))
                 {
                     ShowFailureInfo(again ? "UpgradeManager anew download update file is empty!"
                                           : "UpgradeManager download update file is empty!");
@@ -631,7 +641,7 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
             [name, again](const std::string& info) {
                 ShowFailureInfo((again ? "UpgradeManager anew download update file( "
                                        : "UpgradeManager download update file( ") +
-                                name + " ) failure: " + info);
+                                Excerpt(name) + " ) failure: " + info);
                 AddFailureFile(name, again);
             },
             &IsCurrent),
@@ -642,14 +652,14 @@ bool UpgradeManager::SaveUpdateFile(const std::string& name, const std::string& 
 {
     State& state = Upgrade();
     if (again)
-        LogManager::FormatInfo("UpgradeManager anew download update file( {0} ) finished length={1}", name,
-                               bytes.size());
+        LogManager::FormatInfo("UpgradeManager anew download update file( {0} ) finished length={1}",
+                               Excerpt(name), bytes.size());
     else
-        LogManager::FormatInfo("UpgradeManager download update file( {0} ) finished length={1}", name,
-                               bytes.size());
+        LogManager::FormatInfo("UpgradeManager download update file( {0} ) finished length={1}",
+                               Excerpt(name), bytes.size());
     if (!FileUtils::SaveBytes(CachePath(name), AsBytes(bytes)))
     {
-        LogManager::Error("UpgradeManager cannot save the update file: " + name);
+        LogManager::Error("UpgradeManager cannot save the update file: " + Excerpt(name));
         return false;
     }
     ++state.savedCount;
@@ -692,7 +702,8 @@ void UpgradeManager::Tick()
         for (const std::string& name : *names)
             if (const std::string* url = state.updateFiles.TryGet(name))
             {
-                LogManager::FormatInfo("UpgradeManager add download update file( {0} ) again...", *url);
+                LogManager::FormatInfo("UpgradeManager add download update file( {0} ) again...",
+                                       Excerpt(*url));
                 QueueUpdateFile(name, *url, true);
             }
     }

@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/UpgradeParameterManager.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
@@ -60,7 +61,9 @@ void UpgradeParameterManager::DownloadParameterFile()
                 LogManager::Debug("UpgradeParameterManager download parameter file is empty!");
             else
             {
-                LogManager::Info("UpgradeParameterManager download parameter file finished\n" + text);
+                LogManager::FormatInfo(
+                    "UpgradeParameterManager download parameter file finished length( {0} ): {1}",
+                    text.size(), Excerpt(text));
                 FillSystemParameters(text);
             }
             CallFillFinished();

@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/VersionAddressComparer.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/content/ResourceLocator.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
@@ -83,7 +84,7 @@ bool VersionAddressComparer::CommonData::Read(
                 readOwn(line, value);
         }
         if (!UpgradeConfigUtils::IsComparableVersion(clientVersion))
-            throw std::invalid_argument("the client version " + clientVersion + " is no number");
+            throw std::invalid_argument("the client version " + Excerpt(clientVersion) + " is no number");
     }
     catch (const std::invalid_argument& error)
     {
@@ -98,7 +99,8 @@ void VersionAddressComparer::CommonData::AddRootUrl(std::string_view reader, con
 {
     if (!Engine::IsRemote(value))
     {
-        LogManager::Error(fmt::format("{0} refuses the url that is not http or https: {1}", reader, value));
+        LogManager::Error(
+            fmt::format("{0} refuses the url that is not http or https: {1}", reader, Excerpt(value)));
         return;
     }
     urls.push_back(value.ends_with('/') ? value : value + '/');
@@ -106,10 +108,10 @@ void VersionAddressComparer::CommonData::AddRootUrl(std::string_view reader, con
 
 void VersionAddressComparer::CommonData::LogHead() const
 {
-    LogManager::FormatDebug("-----VersionData( {0} ) Log-----", platform);
+    LogManager::FormatDebug("-----VersionData( {0} ) Log-----", Excerpt(platform));
     LogManager::FormatDebug("--UpgradeSwitch( {0} )--", upgradeSwitch);
     LogManager::FormatDebug("--UpgradeMode( {0} )--", ConvertUpgradeMode(upgradeMode));
-    LogManager::FormatDebug("--ClientVersion( {0} )--", clientVersion);
+    LogManager::FormatDebug("--ClientVersion( {0} )--", Excerpt(clientVersion));
 }
 
 void VersionAddressComparer::CommonData::LogServers() const
@@ -121,14 +123,14 @@ void VersionAddressComparer::CommonData::LogServers() const
 void VersionAddressComparer::CommonData::LogPacks() const
 {
     for (const auto& [name, pack] : packMap)
-        LogManager::FormatDebug("--Pack[ {0} ]( {1} )--", name, pack.ToString());
+        LogManager::FormatDebug("--Pack[ {0} ]( {1} )--", Excerpt(name), Excerpt(pack.ToString()));
 }
 
 void VersionAddressComparer::CommonData::LogList(std::string_view format,
                                                  const std::vector<std::string>& values)
 {
     for (std::size_t index = 0; index < values.size(); ++index)
-        LogManager::Debug(fmt::format(fmt::runtime(format), index + 1, values[index]));
+        LogManager::Debug(fmt::format(fmt::runtime(format), index + 1, Excerpt(values[index])));
 }
 
 const std::string& VersionAddressComparer::VersionData::ConfigUrl() const
@@ -171,7 +173,7 @@ bool VersionAddressComparer::VersionData::ConcatDownloadUrl(int index, std::stri
 void VersionAddressComparer::VersionData::Log() const
 {
     LogHead();
-    LogManager::FormatDebug("--AddressPath( {0} )--", addressPath);
+    LogManager::FormatDebug("--AddressPath( {0} )--", Excerpt(addressPath));
     LogList("--ConfigUrl{0}( {1} )--", configUrls);
     LogList("--AddressUrl{0}( {1} )--", addressUrls);
     LogList("--AddressCat{0}( {1} )--", catalogs);

@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/VersionComparer.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
@@ -47,8 +48,8 @@ bool VersionComparer::VersionData::ConcatDownloadUrl(int urlIndex, std::string_v
     url.clear();
     if (resourceUrls.empty() || name.empty())
     {
-        LogManager::FormatError("VersionData concat download url failure, file( {0} ) url count={1}", name,
-                                resourceUrls.size());
+        LogManager::FormatError("VersionData concat download url failure, file( {0} ) url count={1}",
+                                Excerpt(name), resourceUrls.size());
         return false;
     }
     const std::string& root = urlIndex >= 0 && urlIndex < std::ssize(resourceUrls)
@@ -69,7 +70,7 @@ void VersionComparer::VersionData::Log() const
 {
     LogHead();
     LogManager::FormatDebug("--ResourceVersion( {0} )--", resourceVersion);
-    LogManager::FormatDebug("--ResourcePath( {0} )--", resourcePath);
+    LogManager::FormatDebug("--ResourcePath( {0} )--", Excerpt(resourcePath));
     const auto namesOf = [](const std::vector<FileData>& files) {
         std::vector<std::string> names;
         names.reserve(files.size());

@@ -1,6 +1,7 @@
 #include "kernel/net/download/DownloadManager.h"
 
 #include "engine/base/Digest.h"
+#include "engine/base/Excerpt.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/MainThreadInvoker.h"
 #include "kernel/core/runtime/Utils.h"
@@ -19,6 +20,12 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+/// The owner's stop, carried out of a download that it ended.
+struct Stopped : std::runtime_error
+{
+    Stopped() : std::runtime_error("stopped") {}
+};
 
 /// A download that failed, carried to the place that reports it.
 struct DownloadFailure : std::runtime_error
@@ -39,9 +46,15 @@ DownloadErrorKind KindOf(const std::error_code& code)
     return DownloadErrorKind::Other;
 }
 
+/// The owner's own stop, which is no failure of the task.
+bool WasStopped(const Engine::HttpResult& result)
+{
+    return result.state == Engine::HttpState::Aborted;
+}
+
 DownloadError ErrorOf(const Engine::HttpResult& result)
 {
-    const std::string message = result.url + ": " + result.Summary();
+    const std::string message = Excerpt(result.url) + ": " + result.Summary();
     switch (result.state)
     {
     case Engine::HttpState::Finished:
@@ -120,6 +133,21 @@ private:
 
     std::FILE* m_File = nullptr;
 };
+
+/// Makes the file of a body that came without a byte.
+std::optional<DownloadError> WriteEmpty(const std::string& path)
+{
+    try
+    {
+        FileWriter file(path);
+        file.Truncate(0);
+        return std::nullopt;
+    }
+    catch (const std::system_error& error)
+    {
+        return DownloadError{KindOf(error.code()), path + ": " + error.what()};
+    }
+}
 
 std::string Trimmed(std::string_view text)
 {
@@ -227,21 +255,36 @@ void DownloadManager::StartThread(std::function<void(std::stop_token)> body)
                          done});
 }
 
+std::stop_token DownloadManager::StopToken()
+{
+    const std::lock_guard guard(m_Lock);
+    return m_Stop.get_token();
+}
+
 void DownloadManager::StartBreakpoint(const std::shared_ptr<DownloadTask>& task)
 {
-    StartThread([this, url = task->Url, filename = task->Filename](const std::stop_token& stop) {
-        if (!stop.stop_requested())
-            DownloadFileBreakpoint(url, filename);
+    // A list that goes on while it is being disposed starts its thread with the stop already asked for.
+    StartThread([this, url = task->Url, filename = task->Filename,
+                 disposed = StopToken()](const std::stop_token& stop) {
+        if (!stop.stop_requested() && !disposed.stop_requested())
+            DownloadFileBreakpoint(url, filename, disposed);
     });
 }
 
 void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::string& filename)
 {
+    DownloadFileBreakpoint(url, filename, StopToken());
+}
+
+void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::string& filename,
+                                             const std::stop_token& disposed)
+{
     const std::shared_ptr<DownloadTask> task = FindTask(url);
     try
     {
-        const Engine::HttpResult probe =
-            Engine::Http::Perform({.url = url, .skipBody = true}, m_Stop.get_token());
+        const Engine::HttpResult probe = Engine::Http::Perform({.url = url, .skipBody = true}, disposed);
+        if (WasStopped(probe))
+            return LogManager::Info("DownloadManager stopped before the download of " + Excerpt(url));
         if (!probe.IsSuccess() || !probe.response)
             throw DownloadFailure(ErrorOf(probe));
         const std::int64_t total = probe.response->contentLength;
@@ -276,9 +319,17 @@ void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::
                 if (task)
                     ReportProgress(*task, PercentOf(offset + written, total));
             };
-            const Engine::HttpResult result = Engine::Http::Perform(std::move(request), m_Stop.get_token());
+            const Engine::HttpResult result = Engine::Http::Perform(std::move(request), disposed);
+            // What has arrived stays as the break point of the next start.
+            if (WasStopped(result))
+                return LogManager::Info("DownloadManager stopped the download of " + Excerpt(url));
             if (!result.IsSuccess())
                 throw DownloadFailure(ErrorOf(result));
+        }
+        else if (!fs::exists(filename))
+        {
+            // The remote file is empty, and so is its whole body, which no read writes.
+            const FileWriter empty(filename);
         }
         Finished(url, nullptr);
     }
@@ -332,14 +383,19 @@ void DownloadManager::StartWebClient(const std::shared_ptr<DownloadTask>& task)
         }
     };
     const auto finished = [this, task, writer](const Engine::HttpResult& result) {
+        const bool written = *writer != nullptr;
         writer->reset();
-        if (!FindTask(task->Url))
+        if (WasStopped(result) || !FindTask(task->Url))
             return;
-        if (result.IsSuccess())
+        std::optional<DownloadError> error;
+        if (result.IsSuccess() && !written)
+            error = WriteEmpty(task->Filename);
+        if (result.IsSuccess() && !error)
             return CheckDigest(task, false);
-        const DownloadError error = ErrorOf(result);
-        LogManager::Error(task->Url + " Download Fail: " + error.message);
-        HandleNetworkError(error, task);
+        if (!error)
+            error = ErrorOf(result);
+        LogManager::Error(Excerpt(task->Url) + " Download Fail: " + error->message);
+        HandleNetworkError(*error, task);
     };
     m_WebTransfer = Engine::Http::Send(std::move(request), finished, progress);
 }
@@ -363,7 +419,7 @@ void DownloadManager::Finished(const std::string& url, const DownloadError* erro
         return LogManager::Info("Finished Task Null");
     if (!error)
         return CheckDigest(task, true);
-    LogManager::Error(url + " Download Fail: " + error->message);
+    LogManager::Error(Excerpt(url) + " Download Fail: " + error->message);
     HandleNetworkError(*error, task);
 }
 
@@ -457,7 +513,9 @@ bool DownloadManager::DownloadFile(const std::string& url, const std::string& lo
                 writer.WriteAt(written, piece);
                 written += static_cast<std::int64_t>(piece.size());
             };
-            const Engine::HttpResult result = Engine::Http::Perform(std::move(request), m_Stop.get_token());
+            const Engine::HttpResult result = Engine::Http::Perform(std::move(request), StopToken());
+            if (WasStopped(result))
+                throw Stopped();
             if (!result.IsSuccess())
                 throw DownloadFailure(ErrorOf(result));
         }
@@ -466,7 +524,10 @@ bool DownloadManager::DownloadFile(const std::string& url, const std::string& lo
     }
     catch (const std::exception& error)
     {
-        LogManager::Except(error);
+        if (dynamic_cast<const Stopped*>(&error))
+            LogManager::Info("DownloadManager stopped the download of " + Excerpt(url));
+        else
+            LogManager::Except(error);
         std::error_code ignored;
         if (fs::exists(bakFile, ignored))
         {
@@ -478,21 +539,31 @@ bool DownloadManager::DownloadFile(const std::string& url, const std::string& lo
     }
 }
 
+std::optional<std::string> DownloadManager::FetchText(const std::string& url, const std::stop_token& disposed)
+{
+    Engine::HttpResult result = Engine::Http::Perform({.url = url}, disposed);
+    if (WasStopped(result))
+        return std::nullopt;
+    if (result.IsSuccess() && result.response)
+        return std::move(result.response->body);
+    LogManager::Except(DownloadFailure(ErrorOf(result)));
+    return std::string();
+}
+
 std::string DownloadManager::DownLoadText(const std::string& url)
 {
-    const Engine::HttpResult result = Engine::Http::Perform({.url = url}, m_Stop.get_token());
-    if (result.IsSuccess() && result.response)
-        return result.response->body;
-    LogManager::Except(DownloadFailure(ErrorOf(result)));
-    return {};
+    return FetchText(url, StopToken()).value_or(std::string());
 }
 
 void DownloadManager::AsynDownLoadText(const std::string& url, Action<const std::string&> asynResult,
                                        Action<> onError)
 {
-    StartThread([this, url, asynResult = std::move(asynResult),
-                 onError = std::move(onError)](const std::stop_token&) {
-        const std::string text = DownLoadText(url);
+    StartThread([this, url, asynResult = std::move(asynResult), onError = std::move(onError),
+                 disposed = StopToken()](const std::stop_token&) {
+        const std::optional<std::string> fetched = FetchText(url, disposed);
+        if (!fetched)
+            return;
+        const std::string& text = *fetched;
         if (text.empty())
             MainThreadInvoker::Invoke(onError);
         else
@@ -509,16 +580,16 @@ bool DownloadManager::AsynDownLoadText(const std::shared_ptr<DownloadTask>& task
     }
     if (FindTask(task->Url))
         return false;
-    StartThread([this, task](const std::stop_token& stop) {
-        const Engine::HttpResult result = Engine::Http::Perform({.url = task->Url}, m_Stop.get_token());
-        if (stop.stop_requested() || result.state == Engine::HttpState::Aborted)
+    StartThread([task, disposed = StopToken()](const std::stop_token& stop) {
+        const Engine::HttpResult result = Engine::Http::Perform({.url = task->Url}, disposed);
+        if (stop.stop_requested() || WasStopped(result))
             return;
         std::optional<DownloadError> error;
         if (!result.IsSuccess())
             error = ErrorOf(result);
         else if (const std::string expected = Trimmed(task->MD5);
                  !expected.empty() && Digest::Md5Hex(result.response->body) != expected)
-            error = DownloadError{DownloadErrorKind::Other, "MD5 Check Fail: " + task->Url};
+            error = DownloadError{DownloadErrorKind::Other, "MD5 Check Fail: " + Excerpt(task->Url)};
         else
         {
             try
@@ -549,10 +620,10 @@ bool DownloadManager::AsynDownLoadText(const std::shared_ptr<DownloadTask>& task
 
 void DownloadManager::Dispose()
 {
-    m_Stop.request_stop();
     std::vector<Worker> workers;
     {
         const std::lock_guard guard(m_Lock);
+        m_Stop.request_stop();
         workers.swap(m_Workers);
         if (m_WebTransfer)
         {
@@ -567,6 +638,7 @@ void DownloadManager::Dispose()
         else if (worker.thread.joinable())
             worker.thread.join();
     }
+    const std::lock_guard guard(m_Lock);
     m_Stop = std::stop_source();
 }
 

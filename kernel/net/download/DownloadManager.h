@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,7 +128,8 @@ public:
     /// a task without `Url` or `Filename`.
     bool AsynDownLoadText(const std::shared_ptr<DownloadTask>& task);
 
-    /// Stops the transfers and joins the threads.
+    /// Stops the transfers and joins the threads. A stop is no failure: no task's `Error` runs for it, the
+    /// list does not go on, and what a break-point download has written stays for the next start to resume.
     void Dispose();
 
 private:
@@ -137,6 +140,11 @@ private:
     };
 
     std::shared_ptr<DownloadTask> FindTask(const std::string& url);
+    std::stop_token StopToken();
+    void DownloadFileBreakpoint(const std::string& url, const std::string& filename,
+                                const std::stop_token& disposed);
+    /// Nothing when `Dispose` stopped it; the empty text when it failed.
+    std::optional<std::string> FetchText(const std::string& url, const std::stop_token& disposed);
     void StartThread(std::function<void(std::stop_token)> body);
     void StartBreakpoint(const std::shared_ptr<DownloadTask>& task);
     void StartWebClient(const std::shared_ptr<DownloadTask>& task);

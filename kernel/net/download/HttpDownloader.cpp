@@ -1,5 +1,6 @@
 #include "kernel/net/download/HttpDownloader.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Files.h"
 #include "kernel/core/log/LogManager.h"
 
@@ -247,14 +248,15 @@ void HttpDownloader::OnRequestFinished(const std::shared_ptr<HttpElement>& eleme
         else if (result.response->IsSuccess())
             std::exchange(element->finished, nullptr)(result);
         else
-            failure = fmt::format(
-                "HttpElement request finished, but the server sent error.\nStatus Code( {0}-{1} ) "
-                "Message:\n{2}",
-                result.response->status, result.response->statusMessage, result.response->body);
+            failure =
+                fmt::format("HttpElement request finished, but the server sent error. Status Code( "
+                            "{0}-{1} ) Url( {2} ) Message( {3} bytes ): {4}",
+                            result.response->status, result.response->statusMessage, Excerpt(result.url),
+                            result.response->body.size(), Excerpt(result.response->body));
         break;
     case Engine::HttpState::Error:
         failure = "HttpElement request error! " +
-                  (result.error.empty() ? std::string("No Exception") : result.error);
+                  (result.error.empty() ? std::string("No Exception") : Excerpt(result.error));
         break;
     case Engine::HttpState::ConnectionTimedOut:
         failure = "HttpElement request connection timed out!";

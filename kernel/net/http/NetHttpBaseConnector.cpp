@@ -1,6 +1,7 @@
 #include "kernel/net/http/NetHttpBaseConnector.h"
 
 #include "engine/base/Device.h"
+#include "engine/base/Excerpt.h"
 #include "kernel/core/config/ChannelConfig.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/log/LogManager.h"
@@ -108,7 +109,8 @@ void NetHttpBaseConnector::OnRequestFinished(const Engine::HttpResult& result)
 {
     if (!result.response)
     {
-        LogManager::FormatError("NetHttp send( {0} ) failure: no response: {1}", result.url, result.error);
+        LogManager::FormatError("NetHttp send( {0} ) failure: no response: {1}", Excerpt(result.url),
+                                Excerpt(result.error));
         TriggerConnectErrorEvent("");
         return;
     }
@@ -119,8 +121,9 @@ void NetHttpBaseConnector::OnRequestFinished(const Engine::HttpResult& result)
             HandleResponse(response);
         return;
     }
-    LogManager::FormatError("NetHttp send( {0} ) failure: code( {1} ), data( {2} )", result.url,
-                            response.status, response.body);
+    LogManager::FormatError("NetHttp send( {0} ) failure: code( {1} ), data( {2} bytes: {3} )",
+                            Excerpt(result.url), response.status, response.body.size(),
+                            Excerpt(response.body));
     TriggerConnectErrorEvent(response.body);
 }
 
@@ -173,7 +176,8 @@ void HttpTextConnector::HandleResponse(const Engine::HttpResponse& response)
     }
     catch (const std::exception& error)
     {
-        LogManager::Except(error, "NetHttp response is no JSON message: " + response.body);
+        LogManager::Except(error, fmt::format("NetHttp response is no JSON message: {0} bytes: {1}",
+                                              response.body.size(), Excerpt(response.body)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kernel/net/json/NetDataReceivers.h"
 
+#include "engine/base/Excerpt.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetObject.h"
@@ -32,7 +33,7 @@ bool NetDataBaseReceiver::TryResponse(const NetReceiveData& netData)
     catch (const std::exception& error)
     {
         LogManager::FormatExcept(error, "NetDataReceiver response net( {0} = {1} ) data( {2} ) exception!",
-                                 name, netData.NetID(), netData.Json());
+                                 name, netData.NetID(), Engine::Excerpt(netData.Json()));
         return false;
     }
 }

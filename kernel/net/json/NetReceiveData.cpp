@@ -1,5 +1,6 @@
 #include "kernel/net/json/NetReceiveData.h"
 
+#include "engine/base/Excerpt.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <cmath>
@@ -92,8 +93,9 @@ bool NetReceiveData::TryGet(std::string_view key, T& value) const
 void NetReceiveData::Log(std::string_view name) const
 {
     // Written for every message received, so at the most talkative level alone.
-    LogManager::FormatDebug("Net( {0} = {1} ) <<= {2}", name.empty() ? std::string_view("Null") : name,
-                            m_NetID, m_Src);
+    LogManager::FormatDebug("Net( {0} = {1} ) <<= {2} bytes: {3}",
+                            name.empty() ? std::string_view("Null") : name, m_NetID, m_Src.size(),
+                            Engine::Excerpt(m_Src));
 }
 
 template int NetReceiveData::Get<int>(std::string_view) const;

@@ -1,5 +1,6 @@
 #include "kernel/net/simple/SimpleHttpSender.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/net/Http.h"
 #include "kernel/core/log/LogManager.h"
@@ -19,18 +20,21 @@ struct VerifyState
 
 void LogGetFailure(const std::string& url, int code, const std::string& body)
 {
-    LogManager::FormatError("SimpleHttp get send( {0} ) failure: code( {1} ), data( {2} )", url, code, body);
+    LogManager::FormatError("SimpleHttp get send( {0} ) failure: code( {1} ), data( {2} bytes: {3} )",
+                            Excerpt(url), code, body.size(), Excerpt(body));
 }
 
 void LogPostFailure(const std::string& url, int code, const std::string& body)
 {
-    LogManager::FormatError("SimpleHttp post send( {0} ) failure: code( {1} ), data( {2} )", url, code, body);
+    LogManager::FormatError("SimpleHttp post send( {0} ) failure: code( {1} ), data( {2} bytes: {3} )",
+                            Excerpt(url), code, body.size(), Excerpt(body));
 }
 
 /// Leaves out the address, which may hold a key.
 void LogPlainFailure(const std::string& /*url*/, int code, const std::string& body)
 {
-    LogManager::FormatError("SimpleHttp plain get failure: code( {0} ), data( {1} )", code, body);
+    LogManager::FormatError("SimpleHttp plain get failure: code( {0} ), data( {1} bytes: {2} )", code,
+                            body.size(), Excerpt(body));
 }
 
 /// Writes the failure line of a request: its address, its code and the text of the reply.

@@ -1,5 +1,6 @@
 #include "kernel/net/websocket/NetWebSocketBaseConnector.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/scene/FrameTime.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/RoutineHost.h"
@@ -182,7 +183,7 @@ void NetWebSocketBaseConnector::OnOpen()
 
 void NetWebSocketBaseConnector::OnClosed(std::uint16_t, const std::string& message)
 {
-    LogManager::FormatInfo("NetWebSocket( {0} ) connect closed: {1}", m_Url, message);
+    LogManager::FormatInfo("NetWebSocket( {0} ) connect closed: {1}", Excerpt(m_Url), Excerpt(message));
     // The heartbeat goes on, so that a silent end still leads to a reconnection.
     m_WebSocket.reset();
     ++m_Connection;
@@ -193,11 +194,12 @@ void NetWebSocketBaseConnector::OnError(const Engine::WebSocketError& error)
 {
     if (!m_Connectable || m_IgnoreError)
         return;
-    std::string text = "NetWebSocket( " + m_Url + " ) connect error: ";
+    std::string text = "NetWebSocket( " + Excerpt(m_Url) + " ) connect error: ";
     if (error.reason.empty() && error.status != 0)
-        text += "Code( " + std::to_string(error.status) + " ) Message( " + error.statusMessage + " )";
+        text +=
+            "Code( " + std::to_string(error.status) + " ) Message( " + Excerpt(error.statusMessage) + " )";
     else
-        text += error.reason;
+        text += Excerpt(error.reason);
     LogManager::Info(text);
     if (TriggerConnectErrorEvent(text))
         Reconnect();

@@ -1,5 +1,6 @@
 #include "kernel/services/upload/ObjectStorageClient.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/net/Http.h"
 
 #include <fmt/format.h>
@@ -58,9 +59,9 @@ void ObjectStorageClient::PutObject(const std::string& bucket, const std::string
     if (!result.response)
         throw std::runtime_error(result.error);
     if (!result.response->IsSuccess())
-        throw ObjectStorageError(std::to_string(result.response->status), result.response->body.empty()
-                                                                              ? result.response->statusMessage
-                                                                              : result.response->body);
+        throw ObjectStorageError(std::to_string(result.response->status),
+                                 result.response->body.empty() ? result.response->statusMessage
+                                                               : Engine::Excerpt(result.response->body));
 }
 
 } // namespace Orvane

@@ -86,6 +86,13 @@ TEST_F(HttpTest, FailuresAreToldApart)
         {{.url = server.Url("/file")}, HttpState::Error, HttpFault::Refused},
         {{.url = "p123"}, HttpState::Error, HttpFault::InvalidRequest},
         {{.url = server.Url(), .headers = {{"A", "1\r\nB: 2"}}}, HttpState::Error, HttpFault::InvalidRequest},
+        // A source that fails ends the transfer through a callback too, and is still no abort.
+        {{.url = server.Url(),
+          .method = HttpMethod::Put,
+          .source = [](char*, std::size_t) -> std::size_t { throw std::runtime_error("The disk is gone"); },
+          .sourceLength = 10},
+         HttpState::Error,
+         HttpFault::Receiver},
     };
     for (const auto& [request, state, fault] : cases)
     {

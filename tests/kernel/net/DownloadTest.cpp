@@ -1,7 +1,10 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Digest.h"
+#include "engine/base/Text.h"
+#include "engine/scene/SceneObject.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/net/download/DownloadManager.h"
+#include "kernel/net/download/HttpDownloader.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/support/KernelTest.h"
 
@@ -49,6 +52,7 @@ protected:
         m_Manager.TaskProgress = nullptr;
         m_Manager.AllDownloadFinished = nullptr;
         m_Manager.FileDecompress = nullptr;
+        DownloadManager::Breakpoint = true;
     }
 
     std::shared_ptr<DownloadTask> Task(const std::string& path, const std::string& content)
@@ -182,6 +186,77 @@ TEST_F(DownloadTest, AFileServedWithoutALengthIsReadToItsEndOverWhatWasThere)
     }
 }
 
+TEST_F(DownloadTest, AnEmptyRemoteFileIsWrittenEmptyAndFinishes)
+{
+    m_Server.Serve("/empty", {.body = ""});
+    const struct
+    {
+        bool breakpoint;
+        std::string before;
+    } cases[] = {
+        {true, ""}, {true, "a stale file longer than the remote one"}, {false, ""}, {false, "stale"}};
+    for (const auto& [breakpoint, before] : cases)
+    {
+        DownloadManager::Breakpoint = breakpoint;
+        m_Finished.clear();
+        m_AllFinished = 0;
+        m_Manager.AllDownloadFinished = [this] { ++m_AllFinished; };
+        const std::string path = m_Home.Path("downloads/empty");
+        std::filesystem::remove(path);
+        if (!before.empty())
+            m_Home.Write("downloads/empty", before);
+        m_Manager.tasks = std::make_shared<DownloadTaskList>(DownloadTaskList{Task("/empty", "")});
+        m_Manager.CheckDownLoadList();
+        ASSERT_TRUE(Run([this] { return m_AllFinished == 1; })) << breakpoint << " " << before;
+        m_Manager.Dispose();
+        EXPECT_EQ(FinishedTasks(), std::vector<std::string>({"/empty"})) << breakpoint << " " << before;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << breakpoint << " " << before;
+        EXPECT_EQ(std::filesystem::file_size(path), 0u) << breakpoint << " " << before;
+    }
+}
+
+TEST_F(DownloadTest, DisposingDuringATransferStopsItWithoutAFailure)
+{
+    // The size probe is answered at once; the body that is read waits long before its first byte.
+    std::atomic<bool> slowWhole = false;
+    m_Server.Route("/slow", [&](const Sample::ServedRequest& request) {
+        if (!request.Header("Range") && !slowWhole)
+            return Sample::HttpReply{.body = m_First};
+        return Sample::HttpReply{.body = m_First, .pieceDelay = std::chrono::seconds(20)};
+    });
+    const struct
+    {
+        bool breakpoint;
+        std::size_t requests;
+    } cases[] = {{true, 2}, {false, 1}};
+    for (const auto& [breakpoint, requests] : cases)
+    {
+        DownloadManager::Breakpoint = breakpoint;
+        slowWhole = !breakpoint;
+        const std::size_t before = m_Server.Requests().size();
+        const std::string partial = m_First.substr(0, 400);
+        m_Home.Write("downloads/slow", partial);
+        const auto task = Task("/slow", m_First);
+        std::atomic<int> errors = 0;
+        task->Error = [&](const DownloadError&) { ++errors; };
+        m_Manager.tasks = std::make_shared<DownloadTaskList>(DownloadTaskList{task});
+        m_Manager.CheckDownLoadList();
+        ASSERT_TRUE(Run([&] { return m_Server.Requests().size() == before + requests; })) << breakpoint;
+        m_Manager.Dispose();
+
+        // What the stop ended reaches the main thread before the answer to a request made after it.
+        bool later = false;
+        Http::Send({.url = m_Server.Url("/b")}, [&](const HttpResult&) { later = true; });
+        ASSERT_TRUE(Run([&] { return later; })) << breakpoint;
+        EXPECT_EQ(errors, 0) << breakpoint;
+        EXPECT_EQ(m_Console.Count("aborted"), 0) << breakpoint;
+        EXPECT_TRUE(task->IsPending()) << breakpoint;
+        EXPECT_TRUE(FinishedTasks().empty()) << breakpoint;
+        EXPECT_EQ(ReadFile(task->Filename), partial) << breakpoint;
+        EXPECT_EQ(m_Server.Requests().size(), before + requests + 1) << breakpoint;
+    }
+}
+
 TEST_F(DownloadTest, AListThatStopsReportsTheTaskThatFailedThroughItsError)
 {
     const auto missing = Task("/missing", "");
@@ -275,6 +350,43 @@ TEST_F(DownloadTest, ATextTaskOffTheListEndsInItsFileOrItsError)
     nameless->Filename.clear();
     EXPECT_FALSE(m_Manager.AsynDownLoadText(nameless));
     EXPECT_EQ(m_Server.Requests().size(), 3u);
+}
+
+TEST_F(DownloadTest, AnErrorBodyReachesTheFailureAsItsLengthAndAShortPrintableExcerpt)
+{
+    std::string binary = "\x1B[2J\x1B]0;owned\x07";
+    for (std::size_t index = 0; binary.size() < (std::size_t{2} << 20); ++index)
+        binary += static_cast<char>(index * 37 % 256);
+    m_Server.Serve("/broken", {.status = 500, .body = binary});
+    m_Server.Serve("/busy", {.status = 503, .body = "<html>\r\n<h1>503 Busy</h1>\r\n</html>\n"});
+    const Ref<SceneObject> driver = SceneObject::Create("~Driver");
+    driver->AddComponent<HttpDownloader>();
+
+    const struct
+    {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {"/broken", fmt::format("Status Code( 500-Internal Server Error ) Url( {} ) Message( {} bytes ): ",
+                                m_Server.Url("/broken"), binary.size())},
+        {"/busy", "Status Code( 503-Service Unavailable ) Url( " + m_Server.Url("/busy") +
+                      " ) Message( 35 bytes ): <html> <h1>503 Busy</h1> </html>"},
+    };
+    for (const auto& [path, says] : cases)
+    {
+        std::optional<std::string> failure;
+        HttpDownloader::Download(
+            m_Server.Url(path), [](const HttpResult&) {}, [&](const std::string& info) { failure = info; });
+        ASSERT_TRUE(Run([&] { return failure.has_value(); })) << path;
+        // What is printed of a failure here is bounded too, however long the text is.
+        const std::string shown = failure->substr(0, 400);
+        EXPECT_LT(failure->size(), 1000u) << shown;
+        EXPECT_TRUE(Contains(*failure, says)) << shown;
+        EXPECT_TRUE(EncodeUtf8(DecodeUtf8(*failure)) == *failure) << shown;
+        EXPECT_FALSE(std::ranges::any_of(*failure, [](char byte) { return byte >= 0 && byte < ' '; }))
+            << shown;
+    }
+    DestroyNow(driver);
 }
 
 } // namespace

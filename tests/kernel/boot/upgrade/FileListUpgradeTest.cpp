@@ -1,4 +1,5 @@
 #include "engine/base/Digest.h"
+#include "engine/base/Text.h"
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 #include "kernel/boot/upgrade/UpgradeManager.h"
@@ -156,6 +157,43 @@ TEST_F(FileListUpgradeTest, EmptyBodiesCountAsFailedSecondAttempts)
         Run([&] { return m_Console.Count("UpgradeManager redownload failure file limit( 7 > 6 )") == 1; }));
     EXPECT_EQ(m_Console.Count("UpgradeManager anew download update file is empty!"), 7);
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 0);
+}
+
+TEST_F(FileListUpgradeTest, AFileListedAsEmptyIsSavedEmpty)
+{
+    m_Served.Write("Json/empty.json", "");
+    ServeVersion(VersionText("-file:Json/empty.json," + Digest::Md5Hex("") + ",0\n"));
+    Upgrade();
+    ASSERT_TRUE(m_Home.Has(Cache("Json/empty.json")));
+    EXPECT_EQ(m_Home.Read(Cache("Json/empty.json")), "");
+    EXPECT_EQ(m_Home.Read(Cache("Json/x.json")), mc_Plain);
+    EXPECT_EQ(m_Console.Count("is empty!"), 0);
+    EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 1);
+}
+
+TEST_F(FileListUpgradeTest, AServersErrorBodyIsToldByItsLengthAndAShortPrintableExcerpt)
+{
+    std::string binary = "\x1B[2J\x1B]0;owned\x07\n";
+    for (std::size_t index = 0; binary.size() < (std::size_t{2} << 20); ++index)
+        binary += static_cast<char>(index * 37 % 256);
+    m_Server.Serve("/ctl/Android_middle2.4", {.status = 500, .body = binary});
+    const Ref<UpgradeInitializer> initializer = Start();
+    ASSERT_TRUE(Run(
+        [&] { return m_Console.Count("UpgradeManager failed to download control file limit( 3 )"); }, 0.25));
+    EXPECT_EQ(m_Console.Count(
+                  "Status Code( 500-Internal Server Error ) Url( " + m_Server.Url("/ctl") +
+                  "/Android_middle2.4 ) Message( 2097152 bytes ): \uFFFD[2J\uFFFD]0;owned\uFFFD \uFFFD%Jo"),
+              4);
+    std::size_t longest = 0;
+    for (const std::string& line : m_Console.Lines())
+    {
+        longest = std::max(longest, line.size());
+        EXPECT_TRUE(EncodeUtf8(DecodeUtf8(line)) == line) << line.substr(0, 200);
+        EXPECT_FALSE(std::ranges::any_of(line, [](char byte) { return byte >= 0 && byte < ' '; }))
+            << line.substr(0, 200);
+    }
+    EXPECT_LT(longest, 1000u);
+    DestroyNow(initializer);
 }
 
 TEST_F(FileListUpgradeTest, AFileThatCannotBeWrittenCountsAsFailed)
