@@ -2,6 +2,7 @@
 
 #include "engine/base/Digest.h"
 #include "engine/base/Files.h"
+#include "engine/base/Json.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -128,13 +129,13 @@ BundleOptions Checked(const StoredOptions& stored)
 
 CatalogDocument CatalogDocument::Parse(std::string_view text)
 {
-    auto stored = nlohmann::json::parse(text).get<StoredCatalog>();
+    auto stored = nlohmann::json(ParseJson(text)).get<StoredCatalog>();
     Require(stored.m_Version == FormatVersion, "Unknown catalog version");
 
     const auto extraData = FromBase64(stored.m_ExtraDataString);
     if (!extraData)
         throw std::runtime_error("The bundle options are not Base64");
-    const auto options = nlohmann::json::parse(*extraData).get<std::vector<StoredOptions>>();
+    const auto options = nlohmann::json(ParseJson(*extraData)).get<std::vector<StoredOptions>>();
     Require(options.size() == stored.m_InternalIds.size(), "The bundles and their options differ in number");
 
     CatalogDocument catalog{.bundles = {}, .assets = std::move(stored.m_Assets)};

@@ -192,7 +192,7 @@ TEST_F(FindingsTest, NetValuesAtTheEdgeOfTheirRangeConvertOrThrow)
 TEST_F(FindingsTest, ManifestNestedBeyondTheLimitIsRefusedAndASavedOneReadsBackTheSame)
 {
     EXPECT_FALSE(ManifestUtils::LoadManifestByMemory(Fixture("manifest/finding-nested-deeply.xml")));
-    EXPECT_EQ(m_Console.Count("the document is nested too deeply"), 1);
+    EXPECT_EQ(m_Console.Count("The elements are nested too deeply."), 1);
 
     const auto manifest = ManifestUtils::LoadManifestByMemory(Fixture("manifest/seed-one-bundle.xml"));
     ASSERT_TRUE(manifest);

@@ -5,6 +5,7 @@
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/data/xml/XmlElement.h"
 
 #include <pugixml.hpp>
 
@@ -20,80 +21,71 @@ namespace
 
 constexpr char mc_HashKey[] = "Hash:";
 
-/// The first descendant of that name, at any depth.
-pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name)
+/// The first descendant of that name, at any depth, in document order.
+const XmlElement* FirstDescendant(const XmlElement& element, std::string_view name)
 {
-    return node.find_node(
-        [name](const pugi::xml_node& child) { return std::string_view(child.name()) == name; });
+    for (const XmlElement& child : element.children)
+    {
+        if (child.tag == name)
+            return &child;
+        if (const XmlElement* below = FirstDescendant(child, name))
+            return below;
+    }
+    return nullptr;
 }
 
-/// Deeper documents are refused: no manifest nests that far, and a walk over them would take the stack.
-constexpr int mc_LargestDepth = 64;
-
-/// Every descendant of that name, in document order. Throws for a document nested deeper than the limit.
-std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* name)
+/// Every descendant of that name, in document order.
+void CollectDescendants(const XmlElement& element, std::string_view name,
+                        std::vector<const XmlElement*>& found)
 {
-    std::vector<pugi::xml_node> found;
-    std::vector<pugi::xml_node> path;
-    for (pugi::xml_node child = node.first_child(); child;)
+    for (const XmlElement& child : element.children)
     {
-        if (std::string_view(child.name()) == name)
-            found.push_back(child);
-        if (const pugi::xml_node below = child.first_child())
-        {
-            if (std::ssize(path) >= mc_LargestDepth)
-                throw std::runtime_error("the document is nested too deeply");
-            path.push_back(child);
-            child = below;
-            continue;
-        }
-        while (!child.next_sibling() && !path.empty())
-        {
-            child = path.back();
-            path.pop_back();
-        }
-        child = child.next_sibling();
+        if (child.tag == name)
+            found.push_back(&child);
+        CollectDescendants(child, name, found);
     }
+}
+
+std::vector<const XmlElement*> Descendants(const XmlElement& element, std::string_view name)
+{
+    std::vector<const XmlElement*> found;
+    CollectDescendants(element, name, found);
     return found;
 }
 
-/// All the text inside an element, its character data sections too, without what comments hold.
-std::string InnerText(const pugi::xml_node& element)
+/// All the text inside an element, its children's too, without what comments hold.
+std::string InnerText(const XmlElement& element)
 {
-    struct Collector : pugi::xml_tree_walker
-    {
-        std::string text;
-
-        bool for_each(pugi::xml_node& node) override
-        {
-            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-                text += node.value();
-            return true;
-        }
-    } collector;
-    pugi::xml_node walked = element;
-    walked.traverse(collector);
-    return std::move(collector.text);
+    std::string text = element.text.value_or("");
+    for (const XmlElement& child : element.children)
+        text += InnerText(child);
+    return text;
 }
 
-BundleManifest LoadManifestImpl(const pugi::xml_node& root)
+std::string Attribute(const XmlElement& element, const std::string& name)
+{
+    const auto found = element.attributes.find(name);
+    return found == element.attributes.end() ? std::string() : found->second;
+}
+
+BundleManifest LoadManifestImpl(const XmlElement& root)
 {
     BundleManifest manifest;
-    for (const pugi::xml_node& bundle : Descendants(root, "AssetBundle"))
+    for (const XmlElement* bundle : Descendants(root, "AssetBundle"))
     {
-        const std::string name = ToLower(bundle.attribute("name").value());
-        const std::string hash = bundle.attribute("hash").value();
+        const std::string name = ToLower(Attribute(*bundle, "name"));
+        const std::string hash = Attribute(*bundle, "hash");
         BundleDependencies dependencies;
-        if (const pugi::xml_node deps = FirstDescendant(bundle, "deps"))
-            for (const pugi::xml_node& dep : Descendants(deps, "dep"))
-                dependencies.AddDependency(InnerText(dep));
+        if (const XmlElement* deps = FirstDescendant(*bundle, "deps"))
+            for (const XmlElement* dep : Descendants(*deps, "dep"))
+                dependencies.AddDependency(InnerText(*dep));
         std::vector<std::string> assets;
-        if (const pugi::xml_node list = FirstDescendant(bundle, "assets"))
-            for (const pugi::xml_node& asset : Descendants(list, "asset"))
+        if (const XmlElement* list = FirstDescendant(*bundle, "assets"))
+            for (const XmlElement* asset : Descendants(*list, "asset"))
             {
-                const std::string resource = InnerText(asset);
+                const std::string resource = InnerText(*asset);
                 assets.push_back(resource);
-                manifest.RegisterResource(asset.attribute("key").value(), resource, name);
+                manifest.RegisterResource(Attribute(*asset, "key"), resource, name);
             }
         manifest.AddBundle(name, hash, std::move(dependencies), std::move(assets));
     }
@@ -129,7 +121,7 @@ std::optional<BundleManifest> ManifestUtils::LoadManifest(std::string_view filen
         LogManager::Error("ManifestUtils load manifest error, filename is null!");
         return std::nullopt;
     }
-    // The bytes go to the parser as they are, so that it reads them as the file's declaration says.
+    // The bytes go to the reader as they are, so that it can read them as the file's declaration says.
     const std::string content = Files::TryRead(std::string(filename)).value_or("");
     if (content.empty())
     {
@@ -138,14 +130,7 @@ std::optional<BundleManifest> ManifestUtils::LoadManifest(std::string_view filen
     }
     try
     {
-        pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
-        if (!parsed || !document.document_element())
-        {
-            LogManager::Error("ManifestUtils load manifest file not exist: " + std::string(filename));
-            return std::nullopt;
-        }
-        return LoadManifestImpl(document.document_element());
+        return LoadManifestImpl(XmlElement::Parse(content));
     }
     catch (const std::exception& error)
     {
@@ -164,15 +149,7 @@ std::optional<BundleManifest> ManifestUtils::LoadManifestByMemory(std::string_vi
     }
     try
     {
-        pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
-        if (!parsed || !document.document_element())
-        {
-            LogManager::Error("ManifestUtils load manifest by memory element not exist: " +
-                              std::string(content));
-            return std::nullopt;
-        }
-        return LoadManifestImpl(document.document_element());
+        return LoadManifestImpl(XmlElement::Parse(content));
     }
     catch (const std::exception& error)
     {

@@ -5,6 +5,8 @@
 #include <array>
 #include <iconv.h>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 
 namespace Orvane
@@ -33,10 +35,12 @@ constexpr MarkedEncoding MarkedEncodings[] = {
     {"\xFE\xFF"sv, TextEncoding("UTF-16BE", 2)},
 };
 
-/// Each unit of `input` that cannot be converted gives `replacement`.
+/// Each unit of `input` that cannot be converted gives `replacement`; without one, such a unit throws
+/// `std::range_error`.
 std::string Convert(std::string_view input, const char* from, const char* to, std::size_t unitSize,
-                    std::string_view replacement)
+                    std::optional<std::string_view> replacement)
 {
+    const std::size_t inputSize = input.size();
     const iconv_t opened = iconv_open(to, from);
     // The converter's interface reports failure as the handle (iconv_t)-1.
     if (opened == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
@@ -60,7 +64,10 @@ std::string Convert(std::string_view input, const char* from, const char* to, st
         input = {source, sourceLeft};
         if (stuck)
         {
-            output += replacement;
+            if (!replacement)
+                throw std::range_error(
+                    fmt::format("Byte {} is not valid {}.", inputSize - input.size(), from));
+            output += *replacement;
             input.remove_prefix(std::min(unitSize, input.size()));
         }
     }
@@ -85,6 +92,11 @@ std::vector<std::uint8_t> TextEncoding::GetBytes(std::string_view text) const
 std::string TextEncoding::GetString(std::span<const std::uint8_t> bytes) const
 {
     return Convert(AsText(bytes), m_Name, Utf8, m_UnitSize, "\uFFFD");
+}
+
+std::string TextEncoding::GetStringExactly(std::span<const std::uint8_t> bytes) const
+{
+    return Convert(AsText(bytes), m_Name, Utf8, m_UnitSize, std::nullopt);
 }
 
 std::string CodeUtils::FromUTF8Bytes(ByteView bytes, int offset, int length)

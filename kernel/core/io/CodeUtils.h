@@ -25,6 +25,10 @@ public:
     std::vector<std::uint8_t> GetBytes(std::string_view text) const;
     std::string GetString(std::span<const std::uint8_t> bytes) const;
 
+    /// Throws `std::range_error`, naming the byte, where the bytes are not valid in the encoding, and
+    /// `std::system_error` for an encoding that cannot be read at all.
+    std::string GetStringExactly(std::span<const std::uint8_t> bytes) const;
+
 private:
     const char* m_Name;
     std::size_t m_UnitSize;

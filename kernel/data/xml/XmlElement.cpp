@@ -1,10 +1,13 @@
 #include "kernel/data/xml/XmlElement.h"
 
 #include "engine/base/Text.h"
+#include "kernel/core/io/CodeUtils.h"
 
 #include <algorithm>
 #include <charconv>
 #include <pugixml.hpp>
+#include <stdexcept>
+#include <system_error>
 
 namespace Orvane
 {
@@ -20,6 +23,17 @@ constexpr int MaxDepth = 256;
 // outside the root are kept so that they can be refused.
 constexpr unsigned ParseOptions =
     pugi::parse_cdata | pugi::parse_ws_pcdata | pugi::parse_doctype | pugi::parse_fragment;
+
+/// What an error quotes of a document: a short run of it, its bytes other than printable ASCII as "?", so
+/// that the message stays one short line of plain text.
+std::string Excerpt(std::string_view text)
+{
+    constexpr std::size_t Longest = 32;
+    std::string excerpt;
+    for (const char character : text.substr(0, Longest))
+        excerpt += character >= ' ' && character <= '~' ? character : '?';
+    return text.size() > Longest ? excerpt + "..." : excerpt;
+}
 
 struct Entity
 {
@@ -37,7 +51,7 @@ char32_t ReadCharacterNumber(std::string_view number)
     const char* const stop =
         std::from_chars(number.data() + isHexadecimal, end, code, isHexadecimal ? 16 : 10).ptr;
     if (stop != end || code == 0 || code > U'\U0010FFFF')
-        throw XmlError(fmt::format("The reference &#{}; names no character.", number));
+        throw XmlError(fmt::format("The reference &#{}; names no character.", Excerpt(number)));
     return code;
 }
 
@@ -47,7 +61,7 @@ char32_t ReadReference(std::string_view name)
         return ReadCharacterNumber(name.substr(1));
     const Entity* entity = std::ranges::find(Entities, name, &Entity::name);
     if (entity == std::end(Entities))
-        throw XmlError(fmt::format("The entity &{}; is unknown.", name));
+        throw XmlError(fmt::format("The entity &{}; is unknown.", Excerpt(name)));
     return entity->character;
 }
 
@@ -78,6 +92,103 @@ std::string Escape(std::string_view text)
             escaped += fmt::format("&{};", entity->name);
     }
     return escaped;
+}
+
+/// A Unicode form that a byte-order mark names or that the first character shows, since a document in it
+/// must begin with "<" or with a mark. The little-endian mark of UTF-32 begins with that of UTF-16.
+struct UnicodeForm
+{
+    std::string_view start;
+    const char* encoding;
+    std::size_t unitSize;
+    bool isMark;
+};
+
+using namespace std::string_view_literals;
+
+constexpr UnicodeForm UnicodeForms[] = {
+    {"\xEF\xBB\xBF"sv, "UTF-8", 1, true},    {"\xFF\xFE\0\0"sv, "UTF-32LE", 4, true},
+    {"\0\0\xFE\xFF"sv, "UTF-32BE", 4, true}, {"\xFF\xFE"sv, "UTF-16LE", 2, true},
+    {"\xFE\xFF"sv, "UTF-16BE", 2, true},     {"<\0\0\0"sv, "UTF-32LE", 4, false},
+    {"\0\0\0<"sv, "UTF-32BE", 4, false},     {"<\0"sv, "UTF-16LE", 2, false},
+    {"\0<"sv, "UTF-16BE", 2, false},
+};
+
+bool IsEncodingNameStart(char character)
+{
+    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
+}
+
+bool IsEncodingNameCharacter(char character)
+{
+    return IsEncodingNameStart(character) || (character >= '0' && character <= '9') ||
+           std::string_view("._-").find(character) != std::string_view::npos;
+}
+
+/// The name in the declaration's encoding="..." where the document begins with a declaration.
+std::optional<std::string> DeclaredEncoding(std::string_view xml)
+{
+    constexpr std::string_view Opening = "<?xml";
+    constexpr std::string_view Blanks = " \t\r\n";
+    if (!xml.starts_with(Opening) || xml.size() == Opening.size() ||
+        Blanks.find(xml[Opening.size()]) == std::string_view::npos)
+        return std::nullopt;
+    std::string_view declaration = xml.substr(0, xml.find("?>"));
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos)
+        return std::nullopt;
+    declaration = TrimStart(declaration.substr(key + std::string_view("encoding").size()), Blanks);
+    if (!declaration.starts_with('='))
+        throw XmlError("The declaration's encoding has no value.");
+    declaration = TrimStart(declaration.substr(1), Blanks);
+    const char quote = declaration.empty() ? '\0' : declaration.front();
+    const std::size_t end = declaration.find(quote, 1);
+    if ((quote != '"' && quote != '\'') || end == std::string_view::npos)
+        throw XmlError("The declaration's encoding is not quoted.");
+    const std::string_view name = declaration.substr(1, end - 1);
+    if (name.empty() || !IsEncodingNameStart(name.front()) ||
+        !std::ranges::all_of(name, IsEncodingNameCharacter))
+        throw XmlError(fmt::format("The declaration's encoding \"{}\" is no encoding name.", Excerpt(name)));
+    return std::string(name);
+}
+
+std::string Decode(std::string_view bytes, const char* encoding, std::size_t unitSize)
+{
+    try
+    {
+        return TextEncoding(encoding, unitSize).GetStringExactly(AsBytes(bytes));
+    }
+    catch (const std::range_error& error)
+    {
+        throw XmlError(fmt::format("The document cannot be read as {}: {}", encoding, error.what()));
+    }
+    catch (const std::system_error&)
+    {
+        throw XmlError(fmt::format("The document's encoding \"{}\" cannot be read.", encoding));
+    }
+}
+
+/// The document as UTF-8. Text that is valid UTF-8 is taken as it stands, which is what a reader of a file's
+/// text hands on; otherwise the byte-order mark, or else the declaration, says how to read it.
+std::string ToUtf8(std::string_view xml)
+{
+    for (const auto& [start, encoding, unitSize, isMark] : UnicodeForms)
+    {
+        if (xml.starts_with(start))
+            return Decode(xml.substr(isMark ? start.size() : 0), encoding, unitSize);
+    }
+    try
+    {
+        return CodeUtils::GetUTF8Encoding().GetStringExactly(AsBytes(xml));
+    }
+    catch (const std::range_error& error)
+    {
+        // A text read as UTF-8 before it came here keeps its declaration of UTF-16 or UTF-32.
+        const std::optional<std::string> declared = DeclaredEncoding(xml);
+        if (!declared || StartsWithIgnoreCase(*declared, "UTF") || StartsWithIgnoreCase(*declared, "UCS"))
+            throw XmlError(fmt::format("The document is not UTF-8: {}", error.what()));
+        return Decode(xml, declared->c_str(), 1);
+    }
 }
 
 bool IsElement(const pugi::xml_node& node)
@@ -119,9 +230,14 @@ XmlElement Convert(const pugi::xml_node& node, int depth)
 
 XmlElement XmlElement::Parse(std::string_view xml)
 {
+    const std::string text = ToUtf8(xml);
+    // The parser would take a NUL for the end of the document and drop whatever follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        throw XmlError(fmt::format("The document holds a NUL character at byte {}.", nul));
+
     pugi::xml_document document;
     const pugi::xml_parse_result result =
-        document.load_buffer(xml.data(), xml.size(), ParseOptions, pugi::encoding_utf8);
+        document.load_buffer(text.data(), text.size(), ParseOptions, pugi::encoding_utf8);
     if (!result)
         throw XmlError(fmt::format("{} at byte {}.", result.description(), result.offset));
 

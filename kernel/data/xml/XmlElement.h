@@ -25,8 +25,10 @@ struct XmlElement
     Engine::OrderedMap<std::string, std::string> attributes;
     std::vector<XmlElement> children;
 
-    /// The root of a document. Throws `XmlError` for one that is malformed, is nested too deeply, declares a
-    /// document type or uses an entity other than the five predefined ones.
+    /// The root of a document. Throws `XmlError` for one that is malformed, holds a NUL character or anything
+    /// after its root, is nested too deeply, declares a document type or uses an entity other than the five
+    /// predefined ones. A document that is not UTF-8 is read in the Unicode form that its byte-order mark
+    /// names, or else in the encoding that it declares; one that cannot be read so is refused.
     static XmlElement Parse(std::string_view xml);
 
     /// An element to be written. Throws `XmlError` for "<" or ">" in either argument, and for a tag that is

@@ -173,7 +173,7 @@ void UIMobileInputBox::OnBridgeData(const Json& data)
         const auto found = data.find(JavaBridge::DATA);
         if (found == data.end() || !found->is_string())
             return;
-        const Json message = Json::parse(found->get<std::string>());
+        const Json message = ParseJson(found->get<std::string>());
         if (!message.is_object() || message.value(JavaBridge::ACTION, std::string()) != JavaBridge::KEYBOARD)
             return;
         const bool show = message.at(JavaBridge::SHOW).get<bool>();
@@ -184,9 +184,12 @@ void UIMobileInputBox::OnBridgeData(const Json& data)
         SetReturnKey();
         MoveBy(static_cast<float>(height));
     }
+    // Messages that are not about the keyboard, or that cannot be read, are not ours.
+    catch (const JsonError&)
+    {
+    }
     catch (const Json::exception&)
     {
-        // Messages that are not about the keyboard, or that cannot be read, are not ours.
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/base/OrderedSet.h"
+#include "engine/base/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -144,6 +145,36 @@ TEST(JsonTest, ErrorsNameTheFileAndTheField)
     };
     for (const auto& [text, message] : cases)
         EXPECT_THAT([&] { FromJson<Street>(text, "a.json"); }, ThrowsMessage<JsonError>(HasSubstr(message)));
+}
+
+TEST(JsonTest, AnErrorQuotesOnlyAShortLineOfValidTextOfWhatItRead)
+{
+    const std::string longName = "\\u001b[2J" + std::string(100000, 'n');
+    const std::string cases[] = {
+        "{\"name\":\"\xFF" + std::string(100000, 'a') + "\"}",
+        "{\"name\":\"" + std::string(100000, 'a'),
+        "{\"" + longName + "\":1}",
+        R"({"lamps":[{"$type":")" + longName + "\"}]}",
+        R"({"spots":{")" + longName + R"(":[1]}})",
+    };
+    for (const std::string& text : cases)
+    {
+        try
+        {
+            FromJson<Street>(text, "a.json");
+            ADD_FAILURE() << "took " << text.substr(0, 40);
+        }
+        catch (const JsonError& error)
+        {
+            const std::string_view message = error.what();
+            EXPECT_LT(message.size(), 500u) << message.substr(0, 500);
+            EXPECT_EQ(DecodeUtf8(message).find(ReplacementCharacter) == std::u32string::npos,
+                      text.find('\xFF') == std::string::npos)
+                << message;
+            EXPECT_EQ(EncodeUtf8(DecodeUtf8(message)), message);
+            EXPECT_TRUE(std::ranges::none_of(message, [](char c) { return c >= 0 && c < ' '; })) << message;
+        }
+    }
 }
 
 TEST(JsonTest, LenientReadingTakesWhatPeersSend)

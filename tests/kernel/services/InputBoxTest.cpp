@@ -91,6 +91,14 @@ TEST_F(InputBoxTest, TheKeyboardMessageRaisesTheNodeAndSetsTheReturnKeyTwoFrames
     StepFrames(2);
     EXPECT_EQ(ImeCalls(), 2);
     EXPECT_EQ(m_Node->AnchoredPosition().y, 0.0f);
+
+    // A message that goes on past a NUL is not a keyboard message, whatever comes before the NUL.
+    const std::string shown = R"({"action":"KEYBOARD","show":true,"height":600})";
+    for (const std::string& after : {std::string(1, '\0'), std::string("\0{}", 3), std::string("\0x", 2)})
+        EventDispatcher::TriggerEvent(Events::BridgeEvent::HandleData, Engine::Json{{"data", shown + after}});
+    StepFrames(2);
+    EXPECT_EQ(ImeCalls(), 2);
+    EXPECT_EQ(m_Node->AnchoredPosition().y, 0.0f);
 }
 
 TEST(InputBoxLinesTest, EachLineAddsOneLinePerFullMaximumOfItsUtf16Units)

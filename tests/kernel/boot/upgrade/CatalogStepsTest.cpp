@@ -1,4 +1,5 @@
 #include "engine/base/Clock.h"
+#include "engine/base/Text.h"
 #include "engine/content/BundleCache.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
@@ -24,6 +25,17 @@ namespace
 {
 
 using testing::ElementsAre;
+
+std::string LittleEndianUtf16(std::string_view text)
+{
+    std::string bytes;
+    for (const char16_t unit : ToUtf16(text))
+    {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
 
 /// Routines of the content steps, started on a component of the driver's object.
 class CatalogStepsTest : public UpgradeTest
@@ -276,7 +288,7 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
     for (int i = 0; i < 50000; ++i)
         nested += "</a>";
     EXPECT_FALSE(ManifestUtils::LoadManifestByMemory(nested));
-    EXPECT_EQ(m_Console.Count("the document is nested too deeply"), 1);
+    EXPECT_EQ(m_Console.Count("The elements are nested too deeply."), 1);
     EXPECT_FALSE(ManifestUtils::LoadManifest(m_Home.Path("missing.xml")));
 
     // An element's text is all of its text, and a file is read in the encoding that it declares.
@@ -296,6 +308,18 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
          "<dep>caf\xE9</dep></deps><assets><asset key='k'>caf\xE9.png</asset></assets></AssetBundle>"
          "</AssetBundles>",
          "caf\u00e9", "caf\u00e9.png"},
+        {"<?xml version='1.0' encoding='windows-1252'?><AssetBundles><AssetBundle name='a'><deps>"
+         "<dep>\x80uro</dep></deps><assets><asset key='k'>\x93"
+         "caf\xE9\x94.png</asset></assets></AssetBundle>"
+         "</AssetBundles>",
+         "\u20ACuro", "\u201Ccaf\u00e9\u201D.png"},
+        {"<?xml version=\"1.0\" encoding=\"GB18030\"?><AssetBundles><AssetBundle name='a'><deps>"
+         "<dep>\xD6\xD0</dep></deps><assets><asset key='k'>\xCE\xC4\x81\x30\x81\x30.png</asset></assets>"
+         "</AssetBundle></AssetBundles>",
+         "\u4E2D", "\u6587\u0080.png"},
+        {LittleEndianUtf16("\uFEFF<AssetBundles><AssetBundle name='a'><deps><dep>\u00e9</dep></deps><assets>"
+                           "<asset key='k'>\u4E2D.png</asset></assets></AssetBundle></AssetBundles>"),
+         "\u00e9", "\u4E2D.png"},
     };
     for (const auto& [xml, dependency, asset] : texts)
     {
@@ -308,6 +332,35 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
             EXPECT_THAT(read->GetDependenciesNames("a"), ElementsAre(dependency)) << xml;
             EXPECT_THAT(read->GetBundles().at("a").GetAssets(), ElementsAre(asset)) << xml;
         }
+    }
+
+    // A manifest in an encoding that cannot be read, or whose bytes its encoding does not allow, is refused
+    // with the encoding named.
+    const struct
+    {
+        std::string xml;
+        std::string complaint;
+    } unreadable[] = {
+        {"<?xml version='1.0' encoding='x-unknown-7'?><AssetBundles><AssetBundle "
+         "name='\xE9'/></AssetBundles>",
+         "The document's encoding \"x-unknown-7\" cannot be read."},
+        {"<?xml version='1.0' encoding='windows-1252'?><AssetBundles><AssetBundle "
+         "name='\x81'/></AssetBundles>",
+         "cannot be read as windows-1252: Byte 78 is not valid windows-1252."},
+        {"<?xml version='1.0' encoding='UTF-8'?><AssetBundles><AssetBundle name='\xE9'/></AssetBundles>",
+         "The document is not UTF-8: Byte 71 is not valid UTF-8."},
+        {"<AssetBundles><AssetBundle name='\xC0\x80'/></AssetBundles>", "not UTF-8: Byte 33"},
+        {"<?xml version='1.0' encoding='UTF-8//IGNORE'?><AssetBundles><AssetBundle "
+         "name='\xE9'/></AssetBundles>",
+         "\"UTF-8//IGNORE\" is no encoding name."},
+    };
+    for (const auto& [xml, complaint] : unreadable)
+    {
+        m_Console.Clear();
+        m_Home.Write("unreadable.xml", xml);
+        EXPECT_FALSE(ManifestUtils::LoadManifestByMemory(xml)) << xml;
+        EXPECT_FALSE(ManifestUtils::LoadManifest(m_Home.Path("unreadable.xml"))) << xml;
+        EXPECT_EQ(m_Console.Count(complaint), 2) << xml;
     }
 
     std::string hash = "?";

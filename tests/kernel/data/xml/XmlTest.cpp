@@ -80,6 +80,27 @@ TEST_F(XmlTest, ReaderRefusesWhatIsNoPlainDocument)
         EXPECT_THROW(XmlElement::Parse(xml), XmlError) << std::string_view(xml).substr(0, 30);
 }
 
+TEST_F(XmlTest, ARefusalQuotesOnlyAShortPlainPartOfTheDocument)
+{
+    const std::string name = "\x1B[2J" + std::string(100000, 'x');
+    for (const std::string& xml : {"<a>&" + name + ";</a>", "<a>&#" + name + ";</a>",
+                                   "<?xml version='1.0' encoding='" + name + "'?><a>\xE9</a>"})
+    {
+        try
+        {
+            XmlElement::Parse(xml);
+            ADD_FAILURE() << "took " << xml.substr(0, 40);
+        }
+        catch (const XmlError& error)
+        {
+            const std::string_view message = error.what();
+            EXPECT_LT(message.size(), 100u) << message.substr(0, 100);
+            EXPECT_TRUE(std::ranges::all_of(message, [](char c) { return c >= ' ' && c <= '~'; })) << message;
+            EXPECT_THAT(message, HasSubstr("?[2Jxxx"));
+        }
+    }
+}
+
 TEST_F(XmlTest, IntegerTableKeepsTheFirstOfEachKeyAndColumn)
 {
     WriteTable("t.xml", "<t><r><k> 3 </k><speed_f> 2 "
