@@ -25,6 +25,13 @@ pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(Lzf REQUIRED IMPORTED_TARGET liblzf)
 find_library(TinyGltf tinygltf REQUIRED)
 
+# The compiler's front end as a library, through which the build lists the classes that the headers define.
+find_library(LibClang NAMES clang-16 clang PATHS /usr/lib/llvm-16/lib NO_DEFAULT_PATH REQUIRED)
+find_path(LibClangInclude clang-c/Index.h PATHS /usr/lib/llvm-16/include NO_DEFAULT_PATH REQUIRED)
+add_library(LibClang::LibClang UNKNOWN IMPORTED)
+set_target_properties(LibClang::LibClang PROPERTIES IMPORTED_LOCATION ${LibClang}
+    INTERFACE_INCLUDE_DIRECTORIES ${LibClangInclude})
+
 # Bullet's double precision is a macro, which only the files that include it are given.
 pkg_check_modules(Bullet REQUIRED bullet-float64)
 list(TRANSFORM Bullet_INCLUDE_DIRS PREPEND -isystem OUTPUT_VARIABLE ORVANE_BULLET_OPTIONS)

@@ -46,26 +46,33 @@ function(orvane_library target libraryName)
     list(TRANSFORM headers REPLACE "/[^/]*$" "" OUTPUT_VARIABLE folders)
     list(REMOVE_DUPLICATES folders)
     foreach(folder IN LISTS folders)
-        orvane_type_list(${target} ${folder} ${headers})
+        orvane_type_list(${target} ${folder})
     endforeach()
 endfunction()
 
-# Adds the source file in which the described classes of a folder's headers enter the type registry.
+# Adds the source file in which the described classes of a folder's headers enter the type registry. The list
+# takes a header whose class body holds `ORVANE_TYPE(`, which the formatter always indents there.
 function(orvane_type_list target folder)
-    set(headers ${ARGN})
-    list(FILTER headers INCLUDE REGEX "^${folder}/[^/]*$")
-    list(TRANSFORM headers PREPEND ${PROJECT_SOURCE_DIR}/)
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    list(SORT headers)
     set(list ${PROJECT_BINARY_DIR}/generated/${folder}/TypeList.cpp)
     set(script ${PROJECT_SOURCE_DIR}/cmake/TypeList.cmake)
-    add_custom_command(OUTPUT ${list} DEPENDS ${headers} ${script}
+    # Rewritten only when a header of the folder comes or goes, so that either makes the list anew; a header
+    # that changes does so by itself.
+    set(headerList ${PROJECT_BINARY_DIR}/generated/${folder}/TypeList.headers)
+    string(REPLACE ";" "\n" headerNames "${headers}")
+    file(CONFIGURE OUTPUT ${headerList} CONTENT "${headerNames}\n")
+    add_custom_command(OUTPUT ${list} DEPENDS ${headers} ${headerList} ${script}
         COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} -DOUTPUT=${list} -P ${script})
     target_sources(${target} PRIVATE ${list})
 endfunction()
 
-# orvane_test(<program> [THREADED] [LIBRARY_NAME <name>] SOURCES <file>... [LINK <target>...])
-# Every test case runs in a process of its own. THREADED programs also run under the thread sanitizer.
+# orvane_test(<program> [THREADED | PLANTED] [LIBRARY_NAME <name>] SOURCES <file>... [LINK <target>...])
+# Every test case runs in a process of its own. THREADED programs also run under the thread sanitizer. A
+# PLANTED program holds faults on purpose: its cases are not tests of their own, and a script runs it and
+# expects them to fail.
 function(orvane_test target)
-    cmake_parse_arguments(TEST "THREADED" "LIBRARY_NAME" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(TEST "THREADED;PLANTED" "LIBRARY_NAME" "SOURCES;LINK" ${ARGN})
     if(NOT TEST_LIBRARY_NAME)
         set(TEST_LIBRARY_NAME Orvane.Tests)
     endif()
@@ -77,7 +84,9 @@ function(orvane_test target)
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON PRECOMPILE_HEADERS_REUSE_FROM orvane-test-pch)
     add_dependencies(${target} orvane-test-pch)
 
-    if(TEST_THREADED)
+    if(TEST_PLANTED)
+        return()
+    elseif(TEST_THREADED)
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS threaded)
     elseif(ORVANE_THREADED_TESTS_ONLY)
         set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)

@@ -40,6 +40,7 @@
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "kernel/world/ecs/GroupRuns.h"
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
@@ -65,9 +66,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 
 namespace Orvane::Tests
 {
@@ -1431,6 +1434,82 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     for (std::string line; std::getline(log, line);)
         if (line.find("[Error]") != std::string::npos || line.find("[Except]") != std::string::npos)
             ADD_FAILURE() << line;
+}
+
+constexpr std::string_view debugView =
+    "a debug view, which a module adds only while a developer looks at the field";
+
+/// The systems that the libraries declare as made by the game-logic module and that the sample's module does
+/// not make, each with the reason why it is left to another module.
+const std::map<std::string, std::string_view> leftToOtherModules = {
+    {"Orvane.IdentifyRegisterSystem",
+     "nothing that the sample makes carries `IdentifyRegisterTag`, the mark that it answers"},
+    {"Orvane.TagEmendationSystem",
+     "no template or scene of the sample holds `TagEmendationAuthoring`, so no entity has timed tag changes"},
+    {"Orvane.EntityUniqueIDRemoveSystem", "the sample never asks for a removal by unique id, the mailbox "
+                                          "that it drains; the tool build removes by entity"},
+    {"Orvane.IdentifyDebugSystem", debugView},
+    {"Orvane.StateDebugSystem", debugView},
+    {"Orvane.NeutralityDebugSystem", debugView},
+    {"Orvane.SkillDebugSystem", debugView},
+    {"Orvane.SteerDebugSystem", debugView},
+    {"Orvane.InspectionDebugSystem", debugView},
+    {"Orvane.BulletSocketDebugSystem", debugView},
+    {"Orvane.PathDebugSystem", debugView},
+    {"Orvane.CameraDebugSystem", debugView},
+    {"Orvane.MouseSpringSystem",
+     "the sample's field never lets the pointer drag a physics body, which is all that it does"},
+    {"Orvane.TransformManageSystem", "nothing in the sample looks an entity's position up through it"},
+    {"Orvane.BoidGroupSystem",
+     "the sample's fish come from its own `FieldSchoolSystem`, not from a school group that this expands"},
+    {"Orvane.BoidAssistSystem",
+     "it follows the cells that a school group made, and the sample has no school group"},
+    {"Orvane.OtherCellSystem", "no cell of the sample's school is marked as another cell"},
+    {"Orvane.MapObstacleSystem", "it does nothing"},
+    {"Orvane.ProduceSystem", "it does nothing"},
+    {"Orvane.MaterialInitializeSystem", "it does no work of its own"},
+    {"Orvane.LayerAutoYZSystem", "the sample's world ignores layers, and then it sets nothing"},
+    {"Orvane.DrawSequenceFrameSystem", "the sample's field has no sprite sheets"},
+    {"Orvane.DrawSkeletalSystem", "the sample draws no baked skeletal entity"},
+};
+
+// A declaration says only that some module makes the system; the sample is the one module here, so what it
+// makes once the field is open is held against the declarations, and what it leaves is listed by name.
+TEST_F(FieldTest, EachSystemDeclaredAsTheModulesIsMadeByTheSampleOnceTheFieldIsOpenOrIsListedAsLeftToAnother)
+{
+    std::set<std::string> made;
+    ThenWaitFor([] { return FieldIsOpen(); });
+    Then([&made] {
+        for (const System* system : EntityWorldManager::GetWorld().Systems())
+            made.insert(system->Name());
+        return true;
+    });
+    ASSERT_EQ(Run({"--field", "--units", "4"}), 0);
+    ASSERT_FALSE(made.empty()) << "the field did not open";
+
+    std::vector<std::string> faults;
+    std::set<std::string> declared;
+    for (const ModuleSystem& system : GroupRuns::ModuleMade())
+    {
+        declared.insert(system.name);
+        const bool isMade = made.contains(system.name);
+        const auto left = leftToOtherModules.find(system.name);
+        const bool isLeft = left != leftToOtherModules.end();
+        if (isMade && isLeft)
+            faults.push_back(system.name + " is made by the sample but listed as left to another module: " +
+                             std::string(left->second));
+        else if (!isMade && !isLeft)
+            faults.push_back(system.name +
+                             " is declared, but the sample does not make it and it is not listed "
+                             "as left to another module");
+    }
+    for (const auto& [name, reason] : leftToOtherModules)
+    {
+        if (!declared.contains(name))
+            faults.push_back(name +
+                             " is listed as left to another module but is not declared as the module's");
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Every system and group class of the three libraries, found in their headers when the test is built.
+// Every system and group class that the three libraries' headers define, as the compiler sees them when the
+// test is built.
 #include "SystemList.inc"
 
 #include "kernel/world/ecs/GroupRuns.h"
