@@ -267,12 +267,10 @@ TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLi
     ChildProcess app({ORVANE_APP, "--home", m_Folder.Path("home"), "--local"}, m_Folder.Path("output.txt"));
     const std::string line =
         fmt::format("The window is off screen: the display {} (DISPLAY) does not answer", name);
-    EXPECT_TRUE(WaitUntil([&] { return m_Folder.Read("output.txt").find(line) != std::string::npos; },
-                          std::chrono::seconds(30)))
+    EXPECT_TRUE(WaitUntil([&] { return m_Folder.Read("output.txt").find(line) != std::string::npos; }))
         << m_Folder.Read("output.txt");
     app.Signal(SIGTERM);
-    ASSERT_TRUE(WaitUntil([&] { return !app.Running(); }, std::chrono::seconds(20)))
-        << "SIGTERM ends the run";
+    ASSERT_TRUE(WaitUntil([&] { return !app.Running(); })) << "SIGTERM ends the run";
     EXPECT_EQ(app.Code(), ChildProcess::mc_SignalExitBase + SIGTERM) << "by the normal quit path";
     EXPECT_EQ(Lines(m_Folder.Read("output.txt"), std::regex("(The window is off screen)")).size(), 1u);
     close(listener);
@@ -283,8 +281,7 @@ TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTermin
     ChildProcess display(
         {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1366x768x24"},
         m_Folder.Path("display.txt"));
-    ASSERT_TRUE(WaitUntil([&] { return m_Folder.Read("display.txt").find('\n') != std::string::npos; },
-                          std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitUntil([&] { return m_Folder.Read("display.txt").find('\n') != std::string::npos; }));
     const std::string name = ":" + std::string(Trim(m_Folder.Read("display.txt")));
     Run(fmt::format(
         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY={} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' "
@@ -569,9 +566,8 @@ protected:
                                                     "--control-url",
                                                     fmt::format("http://127.0.0.1:{}/", m_HttpPort)};
         ChildProcess app(arguments, m_Folder.Path("app.txt"));
-        EXPECT_TRUE(WaitUntil([&] { return moment() || !app.Running(); }, std::chrono::seconds(30)))
-            << home << "\n"
-            << m_Folder.Read("server.txt");
+        EXPECT_TRUE(WaitUntil([&] { return moment() || !app.Running(); })) << home << "\n"
+                                                                           << m_Folder.Read("server.txt");
         EXPECT_TRUE(app.Running()) << home << m_Folder.Read("app.txt");
     }
 
