@@ -37,10 +37,13 @@ protected:
         Engine::NativeMedia::SetCurrent(m_Media);
         const Ref<SceneObject> driver = SceneObject::Create("~Driver");
         RoutineHost::SetHost(driver->AddComponent<NetBytesReceiveManager>());
+        // A temporary folder's name is random letters and digits, so a secret with a hyphen in it cannot turn
+        // up by chance in a logged path.
         TestTables()
-            .Table<GlobalSOConfig>(fmt::format(R"([{{"id": 1, "locationKey": "K1", "locationSecret": "S1",
+            .Table<GlobalSOConfig>(
+                fmt::format(R"([{{"id": 1, "locationKey": "key-1", "locationSecret": "secret-1",
                                                     "locationHost": "{}"}}])",
-                                               m_Server.Url("")))
+                            m_Server.Url("")))
             .Install(m_Content.Path());
     }
 
@@ -55,8 +58,8 @@ protected:
     {
         for (const std::string& line : m_Console.Lines())
         {
-            EXPECT_EQ(line.find("K1"), std::string::npos) << line;
-            EXPECT_EQ(line.find("S1"), std::string::npos) << line;
+            EXPECT_EQ(line.find("key-1"), std::string::npos) << line;
+            EXPECT_EQ(line.find("secret-1"), std::string::npos) << line;
         }
     }
 
@@ -80,7 +83,7 @@ TEST_F(DeviceTest, LocatePoisSignsItsRequestAndHandsOnTheReply)
     const auto requests = m_Server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target,
-              "/ws/geocoder/v1?key=K1&location=39.9,116.4&get_poi=1&sig=513e1bb629a13f32a7b9c9d70f473a3b");
+              "/ws/geocoder/v1?key=key-1&location=39.9,116.4&get_poi=1&sig=070b1a457633c6b0bd8d00546ee0479f");
     EXPECT_FALSE(requests[0].Header("Authorization"));
     ASSERT_TRUE(replies[0]);
     EXPECT_EQ(replies[0]->result.address, "Here");
