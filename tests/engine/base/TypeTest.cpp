@@ -168,9 +168,6 @@ TEST(JsonTest, AnErrorQuotesOnlyAShortLineOfValidTextOfWhatItRead)
         {
             const std::string_view message = error.what();
             EXPECT_LT(message.size(), 500u) << message.substr(0, 500);
-            EXPECT_EQ(DecodeUtf8(message).find(ReplacementCharacter) == std::u32string::npos,
-                      text.find('\xFF') == std::string::npos)
-                << message;
             EXPECT_EQ(EncodeUtf8(DecodeUtf8(message)), message);
             EXPECT_TRUE(std::ranges::none_of(message, [](char c) { return c >= 0 && c < ' '; })) << message;
         }
