@@ -175,7 +175,7 @@ private:
         const Type& expected = target.type->element();
         Mortal* referent = m_Options.resolve ? m_Options.resolve(name, expected) : nullptr;
         if (!referent || !target.type->refer(target.address, referent))
-            throw JsonError(fmt::format("\"{}\" names no {}", name, expected.name));
+            throw JsonError(fmt::format("\"{}\" names no {}", Excerpt(name), expected.name));
     }
 
     void ReadTuple(const Json& source, TypedPointer target) const
@@ -202,7 +202,7 @@ private:
                 previous = member;
             }
             else if (name != mc_TypeTag && !m_Options.lenient)
-                throw JsonError(fmt::format("{} has no field \"{}\"", target.type->name, name));
+                throw JsonError(fmt::format("{} has no field \"{}\"", target.type->name, Excerpt(name)));
         }
     }
 
@@ -425,8 +425,9 @@ Json ParseJson(std::string_view text, std::string_view file)
         }
         catch (const Json::exception& error)
         {
+            // The library quotes what it read last, which may be long and hold any byte.
             const std::string_view message = error.what();
-            throw JsonError(std::string(message.substr(message.find(' ') + 1)));
+            throw JsonError(Excerpt(message.substr(message.find(' ') + 1)));
         }
     });
 }
@@ -442,7 +443,7 @@ const Type& TaggedType(const Json& object, const Type& base)
         const auto& name = tag->get_ref<const std::string&>();
         const Type* type = TypeRegistry::Find(name, &base);
         if (!type)
-            throw JsonError(fmt::format("\"{}\" is no known kind of {}", name, base.name));
+            throw JsonError(fmt::format("\"{}\" is no known kind of {}", Excerpt(name), base.name));
         return *type;
     });
 }

@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/UpgradeUtils.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
 #include "engine/content/Resources.h"
@@ -70,7 +71,7 @@ Routine UpgradeUtils::InitAddress(Action<> retry, Action<> ended)
     for (const std::string& path : catalogs)
     {
         const Handle<Locator> load = Catalogs::Load(path);
-        SystemInfo("load catalog: " + path);
+        SystemInfo("load catalog: " + Excerpt(path));
         co_await load;
         if (!load.Succeeded())
         {

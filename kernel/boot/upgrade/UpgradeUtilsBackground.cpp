@@ -1,4 +1,5 @@
 #include "engine/base/Digest.h"
+#include "engine/base/Excerpt.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
 #include "kernel/boot/upgrade/UpgradeUtils.h"
@@ -132,20 +133,21 @@ void UpgradeUtils::LogLocators(bool onlyKey)
     int number = 0;
     for (const Locator& locator : locators)
     {
-        LogManager::FormatDebug("Catalog locator( {0} ) locatorID={1}", ++number, locator->LocatorId());
+        LogManager::FormatDebug("Catalog locator( {0} ) locatorID={1}", ++number,
+                                Excerpt(locator->LocatorId()));
         for (const std::string& key : locator->Keys())
         {
             if (onlyKey)
             {
-                LogManager::Debug("--Key: " + key);
+                LogManager::Debug("--Key: " + Excerpt(key));
                 continue;
             }
             const auto locations = locator->Locate(key);
             if (locations.empty())
-                LogManager::Debug("--Key( " + key + " ) cannot be located.");
+                LogManager::Debug("--Key( " + Excerpt(key) + " ) cannot be located.");
             for (const Location& location : locations)
-                LogManager::FormatDebug("--Key( {0} ) internalID={1} type={2}", key, location->internalId,
-                                        location->ResourceType());
+                LogManager::FormatDebug("--Key( {0} ) internalID={1} type={2}", Excerpt(key),
+                                        Excerpt(location->internalId), location->ResourceType());
         }
         LogManager::Debug("--Key count( " + std::to_string(locator->Keys().size()) + " )--");
     }

@@ -67,7 +67,8 @@ bool VersionAddressComparer::CommonData::Read(
             {
                 const std::optional<bool> on = ParseBool(value);
                 if (!on)
-                    throw std::invalid_argument("the upgrade switch " + value + " is no boolean word");
+                    throw std::invalid_argument("the upgrade switch " + Excerpt(value) +
+                                                " is no boolean word");
                 upgradeSwitch = *on;
             }
             else if (UpgradeConfigUtils::ReadValue(line, "-upgrademode:", value))

@@ -26,7 +26,7 @@ std::int64_t ReadSize(const std::string& text)
 {
     const std::optional<std::int64_t> size = ParseNumber<std::int64_t>(StringConverter::ClearEndRN(text));
     if (!size || *size < 0)
-        throw std::invalid_argument("the size " + text + " is no number");
+        throw std::invalid_argument("the size " + Excerpt(text) + " is no number");
     return *size;
 }
 
@@ -92,7 +92,7 @@ bool VersionComparer::ConvertFileData(std::string_view text, bool isBundle, File
     if (parts.size() < mc_FileFields)
         return false;
     if (isBundle && parts.size() < mc_BundleFields)
-        throw std::invalid_argument("the bundle " + parts[0] + " has no manifest size");
+        throw std::invalid_argument("the bundle " + Excerpt(parts[0]) + " has no manifest size");
     data.isBundle = isBundle;
     data.name = StringConverter::ClearEndRN(parts[0]);
     data.hash = StringConverter::ClearEndRN(parts[1]);
@@ -109,7 +109,7 @@ std::optional<VersionComparer::VersionData> VersionComparer::CreateVersionData(s
         if (!ConvertFileData(text, isBundle, file))
             return;
         if (!data.fileMap.try_emplace(file.name, file).second)
-            throw std::invalid_argument("the file " + file.name + " is listed twice");
+            throw std::invalid_argument("the file " + Excerpt(file.name) + " is listed twice");
         data.fileList.push_back(std::move(file));
     };
     const auto readOwn = [&data, &addFile](const std::string& line, std::string& value) {
@@ -117,7 +117,7 @@ std::optional<VersionComparer::VersionData> VersionComparer::CreateVersionData(s
         {
             const std::optional<int> version = ParseNumber<int>(value);
             if (!version)
-                throw std::invalid_argument("the resource version " + value + " is no number");
+                throw std::invalid_argument("the resource version " + Excerpt(value) + " is no number");
             data.resourceVersion = *version;
         }
         else if (UpgradeConfigUtils::ReadValue(line, "-resourcepath:", value))

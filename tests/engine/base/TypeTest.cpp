@@ -142,9 +142,24 @@ TEST(JsonTest, ErrorsNameTheFileAndTheField)
         {std::string(100000, '['), "nested too deeply"},
         {std::string("{\"name\":\"a\"}\0{\"lamps\"", 21), "a.json: parse error at line 1, column 13"},
         {std::string("{\n\"name\":\"a\"}\n\0", 15), "a.json: parse error at line 3, column 1"},
+        {"{\"nm\\u001b[2Jae\":\"\"}", "Street has no field \"nm\uFFFD[2Jae\""},
     };
     for (const auto& [text, message] : cases)
         EXPECT_THAT([&] { FromJson<Street>(text, "a.json"); }, ThrowsMessage<JsonError>(HasSubstr(message)));
+
+    // What the reader quotes of a long text stays short, and UTF-8.
+    try
+    {
+        FromJson<Street>("{\"name\":\"" + std::string(100000, 'x') + "\xFF\"}", "a.json");
+        ADD_FAILURE() << "read";
+    }
+    catch (const JsonError& error)
+    {
+        const std::string message = error.what();
+        EXPECT_THAT(message, HasSubstr("a.json: parse error at line 1, column 100010"));
+        EXPECT_LT(message.size(), 400u);
+        EXPECT_TRUE(EncodeUtf8(DecodeUtf8(message)) == message);
+    }
 }
 
 TEST(JsonTest, AnErrorQuotesOnlyAShortLineOfValidTextOfWhatItRead)
