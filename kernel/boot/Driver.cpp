@@ -123,7 +123,7 @@ void Driver::StartServices(Component& driver)
 {
     StartHeld() = false;
     // The interface cannot go on without its root: a download of it that failed is offered again.
-    UILayerManager::SetRootFailure([](const Action<>& retry) { ContentUpgrader::ShowRetryPanel(retry); });
+    UILayerManager::SetRootFailure(&ContentUpgrader::OfferRetry);
     driver.Owner().AddComponent<DriverAssistant>();
     FileUtils::CreateDirectory(SystemConfig::CacheFolder());
     if (const int removed = Files::RemoveStaleTemporaries(Device::HomeFolder()); removed > 0)
@@ -169,6 +169,8 @@ void Driver::StopServices(Component& driver)
     CallbackDispatcher::Exit();
     UIAssistant::Exit();
     UILayerManager::SetRootFailure({});
+    DataSOManager::SetLoadFailure({});
+    ContentUpgrader::ClearRetries();
     SystemConfig::Exit();
     if (StartHeld())
     {

@@ -63,7 +63,10 @@ std::vector<StartupStep> Steps(GameInitializer& initializer)
          .timingBefore = "GameInitializer InitCoroutine 35"},
         {"set initializer", 40, &SetInitializer::Initialize},
         {"network", 45, &NetProtocolManager::Initialize},
-        {"game manager", 50, {&initializer, &GameInitializer::InitGameManager}},
+        {.what = "game manager",
+         .progress = 50,
+         .work = {&initializer, &GameInitializer::InitGameManager},
+         .needsTables = true},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/boot/StartupInitializer.h"
 #include "kernel/boot/UpgradeModuleUtils.h"
 #include "kernel/boot/scenes/SceneLoadManager.h"
+#include "kernel/boot/upgrade/ContentUpgrader.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
@@ -106,8 +107,11 @@ Routine StartupSteps::WaitForAddresses()
 
 Routine StartupSteps::Run(std::vector<StartupStep> steps)
 {
+    DataSOManager::SetLoadFailure(&ContentUpgrader::OfferRetry);
     for (const StartupStep& step : steps)
     {
+        while (step.needsTables && DataSOManager::Loading())
+            co_await NextFrame();
         if (!step.timingBefore.empty())
             Timing(step.timingBefore);
         Milestone(step.what, step.progress);
@@ -117,6 +121,7 @@ Routine StartupSteps::Run(std::vector<StartupStep> steps)
             Timing(step.timingAfter);
         co_await NextFrame();
     }
+    DataSOManager::SetLoadFailure({});
 }
 
 void StartupSteps::PerchCoreData(bool resourceGroups)

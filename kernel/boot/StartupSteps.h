@@ -49,6 +49,9 @@ struct StartupStep
     /// Timing lines, when the step has them: before its milestone, and after its progress.
     std::string_view timingBefore = {};
     std::string_view timingAfter = {};
+    /// The step waits, before its milestone, until the tables asked for so far have come: what it starts
+    /// cannot go on without them.
+    bool needsTables = false;
 };
 
 /// What the start-up steps of the game and of the tool build have in common.
@@ -61,7 +64,8 @@ public:
     /// frame until the address system is ready; no frame passes when it is ready already.
     static Engine::Routine WaitForAddresses();
     /// Runs the steps in order, one a frame: the timing line before, the milestone, the work, the progress,
-    /// the timing line after; then it waits for the next frame.
+    /// the timing line after; then it waits for the next frame. While they run, a table that cannot be loaded
+    /// is offered again on the retry panel, and a step that needs the tables waits for them.
     static Engine::Routine Run(std::vector<StartupStep> steps);
 
     /// Starts preloading the tables that every start needs, the scene tables and the drawing tables; the

@@ -2,7 +2,9 @@
 
 #include "engine/base/Immortal.h"
 #include "engine/content/Addresses.h"
+#include "engine/content/Catalogs.h"
 #include "engine/content/TextAsset.h"
+#include "kernel/boot/upgrade/ContentUpgrader.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
@@ -48,26 +50,37 @@ void OfferModuleToDiscovery()
     });
 }
 
-/// Loads the file at its address; its bytes, or nothing with the error logged.
-Routine FetchFile(std::string name, bool logged)
+/// Loads the file at its address; its bytes, or nothing with the error logged. The start cannot go on without
+/// a `needed` file that its content holds: one that fails is offered again on the retry panel until it comes.
+Routine FetchFile(std::string name, bool logged, bool needed)
 {
     const std::string address = UpgradeModuleUtils::GetAddressKey(name);
     if (logged)
         LogManager::Info("Begin find address: " + address);
-    const Engine::AssetHandle<Engine::TextAsset> handle =
-        Engine::Addresses::LoadAsset<Engine::TextAsset>(address);
-    co_await handle;
-    const Ref<Engine::TextAsset> asset = handle.Result();
-    if (asset)
+    for (;;)
     {
-        const std::span<const std::uint8_t> bytes = asset->Bytes();
-        State().datas[name] = UpgradeModuleUtils::Bytes(bytes.begin(), bytes.end());
-        if (logged)
-            LogManager::Info(fmt::format("Find the address dll( {} ) size: {}", name, bytes.size()));
-    }
-    else if (logged)
+        const Engine::AssetHandle<Engine::TextAsset> handle =
+            Engine::Addresses::LoadAsset<Engine::TextAsset>(address);
+        co_await handle;
+        const Ref<Engine::TextAsset> asset = handle.Result();
+        if (asset)
+        {
+            const std::span<const std::uint8_t> bytes = asset->Bytes();
+            State().datas[name] = UpgradeModuleUtils::Bytes(bytes.begin(), bytes.end());
+            if (logged)
+                LogManager::Info(fmt::format("Find the address dll( {} ) size: {}", name, bytes.size()));
+            handle.Release();
+            co_return;
+        }
         LogManager::Error("No address dll found: " + handle.Error());
-    handle.Release();
+        handle.Release();
+        if (!needed || Engine::Catalogs::Locate(address).empty())
+            co_return;
+        const auto retried = std::make_shared<bool>(false);
+        ContentUpgrader::OfferRetry(Action<>([retried] { *retried = true; }));
+        while (!*retried)
+            co_await Engine::NextFrame();
+    }
 }
 
 } // namespace
@@ -100,10 +113,12 @@ Routine UpgradeModuleUtils::FindDLL(Action<> finished)
     OfferModuleToDiscovery();
     for (const std::string& name : DLLFiles())
     {
-        co_await FetchFile(name, true);
-        // The module's signature travels beside it and is fetched without a line of its own.
-        if (name == mc_HotKey)
-            co_await FetchFile(SignatureName(name), false);
+        const bool module = name == mc_HotKey;
+        co_await FetchFile(name, true, module);
+        // The module's signature travels beside it and is fetched without lines of its own, but for a
+        // failure.
+        if (module)
+            co_await FetchFile(SignatureName(name), false, true);
         co_await Engine::NextFrame();
     }
     LoadMetaForAOTAssemblies();

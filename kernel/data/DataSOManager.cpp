@@ -1,6 +1,7 @@
 #include "kernel/data/DataSOManager.h"
 
 #include "engine/base/Immortal.h"
+#include "engine/content/Catalogs.h"
 #include "engine/scene/Asset.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/log/LogManager.h"
@@ -20,6 +21,11 @@ struct TableChanges
 {
     std::uint64_t count = 0;
 };
+
+DataSOManager::LoadFailure& Failure()
+{
+    return Immortal<DataSOManager::LoadFailure>();
+}
 
 } // namespace
 
@@ -44,19 +50,49 @@ struct DataSOManager::Slot
         AddressManager::Release(handle);
     }
 
+    /// `completed` runs once the load has ended, also when it failed; a failure that is offered again runs it
+    /// only after the load that ends it.
     void StartLoad(const Action<>& completed)
     {
         isLoading = true;
+        failure.clear();
         AddressManager::LoadAssetAsync<DataAsset>(
             DataSOManager::ConvertKey(type),
             [this, completed, load = ++loads](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
                 // Begun before the last exit, which has dropped whoever wanted it.
                 if (load != loads)
                     return AddressManager::Release(handle);
+                if (!asset)
+                    failure = handle.Error();
                 Adopt(asset, handle);
+                if (!table && OfferAgain(completed))
+                    return;
                 isLoading = false;
                 completed();
             });
+    }
+
+    /// A table that its content holds can come on a later try, when what failed was its download.
+    bool OfferAgain(const Action<>& completed)
+    {
+        const DataSOManager::LoadFailure handler = Failure();
+        if (!handler || failure.empty() || Catalogs::Locate(DataSOManager::ConvertKey(type)).empty())
+            return false;
+        LogManager::Error(fmt::format("DataSOManager cannot load the data: {}: {}", type.fullName, failure));
+        handler(Action<>([this, completed, load = loads] {
+            if (load == loads && !table)
+                StartLoad(completed);
+        }));
+        return true;
+    }
+
+    /// The error line of a load that ended without the table.
+    std::string FailureLine() const
+    {
+        std::string line = "DataSOManager cannot load the data: " + type.fullName;
+        if (!failure.empty())
+            line += ": " + failure;
+        return line;
     }
 
     void HandleAwait()
@@ -80,6 +116,7 @@ struct DataSOManager::Slot
         table = nullptr;
         awaits.clear();
         isLoading = false;
+        failure.clear();
         ++loads;
         AddressManager::Release(std::exchange(tableHandle, {}));
     }
@@ -91,6 +128,8 @@ struct DataSOManager::Slot
     /// Counts the loads and the exits, so that a load knows whether it is still the slot's.
     std::uint64_t loads = 0;
     std::vector<DataFunc<IDataSO>> awaits;
+    /// Why the last load found no table.
+    std::string failure;
 };
 
 struct DataSOManager::State
@@ -126,9 +165,11 @@ const IDataSO* DataSOManager::Get(Slot& slot)
 
     AssetHandle<DataAsset> handle;
     const Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
+    const std::string error = asset ? "" : handle.Error();
     slot.Adopt(asset, handle);
     if (!slot.table)
-        LogManager::Error("DataSOManager cannot find the data: " + type.fullName);
+        LogManager::Error("DataSOManager cannot find the data: " + type.fullName +
+                          (error.empty() ? "" : ": " + error));
     return slot.table.get();
 }
 
@@ -148,9 +189,20 @@ void DataSOManager::AsyncGet(const Type& type, DataFunc<IDataSO> callback)
         if (slot.table)
             RunGuarded(callback, *slot.table);
         else
-            LogManager::Error("DataSOManager cannot load the data: " + slot.type.fullName);
+            LogManager::Error(slot.FailureLine());
         slot.HandleAwait();
     });
+}
+
+void DataSOManager::SetLoadFailure(LoadFailure handler)
+{
+    Failure() = std::move(handler);
+}
+
+bool DataSOManager::Loading()
+{
+    return std::ranges::any_of(Immortal<State>().slots,
+                               [](const auto& entry) { return entry.second.isLoading; });
 }
 
 void DataSOManager::Exit()

@@ -50,6 +50,16 @@ public:
         Perch(Engine::TypeOf<T>());
     }
 
+    /// What follows a table that its content holds but that could not be loaded, besides its error line: the
+    /// handler is given a retry, which loads the table again. Until that load has come, the table counts as
+    /// loading: whoever waits for it, or asks for it meanwhile, is called once it is in. Without a handler
+    /// the waiting callers are dropped. The start-up sets one, since it cannot go on without its tables.
+    using LoadFailure = Engine::Action<Engine::Action<>>;
+    static void SetLoadFailure(LoadFailure handler);
+
+    /// True while a table is loading, or waits for the retry of a load that failed.
+    static bool Loading();
+
     /// Gives every table back, when the services stop; waiting callers are dropped without a call. A later
     /// request loads the table anew.
     static void Exit();

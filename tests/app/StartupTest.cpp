@@ -280,6 +280,9 @@ TEST_F(StartupTest, AControlFileAnnouncedFarBeyondTheLimitGivesTheDialogAndAQuie
                                                Engine::Http::BodyLimit())));
 }
 
+/// The bundles that a start cannot reach its first view without: the interface, the tables, the module.
+constexpr const char* mc_StartUpBundles[] = {"ui", "tables", "dlls"};
+
 TEST_F(StartupTest, AStartUpBundleThatTheServerRefusesOffersARetryAndTheLogNamesItsUrlAndStatus)
 {
     const struct
@@ -290,82 +293,72 @@ TEST_F(StartupTest, AStartUpBundleThatTheServerRefusesOffersARetryAndTheLogNames
     } cases[] = {{404, {}, "(404) Not Found"},
                  {503, {{"Retry-After", "1"}}, "(503) Service Unavailable"},
                  {503, {}, "(503) Service Unavailable"}};
-    for (const auto& [status, headers, reason] : cases)
+    for (const char* name : mc_StartUpBundles)
+        for (const auto& [status, headers, reason] : cases)
+        {
+            const std::string what = fmt::format("{} {} {}", name, status, headers.size());
+            fs::remove_all(m_Folder.Path("home"));
+            fs::remove_all(m_Folder.Path("served"));
+            fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
+            Sample::LoopbackHttpServer server;
+            const std::string bundle = ServeWithChangedBundle(server, name);
+            server.Serve(bundle, {.status = status, .headers = headers});
+
+            NewScript();
+            std::vector<std::string> texts;
+            std::size_t refused = 0;
+            bool entered = false;
+            ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
+            // The retry asks again; once the server has the bundle, start-up goes on to the first view.
+            ThenClick("UILocalMessagePanel/Box/Buttons/Confirm", [&] {
+                texts = PanelTexts();
+                refused = std::ranges::count(server.Targets(), bundle);
+                entered = Find("EnterView") != nullptr;
+                server.ServeFolder("/", m_Folder.Path("served"));
+            });
+            ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+            std::string label;
+            Then([&] {
+                label = TextOf("EnterView/Enter/Label");
+                return true;
+            });
+
+            EXPECT_EQ(RunOnline(server.Url("/")), 0) << what;
+            EXPECT_TRUE(Finished()) << what << Log();
+            EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "重试"))
+                << what;
+            EXPECT_FALSE(entered) << what << ": the start goes on only once it has the bundle";
+            EXPECT_GE(refused, 1u) << what;
+            EXPECT_GT(std::ranges::count(server.Targets(), bundle), refused) << what;
+            EXPECT_THAT(Log(),
+                        testing::HasSubstr(fmt::format("Cannot download {}: {}", server.Url(bundle), reason)))
+                << what;
+            EXPECT_EQ(label, "进入") << what;
+            EXPECT_THAT(Log(), testing::HasSubstr("GameManager Initialize: ")) << what;
+        }
+}
+
+TEST_F(StartupTest, AStartUpBundleThatStaysRefusedEndsOnItsDialogWithAFailure)
+{
+    for (const char* name : mc_StartUpBundles)
     {
         fs::remove_all(m_Folder.Path("home"));
         fs::remove_all(m_Folder.Path("served"));
         fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
         Sample::LoopbackHttpServer server;
-        const std::string bundle = ServeWithChangedBundle(server, "ui");
-        server.Serve(bundle, {.status = status, .headers = headers});
-
+        server.Serve(ServeWithChangedBundle(server, name), {.status = 404});
         NewScript();
-        std::vector<std::string> texts;
-        std::size_t refused = 0;
+        bool entered = false;
+        EveryFrame([&] { entered = entered || Find("EnterView") != nullptr; });
         ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
-        // The retry asks again; once the server has the bundle, start-up goes on to the first view.
-        ThenClick("UILocalMessagePanel/Box/Buttons/Confirm", [&] {
-            texts = PanelTexts();
-            refused = std::ranges::count(server.Targets(), bundle);
-            server.ServeFolder("/", m_Folder.Path("served"));
-        });
-        ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
-
-        EXPECT_EQ(RunOnline(server.Url("/")), 0) << status;
-        EXPECT_TRUE(Finished()) << status << Log();
-        EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "重试"));
-        EXPECT_GE(refused, 1u) << status;
-        EXPECT_GT(std::ranges::count(server.Targets(), bundle), refused) << status;
-        EXPECT_THAT(Log(),
-                    testing::HasSubstr(fmt::format("Cannot download {}: {}", server.Url(bundle), reason)));
-    }
-}
-
-TEST_F(StartupTest, AStartUpBundleThatStaysRefusedEndsOnItsDialogWithAFailure)
-{
-    Sample::LoopbackHttpServer server;
-    server.Serve(ServeWithChangedBundle(server, "ui"), {.status = 404});
-    ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
-    ThenClick("UILocalMessagePanel/Box/Close");
-    Then([] { return false; });
-
-    EXPECT_EQ(RunOnline(server.Url("/")), EXIT_FAILURE);
-    EXPECT_THAT(Log(), testing::HasSubstr("The start ended on a dialog of its failure"));
-    EXPECT_FALSE(m_Folder.Has("home/Cache/SystemSwitch.txt")) << "the next start is a first start again";
-}
-
-TEST_F(StartupTest, AControlTextThatNamesNoModeGetsTheNetworkDialogAndNoneOfItsBytesReachTheLog)
-{
-    using namespace std::string_literals;
-    // "online" as a server that sends the stored compressed file whatever the client asked for.
-    const std::string compressed = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\xcf\xcb\xc9\xcc\x4b\x05\x00"
-                                   "\xea\xbe\x32\x9e\x06\x00\x00\x00"s;
-    const Sample::HttpReply answers[] = {
-        {.body = "<!DOCTYPE html>\n<html><body><form action=\"/login\">Sign in</form></body></html>\n",
-         .headers = {{"Content-Type", "text/html"}}},
-        {.body = compressed, .headers = {{"Content-Encoding", "gzip"}}},
-    };
-    for (const Sample::HttpReply& answer : answers)
-    {
-        fs::remove_all(m_Folder.Path("home"));
-        Sample::LoopbackHttpServer server;
-        server.Serve("/", answer);
-        NewScript();
-        std::vector<std::string> texts;
-        ThenWaitFor([] { return Find("UILocalMessagePanel/Box") != nullptr; });
-        ThenClick("UILocalMessagePanel/Box/Buttons/Confirm", [&] { texts = PanelTexts(); });
+        ThenClick("UILocalMessagePanel/Box/Close");
         Then([] { return false; });
 
-        EXPECT_EQ(Run({"--control-url", server.Url("/")}, 6000, false), EXIT_FAILURE);
-        EXPECT_THAT(texts, testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "退出"));
-        const std::string log = Log();
-        EXPECT_THAT(log,
-                    testing::HasSubstr(fmt::format("control file is unusable: its {} bytes name no upgrade "
-                                                   "mode",
-                                                   answer.body.size())));
-        EXPECT_THAT(log, testing::Not(testing::HasSubstr("html")));
-        EXPECT_THAT(log, testing::Not(testing::HasSubstr("\x1f\x8b")));
-        EXPECT_THAT(server.Targets(), testing::Each(testing::StartsWith("/ctl/"))) << "nothing follows it";
+        EXPECT_EQ(RunOnline(server.Url("/")), EXIT_FAILURE) << name;
+        EXPECT_THAT(Log(), testing::HasSubstr("The start ended on a dialog of its failure")) << name;
+        EXPECT_FALSE(entered) << name;
+        EXPECT_FALSE(m_Folder.Has("home/Cache/SystemSwitch.txt"))
+            << name << ": the next start is a first start";
     }
 }
 

@@ -56,7 +56,10 @@ std::vector<StartupStep> Steps(ToolPreparer& preparer)
         {"perch mesh data", 30, &StartupSteps::PerchMeshData},
         {"set initializer", 35, &SetInitializer::Initialize},
         {"network", 40, &NetProtocolManager::Initialize},
-        {"tool manager", 50, {&preparer, &ToolPreparer::InitToolManager}},
+        {.what = "tool manager",
+         .progress = 50,
+         .work = {&preparer, &ToolPreparer::InitToolManager},
+         .needsTables = true},
     };
 }
 

@@ -20,6 +20,13 @@ constexpr int mc_RetryMessage = 203;
 constexpr int mc_RetryTitle = 201;
 constexpr int mc_RetryButton = 104;
 
+/// The retries that the panel on its way or shown answers.
+std::vector<Action<>>& OfferedRetries()
+{
+    static std::vector<Action<>> retries;
+    return retries;
+}
+
 } // namespace
 
 void ContentUpgrader::UpgradeOn(Step step)
@@ -73,6 +80,23 @@ void ContentUpgrader::ShowRetryPanel(const Action<>& confirm)
             panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
                         true);
         });
+}
+
+void ContentUpgrader::OfferRetry(Action<> retry)
+{
+    std::vector<Action<>>& retries = OfferedRetries();
+    retries.push_back(std::move(retry));
+    if (retries.size() > 1)
+        return;
+    ShowRetryPanel(Action<>([] {
+        for (const Action<>& each : std::exchange(OfferedRetries(), {}))
+            each();
+    }));
+}
+
+void ContentUpgrader::ClearRetries()
+{
+    OfferedRetries().clear();
 }
 
 void ContentUpgrader::SelfUpgradeBegin()

@@ -43,6 +43,12 @@ public:
     /// The panel of a failed step: it holds the start, its close button quits and its confirm button runs
     /// `confirm`.
     static void ShowRetryPanel(const Engine::Action<>& confirm);
+    /// The retry panel for something that the start cannot go on without and that could not be loaded. While
+    /// such a panel is on its way or shown, later failures join it: one confirm runs all their retries, in
+    /// the order in which they failed.
+    static void OfferRetry(Engine::Action<> retry);
+    /// Forgets the retries of a panel that was never answered, when the services stop.
+    static void ClearRetries();
 
 protected:
     /// `name` begins the retry lines.

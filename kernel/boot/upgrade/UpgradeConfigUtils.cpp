@@ -69,6 +69,30 @@ bool ReadServerLine(std::string_view line, std::string_view word, std::string& v
     return true;
 }
 
+/// What a server info file names, and how many of its lines name nothing.
+struct ServerList
+{
+    std::vector<std::string> ips;
+    std::vector<std::string> ports;
+    int damaged = 0;
+};
+
+ServerList ReadServerInfoFile(const std::string& path)
+{
+    ServerList list;
+    std::string value;
+    for (const std::string& line : Split(FileUtils::LoadFileText(path), '\n'))
+    {
+        if (ReadServerLine(line, SystemConfig::SERVER_IP, value))
+            list.ips.push_back(value);
+        else if (ReadServerLine(line, SystemConfig::SERVER_PORT, value))
+            list.ports.push_back(value);
+        else if (!Trim(line).empty())
+            ++list.damaged;
+    }
+    return list;
+}
+
 /// A file name part taken from outside must not lead out of the folder it is joined to.
 bool IsPlainNamePart(std::string_view part)
 {
@@ -303,19 +327,24 @@ void UpgradeConfigUtils::LoadServerInfoFile()
     const std::string path = SystemConfig::ServerFile();
     if (!FileUtils::FileExists(path))
         return;
-    std::vector<std::string> ips;
-    std::vector<std::string> ports;
-    std::string value;
-    for (const std::string& line : Split(FileUtils::LoadFileText(path), '\n'))
+    ServerList list = ReadServerInfoFile(path);
+    if (list.damaged > 0 && list.ips.empty() && list.ports.empty())
     {
-        if (line.empty())
-            continue;
-        if (ReadServerLine(line, SystemConfig::SERVER_IP, value))
-            ips.push_back(value);
-        else if (ReadServerLine(line, SystemConfig::SERVER_PORT, value))
-            ports.push_back(value);
+        // A list that names no server at all is no list: the built-in one takes its place, where there is
+        // one.
+        LogManager::Warning(fmt::format("UpgradeConfigUtils server info file( {0} ) names no server: the "
+                                        "built-in list takes its place",
+                                        path));
+        FileUtils::DeleteFile(path);
+        CacheServerInfoFile();
+        list = FileUtils::FileExists(path) ? ReadServerInfoFile(path) : ServerList();
     }
-    ClientConfig::InitServerInfo(ips, ports);
+    else if (list.damaged > 0)
+        LogManager::Warning(
+            fmt::format("UpgradeConfigUtils server info file( {0} ) is damaged: {1} of its lines "
+                        "name no server",
+                        path, list.damaged));
+    ClientConfig::InitServerInfo(list.ips, list.ports);
 }
 
 void UpgradeConfigUtils::CacheServerInfoFile()

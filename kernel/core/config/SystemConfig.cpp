@@ -102,7 +102,8 @@ void SystemConfig::LoadConfig()
     }
     catch (const std::exception& error)
     {
-        LogManager::Error(error);
+        LogManager::Error(fmt::format("SystemConfig cannot read the local settings file( {0} ): {1}",
+                                      ConfigFile(), error.what()));
     }
 }
 

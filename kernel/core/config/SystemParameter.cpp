@@ -82,8 +82,14 @@ void SystemParameter::Load()
     const std::string filename = GetCacheFilename();
     if (FileUtils::FileExists(filename))
         Immortal<Installation>().uniqueID = BinaryParser::LoadFile(filename).value_or("");
-    else
-        Save(filename);
+    if (!Immortal<Installation>().uniqueID.empty())
+        return;
+    // A copy that holds no id, as one cut short to nothing does, is made anew rather than asked for each
+    // time.
+    if (FileUtils::FileExists(filename))
+        LogManager::Warning(fmt::format(
+            "SystemParameter identification file( {0} ) holds no id: a new one is made", filename));
+    Save(filename);
 }
 
 void SystemParameter::Save(std::string_view filename)

@@ -65,19 +65,57 @@ void ApplyLine(Switches& switches, std::string_view line)
         switches.upgradeMode = ConvertUpgradeMode(*upgrade);
 }
 
+/// Whether `line` gives a switch in a form that the switch file's writer could have written.
+bool IsSwitchLine(std::string_view line)
+{
+    constexpr std::string_view boolKeys[] = {"releasemode:", "localmode:", "hybridmode:", "autoupgradepack:"};
+    constexpr std::string_view boolWords[] = {"true", "false", "yes", "no", "1", "0"};
+    for (const std::string_view key : boolKeys)
+        if (const auto value = ValueOf(line, key))
+            return std::ranges::count(boolWords, *value) > 0;
+    if (const auto log = ValueOf(line, "logmode:"))
+        return LogManager::ConvertHideMode(LogManager::ConvertHideMode(*log)) == *log;
+    if (const auto upgrade = ValueOf(line, UpgradeModeKey))
+        return FindUpgradeMode(*upgrade).has_value();
+    return false;
+}
+
+/// Applies the switches that the cache copy gives in good form. Anything else in it leaves the switch that it
+/// stands for as the built-in text set it, and the file is named once with the first thing wrong in it.
 bool LoadCacheCopy(const std::string& filename)
 {
+    std::string text;
     try
     {
-        SystemSwitch::FillSwitch(FileUtils::LoadFileText(filename));
-        LogManager::FormatInfo("SystemSwitch load cache switch file( {0} )", filename);
-        return true;
+        text = FileUtils::LoadFileText(filename);
     }
     catch (const std::exception& error)
     {
-        LogManager::Except(error);
+        LogManager::Warning(
+            fmt::format("SystemSwitch cannot read the cache switch file( {0} ): {1}; the built-in "
+                        "switches stand",
+                        filename, error.what()));
         return false;
     }
+    int damaged = 0;
+    int firstDamaged = 0;
+    const std::vector<std::string> lines = Split(text, '\n');
+    for (int number = 1; const std::string& line : lines)
+    {
+        if (IsSwitchLine(line))
+            SystemSwitch::FillSwitch(line);
+        else if (!Trim(line).empty() && damaged++ == 0)
+            firstDamaged = number;
+        ++number;
+    }
+    if (damaged > 0)
+        LogManager::Warning(
+            fmt::format("SystemSwitch cache switch file( {0} ) is damaged: {1} of its {2} lines "
+                        "give no switch, the first is line {3}; the built-in value stands for "
+                        "each switch that it does not give",
+                        filename, damaged, lines.size(), firstDamaged));
+    LogManager::FormatInfo("SystemSwitch load cache switch file( {0} )", filename);
+    return true;
 }
 
 } // namespace
@@ -132,13 +170,12 @@ bool SystemSwitch::IsInitialized()
 bool SystemSwitch::Load()
 {
     LogManager::Debug("-----SystemSwitch load switch file-----");
+    // The built-in text goes first: what the cache copy lacks, or holds damaged, keeps its value from there.
+    FillSwitch(LoadResourcesConfig());
     const std::string filename = GetCacheSwitchFilename();
     const bool hasCopy = FileUtils::FileExists(filename);
     if (!hasCopy || !LoadCacheCopy(filename))
-    {
-        FillSwitch(LoadResourcesConfig());
         LogManager::Info("SystemSwitch load resources switch file.");
-    }
     return !hasCopy;
 }
 

@@ -39,18 +39,31 @@ bool XmlAddressParser::ReadTable(std::string_view content, std::string_view comp
     return false;
 }
 
-void XmlAddressParser::FillObject(std::string_view content, TypedPointer object)
+void XmlAddressParser::FillObject(std::string_view content, TypedPointer object, std::string_view source)
 {
     if (content.empty())
         return;
-    LogManager::Guard([&] {
+    const auto fill = [&] {
         const XmlElement root = XmlElement::Parse(content);
         for (const XmlElement& child : root.children)
         {
             if (const Member* member = object.type->FindMember(child.tag))
                 member->Set(object, XmlValues::Read(child.text, member->type()));
         }
-    });
+    };
+    if (source.empty())
+    {
+        LogManager::Guard(fill);
+        return;
+    }
+    try
+    {
+        fill();
+    }
+    catch (const std::exception& error)
+    {
+        LogManager::Error(fmt::format("XmlAddressParser cannot read {0} in full: {1}", source, error.what()));
+    }
 }
 
 void XmlAddressParser::FillList(std::string_view content, const std::function<TypedPointer()>& append)

@@ -48,11 +48,16 @@ public:
         FillObject(content, Engine::TypedPointer::To(obj));
     }
 
-    /// Nothing when the text is missing or empty.
+    /// Nothing when the text is missing or empty. A text that cannot be read in full leaves what came before
+    /// the fault, with one error line that names the file.
     template <class T>
     static std::optional<T> LoadFileXml(std::string_view filename)
     {
-        return LoadNew<T>(FileUtils::LoadFileText(filename), LoadXml<T>);
+        const std::string content = FileUtils::LoadFileText(filename);
+        std::optional<T> loaded;
+        if (!content.empty())
+            FillObject(content, Engine::TypedPointer::To(loaded.emplace()), filename);
+        return loaded;
     }
 
     template <class T>
@@ -123,7 +128,9 @@ private:
 
     static bool ReadTable(std::string_view content, std::string_view complaint, std::string_view name,
                           const std::function<void(const XmlElement&)>& fill);
-    static void FillObject(std::string_view content, Engine::TypedPointer object);
+    /// A fault in the text is logged with its `source`, when it has one.
+    static void FillObject(std::string_view content, Engine::TypedPointer object,
+                           std::string_view source = {});
     static void FillList(std::string_view content, const std::function<Engine::TypedPointer()>& append);
     static XmlElement ToElement(Engine::TypedPointer object, std::string_view tag);
 };

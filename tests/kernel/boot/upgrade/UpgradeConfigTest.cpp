@@ -136,6 +136,30 @@ TEST_F(UpgradeConfigTest, LocalModeWritesTheServerListFromTheLoginServerText)
     UpgradeConfigUtils::CacheServerInfoFile();
     EXPECT_EQ(m_Home.Read(Cache("Server.txt")), "IP1:10.0.0.5\nPort1:9000\n");
 
+    // A list damaged past reading is written anew from the built-in text; a partly damaged one keeps its
+    // servers.
+    const struct
+    {
+        std::string list;
+        std::string ip;
+        std::string kept;
+        int named;
+    } damaged[] = {{std::string("\xFF\0\x7F garbage\nIP1 10.0.0.5\n", 24), "10.0.0.6", "IP1:10.0.0.6\n", 1},
+                   {"IP1:10.0.0.7\nnoise\n", "10.0.0.7", "IP1:10.0.0.7\nnoise\n", 1},
+                   {"IP1:10.0.0.8\n", "10.0.0.8", "IP1:10.0.0.8\n", 0}};
+    for (const auto& [list, ip, kept, named] : damaged)
+    {
+        m_Console.Clear();
+        m_Home.Write(Cache("Server.txt"), list);
+        UpgradeConfigUtils::LoadServerInfoFile();
+        EXPECT_EQ(ClientConfig::GetIP(1), ip) << list;
+        EXPECT_EQ(m_Home.Read(Cache("Server.txt")), kept) << list;
+        const std::string path = m_Home.Path(Cache("Server.txt"));
+        EXPECT_EQ(m_Console.Count(path + " ) names no server") + m_Console.Count(path + " ) is damaged"),
+                  named)
+            << list;
+    }
+
     UpgradeConfigUtils::SaveClientVersionFile("2.4.30");
     UpgradeConfigUtils::LoadClientVersionFile();
     EXPECT_EQ(ClientConfig::Version(), "2.4.30");

@@ -121,6 +121,70 @@ TEST_F(ConfigTest, DamagedFilesNeitherStopTheStartNorGetRewritten)
     }
 }
 
+TEST_F(ConfigTest, ADamagedSwitchCopyFallsBackToTheBuiltInValuesAndIsNamedOnce)
+{
+    constexpr char builtIn[] = "ReleaseMode:true\nLocalMode:false\nHybridMode:true\nAutoUpgradePack:false\n"
+                               "LogMode:hideinfo\nUpgradeMode:middle";
+    BuildIn("SystemSwitch", builtIn);
+    std::string noise(600, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const struct
+    {
+        std::string copy;
+        std::string saved;
+        bool named;
+    } cases[] = {
+        {noise, builtIn, true},
+        {"LogMode:bogus\nUpgradeMode:test\nHybridMode:maybe",
+         "ReleaseMode:true\nLocalMode:false\nHybridMode:true\nAutoUpgradePack:false\nLogMode:hideinfo\n"
+         "UpgradeMode:test",
+         true},
+        {"LogMode:none\nUpgradeMode:onl",
+         "ReleaseMode:true\nLocalMode:false\nHybridMode:true\n"
+         "AutoUpgradePack:false\nLogMode:none\nUpgradeMode:middle",
+         true},
+        {"localmode: YES\r\n\nUpgradeMode:Online\n",
+         "ReleaseMode:true\nLocalMode:true\nHybridMode:true\nAutoUpgradePack:false\nLogMode:hideinfo\n"
+         "UpgradeMode:online",
+         false},
+    };
+    for (const auto& [copy, saved, named] : cases)
+    {
+        m_Console.Clear();
+        m_Home.Write("Cache/SystemSwitch.txt", copy);
+        SystemSwitch::Initialize();
+        SystemSwitch::Exit();
+        EXPECT_EQ(m_Home.Read("Cache/SystemSwitch.txt"), saved) << copy;
+        EXPECT_EQ(m_Console.Count(m_Home.Path("Cache/SystemSwitch.txt") + " ) is damaged"), named ? 1 : 0)
+            << copy;
+        EXPECT_EQ(m_Console.Count("is damaged"), named ? 1 : 0) << copy;
+    }
+}
+
+TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsNamedOnceAndWhatCameBeforeTheFaultStands)
+{
+    SystemConfig::Initialize();
+    SystemConfig::Setting().SetFrameRate(30);
+    SystemConfig::Setting().SetSoundVolume(0.25f);
+    SystemConfig::SaveConfig();
+    const std::string intact = m_Home.Read("Cache/Config.xml");
+    const std::string cut = intact.substr(0, intact.find("<SoundVolume>") + 15);
+    m_Home.Write("Cache/Config.xml", cut);
+    SystemConfig::Setting().SetFrameRate(45);
+    m_Console.Clear();
+
+    SystemConfig::LoadConfig();
+    EXPECT_EQ(SystemConfig::Setting().FrameRate(), 60)
+        << "a text that cannot be parsed gives nothing of itself";
+    EXPECT_EQ(SystemConfig::Setting().SoundVolume(), 0.5f);
+    EXPECT_EQ(m_Home.Read("Cache/Config.xml"), cut) << "kept until the next save";
+    ASSERT_EQ(m_Console.Errors().size(), 1u);
+    EXPECT_THAT(m_Console.Errors()[0], HasSubstr(m_Home.Path("Cache/Config.xml")));
+    EXPECT_THAT(m_Console.Errors()[0], HasSubstr("mismatch"));
+    EXPECT_EQ(m_Console.Count("exception"), 0);
+}
+
 TEST_F(ConfigTest, SettingsPassThroughTheirSettersUpToTheFirstFault)
 {
     m_Home.Write("Cache/Config.xml",
@@ -220,6 +284,17 @@ TEST_F(ConfigTest, InstallationIdIsMadeOnce)
         SystemParameter::Identification();
     });
     EXPECT_EQ(SystemParameter::Identification(), "device202503040506");
+}
+
+TEST_F(ConfigTest, AnInstallationIdFileCutShortToNothingIsMadeAnewAndNamed)
+{
+    Device::SetDeviceId("device");
+    Clock::Freeze(DateTime(2025, 3, 4, 5, 6, 7, DateTimeKind::Local));
+    m_Home.Write("Cache/SystemID", "");
+    EXPECT_EQ(SystemParameter::Identification(), "device202503040506");
+    EXPECT_EQ(m_Home.Read("Cache/SystemID"), "device202503040506");
+    EXPECT_EQ(m_Console.Count(m_Home.Path("Cache/SystemID") + " ) holds no id"), 1);
+    EXPECT_TRUE(m_Console.Errors().empty());
 }
 
 TEST_F(ConfigTest, PhysicalAddressIsThatOfAnEthernetInterface)
