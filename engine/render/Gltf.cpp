@@ -10,8 +10,37 @@ namespace Orvane::Engine
 namespace
 {
 
+constexpr std::string_view BinaryMagic = "glTF";
+
+/// The JSON of a binary file: its first chunk, whose header the library checks.
+std::string_view BinaryJson(std::string_view file)
+{
+    constexpr std::size_t ChunkStart = 12;
+    constexpr std::size_t ChunkData = 20;
+    if (file.size() < ChunkData)
+        return {};
+    std::uint32_t length = 0;
+    for (std::size_t byte = 0; byte < sizeof length; ++byte)
+        length |= std::uint32_t{static_cast<unsigned char>(file[ChunkStart + byte])} << (8 * byte);
+    return file.substr(ChunkData, length);
+}
+
+/// The library's reader takes a NUL character for the end of the JSON and drops whatever follows it. Only
+/// the padding at the end of a binary file's chunk may be NUL.
+void RefuseNul(std::string_view file)
+{
+    const bool isBinary = file.starts_with(BinaryMagic);
+    const std::string_view json = isBinary ? BinaryJson(file) : file;
+    const std::size_t nul = json.find('\0');
+    if (nul == std::string_view::npos ||
+        (isBinary && json.find_first_not_of(std::string_view("\0 ", 2), nul) == std::string_view::npos))
+        return;
+    throw std::runtime_error(fmt::format("the mesh holds a NUL character at byte {}", nul));
+}
+
 tinygltf::Model Parse(std::string_view file)
 {
+    RefuseNul(file);
     tinygltf::TinyGLTF parser;
     // Without these callbacks the library opens no file that the document names.
     parser.SetFsCallbacks({});
@@ -24,7 +53,7 @@ tinygltf::Model Parse(std::string_view file)
     std::string warning;
     const auto size = static_cast<unsigned>(file.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    const bool parsed = file.starts_with("glTF")
+    const bool parsed = file.starts_with(BinaryMagic)
                             ? parser.LoadBinaryFromMemory(&model, &error, &warning, bytes, size)
                             : parser.LoadASCIIFromString(&model, &error, &warning, file.data(), size, "");
     if (!parsed)

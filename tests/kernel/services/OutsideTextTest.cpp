@@ -1,6 +1,7 @@
 #include "engine/base/Digest.h"
 #include "engine/base/Json.h"
 #include "engine/content/CatalogFormat.h"
+#include "engine/render/Gltf.h"
 #include "kernel/boot/upgrade/ManifestUtils.h"
 #include "kernel/core/json/JsonTable.h"
 #include "kernel/core/json/JsonUtils.h"
@@ -51,6 +52,29 @@ protected:
         return catalog.dump();
     }
 
+    static std::string Triangle()
+    {
+        const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        return fmt::format(R"({{"asset": {{"version": "2.0"}},
+            "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0}}}}]}}],
+            "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}}],
+            "bufferViews": [{{"buffer": 0, "byteLength": 36}}],
+            "buffers": [{{"byteLength": 36, "uri": "data:application/octet-stream;base64,{}"}}]}})",
+                           ToBase64({reinterpret_cast<const char*>(positions), sizeof positions}));
+    }
+
+    /// A binary mesh file whose one chunk is `json`.
+    static std::string Binary(const std::string& json)
+    {
+        const auto word = [](std::size_t value) {
+            std::string bytes;
+            for (int byte = 0; byte < 4; ++byte)
+                bytes += static_cast<char>((value >> (8 * byte)) & 0xFF);
+            return bytes;
+        };
+        return "glTF" + word(2) + word(20 + json.size()) + word(json.size()) + "JSON" + json;
+    }
+
     bool ReadsManifestFile(const std::string& text)
     {
         m_Home.Write("manifest.xml", text);
@@ -91,6 +115,7 @@ TEST_F(OutsideTextTest, EveryReaderRefusesATextThatGoesOnPastANul)
          [](const std::string& text) { return NetReceiveData(7, text).Jtoken().is_object(); }},
         {"catalog", Catalog(),
          [](const std::string& text) { return CatalogDocument::Parse(text).bundles.size() == 1; }},
+        {"mesh", Triangle(), [](const std::string& text) { return ReadGltf(text).size() == 1; }},
         {"XML", "<root><a>1</a></root>",
          [](const std::string& text) { return XmlElement::Parse(text).children.size() == 1; }},
         {"XML table", "<root><a>1</a></root>",
@@ -106,6 +131,10 @@ TEST_F(OutsideTextTest, EveryReaderRefusesATextThatGoesOnPastANul)
             EXPECT_FALSE(Takes([&] { return read(document + after); }))
                 << reader << " took a NUL and " << after.size() - 1 << " bytes after it";
     }
+
+    // A binary mesh's JSON may end in NUL padding, but not go on after it.
+    EXPECT_TRUE(Takes([] { return ReadGltf(Binary(Triangle() + "\0\0 "s)).size() == 1; }));
+    EXPECT_FALSE(Takes([] { return ReadGltf(Binary(Triangle() + "\0 }"s)).size() == 1; }));
 
     // The catalog's bundle options are a document of their own.
     EXPECT_TRUE(
