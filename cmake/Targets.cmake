@@ -50,8 +50,8 @@ function(orvane_library target libraryName)
     endforeach()
 endfunction()
 
-# Adds the source file in which the described classes of a folder's headers enter the type registry. The list
-# takes a header whose class body holds `ORVANE_TYPE(`, which the formatter always indents there.
+# Adds the source file in which the described classes of a folder's headers enter the type registry: it includes
+# every header of the folder that names `ORVANE_TYPE(`.
 function(orvane_type_list target folder)
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
     list(SORT headers)

@@ -3,7 +3,8 @@
 set(text "#define ORVANE_TYPE_LIST\n")
 file(GLOB headers RELATIVE ${ROOT} ${ROOT}/${FOLDER}/*.h)
 foreach(header IN LISTS headers)
-    file(STRINGS ${ROOT}/${header} declarations REGEX "^ +ORVANE_TYPE\\(")
+    # Anywhere on a line: a header that only names the macro in a comment is taken too, which costs nothing.
+    file(STRINGS ${ROOT}/${header} declarations REGEX "ORVANE_TYPE\\(")
     if(declarations)
         string(APPEND text "#include \"${header}\"\n")
     endif()

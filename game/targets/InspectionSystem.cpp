@@ -1,5 +1,7 @@
 #include "game/targets/InspectionSystem.h"
 
+#include "game/ground/targets/QuadrantCells.h"
+
 #include <limits>
 
 namespace Orvane
@@ -77,8 +79,7 @@ void QuadrantInspectionSystem::FillTargetElementMapJob::Execute(Engine::Entity e
     if (result.result != InspectionResult::Inside)
         return;
     const Engine::Vector3 position = transform.Position();
-    elementMap->Add(QuadrantSystem::ConvertPositionKey(position, axis),
-                    TargetElement{id.identify, entity, position});
+    elementMap->Add(QuadrantCells::Key(position, axis), TargetElement{id.identify, entity, position});
 }
 
 void QuadrantInspectionSystem::FindNearestTargetJob::Execute(const Engine::LocalToWorld& transform,
@@ -89,8 +90,7 @@ void QuadrantInspectionSystem::FindNearestTargetJob::Execute(const Engine::Local
     const Engine::Vector3 position = transform.Position();
     float nearest = std::numeric_limits<float>::max();
     TargetElement element = TargetElement::Null;
-    for (const std::int32_t key :
-         QuadrantSystem::BlockKeys(QuadrantSystem::ConvertPositionKey(position, axis)))
+    for (const std::int32_t key : QuadrantCells::Block(QuadrantCells::Key(position, axis)))
         TryFindNearestTarget(key, position, nearest, element);
     if (!element.entity)
         return;

@@ -1,5 +1,7 @@
 #include "game/targets/QuadrantMatchingSystem.h"
 
+#include "game/ground/targets/QuadrantCells.h"
+
 #include <algorithm>
 
 namespace Orvane
@@ -35,15 +37,14 @@ void QuadrantMatchingSystem::FillTargetMapJob::Execute(Engine::Entity entity,
     if (result.result != InspectionResult::Inside)
         return;
     const Engine::Vector3 position = transform.Position();
-    targetMap->Add(QuadrantSystem::ConvertPositionKey(position, axis),
-                   TargetElement{id.identify, entity, position});
+    targetMap->Add(QuadrantCells::Key(position, axis), TargetElement{id.identify, entity, position});
 }
 
 void QuadrantMatchingSystem::FillFinderMapJob::Execute(Engine::Entity entity,
                                                        const Engine::LocalToWorld& transform) const
 {
     const Engine::Vector3 position = transform.Position();
-    finderQuadrantMap->Add(QuadrantSystem::ConvertPositionKey(position, axis), FinderEntry{entity, position});
+    finderQuadrantMap->Add(QuadrantCells::Key(position, axis), FinderEntry{entity, position});
 }
 
 void QuadrantMatchingSystem::GatherQuadrantKeysJob::Execute() const
@@ -63,7 +64,7 @@ void QuadrantMatchingSystem::MatchWithinQuadrantJob::Execute() const
     for (const std::int32_t key : *quadrantKeys)
     {
         candidates.clear();
-        for (const std::int32_t neighbor : QuadrantSystem::BlockKeys(key))
+        for (const std::int32_t neighbor : QuadrantCells::Block(key))
             for (const TargetElement& target : targetMap->Values(neighbor))
                 if (!assignedTargets->contains(target.entity))
                     candidates.push_back(target);

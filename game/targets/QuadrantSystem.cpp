@@ -25,7 +25,7 @@ float DistanceSq(const Engine::Vector3& from, const Engine::Vector3& to)
 void QuadrantSystem::FillEntityMapJob::Execute(Engine::Entity entity,
                                                const Engine::LocalToWorld& transform) const
 {
-    entityMap->Add(ConvertPositionKey(transform.Position(), axis), entity);
+    entityMap->Add(QuadrantCells::Key(transform.Position(), axis), entity);
 }
 
 void QuadrantSystem::FillQuadrantElementMapJob::Execute(Engine::Entity entity, int index,
@@ -36,7 +36,7 @@ void QuadrantSystem::FillQuadrantElementMapJob::Execute(Engine::Entity entity, i
     if (!influenceData.IsValid())
         return;
     const Engine::Vector3 position = transform.Position();
-    elementMap->Set(index, ConvertPositionKey(position, axis),
+    elementMap->Set(index, QuadrantCells::Key(position, axis),
                     QuadrantElement{influenceData.team, idData.identify, entity, position});
 }
 
@@ -47,7 +47,7 @@ void QuadrantSystem::FillQuadrantDataMapJob::Execute(Engine::Entity entity,
     if (!influenceData.IsValid())
         return;
     const Engine::Vector3 position = transform.Position();
-    quadrantMap->Add(ConvertPositionKey(position, axis),
+    quadrantMap->Add(QuadrantCells::Key(position, axis),
                      QuadrantComponent{influenceData.team, entity, position});
 }
 
@@ -62,7 +62,7 @@ QuadrantElement QuadrantSystem::FindNearestTargetJob::Execute(const Engine::Loca
     const float rangeSq = findData.range * findData.range;
     const Engine::Vector3 position = transform.Position();
     float nearest = mc_Farthest;
-    for (const std::int32_t key : BlockKeys(ConvertPositionKey(position, axis)))
+    for (const std::int32_t key : QuadrantCells::Block(QuadrantCells::Key(position, axis)))
         TryFindNearestTarget(key, position, influenceData, rangeSq, nearest, element);
     return element;
 }
@@ -97,7 +97,7 @@ void QuadrantSystem::FillTargetJob::Execute(Engine::Entity entity, const Engine:
                                             const UniqueIDComponent& idData) const
 {
     const Engine::Vector3 position = transform.Position();
-    targetMap->Add(ConvertPositionKey(position, axis), TargetElement{idData.identify, entity, position});
+    targetMap->Add(QuadrantCells::Key(position, axis), TargetElement{idData.identify, entity, position});
 }
 
 void QuadrantSystem::FindTargetJob::Execute(Engine::Buffer<QuadrantFindBufElement>& findBuf) const
@@ -110,7 +110,7 @@ void QuadrantSystem::FindTargetJob::Execute(Engine::Buffer<QuadrantFindBufElemen
         {
             float nearest = mc_Farthest;
             TargetElement element = TargetElement::Null;
-            for (const std::int32_t key : BlockKeys(ConvertPositionKey(request.position, axis)))
+            for (const std::int32_t key : QuadrantCells::Block(QuadrantCells::Key(request.position, axis)))
                 TryFindNearestTarget(key, request.distanceSq, request.position, nearest, element);
             if (element.entity)
                 findMap->Add(request.uniqueID, element);
@@ -145,7 +145,7 @@ void QuadrantSystem::RandomTargetJob::Execute(Engine::Entity entity,
         for (const QuadrantRandomBufElement& request : findBuf)
         {
             targets.clear();
-            for (const std::int32_t key : BlockKeys(ConvertPositionKey(request.position, axis)))
+            for (const std::int32_t key : QuadrantCells::Block(QuadrantCells::Key(request.position, axis)))
                 FillTargets(key, request.distanceSq, request.position, targets);
             if (targets.empty())
                 continue;

@@ -37,20 +37,16 @@ class QuadrantSystem final : public Engine::System
 public:
     using UpdateInGroup = CommonLogicGroup;
 
+    /// The cells' size and the weight of a row in a key, under the names by which the game-logic module knows
+    /// them; the cells themselves are `QuadrantCells`, which the searches of every feature use.
     static constexpr std::int32_t CELL_SIZE = QuadrantCells::CELL_SIZE;
     static constexpr std::int32_t MULTIPLIER = QuadrantCells::MULTIPLIER;
 
-    /// The 3 × 3 block around a key in the order of every search (`QuadrantCells::mc_BlockOffsets`).
-    static constexpr std::array<std::int32_t, 9> mc_NeighborOffsets = QuadrantCells::mc_BlockOffsets;
-
-    /// The key of a position's cell on the plane (`QuadrantCells::Key`).
+    /// The key of a position's cell on the plane, `QuadrantCells::Key`, for the game-logic module.
     static std::int32_t ConvertPositionKey(const Engine::Vector3& position, AxisPair axis)
     {
         return QuadrantCells::Key(position, axis);
     }
-
-    /// The keys of the block around `key`, in the search order; they wrap at the ends of the key range.
-    static std::array<std::int32_t, 9> BlockKeys(std::int32_t key) { return QuadrantCells::Block(key); }
 
     template <class T>
     using KeyMap = Engine::ParallelMultiMap<std::int32_t, T>;

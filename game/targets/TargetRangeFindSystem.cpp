@@ -1,5 +1,7 @@
 #include "game/targets/TargetRangeFindSystem.h"
 
+#include "game/ground/targets/QuadrantCells.h"
+
 #include <limits>
 
 namespace Orvane
@@ -11,7 +13,7 @@ void TargetRangeFindSystem::FillTargetJob::Execute(Engine::Entity entity,
                                                    const UniqueIDComponent& id) const
 {
     const Engine::Vector3 position = transform.Position();
-    targetMap->Add(QuadrantSystem::ConvertPositionKey(position, axis),
+    targetMap->Add(QuadrantCells::Key(position, axis),
                    InfluenceTarget{influence.team, id.identify, entity, position});
 }
 
@@ -25,8 +27,7 @@ InfluenceTarget TargetRangeFindSystem::FindTargetJob::Execute(const Engine::Loca
 
     const Engine::Vector3 position = transform.Position();
     float nearest = std::numeric_limits<float>::max();
-    for (const std::int32_t key :
-         QuadrantSystem::BlockKeys(QuadrantSystem::ConvertPositionKey(position, axis)))
+    for (const std::int32_t key : QuadrantCells::Block(QuadrantCells::Key(position, axis)))
     {
         for (const InfluenceTarget& entry : targetMap->Values(key))
         {

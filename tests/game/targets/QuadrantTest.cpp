@@ -1,3 +1,4 @@
+#include "game/ground/targets/QuadrantCells.h"
 #include "game/targets/QuadrantSystem.h"
 #include "game/targets/TargetManager.h"
 #include "tests/game/targets/TargetWorldTest.h"
@@ -50,7 +51,7 @@ TEST_F(QuadrantTest, CellKeysFollowThePlaneAndSaturateOutsideTheirRange)
         EXPECT_EQ(QuadrantSystem::ConvertPositionKey(position, axis), key)
             << position.x << ", " << position.y << ", " << position.z << " on " << static_cast<int>(axis);
 
-    const auto block = QuadrantSystem::BlockKeys(std::numeric_limits<std::int32_t>::max());
+    const auto block = QuadrantCells::Block(std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(block[2], std::numeric_limits<std::int32_t>::min()) << "neighbours wrap";
 }
 
