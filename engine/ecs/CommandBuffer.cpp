@@ -984,8 +984,16 @@ private:
         {
             const Command& run = commandAt(i);
             const std::span<Entity> switched(run.switched, run.count);
-            for (Entity& entity : switched)
-                entity = Resolve(entity);
+            // A run that names no placeholder plays where it lies: one read of its indices tells, and its
+            // entities are not written again.
+            std::int32_t indices = 0;
+            for (const Entity entity : switched)
+                indices |= entity.index;
+            if (indices < 0)
+            {
+                for (Entity& entity : switched)
+                    entity = Resolve(entity);
+            }
             entities.SetEnabled(switched, command.Type(0), enabled, addsMissing);
         }
     }
