@@ -158,6 +158,27 @@ protected:
         return changedPath;
     }
 
+    /// Moves the labels of the assets of the bundle named `bundle` to those of `instead`, so that no preload
+    /// downloads it.
+    void Unlabel(std::string_view bundle, std::string_view instead)
+    {
+        const std::string catalogPath = "served/" + std::string(mc_Catalog);
+        nlohmann::json catalog = nlohmann::json::parse(m_Folder.Read(catalogPath));
+        const nlohmann::json& ids = catalog["m_InternalIds"];
+        const auto isIn = [&](const nlohmann::json& asset, std::string_view name) {
+            const std::string url = ids.at(asset["bundle"].get<std::size_t>()).get<std::string>();
+            return url.substr(url.rfind('/') + 1).starts_with(std::string(name) + "_");
+        };
+        nlohmann::json labels = nlohmann::json::array();
+        for (nlohmann::json& asset : catalog["m_Assets"])
+            if (isIn(asset, bundle))
+                labels = std::exchange(asset["labels"], nlohmann::json::array());
+        for (nlohmann::json& asset : catalog["m_Assets"])
+            if (isIn(asset, instead))
+                asset["labels"] = labels;
+        m_Folder.Write(catalogPath, catalog.dump());
+    }
+
     std::unique_ptr<Sample::SampleServer> m_Server;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_Locale;
 };
@@ -280,8 +301,13 @@ TEST_F(StartupTest, AControlFileAnnouncedFarBeyondTheLimitGivesTheDialogAndAQuie
                                                Engine::Http::BodyLimit())));
 }
 
-/// The bundles that a start cannot reach its first view without: the interface, the tables, the module.
-constexpr const char* mc_StartUpBundles[] = {"ui", "tables", "dlls"};
+/// The bundles that a start cannot reach its first view without: the interface, the tables, the module. The
+/// module's is also loaded where no preload has fetched it.
+constexpr struct
+{
+    const char* name;
+    bool preloaded;
+} mc_StartUpBundles[] = {{"ui", true}, {"tables", true}, {"dlls", true}, {"dlls", false}};
 
 TEST_F(StartupTest, AStartUpBundleThatTheServerRefusesOffersARetryAndTheLogNamesItsUrlAndStatus)
 {
@@ -293,15 +319,17 @@ TEST_F(StartupTest, AStartUpBundleThatTheServerRefusesOffersARetryAndTheLogNames
     } cases[] = {{404, {}, "(404) Not Found"},
                  {503, {{"Retry-After", "1"}}, "(503) Service Unavailable"},
                  {503, {}, "(503) Service Unavailable"}};
-    for (const char* name : mc_StartUpBundles)
+    for (const auto& [name, preloaded] : mc_StartUpBundles)
         for (const auto& [status, headers, reason] : cases)
         {
-            const std::string what = fmt::format("{} {} {}", name, status, headers.size());
+            const std::string what = fmt::format("{} {} {} {}", name, preloaded, status, headers.size());
             fs::remove_all(m_Folder.Path("home"));
             fs::remove_all(m_Folder.Path("served"));
             fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
             Sample::LoopbackHttpServer server;
             const std::string bundle = ServeWithChangedBundle(server, name);
+            if (!preloaded)
+                Unlabel(name, "guide");
             server.Serve(bundle, {.status = status, .headers = headers});
 
             NewScript();
@@ -340,13 +368,15 @@ TEST_F(StartupTest, AStartUpBundleThatTheServerRefusesOffersARetryAndTheLogNames
 
 TEST_F(StartupTest, AStartUpBundleThatStaysRefusedEndsOnItsDialogWithAFailure)
 {
-    for (const char* name : mc_StartUpBundles)
+    for (const auto& [name, preloaded] : mc_StartUpBundles)
     {
         fs::remove_all(m_Folder.Path("home"));
         fs::remove_all(m_Folder.Path("served"));
         fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
         Sample::LoopbackHttpServer server;
         server.Serve(ServeWithChangedBundle(server, name), {.status = 404});
+        if (!preloaded)
+            Unlabel(name, "guide");
         NewScript();
         bool entered = false;
         EveryFrame([&] { entered = entered || Find("EnterView") != nullptr; });
