@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/LocalCacheManager.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "kernel/boot/upgrade/ManifestUtils.h"
@@ -55,7 +56,7 @@ std::optional<LocalCacheManager::FileData> HashFile(const fs::path& path, const 
         data.hash = Utils::BuildFileMD5(fullPath);
     else if (!LocalCacheManager::IsManifest(name) && !ManifestUtils::FindAssetBundleHash(fullPath, data.hash))
     {
-        LogManager::Error("LocalCacheManager find an incomplete bundle file: " + fullPath);
+        LogManager::Error("LocalCacheManager find an incomplete bundle file: " + Excerpt(fullPath));
         return std::nullopt;
     }
     return data;
@@ -116,7 +117,7 @@ void LocalCacheManager::FillThread(const std::stop_token& stop, const std::strin
         catch (const std::exception& failure)
         {
             LogManager::FormatError("LocalCacheManager skips the file( {0} ): {1}",
-                                    entry->path().generic_string(), failure.what());
+                                    Excerpt(entry->path().generic_string()), failure.what());
         }
     }
     if (error)
@@ -217,13 +218,14 @@ void LocalCacheManager::Log()
     LogManager::Debug("-----LocalCacheManager Log-----");
     LogManager::FormatDebug("--cache file info count: {0}", state.fileInfo.size());
     for (const auto& [name, data] : state.fileInfo)
-        LogManager::FormatDebug("----file( {0} ) hash( {1} ) size={2}", name, data.hash, data.size);
+        LogManager::FormatDebug("----file( {0} ) hash( {1} ) size={2}", Excerpt(name), Excerpt(data.hash),
+                                data.size);
     LogManager::FormatDebug("--resource file count: {0}", state.resourceFiles.size());
     for (const std::string& name : state.resourceFiles)
-        LogManager::FormatDebug("----res( {0} )", name);
+        LogManager::FormatDebug("----res( {0} )", Excerpt(name));
     LogManager::FormatDebug("--log file count: {0}", state.logFiles.size());
     for (const std::string& name : state.logFiles)
-        LogManager::FormatDebug("----log( {0} )", name);
+        LogManager::FormatDebug("----log( {0} )", Excerpt(name));
 }
 
 const std::vector<std::string>& LocalCacheManager::ResourceFiles()

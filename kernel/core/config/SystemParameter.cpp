@@ -25,6 +25,10 @@ struct Installation
     std::string uniqueID;
 };
 
+/// A parameter text comes from the update server, which may send anything: its first positions are logged
+/// one by one, and the rest in one line, so that the log stays bounded.
+constexpr int mc_LoggedParameters = 64;
+
 } // namespace
 
 void SystemParameter::Exit()
@@ -51,7 +55,16 @@ void SystemParameter::SetParameter(std::string_view text)
         return;
     int key = 0;
     for (const char16_t character : ToUtf16(text))
-        SetParameter(key++, ConvertBool(character));
+    {
+        if (key < mc_LoggedParameters)
+            SetParameter(key, ConvertBool(character));
+        else
+            Immortal<Installation>().parameters[key] = ConvertBool(character);
+        ++key;
+    }
+    if (key > mc_LoggedParameters)
+        LogManager::FormatInfo("Set system parameter: {0} more, up to {1}", key - mc_LoggedParameters,
+                               key - 1);
     EventDispatcher::TriggerEvent(Events::SystemEvent::RefreshSysParams);
 }
 

@@ -274,6 +274,17 @@ TEST_F(ConfigTest, ParameterTextOverwritesThePositionsItCovers)
     EXPECT_EQ(m_Console.Count("Set system parameter: 1=False"), 1);
     SystemParameter::Exit();
     EXPECT_FALSE(SystemParameter::GetParameter(2));
+
+    // However long the server's text, the log gets a line for each of its first positions and one for the
+    // rest.
+    m_Console.Clear();
+    SystemParameter::SetParameter(std::string(100000, '1') + "0");
+    EXPECT_TRUE(SystemParameter::GetParameter(99999));
+    EXPECT_FALSE(SystemParameter::GetParameter(100000, true));
+    EXPECT_EQ(m_Console.Count("Set system parameter: "), 65);
+    EXPECT_EQ(m_Console.Count("Set system parameter: 63=True"), 1);
+    EXPECT_EQ(m_Console.Count("Set system parameter: 99937 more, up to 100000"), 1);
+    SystemParameter::Exit();
 }
 
 TEST_F(ConfigTest, InstallationIdIsMadeOnce)
