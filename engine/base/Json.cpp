@@ -341,35 +341,22 @@ private:
 namespace
 {
 
+// A peer chooses much of what an error quotes: the names, the values and the token that the parser read
+// last. A message keeps a short run of each.
 constexpr std::size_t LongestProblem = 300;
 constexpr std::size_t LongestName = 64;
 constexpr std::size_t LongestPath = 256;
 
-/// A peer chooses much of what an error quotes: the names, the values and the token that the parser read
-/// last. A message keeps a short run of each, in valid UTF-8, with a control character shown as "?", so that
-/// it stays one short line of plain text.
-std::string Plain(std::string_view text, std::size_t longest)
-{
-    std::string plain;
-    std::size_t position = 0;
-    for (std::size_t count = 0; position < text.size() && count < longest; ++count)
-    {
-        const char32_t character = DecodeNext(text, position);
-        AppendUtf8(plain, character < U' ' || character == U'\x7F' ? U'?' : character);
-    }
-    return position < text.size() ? plain + "..." : plain;
-}
-
 } // namespace
 
-JsonError::JsonError(std::string problem) : m_Problem(Plain(problem, LongestProblem))
+JsonError::JsonError(std::string problem) : m_Problem(Excerpt(problem, LongestProblem))
 {
     Compose();
 }
 
 void JsonError::InField(std::string_view name)
 {
-    m_Path = fmt::format(".{}{}", Plain(name, LongestName), m_Path);
+    m_Path = fmt::format(".{}{}", Excerpt(name, LongestName), m_Path);
     Compose();
 }
 
@@ -384,7 +371,7 @@ void JsonError::InFile(std::string_view name)
     // An error in a file that this one refers to becomes the problem of the field that refers to it.
     if (!name.empty())
     {
-        m_Problem = fmt::format("{}: {}", Plain(name, LongestName), m_Message);
+        m_Problem = fmt::format("{}: {}", Excerpt(name, LongestName), m_Message);
         m_Path.clear();
         Compose();
     }

@@ -327,4 +327,16 @@ std::string_view WithoutByteOrderMark(std::string_view text)
     return text.starts_with(Mark) ? text.substr(Mark.size()) : text;
 }
 
+std::string Excerpt(std::string_view text, std::size_t longest)
+{
+    std::string excerpt;
+    std::size_t position = 0;
+    for (std::size_t count = 0; position < text.size() && count < longest; ++count)
+    {
+        const char32_t character = DecodeNext(text, position);
+        AppendUtf8(excerpt, character < U' ' || character == U'\x7F' ? U'?' : character);
+    }
+    return position < text.size() ? excerpt + "..." : excerpt;
+}
+
 } // namespace Orvane::Engine

@@ -113,6 +113,10 @@ std::string FromUtf16(std::u16string_view units);
 int Utf16Length(std::string_view text);
 std::string_view WithoutByteOrderMark(std::string_view text);
 
+/// At most `longest` characters of a text that came from outside, for a message: one line of valid UTF-8,
+/// with what is not valid as U+FFFD, a control character as "?", and "..." where it was cut.
+std::string Excerpt(std::string_view text, std::size_t longest);
+
 inline std::span<const std::uint8_t> AsBytes(std::string_view text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
