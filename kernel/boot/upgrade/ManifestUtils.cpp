@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/ManifestUtils.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Files.h"
 #include "engine/base/Text.h"
 #include "kernel/core/config/SystemConfig.h"
@@ -20,6 +21,15 @@ namespace
 {
 
 constexpr char mc_HashKey[] = "Hash:";
+
+/// How much of a text that is no manifest its error line quotes.
+constexpr std::size_t mc_LongestQuote = 64;
+
+bool HoldsNoElement(const std::exception& error)
+{
+    const auto* xml = dynamic_cast<const XmlError*>(&error);
+    return xml && xml->holdsNoElement;
+}
 
 /// The first descendant of that name, at any depth, in document order.
 const XmlElement* FirstDescendant(const XmlElement& element, std::string_view name)
@@ -134,8 +144,11 @@ std::optional<BundleManifest> ManifestUtils::LoadManifest(std::string_view filen
     }
     catch (const std::exception& error)
     {
-        LogManager::Error("ManifestUtils load manifest " + std::string(filename) +
-                          " exception: " + error.what());
+        if (HoldsNoElement(error))
+            LogManager::Error("ManifestUtils load manifest file not exist: " + std::string(filename));
+        else
+            LogManager::Error("ManifestUtils load manifest " + std::string(filename) +
+                              " exception: " + error.what());
         return std::nullopt;
     }
 }
@@ -153,7 +166,14 @@ std::optional<BundleManifest> ManifestUtils::LoadManifestByMemory(std::string_vi
     }
     catch (const std::exception& error)
     {
-        LogManager::Error("ManifestUtils load manifest by memory exception: " + std::string(error.what()));
+        // What was sent in place of a manifest may be anything, of any length.
+        if (HoldsNoElement(error))
+            LogManager::Error(
+                fmt::format("ManifestUtils load manifest by memory element not exist: {} ({} bytes)",
+                            Excerpt(content, mc_LongestQuote), content.size()));
+        else
+            LogManager::Error("ManifestUtils load manifest by memory exception: " +
+                              std::string(error.what()));
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #include "kernel/data/xml/XmlElement.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Text.h"
 #include "kernel/core/io/CodeUtils.h"
 
@@ -24,16 +25,8 @@ constexpr int MaxDepth = 256;
 constexpr unsigned ParseOptions =
     pugi::parse_cdata | pugi::parse_ws_pcdata | pugi::parse_doctype | pugi::parse_fragment;
 
-/// What an error quotes of a document: a short run of it, its bytes other than printable ASCII as "?", so
-/// that the message stays one short line of plain text.
-std::string Excerpt(std::string_view text)
-{
-    constexpr std::size_t Longest = 32;
-    std::string excerpt;
-    for (const char character : text.substr(0, Longest))
-        excerpt += character >= ' ' && character <= '~' ? character : '?';
-    return text.size() > Longest ? excerpt + "..." : excerpt;
-}
+/// How much of a document an error quotes.
+constexpr std::size_t LongestQuote = 32;
 
 struct Entity
 {
@@ -51,7 +44,7 @@ char32_t ReadCharacterNumber(std::string_view number)
     const char* const stop =
         std::from_chars(number.data() + isHexadecimal, end, code, isHexadecimal ? 16 : 10).ptr;
     if (stop != end || code == 0 || code > U'\U0010FFFF')
-        throw XmlError(fmt::format("The reference &#{}; names no character.", Excerpt(number)));
+        throw XmlError(fmt::format("The reference &#{}; names no character.", Excerpt(number, LongestQuote)));
     return code;
 }
 
@@ -61,7 +54,7 @@ char32_t ReadReference(std::string_view name)
         return ReadCharacterNumber(name.substr(1));
     const Entity* entity = std::ranges::find(Entities, name, &Entity::name);
     if (entity == std::end(Entities))
-        throw XmlError(fmt::format("The entity &{}; is unknown.", Excerpt(name)));
+        throw XmlError(fmt::format("The entity &{}; is unknown.", Excerpt(name, LongestQuote)));
     return entity->character;
 }
 
@@ -148,7 +141,8 @@ std::optional<std::string> DeclaredEncoding(std::string_view xml)
     const std::string_view name = declaration.substr(1, end - 1);
     if (name.empty() || !IsEncodingNameStart(name.front()) ||
         !std::ranges::all_of(name, IsEncodingNameCharacter))
-        throw XmlError(fmt::format("The declaration's encoding \"{}\" is no encoding name.", Excerpt(name)));
+        throw XmlError(fmt::format("The declaration's encoding \"{}\" is no encoding name.",
+                                   Excerpt(name, LongestQuote)));
     return std::string(name);
 }
 
@@ -242,8 +236,14 @@ XmlElement XmlElement::Parse(std::string_view xml)
         throw XmlError(fmt::format("{} at byte {}.", result.description(), result.offset));
 
     const pugi::xml_node root = document.document_element();
+    if (!root)
+    {
+        XmlError error("The document holds no element.");
+        error.holdsNoElement = true;
+        throw error;
+    }
     const auto isStray = [&](const pugi::xml_node& node) { return node != root && !IsLayout(node); };
-    if (!root || document.find_child(isStray))
+    if (document.find_child(isStray))
         throw XmlError("A document must be one root element, without a document type.");
     return Convert(root, 1);
 }

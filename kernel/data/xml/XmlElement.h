@@ -15,6 +15,9 @@ namespace Orvane
 struct XmlError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
+
+    /// The text holds no element at all.
+    bool holdsNoElement = false;
 };
 
 /// An element of an XML document, with all that it holds.

@@ -20,5 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Feed([&] { DestroyNow(ReadTemplate(document, "Fuzz.prefab", none)); });
         Fuzz::Feed([&] { DestroyNow(ReadScene(document, "Fuzz.scene", none)); });
         Fuzz::Feed([&] { DestroyNow(ReadDataAsset(document, "Fuzz.asset", none)); });
+        // What the end of a frame does, so that one input's objects are gone before the next.
+        Objects::Collect();
     });
 }

@@ -363,6 +363,18 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
         EXPECT_EQ(m_Console.Count(complaint), 2) << xml;
     }
 
+    // A text without any element is named by its file, or quoted in short.
+    const std::string noElement = "<!-- none -->\x1B[2J" + std::string(100000, 'x');
+    m_Home.Write("none.xml", noElement);
+    m_Console.Clear();
+    EXPECT_FALSE(ManifestUtils::LoadManifest(m_Home.Path("none.xml")));
+    EXPECT_EQ(m_Console.Count("ManifestUtils load manifest file not exist: " + m_Home.Path("none.xml")), 1);
+    EXPECT_FALSE(ManifestUtils::LoadManifestByMemory(noElement));
+    EXPECT_EQ(
+        m_Console.Count("ManifestUtils load manifest by memory element not exist: <!-- none -->?[2Jxxx"), 1);
+    EXPECT_EQ(m_Console.Count("xxx... (100017 bytes)"), 1);
+    EXPECT_EQ(m_Console.Count(std::string(100, 'x')), 0);
+
     std::string hash = "?";
     m_Home.Write("a.bundle.manifest", "ManifestFileVersion: 0\nHashes:\n  Hash: 1a2b\n");
     EXPECT_TRUE(ManifestUtils::FindAssetBundleHash(m_Home.Path("a.bundle"), hash));
