@@ -7,11 +7,15 @@
 #include "game/ground/GameGroups.h"
 #include "game/ground/buildings/BuildingBufElements.h"
 #include "game/ground/buildings/BuildingComponents.h"
+#include "game/ground/field/GadaboutComponents.h"
+#include "game/traps/TrapComponents.h"
+#include "game/traps/TrapManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldContent.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/MatchContent.h"
 
@@ -177,6 +181,60 @@ TEST(BuildingIdReuseTest, TurretsMadeAgainUnderTheirIdsStandAndReportAsTurretsUn
         // Each turret made again reports the targets in its ring once, as a new turret does.
         EXPECT_GT(reused.reports.back(), 0U) << name;
         EXPECT_EQ(reused.counted, mc_Size.turrets) << name;
+    }
+}
+
+TEST(BuildingIdReuseTest, TrapsAndGadaboutsMadeAgainOverTheStandingOnesTakeTheirPlace)
+{
+    Clock::Freeze(DateTime(2024, 5, 8, 15, 30, 0, DateTimeKind::Utc));
+    Bench::Match match(mc_Size);
+    ASSERT_TRUE(match.Ready());
+    const Bench::MatchLayout layout(mc_Size);
+    // The join's traps and monsters have the ids after the turrets', in the order of the layout.
+    std::uint32_t next = Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(mc_Size.turrets);
+    msg::CreateTraps_S2C traps;
+    for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.traps); ++index)
+    {
+        msg::NetMsgTrap& trap = *traps.add_traps();
+        const Vector2Int cell = match.Ground().Cell(layout.traps[index], 0);
+        trap.set_uniqueid(next++);
+        trap.set_trapid(index % 2 == 0 ? Sample::FieldContent::mc_SlowTrap
+                                       : Sample::FieldContent::mc_SpyTrap);
+        trap.set_influence(index % 4 < 2 ? 1 : 2);
+        trap.mutable_gridpos()->set_x(cell.x);
+        trap.mutable_gridpos()->set_y(cell.y);
+    }
+    msg::CreateGadabouts_S2C gadabouts;
+    for (const Vector3& position : layout.monsters)
+    {
+        msg::NetMsgGadabout& gadabout = *gadabouts.add_gadabouts();
+        gadabout.set_uniqueid(next++);
+        gadabout.set_configid(Sample::FieldContent::mc_Monster);
+        gadabout.set_level(1);
+        gadabout.set_influence(Sample::MatchContent::mc_Wild);
+        gadabout.mutable_position()->set_x(position.x);
+        gadabout.mutable_position()->set_y(position.y);
+        gadabout.mutable_position()->set_z(position.z);
+    }
+    for (int frame = 0; frame < mc_CycleFrames; ++frame)
+        match.Frame();
+    const int entities = EntityWorldManager::GetEntityManager().Count();
+    const int counted = TrapManager::TrapCount();
+    for (int cycle = 0; cycle < 4; ++cycle)
+    {
+        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
+                                            NetDataWrapper::Encode(msg::ID_CreateTraps_S2C, traps));
+        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
+                                            NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C, gadabouts));
+        for (int frame = 0; frame < mc_CycleFrames; ++frame)
+            match.Frame();
+        EXPECT_EQ(Bench::CountOf(ComponentType::Of<TrapComponent>()), static_cast<std::size_t>(mc_Size.traps))
+            << "cycle " << cycle;
+        EXPECT_EQ(Bench::CountOf(ComponentType::Of<GadaboutStateComponent>()),
+                  static_cast<std::size_t>(mc_Size.monsters))
+            << "cycle " << cycle;
+        EXPECT_EQ(TrapManager::TrapCount(), counted) << "cycle " << cycle;
+        EXPECT_EQ(EntityWorldManager::GetEntityManager().Count(), entities) << "cycle " << cycle;
     }
 }
 
