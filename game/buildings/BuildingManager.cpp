@@ -23,7 +23,10 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <algorithm>
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <mutex>
+#include <span>
+#include <vector>
 
 namespace Orvane
 {
@@ -55,6 +58,46 @@ void ClosePanel(std::uint32_t uniqueID)
 {
     EventDispatcher::TriggerEvent(Events::BuildingEvent::OwnerPanel, false, uniqueID, std::uint32_t{0},
                                   Vector3(0.0f));
+}
+
+/// A building that stands now, by its unique id and entity.
+struct Standing
+{
+    std::uint32_t uniqueID = 0;
+    Entity building;
+};
+
+/// The buildings that stand now under the ids of `ids`, and whose removal is not queued yet, in the order of
+/// the query; an id may be carried by more than one.
+std::vector<Standing> StandingUnder(const BuildingSystem& system, std::span<const std::uint32_t> ids)
+{
+    std::vector<Standing> found;
+    if (ids.empty() || !EntityWorldManager::Initialized())
+        return found;
+    const boost::unordered_flat_set<std::uint32_t> wanted(ids.begin(), ids.end());
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    for (const Entity entity : EntityQuery(entities, BuildingManager::Description()).ToEntities())
+    {
+        const BuildingComponent* const building = entities.Find<BuildingComponent>(entity);
+        if (building != nullptr && wanted.contains(building->uniqueID) && !system.RemovalQueued(entity))
+            found.push_back({building->uniqueID, entity});
+    }
+    return found;
+}
+
+/// Queues the removal of each building that stands now under one of the ids, by its entity, so that one made
+/// again under the same id in the meantime stays; closes its panel and takes back its effect. The count of
+/// buildings that went.
+int RemoveStanding(const BuildingSystem& system, std::span<const std::uint32_t> ids)
+{
+    const std::vector<Standing> standing = StandingUnder(system, ids);
+    for (const Standing& building : standing)
+    {
+        BuildingEffectManager::RemoveEffect(building.uniqueID);
+        system.RemoveBuilding(building.uniqueID, building.building);
+        ClosePanel(building.uniqueID);
+    }
+    return static_cast<int>(standing.size());
 }
 
 } // namespace
@@ -140,6 +183,16 @@ void BuildingManager::AddBuildings(const msg::CreateBuildings_S2C* message)
         LogManager::Error("Add buildings parameter is invalid!");
         return;
     }
+    // A building made again under an id that one still stands under takes its place: the server's word is
+    // the newer.
+    if (const BuildingSystem* const system = EntityWorldManager::TryGetSystem<BuildingSystem>())
+    {
+        std::vector<std::uint32_t> ids;
+        ids.reserve(static_cast<std::size_t>(message->buildings_size()));
+        for (const msg::NetMsgBuilding& building : message->buildings())
+            ids.push_back(building.uniqueid());
+        Decrease(RemoveStanding(*system, ids));
+    }
     ManagerState& state = State();
     if (state.creator)
         state.creator(*message);
@@ -155,10 +208,24 @@ void BuildingManager::RemoveBuildings(const msg::DestroyBuildings_S2C* message)
     }
     if (const BuildingSystem* const system = EntityWorldManager::TryGetSystem<BuildingSystem>())
     {
-        for (const std::uint32_t uniqueID : message->buildings())
+        // The buildings that stand now go, and not those that the server makes again under their ids next.
+        // An id under which none stands yet may be one whose building is being made: it goes by its id once
+        // it stands.
+        const std::vector<std::uint32_t> ids(message->buildings().begin(), message->buildings().end());
+        const std::vector<Standing> standing = StandingUnder(*system, ids);
+        for (const std::uint32_t uniqueID : ids)
         {
+            bool stands = false;
+            for (const Standing& building : standing)
+            {
+                if (building.uniqueID != uniqueID)
+                    continue;
+                system->RemoveBuilding(uniqueID, building.building);
+                stands = true;
+            }
+            if (!stands)
+                system->RemoveBuilding(uniqueID);
             BuildingEffectManager::RemoveEffect(uniqueID);
-            system->RemoveBuilding(uniqueID);
             ClosePanel(uniqueID);
         }
     }

@@ -36,41 +36,54 @@ float DistanceSq(const Vector3& a, const Vector3& b)
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-/// The runs of `events` (ascending by unique id) that belong to the buildings of a walk. Each search starts
-/// where the last run ended and gallops forward from there, so that a walk in ascending id reads the list
-/// once from front to back, where a search over the whole list for every building would probe it all over;
-/// a building met out of that order is searched for among the events before.
+/// A building as its events are keyed: its unique id, then its entity.
+struct BuildingKey
+{
+    std::uint32_t uniqueID = 0;
+    Entity building;
+
+    auto operator<=>(const BuildingKey&) const = default;
+};
+
+template <class T>
+BuildingKey KeyOf(const T& event)
+{
+    return {event.uniqueID, event.building};
+}
+
+/// The runs of `events` (ascending by building key) that belong to the buildings of a walk. Each search
+/// starts where the last run ended and gallops forward from there, so that a walk in ascending key reads the
+/// list once from front to back, where a search over the whole list for every building would probe it all
+/// over; a building met out of that order is searched for among the events before.
 template <class T>
 class RunFinder
 {
 public:
     explicit RunFinder(const std::vector<T>& events) : m_Events(events) {}
 
-    std::span<const T> RunOf(std::uint32_t uniqueID)
+    std::span<const T> RunOf(const BuildingKey& key)
     {
+        const auto below = [](const T& event, const BuildingKey& wanted) { return KeyOf(event) < wanted; };
         const auto begin = m_Events.begin();
         const auto end = m_Events.end();
         const auto from = begin + static_cast<std::ptrdiff_t>(m_Next);
         auto first = from;
-        if (from != begin && std::prev(from)->uniqueID >= uniqueID)
+        if (from != begin && KeyOf(*std::prev(from)) >= key)
         {
-            first = std::lower_bound(begin, from, uniqueID,
-                                     [](const T& event, std::uint32_t id) { return event.uniqueID < id; });
+            first = std::lower_bound(begin, from, key, below);
         }
         else
         {
-            // Every event before `low` is below the id; the first at or above it lies in [low, end).
+            // Every event before `low` is below the key; the first at or above it lies in [low, end).
             auto low = from;
             std::ptrdiff_t step = 1;
             first = end;
             while (low != end)
             {
                 const auto probe = low + std::min(step, end - low) - 1;
-                if (probe->uniqueID >= uniqueID)
+                if (KeyOf(*probe) >= key)
                 {
-                    first = std::lower_bound(low, probe, uniqueID, [](const T& event, std::uint32_t id) {
-                        return event.uniqueID < id;
-                    });
+                    first = std::lower_bound(low, probe, key, below);
                     break;
                 }
                 low = probe + 1;
@@ -78,7 +91,7 @@ public:
             }
         }
         auto last = first;
-        while (last != end && last->uniqueID == uniqueID)
+        while (last != end && KeyOf(*last) == key)
             ++last;
         m_Next = static_cast<std::size_t>(last - begin);
         return {first, last};
@@ -137,12 +150,21 @@ void BuildingManageSystem::OnUpdate()
     BuildingManager::Tick();
 }
 
-void BuildingSystem::RemoveBuilding(std::uint32_t uniqueID) const
+void BuildingSystem::RemoveBuilding(std::uint32_t uniqueID, Entity building) const
 {
     if (uniqueID == 0)
         return;
     if (Buffer<BuildingRemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<BuildingRemoveBufElement>())
-        mailbox->push_back(BuildingRemoveBufElement{uniqueID});
+        mailbox->push_back(BuildingRemoveBufElement{.uniqueID = uniqueID, .building = building});
+}
+
+bool BuildingSystem::RemovalQueued(Entity building) const
+{
+    const Buffer<BuildingRemoveBufElement>* const mailbox =
+        m_RemoveQuery.Singleton<BuildingRemoveBufElement>();
+    return mailbox != nullptr && std::ranges::any_of(*mailbox, [&](const BuildingRemoveBufElement& request) {
+               return request.building == building;
+           });
 }
 
 void BuildingSystem::Behavior(BuildingEventType eventType, std::int32_t buildingConfigID,
@@ -166,7 +188,9 @@ void BuildingSystem::Behavior(BuildingEventType eventType, std::int32_t building
 
 void BuildingSystem::OnUpdate()
 {
-    if (!(Time().deltaTime > 0.0f) || m_TargetQuery.IsEmpty() || m_BuildingQuery.IsEmpty())
+    // With no target or no building the frame has no pairs; those of the last frame still end in exits.
+    if (!(Time().deltaTime > 0.0f) ||
+        ((m_TargetQuery.IsEmpty() || m_BuildingQuery.IsEmpty()) && m_Events.current.empty()))
         return;
     const Entity managerEntity = m_ManagerQuery.SingletonEntity();
     if (!managerEntity)
@@ -197,22 +221,23 @@ void BuildingSystem::OnUpdate()
         m_TargetPositions.push_back(target.position);
 
     // A building with a finite ring meets only the candidates in the cells around it, in the same order.
-    // Buildings met in ascending id, as they usually are, hand on each one's events as soon as they are
+    // Buildings met in ascending key, as they usually are, hand on each one's events as soon as they are
     // found, while its run is still in the cache, since they then come in the order of the whole list.
     float largestReach = 0.0f;
     bool ascending = true;
-    std::optional<std::uint32_t> lastID;
-    m_BuildingQuery.ForEach([&](const InfluenceTag&, const BuildingComponent& building,
+    std::optional<BuildingKey> lastKey;
+    m_BuildingQuery.ForEach([&](Entity entity, const InfluenceTag&, const BuildingComponent& building,
                                 const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
         if (SearchesCells(building, world.Position()))
             largestReach = std::max(largestReach, std::abs(building.viewRadius));
-        ascending = ascending && (!lastID || *lastID < building.uniqueID);
-        lastID = building.uniqueID;
+        const BuildingKey key{building.uniqueID, entity};
+        ascending = ascending && (!lastKey || *lastKey < key);
+        lastKey = key;
     });
     FileTeams(largestReach);
 
     // Finds the events of a building into the end of the frame's list.
-    const auto file = [&](const InfluenceTag& influence, const BuildingComponent& building,
+    const auto file = [&](Entity entity, const InfluenceTag& influence, const BuildingComponent& building,
                           const LocalToWorld& world) {
         const Vector3 center = world.Position();
         const float outer = building.viewRadius * building.viewRadius;
@@ -253,14 +278,14 @@ void BuildingSystem::OnUpdate()
                 m_NearTargets.swap(m_MergedNear);
             }
             for (const std::uint32_t index : m_NearTargets)
-                m_Events.current.emplace_back(building.uniqueID, m_Targets[index]);
+                m_Events.current.emplace_back(building.uniqueID, entity, m_Targets[index]);
         }
         else
         {
             for (std::size_t index = 0; index < m_TargetPositions.size(); ++index)
             {
                 if (inView(m_TargetPositions[index], index))
-                    m_Events.current.emplace_back(building.uniqueID, m_Targets[index]);
+                    m_Events.current.emplace_back(building.uniqueID, entity, m_Targets[index]);
             }
         }
     };
@@ -323,42 +348,43 @@ void BuildingSystem::OnUpdate()
         // Each building's run is its own and lies in building order; it is sorted by target alone, unless it
         // was collected in that order.
         RunFinder previousRuns(m_Events.previous);
-        m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag& influence,
+        m_BuildingQuery.ForEach([&](Entity entity, int queryIndex, const InfluenceTag& influence,
                                     const BuildingComponent& building, const LocalToWorld& world,
                                     Buffer<BuildingTargetBufElement>& inView) {
             const std::size_t firstEvent = m_Events.current.size();
-            file(influence, building, world);
+            file(entity, influence, building, world);
             const auto run = m_Events.current.begin() + static_cast<std::ptrdiff_t>(firstEvent);
             if (!targetsInOrder)
                 std::sort(run, m_Events.current.end(), InKeyOrder);
-            handleRuns(queryIndex, building, inView, previousRuns.RunOf(building.uniqueID),
+            handleRuns(queryIndex, building, inView, previousRuns.RunOf({building.uniqueID, entity}),
                        std::span<const EntityBuildingEvent>(run, m_Events.current.end()));
         });
         return;
     }
 
     m_Runs.clear();
-    m_BuildingQuery.ForEach([&](const InfluenceTag& influence, const BuildingComponent& building,
-                                const LocalToWorld& world, const Buffer<BuildingTargetBufElement>&) {
+    m_BuildingQuery.ForEach([&](Entity entity, const InfluenceTag& influence,
+                                const BuildingComponent& building, const LocalToWorld& world,
+                                const Buffer<BuildingTargetBufElement>&) {
         const std::size_t firstEvent = m_Events.current.size();
-        file(influence, building, world);
+        file(entity, influence, building, world);
         if (m_Events.current.size() != firstEvent)
-            m_Runs.push_back({building.uniqueID, firstEvent, m_Events.current.size()});
+            m_Runs.push_back({building.uniqueID, entity, firstEvent, m_Events.current.size()});
     });
 
     if (m_Events.previous.empty() && m_Events.current.empty())
         return;
-    // Both lists are in ascending building id, so each building merges its own runs of the two, which gives
+    // Both lists are in ascending building key, so each building merges its own runs of the two, which gives
     // its events of the merge of the whole lists, and the frame's events are never listed all together.
     if (!SortByBuilding(targetsInOrder))
         EntityEventBuffers<EntityBuildingEvent>::SortCurrent(m_Events.current);
     RunFinder previousRuns(m_Events.previous);
     RunFinder currentRuns(m_Events.current);
-    m_BuildingQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&,
+    m_BuildingQuery.ForEach([&](Entity entity, int queryIndex, const InfluenceTag&,
                                 const BuildingComponent& building, const LocalToWorld&,
                                 Buffer<BuildingTargetBufElement>& inView) {
-        handleRuns(queryIndex, building, inView, previousRuns.RunOf(building.uniqueID),
-                   currentRuns.RunOf(building.uniqueID));
+        const BuildingKey key{building.uniqueID, entity};
+        handleRuns(queryIndex, building, inView, previousRuns.RunOf(key), currentRuns.RunOf(key));
     });
 }
 
@@ -419,8 +445,9 @@ bool BuildingSystem::SortByBuilding(bool runsInOrder)
     // Each building's run is short: it is sorted by target alone, unless it was collected in that order,
     // and the runs are put in building order, rather than sorting every event of the frame. Two buildings
     // of one id share a key: the whole sort serves them.
-    std::ranges::sort(m_Runs, {}, &BuildingRun::uniqueID);
-    if (std::ranges::adjacent_find(m_Runs, {}, &BuildingRun::uniqueID) != m_Runs.end())
+    const auto keyOf = [](const BuildingRun& run) { return BuildingKey{run.uniqueID, run.building}; };
+    std::ranges::sort(m_Runs, {}, keyOf);
+    if (std::ranges::adjacent_find(m_Runs, {}, keyOf) != m_Runs.end())
         return false;
     bool inOrder = true;
     std::size_t next = 0;
@@ -450,8 +477,9 @@ bool BuildingSystem::SortByBuilding(bool runsInOrder)
 
 void BuildingOwnerSystem::OnUpdate()
 {
-    if (!(Time().deltaTime > 0.0f) || m_OwnerQuery.IsEmpty() || m_BuildingQuery.IsEmpty() ||
-        m_ManagerQuery.Count() != 1)
+    // With no player or no building the frame has no pairs; those of the last frame still end in exits.
+    if (!(Time().deltaTime > 0.0f) || m_ManagerQuery.Count() != 1 ||
+        ((m_OwnerQuery.IsEmpty() || m_BuildingQuery.IsEmpty()) && m_Events.current.empty()))
         return;
     const Entity managerEntity = m_ManagerQuery.SingletonEntity();
     const ParallelCommands commands = EndOfSimulationCommands().Parallel();
@@ -464,7 +492,7 @@ void BuildingOwnerSystem::OnUpdate()
             BuildingOwner{.ownerID = player.userID, .entity = entity, .position = world.Position()});
     });
 
-    m_BuildingQuery.ForEach([&](const BuildingComponent& building, const LocalToWorld& world) {
+    m_BuildingQuery.ForEach([&](Entity entity, const BuildingComponent& building, const LocalToWorld& world) {
         // A radius that is not a number fails this test too.
         if (!(building.ownerRadius > 0.0f))
             return;
@@ -473,7 +501,7 @@ void BuildingOwnerSystem::OnUpdate()
         for (const BuildingOwner& owner : m_Owners)
         {
             if (owner.ownerID == building.ownerID && DistanceSq(owner.position, center) <= bound)
-                m_Events.current.emplace_back(building.uniqueID, owner);
+                m_Events.current.emplace_back(building.uniqueID, entity, owner);
         }
     });
 
@@ -483,8 +511,8 @@ void BuildingOwnerSystem::OnUpdate()
     m_Events.GetStateEvents(m_StateEvents);
     RunFinder runs(m_StateEvents);
     m_BuildingQuery.ForEach(
-        [&](Entity, int queryIndex, const BuildingComponent& building, const LocalToWorld& world) {
-            for (const EntityBuildingOwnerEvent& event : runs.RunOf(building.uniqueID))
+        [&](Entity entity, int queryIndex, const BuildingComponent& building, const LocalToWorld& world) {
+            for (const EntityBuildingOwnerEvent& event : runs.RunOf({building.uniqueID, entity}))
             {
                 BuildingOwnerEvent type{};
                 if (event.state == EntityEventState::Enter)

@@ -52,8 +52,12 @@ public:
     /// The effect that the removal of a building shows.
     static constexpr std::int32_t BUILDING_REMOVE_EFFECT = 6003;
 
-    /// Queued at once; id 0, or a world without the mailbox, does nothing.
-    void RemoveBuilding(std::uint32_t uniqueID) const;
+    /// Queued at once; id 0, or a world without the mailbox, does nothing. With an entity, that building
+    /// goes, if it still stands then; without, the building that carries the id when the request is served.
+    void RemoveBuilding(std::uint32_t uniqueID, Engine::Entity building = {}) const;
+
+    /// Whether the removal of `building`, by its entity, waits in the queue.
+    bool RemovalQueued(Engine::Entity building) const;
 
     /// Queued at once for the dispatch, not for the server. Nothing for a configuration id or level below
     /// 1, a zero unique id or a world without the mailbox.
@@ -67,7 +71,7 @@ private:
     void OnUpdate() override;
     /// Puts the frame's events in key order from the runs of the buildings, each of which is sorted unless
     /// `runsInOrder` says that it was collected in order; false, leaving the order to a sort of them all,
-    /// where two buildings share an id.
+    /// where two runs share a building.
     bool SortByBuilding(bool runsInOrder);
     /// Files the frame's candidates of each team in cells of their own.
     void FileTeams(float largestReach);
@@ -79,6 +83,7 @@ private:
     struct BuildingRun
     {
         std::uint32_t uniqueID = 0;
+        Engine::Entity building;
         std::size_t first = 0;
         std::size_t last = 0;
     };

@@ -92,7 +92,15 @@ void GadaboutManager::AddGadabouts(const msg::CreateGadabouts_S2C* message)
             .level = record.level(),
             .position = Vector3(record.position().x(), record.position().y(), record.position().z())});
     }
-    if (!gadabouts.empty() && GadaboutCreator())
+    if (gadabouts.empty())
+        return;
+    // A gadabout made again under an id that one still stands under takes its place.
+    std::vector<std::uint32_t> ids;
+    ids.reserve(gadabouts.size());
+    for (const Gadabout& gadabout : gadabouts)
+        ids.push_back(gadabout.uniqueID);
+    EntityRemoveManager::RemoveStanding(Description(), ids);
+    if (GadaboutCreator())
         GadaboutCreator()(gadabouts);
 }
 

@@ -3,6 +3,8 @@
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/MailboxDrain.h"
 
+#include <algorithm>
+
 namespace Orvane
 {
 
@@ -11,6 +13,27 @@ using namespace Engine;
 BuildingRemoveSystem::BuildingRemoveSystem()
 {
     UpdateBefore<EntityRemoveSystem>();
+}
+
+bool BuildingRemoveSystem::IsStanding(Entity building, std::uint32_t uniqueID) const
+{
+    const EntityManager& entities = Entities();
+    if (!building || !entities.Exists(building) || !entities.Has<LocalToWorld>(building) ||
+        (entities.Has<RemoveTag>(building) && entities.IsEnabled<RemoveTag>(building)))
+        return false;
+    const UniqueIDComponent* const id = entities.Find<UniqueIDComponent>(building);
+    return entities.Has<BuildingComponent>(building) && id != nullptr && id->identify == uniqueID;
+}
+
+Entity BuildingRemoveSystem::AnotherUnder(std::uint32_t uniqueID) const
+{
+    Entity found;
+    m_BuildingQuery.ForEach([&](Entity entity, const BuildingComponent&, const UniqueIDComponent& id,
+                                const LocalToWorld&) {
+        if (!found && id.identify == uniqueID && std::ranges::find(m_Switched, entity) == m_Switched.end())
+            found = entity;
+    });
+    return found;
 }
 
 void BuildingRemoveSystem::OnUpdate()
@@ -26,11 +49,23 @@ void BuildingRemoveSystem::OnUpdate()
         Entities(), {&removeEntity, 1}, m_BuildingQuery,
         [](const BuildingRemoveBufElement& request) { return request.uniqueID; });
     const CommandBuffer commands = EndOfSimulationCommands();
+    m_Switched.clear();
     Drain<BuildingRemoveBufElement>(
         Entities(), removeEntity, "building removal", [&](const BuildingRemoveBufElement& request) {
-            const Entity building = m_Buildings[request.uniqueID];
-            if (!building)
+            Entity building = request.building ? request.building : m_Buildings[request.uniqueID];
+            // Of two buildings under one id, a request by the id takes one that no request took before it.
+            const auto switched = [&](Entity entity) {
+                return std::ranges::find(m_Switched, entity) != m_Switched.end();
+            };
+            if (!request.building && switched(building))
+            {
+                if (const Entity other = AnotherUnder(request.uniqueID))
+                    building = other;
+            }
+            if (!IsStanding(building, request.uniqueID))
                 return;
+            if (!switched(building))
+                m_Switched.push_back(building);
             commands.SetEnabled<RemoveTag>(building, true);
             commands.Append(managerEntity, EffectPoolBufElement{
                                                .effectID = mc_EffectID,

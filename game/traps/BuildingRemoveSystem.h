@@ -11,13 +11,15 @@
 #include "game/ground/effects/EffectBufElements.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Orvane
 {
 
-/// Switches `RemoveTag` on, at the end of the simulation, for each building whose unique id is queued for
-/// removal, and shows the removal effect at its position; then empties the queue. Ids of no live building are
-/// dropped; while no building exists they wait. A dying building is removed like any other.
+/// Switches `RemoveTag` on, at the end of the simulation, for each building queued for removal, by its entity
+/// or else by its unique id, and shows the removal effect at its position; then empties the queue. A request
+/// whose entity no longer stands with that id, or whose id no live building carries, is dropped; while no
+/// building exists they wait. A dying building is removed like any other.
 class BuildingRemoveSystem final : public Engine::System
 {
 public:
@@ -30,6 +32,10 @@ public:
 
 private:
     void OnUpdate() override;
+    /// Whether `building` is a building in play under `uniqueID`, not already switched to removal.
+    bool IsStanding(Engine::Entity building, std::uint32_t uniqueID) const;
+    /// A building under the id that this frame's requests have not switched yet, or the null entity.
+    Engine::Entity AnotherUnder(std::uint32_t uniqueID) const;
 
     Engine::Query<const BuildingComponent, const UniqueIDComponent, const Engine::LocalToWorld,
                   Engine::Without<RemoveTag>>
@@ -38,6 +44,8 @@ private:
     Engine::Query<EffectPoolBufElement> m_EffectQuery{*this, Engine::Required};
     /// The buildings of the frame's requests.
     UniqueIDLookup m_Buildings;
+    /// The buildings that this frame's requests switched to removal.
+    std::vector<Engine::Entity> m_Switched;
 };
 
 } // namespace Orvane

@@ -9,6 +9,7 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Orvane
 {
@@ -71,6 +72,12 @@ void TrapManager::AddTraps(const msg::CreateTraps_S2C* traps)
         LogManager::Error("Add traps parameter is invalid!", true);
         return;
     }
+    // A trap made again under an id that one still stands under takes its place.
+    std::vector<std::uint32_t> ids;
+    ids.reserve(static_cast<std::size_t>(traps->traps_size()));
+    for (const msg::NetMsgTrap& trap : traps->traps())
+        ids.push_back(trap.uniqueid());
+    Decrease(static_cast<int>(EntityRemoveManager::RemoveStanding(Description(), ids).size()));
     if (State().creator)
         State().creator(*traps);
     Increase(traps->traps_size());
@@ -85,8 +92,15 @@ void TrapManager::RemoveTraps(const msg::DestroyTraps_S2C* traps)
     }
     if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
     {
-        for (const std::uint32_t uniqueID : traps->traps())
-            system->RemoveTrap(uniqueID);
+        // The traps that stand now go by their entities, and not those that the server makes again under
+        // their ids next; an id under which none stands yet goes by its id once one stands.
+        const std::vector<std::uint32_t> ids(traps->traps().begin(), traps->traps().end());
+        const std::vector<std::uint32_t> stood = EntityRemoveManager::RemoveStanding(Description(), ids);
+        for (const std::uint32_t uniqueID : ids)
+        {
+            if (std::ranges::find(stood, uniqueID) == stood.end())
+                system->RemoveTrap(uniqueID);
+        }
     }
     Decrease(traps->traps_size());
 }

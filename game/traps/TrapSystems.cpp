@@ -26,12 +26,14 @@ const SharedEntityPart<TrapTargetStatusBufElement> trapTargetStatusMailbox{Share
 
 constexpr std::uint16_t mc_SyncTrapStateID = 11793;
 
-/// The events of one trap in a merged list that is sorted by trap id.
-std::span<const EntityTrapEvent> EventsOf(const std::vector<EntityTrapEvent>& events, std::uint32_t uniqueID)
+/// The events of one trap in a merged list that is sorted by trap id and entity.
+std::span<const EntityTrapEvent> EventsOf(const std::vector<EntityTrapEvent>& events, std::uint32_t uniqueID,
+                                          Entity trap)
 {
-    const auto first = std::ranges::lower_bound(events, uniqueID, {}, &EntityTrapEvent::uniqueID);
+    const auto keyOf = [](const EntityTrapEvent& event) { return std::pair(event.uniqueID, event.trap); };
+    const auto first = std::ranges::lower_bound(events, std::pair(uniqueID, trap), {}, keyOf);
     auto last = first;
-    while (last != events.end() && last->uniqueID == uniqueID)
+    while (last != events.end() && keyOf(*last) == std::pair(uniqueID, trap))
         ++last;
     return {first, last};
 }
@@ -92,7 +94,9 @@ void TrapSystem::ChangeTargetStatus(std::uint32_t uniqueID, std::uint8_t influen
 
 void TrapSystem::OnUpdate()
 {
-    if (!(Time().deltaTime > 0.0f) || m_TargetQuery.IsEmpty() || m_TrapQuery.IsEmpty())
+    // With no target or no trap the frame has no pairs; those of the last frame still end in exits.
+    if (!(Time().deltaTime > 0.0f) || ((m_TargetQuery.IsEmpty() || m_TrapQuery.IsEmpty()) &&
+                                       m_TriggerEvents.current.empty() && m_SolveEvents.current.empty()))
         return;
     const Entity managerEntity = m_ManagerQuery.SingletonEntity();
     if (!managerEntity)
@@ -113,26 +117,27 @@ void TrapSystem::OnUpdate()
                                      .position = world.Position()});
     });
 
-    m_TrapQuery.ForEach(
-        [&](const InfluenceTag& influence, const TrapComponent& trap, const LocalToWorld& world) {
-            const Vector3 center = world.Position();
-            const float triggerBound = trap.triggerRadius * trap.triggerRadius;
-            const float solveBound = trap.solveRadius * trap.solveRadius;
-            for (const TrapTarget& target : targets)
-            {
-                const Vector3 d = target.position - center;
-                // A distance that is not a number is inside neither radius.
-                const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
-                if (d2 <= triggerBound &&
-                    TrapUtils::CanTrigger(trap.triggerMode, target.status, influence.team, target.influence))
-                    m_TriggerEvents.current.emplace_back(trap.uniqueID, target);
-                if (d2 <= solveBound &&
-                    TrapUtils::CanSolve(trap.solveMode, target.status, influence.team, target.influence))
-                    m_SolveEvents.current.emplace_back(trap.uniqueID, target);
-            }
-        });
+    m_TrapQuery.ForEach([&](Entity entity, const InfluenceTag& influence, const TrapComponent& trap,
+                            const LocalToWorld& world) {
+        const Vector3 center = world.Position();
+        const float triggerBound = trap.triggerRadius * trap.triggerRadius;
+        const float solveBound = trap.solveRadius * trap.solveRadius;
+        for (const TrapTarget& target : targets)
+        {
+            const Vector3 d = target.position - center;
+            // A distance that is not a number is inside neither radius.
+            const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (d2 <= triggerBound &&
+                TrapUtils::CanTrigger(trap.triggerMode, target.status, influence.team, target.influence))
+                m_TriggerEvents.current.emplace_back(trap.uniqueID, entity, target);
+            if (d2 <= solveBound &&
+                TrapUtils::CanSolve(trap.solveMode, target.status, influence.team, target.influence))
+                m_SolveEvents.current.emplace_back(trap.uniqueID, entity, target);
+        }
+    });
 
-    // One merge per list serves every trap: the events come in ascending trap id, so each trap takes its run.
+    // One merge per list serves every trap: the events come in ascending trap key, so each trap takes its
+    // run.
     std::vector<EntityTrapEvent> triggers;
     std::vector<EntityTrapEvent> solves;
     if (!m_TriggerEvents.previous.empty() || !m_TriggerEvents.current.empty())
@@ -148,9 +153,9 @@ void TrapSystem::OnUpdate()
     if (triggers.empty() && solves.empty())
         return;
 
-    m_TrapQuery.ForEach([&](Entity, int queryIndex, const InfluenceTag&, const TrapComponent& trap,
+    m_TrapQuery.ForEach([&](Entity entity, int queryIndex, const InfluenceTag&, const TrapComponent& trap,
                             const LocalToWorld&) {
-        for (const EntityTrapEvent& event : EventsOf(triggers, trap.uniqueID))
+        for (const EntityTrapEvent& event : EventsOf(triggers, trap.uniqueID, entity))
         {
             if (event.state != EntityEventState::Enter)
                 continue;
@@ -163,7 +168,7 @@ void TrapSystem::OnUpdate()
                                    .trapUniqueID = trap.uniqueID,
                                    .targetUserID = static_cast<std::int64_t>(event.target.uniqueID)});
         }
-        for (const EntityTrapEvent& event : EventsOf(solves, trap.uniqueID))
+        for (const EntityTrapEvent& event : EventsOf(solves, trap.uniqueID, entity))
         {
             if (event.state == EntityEventState::Enter)
                 commands.Append(queryIndex, managerEntity,

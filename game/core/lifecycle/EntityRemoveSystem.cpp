@@ -9,7 +9,9 @@
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvane
 {
@@ -193,6 +195,28 @@ void EntityRemoveManager::Remove(std::span<const std::uint32_t> uniqueIDs)
 void EntityRemoveManager::Release(const QueryDescription& description)
 {
     EntityRemoveSystem::DestroyEntities(description);
+}
+
+std::vector<std::uint32_t> EntityRemoveManager::RemoveStanding(const QueryDescription& description,
+                                                               std::span<const std::uint32_t> uniqueIDs)
+{
+    std::vector<std::uint32_t> removed;
+    if (uniqueIDs.empty() || !EntityWorldManager::Initialized())
+        return removed;
+    const boost::unordered_flat_set<std::uint32_t> wanted(uniqueIDs.begin(), uniqueIDs.end());
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> standing;
+    for (const Entity entity : EntityQuery(entities, description).ToEntities())
+    {
+        const UniqueIDComponent* const id = entities.Find<UniqueIDComponent>(entity);
+        if (id != nullptr && wanted.contains(id->identify) && entities.Has<RemoveTag>(entity))
+        {
+            standing.push_back(entity);
+            removed.push_back(id->identify);
+        }
+    }
+    Remove(standing);
+    return removed;
 }
 
 bool EntityRemoveManager::HasMailbox()

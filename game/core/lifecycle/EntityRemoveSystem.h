@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace Orvane
 {
@@ -95,6 +96,13 @@ public:
 
     /// Destroys at once every entity that matches.
     static void Release(const Engine::QueryDescription& description);
+
+    /// Asks for the removal of every entity that matches and carries one of the unique ids, by its entity, as
+    /// a creation under ids that entities still stand under does before it makes the new ones, so that two
+    /// never stand under one id: the ids of those asked for, one for each. Nothing while the world is not
+    /// initialised.
+    static std::vector<std::uint32_t> RemoveStanding(const Engine::QueryDescription& description,
+                                                     std::span<const std::uint32_t> uniqueIDs);
 
     /// The remove mailbox entity, or null.
     static Engine::Entity MailboxEntity() { return ms_Entity; }

@@ -58,12 +58,17 @@ struct BuildingSendBufElement
     std::uint32_t targetUniqueID = 0;
 };
 
-/// A building to be removed, by unique id.
+/// A building to be removed: the live building `building` of the unique id, or with the null entity the one
+/// that carries the id when the request is served. Naming the entity removes the building that stood when the
+/// request was made, and not one made again under the same id meanwhile.
 struct BuildingRemoveBufElement
 {
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     std::uint32_t uniqueID = 0;
+    Engine::Entity building;
+
+    void VisitEntities(auto visit) { visit(building); }
 };
 
 /// A candidate target of the view detection as it stood this frame.
@@ -85,44 +90,59 @@ struct BuildingOwner
     Engine::Vector3 position{0.0f};
 };
 
-/// A building and a target in its view ring, keyed by the building's unique id, then the target's.
+/// A building and a target in its view ring, keyed by the building's unique id and entity, then the target's
+/// unique id and entity. The entities tell apart a building or target made again under an id that another has
+/// just left: its pairs are its own, and begin with an enter.
 struct EntityBuildingEvent
 {
     std::uint32_t uniqueID = 0;
+    Engine::Entity building;
     BuildingTarget target;
     EntityEventState state = EntityEventState::Undefined;
 
     EntityBuildingEvent() = default;
-    EntityBuildingEvent(std::uint32_t uniqueID, const BuildingTarget& target)
-        : uniqueID(uniqueID), target(target)
+    EntityBuildingEvent(std::uint32_t uniqueID, Engine::Entity building, const BuildingTarget& target)
+        : uniqueID(uniqueID), building(building), target(target)
     {
     }
 
     int CompareTo(const EntityBuildingEvent& other) const
     {
-        const int byBuilding = Detail::CompareKeys(uniqueID, other.uniqueID);
-        return byBuilding != 0 ? byBuilding : Detail::CompareKeys(target.uniqueID, other.target.uniqueID);
+        if (const int byBuilding = Detail::CompareKeys(uniqueID, other.uniqueID); byBuilding != 0)
+            return byBuilding;
+        if (const int byEntity = Detail::CompareKeys(building, other.building); byEntity != 0)
+            return byEntity;
+        if (const int byTarget = Detail::CompareKeys(target.uniqueID, other.target.uniqueID); byTarget != 0)
+            return byTarget;
+        return Detail::CompareKeys(target.entity, other.target.entity);
     }
 };
 
-/// A building and a player of its owner within its owner radius, keyed by the building's unique id, then
-/// the owner's user id.
+/// A building and a player of its owner within its owner radius, keyed by the building's unique id and
+/// entity, then the owner's user id and player entity, so that a building or player made again has pairs of
+/// its own.
 struct EntityBuildingOwnerEvent
 {
     std::uint32_t uniqueID = 0;
+    Engine::Entity building;
     BuildingOwner owner;
     EntityEventState state = EntityEventState::Undefined;
 
     EntityBuildingOwnerEvent() = default;
-    EntityBuildingOwnerEvent(std::uint32_t uniqueID, const BuildingOwner& owner)
-        : uniqueID(uniqueID), owner(owner)
+    EntityBuildingOwnerEvent(std::uint32_t uniqueID, Engine::Entity building, const BuildingOwner& owner)
+        : uniqueID(uniqueID), building(building), owner(owner)
     {
     }
 
     int CompareTo(const EntityBuildingOwnerEvent& other) const
     {
-        const int byBuilding = Detail::CompareKeys(uniqueID, other.uniqueID);
-        return byBuilding != 0 ? byBuilding : Detail::CompareKeys(owner.ownerID, other.owner.ownerID);
+        if (const int byBuilding = Detail::CompareKeys(uniqueID, other.uniqueID); byBuilding != 0)
+            return byBuilding;
+        if (const int byEntity = Detail::CompareKeys(building, other.building); byEntity != 0)
+            return byEntity;
+        if (const int byOwner = Detail::CompareKeys(owner.ownerID, other.owner.ownerID); byOwner != 0)
+            return byOwner;
+        return Detail::CompareKeys(owner.entity, other.owner.entity);
     }
 };
 

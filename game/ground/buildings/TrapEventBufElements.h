@@ -47,20 +47,30 @@ struct TrapTarget
     Engine::Vector3 position{0.0f};
 };
 
-/// A trap and a target within one of its radii, keyed by the trap's unique id, then the target's.
+/// A trap and a target within one of its radii, keyed by the trap's unique id and entity, then the target's
+/// unique id and entity, so that a trap or target made again under an id has pairs of its own.
 struct EntityTrapEvent
 {
     std::uint32_t uniqueID = 0;
+    Engine::Entity trap;
     TrapTarget target;
     EntityEventState state = EntityEventState::Undefined;
 
     EntityTrapEvent() = default;
-    EntityTrapEvent(std::uint32_t uniqueID, const TrapTarget& target) : uniqueID(uniqueID), target(target) {}
+    EntityTrapEvent(std::uint32_t uniqueID, Engine::Entity trap, const TrapTarget& target)
+        : uniqueID(uniqueID), trap(trap), target(target)
+    {
+    }
 
     int CompareTo(const EntityTrapEvent& other) const
     {
-        const int byTrap = Detail::CompareKeys(uniqueID, other.uniqueID);
-        return byTrap != 0 ? byTrap : Detail::CompareKeys(target.uniqueID, other.target.uniqueID);
+        if (const int byTrap = Detail::CompareKeys(uniqueID, other.uniqueID); byTrap != 0)
+            return byTrap;
+        if (const int byEntity = Detail::CompareKeys(trap, other.trap); byEntity != 0)
+            return byEntity;
+        if (const int byTarget = Detail::CompareKeys(target.uniqueID, other.target.uniqueID); byTarget != 0)
+            return byTarget;
+        return Detail::CompareKeys(target.entity, other.target.entity);
     }
 };
 

@@ -766,16 +766,27 @@ TEST(BuildingComponentTest, ContainsAsksForEveryBitAndAllForAny)
     EXPECT_TRUE(building.Contains(TargetLayer::L5));
 }
 
-TEST(EntityBuildingEventTest, RecordsOrderByTheTwoIdsUnsignedAndNothingElse)
+TEST(EntityBuildingEventTest, RecordsOrderByTheIdsUnsignedThenTheEntitiesAndNothingElse)
 {
-    const EntityBuildingEvent low(5, BuildingTarget{.team = 1, .uniqueID = 9});
-    const EntityBuildingEvent moved(5, BuildingTarget{.team = 2, .uniqueID = 9, .position = Vector3(3.0f)});
-    const EntityBuildingEvent high(0x80000000u, BuildingTarget{.uniqueID = 1});
+    const Entity building{.index = 3, .version = 1};
+    const Entity remade{.index = 3, .version = 2};
+    const EntityBuildingEvent low(5, building, BuildingTarget{.team = 1, .uniqueID = 9});
+    const EntityBuildingEvent moved(5, building,
+                                    BuildingTarget{.team = 2, .uniqueID = 9, .position = Vector3(3.0f)});
+    const EntityBuildingEvent high(0x80000000u, {}, BuildingTarget{.uniqueID = 1});
     EXPECT_EQ(low.CompareTo(moved), 0);
     EXPECT_EQ(low.CompareTo(high), -1);
     EXPECT_EQ(high.CompareTo(low), 1);
-    EXPECT_EQ(EntityBuildingOwnerEvent(5, {.ownerID = 0xFFFFFFFFu})
-                  .CompareTo(EntityBuildingOwnerEvent(5, {.ownerID = 1})),
+    // A building or target made again under the same id is another pair.
+    EXPECT_EQ(low.CompareTo(EntityBuildingEvent(5, remade, BuildingTarget{.uniqueID = 9})), -1);
+    EXPECT_EQ(low.CompareTo(EntityBuildingEvent(
+                  5, building, BuildingTarget{.uniqueID = 9, .entity = Entity{.index = 1, .version = 1}})),
+              -1);
+    EXPECT_EQ(EntityBuildingOwnerEvent(5, building, {.ownerID = 0xFFFFFFFFu})
+                  .CompareTo(EntityBuildingOwnerEvent(5, building, {.ownerID = 1})),
+              1);
+    EXPECT_EQ(EntityBuildingOwnerEvent(5, remade, {.ownerID = 1})
+                  .CompareTo(EntityBuildingOwnerEvent(5, building, {.ownerID = 1})),
               1);
 }
 

@@ -235,9 +235,9 @@ TEST_F(TrapTest, AHiddenSpyIsIgnoredUntilItsStatusChangesAndThenTriggersOnce)
     destroy.add_traps(32);
     TrapManager::RemoveTraps(&destroy);
     EXPECT_EQ(TrapManager::TrapCount(), 0) << "lowered by every entry";
-    EXPECT_EQ(Entities().Singleton<TrapRemoveBufElement>()->size(), 2u);
+    EXPECT_TRUE(Entities().Singleton<TrapRemoveBufElement>()->empty())
+        << "the traps that stand go by their entities, not by ids that a trap made again may carry";
     StepFrames(1, 0.1);
-    EXPECT_TRUE(Entities().Singleton<TrapRemoveBufElement>()->empty());
     StepFrames(2, 0.1);
     EXPECT_FALSE(Entities().Exists(trap));
     EXPECT_FALSE(Entities().Exists(spyTrap)) << "the mark finds the trap without its component";

@@ -1,0 +1,242 @@
+#include "bench/SampleMatch.h"
+#include "engine/base/Clock.h"
+#include "engine/ecs/Query.h"
+#include "engine/ecs/System.h"
+#include "game/buildings/BuildingManager.h"
+#include "game/buildings/BuildingSystems.h"
+#include "game/ground/GameGroups.h"
+#include "game/ground/buildings/BuildingBufElements.h"
+#include "game/ground/buildings/BuildingComponents.h"
+#include "game/ground/field/GadaboutComponents.h"
+#include "game/traps/TrapComponents.h"
+#include "game/traps/TrapManager.h"
+#include "kernel/net/NetBytesReceiveManager.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/NetworkConnectors.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldContent.h"
+#include "sample/server/FieldFeed.h"
+#include "sample/server/MatchContent.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Orvane::Tests
+{
+namespace
+{
+
+using namespace Engine;
+
+/// Counts the view reports that the frame hands to the server, as they wait to be sent.
+class ReportCountSystem final : public System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+    ReportCountSystem() { UpdateBefore<BuildingSendSystem>(); }
+
+    std::size_t reports = 0;
+
+private:
+    void OnUpdate() override
+    {
+        if (const Buffer<BuildingSendBufElement>* const mailbox = m_Query.Singleton<BuildingSendBufElement>())
+            reports += mailbox->size();
+    }
+
+    Query<BuildingSendBufElement> m_Query{*this, Required};
+};
+
+/// A small match: its turrets are the ones that the server destroys and makes again.
+constexpr Bench::MatchSize mc_Size{.units = 200,
+                                   .turrets = 16,
+                                   .traps = 4,
+                                   .flags = 2,
+                                   .monsters = 4,
+                                   .minecarts = 2,
+                                   .bullets = 50,
+                                   .fish = 10};
+constexpr int mc_Cycles = 12;
+constexpr int mc_CycleFrames = 30;
+
+/// How the server destroys its turrets and makes them again in each cycle.
+enum class Order
+{
+    /// Destroys them, and makes them again in the same frame.
+    DestroyThenCreate,
+    /// Destroys them, and makes them again half a cycle later.
+    DestroyThenCreateLater,
+    /// Makes them again over the standing ones, with no word of their end.
+    CreateOver,
+};
+
+struct Cycles
+{
+    std::vector<std::size_t> reports;
+    std::vector<std::size_t> buildings;
+    std::vector<int> entities;
+    int counted = 0;
+};
+
+/// Plays the cycles through the receiver, each making the turrets again under the ids of the join, or under
+/// ids that no building had before when `fresh` is set.
+Cycles Play(Order order, bool fresh)
+{
+    Cycles played;
+    Bench::Match match(mc_Size);
+    if (!match.Ready())
+    {
+        ADD_FAILURE() << "the match did not come together";
+        return played;
+    }
+    auto& counter = EntityWorldManager::GetWorld().GetOrCreateSystem<ReportCountSystem>();
+    const Bench::MatchLayout layout(mc_Size);
+    std::vector<std::uint32_t> standing;
+    for (int index = 0; index < mc_Size.turrets; ++index)
+        standing.push_back(Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(index));
+    std::uint32_t nextFresh = Sample::FieldFeed::mc_FirstOwnedID + 10'000;
+
+    const auto serve = [](std::uint16_t netID, const auto& message) {
+        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
+                                            NetDataWrapper::Encode(netID, message));
+    };
+    const auto destroy = [&] {
+        msg::DestroyBuildings_S2C message;
+        for (const std::uint32_t id : standing)
+            message.add_buildings(id);
+        serve(msg::ID_DestroyBuildings_S2C, message);
+    };
+    const auto create = [&] {
+        msg::CreateBuildings_S2C message;
+        for (std::size_t index = 0; index < standing.size(); ++index)
+        {
+            if (fresh)
+                standing[index] = nextFresh++;
+            msg::NetMsgBuilding& building = *message.add_buildings();
+            const Vector2Int cell = match.Ground().Cell(layout.turrets[index], 0);
+            building.set_uniqueid(standing[index]);
+            building.set_buildingid(index % 2 == 0 ? Sample::MatchContent::mc_BlueTurret
+                                                   : Sample::MatchContent::mc_RedTurret);
+            building.set_buildinglevel(1);
+            building.set_influence(index % 2 == 0 ? 1 : 2);
+            building.mutable_gridpos()->set_x(cell.x);
+            building.mutable_gridpos()->set_y(cell.y);
+            building.mutable_rotation()->set_w(1.0f);
+        }
+        serve(msg::ID_CreateBuildings_S2C, message);
+    };
+
+    for (int frame = 0; frame < mc_CycleFrames; ++frame)
+        match.Frame();
+    for (int cycle = 0; cycle < mc_Cycles; ++cycle)
+    {
+        counter.reports = 0;
+        // Made over the standing ones, fresh ids are a destruction and a creation.
+        if (order != Order::CreateOver || fresh)
+            destroy();
+        if (order != Order::DestroyThenCreateLater)
+            create();
+        for (int frame = 0; frame < mc_CycleFrames; ++frame)
+        {
+            if (order == Order::DestroyThenCreateLater && frame == mc_CycleFrames / 2)
+                create();
+            match.Frame();
+        }
+        played.reports.push_back(counter.reports);
+        played.buildings.push_back(Bench::CountOf(ComponentType::Of<BuildingComponent>()));
+        played.entities.push_back(EntityWorldManager::GetEntityManager().Count());
+    }
+    played.counted = BuildingManager::BuildingCount();
+    return played;
+}
+
+TEST(BuildingIdReuseTest, TurretsMadeAgainUnderTheirIdsStandAndReportAsTurretsUnderFreshIdsDo)
+{
+    // The clock seeds the bullets' spreads, the target searches and the creators' placements.
+    Clock::Freeze(DateTime(2024, 5, 8, 15, 30, 0, DateTimeKind::Utc));
+    const struct
+    {
+        Order order;
+        const char* name;
+    } cases[] = {{Order::DestroyThenCreate, "destroyed and made again in one frame"},
+                 {Order::DestroyThenCreateLater, "destroyed, and made again later"},
+                 {Order::CreateOver, "made again over the standing ones"}};
+    for (const auto& [order, name] : cases)
+    {
+        const Cycles reused = Play(order, false);
+        const Cycles fresh = Play(order, true);
+        ASSERT_EQ(reused.reports.size(), static_cast<std::size_t>(mc_Cycles)) << name;
+        ASSERT_EQ(fresh.reports.size(), static_cast<std::size_t>(mc_Cycles)) << name;
+        for (int cycle = 0; cycle < mc_Cycles; ++cycle)
+        {
+            const auto at = static_cast<std::size_t>(cycle);
+            EXPECT_EQ(reused.buildings[at], static_cast<std::size_t>(mc_Size.turrets))
+                << name << ", cycle " << cycle;
+            EXPECT_EQ(reused.reports[at], fresh.reports[at]) << name << ", cycle " << cycle;
+            EXPECT_EQ(reused.entities[at], reused.entities.front()) << name << ", cycle " << cycle;
+        }
+        // Each turret made again reports the targets in its ring once, as a new turret does.
+        EXPECT_GT(reused.reports.back(), 0U) << name;
+        EXPECT_EQ(reused.counted, mc_Size.turrets) << name;
+    }
+}
+
+TEST(BuildingIdReuseTest, TrapsAndGadaboutsMadeAgainOverTheStandingOnesTakeTheirPlace)
+{
+    Clock::Freeze(DateTime(2024, 5, 8, 15, 30, 0, DateTimeKind::Utc));
+    Bench::Match match(mc_Size);
+    ASSERT_TRUE(match.Ready());
+    const Bench::MatchLayout layout(mc_Size);
+    // The join's traps and monsters have the ids after the turrets', in the order of the layout.
+    std::uint32_t next = Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(mc_Size.turrets);
+    msg::CreateTraps_S2C traps;
+    for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.traps); ++index)
+    {
+        msg::NetMsgTrap& trap = *traps.add_traps();
+        const Vector2Int cell = match.Ground().Cell(layout.traps[index], 0);
+        trap.set_uniqueid(next++);
+        trap.set_trapid(index % 2 == 0 ? Sample::FieldContent::mc_SlowTrap
+                                       : Sample::FieldContent::mc_SpyTrap);
+        trap.set_influence(index % 4 < 2 ? 1 : 2);
+        trap.mutable_gridpos()->set_x(cell.x);
+        trap.mutable_gridpos()->set_y(cell.y);
+    }
+    msg::CreateGadabouts_S2C gadabouts;
+    for (const Vector3& position : layout.monsters)
+    {
+        msg::NetMsgGadabout& gadabout = *gadabouts.add_gadabouts();
+        gadabout.set_uniqueid(next++);
+        gadabout.set_configid(Sample::FieldContent::mc_Monster);
+        gadabout.set_level(1);
+        gadabout.set_influence(Sample::MatchContent::mc_Wild);
+        gadabout.mutable_position()->set_x(position.x);
+        gadabout.mutable_position()->set_y(position.y);
+        gadabout.mutable_position()->set_z(position.z);
+    }
+    for (int frame = 0; frame < mc_CycleFrames; ++frame)
+        match.Frame();
+    const int entities = EntityWorldManager::GetEntityManager().Count();
+    const int counted = TrapManager::TrapCount();
+    for (int cycle = 0; cycle < 4; ++cycle)
+    {
+        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
+                                            NetDataWrapper::Encode(msg::ID_CreateTraps_S2C, traps));
+        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
+                                            NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C, gadabouts));
+        for (int frame = 0; frame < mc_CycleFrames; ++frame)
+            match.Frame();
+        EXPECT_EQ(Bench::CountOf(ComponentType::Of<TrapComponent>()), static_cast<std::size_t>(mc_Size.traps))
+            << "cycle " << cycle;
+        EXPECT_EQ(Bench::CountOf(ComponentType::Of<GadaboutStateComponent>()),
+                  static_cast<std::size_t>(mc_Size.monsters))
+            << "cycle " << cycle;
+        EXPECT_EQ(TrapManager::TrapCount(), counted) << "cycle " << cycle;
+        EXPECT_EQ(EntityWorldManager::GetEntityManager().Count(), entities) << "cycle " << cycle;
+    }
+}
+
+} // namespace
+} // namespace Orvane::Tests
