@@ -371,8 +371,9 @@ TEST_F(CatalogStepsTest, ManifestsRoundTripThroughXmlAndTextManifestsGiveTheirHa
     EXPECT_EQ(m_Console.Count("ManifestUtils load manifest file not exist: " + m_Home.Path("none.xml")), 1);
     EXPECT_FALSE(ManifestUtils::LoadManifestByMemory(noElement));
     EXPECT_EQ(
-        m_Console.Count("ManifestUtils load manifest by memory element not exist: <!-- none -->?[2Jxxx"), 1);
-    EXPECT_EQ(m_Console.Count("xxx... (100017 bytes)"), 1);
+        m_Console.Count("ManifestUtils load manifest by memory element not exist: <!-- none -->\uFFFD[2Jxxx"),
+        1);
+    EXPECT_EQ(m_Console.Count("xxx\u2026 (100017 bytes)"), 1);
     EXPECT_EQ(m_Console.Count(std::string(100, 'x')), 0);
 
     std::string hash = "?";

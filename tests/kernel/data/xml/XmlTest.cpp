@@ -95,8 +95,8 @@ TEST_F(XmlTest, ARefusalQuotesOnlyAShortPlainPartOfTheDocument)
         {
             const std::string_view message = error.what();
             EXPECT_LT(message.size(), 100u) << message.substr(0, 100);
-            EXPECT_TRUE(std::ranges::all_of(message, [](char c) { return c >= ' ' && c <= '~'; })) << message;
-            EXPECT_THAT(message, HasSubstr("?[2Jxxx"));
+            EXPECT_TRUE(std::ranges::none_of(message, [](char c) { return c >= 0 && c < ' '; })) << message;
+            EXPECT_THAT(message, HasSubstr("\uFFFD[2Jxxx"));
         }
     }
 }
