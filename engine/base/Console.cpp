@@ -2,6 +2,7 @@
 
 #include "engine/base/ConsoleRecorder.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/MainThread.h"
 
@@ -43,7 +44,8 @@ std::string_view Prefix(LogType type)
 
 void Print(LogType type, std::string_view message)
 {
-    const std::string line = fmt::format("{}{}\n", Prefix(type), message);
+    // What a peer sent reaches many lines; none of it may drive the terminal.
+    const std::string line = fmt::format("{}{}\n", Prefix(type), Printable(message));
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -55,7 +57,7 @@ void Announce(LogType type, std::string_view message)
     if (!recorder && !raises)
         return;
 
-    const std::string text(message);
+    const std::string text = Printable(message);
     const std::string stack = type == LogType::Log ? "" : fmt::to_string(fmt::join(CallStack(2), "\n"));
     if (recorder)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Orvane::Engine
@@ -19,7 +20,28 @@ bool IsUnprintable(char32_t character)
            character == ReplacementCharacter;
 }
 
+bool IsPlainAscii(char character)
+{
+    return (character >= ' ' && character <= '~') || character == '\n' || character == '\t';
+}
+
 } // namespace
+
+std::string Printable(std::string_view text)
+{
+    if (std::ranges::all_of(text, IsPlainAscii))
+        return std::string(text);
+    std::string printable;
+    printable.reserve(text.size());
+    for (std::size_t position = 0; position < text.size();)
+    {
+        const char32_t character = DecodeNext(text, position);
+        const bool kept = character == U'\n' || character == U'\t' ||
+                          (!IsUnprintable(character) && character != U'\u2028' && character != U'\u2029');
+        AppendUtf8(printable, kept ? character : ReplacementCharacter);
+    }
+    return printable;
+}
 
 std::string Excerpt(std::string_view text, std::size_t limit)
 {

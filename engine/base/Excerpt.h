@@ -17,4 +17,9 @@ inline constexpr std::size_t ExcerptLength = 200;
 /// Its length says nothing of the original's: a line that quotes a body names the body's length beside it.
 std::string Excerpt(std::string_view text, std::size_t limit = ExcerptLength);
 
+/// A line for the log or the terminal as it stands, whatever reached it: valid UTF-8, with each control or
+/// formatting character but the line feeds and tabs of the program's own layout, and each byte that is not
+/// UTF-8, as U+FFFD. It cuts nothing; what quotes a peer at length quotes an `Excerpt`.
+std::string Printable(std::string_view text);
+
 } // namespace Orvane::Engine

@@ -3,6 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/ConsoleRecorder.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -275,7 +276,9 @@ void LogManager::Except(const std::exception_ptr& error, std::string_view messag
 
 void LogManager::Log(std::string_view text)
 {
-    Immortal<CurrentWriter>().Get()->WriteLog(DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss").append(text));
+    // The file stays plain UTF-8 text whatever a message quotes.
+    Immortal<CurrentWriter>().Get()->WriteLog(
+        DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss").append(Printable(text)));
 }
 
 bool LogManager::IsShown(LogLevel level)

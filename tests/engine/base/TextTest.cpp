@@ -143,3 +143,28 @@ TEST(TextTest, AnExcerptIsOnePrintableLineOfBoundedLength)
     const std::string cut = Excerpt(letters);
     EXPECT_EQ(cut, letters.substr(0, ExcerptLength) + "\u2026");
 }
+
+TEST(TextTest, APrintableLineKeepsItsTextAndLayoutAndLosesWhatATerminalWouldObey)
+{
+    const struct
+    {
+        std::string_view text;
+        std::string_view printable;
+    } cases[] = {
+        {"plain text, as it stands", "plain text, as it stands"},
+        {"two\n\tlines", "two\n\tlines"},
+        {"red \x1B[31malert\r", "red \uFFFD[31malert\uFFFD"},
+        {std::string_view("a\0\0b", 4), "a\uFFFD\uFFFDb"},
+        {"caf\xE9 \xC2\x9B"
+         "2J",
+         "caf\uFFFD \uFFFD2J"},
+        {"evil\u202Etxt\u2028next", "evil\uFFFDtxt\uFFFDnext"},
+        {"中文字符", "中文字符"},
+        {"", ""},
+    };
+    for (const auto& [text, printable] : cases)
+        EXPECT_EQ(Printable(text), printable) << text;
+
+    const std::string letters(std::size_t{1} << 20, 'a');
+    EXPECT_EQ(Printable(letters), letters);
+}

@@ -86,6 +86,22 @@ TEST_F(LogManagerTest, ConsoleLinesAndProblemsAreCopiedIntoTheFile)
     EXPECT_THAT(text, testing::EndsWith(m_Time + "[Warning]twice\n"));
 }
 
+TEST_F(LogManagerTest, WhateverAMessageQuotesTheFileAndTheTerminalGetPlainUtf8)
+{
+    const std::string quoted = std::string("red \x1B[31m\0\r\xFF\xFE", 13) + "\u202E中文";
+    LogManager::Error("error " + quoted, false);
+    LogManager::Except(std::runtime_error("thrown " + quoted));
+    Console::Write(LogType::Warning, "console " + quoted);
+    const std::string text = Written();
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8(text)), text);
+    EXPECT_TRUE(std::ranges::none_of(text, [](char c) { return c >= 0 && c < ' ' && c != '\n'; })) << text;
+    EXPECT_THAT(text, HasSubstr("[Error]error red \uFFFD[31m\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD中文"));
+    EXPECT_THAT(text, HasSubstr("thrown red \uFFFD[31m"));
+    for (const std::string& line : m_Console.Lines())
+        EXPECT_TRUE(std::ranges::none_of(line, [](char c) { return c == '\x1B' || c == '\0' || c == '\r'; }))
+            << line;
+}
+
 TEST_F(LogManagerTest, ConsoleLinesOfOtherThreadsReachTheFileInTheOrderTheyWereWritten)
 {
     Sample::LoopbackHttpServer server;
