@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/Tcp.h"
+#include "sample/server/BoundedLog.h"
 #include "sample/server/SocketService.h"
 
 #include <chrono>
@@ -34,7 +35,8 @@ struct SocketPortSettings
     std::chrono::milliseconds idleTimeout{120'000};
     /// A client joins the field as soon as it connects; one that no service has taken in by then is closed.
     std::chrono::milliseconds joinTimeout{10'000};
-    /// What the port refused and whom it slowed or closed, at most a line a second for each client.
+    /// What the port refused and whom it slowed or closed: of each cause at most a line a second, which
+    /// counts the rest.
     Log log;
 };
 
@@ -101,11 +103,16 @@ private:
     void Dispatch(int client, const Event& event);
     /// Hands every client's staged frames to its writer.
     void UnstageAll();
-    void Note(std::string_view line) const;
+    /// A line that clients can cause, of a kind that `kind` names: at most one of each kind a second is
+    /// written, which counts those left out.
+    void Note(std::string_view kind, std::string_view line) const;
+    /// A line that is written as it is.
+    void Write(std::string_view line) const;
 
     /// Declared first, so that they outlive every thread that calls them.
     const Services m_Services;
     const Settings m_Settings;
+    mutable BoundedLog m_Lines;
 
     /// The events of each client that wait for the service thread, in the order of their arrival.
     std::mutex m_EventLock;
