@@ -51,7 +51,8 @@ struct SocketPortSettings
 /// never join cannot shut out one that does, and each of them is closed after `joinTimeout` anyway. A client
 /// that sends faster than `framesPerSecond` is read no faster than that (its own socket then holds it back),
 /// and one whose frames wait for the services past `inboundBytes` is not read until they are served; the
-/// service thread takes the clients' frames in turn, so that a flood from one does not hold up the others. A
+/// service thread takes the clients' frames in turn, so that a flood from one does not hold up the others,
+/// and hands what the services sent each client during a turn to its writer at once, at the turn's end. A
 /// client that does not take what it is sent, past `outboundBytes`, is closed, and so is one that sends
 /// nothing, not even a heartbeat, for `idleTimeout`. Together the connections hold at most `connections`
 /// times (`largestFrame` + `inboundBytes` + `outboundBytes`).
