@@ -3,11 +3,12 @@
 // the match's pace, how many of the field's transforms still reach that client, and how much it logs.
 //
 //   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000]
-//                              [--kind transforms|hits|shots|bullets]
+//                              [--kind transforms|hits|shots|bullets|connections]
 //
 // SERVER is the sample server program; the flood starts it on free ports with its log in a file and ends it.
 // Each flooding player stands at its start, and its hits strike the nearest player of the other team, so that
-// the server takes those within its weapon's reach and passes them on.
+// the server takes those within its weapon's reach and passes them on. With `connections`, each flooder
+// instead opens RATE connections a second that never join, and holds the last two open.
 
 #include "engine/net/Tcp.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -300,7 +301,7 @@ int Run(int argumentCount, char** arguments)
     commandLine.add_option("--seconds", seconds, "How long they flood")->check(CLI::Range(1, 600));
     commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
     commandLine.add_option("--kind", kind, "What they send")
-        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets"}));
+        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections"}));
     CLI11_PARSE(commandLine, argumentCount, arguments);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -363,6 +364,37 @@ int Run(int argumentCount, char** arguments)
             ReadFrames(*flooder.stream, *flooder.pending,
                        [](std::uint16_t, std::string_view) { return true; });
         });
+        if (kind == "connections")
+        {
+            // New connections that never join, some every 10 ms, each held until the server closes it to make
+            // room for the next.
+            threads.emplace_back([&] {
+                const int batch = std::max(rate / 100, 1);
+                std::deque<Engine::TcpStream> held;
+                Clock::time_point next = Clock::now();
+                while (!stop)
+                {
+                    for (int connection = 0; connection < batch; ++connection)
+                    {
+                        try
+                        {
+                            held.emplace_back(Engine::TcpOptions{.receiveTimeout = 1s})
+                                .Connect("127.0.0.1", server.Port());
+                            sent += 1;
+                        }
+                        catch (const Engine::TcpError&)
+                        {
+                            held.pop_back();
+                        }
+                        if (held.size() > 2)
+                            held.pop_front();
+                    }
+                    next += 10ms;
+                    std::this_thread::sleep_until(next);
+                }
+            });
+            continue;
+        }
         threads.emplace_back([&, flooder] {
             // Ten frames every 10 ms, in one write.
             const int batch = std::max(rate / 100, 1);

@@ -1,6 +1,7 @@
 #include "kernel/net/NetBytesBaseReceiver.h"
 
 #include "kernel/core/log/LogManager.h"
+#include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetProtocolManager.h"
 
@@ -17,22 +18,23 @@ bool NetBytesBaseReceiver::TryResponse(const NetBytes& netBytes)
         return false;
     LogBytes(netID, netBytes->size());
     const std::shared_ptr<const ResponseNetBytes> handler = found->second;
+    // A peer that sends what a handler cannot take sends it again and again: the failures are written as
+    // one run, of at most a line a second.
     try
     {
         return (*handler)(netBytes);
     }
     catch (const std::exception& error)
     {
-        LogManager::FormatExcept(error,
-                                 "NetBytesReceiver response net( {0} ) bytes data length( {1} ) exception!",
-                                 netID, netBytes->size());
+        NetBytesReceiveManager::WriteFailure(
+            fmt::format("NetBytesReceiver response net( {0} ) bytes data length( {1} ) exception: {2}", netID,
+                        netBytes->size(), error.what()));
     }
     catch (...)
     {
-        LogManager::Except(
-            std::current_exception(),
-            fmt::format("NetBytesReceiver response net( {0} ) bytes data length( {1} ) exception!", netID,
-                        netBytes->size()));
+        NetBytesReceiveManager::WriteFailure(fmt::format(
+            "NetBytesReceiver response net( {0} ) bytes data length( {1} ) exception: an unknown failure",
+            netID, netBytes->size()));
     }
     return false;
 }

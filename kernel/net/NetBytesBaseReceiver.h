@@ -28,7 +28,8 @@ public:
 ///
 ///     void RegisterCallback() override { AddByteCallback(11571, &HandleServerTime); }
 ///
-/// A handler that throws is logged, and the frame goes on to the next receiver.
+/// A handler that throws is logged, at most a line a second for all of them, and the frame goes on to the
+/// next receiver.
 class NetBytesBaseReceiver : public INetBytesReceiver
 {
 public:

@@ -57,8 +57,10 @@ struct Slot
     Ref<NetBytesReceiveManager> instance;
     std::atomic<std::shared_ptr<NetBytesReceiveManager::Queues>> queues;
     double drainBudget = mc_DefaultDrainBudget;
-    /// A peer that sends frames of unknown ids sends many of them.
+    /// A peer that sends frames of unknown ids sends many of them, and so does one that sends frames that a
+    /// handler cannot take.
     RepeatedError unknownFrames;
+    RepeatedError failedFrames;
 };
 
 Slot& Current()
@@ -274,6 +276,12 @@ void NetBytesReceiveManager::HandleNetBytes()
     for (const std::shared_ptr<Receiver>& receiver : m_Queues->All())
         receiver->Tick(deadline);
     Current().unknownFrames.Flush();
+    Current().failedFrames.Flush();
+}
+
+void NetBytesReceiveManager::WriteFailure(std::string_view message)
+{
+    Current().failedFrames.Write(message);
 }
 
 double NetBytesReceiveManager::DrainBudget()
@@ -315,6 +323,7 @@ void NetBytesReceiveManager::OnDestroy()
         slot.instance = nullptr;
         // The repeats counted were of this manager's frames; the next manager starts a run of its own.
         slot.unknownFrames = RepeatedError();
+        slot.failedFrames = RepeatedError();
     }
     Exit();
 }

@@ -55,6 +55,10 @@ public:
     /// Offers one frame to the receivers; true when one took it.
     static bool HandleResponse(const NetBytes& netBytes);
 
+    /// A handler failed on a frame: the failures are one run of lines, at most one a second, which the drains
+    /// end once a second has gone by without one. For the main thread.
+    static void WriteFailure(std::string_view message);
+
     template <std::derived_from<INetBytesReceiver> T>
     static void AddReceiver()
     {

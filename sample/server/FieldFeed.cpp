@@ -286,7 +286,8 @@ void SetRotation(msg::NetQuaternion* quaternion, const Quaternion& value)
 
 } // namespace
 
-FieldFeed::FieldFeed(Settings settings) : m_Settings(std::move(settings)), m_Random(m_Settings.seed)
+FieldFeed::FieldFeed(Settings settings)
+    : m_Settings(std::move(settings)), m_Lines(m_Settings.log, mc_LinesOfAKind), m_Random(m_Settings.seed)
 {
     const int units = std::max(m_Settings.units, 0);
     m_Units.reserve(static_cast<std::size_t>(units));
@@ -520,8 +521,8 @@ void FieldFeed::Join(int client, Client& joined)
     }
     joined.joined = true;
     if (m_Settings.log)
-        m_Settings.log(fmt::format("FieldFeed gave client {} the player {} of team {}", client, joined.player,
-                                   FieldLayout::TeamOf(joined.player)));
+        Note("join", fmt::format("FieldFeed gave client {} the player {} of team {}", client, joined.player,
+                                 FieldLayout::TeamOf(joined.player)));
 
     // The first grant is what tells the client its user id and player.
     msg::GetBulletIDRange_S2C grant;
@@ -604,9 +605,9 @@ void FieldFeed::HandMinecarts(std::optional<int> except)
         SetRunner(owned, runner);
         *handed.add_minecarts() = MinecartEntry(uniqueID, owned);
         if (m_Settings.log)
-            m_Settings.log(runner != 0
-                               ? fmt::format("FieldFeed gave the minecart {} to user {}", uniqueID, runner)
-                               : fmt::format("FieldFeed drives the minecart {} itself", uniqueID));
+            Note("minecart", runner != 0
+                                 ? fmt::format("FieldFeed gave the minecart {} to user {}", uniqueID, runner)
+                                 : fmt::format("FieldFeed drives the minecart {} itself", uniqueID));
     }
     if (handed.minecarts_size() > 0)
         Broadcast(ToFrame(msg::ID_CreateMinecarts_S2C, handed), except);
@@ -723,6 +724,7 @@ void FieldFeed::Tick(double seconds)
         m_NextLog = NextBeat(m_NextLog, mc_LogInterval, m_Now);
         LogReports();
     }
+    m_Lines.Flush(m_Now);
 }
 
 std::optional<Engine::Vector3> FieldFeed::PositionOf(std::uint32_t uniqueID) const
@@ -826,8 +828,9 @@ void FieldFeed::Refuse(int client, std::string_view what, std::string_view why)
 {
     if (!m_Settings.log)
         return;
-    // At most a line a second for each client, which counts the refusals it leaves out.
-    Refusals& refusals = m_Refusals[client];
+    // At most a line a second for each client that holds a player, which counts the refusals it leaves out;
+    // the clients without one, which may come and go as fast as they connect, share one such line.
+    Refusals& refusals = m_Refusals[Admits(client) ? client : 0];
     if (refusals.logged && m_Now < refusals.lastLine + mc_LogInterval)
     {
         ++refusals.unlogged;
@@ -837,6 +840,11 @@ void FieldFeed::Refuse(int client, std::string_view what, std::string_view why)
         refusals.unlogged > 0 ? fmt::format(" ({} more since the last line)", refusals.unlogged) : "";
     m_Settings.log(fmt::format("FieldFeed refused {} from client {}: {}{}", what, client, why, repeats));
     refusals = {.logged = true, .lastLine = m_Now, .unlogged = 0};
+}
+
+void FieldFeed::Note(std::string_view kind, std::string_view line)
+{
+    m_Lines.Write(kind, line, m_Now);
 }
 
 std::optional<std::uint32_t> FieldFeed::GrantBulletIDs(std::uint32_t player, std::uint32_t count)
@@ -1462,8 +1470,8 @@ void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease
     }
     const std::int64_t total = m_Ore[static_cast<std::uint8_t>(report.influence())] += report.orenumber();
     if (m_Settings.log)
-        m_Settings.log(fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),
-                                   report.influence(), total));
+        Note("ore", fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),
+                                report.influence(), total));
 }
 
 void FieldFeed::TakeTrapState(int client, const Client& /*sender*/, const msg::SyncTrapState_C2S& report)
@@ -1591,8 +1599,8 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
     }
     m_TakenFlags[flagUniqueID] = {.userID = sender.player, .influence = team};
     if (m_Settings.log)
-        m_Settings.log(fmt::format("FieldFeed gave the flag {} to team {}: user {} took it", flagUniqueID,
-                                   team, sender.player));
+        Note("flag", fmt::format("FieldFeed gave the flag {} to team {}: user {} took it", flagUniqueID, team,
+                                 sender.player));
     // The confirmation goes to every client, the taker's included: that is where it takes the flag.
     Broadcast(ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, sender.player, team)));
 }

@@ -6,6 +6,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/server/BoundedLog.h"
 #include "sample/server/MatchMap.h"
 #include "sample/server/ReportBudget.h"
 #include "sample/server/SocketService.h"
@@ -62,6 +63,9 @@ public:
     static constexpr double mc_RelayInterval = 0.09;
     /// The hits of one client that have a log line each in a second; the rest are counted in one line.
     static constexpr std::size_t mc_HitLines = 5;
+    /// The lines of one kind of what clients did (joins, minecarts handed on, ore, flags) in a second; the
+    /// rest are counted.
+    static constexpr int mc_LinesOfAKind = 5;
     /// A unit that falls stands up again this long after, whole, at its start; a monster, building or trap
     /// that falls is built anew after `mc_RespawnDelay`.
     static constexpr double mc_ReviveDelay = FieldLayout::mc_ReviveSeconds;
@@ -252,6 +256,8 @@ private:
     /// Whether the client moves the unit: its player, and the minecart that it runs.
     bool HandedTo(const Client& client, std::uint32_t uniqueID) const;
     void Refuse(int client, std::string_view what, std::string_view why);
+    /// A line of what clients did, of a kind that `kind` names: at most `mc_LinesOfAKind` of a kind a second.
+    void Note(std::string_view kind, std::string_view line);
     /// The next `count` bullet ids of a player's share, or nothing when the share holds fewer.
     std::optional<std::uint32_t> GrantBulletIDs(std::uint32_t player, std::uint32_t count);
     /// Why a player may not have hit a target from where it stands, empty when it may.
@@ -284,6 +290,7 @@ private:
     void LogReports();
 
     Settings m_Settings;
+    BoundedLog m_Lines;
     const MatchMap& m_Map = MatchMap::Sample();
     Engine::Xorshift m_Random;
     std::vector<Walker> m_Units;

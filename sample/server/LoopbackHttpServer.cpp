@@ -316,6 +316,8 @@ private:
         Clock::time_point lastFailure{};
         std::size_t refused = 0;
         Clock::time_point lastRefusal{};
+        std::size_t threadless = 0;
+        Clock::time_point lastThreadless{};
         while (!stop.stop_requested())
         {
             ErrorCode error;
@@ -371,8 +373,14 @@ private:
                 // Without a thread of its own the connection cannot be served: it ends, and the server goes
                 // on.
                 connections.pop_back();
-                Note(fmt::format("LoopbackHttpServer closed a connection: it has no thread for it: {}",
-                                 failure.what()));
+                ++threadless;
+                if (const Clock::time_point now = Clock::now(); now - lastThreadless >= mc_LogInterval)
+                {
+                    Note(fmt::format(
+                        "LoopbackHttpServer closed {} connection(s): it has no thread for them: {}",
+                        std::exchange(threadless, 0), failure.what()));
+                    lastThreadless = now;
+                }
             }
         }
     }

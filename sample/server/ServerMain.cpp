@@ -1,13 +1,16 @@
 #include "sample/module/FieldLayout.h"
+#include "sample/server/BoundedLog.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/SampleServer.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <mutex>
 
 namespace
@@ -47,6 +50,14 @@ void PrintLine(const std::string& line)
     const std::scoped_lock hold(lock);
     fmt::print("{}\n", line);
     std::fflush(stdout);
+}
+
+/// The requests of a second that have a line each.
+constexpr int mc_RequestLines = 100;
+
+double SecondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 constexpr int mc_UsageError = 2;
@@ -132,13 +143,19 @@ int Run(int argumentCount, char** arguments)
         SocketPort::Services services;
         services.push_back(std::make_unique<FieldFeed>(FieldFeed::Settings{
             .units = units, .log = [](std::string_view line) { PrintLine(std::string(line)); }}));
-        const SampleServer server(std::move(settings), std::move(services), PrintLine);
+        // A client's start-up asks for a few dozen files at once, each of which has a line; what asks faster
+        // than that is counted.
+        BoundedLog requests([](std::string_view line) { PrintLine(std::string(line)); }, mc_RequestLines);
+        const SampleServer server(
+            std::move(settings), std::move(services),
+            [&requests](const std::string& line) { requests.Write("request", line, SecondsNow()); });
         PrintLine(fmt::format("http {}", server.HttpRoot()));
         PrintLine(fmt::format("socket {}:{}", SampleServer::mc_Host, server.SocketPort()));
         if (!portsFile.empty())
             WritePorts(portsFile, server);
 
         sigwait(&signals, &received);
+        requests.Flush(std::numeric_limits<double>::infinity());
         PrintLine(fmt::format("stopping on signal {}", received));
     }
     catch (const std::exception& error)

@@ -34,6 +34,13 @@ constexpr std::size_t mc_WriteSize = std::size_t{64} * 1024;
 constexpr std::chrono::milliseconds mc_WaitStep{10};
 /// How long the port waits before it tries again to take a connection that it could not take.
 constexpr std::chrono::milliseconds mc_AcceptPause{100};
+/// Lines of a kind written in full in a second, before the rest are only counted.
+constexpr int mc_LinesOfAKind = 1;
+
+double SecondsOf(Clock::time_point time)
+{
+    return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
 
 /// The heartbeat frame: message id 10000 with an empty body.
 const Frame& HeartbeatFrame()
@@ -144,10 +151,11 @@ struct SocketPort::Client
     std::jthread writer;
 
     /// Closes the connection, and logs why the first time.
-    void Shut(std::string_view reason)
+    /// Closes the connection, and logs why the first time; `kind` names the cause.
+    void Shut(std::string_view kind, std::string_view reason)
     {
         if (!shut.exchange(true))
-            port->Note(fmt::format("SocketPort closed client {}: {}", id, reason));
+            port->Note(kind, fmt::format("SocketPort closed client {}: {}", id, reason));
         stream->Close();
         changed.notify_all();
     }
@@ -166,8 +174,8 @@ struct SocketPort::Client
                 return;
             }
         }
-        Shut(fmt::format("it takes what it is sent too slowly: {} bytes wait for it",
-                         port->m_Settings.outboundBytes));
+        Shut("slow", fmt::format("it takes what it is sent too slowly: {} bytes wait for it",
+                                 port->m_Settings.outboundBytes));
     }
 
     /// For the service thread alone.
@@ -214,7 +222,7 @@ struct SocketPort::Client
         catch (const TcpError& error)
         {
             if (!error.IsCancelled() && !stream->IsClosed())
-                Shut(fmt::format("writing to it failed: {}", error.what()));
+                Shut("write", fmt::format("writing to it failed: {}", error.what()));
             stream->Close();
         }
     }
@@ -260,6 +268,7 @@ struct SocketPort::Client
 
 SocketPort::SocketPort(int port, Services services, Settings settings)
     : m_Services(std::move(services)), m_Settings(std::move(settings)),
+      m_Lines([this](std::string_view line) { Write(line); }, mc_LinesOfAKind),
       m_Listener(port, TcpListener::Scope::Loopback),
       m_ServiceThread([this](const std::stop_token& stop) { Serve(stop); }),
       m_ListenThread([this](const std::stop_token& stop) { Listen(stop); })
@@ -292,7 +301,12 @@ SocketPort::~SocketPort()
     m_ServiceThread = {};
 }
 
-void SocketPort::Note(std::string_view line) const
+void SocketPort::Note(std::string_view kind, std::string_view line) const
+{
+    m_Lines.Write(kind, line, SecondsOf(Clock::now()));
+}
+
+void SocketPort::Write(std::string_view line) const
 {
     if (m_Settings.log)
         m_Settings.log(line);
@@ -322,8 +336,8 @@ void SocketPort::Listen(const std::stop_token& stop)
             const Clock::time_point now = Clock::now();
             if (error.IsShortage() ? !std::exchange(starved, true) : now - lastFailure >= mc_LogInterval)
             {
-                Note(fmt::format("SocketPort cannot take a connection: {}; it tries again every {} ms",
-                                 error.what(), mc_AcceptPause.count()));
+                Write(fmt::format("SocketPort cannot take a connection: {}; it tries again every {} ms",
+                                  error.what(), mc_AcceptPause.count()));
                 lastFailure = now;
             }
             std::mutex pause;
@@ -332,7 +346,7 @@ void SocketPort::Listen(const std::stop_token& stop)
             continue;
         }
         if (std::exchange(starved, false))
-            Note("SocketPort takes connections again");
+            Write("SocketPort takes connections again");
         Admit(stream);
     }
 }
@@ -358,10 +372,11 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
         {
             // Places held by connections that no service took in never shut out one that may be: the longest
             // waiting of them makes room.
-            waiting->Shut(fmt::format(
-                "its place went to a new connection, and it had not joined in {} ms",
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - waiting->arrived)
-                    .count()));
+            waiting->Shut("evicted",
+                          fmt::format("its place went to a new connection, and it had not joined in {} ms",
+                                      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                                            waiting->arrived)
+                                          .count()));
         }
         else
         {
@@ -371,8 +386,8 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
             const Clock::time_point now = Clock::now();
             if (now - m_LastRefusal >= mc_LogInterval)
             {
-                Note(fmt::format("SocketPort refused {} connection(s): {} are open, the most it takes",
-                                 std::exchange(m_Refused, 0), m_Settings.connections));
+                Write(fmt::format("SocketPort refused {} connection(s): {} are open, the most it takes",
+                                  std::exchange(m_Refused, 0), m_Settings.connections));
                 m_LastRefusal = now;
             }
             return;
@@ -393,7 +408,7 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
     catch (const std::system_error& error)
     {
         // Without its threads the connection cannot be served: it ends, and the port goes on.
-        client->Shut(fmt::format("the port has no thread for it: {}", error.what()));
+        client->Shut("thread", fmt::format("the port has no thread for it: {}", error.what()));
         client->writer = {};
         return;
     }
@@ -406,7 +421,8 @@ void SocketPort::CloseLingering(Clock::time_point now)
     for (const auto& [id, client] : m_Clients)
     {
         if (!client->admitted && !client->shut && now - client->arrived >= m_Settings.joinTimeout)
-            client->Shut(fmt::format("it did not join within {} ms", m_Settings.joinTimeout.count()));
+            client->Shut("unjoined",
+                         fmt::format("it did not join within {} ms", m_Settings.joinTimeout.count()));
     }
 }
 
@@ -419,7 +435,7 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
                          },
                          [weak](std::string_view reason) {
                              if (const std::shared_ptr<Client> closed = weak.lock())
-                                 closed->Shut(reason);
+                                 closed->Shut("service", reason);
                          }});
     FrameCutter cutter(m_Settings.largestFrame);
     RateGate gate(m_Settings.framesPerSecond, m_Settings.burstFrames);
@@ -441,10 +457,11 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
                     ++heldBack;
                     if (now - lastLine >= mc_LogInterval)
                     {
-                        Note(fmt::format(
-                            "SocketPort reads client {} no faster than {} frames a second: it sends "
-                            "more ({} frames held back since the last line)",
-                            client->id, m_Settings.framesPerSecond, std::exchange(heldBack, 0)));
+                        Note("slowed",
+                             fmt::format(
+                                 "SocketPort reads client {} no faster than {} frames a second: it sends "
+                                 "more ({} frames held back since the last line)",
+                                 client->id, m_Settings.framesPerSecond, std::exchange(heldBack, 0)));
                         lastLine = now;
                     }
                     if (!client->Pause(wait))
@@ -462,8 +479,8 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
             frames.clear();
             if (!sound)
             {
-                client->Shut(fmt::format("a frame's length of {} is outside 0 to {}", length,
-                                         m_Settings.largestFrame));
+                client->Shut("frame", fmt::format("a frame's length of {} is outside 0 to {}", length,
+                                                  m_Settings.largestFrame));
                 break;
             }
         }
@@ -471,9 +488,11 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
     catch (const TcpError& error)
     {
         if (error.code() == std::errc::timed_out)
-            client->Shut(fmt::format(
-                "it sent nothing for {} s",
-                std::chrono::duration_cast<std::chrono::seconds>(m_Settings.idleTimeout).count()));
+            client->Shut(
+                "idle",
+                fmt::format(
+                    "it sent nothing for {} s",
+                    std::chrono::duration_cast<std::chrono::seconds>(m_Settings.idleTimeout).count()));
         // Otherwise the client has gone, or the port is closing.
     }
     client->stream->Close();
@@ -545,6 +564,7 @@ void SocketPort::Serve(const std::stop_token& stop)
         if (now < nextTick)
             continue;
         CloseLingering(now);
+        m_Lines.Flush(SecondsOf(now));
         const double seconds = std::chrono::duration<double>(now - start).count();
         for (const std::unique_ptr<SocketService>& service : m_Services)
         {
@@ -554,7 +574,7 @@ void SocketPort::Serve(const std::stop_token& stop)
             }
             catch (const std::exception& error)
             {
-                Note(fmt::format("SocketPort: a service failed to tick: {}", error.what()));
+                Note("tick", fmt::format("SocketPort: a service failed to tick: {}", error.what()));
             }
         }
         UnstageAll();
@@ -590,7 +610,7 @@ void SocketPort::Dispatch(int client, const Event& event)
         }
         catch (const std::exception& error)
         {
-            Note(fmt::format("SocketPort: a service failed: {}", error.what()));
+            Note("service failed", fmt::format("SocketPort: a service failed: {}", error.what()));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/Tcp.h"
+#include "sample/server/BoundedLog.h"
 #include "sample/server/SocketService.h"
 
 #include <chrono>
@@ -34,7 +35,8 @@ struct SocketPortSettings
     std::chrono::milliseconds idleTimeout{120'000};
     /// A client joins the field as soon as it connects; one that no service has taken in by then is closed.
     std::chrono::milliseconds joinTimeout{10'000};
-    /// What the port refused and whom it slowed or closed, at most a line a second for each client.
+    /// What the port refused and whom it slowed or closed: of each cause at most a line a second, which
+    /// counts the rest.
     Log log;
 };
 
@@ -49,7 +51,8 @@ struct SocketPortSettings
 /// never join cannot shut out one that does, and each of them is closed after `joinTimeout` anyway. A client
 /// that sends faster than `framesPerSecond` is read no faster than that (its own socket then holds it back),
 /// and one whose frames wait for the services past `inboundBytes` is not read until they are served; the
-/// service thread takes the clients' frames in turn, so that a flood from one does not hold up the others. A
+/// service thread takes the clients' frames in turn, so that a flood from one does not hold up the others,
+/// and hands what the services sent each client during a turn to its writer at once, at the turn's end. A
 /// client that does not take what it is sent, past `outboundBytes`, is closed, and so is one that sends
 /// nothing, not even a heartbeat, for `idleTimeout`. Together the connections hold at most `connections`
 /// times (`largestFrame` + `inboundBytes` + `outboundBytes`).
@@ -101,11 +104,16 @@ private:
     void Dispatch(int client, const Event& event);
     /// Hands every client's staged frames to its writer.
     void UnstageAll();
-    void Note(std::string_view line) const;
+    /// A line that clients can cause, of a kind that `kind` names: at most one of each kind a second is
+    /// written, which counts those left out.
+    void Note(std::string_view kind, std::string_view line) const;
+    /// A line that is written as it is.
+    void Write(std::string_view line) const;
 
     /// Declared first, so that they outlive every thread that calls them.
     const Services m_Services;
     const Settings m_Settings;
+    mutable BoundedLog m_Lines;
 
     /// The events of each client that wait for the service thread, in the order of their arrival.
     std::mutex m_EventLock;

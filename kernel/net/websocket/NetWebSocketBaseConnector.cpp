@@ -398,6 +398,7 @@ void WebSocketTextConnector::AddHandleFunction(Engine::WebSocketOptions& options
 void WebSocketTextConnector::OnMessage(std::string_view text)
 {
     ResetHeartbeatParameter();
+    m_Unreadable.Flush();
     if (text.empty())
         return LogManager::FormatWarning("NetWebSocket( {0} ) response empty message...", Url());
     try
@@ -406,8 +407,9 @@ void WebSocketTextConnector::OnMessage(std::string_view text)
     }
     catch (const std::exception& error)
     {
-        LogManager::Except(error,
-                           "NetWebSocket( " + Url() + " ) response is no JSON message: " + std::string(text));
+        // A server that sends what is no JSON sends it again and again: at most a line a second.
+        m_Unreadable.Write("NetWebSocket( " + Url() + " ) response is no JSON message: " + std::string(text) +
+                           ": " + error.what());
     }
 }
 

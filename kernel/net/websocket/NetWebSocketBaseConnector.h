@@ -2,6 +2,7 @@
 
 #include "engine/net/WebSocket.h"
 #include "engine/scene/Routine.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/NetBaseConnector.h"
 
 #include <memory>
@@ -126,6 +127,9 @@ public:
 private:
     void AddHandleFunction(Engine::WebSocketOptions& options) override;
     void OnMessage(std::string_view text);
+
+    /// The messages that were no JSON, on the thread that takes the messages.
+    RepeatedError m_Unreadable;
 };
 
 } // namespace Orvane

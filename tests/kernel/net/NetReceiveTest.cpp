@@ -8,6 +8,7 @@
 #include "tests/kernel/net/NetTest.h"
 
 #include <filesystem>
+#include <fmt/format.h>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -305,6 +306,21 @@ TEST_F(NetReceiveTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn)
     StepFrames();
     EXPECT_EQ(Recorder::taken, (std::vector<int>{100}));
     EXPECT_EQ(m_Console.Count("jammed"), 1);
+
+    // A server that keeps sending what the handler cannot take writes a line a second, which counts the rest.
+    Clock::Freeze();
+    Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
+    constexpr int flood = 50;
+    for (int frame = 0; frame < flood; ++frame)
+        NetBytesReceiveManager::AddNetBytes(1, Frame(100));
+    const auto manager = NetBytesReceiveManager::Instance();
+    manager->HandleNetBytes();
+    EXPECT_EQ(m_Console.Count("jammed"), 2);
+    Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
+    manager->HandleNetBytes();
+    ASSERT_EQ(m_Console.Count("jammed"), 3);
+    EXPECT_EQ(m_Console.Count(fmt::format("jammed ( {} like it since the last line )", flood - 1)), 1);
+    EXPECT_EQ(Recorder::taken.size(), 1u + flood) << "every frame goes on";
 }
 
 TEST_F(NetReceiveTest, WithoutTheComponentFramesAreRefused)

@@ -1,4 +1,5 @@
 #include "engine/scene/FrameTime.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/net/json/NetSendData.h"
 #include "kernel/net/websocket/NetWebSocketBaseConnector.h"
@@ -147,8 +148,14 @@ TEST_F(WebSocketConnectorTest, ATextThatIsNoMessageIsLoggedAndDropped)
     NetConnectorManager::Send(7, std::string(R"({"ID":7})"));
     ASSERT_TRUE(Run([] { return !NoteReceiver::ms_Received.empty(); }));
     EXPECT_THAT(NoteReceiver::ms_Received, ElementsAre(5));
+    // A server that sends such texts sends many: the first of a second has a line, the others are counted.
     EXPECT_EQ(m_Console.Count("invalid literal"), 1);
-    EXPECT_EQ(m_Console.Count("a NUL character in the text"), 2);
+    EXPECT_EQ(m_Console.Count("a NUL character in the text"), 0);
+    PassTime(RepeatedError::mc_LineInterval + 0.01);
+    NetConnectorManager::Send(7, std::string(R"({"ID":7})"));
+    ASSERT_TRUE(Run([] { return NoteReceiver::ms_Received.size() == 2; }));
+    EXPECT_EQ(m_Console.Count("a NUL character in the text"), 1);
+    EXPECT_EQ(m_Console.Count("( 2 like it since the last line )"), 1);
     EXPECT_TRUE(NetConnectorManager::IsConnected(mc_Connector));
 }
 

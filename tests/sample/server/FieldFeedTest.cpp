@@ -639,6 +639,42 @@ TEST_F(MatchTest, AFloodOfAnyKindOfReportReachesTheOthersNoFasterThanItsRateAndI
     }
 }
 
+TEST_F(MatchTest, ClientsThatComeAndGoOrFindNoUnitFreeFillAtMostAFewLinesASecond)
+{
+    const auto count = [this](std::string_view text) {
+        return std::ranges::count_if(m_Log,
+                                     [&](const std::string& line) { return line.find(text) != line.npos; });
+    };
+    // A client that joins and leaves as fast as it connects: the first few joins have a line each, the rest
+    // are counted in the line that comes once their second is over.
+    m_Log.clear();
+    constexpr int cycles = 50;
+    for (int client = 10; client < 10 + cycles; ++client)
+    {
+        Join(client);
+        m_Feed.Disconnected(client);
+    }
+    EXPECT_EQ(count("the player"), FieldFeed::mc_LinesOfAKind);
+    EXPECT_LE(count("the minecart"), FieldFeed::mc_LinesOfAKind);
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    EXPECT_THAT(m_Log,
+                testing::Contains(testing::HasSubstr(fmt::format(
+                    "(the last of {} like it since the last line)", cycles - FieldFeed::mc_LinesOfAKind))));
+
+    // Clients that find every unit held share one line of refusals, however many they are.
+    for (int client = 100; client < 100 + FieldLayout::mc_DefaultUnits - 2; ++client)
+        Join(client);
+    ASSERT_EQ(count("every unit is held by a client"), 0);
+    m_Log.clear();
+    for (int client = 200; client < 240; ++client)
+        Join(client);
+    EXPECT_EQ(count("every unit is held by a client"), 1);
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    Join(240);
+    ASSERT_EQ(count("every unit is held by a client"), 2);
+    EXPECT_THAT(m_Log.back(), testing::HasSubstr("(39 more since the last line)"));
+}
+
 TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
 {
     m_Sent.clear();

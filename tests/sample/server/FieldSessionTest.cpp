@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,27 +77,38 @@ public:
     template <class T>
     std::optional<T> Await(msg::MsgKernelID id, const std::function<bool(const T&)>& wanted = {})
     {
+        std::optional<T> found;
+        ReadUntil([&](std::uint16_t netID, const Bytes& frame) {
+            if (netID != id)
+                return false;
+            std::uint16_t ignored = 0;
+            found = NetDataWrapper::Decode<T>(frame, ignored);
+            return found && (!wanted || wanted(*found));
+        });
+        return found;
+    }
+
+    /// Hands every frame, with its id, to `enough` until it answers true; false when the stream ends or
+    /// stays silent first.
+    bool ReadUntil(const std::function<bool(std::uint16_t netID, const Bytes& frame)>& enough)
+    {
         while (true)
         {
             const Bytes head = Read(4);
             if (head.size() < 4)
-                return std::nullopt;
+                return false;
             std::size_t index = 0;
             const std::int32_t length = NetDataWrapper::Decode32(head, index);
             if (length < 2)
-                return std::nullopt;
+                return false;
             Bytes frame = head;
             const Bytes rest = Read(static_cast<std::size_t>(length));
             if (rest.size() < static_cast<std::size_t>(length))
-                return std::nullopt;
+                return false;
             frame.insert(frame.end(), rest.begin(), rest.end());
-            std::uint16_t netID = 0;
             index = 4;
-            if (NetDataWrapper::DecodeU16(frame, index) != id)
-                continue;
-            std::optional<T> message = NetDataWrapper::Decode<T>(frame, netID);
-            if (message && (!wanted || wanted(*message)))
-                return message;
+            if (enough(NetDataWrapper::DecodeU16(frame, index), frame))
+                return true;
         }
     }
 
@@ -421,6 +434,72 @@ TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRef
     ASSERT_TRUE(confirmed);
     EXPECT_EQ(confirmed->flaguniqueid(), flagID);
     EXPECT_TRUE(lines.Contains(fmt::format("FieldFeed gave the flag {} to team", flagID)));
+}
+
+TEST(FieldSession, NoNumberThatIsNoNumberInOneClientsMovesReachesAnotherThroughThePort)
+{
+    Lines lines;
+    const auto port = FeedPort(Sample::FieldLayout::mc_DefaultUnits, lines);
+    Session sender(port->Port());
+    Session other(port->Port());
+    const auto senderGrant = Join(sender);
+    ASSERT_TRUE(senderGrant);
+    ASSERT_TRUE(Join(other));
+    const auto player = static_cast<std::uint32_t>(senderGrant->userid());
+    const Vector3 at = Sample::FieldLayout::StartOf(player);
+    RunTo({{sender, player, at}});
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const auto spoiled = [&](float rotationX, float rotationW, float scale) {
+        msg::SyncTransforms_C2S move = Move(player, at);
+        move.mutable_transforms(0)->mutable_rotation()->set_x(rotationX);
+        move.mutable_transforms(0)->mutable_rotation()->set_w(rotationW);
+        move.mutable_transforms(0)->set_scale(scale);
+        return move;
+    };
+    // Each move is followed by another report, before which the server passes on the sender's waiting moves.
+    msg::SyncHitHint_C2S hint;
+    hint.mutable_data()->set_ownerid(player);
+    for (const msg::SyncTransforms_C2S& move :
+         {spoiled(nan, 1.0f, 1.0f), spoiled(0.0f, infinity, 1.0f), spoiled(-infinity, nan, 1.0f),
+          spoiled(0.0f, 1.0f, nan), spoiled(0.0f, 1.0f, infinity),
+          Move(player, at + Vector3(0.0f, 0.0f, 0.5f))})
+    {
+        sender.Send(msg::ID_SyncTransforms_C2S, move);
+        sender.Send(msg::ID_SyncHitHint_C2S, hint);
+    }
+
+    // The other client hears the sound step at the end, and nothing of the sender's player that is no number.
+    std::vector<msg::NetTransform> seen;
+    int hints = 0;
+    // The server's own sends keep the stream busy, so the frames are counted too: far more than the match
+    // sends before the hints only if they never come.
+    int frames = 0;
+    ASSERT_TRUE(other.ReadUntil([&](std::uint16_t netID, const Bytes& frame) {
+        std::uint16_t ignored = 0;
+        if (netID == msg::ID_SyncTransforms_S2C)
+        {
+            const auto transforms = NetDataWrapper::Decode<msg::SyncTransforms_S2C>(frame, ignored);
+            for (const msg::NetTransform& transform : transforms.value().transforms())
+                if (transform.uniqueid() == player)
+                    seen.push_back(transform);
+        }
+        hints += netID == msg::ID_SyncHitHint_S2C ? 1 : 0;
+        return hints == 6 || ++frames > 5000;
+    }));
+    ASSERT_EQ(hints, 6);
+    ASSERT_FALSE(seen.empty());
+    for (const msg::NetTransform& transform : seen)
+    {
+        const msg::NetQuaternion& rotation = transform.rotation();
+        for (const float value : {rotation.x(), rotation.y(), rotation.z(), rotation.w(), transform.scale()})
+            EXPECT_TRUE(std::isfinite(value)) << transform.ShortDebugString();
+    }
+    EXPECT_EQ(seen.back().position().z(), at.z + 0.5f);
+    EXPECT_TRUE(
+        lines.Contains("FieldFeed refused transforms from client 1: its transforms[0].rotation.x = nan is "
+                       "no number"));
 }
 
 } // namespace

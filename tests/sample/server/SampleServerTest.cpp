@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <regex>
 #include <set>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -307,6 +309,52 @@ TEST_F(SocketPortTest, ConnectionsThatNeverJoinCannotShutOutOneThatDoes)
     EXPECT_TRUE(Logged("SocketPort refused 1 connection(s): 2 are open"));
     joiner->Write(time);
     EXPECT_EQ(ReadExactly(*joiner, 2 * time.size()).size(), 2 * time.size());
+}
+
+TEST_F(SocketPortTest, AStormOfConnectionsThatNeverJoinIsCountedIntoALineASecond)
+{
+    Open({.connections = 2, .joinTimeout = 600s});
+    const auto start = std::chrono::steady_clock::now();
+    std::deque<std::unique_ptr<TcpStream>> holders;
+    holders.push_back(Connected());
+    holders.push_back(Connected());
+    // Each newcomer evicts the longest waiting holder, whose connection then ends.
+    constexpr int evictions = 60;
+    Bytes buffer(8);
+    for (int newcomer = 0; newcomer < evictions; ++newcomer)
+    {
+        holders.push_back(Connected());
+        ASSERT_EQ(holders.front()->Read(buffer), 0u) << newcomer;
+        holders.pop_front();
+    }
+    // The count of those that no line told yet comes once their second is over.
+    ASSERT_TRUE(Logged("like it since the last line"));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // A line tells its own eviction and those it says were left out before it; the count at the end tells
+    // those left out, the latest among them.
+    const std::regex more(R"(\((\d+) more like it since the last line\))");
+    const std::regex last(R"(\(the last of (\d+) like it since the last line\))");
+    int lines = 0;
+    int told = 0;
+    {
+        const std::scoped_lock lock(m_First->mutex);
+        for (const std::string& event : m_First->events)
+        {
+            if (event.find("its place went to a new connection") == std::string::npos)
+                continue;
+            ++lines;
+            std::smatch match;
+            if (std::regex_search(event, match, last))
+                told += std::stoi(match[1].str());
+            else
+                told += std::regex_search(event, match, more) ? 1 + std::stoi(match[1].str()) : 1;
+        }
+    }
+    EXPECT_EQ(told, evictions) << "every eviction is told, once";
+    EXPECT_LE(lines, static_cast<int>(seconds) + 2) << "at most a line a second, and the count at the end";
+    EXPECT_THAT(m_First->events,
+                testing::Contains(testing::HasSubstr("SocketPort closed client 1: its place")));
 }
 
 TEST_F(SocketPortTest, AConnectionThatDoesNotJoinInTimeIsClosedAndOneThatDidStays)
