@@ -1,5 +1,7 @@
 #include "sample/server/SampleServer.h"
 
+#include "engine/base/Excerpt.h"
+
 #include <fmt/format.h>
 
 #include <limits>
@@ -53,7 +55,8 @@ HttpReply SampleServer::Logged(const ServedRequest& request) const
 {
     HttpReply reply = Answer(request);
     if (m_Log)
-        m_Log(fmt::format("{} {} {} {}", request.method, request.target, reply.status, reply.body.size()));
+        m_Log(fmt::format("{} {} {} {}", Engine::Excerpt(request.method), Engine::Excerpt(request.target),
+                          reply.status, reply.body.size()));
     return reply;
 }
 

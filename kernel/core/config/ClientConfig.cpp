@@ -1,5 +1,6 @@
 #include "kernel/core/config/ClientConfig.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "kernel/assets/ResourceManager.h"
@@ -57,10 +58,12 @@ void StoreVersion(std::string_view version)
 template <class T>
 void Add(std::map<int, T>& table, std::string_view what, int key, const T& value)
 {
+    // The values come from the version file that the update server sends.
+    const std::string quoted = Engine::Excerpt(fmt::format("{}", value));
     if (table.try_emplace(key, value).second)
-        LogManager::FormatInfo("ClientConfig add {0}: {1} <=> {2}", what, key, value);
+        LogManager::FormatInfo("ClientConfig add {0}: {1} <=> {2}", what, key, quoted);
     else
-        LogManager::FormatError("ClientConfig '{0}' add duplicate {1}: {2}", key, what, value);
+        LogManager::FormatError("ClientConfig '{0}' add duplicate {1}: {2}", key, what, quoted);
 }
 
 template <class T>

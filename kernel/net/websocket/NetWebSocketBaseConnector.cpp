@@ -408,8 +408,8 @@ void WebSocketTextConnector::OnMessage(std::string_view text)
     catch (const std::exception& error)
     {
         // A server that sends what is no JSON sends it again and again: at most a line a second.
-        m_Unreadable.Write("NetWebSocket( " + Url() + " ) response is no JSON message: " + std::string(text) +
-                           ": " + error.what());
+        m_Unreadable.Write(fmt::format("NetWebSocket( {} ) response is no JSON message ( {} bytes ): {}: {}",
+                                       Url(), text.size(), Engine::Excerpt(text), error.what()));
     }
 }
 

@@ -138,10 +138,11 @@ TEST_F(WebSocketConnectorTest, ATextThatIsNoMessageIsLoggedAndDropped)
     using namespace std::string_literals;
     // Text after a whole value is refused, a NUL character among it too.
     LoopbackWebSocketServer server([](const WebSocketMessage&) {
-        return WebSocketReply{{{"not json", true},
-                               {"{\"ID\":6}\0"s, true},
-                               {"[{\"ID\":6}]\0[{\"ID\":6}]"s, true},
-                               {R"({"ID":5})", true}}};
+        return WebSocketReply{
+            {{"not json\n2027-01-01 00:00:00[Info]forged \x1B[2J" + std::string(5000, 'x'), true},
+             {"{\"ID\":6}\0"s, true},
+             {"[{\"ID\":6}]\0[{\"ID\":6}]"s, true},
+             {R"({"ID":5})", true}}};
     });
     NetConnectorManager::Connect(mc_Connector, {server.Address()});
     ASSERT_TRUE(Run([this] { return m_Events.size() == 1; }));
@@ -151,6 +152,13 @@ TEST_F(WebSocketConnectorTest, ATextThatIsNoMessageIsLoggedAndDropped)
     // A server that sends such texts sends many: the first of a second has a line, the others are counted.
     EXPECT_EQ(m_Console.Count("invalid literal"), 1);
     EXPECT_EQ(m_Console.Count("a NUL character in the text"), 0);
+    // What the server sent is quoted in short, on the line's own line.
+    for (const std::string& line : m_Console.Lines())
+        if (line.find("invalid literal") != std::string::npos)
+        {
+            EXPECT_EQ(line.find_first_of("\n\x1B"), std::string::npos) << line;
+            EXPECT_LT(line.size(), 1000u);
+        }
     PassTime(RepeatedError::mc_LineInterval + 0.01);
     NetConnectorManager::Send(7, std::string(R"({"ID":7})"));
     ASSERT_TRUE(Run([] { return NoteReceiver::ms_Received.size() == 2; }));
