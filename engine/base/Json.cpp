@@ -349,7 +349,7 @@ constexpr std::size_t LongestPath = 256;
 
 } // namespace
 
-JsonError::JsonError(std::string problem) : m_Problem(Excerpt(problem, LongestProblem))
+JsonError::JsonError(std::string_view problem) : m_Problem(Excerpt(problem, LongestProblem))
 {
     Compose();
 }

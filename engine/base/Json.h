@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 class JsonError : public std::exception
 {
 public:
-    explicit JsonError(std::string problem);
+    explicit JsonError(std::string_view problem);
 
     const char* what() const noexcept override { return m_Message.c_str(); }
 
