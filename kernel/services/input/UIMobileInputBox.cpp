@@ -177,7 +177,9 @@ void UIMobileInputBox::OnBridgeData(const Json& data)
         if (!message.is_object() || message.value(JavaBridge::ACTION, std::string()) != JavaBridge::KEYBOARD)
             return;
         const bool show = message.at(JavaBridge::SHOW).get<bool>();
-        const int height = message.at(JavaBridge::HEIGHT).get<int>();
+        // A height that is no whole number of pixels, or that no int holds, makes the message unreadable.
+        int height = 0;
+        ReadJson(message.at(JavaBridge::HEIGHT), TypedPointer::To(height));
         LogManager::Debug(fmt::format("Keyboard show: {} h={}", show ? "True" : "False", height));
         if (!show)
             return MoveBack();

@@ -92,6 +92,16 @@ TEST_F(InputBoxTest, TheKeyboardMessageRaisesTheNodeAndSetsTheReturnKeyTwoFrames
     EXPECT_EQ(ImeCalls(), 2);
     EXPECT_EQ(m_Node->AnchoredPosition().y, 0.0f);
 
+    // A height that no int holds makes the message unreadable.
+    for (const char* height : {"1e300", "-1e300", "3000000000", "\"600\"", "600.5"})
+        EventDispatcher::TriggerEvent(
+            Events::BridgeEvent::HandleData,
+            Engine::Json{
+                {"data", fmt::format(R"({{"action":"KEYBOARD","show":true,"height":{}}})", height)}});
+    StepFrames(2);
+    EXPECT_EQ(ImeCalls(), 2);
+    EXPECT_EQ(m_Node->AnchoredPosition().y, 0.0f);
+
     // A message that goes on past a NUL is not a keyboard message, whatever comes before the NUL.
     const std::string shown = R"({"action":"KEYBOARD","show":true,"height":600})";
     for (const std::string& after : {std::string(1, '\0'), std::string("\0{}", 3), std::string("\0x", 2)})
