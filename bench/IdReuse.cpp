@@ -204,6 +204,7 @@ int Run(int argumentCount, char** arguments)
         client.string(), "--content", content.string(), "--control-url",       url,          "--home",
         home.string(),   "--field",   "--units",        std::to_string(units), "--language", "en"};
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
