@@ -1,5 +1,6 @@
 #include "game/data/BulletSOConfig.h"
 
+#include "engine/base/Json.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/AssembliesUtils.h"
 
@@ -25,7 +26,10 @@ const Type* BulletSOConfig::ParseSubtype(const nlohmann::ordered_json& token) co
 {
     try
     {
-        switch (static_cast<BulletOptions>(token.at("bulletOptions").get<std::uint8_t>()))
+        // A number that is no whole byte is no kind of bullet, rather than one that a conversion makes up.
+        std::uint8_t options = 0;
+        ReadJson(token.at("bulletOptions"), TypedPointer::To(options));
+        switch (static_cast<BulletOptions>(options))
         {
         case BulletOptions::Linear:
             return &TypeOf<BulletLinearData>();

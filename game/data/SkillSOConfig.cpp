@@ -1,5 +1,6 @@
 #include "game/data/SkillSOConfig.h"
 
+#include "engine/base/Json.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/AssembliesUtils.h"
 
@@ -25,8 +26,10 @@ const Type* SkillSOConfig::ParseSubtype(const nlohmann::ordered_json& token) con
 {
     try
     {
-        const auto options = static_cast<SkillOptions>(token.at("skillOptions").get<std::int32_t>());
-        switch (options)
+        // A number that no int holds, or that is no whole number, is no kind of skill.
+        std::int32_t options = 0;
+        ReadJson(token.at("skillOptions"), TypedPointer::To(options));
+        switch (static_cast<SkillOptions>(options))
         {
         case SkillOptions::Heal:
             return &TypeOf<SkillHealData>();

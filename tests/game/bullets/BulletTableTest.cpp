@@ -53,6 +53,11 @@ TEST_F(BulletTableTest, TheSourceRowsMovementChoosesItsClassAndEditorsAddDefault
     EXPECT_EQ(console.Count("Bullet config parse subtype exception: "), 0);
     EXPECT_EQ(config.ParseSubtype(nlohmann::ordered_json{{"id", 1}}), nullptr);
     EXPECT_EQ(console.Count("Bullet config parse subtype exception: "), 1);
+    // A number that no byte holds names no kind, rather than one that its conversion would make up.
+    for (const double options : {256.0, -1.0, 2.5, 1e300})
+        EXPECT_EQ(config.ParseSubtype(nlohmann::ordered_json{{"bulletOptions", options}}), nullptr)
+            << options;
+    EXPECT_EQ(console.Count("Bullet config parse subtype exception: "), 5);
     EXPECT_EQ(BulletSOConfig::GetBulletClasses().size(), 9u);
 
     BulletSOConfig editor;
