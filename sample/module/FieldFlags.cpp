@@ -66,6 +66,10 @@ bool ServerDecides()
 /// teams can take it in turn.
 void Give(EntityManager& entities, Entity flag, std::uint32_t flagUniqueID, std::uint8_t team)
 {
+    // A server tells who holds each flag also when nothing changed: when the client joins, and when it
+    // refuses a take.
+    if (entities.Get<InfluenceTag>(flag).team == team)
+        return;
     entities.Set(flag, InfluenceTag{team});
     LogManager::Info(fmt::format("FieldFlags: the flag {} is taken by team {}", flagUniqueID, team));
 }

@@ -400,6 +400,7 @@ void FieldFeed::Disconnected(int client)
         unit->reported = false;
         PickWaypoint(*unit);
     }
+    const bool freed = found->second.joined;
     m_Clients.erase(found);
     m_Refusals.erase(client);
     for (auto& [uniqueID, relay] : m_Relays)
@@ -408,6 +409,8 @@ void FieldFeed::Disconnected(int client)
             relay.waiting = false;
     }
     HandMinecarts();
+    if (freed)
+        JoinWaiting();
 }
 
 bool FieldFeed::Admits(int client) const
@@ -489,40 +492,48 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
 
 void FieldFeed::Join(int client, Client& joined)
 {
-    if (joined.joined || joined.refused)
+    if (joined.joined)
         return;
     for (Walker& unit : m_Units)
     {
         if (!unit.reported)
         {
-            // The client's player stands whole where the client puts it, whatever the server's walk and wear
-            // did to the unit before: the next snapshot says so to everyone, the client included.
+            // The client's player stands whole where the server holds the unit, whatever the client kept of a
+            // match before: the client is told so, and the next snapshot tells everyone else.
             unit.reported = true;
             unit.health = unit.limit;
             unit.fellAt = -1.0;
             m_Changed.insert(unit.uniqueID);
             joined.player = unit.uniqueID;
-            // Its first report is held to where the unit stands, as every later one is to the one before; a
-            // report from its start is believed anyway.
+            // Its reports are held to that place, each one to the one before.
             joined.lastAt = unit.position;
             joined.lastAtTime = m_Now;
+            joined.atFlag = FlagNear(unit.position);
+            joined.atFlagSince = m_Now;
             break;
         }
     }
     if (joined.player == 0)
     {
-        // The protocol has no word for a full field: the client's connection ends, which it shows as lost,
-        // and it is let in once it comes back to a free unit.
-        Refuse(client, "a player", "every unit is held by a client");
-        joined.refused = true;
-        if (joined.close)
-            joined.close("every unit of the field is held by a client");
+        if (joined.waiting)
+            return;
+        // Told once; the client waits, and the port ends the connection when it has waited longer than a
+        // client may stand without joining, from which the client comes back to wait again.
+        joined.waiting = true;
+        Refuse(client, "a player", "every unit is held by a client, and it waits for one");
+        joined.send(ToFrame(msg::ID_GetBulletIDRange_S2C, msg::GetBulletIDRange_S2C{}));
         return;
     }
     joined.joined = true;
+    joined.waiting = false;
+    joined.placing = true;
     if (m_Settings.log)
-        Note("join", fmt::format("FieldFeed gave client {} the player {} of team {}", client, joined.player,
-                                 FieldLayout::TeamOf(joined.player)));
+    {
+        const Vector3& at = m_Units[joined.player - 1].position;
+        Note("join",
+             fmt::format("FieldFeed gave client {} the player {} of team {} at ({:.2f}, {:.2f}, {:.2f})",
+                         client, joined.player, FieldLayout::TeamOf(joined.player), at.x, at.y, at.z));
+    }
 
     // The first grant is what tells the client its user id and player.
     msg::GetBulletIDRange_S2C grant;
@@ -530,9 +541,61 @@ void FieldFeed::Join(int client, Client& joined)
     grant.set_idcount(mc_FirstGrant);
     grant.set_idstart(GrantBulletIDs(joined.player, mc_FirstGrant).value_or(0));
     joined.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
+    SendPlaceTo(joined);
     HandMinecarts(client);
     SendMatchTo(joined);
     SendHeldTransforms(joined);
+    SendAllHealthsTo(joined);
+}
+
+void FieldFeed::JoinWaiting()
+{
+    for (auto& [id, client] : m_Clients)
+    {
+        if (client.waiting && !client.joined)
+        {
+            Join(id, client);
+            return;
+        }
+    }
+}
+
+void FieldFeed::SendPlaceTo(const Client& client) const
+{
+    const Walker* unit = UnitOf(client.player);
+    if (!unit)
+        return;
+    msg::SyncTransforms_S2C place;
+    msg::NetTransform* transform = place.add_transforms();
+    transform->set_uniqueid(unit->uniqueID);
+    SetVector(transform->mutable_position(), unit->position);
+    SetRotation(transform->mutable_rotation(), unit->rotation);
+    transform->set_scale(1.0f);
+    client.send(ToFrame(msg::ID_SyncTransforms_S2C, place));
+}
+
+void FieldFeed::SendAllHealthsTo(const Client& client) const
+{
+    msg::SyncHealths_S2C message;
+    const auto add = [&](std::uint32_t uniqueID, std::int32_t current, std::int32_t limit) {
+        msg::NetMsgHealth* health = message.add_healths();
+        health->set_uniqueid(uniqueID);
+        health->set_current(current);
+        health->set_limit(limit);
+        if (message.ByteSizeLong() + mc_HeaderSize <= mc_SendBudget)
+            return;
+        const msg::NetMsgHealth last = *health;
+        message.mutable_healths()->RemoveLast();
+        client.send(ToFrame(msg::ID_SyncHealths_S2C, message));
+        message.Clear();
+        *message.add_healths() = last;
+    };
+    for (const Walker& unit : m_Units)
+        add(unit.uniqueID, unit.health, unit.limit);
+    for (const auto& [uniqueID, owned] : m_Owned)
+        add(uniqueID, owned.health, owned.limit);
+    if (message.healths_size() > 0)
+        client.send(ToFrame(msg::ID_SyncHealths_S2C, message));
 }
 
 void FieldFeed::SendHeldTransforms(const Client& client) const
@@ -686,9 +749,9 @@ void FieldFeed::SendMatchTo(const Client& client, std::optional<std::uint32_t> o
         return;
     if (m_Items.items_size() > 0)
         client.send(ToFrame(msg::ID_CreateItems_S2C, m_Items));
-    for (const auto& [flagUniqueID, taken] : m_TakenFlags)
-        client.send(
-            ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, taken.userID, taken.influence)));
+    for (std::size_t index = 0; index < FieldLayout::mc_Flags.size(); ++index)
+        client.send(ToFrame(msg::ID_OccupyFlag_S2C,
+                            HolderOf(FieldContent::mc_FirstFlagID + static_cast<std::uint32_t>(index))));
 }
 
 void FieldFeed::Tick(double seconds)
@@ -899,6 +962,8 @@ bool FieldFeed::TakePlayerStep(int client, Client& mover, const Vector3& positio
             MatchContent::mc_FastestPlayer * static_cast<float>(elapsed) + MatchContent::mc_StepSlack;
         const bool home =
             GroundDistance(position, FieldLayout::StartOf(mover.player)) <= MatchContent::mc_StepSlack;
+        if (moved > believed && !home && mover.placing)
+            return false;
         if (moved > believed && !home)
         {
             // The last believed place stays, so that the player is believed again once it could have got
@@ -908,6 +973,7 @@ bool FieldFeed::TakePlayerStep(int client, Client& mover, const Vector3& positio
             return false;
         }
     }
+    mover.placing = false;
     mover.lastAt = position;
     mover.lastAtTime = m_Now;
     const std::optional<std::size_t> flag = FlagNear(position);
@@ -1565,36 +1631,12 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
         return;
     }
     const std::uint8_t team = FieldLayout::TeamOf(sender.player);
-    if (report.influence() != team)
+    if (const std::string why = WhyNotTaken(sender, *player, *index, report); !why.empty())
     {
-        Refuse(client, what, fmt::format("team {} is not the player's", report.influence()));
-        return;
-    }
-    const std::uint8_t holder = FlagTeamOf(flagUniqueID).value_or(0);
-    if (holder == team)
-    {
-        Refuse(client, what, fmt::format("team {} holds it already", team));
-        return;
-    }
-    // A shared ring stays with the team that holds the flag, until its last player there leaves or falls.
-    if (const std::uint32_t defender = holder != 0 ? PlayerAtFlag(*index, holder) : 0; defender != 0)
-    {
-        Refuse(client, what,
-               fmt::format("player {} of team {}, which holds it, stands at it too", defender, holder));
-        return;
-    }
-    const float distance = glm::length(player->position - FieldLayout::mc_Flags[*index].Position());
-    if (!(distance <= MatchContent::mc_FlagReach))
-    {
-        Refuse(client, what, fmt::format("the player is {:.1f} from it", distance));
-        return;
-    }
-    const double stood = sender.atFlag == index ? m_Now - sender.atFlagSince : 0.0;
-    if (stood < MatchContent::mc_OccupySeconds - MatchContent::mc_OccupySlack)
-    {
-        Refuse(client, what,
-               fmt::format("the player has stood at it for {:.2f} s of the {} s that a take needs", stood,
-                           MatchContent::mc_OccupySeconds));
+        // The taker hears who holds the flag, so that it does not go on showing a flag that the server
+        // holds otherwise.
+        Refuse(client, what, why);
+        sender.send(ToFrame(msg::ID_OccupyFlag_S2C, HolderOf(flagUniqueID)));
         return;
     }
     m_TakenFlags[flagUniqueID] = {.userID = sender.player, .influence = team};
@@ -1603,6 +1645,37 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
                                  sender.player));
     // The confirmation goes to every client, the taker's included: that is where it takes the flag.
     Broadcast(ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, sender.player, team)));
+}
+
+std::string FieldFeed::WhyNotTaken(const Client& sender, const Walker& player, std::size_t index,
+                                   const msg::OccupyFlag_C2S& report) const
+{
+    const std::uint32_t flagUniqueID = report.flaguniqueid();
+    const std::uint8_t team = FieldLayout::TeamOf(sender.player);
+    if (report.influence() != team)
+        return fmt::format("team {} is not the player's", report.influence());
+    const std::uint8_t holder = FlagTeamOf(flagUniqueID).value_or(0);
+    if (holder == team)
+        return fmt::format("team {} holds it already", team);
+    // A shared ring stays with the team that holds the flag, until its last player there leaves or falls.
+    if (const std::uint32_t defender = holder != 0 ? PlayerAtFlag(index, holder) : 0; defender != 0)
+        return fmt::format("player {} of team {}, which holds it, stands at it too", defender, holder);
+    const float distance = glm::length(player.position - FieldLayout::mc_Flags[index].Position());
+    if (!(distance <= MatchContent::mc_FlagReach))
+        return fmt::format("the player is {:.1f} from it", distance);
+    const double stood = sender.atFlag == index ? m_Now - sender.atFlagSince : 0.0;
+    if (stood < MatchContent::mc_OccupySeconds - MatchContent::mc_OccupySlack)
+        return fmt::format("the player has stood at it for {:.2f} s of the {} s that a take needs", stood,
+                           MatchContent::mc_OccupySeconds);
+    return {};
+}
+
+msg::OccupyFlag_S2C FieldFeed::HolderOf(std::uint32_t flagUniqueID) const
+{
+    if (const auto taken = m_TakenFlags.find(flagUniqueID); taken != m_TakenFlags.end())
+        return FlagMessage(flagUniqueID, taken->second.userID, taken->second.influence);
+    // No user took it: it is held as the field lays it out, by no team for the one in the middle.
+    return FlagMessage(flagUniqueID, 0, FlagTeamOf(flagUniqueID).value_or(0));
 }
 
 std::uint32_t FieldFeed::PlayerAtFlag(std::size_t flag, std::uint8_t team) const
