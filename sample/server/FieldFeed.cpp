@@ -156,6 +156,99 @@ bool FieldFeed::Admits(int client) const
     return found != m_Clients.end() && found->second.joined;
 }
 
+const std::map<std::uint16_t, FieldFeed::Handler>& FieldFeed::Handlers()
+{
+    using Bytes = std::span<const std::uint8_t>;
+    // What each report is called in a refusal, and the user that it names where it names one: a report that
+    // names another user than the sender's player is refused.
+    static const std::map<std::uint16_t, Handler> handlers = {
+        {msg::ID_SyncServerTime_C2S,
+         {true, [](FieldFeed& feed, int, Client& sender, Bytes) { feed.AnswerTime(sender); }}},
+        {msg::ID_SyncTransforms_C2S,
+         {true,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "transforms", &FieldFeed::TakeTransforms);
+          }}},
+        // A client that has not taken its user id from the first grant yet asks as user 0.
+        {msg::ID_GetBulletIDRange_C2S,
+         {true,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a bullet id request", &FieldFeed::TakeGrantRequest,
+                         [&sender](const msg::GetBulletIDRange_C2S& request) {
+                             return request.userid() == 0 ? std::int64_t{sender.player} : request.userid();
+                         });
+          }}},
+        {msg::ID_SyncBulletUnit_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a bullet unit", &FieldFeed::TakeBulletUnit,
+                         [](const msg::SyncBulletUnit_C2S& report) { return report.unit().ownerid(); });
+          }}},
+        {msg::ID_SyncBulletHit_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a hit", &FieldFeed::TakeHit,
+                         &msg::SyncBulletHit_C2S::userid);
+          }}},
+        {msg::ID_SyncHitHint_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a hit hint", &FieldFeed::TakeHitHint);
+          }}},
+        {msg::ID_SyncAdjustHealth_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a health report", &FieldFeed::TakeAdjustHealth);
+          }}},
+        {msg::ID_OreIncrease_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "an ore delivery", &FieldFeed::TakeOre,
+                         &msg::OreIncrease_C2S::userid);
+          }}},
+        {msg::ID_SyncTrapState_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a trap state", &FieldFeed::TakeTrapState);
+          }}},
+        {msg::ID_SyncBuildingBehavior_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a building event", &FieldFeed::TakeBuildingBehavior);
+          }}},
+        {msg::ID_SyncWeaponUnit_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a weapon shot", &FieldFeed::TakeWeaponUnit,
+                         &msg::SyncWeaponUnit_C2S::userid);
+          }}},
+        {msg::ID_SyncChangeWeapon_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a weapon change", &FieldFeed::TakeChangeWeapon,
+                         &msg::SyncChangeWeapon_C2S::userid);
+          }}},
+        {msg::ID_UpgradeMinecart_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a minecart upgrade", &FieldFeed::TakeMinecartUpgrade);
+          }}},
+        {msg::ID_FactorySwitch_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a factory switch", &FieldFeed::TakeFactorySwitch,
+                         &msg::FactorySwitch_C2S::userid);
+          }}},
+        {msg::ID_OccupyFlag_C2S,
+         {false,
+          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
+              feed.Route(client, sender, frame, "a flag take", &FieldFeed::TakeFlag,
+                         &msg::OccupyFlag_C2S::userid);
+          }}},
+    };
+    return handlers;
+}
+
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
 {
     const auto found = m_Clients.find(client);
@@ -163,68 +256,19 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
         return;
     std::size_t index = 4;
     const std::uint16_t netID = NetDataWrapper::DecodeU16(frame, index);
-    Client& sender = found->second;
-    // What each report is called in a refusal, and the user that it names where it names one: a report that
-    // names another user than the sender's player is refused.
-    switch (netID)
-    {
-    case msg::ID_SyncServerTime_C2S:
-        Join(client, sender);
-        AnswerTime(sender);
+    const auto handler = Handlers().find(netID);
+    if (handler == Handlers().end())
         return;
-    case msg::ID_SyncTransforms_C2S:
+    Client& sender = found->second;
+    if (handler->second.joins)
         Join(client, sender);
-        return Route(client, sender, frame, "transforms", &FieldFeed::TakeTransforms);
-    case msg::ID_GetBulletIDRange_C2S:
-        Join(client, sender);
-        // A client that has not taken its user id from the first grant yet asks as user 0.
-        return Route(client, sender, frame, "a bullet id request", &FieldFeed::TakeGrantRequest,
-                     [&sender](const msg::GetBulletIDRange_C2S& request) {
-                         return request.userid() == 0 ? std::int64_t{sender.player} : request.userid();
-                     });
-    default:
-        break;
-    }
-    if (!sender.joined)
+    // A client that waits for a unit hears the time and nothing else.
+    if (!sender.joined && netID != msg::ID_SyncServerTime_C2S)
         return;
     // The others hear of the sender's moves before what it did after them.
-    if (sender.movesWaiting)
+    if (!handler->second.joins && sender.movesWaiting)
         RelayMoves(client);
-    switch (netID)
-    {
-    case msg::ID_SyncBulletUnit_C2S:
-        return Route(client, sender, frame, "a bullet unit", &FieldFeed::TakeBulletUnit,
-                     [](const msg::SyncBulletUnit_C2S& report) { return report.unit().ownerid(); });
-    case msg::ID_SyncBulletHit_C2S:
-        return Route(client, sender, frame, "a hit", &FieldFeed::TakeHit, &msg::SyncBulletHit_C2S::userid);
-    case msg::ID_SyncHitHint_C2S:
-        return Route(client, sender, frame, "a hit hint", &FieldFeed::TakeHitHint);
-    case msg::ID_SyncAdjustHealth_C2S:
-        return Route(client, sender, frame, "a health report", &FieldFeed::TakeAdjustHealth);
-    case msg::ID_OreIncrease_C2S:
-        return Route(client, sender, frame, "an ore delivery", &FieldFeed::TakeOre,
-                     &msg::OreIncrease_C2S::userid);
-    case msg::ID_SyncTrapState_C2S:
-        return Route(client, sender, frame, "a trap state", &FieldFeed::TakeTrapState);
-    case msg::ID_SyncBuildingBehavior_C2S:
-        return Route(client, sender, frame, "a building event", &FieldFeed::TakeBuildingBehavior);
-    case msg::ID_SyncWeaponUnit_C2S:
-        return Route(client, sender, frame, "a weapon shot", &FieldFeed::TakeWeaponUnit,
-                     &msg::SyncWeaponUnit_C2S::userid);
-    case msg::ID_SyncChangeWeapon_C2S:
-        return Route(client, sender, frame, "a weapon change", &FieldFeed::TakeChangeWeapon,
-                     &msg::SyncChangeWeapon_C2S::userid);
-    case msg::ID_UpgradeMinecart_C2S:
-        return Route(client, sender, frame, "a minecart upgrade", &FieldFeed::TakeMinecartUpgrade);
-    case msg::ID_FactorySwitch_C2S:
-        return Route(client, sender, frame, "a factory switch", &FieldFeed::TakeFactorySwitch,
-                     &msg::FactorySwitch_C2S::userid);
-    case msg::ID_OccupyFlag_C2S:
-        return Route(client, sender, frame, "a flag take", &FieldFeed::TakeFlag,
-                     &msg::OccupyFlag_C2S::userid);
-    default:
-        break;
-    }
+    handler->second.take(*this, client, sender, frame);
 }
 
 void FieldFeed::Tick(double seconds)

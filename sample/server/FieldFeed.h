@@ -279,6 +279,17 @@ private:
     /// which it stands.
     bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);
 
+    /// How the feed takes one kind of message: whether its sender joins the field with it (the others count
+    /// only from a client that has joined), and what takes it.
+    struct Handler
+    {
+        bool joins = false;
+        void (*take)(FieldFeed& feed, int client, Client& sender,
+                     std::span<const std::uint8_t> frame) = nullptr;
+    };
+    /// Every message that the feed takes, by its id.
+    static const std::map<std::uint16_t, Handler>& Handlers();
+
     /// Hands the report in a client's frame to `take`, unless it is refused: the frame does not parse, or the
     /// user that `userOf` reads from it is not the sender's player.
     template <class Message, class Sender, class UserOf = std::nullptr_t>
