@@ -66,6 +66,8 @@ constexpr char mc_Units[] = "2";
 constexpr float mc_Stick = 90.0f;
 /// Where the first player stops to fire: well inside its weapon's reach.
 constexpr float mc_FiringDistance = 3.0f;
+/// A little longer than a player stands in a flag's ring to take it.
+constexpr double mc_FlagCount = 4.0;
 /// How many of the first player's bullets in flight the second client writes down.
 constexpr int mc_BulletSightings = 20;
 
@@ -532,7 +534,7 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         Append(report + ".go", "go");
         return true;
     });
-    ThenWaitFor([&] { return ReadAll(report).find("ready") != std::string::npos; }, 0);
+    ThenWaitUpTo(60.0, [&] { return ReadAll(report).find("ready") != std::string::npos; });
 
     // This player walks into the ring of the flag in the middle and takes it.
     constexpr std::size_t middle = 1;
@@ -541,11 +543,13 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         Press("FieldJoystick/Background");
         return true;
     });
-    Then([ring] {
+    ThenWaitUpTo(30.0, [ring] {
         StickTowards(PositionOf(1), ring);
-        if (glm::length(PositionOf(1) - ring) > 0.5f)
-            return false;
+        return glm::length(PositionOf(1) - ring) <= 0.5f;
+    });
+    Then([ring] {
         Release();
+        EXPECT_LE(glm::length(PositionOf(1) - ring), 0.5f) << "the player walked into the ring";
         return true;
     });
     ThenWaitUpTo(30.0, [] { return FlagTeams()[middle] == 1; });
@@ -600,6 +604,8 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
                apart(seen, "atx", "atz", PositionOf(static_cast<std::uint32_t>(other[0]))) < 0.05f;
     };
     ThenWaitUpTo(30.0, agreed);
+    // Long enough for a count in a flag's ring that either client kept from before to end in a take.
+    ThenSeconds(mc_FlagCount);
     Then([&] {
         const std::string seen = view();
         const std::vector<std::int64_t> own = ValuesOf(seen, "player");
