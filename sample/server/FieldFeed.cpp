@@ -121,9 +121,9 @@ std::uint32_t FieldFeed::Adopt(Owned owned, const Walker* walker)
     return uniqueID;
 }
 
-void FieldFeed::Connected(int client, Send send, Close close)
+void FieldFeed::Connected(int client, Send send, Close /*close*/)
 {
-    m_Clients[client] = {.send = std::move(send), .close = std::move(close)};
+    m_Clients[client] = {.send = std::move(send)};
 }
 
 void FieldFeed::Disconnected(int client)

@@ -97,7 +97,8 @@ public:
     explicit FieldFeed(Settings settings);
 
     void Connected(int client, Send send, Close close) override;
-    /// A client whose connection the feed cannot end: one that it refuses only hears nothing more.
+    /// The feed never ends a client's connection itself: a client that finds no free unit is told so and
+    /// waits, and what it costs the server is the port's to bound.
     void Connected(int client, Send send) { Connected(client, std::move(send), Close{}); }
     void Disconnected(int client) override;
     /// A client is taken in once it has joined the field.
@@ -193,7 +194,6 @@ private:
     struct Client
     {
         Send send;
-        Close close;
         bool joined = false;
         /// It found no free unit and was told so; it joins once one is free.
         bool waiting = false;
