@@ -35,6 +35,8 @@ struct State
     std::uint32_t timer = 0;
     bool loading = false;
     Ref<SceneObject> banner;
+    /// The server said that every unit is held; the text says so until it gives the client a player.
+    bool waiting = false;
     /// Tells the callbacks of an earlier watch apart.
     int generation = 0;
 };
@@ -123,8 +125,16 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconne
     ListenForConnection();
     NetConnectorManager::SetDisconnectedEvent(connector, Action<>([generation] {
                                                   MainThreadInvoker::Invoke(Action<>([generation] {
-                                                      if (generation == Status().generation)
-                                                          Show(LanguageUtils::GetContent(mc_LostText));
+                                                      if (generation != Status().generation)
+                                                          return;
+                                                      // A client that waits for a place comes back to
+                                                      // wait again, unannounced.
+                                                      if (Status().waiting)
+                                                      {
+                                                          ListenForConnection();
+                                                          return StartReconnecting();
+                                                      }
+                                                      Show(LanguageUtils::GetContent(mc_LostText));
                                                   }));
                                               }));
     NetConnectorManager::SetConnectErrorEvent(
@@ -132,6 +142,7 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconne
             MainThreadInvoker::Invoke(Action<>([generation, message] {
                 if (generation != Status().generation)
                     return;
+                Status().waiting = false;
                 const std::string text = LanguageUtils::GetContent(mc_UnreachableText);
                 Show(text.empty() || message.empty() ? text + message : fmt::format("{}\n{}", text, message));
             }));
@@ -152,7 +163,7 @@ void ConnectionStatus::Connected()
 {
     State& state = Status();
     StopReconnecting();
-    if (!state.text.empty())
+    if (!state.text.empty() && !state.waiting)
     {
         LogManager::Info("ConnectionStatus: the connection to the game server is back");
         Console::Notice(LanguageUtils::GetContent(mc_BackText));
@@ -161,6 +172,27 @@ void ConnectionStatus::Connected()
     }
     if (state.connected)
         state.connected();
+}
+
+void ConnectionStatus::WaitForPlace()
+{
+    State& state = Status();
+    if (state.waiting)
+        return;
+    state.waiting = true;
+    Show(LanguageUtils::GetContent(mc_FullText));
+}
+
+void ConnectionStatus::Joined()
+{
+    State& state = Status();
+    if (!state.waiting)
+        return;
+    state.waiting = false;
+    LogManager::Info("ConnectionStatus: the game server gave the client a player");
+    Console::Notice(LanguageUtils::GetContent(mc_BackText));
+    state.text.clear();
+    Refresh();
 }
 
 std::string ConnectionStatus::Text()
@@ -191,7 +223,7 @@ void ConnectionStatus::Show(std::string text)
     LogManager::Warning("ConnectionStatus: " + text);
     // The terminal hears of the loss once, not of every try while it lasts, in the banner's words on one
     // line.
-    if (state.text.empty())
+    if (state.text.empty() || state.waiting)
         Console::Notice(OneLine(text));
     state.text = std::move(text);
     ListenForConnection();

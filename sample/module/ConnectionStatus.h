@@ -9,7 +9,9 @@ namespace Orvane
 
 /// A banner at the top of the screen while the field's connection to the game server is lost, with what the
 /// connector reported; it goes when the connection is back. While it is shown, the reconnect action runs
-/// every few seconds. Main thread only; the connector's events may come from any thread.
+/// every few seconds. A server whose every unit is held says so: the banner then says that the client waits
+/// for a place, the connection's ends and returns while it waits are not told, and it goes once the server
+/// gives the client a player. Main thread only; the connector's events may come from any thread.
 class ConnectionStatus
 {
 public:
@@ -20,6 +22,7 @@ public:
     static constexpr int mc_UnreachableText = 1002;
     /// What the terminal hears once the connection is back.
     static constexpr int mc_BackText = 1006;
+    static constexpr int mc_FullText = 1007;
 
     ConnectionStatus() = delete;
 
@@ -29,6 +32,11 @@ public:
 
     /// The banner's text, empty while none is shown.
     static std::string Text();
+
+    /// The server has no free unit for the client, which waits for one.
+    static void WaitForPlace();
+    /// The server gave the client a player: it no longer waits, and the terminal hears that it is back.
+    static void Joined();
 
     /// Stops listening and takes the banner away.
     static void Exit();

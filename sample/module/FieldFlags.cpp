@@ -30,6 +30,9 @@ struct State
 {
     /// The seconds that the player has stood in each flag's ring, by the flag's unique id.
     std::map<std::uint32_t, float> occupied;
+    /// The user whose player stood there: a client that plays another unit from then on, as after the server
+    /// restarted, does not go on with its count.
+    std::uint32_t occupier = 0;
     /// The teams that the server gave flags to, until those flags stand.
     std::map<std::uint32_t, std::uint8_t> confirmed;
 };
@@ -42,8 +45,13 @@ State& FlagState()
 
 void ShowOccupy(std::uint32_t flagUniqueID, std::uint32_t userID)
 {
-    if (userID == PlayerSelfDatabase::UserID())
-        FlagState().occupied.try_emplace(flagUniqueID, 0.0f);
+    if (userID != PlayerSelfDatabase::UserID())
+        return;
+    State& state = FlagState();
+    if (state.occupier != userID)
+        state.occupied.clear();
+    state.occupier = userID;
+    state.occupied.try_emplace(flagUniqueID, 0.0f);
 }
 
 void HideOccupy(std::uint32_t flagUniqueID, std::uint32_t userID)
@@ -66,6 +74,10 @@ bool ServerDecides()
 /// teams can take it in turn.
 void Give(EntityManager& entities, Entity flag, std::uint32_t flagUniqueID, std::uint8_t team)
 {
+    // A server tells who holds each flag also when nothing changed: when the client joins, and when it
+    // refuses a take.
+    if (entities.Get<InfluenceTag>(flag).team == team)
+        return;
     entities.Set(flag, InfluenceTag{team});
     LogManager::Info(fmt::format("FieldFlags: the flag {} is taken by team {}", flagUniqueID, team));
 }
@@ -145,6 +157,8 @@ void FieldFlags::Tick(EntityManager& entities, float seconds)
     if (!entities.Exists(player) || !entities.Has<InfluenceTag>(player))
         return;
     const std::uint8_t team = entities.Get<InfluenceTag>(player).team;
+    if (state.occupier != PlayerSelfDatabase::UserID())
+        state.occupied.clear();
     for (auto occupied = state.occupied.begin(); occupied != state.occupied.end();)
     {
         Entity flag;

@@ -335,10 +335,8 @@ void FieldMatch::SyncWeaponUnit(std::uint32_t userID, std::int32_t unitID, std::
     WeaponBehaviour::SyncTarget target{.unitID = unitID, .uniqueID = targetID, .position = position};
     if (unitID != WeaponBehaviour::mc_EndUnitID)
         FaceShot(*weapon, userID, target);
-    // A weapon made in this frame listens from its first update on.
-    if (!weapon->IsStarted())
-        return weapon->AddSyncData(userID, target);
-    EventDispatcher::TriggerEvent(Events::WeaponEvent::WeaponSync, userID, target);
+    // The user's own weapon takes the shot: no other weapon replays it.
+    weapon->AddSyncData(userID, target);
 }
 
 void FieldMatch::ChangeWeapon(std::uint32_t userID, std::int32_t weaponID)
@@ -346,9 +344,7 @@ void FieldMatch::ChangeWeapon(std::uint32_t userID, std::int32_t weaponID)
     const Ref<WeaponBehaviour> weapon = RemoteWeapon(userID);
     if (!weapon)
         return;
-    if (!weapon->IsStarted())
-        return weapon->ChangeWeapon(userID, weaponID);
-    EventDispatcher::TriggerEvent(Events::WeaponEvent::ChangeWeapon, userID, weaponID);
+    weapon->ChangeWeapon(userID, weaponID);
 }
 
 void FieldMatch::FaceShot(WeaponBehaviour& weapon, std::uint32_t userID, WeaponBehaviour::SyncTarget& target)

@@ -20,6 +20,7 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
+#include "sample/module/ConnectionStatus.h"
 #include "sample/module/FieldFlags.h"
 #include "sample/module/FieldItems.h"
 #include "sample/module/FieldLayout.h"
@@ -160,6 +161,12 @@ void SyncTransforms(const msg::SyncTransforms_S2C& message)
         const Vector3 position(transform.position().x(), transform.position().y(), transform.position().z());
         if (!IsUsable("transform", transform.uniqueid(), position, transform.scale()))
             continue;
+        // The server sends the player's own unit only to say where it holds it, once the client joins.
+        if (SampleField::Player() != Entity{} && transform.uniqueid() == PlayerSelfDatabase::UniqueID())
+        {
+            SampleField::PlacePlayer(position, RotationOf(transform.rotation()));
+            continue;
+        }
         SampleField::TakeUnit(transform.uniqueid(), position);
         EntityTransformManager::SyncTransform(transform.uniqueid(), position,
                                               RotationOf(transform.rotation()), transform.scale());
@@ -189,7 +196,7 @@ void UpgradeMinecart(const msg::UpgradeMinecart_S2C& message)
 
 /// The first grant of a server names the user that this client plays there, and the later ones the same user
 /// again, which the field already plays; the grant itself is the bullet ids' own receiver's, which comes
-/// next.
+/// next. A grant for user 0 of no ids says that every unit of the field is held, and is this receiver's.
 bool TakeUser(const NetBytes& bytes)
 {
     std::uint16_t netID = 0;
@@ -197,12 +204,18 @@ bool TakeUser(const NetBytes& bytes)
         NetDataWrapper::Decode<msg::GetBulletIDRange_S2C>(*bytes, netID);
     if (!grant)
         return false;
+    if (grant->userid() == 0 && grant->idcount() == 0)
+    {
+        ConnectionStatus::WaitForPlace();
+        return true;
+    }
     if (grant->userid() <= 0 || grant->userid() > std::numeric_limits<std::uint32_t>::max())
     {
         LogManager::FormatWarning("FieldReceiver ignores the grant for user {0}", grant->userid());
         return false;
     }
     SampleField::TakePlayer(static_cast<std::uint32_t>(grant->userid()));
+    ConnectionStatus::Joined();
     return false;
 }
 
@@ -249,7 +262,8 @@ void SyncWeaponUnit(const msg::SyncWeaponUnit_S2C& message)
 
 void OccupyFlag(const msg::OccupyFlag_S2C& message)
 {
-    if (message.influence() == 0 || message.influence() > std::numeric_limits<std::uint8_t>::max())
+    // Team 0 holds a flag that no team holds, as the middle one stands at first.
+    if (message.influence() > std::numeric_limits<std::uint8_t>::max())
         return LogManager::FormatWarning("FieldReceiver ignores the flag {0} for team {1}",
                                          message.flaguniqueid(), message.influence());
     FieldFlags::Confirm(message.flaguniqueid(), static_cast<std::uint8_t>(message.influence()));

@@ -303,6 +303,22 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
         EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
 }
 
+void SampleField::PlacePlayer(const Vector3& position, const Quaternion& rotation)
+{
+    const Entity player = FieldState().player;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    if (!entities.Exists(player) || !entities.Has<LocalTransform>(player))
+        return;
+    LocalTransform transform = entities.Get<LocalTransform>(player);
+    if (transform.position == position)
+        return;
+    LogManager::FormatInfo("SampleField puts the player where the server holds it: ( {0}, {1}, {2} )",
+                           position.x, position.y, position.z);
+    transform.position = position;
+    transform.rotation = rotation;
+    entities.Set(player, transform);
+}
+
 Entity SampleField::TakeUnit(std::uint32_t uniqueID, const Vector3& position)
 {
     State& state = FieldState();

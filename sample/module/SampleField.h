@@ -58,6 +58,10 @@ public:
     /// to the server. Before the field opens it is taken when the field opens.
     static void TakePlayer(std::uint32_t uniqueID);
 
+    /// Puts the player where the server holds it, as a server does once the client joins it, so that the
+    /// client's field falls in with the server's whatever it kept of an earlier match there.
+    static void PlacePlayer(const Engine::Vector3& position, const Engine::Quaternion& rotation);
+
     /// The unit `uniqueID`, made at `position` when the server names it for the first time; null for an id
     /// that is no unit, and for one beyond the count of a field that plays on its own.
     static Engine::Entity TakeUnit(std::uint32_t uniqueID, const Engine::Vector3& position);

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +28,9 @@ namespace Orvane::Sample
 ///
 /// Every client that joins (with its first field message, the time request that opening the field sends, so
 /// that nothing arrives before it listens) gets a player of its own: the lowest unit id that no other client
-/// holds, which is also its user id, told to it by an unsolicited bullet id grant. The server walks every
+/// holds, which is also its user id, told to it by an unsolicited bullet id grant, and the place where the
+/// server holds that unit, where the client puts its player. A client that finds every unit held is told so
+/// by a grant for user 0 of no ids, and joins as soon as a unit is free. The server walks every
 /// other unit and its wandering monsters, by routes round the blocks of the match's map, and sends their
 /// transforms, a slice in every send so that each client's connection stays under its budget. To a joining
 /// client it sends both teams' turrets, the traps, the monsters, the current items and the minecarts, and the
@@ -36,7 +39,8 @@ namespace Orvane::Sample
 /// sends the health snapshots once a second. What one client reports of its own player and the minecart it
 /// runs, its bullets, hits, traps and buildings reaches the others; weapon shots and changes likewise, and
 /// flag takes, minecart upgrades and factory switches it confirms to all. It keeps who holds each capture
-/// flag and tells every joining client. Each team's minecart runs on one client of that team, the first to
+/// flag and tells every joining client who holds each of them; a take that it refuses is answered with the
+/// flag's holder. Each team's minecart runs on one client of that team, the first to
 /// join, and goes on to another of the team when that one leaves; while the team has no client, the server
 /// drives it between its start and the ore mine. Every client hears who runs it, in a minecart creation of
 /// the same unique id. Reports that are malformed, out of range or about what the client does not own are
@@ -93,7 +97,8 @@ public:
     explicit FieldFeed(Settings settings);
 
     void Connected(int client, Send send, Close close) override;
-    /// A client whose connection the feed cannot end: one that it refuses only hears nothing more.
+    /// The feed never ends a client's connection itself: a client that finds no free unit is told so and
+    /// waits, and what it costs the server is the port's to bound.
     void Connected(int client, Send send) { Connected(client, std::move(send), Close{}); }
     void Disconnected(int client) override;
     /// A client is taken in once it has joined the field.
@@ -189,10 +194,12 @@ private:
     struct Client
     {
         Send send;
-        Close close;
         bool joined = false;
-        /// It found no free unit, and hears nothing more.
-        bool refused = false;
+        /// It found no free unit and was told so; it joins once one is free.
+        bool waiting = false;
+        /// It was told where the server holds its player, and its reports from elsewhere, sent before it
+        /// heard, are dropped without a refusal until one comes from there.
+        bool placing = false;
         std::uint32_t player = 0;
         /// The weapon that its player holds, as it last reported.
         std::int32_t weapon = FieldContent::mc_PlayerWeapon;
@@ -213,6 +220,12 @@ private:
     };
 
     void Join(int client, Client& joined);
+    /// Gives a free unit to the client that has waited longest for one.
+    void JoinWaiting();
+    /// Where the server holds the client's player, its health and that of everything else, and who holds
+    /// each flag: what a joining client falls in with, whatever it kept from a match before.
+    void SendPlaceTo(const Client& client) const;
+    void SendAllHealthsTo(const Client& client) const;
     /// The last transforms of what the other clients move, to one that joins.
     void SendHeldTransforms(const Client& client) const;
     /// Gives each minecart whose runner is gone, or that has none, to a joined client of its team, or else
@@ -266,6 +279,17 @@ private:
     /// which it stands.
     bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);
 
+    /// How the feed takes one kind of message: whether its sender joins the field with it (the others count
+    /// only from a client that has joined), and what takes it.
+    struct Handler
+    {
+        bool joins = false;
+        void (*take)(FieldFeed& feed, int client, Client& sender,
+                     std::span<const std::uint8_t> frame) = nullptr;
+    };
+    /// Every message that the feed takes, by its id.
+    static const std::map<std::uint16_t, Handler>& Handlers();
+
     /// Hands the report in a client's frame to `take`, unless it is refused: the frame does not parse, or the
     /// user that `userOf` reads from it is not the sender's player.
     template <class Message, class Sender, class UserOf = std::nullptr_t>
@@ -285,6 +309,11 @@ private:
     void TakeMinecartUpgrade(int client, const Client& sender, const msg::UpgradeMinecart_C2S& report);
     void TakeFactorySwitch(int client, const Client& sender, const msg::FactorySwitch_C2S& report);
     void TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& report);
+    /// Why the player may not take the flag of index `index` now, empty when it may.
+    std::string WhyNotTaken(const Client& sender, const Walker& player, std::size_t index,
+                            const msg::OccupyFlag_C2S& report) const;
+    /// Who holds a flag, as the server tells it.
+    msg::OccupyFlag_S2C HolderOf(std::uint32_t flagUniqueID) const;
     /// A standing player of `team` at the flag of index `flag`, 0 for none.
     std::uint32_t PlayerAtFlag(std::size_t flag, std::uint8_t team) const;
     void LogReports();

@@ -2,21 +2,28 @@
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/input/Input.h"
+#include "engine/net/Tcp.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/ground/BulletTag.h"
 #include "game/ground/CameraComponents.h"
 #include "game/ground/DrawComponents.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/InfluenceComponents.h"
 #include "game/ground/combat/HealthComponents.h"
 #include "game/ground/combat/HitComponents.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/ConnectionStatus.h"
 #include "sample/module/FieldArt.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 #include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
@@ -27,10 +34,13 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace Orvane::Tests
@@ -47,6 +57,8 @@ namespace fs = std::filesystem;
 /// port, and the file where it writes what it saw.
 constexpr char mc_SecondPort[] = "ORVANE_SECOND_CLIENT_PORT";
 constexpr char mc_SecondReport[] = "ORVANE_SECOND_CLIENT_REPORT";
+/// Set for a second client that stays for a restart of the server rather than for a fight.
+constexpr char mc_SecondStays[] = "ORVANE_SECOND_CLIENT_STAYS";
 /// Where each client's last frame is copied to, when it is set, to be looked at.
 constexpr char mc_Shots[] = "ORVANE_CLIENT_SHOTS";
 constexpr char mc_Units[] = "2";
@@ -54,6 +66,8 @@ constexpr char mc_Units[] = "2";
 constexpr float mc_Stick = 90.0f;
 /// Where the first player stops to fire: well inside its weapon's reach.
 constexpr float mc_FiringDistance = 3.0f;
+/// A little longer than a player stands in a flag's ring to take it.
+constexpr double mc_FlagCount = 4.0;
 /// How many of the first player's bullets in flight the second client writes down.
 constexpr int mc_BulletSightings = 20;
 
@@ -107,6 +121,25 @@ protected:
         });
     }
 
+    /// From the frame in which `from` holds on, connects the field's connector again whenever it has been
+    /// down for a while, as the field does by itself outside local mode.
+    void KeepConnected(int port, std::shared_ptr<bool> from)
+    {
+        auto down = std::make_shared<int>(0);
+        EveryFrame([port, from, down] {
+            if (!*from || NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID))
+            {
+                *down = 0;
+                return;
+            }
+            if (++*down % mc_ReconnectFrames == 0)
+                NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                             {std::string("127.0.0.1"), port, false, false});
+        });
+    }
+
+    static constexpr int mc_ReconnectFrames = 30;
+
     /// Holds the stick towards a point of the field, as the screen shows it.
     static void StickTowards(const Vector3& from, const Vector3& to)
     {
@@ -151,7 +184,7 @@ std::vector<std::int64_t> ValuesOf(const std::string& report, std::string_view k
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);)
     {
-        if (line.starts_with(key) && line.size() > key.size())
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ' ')
             values.push_back(std::stoll(line.substr(key.size() + 1)));
     }
     return values;
@@ -168,6 +201,46 @@ std::int64_t FirstFrom(const std::vector<std::int64_t>& times, std::int64_t from
     return -1;
 }
 
+/// The place that a server's log says it gave the unit at, when a client joined.
+std::optional<Vector3> PlaceGiven(const std::string& log, std::uint32_t uniqueID)
+{
+    static const std::regex given(
+        R"(gave client \d+ the player (\d+) of team \d+ at \(([-\d.]+), ([-\d.]+), ([-\d.]+)\))");
+    std::optional<Vector3> place;
+    for (auto match = std::sregex_iterator(log.begin(), log.end(), given); match != std::sregex_iterator();
+         ++match)
+    {
+        if (std::stoul((*match)[1].str()) == uniqueID)
+            place = Vector3(std::stof((*match)[2].str()), std::stof((*match)[3].str()),
+                            std::stof((*match)[4].str()));
+    }
+    return place;
+}
+
+/// The team that holds each flag on this client's field, by the flags' order.
+std::vector<std::int64_t> FlagTeams()
+{
+    std::vector<std::int64_t> teams;
+    for (std::uint32_t index = 0; index < Sample::FieldLayout::mc_Flags.size(); ++index)
+    {
+        const Entity flag = UnitOf(Sample::FieldContent::mc_FirstFlagID + index);
+        const auto* team =
+            flag != Entity{} ? EntityWorldManager::GetEntityManager().Find<InfluenceTag>(flag) : nullptr;
+        teams.push_back(team ? team->team : -1);
+    }
+    return teams;
+}
+
+/// Whether this client's player stands where the server, in its log, said it put it.
+bool StandsWhereGiven(const std::string& serverLog)
+{
+    const std::uint32_t own = PlayerSelfDatabase::UserID();
+    const std::optional<Vector3> given = PlaceGiven(serverLog, own);
+    return own != 0 && given && UnitOf(own) != Entity{} &&
+           glm::length(EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(own)).position -
+                       *given) < 0.01f;
+}
+
 /// The second client: it plays the unit that the server gives it and walks a little; it writes down when it
 /// saw the first player move, the heights of the first player's bullets in flight that it drew (in
 /// thousandths), and every moment that its player lost health, until the first client says stop.
@@ -175,7 +248,7 @@ TEST_F(MatchClientsTest, SecondClient)
 {
     const char* port = std::getenv(mc_SecondPort);
     const char* reportFile = std::getenv(mc_SecondReport);
-    if (!port || !reportFile)
+    if (!port || !reportFile || std::getenv(mc_SecondStays))
         GTEST_SKIP() << "the first client's test runs this one";
     const std::string report = reportFile;
 
@@ -354,6 +427,325 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
         EXPECT_NEAR(static_cast<float>(height) / 1000.0f, Sample::FieldLayout::mc_BodyHeight, 0.01f)
             << "the first player's bullets fly there at the height of the bodies";
     EXPECT_THAT(m_Folder.Read("server.txt"), testing::HasSubstr("gave client 2 the player 2 of team 2"));
+}
+
+/// The second client of a restart: it plays the unit that the server gives it and walks a little. Asked to,
+/// it waits until it stands where the new server put it, and writes down the unit it plays, where it stands,
+/// where it sees the other player and who holds each flag; then it waits for the first client to say stop.
+TEST_F(MatchClientsTest, StayingClient)
+{
+    const char* port = std::getenv(mc_SecondPort);
+    const char* reportFile = std::getenv(mc_SecondReport);
+    if (!port || !reportFile || !std::getenv(mc_SecondStays))
+        GTEST_SKIP() << "the first client's restart test runs this one";
+    const std::string report = reportFile;
+
+    ThenWaitFor([&] { return fs::exists(report + ".go"); }, 0);
+    ThenConnect(std::atoi(port));
+    ThenWaitFor([] { return Plays(2); }, 10);
+    auto connected = std::make_shared<bool>(false);
+    KeepConnected(std::atoi(port), connected);
+    Then([connected] {
+        *connected = true;
+        Press("FieldJoystick/Background");
+        Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, -mc_Stick));
+        return true;
+    });
+    ThenFrames(40);
+    Then([&] {
+        Release();
+        Append(report, "ready");
+        return true;
+    });
+    // The first client names the new server's log once that server runs.
+    auto serverLog = std::make_shared<std::string>();
+    ThenWaitFor([&] { return fs::exists(report + ".check"); }, 0);
+    Then([&, serverLog] {
+        *serverLog = ReadAll(report + ".check");
+        while (!serverLog->empty() && serverLog->back() == '\n')
+            serverLog->pop_back();
+        return true;
+    });
+    ThenWaitUpTo(60.0, [serverLog] { return StandsWhereGiven(ReadAll(*serverLog)); });
+    // From then on, in every frame, until the first client says stop.
+    ThenWaitFor(
+        [&] {
+            const std::uint32_t own = PlayerSelfDatabase::UserID();
+            const std::uint32_t other = own == 1 ? 2 : 1;
+            const Vector3 at = UnitOf(own) != Entity{} ? PositionOf(own) : Vector3(1000.0f);
+            const Vector3 seen = UnitOf(other) != Entity{} ? PositionOf(other) : Vector3(1000.0f);
+            std::string view = fmt::format("player {}\natx {}\natz {}\nseenx {}\nseenz {}\n", own,
+                                           std::lround(at.x * 1000.0f), std::lround(at.z * 1000.0f),
+                                           std::lround(seen.x * 1000.0f), std::lround(seen.z * 1000.0f));
+            for (const std::int64_t team : FlagTeams())
+                view += fmt::format("flag {}\n", team);
+            view += "written 1\n";
+            std::ofstream(report + ".view.part") << view;
+            fs::rename(report + ".view.part", report + ".view");
+            return fs::exists(report + ".stop");
+        },
+        0);
+
+    EXPECT_EQ(Run({"--field", "--units", mc_Units}, 60000), 0);
+    EXPECT_TRUE(Finished());
+    KeepLastFrame("second-after-restart.png");
+}
+
+TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithItsPlacesAndFlags)
+{
+    if (std::getenv(mc_SecondPort))
+        GTEST_SKIP() << "this is the second client's process";
+    fs::create_directories(m_Folder.Path("served"));
+    const auto start = [&](const std::string& name, int socketPort) {
+        std::vector<std::string> arguments = {ORVANE_SERVER,  m_Folder.Path("served"),
+                                              "--ports-file", m_Folder.Path(name + "-ports.txt"),
+                                              "--units",      mc_Units};
+        if (socketPort > 0)
+            arguments.insert(arguments.end(), {"--socket-port", std::to_string(socketPort)});
+        auto server = std::make_unique<ChildProcess>(arguments, m_Folder.Path(name + ".txt"));
+        EXPECT_TRUE(
+            WaitUntil([&] { return fs::exists(m_Folder.Path(name + "-ports.txt")) || !server->Running(); }));
+        EXPECT_TRUE(server->Running()) << m_Folder.Read(name + ".txt");
+        return server;
+    };
+    auto server = start("server", 0);
+    ASSERT_TRUE(server->Running());
+    std::istringstream lines(m_Folder.Read("server-ports.txt"));
+    int socketPort = 0;
+    for (std::string key; lines >> key;)
+    {
+        if (key == "socket")
+            lines >> socketPort;
+    }
+    ASSERT_GT(socketPort, 0);
+
+    const std::string report = m_Folder.Path("second.txt");
+    setenv(mc_SecondPort, std::to_string(socketPort).c_str(), 1);
+    setenv(mc_SecondReport, report.c_str(), 1);
+    setenv(mc_SecondStays, "1", 1);
+    ChildProcess second({"/proc/self/exe", "--gtest_filter=MatchClientsTest.StayingClient"},
+                        m_Folder.Path("second-output.txt"));
+    unsetenv(mc_SecondPort);
+    unsetenv(mc_SecondReport);
+    unsetenv(mc_SecondStays);
+    ThenConnect(socketPort);
+    ThenWaitFor([] { return Plays(1); }, 10);
+    Then([&] {
+        Append(report + ".go", "go");
+        return true;
+    });
+    ThenWaitUpTo(60.0, [&] { return ReadAll(report).find("ready") != std::string::npos; });
+
+    // This player walks into the ring of the flag in the middle and takes it.
+    constexpr std::size_t middle = 1;
+    const Vector3 ring = Sample::FieldLayout::mc_Flags[middle].Position();
+    Then([] {
+        Press("FieldJoystick/Background");
+        return true;
+    });
+    ThenWaitUpTo(30.0, [ring] {
+        StickTowards(PositionOf(1), ring);
+        return glm::length(PositionOf(1) - ring) <= 0.5f;
+    });
+    Then([ring] {
+        Release();
+        EXPECT_LE(glm::length(PositionOf(1) - ring), 0.5f) << "the player walked into the ring";
+        return true;
+    });
+    ThenWaitUpTo(30.0, [] { return FlagTeams()[middle] == 1; });
+    Then([&] {
+        EXPECT_EQ(FlagTeams()[middle], 1) << "the first server gave the player the flag";
+        return true;
+    });
+
+    // The server dies under both, and a new one starts on the same port; the player stands in the ring.
+    std::unique_ptr<ChildProcess> restarted;
+    auto restarting = std::make_shared<bool>(false);
+    KeepConnected(socketPort, restarting);
+    Then([&, restarting] {
+        *restarting = true;
+        EXPECT_LT(glm::length(PositionOf(1) - ring), 1.0f);
+        server->Signal(SIGKILL);
+        EXPECT_EQ(server->Code(), -1);
+        restarted = start("restarted", socketPort);
+        return true;
+    });
+    // Both clients are back, each told where the new server holds its player; this one stands there.
+    const std::string newLog = m_Folder.Path("restarted.txt");
+    const auto bothJoined = [&] {
+        const std::string log = ReadAll(newLog);
+        return PlaceGiven(log, 1) && PlaceGiven(log, 2);
+    };
+    ThenWaitUpTo(60.0, [&] { return bothJoined() && StandsWhereGiven(ReadAll(newLog)); });
+    Then([&] {
+        EXPECT_TRUE(bothJoined()) << ReadAll(newLog);
+        EXPECT_TRUE(StandsWhereGiven(ReadAll(newLog))) << ReadAll(newLog);
+        Append(report + ".check", newLog);
+        return true;
+    });
+    // What each sees of the other falls in with where the other stands, which is where the server holds it.
+    const auto view = [&] { return ReadAll(report + ".view"); };
+    const auto apart = [](const std::string& seen, std::string_view x, std::string_view z,
+                          const Vector3& to) {
+        const std::vector<std::int64_t> xs = ValuesOf(seen, x);
+        const std::vector<std::int64_t> zs = ValuesOf(seen, z);
+        if (xs.size() != 1 || zs.size() != 1)
+            return 1000.0f;
+        return glm::length(
+            Vector3(static_cast<float>(xs[0]) / 1000.0f, 0.0f, static_cast<float>(zs[0]) / 1000.0f) -
+            Vector3(to.x, 0.0f, to.z));
+    };
+    const auto agreed = [&] {
+        const std::string seen = view();
+        const std::vector<std::int64_t> other = ValuesOf(seen, "player");
+        if (other.size() != 1 || UnitOf(static_cast<std::uint32_t>(other[0])) == Entity{})
+            return false;
+        return apart(seen, "seenx", "seenz", PositionOf(PlayerSelfDatabase::UserID())) < 0.05f &&
+               apart(seen, "atx", "atz", PositionOf(static_cast<std::uint32_t>(other[0]))) < 0.05f;
+    };
+    ThenWaitUpTo(30.0, agreed);
+    // Long enough for a count in a flag's ring that either client kept from before to end in a take.
+    ThenSeconds(mc_FlagCount);
+    Then([&] {
+        const std::string seen = view();
+        const std::vector<std::int64_t> own = ValuesOf(seen, "player");
+        const std::vector<std::int64_t> theirFlags = ValuesOf(seen, "flag");
+        if (own.size() != 1 || theirFlags.size() != Sample::FieldLayout::mc_Flags.size())
+        {
+            ADD_FAILURE() << "the second client wrote no view: " << seen
+                          << m_Folder.Read("second-output.txt");
+            Append(report + ".stop", "stop");
+            return true;
+        }
+        const auto other = static_cast<std::uint32_t>(own[0]);
+        const std::uint32_t self = PlayerSelfDatabase::UserID();
+        EXPECT_NE(self, other);
+        EXPECT_LT(apart(seen, "seenx", "seenz", PositionOf(self)), 0.05f)
+            << "the other client sees this player where it stands";
+        EXPECT_LT(apart(seen, "atx", "atz", UnitOf(other) != Entity{} ? PositionOf(other) : Vector3(1000.0f)),
+                  0.05f)
+            << "this client sees the other player where it stands";
+        // The new server gave no flag to anyone: each stands with the team that the field lays out.
+        const std::string log = ReadAll(newLog);
+        std::vector<std::int64_t> held;
+        for (const Sample::FieldLayout::Flag& flag : Sample::FieldLayout::mc_Flags)
+            held.push_back(flag.team);
+        if (log.find("FieldFeed gave the flag") == std::string::npos)
+        {
+            EXPECT_EQ(FlagTeams(), held) << "on this client";
+            EXPECT_EQ(theirFlags, held) << "on the other";
+        }
+        else
+            EXPECT_EQ(FlagTeams(), theirFlags) << log;
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("faster than a player runs")));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("the take of flag")));
+        Append(report + ".stop", "stop");
+        return true;
+    });
+
+    EXPECT_EQ(Run({"--field", "--units", mc_Units}, 60000), 0);
+    EXPECT_TRUE(Finished());
+    KeepLastFrame("first-after-restart.png");
+    EXPECT_TRUE(second.Join()) << m_Folder.Read("second-output.txt");
+    ASSERT_TRUE(restarted);
+    EXPECT_TRUE(restarted->Stop()) << m_Folder.Read("restarted.txt");
+}
+
+TEST_F(MatchClientsTest, AClientOnAFullFieldSaysSoOnceWaitsQuietlyThroughItsReconnectsAndJoinsWhenAUnitIsFree)
+{
+    if (std::getenv(mc_SecondPort))
+        GTEST_SKIP() << "this is the second client's process";
+    fs::create_directories(m_Folder.Path("served"));
+    const std::string ports = m_Folder.Path("ports.txt");
+    ChildProcess server({ORVANE_SERVER, m_Folder.Path("served"), "--ports-file", ports, "--units", "1"},
+                        m_Folder.Path("server.txt"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(ports) || !server.Running(); }));
+    ASSERT_TRUE(server.Running()) << m_Folder.Read("server.txt");
+    std::istringstream lines(m_Folder.Read("ports.txt"));
+    int socketPort = 0;
+    for (std::string key; lines >> key;)
+    {
+        if (key == "socket")
+            lines >> socketPort;
+    }
+    ASSERT_GT(socketPort, 0);
+
+    // Another client holds the one unit.
+    TcpStream holder;
+    holder.Connect("127.0.0.1", socketPort);
+    const NetBytes timeRequest = NetDataWrapper::Encode(
+        static_cast<std::uint16_t>(msg::ID_SyncServerTime_C2S), msg::SyncServerTime_C2S{});
+    ASSERT_TRUE(timeRequest);
+    holder.Write(*timeRequest);
+    ASSERT_TRUE(
+        WaitUntil([&] { return m_Folder.Read("server.txt").find("gave client 1") != std::string::npos; }));
+
+    const std::string full = "refused a player from client ";
+    const auto countOf = [](const std::string& text, std::string_view what) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
+    };
+    auto connected = std::make_shared<bool>(false);
+    ThenConnect(socketPort);
+    KeepConnected(socketPort, connected);
+    auto texts = std::make_shared<std::array<std::string, 3>>();
+    Then([connected, texts] {
+        *connected = true;
+        *texts = {LanguageUtils::GetContent(ConnectionStatus::mc_FullText),
+                  LanguageUtils::GetContent(ConnectionStatus::mc_LostText),
+                  LanguageUtils::GetContent(ConnectionStatus::mc_BackText)};
+        return true;
+    });
+    const auto banner = [] {
+        const Ref<SceneObject> text = Find("ConnectionStatus/Banner/Text");
+        const Ref<TextLabel> label =
+            text && text->IsActiveInHierarchy() ? text->GetComponent<TextLabel>() : nullptr;
+        return label ? label->Text() : std::string();
+    };
+    const auto waits = [banner] {
+        return banner() == LanguageUtils::GetContent(ConnectionStatus::mc_FullText);
+    };
+    ThenWaitUpTo(30.0, waits);
+    Then([&] {
+        EXPECT_TRUE(waits()) << "the banner says that the field is full: " << banner();
+        return true;
+    });
+    // The server ends the connection of a client that has not joined, and the client comes back to wait.
+    ThenWaitUpTo(60.0, [&] {
+        const std::string log = m_Folder.Read("server.txt");
+        return log.find("SocketPort closed client 2") != std::string::npos && countOf(log, full) >= 2;
+    });
+    Then([&] {
+        EXPECT_GE(countOf(m_Folder.Read("server.txt"), full), 2u) << m_Folder.Read("server.txt");
+        EXPECT_TRUE(waits()) << "it still waits, and says so: " << banner();
+        EXPECT_EQ(countOf(m_Folder.Read("server.txt"), "gave client "), 1u) << "the holder alone plays";
+        holder.Close();
+        return true;
+    });
+    // It gets the unit that the other left, and the banner goes.
+    const auto joined = [&] { return countOf(m_Folder.Read("server.txt"), "gave client ") == 2; };
+    ThenWaitUpTo(30.0, [&] { return joined() && banner().empty(); });
+    Then([&] {
+        EXPECT_TRUE(joined()) << m_Folder.Read("server.txt");
+        EXPECT_TRUE(Plays(1));
+        EXPECT_EQ(banner(), "");
+        return true;
+    });
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--field", "--units", "1"}, 60000), 0);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Finished());
+    KeepLastFrame("full-joined.png");
+    EXPECT_TRUE(server.Stop()) << m_Folder.Read("server.txt");
+    // Once each, in the interface's language: that it waits for a place, and that it is back once it plays.
+    const auto& [fullText, lostText, backText] = *texts;
+    ASSERT_FALSE(fullText.empty());
+    EXPECT_EQ(countOf(terminal, fullText), 1u) << terminal;
+    EXPECT_EQ(countOf(terminal, lostText), 0u) << terminal;
+    EXPECT_EQ(countOf(terminal, backText), 1u) << terminal;
 }
 
 } // namespace

@@ -420,6 +420,84 @@ TEST_F(FieldFeedTest, APlayerStartsWholeHoweverTheServerWoreItsUnitBefore)
     EXPECT_FALSE(Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C).empty()) << "it hears the rest";
 }
 
+TEST_F(FieldFeedTest, AJoiningClientHearsWhereItsPlayerStandsAndTheHealthOfEverything)
+{
+    RunFor(3.0);
+    Connect(1);
+    m_Feed.Received(1, mc_TimeRequest);
+    const auto transforms = Messages<msg::SyncTransforms_S2C>(1, msg::ID_SyncTransforms_S2C);
+    ASSERT_FALSE(transforms.empty());
+    ASSERT_EQ(transforms[0].transforms_size(), 1);
+    const msg::NetTransform& place = transforms[0].transforms(0);
+    EXPECT_EQ(place.uniqueid(), 1u);
+    EXPECT_EQ(Engine::Vector3(place.position().x(), place.position().y(), place.position().z()),
+              m_Feed.PositionOf(1))
+        << "where the server walked the unit until then";
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(
+                           fmt::format("gave client 1 the player 1 of team 1 at ({:.2f}, {:.2f}, {:.2f})",
+                                       place.position().x(), place.position().y(), place.position().z()))));
+
+    std::map<std::uint32_t, std::int32_t> healths;
+    for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C))
+    {
+        EXPECT_LE(snapshot.ByteSizeLong() + 6, FieldFeed::mc_SendBudget);
+        for (const msg::NetMsgHealth& health : snapshot.healths())
+            healths[health.uniqueid()] = health.current();
+    }
+    EXPECT_EQ(healths.size(), FieldLayout::mc_DefaultUnits +
+                                  m_Feed.OwnedOf(FieldFeed::Kind::Building).size() +
+                                  m_Feed.OwnedOf(FieldFeed::Kind::Trap).size() +
+                                  m_Feed.OwnedOf(FieldFeed::Kind::Gadabout).size() +
+                                  m_Feed.OwnedOf(FieldFeed::Kind::Minecart).size());
+    EXPECT_EQ(healths[1], FieldLayout::mc_HealthLimit) << "its own player whole";
+    for (const auto& [uniqueID, health] : healths)
+        EXPECT_EQ(health, m_Feed.HealthOf(uniqueID)) << uniqueID;
+}
+
+/// A field of two units.
+class FullFieldTest : public FieldFeedTest
+{
+protected:
+    FullFieldTest() : FieldFeedTest(2) {}
+};
+
+TEST_F(FullFieldTest, AClientThatFindsEveryUnitHeldIsToldOnceAndJoinsWhenOneIsFree)
+{
+    Join(1);
+    Join(2);
+    bool closed = false;
+    m_Feed.Connected(
+        3, [this](Frame frame) { Got(3, std::move(frame)); }, [&closed](std::string_view) { closed = true; });
+    for (int request = 0; request < 3; ++request)
+    {
+        m_Feed.Received(3, mc_TimeRequest);
+        RunFor(1.0);
+    }
+    EXPECT_FALSE(closed) << "it is not read as a lost connection";
+    EXPECT_FALSE(m_Feed.Admits(3));
+    EXPECT_EQ(m_Feed.PlayerOf(3), 0u);
+    const auto grants = Messages<msg::GetBulletIDRange_S2C>(3, msg::ID_GetBulletIDRange_S2C);
+    ASSERT_EQ(grants.size(), 1u) << "told once";
+    EXPECT_EQ(grants[0].userid(), 0);
+    EXPECT_EQ(grants[0].idcount(), 0u);
+    EXPECT_EQ(std::ranges::count_if(
+                  m_Log, [](const std::string& line) { return line.find("client 3") != std::string::npos; }),
+              1);
+    for (const Sent& sent : m_Sent[3])
+        EXPECT_THAT(sent.ID(), testing::AnyOf(msg::ID_GetBulletIDRange_S2C, msg::ID_SyncServerTime_S2C))
+            << "it hears nothing of the match while it waits";
+
+    // The first to leave frees a unit, which the waiting client gets at once.
+    m_Sent[3].clear();
+    m_Feed.Disconnected(2);
+    EXPECT_EQ(m_Feed.PlayerOf(3), 2u);
+    EXPECT_TRUE(m_Feed.Admits(3));
+    const auto joined = Messages<msg::GetBulletIDRange_S2C>(3, msg::ID_GetBulletIDRange_S2C);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].userid(), 2);
+    EXPECT_FALSE(Messages<msg::SyncTransforms_S2C>(3, msg::ID_SyncTransforms_S2C).empty());
+}
+
 class MatchTest : public FieldFeedTest
 {
 protected:
@@ -890,13 +968,18 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
         EXPECT_EQ(confirmed[0].influence(), 1u);
     }
 
-    // A client that joins later hears who holds it, and of no flag that was never taken.
+    // A client that joins later hears who holds each flag: the taken one by its taker, the others as the
+    // field lays them out, by no user.
     Connect(3);
     m_Feed.Received(3, mc_TimeRequest);
     const auto told = Messages<msg::OccupyFlag_S2C>(3, msg::ID_OccupyFlag_S2C);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].flaguniqueid(), flagID);
-    EXPECT_EQ(told[0].influence(), 1u);
+    ASSERT_EQ(told.size(), FieldLayout::mc_Flags.size());
+    for (std::size_t index = 0; index < told.size(); ++index)
+    {
+        EXPECT_EQ(told[index].flaguniqueid(), Sample::FieldContent::mc_FirstFlagID + index);
+        EXPECT_EQ(told[index].influence(), index == flag ? 1u : FieldLayout::mc_Flags[index].team);
+        EXPECT_EQ(told[index].userid(), index == flag ? 1u : 0u);
+    }
 
     // Team 2 takes it back once player 1 has left, but only from near it.
     StandAt(1, flag, Sample::MatchContent::mc_FlagReach + 1.0f);
@@ -905,6 +988,10 @@ TEST_F(MatchTest, AFlagTakenFromInsideItsRingIsConfirmedToEveryClientAndToThoseW
     Send(2, msg::ID_OccupyFlag_C2S, Take(flagID, 2, 2));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
     EXPECT_TRUE(Messages<msg::OccupyFlag_S2C>(1, msg::ID_OccupyFlag_S2C).empty());
+    const auto answer = Messages<msg::OccupyFlag_S2C>(2, msg::ID_OccupyFlag_S2C);
+    ASSERT_EQ(answer.size(), 1u) << "the refused taker hears who holds it";
+    EXPECT_EQ(answer[0].influence(), 1u);
+    EXPECT_EQ(answer[0].userid(), 1u);
     RunFor(0.5);
     StandAt(2, flag, Sample::MatchContent::mc_FlagRadius);
     RunFor(Sample::MatchContent::mc_OccupySeconds);
@@ -1004,9 +1091,11 @@ TEST_F(MatchTest, AClientThatJoinsLateSeesWhatTheOthersMoveWhereTheyLastReported
     EXPECT_EQ(minecarts[0].minecarts(0).uniqueid(), blue);
     EXPECT_EQ(minecarts[0].minecarts(0).position().z(), -12.0f) << "the minecart is made where it is";
     const auto transforms = Messages<msg::SyncTransforms_S2C>(3, msg::ID_SyncTransforms_S2C);
-    ASSERT_EQ(transforms.size(), 1u) << "at once, before the server's next send";
+    ASSERT_EQ(transforms.size(), 2u) << "at once, before the server's next send";
+    ASSERT_EQ(transforms[0].transforms_size(), 1) << "first where its own player stands";
+    EXPECT_EQ(transforms[0].transforms(0).uniqueid(), m_Feed.PlayerOf(3));
     std::map<std::uint32_t, Engine::Vector3> seen;
-    for (const msg::NetTransform& transform : transforms[0].transforms())
+    for (const msg::NetTransform& transform : transforms[1].transforms())
         seen[transform.uniqueid()] = {transform.position().x(), transform.position().y(),
                                       transform.position().z()};
     EXPECT_EQ(seen[1], Engine::Vector3(3.0f, 0.0f, 4.0f));
@@ -1112,24 +1201,38 @@ TEST_F(MatchTest, AClientThatRejoinsIsHeldToWhereItsUnitStood)
     ASSERT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-12.0f, 0.0f, 12.0f));
     ASSERT_GT(glm::length(beside - Engine::Vector3(-12.0f, 0.0f, 12.0f)), 20.0f);
 
-    // It leaves and comes back at once, as the same unit, and says it stands beside the other team's turret.
+    // It leaves and comes back at once, as the same unit, and is told where the unit stands.
     m_Feed.Disconnected(1);
-    Join(3);
+    Connect(3);
+    m_Feed.Received(3, mc_TimeRequest);
     ASSERT_EQ(m_Feed.PlayerOf(3), 1u);
+    const auto placed = Messages<msg::SyncTransforms_S2C>(3, msg::ID_SyncTransforms_S2C);
+    ASSERT_FALSE(placed.empty());
+    ASSERT_EQ(placed[0].transforms(0).uniqueid(), 1u);
+    EXPECT_EQ(placed[0].transforms(0).position().x(), -12.0f);
+    EXPECT_EQ(placed[0].transforms(0).position().z(), 12.0f);
+
+    // What it says before it heard that is dropped without a word, whatever it says, and so is a hit from
+    // there.
     m_Log.clear();
     m_Sent[2].clear();
     Send(3, msg::ID_SyncTransforms_C2S, Report(1, beside.x, beside.y, beside.z));
     Send(3, msg::ID_SyncBulletHit_C2S, Hit(1, turret, FieldFeed::mc_LargestHit));
     EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-12.0f, 0.0f, 12.0f));
     EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
-    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("faster than a player runs")));
+    EXPECT_THAT(m_Log, testing::Not(testing::Contains(testing::HasSubstr("faster than a player runs"))));
     for (const auto& seen : Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C))
         for (const msg::NetTransform& transform : seen.transforms())
             EXPECT_NE(transform.uniqueid(), 1u) << "nor is it relayed";
 
-    // A step from where it stood is believed, and so is its start.
+    // A step from where it stood is believed; after that, a leap is refused with a word, and its start is
+    // believed.
     Send(3, msg::ID_SyncTransforms_C2S, Report(1, -11.5f, 0.0f, 12.0f));
     EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-11.5f, 0.0f, 12.0f));
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    Send(3, msg::ID_SyncTransforms_C2S, Report(1, beside.x, beside.y, beside.z));
+    EXPECT_EQ(m_Feed.PositionOf(1), Engine::Vector3(-11.5f, 0.0f, 12.0f));
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("faster than a player runs")));
     const Engine::Vector3 start = FieldLayout::StartOf(1);
     Send(3, msg::ID_SyncTransforms_C2S, Report(1, start.x, start.y, start.z));
     EXPECT_EQ(m_Feed.PositionOf(1), start);
@@ -1345,7 +1448,9 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
         ASSERT_EQ(m_Log.size(), 1u);
         EXPECT_THAT(m_Log[0], testing::HasSubstr("FieldFeed refused"));
         EXPECT_THAT(m_Log[0], testing::HasSubstr(refused.logged));
-        EXPECT_TRUE(m_Sent[1].empty());
+        for (const Sent& sent : m_Sent[1])
+            EXPECT_EQ(sent.ID(), msg::ID_OccupyFlag_S2C)
+                << "only a refused take is answered, with its holder";
         EXPECT_TRUE(m_Sent[2].empty()) << "nothing refused is relayed";
     }
     // A body that does not parse, and a length that runs past the frame, are refused as well.

@@ -280,7 +280,7 @@ std::optional<msg::GetBulletIDRange_S2C> Join(Session& session)
     return session.Await<msg::GetBulletIDRange_S2C>(msg::ID_GetBulletIDRange_S2C);
 }
 
-TEST(FieldSession, AClientThatFindsEveryUnitHeldIsClosedAndComesInOnceOneIsFree)
+TEST(FieldSession, AClientThatFindsEveryUnitHeldIsToldSoAndGetsTheFirstUnitThatIsFreed)
 {
     Lines lines;
     const auto port = FeedPort(2, lines);
@@ -291,16 +291,17 @@ TEST(FieldSession, AClientThatFindsEveryUnitHeldIsClosedAndComesInOnceOneIsFree)
     ASSERT_TRUE(Join(second));
 
     Session third(port->Port());
-    EXPECT_FALSE(Join(third)) << "its connection ends without a player";
-    EXPECT_TRUE(lines.Contains("refused a player from client 3: every unit is held by a client"));
-    EXPECT_TRUE(lines.Contains("SocketPort closed client 3: every unit of the field is held by a client"));
+    const auto full = Join(third);
+    ASSERT_TRUE(full) << "its connection stays, and it hears why it has no player";
+    EXPECT_EQ(full->userid(), 0);
+    EXPECT_EQ(full->idcount(), 0u);
+    EXPECT_TRUE(lines.Contains("refused a player from client 3: every unit is held"));
 
     first->Close();
-    ASSERT_TRUE(lines.Contains("FieldFeed drives the minecart"));
-    Session fourth(port->Port());
-    const auto fourthGrant = Join(fourth);
-    ASSERT_TRUE(fourthGrant);
-    EXPECT_EQ(fourthGrant->userid(), firstGrant->userid()) << "the unit that the first client left";
+    const auto thirdGrant = third.Await<msg::GetBulletIDRange_S2C>(msg::ID_GetBulletIDRange_S2C);
+    ASSERT_TRUE(thirdGrant);
+    EXPECT_EQ(thirdGrant->userid(), firstGrant->userid()) << "the unit that the first client left";
+    EXPECT_TRUE(lines.Contains("FieldFeed gave client 3 the player 1"));
 }
 
 TEST(FieldSession, EachPlayerIsGrantedBulletIDsFromItsOwnShareWhichTheNextHolderGoesOnWith)

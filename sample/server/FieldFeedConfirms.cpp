@@ -1,0 +1,112 @@
+#include "sample/server/FieldFeed.h"
+
+#include "engine/base/Numeric.h"
+#include "engine/math/Rotation.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireNumbers.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/server/FieldFeedShared.h"
+#include "sample/server/MatchContent.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace Orvane::Sample
+{
+
+using namespace Engine;
+using namespace FeedShared;
+
+void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease_C2S& report)
+{
+    if (report.influence() != FieldLayout::TeamOf(sender.player))
+    {
+        Refuse(client, "an ore delivery", fmt::format("team {} is not the player's", report.influence()));
+        return;
+    }
+    if (report.orenumber() <= 0 || report.orenumber() > mc_LargestOre)
+    {
+        Refuse(client, "an ore delivery", fmt::format("{} ore is out of range", report.orenumber()));
+        return;
+    }
+    const std::int64_t total = m_Ore[static_cast<std::uint8_t>(report.influence())] += report.orenumber();
+    if (m_Settings.log)
+        Note("ore", fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),
+                                report.influence(), total));
+}
+
+void FieldFeed::TakeTrapState(int client, const Client& /*sender*/, const msg::SyncTrapState_C2S& report)
+{
+    const auto trap = m_Owned.find(report.trapuniqueid());
+    if (trap == m_Owned.end() || trap->second.kind != Kind::Trap)
+    {
+        Refuse(client, fmt::format("the state of trap {}", report.trapuniqueid()), "there is no such trap");
+        return;
+    }
+    // The trap's configuration is the server's, whatever the report says of it.
+    msg::SyncTrapState_S2C relayed = Relayed<msg::SyncTrapState_S2C>(report);
+    relayed.set_trapconfigid(trap->second.configID);
+    Broadcast(ToFrame(msg::ID_SyncTrapState_S2C, relayed));
+}
+
+void FieldFeed::TakeBuildingBehavior(int client, const Client& /*sender*/,
+                                     const msg::SyncBuildingBehavior_C2S& report)
+{
+    const std::uint32_t building = report.behavior().buildinguniqueid();
+    const auto found = m_Owned.find(building);
+    if (found == m_Owned.end() || found->second.kind != Kind::Building)
+    {
+        Refuse(client, fmt::format("an event of building {}", building), "there is no such building");
+        return;
+    }
+    // The server confirms the event to every client, its sender included.
+    msg::SyncBuildingBehaviors_S2C confirmed;
+    msg::NetMsgBuildingBehavior* behavior = confirmed.add_behaviors();
+    *behavior = report.behavior();
+    behavior->set_buildingconfigid(found->second.configID);
+    behavior->set_buildinglevel(found->second.level);
+    Broadcast(ToFrame(msg::ID_SyncBuildingBehaviors_S2C, confirmed));
+}
+
+void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, const msg::UpgradeMinecart_C2S& report)
+{
+    // Its user is checked here and not on the way in: a refused upgrade is answered.
+    std::string why;
+    if (report.ownerid() != sender.player)
+        why = fmt::format("it names user {}", report.ownerid());
+    else if (report.influence() != FieldLayout::TeamOf(sender.player))
+        why = fmt::format("team {} is not the player's", report.influence());
+    else if (report.level() < 1 || report.level() > MatchContent::mc_LargestMinecartLevel)
+        why = fmt::format("there is no level {}", report.level());
+    msg::UpgradeMinecart_S2C answer = Relayed<msg::UpgradeMinecart_S2C>(report);
+    if (!why.empty())
+    {
+        // The client hears that its upgrade did not happen.
+        Refuse(client, "a minecart upgrade", why);
+        answer.set_errorcode(1);
+        sender.send(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
+        return;
+    }
+    for (auto& [uniqueID, owned] : m_Owned)
+    {
+        if (owned.kind == Kind::Minecart && owned.influence == report.influence())
+            owned.level = report.level();
+    }
+    Broadcast(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
+}
+
+void FieldFeed::TakeFactorySwitch(int /*client*/, const Client& /*sender*/,
+                                  const msg::FactorySwitch_C2S& report)
+{
+    msg::FactorySwitch_S2C confirmed = Relayed<msg::FactorySwitch_S2C>(report);
+    confirmed.set_stop(report.stop() != 0 ? 1 : 0);
+    Broadcast(ToFrame(msg::ID_FactorySwitch_S2C, confirmed));
+}
+
+} // namespace Orvane::Sample

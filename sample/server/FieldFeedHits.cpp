@@ -1,0 +1,377 @@
+#include "sample/server/FieldFeed.h"
+
+#include "engine/base/Numeric.h"
+#include "engine/math/Rotation.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireNumbers.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/server/FieldFeedShared.h"
+#include "sample/server/MatchContent.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace Orvane::Sample
+{
+
+using namespace Engine;
+using namespace FeedShared;
+
+std::optional<std::uint32_t> FieldFeed::GrantBulletIDs(std::uint32_t player, std::uint32_t count)
+{
+    if (player == 0 || player > m_NextBulletIDs.size() || count > m_BulletShare)
+        return std::nullopt;
+    const std::uint32_t first = mc_FirstBulletID + (player - 1) * m_BulletShare;
+    std::uint32_t& next = m_NextBulletIDs[player - 1];
+    // Round again from the start of the share, whose first ids were granted long enough ago.
+    if (next - first > m_BulletShare - count)
+        next = first;
+    const std::uint32_t start = next;
+    next += count;
+    return start;
+}
+
+std::string FieldFeed::WhyNotHit(const Client& hitter, std::uint32_t target) const
+{
+    const std::uint8_t team = FieldLayout::TeamOf(hitter.player);
+    std::optional<std::uint8_t> targetTeam;
+    std::optional<Vector3> at;
+    if (UnitOf(target))
+        targetTeam = FieldLayout::TeamOf(target);
+    if (const auto owned = m_Owned.find(target); owned != m_Owned.end())
+    {
+        targetTeam = owned->second.influence;
+        if (!owned->second.walker)
+            at = FieldLayout::CellCentre(owned->second.gridX, owned->second.gridY);
+    }
+    if (targetTeam == team)
+        return fmt::format("it is of the hitter's own team {}", team);
+    if (!at)
+        at = PositionOf(target);
+    const Walker* player = UnitOf(hitter.player);
+    if (!player || !at)
+        return "the server does not know where the two stand";
+    const float reach = ReachOf(hitter.weapon) + MatchContent::mc_ReachSlack;
+    const float distance = GroundDistance(player->position, *at);
+    if (!(distance <= reach))
+        return fmt::format("the hitter is {:.1f} from it, and weapon {} reaches {:.1f}", distance,
+                           hitter.weapon, reach);
+    return {};
+}
+
+void FieldFeed::Wear()
+{
+    if (m_Units.empty())
+        return;
+    const int count = std::max(static_cast<int>(m_Units.size()) / mc_WornShare, 1);
+    for (int worn = 0; worn < count; ++worn)
+    {
+        Walker& unit = m_Units[static_cast<std::size_t>(m_Random.NextInt(static_cast<int>(m_Units.size())))];
+        // What changed otherwise since the last snapshot shows that change.
+        if (unit.reported || unit.fellAt >= 0.0 || m_Changed.contains(unit.uniqueID))
+            continue;
+        // Worn to nothing, a unit falls as a hit would fell it, and stands up again whole at its start.
+        Hurt(unit.uniqueID, m_Random.NextInt(1, mc_LargestWear + 1));
+    }
+}
+
+void FieldFeed::Hurt(std::uint32_t uniqueID, std::int32_t amount)
+{
+    std::int32_t* health = nullptr;
+    std::int32_t limit = 0;
+    if (Walker* unit = UnitOf(uniqueID))
+    {
+        if (unit->fellAt >= 0.0)
+            return;
+        health = &unit->health;
+        limit = unit->limit;
+    }
+    else if (const auto found = m_Owned.find(uniqueID); found != m_Owned.end())
+    {
+        health = &found->second.health;
+        limit = found->second.limit;
+    }
+    if (!health)
+        return;
+    const std::int64_t next = static_cast<std::int64_t>(*health) - amount;
+    *health = static_cast<std::int32_t>(std::clamp<std::int64_t>(next, 0, limit));
+    m_Changed.insert(uniqueID);
+    if (*health == 0)
+        Fall(uniqueID);
+}
+
+void FieldFeed::Fall(std::uint32_t uniqueID)
+{
+    if (Walker* unit = UnitOf(uniqueID))
+    {
+        unit->fellAt = m_Now;
+        return;
+    }
+    const auto found = m_Owned.find(uniqueID);
+    if (found == m_Owned.end())
+        return;
+    Respawn respawn{.at = m_Now + mc_RespawnDelay, .owned = found->second};
+    switch (found->second.kind)
+    {
+    case Kind::Building:
+    {
+        msg::DestroyBuildings_S2C message;
+        message.add_buildings(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyBuildings_S2C, message));
+        break;
+    }
+    case Kind::Trap:
+    {
+        msg::DestroyTraps_S2C message;
+        message.add_traps(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyTraps_S2C, message));
+        break;
+    }
+    case Kind::Gadabout:
+    {
+        msg::DestroyGadabouts_S2C message;
+        message.add_gadabouts(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyGadabouts_S2C, message));
+        break;
+    }
+    case Kind::Minecart:
+    {
+        msg::DestroyMinecarts_S2C message;
+        message.add_minecarts()->set_uniqueid(uniqueID);
+        Broadcast(ToFrame(msg::ID_DestroyMinecarts_S2C, message));
+        break;
+    }
+    }
+    if (found->second.walker)
+    {
+        // It comes back at its home, and a minecart to whoever of its team is there then.
+        Walker& walker = m_Roamers[*found->second.walker];
+        respawn.walker = walker;
+        respawn.walker.position = walker.home;
+        respawn.walker.waypoint = walker.home;
+        respawn.walker.reported = false;
+        PickWaypoint(respawn.walker);
+        respawn.owned.runner = 0;
+        walker.uniqueID = 0;
+        walker.reported = false;
+    }
+    m_Changed.erase(uniqueID);
+    m_Owned.erase(found);
+    m_Respawns.push_back(respawn);
+}
+
+void FieldFeed::Revive()
+{
+    for (Walker& unit : m_Units)
+    {
+        if (unit.fellAt >= 0.0 && m_Now >= unit.fellAt + mc_ReviveDelay)
+        {
+            unit.fellAt = -1.0;
+            unit.health = unit.limit;
+            m_Changed.insert(unit.uniqueID);
+            // It stands up where it started; a client's player is put there by its client, which reports it.
+            if (!unit.reported)
+            {
+                unit.position = m_Map.FreePlace(FieldLayout::StartOf(unit.uniqueID));
+                PickWaypoint(unit);
+            }
+        }
+    }
+    std::vector<Respawn> due;
+    std::erase_if(m_Respawns, [&](const Respawn& respawn) {
+        if (m_Now < respawn.at)
+            return false;
+        due.push_back(respawn);
+        return true;
+    });
+    for (const Respawn& respawn : due)
+        Place(respawn.owned, respawn.owned.walker ? &respawn.walker : nullptr);
+}
+
+void FieldFeed::Place(const Owned& owned, const Walker* walker)
+{
+    const std::uint32_t uniqueID = Adopt(owned, walker);
+    if (owned.kind == Kind::Minecart)
+        SetRunner(m_Owned[uniqueID], RunnerFor(owned.influence));
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (client.joined)
+            SendMatchTo(client, uniqueID);
+    }
+}
+
+void FieldFeed::SendHealths()
+{
+    if (m_Changed.empty())
+        return;
+    msg::SyncHealths_S2C message;
+    for (const std::uint32_t uniqueID : m_Changed)
+    {
+        msg::NetMsgHealth* health = message.add_healths();
+        health->set_uniqueid(uniqueID);
+        if (const Walker* unit = UnitOf(uniqueID))
+        {
+            health->set_current(unit->health);
+            health->set_limit(unit->limit);
+        }
+        else if (const auto found = m_Owned.find(uniqueID); found != m_Owned.end())
+        {
+            health->set_current(found->second.health);
+            health->set_limit(found->second.limit);
+        }
+        // A snapshot of a thousand units would pass the connection's budget: the rest waits for the next.
+        if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
+        {
+            message.mutable_healths()->RemoveLast();
+            break;
+        }
+    }
+    for (const msg::NetMsgHealth& sent : message.healths())
+        m_Changed.erase(sent.uniqueid());
+    // A player's health is its own client's: the others hear it, that client never gets it back.
+    const Frame frame = ToFrame(msg::ID_SyncHealths_S2C, message);
+    for (const auto& [id, client] : m_Clients)
+    {
+        if (!client.joined)
+            continue;
+        const auto own = std::ranges::find_if(message.healths(), [&client](const msg::NetMsgHealth& health) {
+            return health.uniqueid() == client.player;
+        });
+        if (own == message.healths().end())
+        {
+            client.send(frame);
+            continue;
+        }
+        msg::SyncHealths_S2C others = message;
+        others.mutable_healths()->DeleteSubrange(static_cast<int>(own - message.healths().begin()), 1);
+        if (others.healths_size() > 0)
+            client.send(ToFrame(msg::ID_SyncHealths_S2C, others));
+    }
+}
+
+void FieldFeed::TakeGrantRequest(int client, const Client& sender, const msg::GetBulletIDRange_C2S& report)
+{
+    if (report.idcount() == 0 || report.idcount() > mc_LargestGrant)
+    {
+        Refuse(client, "a bullet id request", fmt::format("{} ids is out of range", report.idcount()));
+        return;
+    }
+    const std::optional<std::uint32_t> start = GrantBulletIDs(sender.player, report.idcount());
+    if (!start)
+    {
+        Refuse(client, "a bullet id request",
+               fmt::format("{} ids is more than the player's share of {}", report.idcount(), m_BulletShare));
+        return;
+    }
+    msg::GetBulletIDRange_S2C grant;
+    grant.set_userid(sender.player);
+    grant.set_idcount(report.idcount());
+    grant.set_idstart(*start);
+    sender.send(ToFrame(msg::ID_GetBulletIDRange_S2C, grant));
+}
+
+void FieldFeed::TakeBulletUnit(int client, const Client& /*sender*/, const msg::SyncBulletUnit_C2S& report)
+{
+    msg::SyncBulletUnits_S2C relayed;
+    *relayed.add_units() = report.unit();
+    Broadcast(ToFrame(msg::ID_SyncBulletUnits_S2C, relayed), client);
+}
+
+void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S& report)
+{
+    const std::string what = fmt::format("a hit on {}", report.hituniqueid());
+    if (!Exists(report.hituniqueid()))
+    {
+        Refuse(client, what, "there is no such target");
+        return;
+    }
+    if (!InRange(report.atk(), 0.0f, mc_LargestHit) || !InRange(report.increase(), -1.0f, 100.0f) ||
+        !InRange(report.critdamage(), 0.0f, 100.0f) || !InRange(report.crit(), 0.0f, 1.0f))
+    {
+        Refuse(client, what, "its strength is out of range");
+        return;
+    }
+    if (const std::string why = WhyNotHit(sender, report.hituniqueid()); !why.empty())
+    {
+        Refuse(client, what, why);
+        return;
+    }
+    const bool crit = report.crit() > 0.0f && m_Random.NextFloat() < report.crit();
+    const float damage =
+        report.atk() * (1.0f + report.increase()) * (crit ? std::max(report.critdamage(), 1.0f) : 1.0f);
+    const auto amount = static_cast<std::int32_t>(std::min(std::round(damage), mc_LargestHit));
+
+    // A player's health is its own client's, which hears of the hit with the others.
+    const bool player = std::ranges::any_of(
+        m_Clients, [&](const auto& entry) { return entry.second.player == report.hituniqueid(); });
+    if (!player)
+        Hurt(report.hituniqueid(), amount);
+    ++m_TakenHits;
+    // A line for each of the first hits of a second, and the rest counted in the next report.
+    if (++sender.loggedHits > mc_HitLines)
+        ++sender.unloggedHits;
+    else if (m_Settings.log)
+        m_Settings.log(fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
+                                   report.hituniqueid(), report.userid(),
+                                   HealthOf(report.hituniqueid()).value_or(0)));
+
+    Broadcast(ToFrame(msg::ID_SyncBulletHit_S2C, Relayed<msg::SyncBulletHit_S2C>(report)), client);
+}
+
+void FieldFeed::TakeHitHint(int client, const Client& /*sender*/, const msg::SyncHitHint_C2S& report)
+{
+    Broadcast(ToFrame(msg::ID_SyncHitHint_S2C, Relayed<msg::SyncHitHint_S2C>(report)), client);
+}
+
+void FieldFeed::TakeAdjustHealth(int client, const Client& /*sender*/,
+                                 const msg::SyncAdjustHealth_C2S& report)
+{
+    const msg::NetMsgAdjustHealth& data = report.data();
+    const std::string what = fmt::format("a health report on {}", data.destuniqueid());
+    const std::uint32_t dest = data.destuniqueid();
+    const bool otherPlayer = std::ranges::any_of(
+        m_Clients, [&](const auto& entry) { return entry.first != client && entry.second.player == dest; });
+    if (!Exists(dest) || otherPlayer)
+    {
+        Refuse(client, what, otherPlayer ? "that player is another client's" : "there is no such target");
+        return;
+    }
+    if (data.adjustvalue() < 0 || static_cast<float>(data.adjustvalue()) > mc_LargestHit)
+    {
+        Refuse(client, what, fmt::format("{} is out of range", data.adjustvalue()));
+        return;
+    }
+    switch (data.adjusttype())
+    {
+    case mc_Damage:
+    case mc_CritDamage:
+        Hurt(dest, data.adjustvalue());
+        break;
+    case mc_Heal:
+    case mc_CritHeal:
+        Hurt(dest, -data.adjustvalue());
+        break;
+    default:
+        Refuse(client, what, fmt::format("there is no adjustment of kind {}", data.adjusttype()));
+        break;
+    }
+}
+
+void FieldFeed::TakeWeaponUnit(int client, const Client& /*sender*/, const msg::SyncWeaponUnit_C2S& report)
+{
+    Broadcast(ToFrame(msg::ID_SyncWeaponUnit_S2C, Relayed<msg::SyncWeaponUnit_S2C>(report)), client);
+}
+
+void FieldFeed::TakeChangeWeapon(int client, Client& sender, const msg::SyncChangeWeapon_C2S& report)
+{
+    sender.weapon = report.weaponid();
+    Broadcast(ToFrame(msg::ID_SyncChangeWeapon_S2C, Relayed<msg::SyncChangeWeapon_S2C>(report)), client);
+}
+
+} // namespace Orvane::Sample

@@ -1,0 +1,230 @@
+#include "sample/server/FieldFeed.h"
+
+#include "engine/base/Numeric.h"
+#include "engine/math/Rotation.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireNumbers.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/server/FieldFeedShared.h"
+#include "sample/server/MatchContent.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace Orvane::Sample
+{
+
+using namespace Engine;
+using namespace FeedShared;
+
+bool FieldFeed::TakePlayerStep(int client, Client& mover, const Vector3& position)
+{
+    if (mover.lastAt)
+    {
+        const double elapsed = m_Now - mover.lastAtTime;
+        const float moved = GroundDistance(*mover.lastAt, position);
+        const float believed =
+            MatchContent::mc_FastestPlayer * static_cast<float>(elapsed) + MatchContent::mc_StepSlack;
+        const bool home =
+            GroundDistance(position, FieldLayout::StartOf(mover.player)) <= MatchContent::mc_StepSlack;
+        if (moved > believed && !home && mover.placing)
+            return false;
+        if (moved > believed && !home)
+        {
+            // The last believed place stays, so that the player is believed again once it could have got
+            // there.
+            Refuse(client, fmt::format("the transform of unit {}", mover.player),
+                   fmt::format("it moved {:.1f} in {:.2f} s, faster than a player runs", moved, elapsed));
+            return false;
+        }
+    }
+    mover.placing = false;
+    mover.lastAt = position;
+    mover.lastAtTime = m_Now;
+    const std::optional<std::size_t> flag = FlagNear(position);
+    if (flag != mover.atFlag)
+    {
+        mover.atFlag = flag;
+        mover.atFlagSince = m_Now;
+    }
+    return true;
+}
+
+void FieldFeed::Walk(Walker& walker, float deltaTime)
+{
+    if (walker.reported || walker.uniqueID == 0 || walker.fellAt >= 0.0)
+        return;
+    float step = walker.speed * deltaTime;
+    while (walker.next < walker.route.size())
+    {
+        const Vector3 toPoint = walker.route[walker.next] - walker.position;
+        const float distance = glm::length(toPoint);
+        if (distance > step)
+        {
+            walker.position += toPoint * (step / distance);
+            // A minecart that the server drives faces the way it goes.
+            if (walker.shuttle)
+                walker.rotation = LookRotation(toPoint);
+            return;
+        }
+        walker.position = walker.route[walker.next++];
+        step -= distance;
+    }
+    PickWaypoint(walker);
+}
+
+void FieldFeed::PickWaypoint(Walker& walker)
+{
+    const float limit = FieldLayout::mc_HalfSide - 1.0f;
+    Vector3 destination{0.0f};
+    if (walker.shuttle)
+        destination = walker.waypoint == *walker.shuttle ? walker.home : *walker.shuttle;
+    else if (walker.reach > 0.0f)
+    {
+        const float x = walker.home.x + m_Random.NextFloat(-walker.reach, walker.reach);
+        const float z = walker.home.z + m_Random.NextFloat(-walker.reach, walker.reach);
+        destination = Vector3(std::clamp(x, -limit, limit), 0.0f, std::clamp(z, -limit, limit));
+    }
+    else
+    {
+        const bool left = FieldLayout::TeamOf(walker.uniqueID) == 1;
+        const float x =
+            left ? m_Random.NextFloat(-limit, mc_Overreach) : m_Random.NextFloat(-mc_Overreach, limit);
+        destination = Vector3(x, 0.0f, m_Random.NextFloat(-limit, limit));
+    }
+    walker.waypoint = destination;
+    RouteTo(walker, destination);
+}
+
+void FieldFeed::RouteTo(Walker& walker, const Vector3& destination)
+{
+    walker.route = m_Map.Route(walker.position, m_Map.FreePlace(destination));
+    walker.next = 0;
+}
+
+void FieldFeed::SendTransforms()
+{
+    const std::size_t total = m_Units.size() + m_Roamers.size();
+    if (total == 0)
+        return;
+    m_SendCursor %= total;
+    msg::SyncTransforms_S2C message;
+    for (std::size_t visited = 0; visited < total; ++visited)
+    {
+        const Walker& walker =
+            m_SendCursor < m_Units.size() ? m_Units[m_SendCursor] : m_Roamers[m_SendCursor - m_Units.size()];
+        if (!walker.reported && walker.uniqueID != 0)
+        {
+            msg::NetTransform* transform = message.add_transforms();
+            transform->set_uniqueid(walker.uniqueID);
+            SetVector(transform->mutable_position(), walker.position);
+            SetRotation(transform->mutable_rotation(), walker.rotation);
+            transform->set_scale(1.0f);
+            if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
+            {
+                message.mutable_transforms()->RemoveLast();
+                break;
+            }
+        }
+        m_SendCursor = (m_SendCursor + 1) % total;
+    }
+    if (message.transforms_size() > 0)
+        Broadcast(ToFrame(msg::ID_SyncTransforms_S2C, message));
+}
+
+void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransforms_C2S& report)
+{
+    for (const msg::NetTransform& transform : report.transforms())
+    {
+        ++m_Reported;
+        ++m_ReportedSinceLog;
+        const msg::NetVector3& position = transform.position();
+        if (!HandedTo(sender, transform.uniqueid()))
+        {
+            Refuse(client, fmt::format("the transform of unit {}", transform.uniqueid()),
+                   fmt::format("its player is {}, and it was handed no such unit", sender.player));
+            continue;
+        }
+        const float edge = FieldLayout::mc_HalfSide * 2.0f;
+        if (!InRange(position.x(), -edge, edge) || !InRange(position.y(), -edge, edge) ||
+            !InRange(position.z(), -edge, edge))
+        {
+            Refuse(client, fmt::format("the transform of unit {}", transform.uniqueid()),
+                   "it is off the field");
+            continue;
+        }
+        const Vector3 at(position.x(), position.y(), position.z());
+        if (transform.uniqueid() == sender.player && !TakePlayerStep(client, sender, at))
+            continue;
+        if (Walker* walker = WalkerOf(transform.uniqueid()))
+        {
+            walker->position = at;
+            const msg::NetQuaternion& rotation = transform.rotation();
+            const Quaternion turned(rotation.w(), rotation.x(), rotation.y(), rotation.z());
+            // What a joining client is told later is a sound turn; a rotation that is no number keeps the
+            // last.
+            if (std::isfinite(glm::dot(turned, turned)))
+                walker->rotation = Normalized(turned);
+        }
+        // Only the latest move of a unit goes on, however many the frame holds.
+        Relay& relay = m_Relays[transform.uniqueid()];
+        relay.sender = client;
+        relay.transform = transform;
+        relay.waiting = true;
+        sender.movesWaiting = true;
+    }
+    RelayMoves();
+}
+
+void FieldFeed::RelayMoves(std::optional<int> of)
+{
+    msg::SyncTransforms_S2C due;
+    std::vector<int> senders;
+    for (auto& [uniqueID, relay] : m_Relays)
+    {
+        if (!relay.waiting || (of ? relay.sender != *of : m_Now < relay.nextAt))
+            continue;
+        relay.waiting = false;
+        relay.nextAt = m_Now + mc_RelayInterval;
+        *due.add_transforms() = relay.transform;
+        senders.push_back(relay.sender);
+    }
+    // Whose moves still wait.
+    for (auto& [id, client] : m_Clients)
+        client.movesWaiting = false;
+    for (const auto& [uniqueID, relay] : m_Relays)
+    {
+        if (relay.waiting)
+            if (const auto found = m_Clients.find(relay.sender); found != m_Clients.end())
+                found->second.movesWaiting = true;
+    }
+    if (due.transforms_size() == 0)
+        return;
+    // Every other client sees the moves, but for those of what it moves itself: the minecart of its team. The
+    // clients that move none of them share one frame.
+    const Frame whole = ToFrame(msg::ID_SyncTransforms_S2C, due);
+    for (const auto& [id, other] : m_Clients)
+    {
+        if (!other.joined)
+            continue;
+        msg::SyncTransforms_S2C seen;
+        for (int index = 0; index < due.transforms_size(); ++index)
+        {
+            const msg::NetTransform& transform = due.transforms(index);
+            if (senders[static_cast<std::size_t>(index)] != id && !HandedTo(other, transform.uniqueid()))
+                *seen.add_transforms() = transform;
+        }
+        if (seen.transforms_size() == due.transforms_size())
+            other.send(whole);
+        else if (seen.transforms_size() > 0)
+            other.send(ToFrame(msg::ID_SyncTransforms_S2C, seen));
+    }
+}
+
+} // namespace Orvane::Sample

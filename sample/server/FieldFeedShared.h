@@ -1,0 +1,291 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+#include "game/data/BulletSOConfig.h"
+#include "kernel/core/json/JsonUtils.h"
+#include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldLayout.h"
+#include "sample/server/FieldFeed.h"
+#include "sample/server/MatchContent.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+/// What the files of the field's feed share: its frames, the copy of a report's fields into what the others
+/// hear, and the match's measures.
+namespace Orvane::Sample
+{
+
+std::string_view MatchWeaponTable();
+std::string_view MatchBulletTable();
+
+namespace FeedShared
+{
+
+using Engine::Quaternion;
+using Engine::Vector3;
+
+constexpr float mc_SlowestSpeed = 1.0f;
+constexpr float mc_FastestSpeed = 2.5f;
+/// How far past the middle line a unit wanders into the other team's half.
+constexpr float mc_Overreach = 6.0f;
+/// The share of the units whose health drops in each snapshot, and by how much at most.
+constexpr int mc_WornShare = 10;
+constexpr int mc_LargestWear = 50;
+
+constexpr std::size_t mc_HeaderSize = 6;
+
+/// The damage and heal kinds of a health report.
+constexpr std::int32_t mc_Damage = 0;
+constexpr std::int32_t mc_CritDamage = 1;
+constexpr std::int32_t mc_Heal = 2;
+constexpr std::int32_t mc_CritHeal = 3;
+
+/// The net frame of a message. The server writes and reads its frames itself, so that it runs without the
+/// client's logger.
+template <class Message>
+inline SocketService::Frame ToFrame(std::uint16_t netID, const Message& message)
+{
+    const std::size_t body = message.ByteSizeLong();
+    SocketService::Frame frame(mc_HeaderSize);
+    const auto length = NetDataWrapper::Encode32(static_cast<std::int32_t>(body + 2));
+    const auto id = NetDataWrapper::Encode16(netID);
+    std::copy(length.begin(), length.end(), frame.begin());
+    std::copy(id.begin(), id.end(), frame.begin() + 4);
+    frame.resize(mc_HeaderSize + body);
+    message.SerializeWithCachedSizesToArray(frame.data() + mc_HeaderSize);
+    return frame;
+}
+
+/// The body of a whole net frame, or nothing for a frame that is cut short or does not parse.
+template <class Message>
+inline std::optional<Message> FromFrame(std::span<const std::uint8_t> frame)
+{
+    std::size_t index = 0;
+    const std::int32_t length = NetDataWrapper::Decode32(frame, index);
+    if (length < 2 || static_cast<std::size_t>(length) - 2 > frame.size() - mc_HeaderSize)
+        return std::nullopt;
+    Message message;
+    if (!message.ParseFromArray(frame.data() + mc_HeaderSize, length - 2))
+        return std::nullopt;
+    return message;
+}
+
+/// Whether a report carries the part that it is about; a report that lacks it counts as one that does not
+/// parse.
+inline bool Whole(const google::protobuf::MessageLite&)
+{
+    return true;
+}
+inline bool Whole(const msg::SyncBulletUnit_C2S& message)
+{
+    return message.has_unit();
+}
+inline bool Whole(const msg::SyncAdjustHealth_C2S& message)
+{
+    return message.has_data();
+}
+inline bool Whole(const msg::SyncBuildingBehavior_C2S& message)
+{
+    return message.has_behavior();
+}
+
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+using google::protobuf::Reflection;
+
+using FieldCopy = void (*)(const Message& from, const FieldDescriptor& field, Message& to,
+                           const FieldDescriptor& same);
+
+template <class T, T (Reflection::*Get)(const Message&, const FieldDescriptor*) const,
+          void (Reflection::*Set)(Message*, const FieldDescriptor*, T) const>
+inline void CopyValue(const Message& from, const FieldDescriptor& field, Message& to,
+                      const FieldDescriptor& same)
+{
+    (to.GetReflection()->*Set)(&to, &same, (from.GetReflection()->*Get)(from, &field));
+}
+
+inline void CopyMessage(const Message& from, const FieldDescriptor& field, Message& to,
+                        const FieldDescriptor& same)
+{
+    to.GetReflection()->MutableMessage(&to, &same)->CopyFrom(from.GetReflection()->GetMessage(from, &field));
+}
+
+/// The kinds of field that reports carry to the other clients.
+inline const std::map<FieldDescriptor::CppType, FieldCopy> mc_FieldCopies = {
+    {FieldDescriptor::CPPTYPE_INT32, &CopyValue<std::int32_t, &Reflection::GetInt32, &Reflection::SetInt32>},
+    {FieldDescriptor::CPPTYPE_INT64, &CopyValue<std::int64_t, &Reflection::GetInt64, &Reflection::SetInt64>},
+    {FieldDescriptor::CPPTYPE_UINT32,
+     &CopyValue<std::uint32_t, &Reflection::GetUInt32, &Reflection::SetUInt32>},
+    {FieldDescriptor::CPPTYPE_FLOAT, &CopyValue<float, &Reflection::GetFloat, &Reflection::SetFloat>},
+    {FieldDescriptor::CPPTYPE_MESSAGE, &CopyMessage},
+};
+
+struct SharedField
+{
+    const FieldDescriptor* field = nullptr;
+    const FieldDescriptor* same = nullptr;
+    FieldCopy copy = nullptr;
+};
+
+/// The single fields of those kinds that two messages share, by name and of the same type.
+inline std::vector<SharedField> SharedFields(const google::protobuf::Descriptor& from,
+                                             const google::protobuf::Descriptor& to)
+{
+    std::vector<SharedField> shared;
+    for (int index = 0; index < from.field_count(); ++index)
+    {
+        const FieldDescriptor* field = from.field(index);
+        const FieldDescriptor* same = to.FindFieldByName(field->name());
+        const auto copy = mc_FieldCopies.find(field->cpp_type());
+        if (same && copy != mc_FieldCopies.end() && !field->is_repeated() && !same->is_repeated() &&
+            same->type() == field->type() && same->message_type() == field->message_type())
+            shared.push_back({.field = field, .same = same, .copy = copy->second});
+    }
+    return shared;
+}
+
+/// What the server tells of a client's report: every field that the two messages share, as it was sent.
+/// A shared message field is there even when the report left it out.
+template <class To, class From>
+inline To Relayed(const From& report)
+{
+    static const std::vector<SharedField> shared = SharedFields(*From::descriptor(), *To::descriptor());
+    To relayed;
+    for (const SharedField& field : shared)
+        field.copy(report, *field.field, relayed, *field.same);
+    return relayed;
+}
+
+/// How far the bullets of each weapon of the sample's tables fly: the furthest of its steps' bullets, at
+/// their speed for as long as the step lets them live.
+inline const std::map<std::int32_t, float>& WeaponReaches()
+{
+    static const std::map<std::int32_t, float> reaches = [] {
+        std::map<std::int32_t, float> speeds;
+        for (const auto& bullet : JsonUtils::Deserialize<BulletSOConfig>(MatchBulletTable()).datas)
+        {
+            if (bullet)
+                speeds[bullet->id] = bullet->moveSpeed;
+        }
+        std::map<std::int32_t, float> weapons;
+        for (const auto& weapon : JsonUtils::Deserialize<WeaponSOConfig>(MatchWeaponTable()).datas)
+        {
+            if (!weapon)
+                continue;
+            float& reach = weapons[weapon->id];
+            for (const WeaponUnitModule& unit : weapon->units)
+                for (const WeaponBulletModule& bullet : unit.bullets)
+                    if (const auto speed = speeds.find(bullet.bulletID); speed != speeds.end())
+                        reach = std::max(reach, speed->second * unit.duration);
+        }
+        return weapons;
+    }();
+    return reaches;
+}
+
+/// The reach of a weapon; of one that the tables lack, the furthest of them all.
+inline float ReachOf(std::int32_t weaponID)
+{
+    const std::map<std::int32_t, float>& reaches = WeaponReaches();
+    if (const auto found = reaches.find(weaponID); found != reaches.end())
+        return found->second;
+    float furthest = 0.0f;
+    for (const auto& [id, reach] : reaches)
+        furthest = std::max(furthest, reach);
+    return furthest;
+}
+
+inline float GroundDistance(const Vector3& from, const Vector3& to)
+{
+    return std::hypot(to.x - from.x, to.z - from.z);
+}
+
+/// The capture flag within whose reach a position lies.
+inline std::optional<std::size_t> FlagNear(const Vector3& position)
+{
+    for (std::size_t index = 0; index < FieldLayout::mc_Flags.size(); ++index)
+    {
+        if (GroundDistance(position, FieldLayout::mc_Flags[index].Position()) <= MatchContent::mc_FlagReach)
+            return index;
+    }
+    return std::nullopt;
+}
+
+/// On the beat, unless the server fell more than a beat behind.
+inline double NextBeat(double due, double interval, double now)
+{
+    return due + interval > now ? due + interval : now + interval;
+}
+
+inline bool InRange(float value, float low, float high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+inline std::int32_t HealthOfKind(FieldFeed::Kind kind)
+{
+    switch (kind)
+    {
+    case FieldFeed::Kind::Building:
+        return MatchContent::mc_BuildingHealth;
+    case FieldFeed::Kind::Trap:
+        return MatchContent::mc_TrapHealth;
+    case FieldFeed::Kind::Gadabout:
+        return MatchContent::mc_GadaboutHealth;
+    case FieldFeed::Kind::Minecart:
+        return MatchContent::mc_MinecartHealth;
+    }
+    return 1;
+}
+
+inline void SetGrid(msg::NetMsgGridPos* grid, std::int32_t x, std::int32_t y)
+{
+    grid->set_x(x);
+    grid->set_y(y);
+}
+
+/// The place of a capture flag in the field's layout, by its unique id.
+inline std::optional<std::size_t> FlagIndexOf(std::uint32_t flagUniqueID)
+{
+    if (flagUniqueID < FieldContent::mc_FirstFlagID ||
+        flagUniqueID - FieldContent::mc_FirstFlagID >= FieldLayout::mc_Flags.size())
+        return std::nullopt;
+    return flagUniqueID - FieldContent::mc_FirstFlagID;
+}
+
+inline msg::OccupyFlag_S2C FlagMessage(std::uint32_t flagUniqueID, std::uint32_t userID,
+                                       std::uint8_t influence)
+{
+    msg::OccupyFlag_S2C message;
+    message.set_flaguniqueid(flagUniqueID);
+    message.set_userid(userID);
+    message.set_influence(influence);
+    return message;
+}
+
+inline void SetVector(msg::NetVector3* vector, const Vector3& value)
+{
+    vector->set_x(value.x);
+    vector->set_y(value.y);
+    vector->set_z(value.z);
+}
+
+inline void SetRotation(msg::NetQuaternion* quaternion, const Quaternion& value)
+{
+    quaternion->set_x(value.x);
+    quaternion->set_y(value.y);
+    quaternion->set_z(value.z);
+    quaternion->set_w(value.w);
+}
+
+} // namespace FeedShared
+} // namespace Orvane::Sample
