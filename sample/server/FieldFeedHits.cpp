@@ -148,10 +148,10 @@ void FieldFeed::Fall(std::uint32_t uniqueID)
         break;
     }
     }
-    if (found->second.walker)
+    if (const auto roamer = found->second.walker)
     {
         // It comes back at its home, and a minecart to whoever of its team is there then.
-        Walker& walker = m_Roamers[*found->second.walker];
+        Walker& walker = m_Roamers[*roamer];
         respawn.walker = walker;
         respawn.walker.position = walker.home;
         respawn.walker.waypoint = walker.home;

@@ -123,7 +123,7 @@ protected:
 
     /// From the frame in which `from` holds on, connects the field's connector again whenever it has been
     /// down for a while, as the field does by itself outside local mode.
-    void KeepConnected(int port, std::shared_ptr<bool> from)
+    void KeepConnected(int port, const std::shared_ptr<bool>& from)
     {
         auto down = std::make_shared<int>(0);
         EveryFrame([port, from, down] {
@@ -628,6 +628,7 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         // The new server gave no flag to anyone: each stands with the team that the field lays out.
         const std::string log = ReadAll(newLog);
         std::vector<std::int64_t> held;
+        held.reserve(std::size(Sample::FieldLayout::mc_Flags));
         for (const Sample::FieldLayout::Flag& flag : Sample::FieldLayout::mc_Flags)
             held.push_back(flag.team);
         if (log.find("FieldFeed gave the flag") == std::string::npos)
