@@ -95,6 +95,7 @@ Cycles Play(Order order, bool fresh)
     auto& counter = EntityWorldManager::GetWorld().GetOrCreateSystem<ReportCountSystem>();
     const Bench::MatchLayout layout(mc_Size);
     std::vector<std::uint32_t> standing;
+    standing.reserve(static_cast<std::size_t>(mc_Size.turrets));
     for (int index = 0; index < mc_Size.turrets; ++index)
         standing.push_back(Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(index));
     std::uint32_t nextFresh = Sample::FieldFeed::mc_FirstOwnedID + 10'000;
