@@ -82,6 +82,19 @@ std::int64_t NowMilliseconds()
 class MatchClientsTest : public ScriptedAppTest
 {
 protected:
+    /// The game port that a sample server wrote into its ports file, or 0.
+    int SocketPortIn(const std::string& name) const
+    {
+        std::istringstream lines(m_Folder.Read(name));
+        int socketPort = 0;
+        for (std::string key; lines >> key;)
+        {
+            if (key == "socket")
+                lines >> socketPort;
+        }
+        return socketPort;
+    }
+
     static bool FieldIsOpen()
     {
         return EntityWorldManager::Initialized() &&
@@ -325,13 +338,7 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
                         m_Folder.Path("server.txt"));
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(ports) || !server.Running(); }));
     ASSERT_TRUE(server.Running()) << m_Folder.Read("server.txt");
-    std::istringstream lines(m_Folder.Read("ports.txt"));
-    int socketPort = 0;
-    for (std::string key; lines >> key;)
-    {
-        if (key == "socket")
-            lines >> socketPort;
-    }
+    const int socketPort = SocketPortIn("ports.txt");
     ASSERT_GT(socketPort, 0);
 
     // Both start at once, so that neither stands waiting on the field for long while the other starts.
@@ -510,13 +517,7 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
     };
     auto server = start("server", 0);
     ASSERT_TRUE(server->Running());
-    std::istringstream lines(m_Folder.Read("server-ports.txt"));
-    int socketPort = 0;
-    for (std::string key; lines >> key;)
-    {
-        if (key == "socket")
-            lines >> socketPort;
-    }
+    const int socketPort = SocketPortIn("server-ports.txt");
     ASSERT_GT(socketPort, 0);
 
     const std::string report = m_Folder.Path("second.txt");
@@ -662,13 +663,7 @@ TEST_F(MatchClientsTest, AClientOnAFullFieldSaysSoOnceWaitsQuietlyThroughItsReco
                         m_Folder.Path("server.txt"));
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(ports) || !server.Running(); }));
     ASSERT_TRUE(server.Running()) << m_Folder.Read("server.txt");
-    std::istringstream lines(m_Folder.Read("ports.txt"));
-    int socketPort = 0;
-    for (std::string key; lines >> key;)
-    {
-        if (key == "socket")
-            lines >> socketPort;
-    }
+    const int socketPort = SocketPortIn("ports.txt");
     ASSERT_GT(socketPort, 0);
 
     // Another client holds the one unit.
