@@ -46,6 +46,7 @@ struct ManagerState
     std::mutex locker;
     ListHeap<BuildingManager::BornElement> heap{AscendingBy(&BuildingManager::BornElement::bornTime)};
     BuildingManager::Creator creator;
+    PendingCreations pending;
 };
 
 ManagerState& State()
@@ -107,6 +108,11 @@ void BuildingManager::SetCreator(Creator creator)
     State().creator = std::move(creator);
 }
 
+PendingCreations& BuildingManager::Pending()
+{
+    return State().pending;
+}
+
 const QueryDescription& BuildingManager::Description()
 {
     return Query<Any<const BuildingComponent>, Without<RemoveTag>>::Description();
@@ -126,6 +132,7 @@ void BuildingManager::Clear()
         state.heap.Clear();
         state.time = 0.0f;
     }
+    state.pending.Clear();
     if (EntityWorldManager::Initialized())
         EntityRemoveManager::Release(Description());
     state.current = 0;
@@ -195,7 +202,20 @@ void BuildingManager::AddBuildings(const msg::CreateBuildings_S2C* message)
     }
     ManagerState& state = State();
     if (state.creator)
-        state.creator(*message);
+    {
+        // The newest word on an id wins also over a creation under it that still waits to be made.
+        std::vector<PendingCreations::Ticket> tickets;
+        tickets.reserve(static_cast<std::size_t>(message->buildings_size()));
+        int superseded = 0;
+        for (const msg::NetMsgBuilding& building : message->buildings())
+        {
+            bool older = false;
+            tickets.push_back(state.pending.Announce(building.uniqueid(), older));
+            superseded += older ? 1 : 0;
+        }
+        Decrease(superseded);
+        state.creator(*message, tickets);
+    }
     Increase(message->buildings_size());
 }
 
@@ -206,12 +226,18 @@ void BuildingManager::RemoveBuildings(const msg::DestroyBuildings_S2C* message)
         LogManager::Error("Remove buildings parameter is invalid!");
         return;
     }
+    // The buildings that stand now go by their entities, and not those that the server makes again under
+    // their ids next. A building still waiting to be made is not made, and its id is not queued, since the
+    // request would take the next building made under it; any other id goes by its id.
+    const std::vector<std::uint32_t> ids(message->buildings().begin(), message->buildings().end());
+    std::vector<std::uint32_t> cancelled;
+    for (const std::uint32_t uniqueID : ids)
+    {
+        if (State().pending.Cancel(uniqueID))
+            cancelled.push_back(uniqueID);
+    }
     if (const BuildingSystem* const system = EntityWorldManager::TryGetSystem<BuildingSystem>())
     {
-        // The buildings that stand now go, and not those that the server makes again under their ids next.
-        // An id under which none stands yet may be one whose building is being made: it goes by its id once
-        // it stands.
-        const std::vector<std::uint32_t> ids(message->buildings().begin(), message->buildings().end());
         const std::vector<Standing> standing = StandingUnder(*system, ids);
         for (const std::uint32_t uniqueID : ids)
         {
@@ -223,7 +249,7 @@ void BuildingManager::RemoveBuildings(const msg::DestroyBuildings_S2C* message)
                 system->RemoveBuilding(uniqueID, building.building);
                 stands = true;
             }
-            if (!stands)
+            if (!stands && std::ranges::find(cancelled, uniqueID) == cancelled.end())
                 system->RemoveBuilding(uniqueID);
             BuildingEffectManager::RemoveEffect(uniqueID);
             ClosePanel(uniqueID);

@@ -4,6 +4,7 @@
 #include "engine/ecs/QueryDescription.h"
 #include "engine/math/Vector.h"
 #include "game/core/identity/IdentifyManager.h"
+#include "game/core/lifecycle/PendingCreations.h"
 #include "game/data/BuildingSOConfig.h"
 #include "game/ground/TargetLayer.h"
 #include "game/ground/buildings/BuildingComponents.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace msg
 {
@@ -97,17 +99,24 @@ public:
         std::shared_ptr<const msg::CreateBuildings_S2C> bornParam;
     };
 
-    /// Composes the entities of a creation message and calls `Born` for each; the summoning installs it.
-    using Creator = std::function<void(const msg::CreateBuildings_S2C&)>;
+    /// Composes the entities of a creation message and calls `Born` for each; the summoning installs it. It
+    /// gets one ticket of `Pending` per entry, which it claims right before it makes the entry's entity, and
+    /// makes none whose claim fails or whose entry it refuses, claiming that one too.
+    using Creator =
+        std::function<void(const msg::CreateBuildings_S2C&, std::span<const PendingCreations::Ticket>)>;
     static void SetCreator(Creator creator);
+
+    /// The creations handed to the creator whose buildings are not made yet.
+    static PendingCreations& Pending();
 
     static void Initialize() {}
 
-    /// Releases every building and forgets the queue, the effects, the count and the clock.
+    /// Releases every building and forgets the queue, the waiting creations, the effects, the count and the
+    /// clock.
     static void Exit();
 
-    /// Releases every building not already being removed, drops the queued messages, empties the count
-    /// and sets the clock back to 0.
+    /// Releases every building not already being removed, drops the queued messages and the waiting
+    /// creations, empties the count and sets the clock back to 0.
     static void Clear();
 
     static int BuildingCount();

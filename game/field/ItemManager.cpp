@@ -33,6 +33,7 @@ struct ItemState
     std::mutex locker;
     ListHeap<ItemManager::BornElement> heap{AscendingBy(&ItemManager::BornElement::bornTime)};
     ItemManager::Creator creator;
+    PendingCreations pending;
 };
 
 ItemState& State()
@@ -53,6 +54,11 @@ void ItemManager::SetCreator(Creator creator)
     State().creator = std::move(creator);
 }
 
+PendingCreations& ItemManager::Pending()
+{
+    return State().pending;
+}
+
 const QueryDescription& ItemManager::Description()
 {
     return Query<Any<const ItemTag>, Without<RemoveTag>>::Description();
@@ -61,6 +67,7 @@ const QueryDescription& ItemManager::Description()
 void ItemManager::Clear()
 {
     ClearHeap();
+    State().pending.Clear();
     if (EntityWorldManager::Initialized())
         EntityRemoveManager::Release(Description());
     ItemState& state = State();
@@ -135,8 +142,22 @@ void ItemManager::AddItems(const msg::CreateItems_S2C* message)
         LogManager::Error("Add items parameter is invalid!", true);
         return;
     }
-    if (State().creator)
-        State().creator(*message);
+    ItemState& state = State();
+    if (state.creator)
+    {
+        // The newest word on an id wins also over a creation under it that still waits to be made.
+        std::vector<PendingCreations::Ticket> tickets;
+        tickets.reserve(static_cast<std::size_t>(message->items_size()));
+        int superseded = 0;
+        for (const msg::NetMsgItem& item : message->items())
+        {
+            bool older = false;
+            tickets.push_back(state.pending.Announce(item.uniqueid(), older));
+            superseded += older ? 1 : 0;
+        }
+        Decrease(superseded);
+        state.creator(*message, tickets);
+    }
     Increase(message->items_size());
 }
 
@@ -180,11 +201,13 @@ void ItemManager::RemoveItem(std::uint32_t uniqueID)
 {
     if (uniqueID == 0)
         return;
+    // An item still waiting to be made is not made.
+    const bool cancelled = State().pending.Cancel(uniqueID);
     if (const ItemManageSystem* const system = EntityWorldManager::TryGetSystem<ItemManageSystem>())
-    {
         system->RemoveItem(uniqueID);
-        Decrease(1);
-    }
+    else if (!cancelled)
+        return;
+    Decrease(1);
 }
 
 void ItemManager::FlickerItem(std::uint32_t uniqueID)

@@ -2,10 +2,12 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/QueryDescription.h"
+#include "game/core/lifecycle/PendingCreations.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace msg
 {
@@ -30,17 +32,23 @@ public:
         std::shared_ptr<const msg::CreateItems_S2C> bornParam;
     };
 
-    /// Makes the items of a message; the summoning of map objects installs it.
-    using Creator = std::function<void(const msg::CreateItems_S2C&)>;
+    /// Makes the items of a message; the summoning of map objects installs it. It gets one ticket of
+    /// `Pending` per entry, which it claims right before it makes the entry's entity, and makes none whose
+    /// claim fails or whose entry it refuses, claiming that one too.
+    using Creator =
+        std::function<void(const msg::CreateItems_S2C&, std::span<const PendingCreations::Ticket>)>;
     static void SetCreator(Creator creator);
+
+    /// The creations handed to the creator whose items are not made yet.
+    static PendingCreations& Pending();
 
     static constexpr int mc_DefaultLimit = 10000;
 
     static void Initialize() {}
     static void Exit() { Clear(); }
 
-    /// Empties the born heap, destroys every item at once and sets the count and the clock to 0; the limit
-    /// stays.
+    /// Empties the born heap, forgets the waiting creations, destroys every item at once and sets the count
+    /// and the clock to 0; the limit stays.
     static void Clear();
 
     /// Advances the item clock by the frame's time and creates the messages that are due, in order of their
@@ -62,7 +70,8 @@ public:
     static void Increase(int count);
     static void Decrease(int count);
 
-    /// Queued for the end of the frame; the count drops by 1. Id 0, or no item system, does nothing.
+    /// Queued for the end of the frame, and the item's creation cancelled while it waits to be made; the
+    /// count drops by 1. Id 0, or no item system and no waiting creation, does nothing.
     static void RemoveItem(std::uint32_t uniqueID);
     static void FlickerItem(std::uint32_t uniqueID);
 

@@ -246,6 +246,70 @@ EntityNoDrawCreator::SpawnCell MovingCell(std::uint8_t influence, std::int32_t d
             }};
 }
 
+/// The tickets of a queued creation message, one per entry in its order, in the ledger of their kind. An
+/// entry is composed only while its ticket is the newest of its id, and made only if it still is when its
+/// turn in the creator's queue comes; a refused entry gives its ticket back, so that no record stays behind.
+class Tickets
+{
+public:
+    Tickets(PendingCreations& (*ledger)(), std::span<const PendingCreations::Ticket> tickets)
+        : m_Ledger(ledger), m_Tickets(std::make_shared<const std::vector<PendingCreations::Ticket>>(
+                                tickets.begin(), tickets.end()))
+    {
+    }
+
+    /// Whether the entry still is to be made. An entry without a ticket always is.
+    bool Stands(int index, std::uint32_t uniqueID) const
+    {
+        const PendingCreations::Ticket* const ticket = At(index);
+        return ticket == nullptr || m_Ledger().IsNewest(uniqueID, *ticket);
+    }
+
+    /// The entry is not made after all.
+    void Refuse(int index, std::uint32_t uniqueID) const
+    {
+        if (const PendingCreations::Ticket* const ticket = At(index))
+            m_Ledger().Claim(uniqueID, *ticket);
+    }
+
+    void RefuseAll(std::span<const std::uint32_t> uniqueIDs) const
+    {
+        for (std::size_t index = 0; index < uniqueIDs.size(); ++index)
+            Refuse(static_cast<int>(index), uniqueIDs[index]);
+    }
+
+    /// The claim that the creator makes right before it makes the entry's entity.
+    EntityNoDrawCreator::WantedFunc Wanted(int index, std::uint32_t uniqueID) const
+    {
+        const PendingCreations::Ticket* const ticket = At(index);
+        if (ticket == nullptr)
+            return {};
+        return [ledger = m_Ledger, uniqueID, ticket = *ticket] { return ledger().Claim(uniqueID, ticket); };
+    }
+
+private:
+    const PendingCreations::Ticket* At(int index) const
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < m_Tickets->size()
+                   ? &(*m_Tickets)[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+
+    PendingCreations& (*m_Ledger)();
+    std::shared_ptr<const std::vector<PendingCreations::Ticket>> m_Tickets;
+};
+
+/// The unique ids of a message's entries, in order.
+template <class Entries>
+std::vector<std::uint32_t> IdsOf(const Entries& entries)
+{
+    std::vector<std::uint32_t> ids;
+    ids.reserve(static_cast<std::size_t>(entries.size()));
+    for (const auto& entry : entries)
+        ids.push_back(entry.uniqueid());
+    return ids;
+}
+
 const EntityNoDrawCreator::EntitiesFunc& ItemsBatch()
 {
     static const EntityNoDrawCreator::EntitiesFunc batch = [](const CommandBuffer& commands,
@@ -333,11 +397,20 @@ void SummonManager::Initialize()
     FlagManager::SetCreator([](std::span<const FlagManager::Flag> flags) { CreateFlags(flags); });
     GadaboutManager::SetCreator(
         [](std::span<const GadaboutManager::Gadabout> gadabouts) { CreateGadabouts(gadabouts); });
-    ItemManager::SetCreator([](const msg::CreateItems_S2C& message) { CreateItems(&message); });
+    ItemManager::SetCreator(
+        [](const msg::CreateItems_S2C& message, std::span<const PendingCreations::Ticket> tickets) {
+            CreateItems(&message, tickets);
+        });
     MineManager::SetCreator(
         [](std::span<const MineManager::Minecart> minecarts) { CreateMinecarts(minecarts); });
-    TrapManager::SetCreator([](const msg::CreateTraps_S2C& message) { CreateTraps(&message); });
-    BuildingManager::SetCreator([](const msg::CreateBuildings_S2C& message) { CreateBuildings(&message); });
+    TrapManager::SetCreator(
+        [](const msg::CreateTraps_S2C& message, std::span<const PendingCreations::Ticket> tickets) {
+            CreateTraps(&message, tickets);
+        });
+    BuildingManager::SetCreator(
+        [](const msg::CreateBuildings_S2C& message, std::span<const PendingCreations::Ticket> tickets) {
+            CreateBuildings(&message, tickets);
+        });
 }
 
 void SummonManager::CreateFlags(std::span<const FlagManager::Flag> flags)
@@ -477,26 +550,35 @@ void SummonManager::CreateGadabouts(std::span<const GadaboutManager::Gadabout> g
         EntityNoDrawCreator::CreateEntities(cells, {});
 }
 
-void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter)
+void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter,
+                                std::span<const PendingCreations::Ticket> tickets)
 {
     if (!parameter || parameter->items_size() == 0)
         return;
+    const Tickets waiting(&ItemManager::Pending, tickets);
     const ItemNodeSOConfig* const nodes = DataSOManager::Get<ItemNodeSOConfig>();
     const GlobalSOConfig* const global = DataSOManager::Get<GlobalSOConfig>();
     const GlobalSOData* const globalRow = global ? global->Common() : nullptr;
     if (!nodes || !globalRow)
+    {
+        waiting.RefuseAll(IdsOf(parameter->items()));
         return;
+    }
     const float radius = globalRow->blockRandomRadius;
     auto message = std::make_shared<const msg::CreateItems_S2C>(*parameter);
-    DataSOManager::AsyncGet<ItemSOConfig>([message, radius](const ItemSOConfig& table) {
+    DataSOManager::AsyncGet<ItemSOConfig>([message, radius, waiting](const ItemSOConfig& table) {
         const ItemNodeSOConfig* const nodeTable = DataSOManager::Get<ItemNodeSOConfig>();
         if (!nodeTable)
+        {
+            waiting.RefuseAll(IdsOf(message->items()));
             return;
+        }
         auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
         cells->reserve(static_cast<std::size_t>(message->items_size()));
         CreatorPlacement::XorShift random(message->seed());
-        for (const msg::NetMsgItem& item : message->items())
+        for (int index = 0; index < message->items_size(); ++index)
         {
+            const msg::NetMsgItem& item = message->items(index);
             const ItemSOData* const row = item.itemid() > 0 && item.uniqueid() != 0 && item.nodeid() > 0
                                               ? table.Get(item.itemid())
                                               : nullptr;
@@ -506,6 +588,7 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter)
                 LogManager::Error(fmt::format("Item parameter is invalid: {} config={} node={}",
                                               item.uniqueid(), item.itemid(), item.nodeid()),
                                   true);
+                waiting.Refuse(index, item.uniqueid());
                 continue;
             }
             const auto team = static_cast<std::uint8_t>(item.influence() & 0xFF);
@@ -519,6 +602,9 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter)
             const FlickerManager::Parameter flickerParameter{
                 .prepareTime = prepareTime, .backTime = backTime, .recoverTime = row->recoverTime};
             const Vector3 direction = random.Direction();
+            // Drawn above also for an item withdrawn meanwhile, so that the others keep their places.
+            if (!waiting.Stands(index, item.uniqueid()))
+                continue;
             const Vector3 position(node->itemPos.x + direction.x * radius, node->itemPos.y,
                                    node->itemPos.z + direction.z * radius);
             cells->push_back({.mode = InfluenceMode::Tag,
@@ -529,39 +615,48 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter)
                               .scale = 1.0f,
                               .position = position,
                               .rotation = FromEuler(node->eulerAngles),
-                              .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
-                                  StatefulUtils::CollisionDest(commands, entity, collider, 0);
-                                  EntityMinimapManager::Born(commands, entity, minimapID);
-                                  if (flicker)
-                                      FlickerManager::Born(commands, entity, flickerParameter);
-                              }});
+                              .cellFunc =
+                                  [=](const CommandBuffer& commands, Entity entity) {
+                                      StatefulUtils::CollisionDest(commands, entity, collider, 0);
+                                      EntityMinimapManager::Born(commands, entity, minimapID);
+                                      if (flicker)
+                                          FlickerManager::Born(commands, entity, flickerParameter);
+                                  },
+                              .wanted = waiting.Wanted(index, item.uniqueid())});
         }
         if (!cells->empty())
             EntityNoDrawCreator::AddRequest(cells, ItemsBatch());
     });
 }
 
-void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter)
+void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter,
+                                std::span<const PendingCreations::Ticket> tickets)
 {
     if (!parameter || parameter->traps_size() == 0)
         return;
+    const Tickets waiting(&TrapManager::Pending, tickets);
     auto message = std::make_shared<const msg::CreateTraps_S2C>(*parameter);
-    DataSOManager::AsyncGet<TrapSOConfig>([message](const TrapSOConfig& table) {
+    DataSOManager::AsyncGet<TrapSOConfig>([message, waiting](const TrapSOConfig& table) {
         auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
         cells->reserve(static_cast<std::size_t>(message->traps_size()));
-        for (const msg::NetMsgTrap& trap : message->traps())
+        for (int index = 0; index < message->traps_size(); ++index)
         {
+            const msg::NetMsgTrap& trap = message->traps(index);
+            if (!waiting.Stands(index, trap.uniqueid()))
+                continue;
             const TrapSOData* const row = table.Get(trap.trapid());
             if (!row)
             {
                 LogManager::Error(fmt::format("The config cannot be found in the trapSO: {}", trap.trapid()),
                                   true);
+                waiting.Refuse(index, trap.uniqueid());
                 continue;
             }
             if (!trap.has_gridpos())
             {
                 LogManager::Error(fmt::format("The trap grid position is missing: {}", trap.uniqueid()),
                                   true);
+                waiting.Refuse(index, trap.uniqueid());
                 continue;
             }
             const TrapManager::Parameter record{.ownerID = OwnerOf(trap.userid()),
@@ -587,50 +682,65 @@ void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter)
                               .scale = 1.0f,
                               .position = position,
                               .rotation = identity,
-                              .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
-                                  // Every trap carries the mark, also one that does not act on this client,
-                                  // so that removal and clearing find it.
-                                  commands.Add<TrapTag>(entity);
-                                  if (notSpy)
-                                      TrapManager::Born(commands, entity, record);
-                                  DrawInfluenceManager::Born(commands, entity, draw);
-                              }});
+                              .cellFunc =
+                                  [=](const CommandBuffer& commands, Entity entity) {
+                                      // Every trap carries the mark, also one that does not act on this
+                                      // client, so that removal and clearing find it.
+                                      commands.Add<TrapTag>(entity);
+                                      if (notSpy)
+                                          TrapManager::Born(commands, entity, record);
+                                      DrawInfluenceManager::Born(commands, entity, draw);
+                                  },
+                              .wanted = waiting.Wanted(index, trap.uniqueid())});
         }
         if (!cells->empty())
             EntityNoDrawCreator::AddRequest(cells, TrapsBatch());
     });
 }
 
-void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
+void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter,
+                                    std::span<const PendingCreations::Ticket> tickets)
 {
     if (!parameter || parameter->buildings_size() == 0)
         return;
+    const Tickets waiting(&BuildingManager::Pending, tickets);
     const BuildingLevelSOConfig* const levels = DataSOManager::Get<BuildingLevelSOConfig>();
     if (!levels)
     {
         LogManager::Error("The buildingLevelSO cannot be loaded!", true);
+        waiting.RefuseAll(IdsOf(parameter->buildings()));
         return;
     }
     auto message = std::make_shared<const msg::CreateBuildings_S2C>(*parameter);
-    DataSOManager::AsyncGet<BuildingSOConfig>([message](const BuildingSOConfig& table) {
+    DataSOManager::AsyncGet<BuildingSOConfig>([message, waiting](const BuildingSOConfig& table) {
         const BuildingLevelSOConfig* const levelTable = DataSOManager::Get<BuildingLevelSOConfig>();
         if (!levelTable)
+        {
+            waiting.RefuseAll(IdsOf(message->buildings()));
             return;
+        }
         auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
         cells->reserve(static_cast<std::size_t>(message->buildings_size()));
-        for (const msg::NetMsgBuilding& building : message->buildings())
+        for (int index = 0; index < message->buildings_size(); ++index)
         {
+            const msg::NetMsgBuilding& building = message->buildings(index);
+            if (!waiting.Stands(index, building.uniqueid()))
+                continue;
             const std::int32_t buildingID = building.buildingid();
             const std::int32_t buildingLevel = building.buildinglevel();
             const BuildingSOData* row = nullptr;
             const BuildingLevelSOData* const level =
                 CheckedLevel(table, *levelTable, buildingID, buildingLevel, row);
             if (!level)
+            {
+                waiting.Refuse(index, building.uniqueid());
                 continue;
+            }
             if (!building.has_gridpos())
             {
                 LogManager::Error(
                     fmt::format("The building grid position is missing: {}", building.uniqueid()), true);
+                waiting.Refuse(index, building.uniqueid());
                 continue;
             }
             const std::uint32_t ownerID = OwnerOf(building.userid());
@@ -698,22 +808,24 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter)
                               .scale = level->scale,
                               .position = position,
                               .rotation = rotation,
-                              .cellFunc = [=](const CommandBuffer& commands, Entity entity) {
-                                  IdentifyManager::Born(commands, entity, classifyID);
-                                  TargetManager::BornTag(commands, entity);
-                                  AttributeManager::Born(commands, entity, attributeID);
-                                  StatefulUtils::CollisionDest(commands, entity, collider, 0);
-                                  BuildingManager::Born(commands, entity, record);
-                                  GridManager::Born(commands, entity, occupation, true);
-                                  DrawMeshManager::BornOffset(commands, entity, drawOffset);
-                                  GridManager::GridDirty();
-                                  HealthManager::Born(commands, entity, health);
-                                  if (addDecline)
-                                      HealthManager::BornDecline(commands, entity, decline);
-                                  if (addHint)
-                                      HitManager::BornHint(commands, entity, ownerID);
-                                  DamageManager::Born(commands, entity, damage);
-                              }});
+                              .cellFunc =
+                                  [=](const CommandBuffer& commands, Entity entity) {
+                                      IdentifyManager::Born(commands, entity, classifyID);
+                                      TargetManager::BornTag(commands, entity);
+                                      AttributeManager::Born(commands, entity, attributeID);
+                                      StatefulUtils::CollisionDest(commands, entity, collider, 0);
+                                      BuildingManager::Born(commands, entity, record);
+                                      GridManager::Born(commands, entity, occupation, true);
+                                      DrawMeshManager::BornOffset(commands, entity, drawOffset);
+                                      GridManager::GridDirty();
+                                      HealthManager::Born(commands, entity, health);
+                                      if (addDecline)
+                                          HealthManager::BornDecline(commands, entity, decline);
+                                      if (addHint)
+                                          HitManager::BornHint(commands, entity, ownerID);
+                                      DamageManager::Born(commands, entity, damage);
+                                  },
+                              .wanted = waiting.Wanted(index, building.uniqueid())});
             if (row->buildingEffectID > 0)
                 BuildingEffectManager::AddEffect(building.uniqueid(), row->buildingEffectID, position,
                                                  rotation);

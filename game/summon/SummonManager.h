@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/lifecycle/PendingCreations.h"
 #include "game/field/FlagManager.h"
 #include "game/field/GadaboutManager.h"
 #include "game/field/MineManager.h"
@@ -38,9 +39,15 @@ public:
     static void CreateFlags(std::span<const FlagManager::Flag> flags);
     static void CreateMinecarts(std::span<const MineManager::Minecart> minecarts);
     static void CreateGadabouts(std::span<const GadaboutManager::Gadabout> gadabouts);
-    static void CreateItems(const msg::CreateItems_S2C* parameter);
-    static void CreateTraps(const msg::CreateTraps_S2C* parameter);
-    static void CreateBuildings(const msg::CreateBuildings_S2C* parameter);
+    /// The queued kinds: each entry is made only when its ticket of the kind manager's `Pending` still
+    /// stands when its turn comes, so that a removal or a newer creation in the meantime has the last word.
+    /// An entry without a ticket is always made.
+    static void CreateItems(const msg::CreateItems_S2C* parameter,
+                            std::span<const PendingCreations::Ticket> tickets = {});
+    static void CreateTraps(const msg::CreateTraps_S2C* parameter,
+                            std::span<const PendingCreations::Ticket> tickets = {});
+    static void CreateBuildings(const msg::CreateBuildings_S2C* parameter,
+                                std::span<const PendingCreations::Ticket> tickets = {});
     /// The buildings of a map-editor map: neutral, clickable, with a trigger collider; null records are
     /// skipped.
     static void CreateToolBuilding(

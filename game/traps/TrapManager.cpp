@@ -22,6 +22,7 @@ namespace
 struct TrapState
 {
     TrapManager::Creator creator;
+    PendingCreations pending;
     int current = 0;
 };
 
@@ -38,6 +39,11 @@ void TrapManager::SetCreator(Creator creator)
     State().creator = std::move(creator);
 }
 
+PendingCreations& TrapManager::Pending()
+{
+    return State().pending;
+}
+
 const QueryDescription& TrapManager::Description()
 {
     return Query<Any<const TrapComponent, const TrapTag>, Without<RemoveTag>>::Description();
@@ -45,6 +51,7 @@ const QueryDescription& TrapManager::Description()
 
 void TrapManager::Clear()
 {
+    State().pending.Clear();
     if (EntityWorldManager::Initialized())
         EntityRemoveManager::Release(Description());
     State().current = 0;
@@ -78,8 +85,22 @@ void TrapManager::AddTraps(const msg::CreateTraps_S2C* traps)
     for (const msg::NetMsgTrap& trap : traps->traps())
         ids.push_back(trap.uniqueid());
     Decrease(static_cast<int>(EntityRemoveManager::RemoveStanding(Description(), ids).size()));
-    if (State().creator)
-        State().creator(*traps);
+    TrapState& state = State();
+    if (state.creator)
+    {
+        // The newest word on an id wins also over a creation under it that still waits to be made.
+        std::vector<PendingCreations::Ticket> tickets;
+        tickets.reserve(static_cast<std::size_t>(traps->traps_size()));
+        int superseded = 0;
+        for (const msg::NetMsgTrap& trap : traps->traps())
+        {
+            bool older = false;
+            tickets.push_back(state.pending.Announce(trap.uniqueid(), older));
+            superseded += older ? 1 : 0;
+        }
+        Decrease(superseded);
+        state.creator(*traps, tickets);
+    }
     Increase(traps->traps_size());
 }
 
@@ -90,15 +111,23 @@ void TrapManager::RemoveTraps(const msg::DestroyTraps_S2C* traps)
         LogManager::Error("Remove traps parameter is invalid!", true);
         return;
     }
+    // The traps that stand now go by their entities, and not those that the server makes again under their
+    // ids next. A trap still waiting to be made is not made, and its id is not queued, since the request
+    // would take the next trap made under it; any other id goes by its id.
+    const std::vector<std::uint32_t> ids(traps->traps().begin(), traps->traps().end());
+    std::vector<std::uint32_t> settled;
+    for (const std::uint32_t uniqueID : ids)
+    {
+        if (State().pending.Cancel(uniqueID))
+            settled.push_back(uniqueID);
+    }
     if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
     {
-        // The traps that stand now go by their entities, and not those that the server makes again under
-        // their ids next; an id under which none stands yet goes by its id once one stands.
-        const std::vector<std::uint32_t> ids(traps->traps().begin(), traps->traps().end());
         const std::vector<std::uint32_t> stood = EntityRemoveManager::RemoveStanding(Description(), ids);
+        settled.insert(settled.end(), stood.begin(), stood.end());
         for (const std::uint32_t uniqueID : ids)
         {
-            if (std::ranges::find(stood, uniqueID) == stood.end())
+            if (std::ranges::find(settled, uniqueID) == settled.end())
                 system->RemoveTrap(uniqueID);
         }
     }

@@ -2,10 +2,12 @@
 
 #include "engine/ecs/EntityWriter.h"
 #include "engine/ecs/QueryDescription.h"
+#include "game/core/lifecycle/PendingCreations.h"
 #include "game/traps/TrapComponents.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace msg
 {
@@ -39,14 +41,21 @@ public:
         float restartInterval = 0.0f;
     };
 
-    /// Makes the trap entities of a message; the summoning of map objects installs it.
-    using Creator = std::function<void(const msg::CreateTraps_S2C&)>;
+    /// Makes the trap entities of a message; the summoning of map objects installs it. It gets one ticket of
+    /// `Pending` per entry, which it claims right before it makes the entry's entity, and makes none whose
+    /// claim fails or whose entry it refuses, claiming that one too.
+    using Creator =
+        std::function<void(const msg::CreateTraps_S2C&, std::span<const PendingCreations::Ticket>)>;
     static void SetCreator(Creator creator);
+
+    /// The creations handed to the creator whose traps are not made yet.
+    static PendingCreations& Pending();
 
     static void Initialize() {}
     static void Exit() { Clear(); }
 
-    /// Destroys at once every trap entity not already being removed, and sets the count to 0.
+    /// Destroys at once every trap entity not already being removed, forgets the waiting creations and sets
+    /// the count to 0.
     static void Clear();
 
     static int TrapCount();
@@ -56,7 +65,8 @@ public:
 
     /// Hands the message to the creator and counts every entry, made or not.
     static void AddTraps(const msg::CreateTraps_S2C* traps);
-    /// Queues the removal of each listed trap and lowers the count by the number of entries.
+    /// Queues the removal of each listed trap, or cancels its creation while it waits to be made, and lowers
+    /// the count by the number of entries.
     static void RemoveTraps(const msg::DestroyTraps_S2C* traps);
     static void RemoveTrap(std::uint32_t uniqueID);
     /// Sets the trap off as if the target had come into its trigger radius; the server is not told.

@@ -19,6 +19,7 @@ namespace Orvane
 using namespace Engine;
 
 std::optional<CommandBuffer> EntityRemoveSystem::ms_CmdBuffer;
+std::unordered_set<Entity> EntityRemoveSystem::ms_Asked;
 EntityManager* EntityRemoveSystem::ms_EntityMgr = nullptr;
 Entity EntityRemoveManager::ms_Entity;
 
@@ -42,12 +43,16 @@ void EntityRemoveSystem::PlaybackCmdBuffer(EntityManager& entities)
         ms_CmdBuffer->Playback(entities);
     ms_CmdBuffer->Release();
     ms_CmdBuffer.reset();
+    ms_Asked.clear();
 }
 
 void EntityRemoveSystem::RemoveEntity(Entity entity)
 {
     if (EntityWorldManager::Initialized() && entity)
+    {
         CmdBuffer().SetEnabled<RemoveTag>(entity, true);
+        ms_Asked.insert(entity);
+    }
 }
 
 void EntityRemoveSystem::RemoveEntities(std::span<const Entity> entities)
@@ -58,8 +63,16 @@ void EntityRemoveSystem::RemoveEntities(std::span<const Entity> entities)
     for (const Entity entity : entities)
     {
         if (entity)
+        {
             commands.SetEnabled<RemoveTag>(entity, true);
+            ms_Asked.insert(entity);
+        }
     }
+}
+
+bool EntityRemoveSystem::RemovalAsked(Entity entity)
+{
+    return ms_Asked.contains(entity);
 }
 
 void EntityRemoveSystem::DestroyEntities(const QueryDescription& description)
@@ -117,6 +130,7 @@ void EntityRemoveSystem::OnDestroy()
     if (ms_CmdBuffer)
         ms_CmdBuffer->Release();
     ms_CmdBuffer.reset();
+    ms_Asked.clear();
     EntityRemoveManager::Exit(Entities());
     if (ms_EntityMgr == &Entities())
         ms_EntityMgr = nullptr;
@@ -209,7 +223,9 @@ std::vector<std::uint32_t> EntityRemoveManager::RemoveStanding(const QueryDescri
     for (const Entity entity : EntityQuery(entities, description).ToEntities())
     {
         const UniqueIDComponent* const id = entities.Find<UniqueIDComponent>(entity);
-        if (id != nullptr && wanted.contains(id->identify) && entities.Has<RemoveTag>(entity))
+        // One asked for already in this frame is no longer standing, and is not counted off twice.
+        if (id != nullptr && wanted.contains(id->identify) && entities.Has<RemoveTag>(entity) &&
+            !EntityRemoveSystem::RemovalAsked(entity))
         {
             standing.push_back(entity);
             removed.push_back(id->identify);

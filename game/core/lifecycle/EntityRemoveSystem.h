@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvane
@@ -33,6 +34,8 @@ public:
 
     static void RemoveEntity(Engine::Entity entity);
     static void RemoveEntities(std::span<const Engine::Entity> entities);
+    /// Whether the entity's removal waits in the shared buffer.
+    static bool RemovalAsked(Engine::Entity entity);
 
     /// Destroys at once every entity that matches, without the removal steps.
     static void DestroyEntities(const Engine::QueryDescription& description);
@@ -50,6 +53,8 @@ private:
     void OnDestroy() override;
 
     static std::optional<Engine::CommandBuffer> ms_CmdBuffer;
+    /// The entities whose removal waits in the shared buffer.
+    static std::unordered_set<Engine::Entity> ms_Asked;
     static Engine::EntityManager* ms_EntityMgr;
 
     Engine::Query<RemoveTag, Engine::Without<ReleaseTag>> m_RemoveQuery{*this};
@@ -99,8 +104,8 @@ public:
 
     /// Asks for the removal of every entity that matches and carries one of the unique ids, by its entity, as
     /// a creation under ids that entities still stand under does before it makes the new ones, so that two
-    /// never stand under one id: the ids of those asked for, one for each. Nothing while the world is not
-    /// initialised.
+    /// never stand under one id: the ids of those asked for, one for each. An entity whose removal is asked
+    /// already is not asked for again. Nothing while the world is not initialised.
     static std::vector<std::uint32_t> RemoveStanding(const Engine::QueryDescription& description,
                                                      std::span<const std::uint32_t> uniqueIDs);
 

@@ -182,23 +182,33 @@ struct Request
             Make(entities, buffer, entity, cell);
     }
 
+    /// Makes the next cells that are still wanted, at most `limit` of them; the count made.
     int Generate(int limit)
     {
         if (limit <= 0 || !IsValid())
             return 0;
-        const int count = std::min(limit, static_cast<int>(cells->size()) - index);
+        std::vector<std::size_t> chosen;
+        const auto size = static_cast<std::int32_t>(cells->size());
+        while (index < size && static_cast<int>(chosen.size()) < limit)
+        {
+            const auto at = static_cast<std::size_t>(index++);
+            const TCell& cell = (*cells)[at];
+            if (!cell.wanted || cell.wanted())
+                chosen.push_back(at);
+        }
+        const int count = static_cast<int>(chosen.size());
+        if (count == 0)
+            return 0;
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         const std::vector<Entity> batch = entities.Create(TypesOf<BaseTag>(), count);
         const TemporaryCommands commands;
-        for (int offset = 0; offset < count; ++offset)
-            MakeOne(entities, commands.Buffer(), batch[static_cast<std::size_t>(offset)],
-                    (*cells)[static_cast<std::size_t>(index) + static_cast<std::size_t>(offset)]);
+        for (std::size_t offset = 0; offset < chosen.size(); ++offset)
+            MakeOne(entities, commands.Buffer(), batch[offset], (*cells)[chosen[offset]]);
         if (placed && count >= 2)
             Place(entities, batch, mode, radius, center);
         if (callback)
             callback(commands.Buffer(), batch);
         commands.Playback(entities);
-        index += count;
         return count;
     }
 };

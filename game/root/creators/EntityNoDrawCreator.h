@@ -9,6 +9,7 @@
 #include "game/ground/InfluenceComponents.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -49,6 +50,9 @@ class EntityNoDrawCreator
 public:
     using EntityFunc = Engine::Action<const Engine::CommandBuffer&, Engine::Entity>;
     using EntitiesFunc = Engine::Action<const Engine::CommandBuffer&, std::span<const Engine::Entity>>;
+    /// Asked once, right before a queued cell is made; a cell that is no longer wanted is skipped, and takes
+    /// nothing of the tick's limit. The immediate operations make every cell.
+    using WantedFunc = std::function<bool()>;
 
     struct SpawnCell
     {
@@ -59,6 +63,7 @@ public:
         Engine::Vector3 position{0.0f};
         Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         EntityFunc cellFunc;
+        WantedFunc wanted;
     };
 
     struct Cell
@@ -72,6 +77,7 @@ public:
         Engine::Vector3 position{0.0f};
         Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         EntityFunc cellFunc;
+        WantedFunc wanted;
     };
 
     struct Parameter

@@ -656,9 +656,14 @@ TEST_F(BuildingTest, TheDebugViewDrawsTheRingsOfOwnedBuildingsOnly)
 TEST_F(BuildingTest, AQueuedCreationWaitsForTheManagersClock)
 {
     std::vector<std::uint32_t> created;
-    BuildingManager::SetCreator([&created](const msg::CreateBuildings_S2C& message) {
-        for (const msg::NetMsgBuilding& building : message.buildings())
-            created.push_back(building.uniqueid());
+    BuildingManager::SetCreator([&created](const msg::CreateBuildings_S2C& message,
+                                           std::span<const PendingCreations::Ticket> tickets) {
+        for (int index = 0; index < message.buildings_size(); ++index)
+        {
+            const std::uint32_t uniqueID = message.buildings(index).uniqueid();
+            BuildingManager::Pending().Claim(uniqueID, tickets[static_cast<std::size_t>(index)]);
+            created.push_back(uniqueID);
+        }
     });
     const auto message = [](std::uint32_t uniqueID) {
         msg::CreateBuildings_S2C buildings;

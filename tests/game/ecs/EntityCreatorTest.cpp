@@ -128,6 +128,35 @@ TEST_F(EntityCreatorTest, QueuesTakeTurnsAndEachHasItsOwnBudget)
     EXPECT_FALSE(Entities().IsEnabled<RemoveTag>(cell));
 }
 
+TEST_F(EntityCreatorTest, AQueuedCellNoLongerWantedIsSkippedAndTakesNothingOfTheLimit)
+{
+    CoreWorld();
+    // Of 15 cells, those with an odd id are withdrawn before their turn; the answer is asked at that turn.
+    std::set<std::uint32_t> withdrawn;
+    std::vector<std::uint32_t> asked;
+    auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
+    for (std::uint32_t id = 300; id < 315; ++id)
+        cells->push_back({.uniqueID = id, .wanted = [&, id] {
+                              asked.push_back(id);
+                              return !withdrawn.contains(id);
+                          }});
+    std::vector<std::uint32_t> made;
+    EntityNoDrawCreator::AddRequest(
+        cells, EntityNoDrawCreator::EntitiesFunc([&](const CommandBuffer&, std::span<const Entity> entities) {
+            for (const Entity entity : entities)
+                made.push_back(Entities().Get<UniqueIDComponent>(entity).identify);
+        }));
+    for (std::uint32_t id = 301; id < 315; id += 2)
+        withdrawn.insert(id);
+    EntityNoDrawCreator::Tick();
+    EXPECT_THAT(made, ElementsAre(300u, 302u, 304u, 306u, 308u, 310u, 312u, 314u))
+        << "the eight wanted cells fill less than one tick's limit of ten";
+    EXPECT_EQ(asked.size(), 15u) << "each cell is asked once";
+    EntityNoDrawCreator::Tick();
+    EXPECT_EQ(made.size(), 8u);
+    EXPECT_EQ(asked.size(), 15u);
+}
+
 TEST_F(EntityCreatorTest, ImmediateCallsMakeEverythingAtOnceAndRefuseBadInput)
 {
     EntityNoDrawCreator::AddRequest(0, 1.0f, {}, Cells(3, 1), {});

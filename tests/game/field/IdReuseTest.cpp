@@ -8,6 +8,8 @@
 #include "game/ground/buildings/BuildingBufElements.h"
 #include "game/ground/buildings/BuildingComponents.h"
 #include "game/ground/field/GadaboutComponents.h"
+#include "game/root/creators/EntityNoDrawCreator.h"
+#include "game/traps/TrapBufElements.h"
 #include "game/traps/TrapComponents.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/net/NetBytesReceiveManager.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 namespace Orvane::Tests
@@ -48,6 +51,29 @@ private:
     }
 
     Query<BuildingSendBufElement> m_Query{*this, Required};
+};
+
+/// The removals that wait in the buildings' and the traps' mailboxes once the frame is over.
+class MailboxCountSystem final : public System
+{
+public:
+    using UpdateInGroup = LastSystemGroup;
+
+    std::size_t waiting = 0;
+
+private:
+    void OnUpdate() override
+    {
+        waiting = 0;
+        if (const Buffer<BuildingRemoveBufElement>* const buildings =
+                m_Buildings.Singleton<BuildingRemoveBufElement>())
+            waiting += buildings->size();
+        if (const Buffer<TrapRemoveBufElement>* const traps = m_Traps.Singleton<TrapRemoveBufElement>())
+            waiting += traps->size();
+    }
+
+    Query<BuildingRemoveBufElement> m_Buildings{*this};
+    Query<TrapRemoveBufElement> m_Traps{*this};
 };
 
 /// A small match: its turrets are the ones that the server destroys and makes again.
@@ -183,6 +209,180 @@ TEST(BuildingIdReuseTest, TurretsMadeAgainUnderTheirIdsStandAndReportAsTurretsUn
         EXPECT_GT(reused.reports.back(), 0U) << name;
         EXPECT_EQ(reused.counted, mc_Size.turrets) << name;
     }
+}
+
+/// What the server says of the join's turrets and traps in one frame: a creation or a destruction of all of
+/// them, each kind in a message of its own.
+enum class Word
+{
+    Create,
+    Destroy,
+};
+
+/// The server's words, frame by frame, from a field where the join's turrets and traps stand (`standing`) or
+/// have been destroyed, and whether they stand once the server is silent again.
+struct Exchange
+{
+    std::string_view name;
+    bool standing = false;
+    std::vector<std::vector<Word>> frames;
+    bool stands = false;
+};
+
+struct Outcome
+{
+    std::size_t buildings = 0;
+    std::size_t traps = 0;
+    int buildingCount = 0;
+    int trapCount = 0;
+    int entities = 0;
+    std::size_t waitingCreations = 0;
+    std::size_t waitingRemovals = 0;
+};
+
+/// The entities and the managers' counts with the join's turrets and traps standing and with none, and what
+/// is left after the exchange.
+struct Exchanged
+{
+    int allEntities = 0;
+    int noEntities = 0;
+    int allBuildings = 0;
+    int allTraps = 0;
+    Outcome outcome;
+};
+
+/// Plays the exchange through the receiver, and what is left once it has settled.
+Exchanged PlayExchange(const Exchange& exchange)
+{
+    Exchanged played;
+    Bench::Match match(mc_Size);
+    if (!match.Ready())
+    {
+        ADD_FAILURE() << "the match did not come together";
+        return played;
+    }
+    auto& mailboxes = EntityWorldManager::GetWorld().GetOrCreateSystem<MailboxCountSystem>();
+    const Bench::MatchLayout layout(mc_Size);
+    const auto serve = [](std::uint16_t netID, const auto& message) {
+        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
+                                            NetDataWrapper::Encode(netID, message));
+    };
+    // The join's turrets have the first ids, and its traps those after them.
+    const auto turretID = [](std::size_t index) {
+        return Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(index);
+    };
+    const auto trapID = [&](std::size_t index) {
+        return turretID(static_cast<std::size_t>(mc_Size.turrets) + index);
+    };
+    const auto create = [&] {
+        msg::CreateBuildings_S2C buildings;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.turrets); ++index)
+        {
+            msg::NetMsgBuilding& building = *buildings.add_buildings();
+            const Vector2Int cell = match.Ground().Cell(layout.turrets[index], 0);
+            building.set_uniqueid(turretID(index));
+            building.set_buildingid(index % 2 == 0 ? Sample::MatchContent::mc_BlueTurret
+                                                   : Sample::MatchContent::mc_RedTurret);
+            building.set_buildinglevel(1);
+            building.set_influence(index % 2 == 0 ? 1 : 2);
+            building.mutable_gridpos()->set_x(cell.x);
+            building.mutable_gridpos()->set_y(cell.y);
+            building.mutable_rotation()->set_w(1.0f);
+        }
+        serve(msg::ID_CreateBuildings_S2C, buildings);
+        msg::CreateTraps_S2C traps;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.traps); ++index)
+        {
+            msg::NetMsgTrap& trap = *traps.add_traps();
+            const Vector2Int cell = match.Ground().Cell(layout.traps[index], 0);
+            trap.set_uniqueid(trapID(index));
+            trap.set_trapid(index % 2 == 0 ? Sample::FieldContent::mc_SlowTrap
+                                           : Sample::FieldContent::mc_SpyTrap);
+            trap.set_influence(index % 4 < 2 ? 1 : 2);
+            trap.mutable_gridpos()->set_x(cell.x);
+            trap.mutable_gridpos()->set_y(cell.y);
+        }
+        serve(msg::ID_CreateTraps_S2C, traps);
+    };
+    const auto destroy = [&] {
+        msg::DestroyBuildings_S2C buildings;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.turrets); ++index)
+            buildings.add_buildings(turretID(index));
+        serve(msg::ID_DestroyBuildings_S2C, buildings);
+        msg::DestroyTraps_S2C traps;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.traps); ++index)
+            traps.add_traps(trapID(index));
+        serve(msg::ID_DestroyTraps_S2C, traps);
+    };
+    const auto settle = [&] {
+        for (int frame = 0; frame < mc_CycleFrames; ++frame)
+            match.Frame();
+    };
+
+    settle();
+    played.allEntities = EntityWorldManager::GetEntityManager().Count();
+    played.allBuildings = BuildingManager::BuildingCount();
+    played.allTraps = TrapManager::TrapCount();
+    destroy();
+    settle();
+    played.noEntities = EntityWorldManager::GetEntityManager().Count();
+    if (exchange.standing)
+    {
+        create();
+        settle();
+    }
+    for (const std::vector<Word>& words : exchange.frames)
+    {
+        for (const Word word : words)
+        {
+            if (word == Word::Create)
+                create();
+            else
+                destroy();
+        }
+        match.Frame();
+    }
+    settle();
+    played.outcome = {.buildings = Bench::CountOf(ComponentType::Of<BuildingComponent>()),
+                      .traps = Bench::CountOf(ComponentType::Of<TrapTag>()),
+                      .buildingCount = BuildingManager::BuildingCount(),
+                      .trapCount = TrapManager::TrapCount(),
+                      .entities = EntityWorldManager::GetEntityManager().Count(),
+                      .waitingCreations = BuildingManager::Pending().Count() + TrapManager::Pending().Count(),
+                      .waitingRemovals = mailboxes.waiting};
+    return played;
+}
+
+TEST(BuildingIdReuseTest, TheServersLastWordOnAnIdWinsWhileItsCreationWaitsInTheQueue)
+{
+    Clock::Freeze(DateTime(2024, 5, 8, 15, 30, 0, DateTimeKind::Utc));
+    using enum Word;
+    const Exchange exchanges[] = {
+        {"made and destroyed in one frame", false, {{Create, Destroy}}, false},
+        {"made, destroyed and made again in one frame", false, {{Create, Destroy, Create}}, true},
+        {"destroyed while its creation waits", false, {{Create}, {Destroy}}, false},
+        {"destroyed while its creation waits, and made again", false, {{Create}, {Destroy, Create}}, true},
+        {"made again while its creation waits", false, {{Create}, {Create}}, true},
+        {"destroyed and made again in one frame while it stands", true, {{Destroy, Create}}, true},
+        {"destroyed and made again a frame later", true, {{Destroy}, {Create}}, true},
+    };
+    for (const Exchange& exchange : exchanges)
+    {
+        const Exchanged played = PlayExchange(exchange);
+        const Outcome& left = played.outcome;
+        const int turrets = exchange.stands ? mc_Size.turrets : 0;
+        const int traps = exchange.stands ? mc_Size.traps : 0;
+        EXPECT_EQ(left.buildings, static_cast<std::size_t>(turrets)) << exchange.name;
+        EXPECT_EQ(left.traps, static_cast<std::size_t>(traps)) << exchange.name;
+        EXPECT_EQ(left.buildingCount, played.allBuildings - mc_Size.turrets + turrets) << exchange.name;
+        EXPECT_EQ(left.trapCount, played.allTraps - mc_Size.traps + traps) << exchange.name;
+        EXPECT_EQ(left.entities, exchange.stands ? played.allEntities : played.noEntities) << exchange.name;
+        EXPECT_EQ(left.waitingCreations, 0U) << exchange.name;
+        EXPECT_EQ(left.waitingRemovals, 0U) << exchange.name;
+    }
+    // The creations of one frame are more than the creator makes in a frame, so that some still wait in the
+    // next.
+    EXPECT_LT(EntityNoDrawCreator::Limit(), mc_Size.turrets + mc_Size.traps);
 }
 
 TEST(BuildingIdReuseTest, TrapsAndGadaboutsMadeAgainOverTheStandingOnesTakeTheirPlace)

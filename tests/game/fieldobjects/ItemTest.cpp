@@ -48,11 +48,16 @@ protected:
     ItemTest()
     {
         // Composes items as the summoning of map objects does: a tag, an id, a place and an icon.
-        ItemManager::SetCreator([this](const msg::CreateItems_S2C& message) {
-            m_Created.push_back(message.seed());
-            for (const msg::NetMsgItem& item : message.items())
-                Item(item.uniqueid(), true);
-        });
+        ItemManager::SetCreator(
+            [this](const msg::CreateItems_S2C& message, std::span<const PendingCreations::Ticket> tickets) {
+                m_Created.push_back(message.seed());
+                for (int index = 0; index < message.items_size(); ++index)
+                {
+                    const std::uint32_t uniqueID = message.items(index).uniqueid();
+                    ItemManager::Pending().Claim(uniqueID, tickets[static_cast<std::size_t>(index)]);
+                    Item(uniqueID, true);
+                }
+            });
         CoreWorld();
         SystemGroupManager::AddSystem(SystemGroupManager::Classify::Battle);
     }
