@@ -70,7 +70,8 @@ endfunction()
 # orvane_test(<program> [THREADED | PLANTED] [LIBRARY_NAME <name>] SOURCES <file>... [LINK <target>...])
 # Every test case runs in a process of its own. THREADED programs also run under the thread sanitizer. A
 # PLANTED program holds faults on purpose: its cases are not tests of their own, and a script runs it and
-# expects them to fail.
+# expects them to fail. Its name does not end in "-tests", since every program that does is also run whole
+# and must pass.
 function(orvane_test target)
     cmake_parse_arguments(TEST "THREADED;PLANTED" "LIBRARY_NAME" "SOURCES;LINK" ${ARGN})
     if(NOT TEST_LIBRARY_NAME)
