@@ -204,15 +204,9 @@ void BuildingManager::AddBuildings(const msg::CreateBuildings_S2C* message)
     if (state.creator)
     {
         // The newest word on an id wins also over a creation under it that still waits to be made.
-        std::vector<PendingCreations::Ticket> tickets;
-        tickets.reserve(static_cast<std::size_t>(message->buildings_size()));
         int superseded = 0;
-        for (const msg::NetMsgBuilding& building : message->buildings())
-        {
-            bool older = false;
-            tickets.push_back(state.pending.Announce(building.uniqueid(), older));
-            superseded += older ? 1 : 0;
-        }
+        const std::vector<PendingCreations::Ticket> tickets =
+            state.pending.AnnounceEach(message->buildings(), superseded);
         Decrease(superseded);
         state.creator(*message, tickets);
     }

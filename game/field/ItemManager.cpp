@@ -146,15 +146,9 @@ void ItemManager::AddItems(const msg::CreateItems_S2C* message)
     if (state.creator)
     {
         // The newest word on an id wins also over a creation under it that still waits to be made.
-        std::vector<PendingCreations::Ticket> tickets;
-        tickets.reserve(static_cast<std::size_t>(message->items_size()));
         int superseded = 0;
-        for (const msg::NetMsgItem& item : message->items())
-        {
-            bool older = false;
-            tickets.push_back(state.pending.Announce(item.uniqueid(), older));
-            superseded += older ? 1 : 0;
-        }
+        const std::vector<PendingCreations::Ticket> tickets =
+            state.pending.AnnounceEach(message->items(), superseded);
         Decrease(superseded);
         state.creator(*message, tickets);
     }

@@ -89,15 +89,9 @@ void TrapManager::AddTraps(const msg::CreateTraps_S2C* traps)
     if (state.creator)
     {
         // The newest word on an id wins also over a creation under it that still waits to be made.
-        std::vector<PendingCreations::Ticket> tickets;
-        tickets.reserve(static_cast<std::size_t>(traps->traps_size()));
         int superseded = 0;
-        for (const msg::NetMsgTrap& trap : traps->traps())
-        {
-            bool older = false;
-            tickets.push_back(state.pending.Announce(trap.uniqueid(), older));
-            superseded += older ? 1 : 0;
-        }
+        const std::vector<PendingCreations::Ticket> tickets =
+            state.pending.AnnounceEach(traps->traps(), superseded);
         Decrease(superseded);
         state.creator(*traps, tickets);
     }

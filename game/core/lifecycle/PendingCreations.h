@@ -1,8 +1,9 @@
 #pragma once
 
-#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace Orvane
 {
@@ -22,6 +23,22 @@ public:
     /// under the id was still waiting; it will not be made.
     Ticket Announce(std::uint32_t uniqueID, bool& superseded);
 
+    /// Announces a creation for each entry of a creation message, in order, and gives their tickets;
+    /// `superseded` counts the older creations still waiting under their ids, which will not be made.
+    template <class Entries>
+    std::vector<Ticket> AnnounceEach(const Entries& entries, int& superseded)
+    {
+        std::vector<Ticket> tickets;
+        tickets.reserve(static_cast<std::size_t>(entries.size()));
+        for (const auto& entry : entries)
+        {
+            bool older = false;
+            tickets.push_back(Announce(entry.uniqueid(), older));
+            superseded += older ? 1 : 0;
+        }
+        return tickets;
+    }
+
     /// Forgets the waiting creation under the id; whether there was one.
     bool Cancel(std::uint32_t uniqueID);
 
@@ -37,7 +54,7 @@ public:
     void Clear() { m_Waiting.clear(); }
 
 private:
-    boost::unordered_flat_map<std::uint32_t, Ticket> m_Waiting;
+    std::unordered_map<std::uint32_t, Ticket> m_Waiting;
     Ticket m_Next = 0;
 };
 
