@@ -224,8 +224,8 @@ enum class Word
 struct Exchange
 {
     std::string_view name;
-    bool standing = false;
     std::vector<std::vector<Word>> frames;
+    bool standing = false;
     bool stands = false;
 };
 
@@ -358,13 +358,13 @@ TEST(BuildingIdReuseTest, TheServersLastWordOnAnIdWinsWhileItsCreationWaitsInThe
     Clock::Freeze(DateTime(2024, 5, 8, 15, 30, 0, DateTimeKind::Utc));
     using enum Word;
     const Exchange exchanges[] = {
-        {"made and destroyed in one frame", false, {{Create, Destroy}}, false},
-        {"made, destroyed and made again in one frame", false, {{Create, Destroy, Create}}, true},
-        {"destroyed while its creation waits", false, {{Create}, {Destroy}}, false},
-        {"destroyed while its creation waits, and made again", false, {{Create}, {Destroy, Create}}, true},
-        {"made again while its creation waits", false, {{Create}, {Create}}, true},
-        {"destroyed and made again in one frame while it stands", true, {{Destroy, Create}}, true},
-        {"destroyed and made again a frame later", true, {{Destroy}, {Create}}, true},
+        {"made and destroyed in one frame", {{Create, Destroy}}, false, false},
+        {"made, destroyed and made again in one frame", {{Create, Destroy, Create}}, false, true},
+        {"destroyed while its creation waits", {{Create}, {Destroy}}, false, false},
+        {"destroyed while its creation waits, and made again", {{Create}, {Destroy, Create}}, false, true},
+        {"made again while its creation waits", {{Create}, {Create}}, false, true},
+        {"destroyed and made again in one frame while it stands", {{Destroy, Create}}, true, true},
+        {"destroyed and made again a frame later", {{Destroy}, {Create}}, true, true},
     };
     for (const Exchange& exchange : exchanges)
     {
