@@ -350,11 +350,11 @@ TEST_F(SocketPortTest, AStormOfConnectionsThatNeverJoinIsCountedIntoALineASecond
             else
                 told += std::regex_search(event, match, more) ? 1 + std::stoi(match[1].str()) : 1;
         }
+        EXPECT_THAT(m_First->events,
+                    testing::Contains(testing::HasSubstr("SocketPort closed client 1: its place")));
     }
     EXPECT_EQ(told, evictions) << "every eviction is told, once";
     EXPECT_LE(lines, static_cast<int>(seconds) + 2) << "at most a line a second, and the count at the end";
-    EXPECT_THAT(m_First->events,
-                testing::Contains(testing::HasSubstr("SocketPort closed client 1: its place")));
 }
 
 TEST_F(SocketPortTest, AConnectionThatDoesNotJoinInTimeIsClosedAndOneThatDidStays)
