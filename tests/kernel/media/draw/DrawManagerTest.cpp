@@ -5,6 +5,7 @@
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/render/ShaderUtils.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
 #include "kernel/data/tables/MaterialSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
@@ -210,6 +211,8 @@ TEST_F(DrawManagerTest, BatchesHoldAThousandAndDrawOnceTheirAssetsHaveLoaded)
 
     Loaded(5);
     LoadedMesh(1);
+    // The batches draw from the draw table, which loads on its own and may come after the mesh and material.
+    PumpUntil([] { return DataSOManager::Cached<DrawSOConfig>() != nullptr; });
     for (int frame = 0; frame < 2; ++frame)
     {
         File(1, 2500);
