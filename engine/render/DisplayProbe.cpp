@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -98,17 +99,29 @@ bool Answers(const Socket& socket, std::chrono::steady_clock::time_point deadlin
     return WaitFor(socket, POLLIN, deadline) && recv(socket.Get(), &answer, 1, 0) == 1;
 }
 
-bool LocalAnswers(int display, std::chrono::steady_clock::time_point deadline)
+/// The socket's path, in the abstract namespace (which no file stands for) or in the file system.
+bool SocketAnswers(const std::string& path, bool isAbstract, std::chrono::steady_clock::time_point deadline)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string path = std::string(mc_SocketFolder) + std::to_string(display);
-    if (path.size() >= sizeof(address.sun_path))
+    const std::size_t start = isAbstract ? 1 : 0;
+    if (start + path.size() >= sizeof(address.sun_path))
         return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::memcpy(address.sun_path + start, path.c_str(), path.size() + 1);
+    // An abstract name is as long as the length says, without an end mark.
+    const auto length = static_cast<socklen_t>(
+        isAbstract ? offsetof(sockaddr_un, sun_path) + start + path.size() : sizeof(address));
     const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    return Connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address), deadline) &&
+    return Connect(socket, reinterpret_cast<const sockaddr*>(&address), length, deadline) &&
            Answers(socket, deadline);
+}
+
+/// A local server listens on the abstract socket of its display, and on the file socket of the same name
+/// where it could make that; the abstract one is tried first.
+bool LocalAnswers(int display, std::chrono::steady_clock::time_point deadline)
+{
+    const std::string path = std::string(mc_SocketFolder) + std::to_string(display);
+    return SocketAnswers(path, true, deadline) || SocketAnswers(path, false, deadline);
 }
 
 bool RemoteAnswers(const Address& display, std::chrono::steady_clock::time_point deadline)

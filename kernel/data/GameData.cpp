@@ -142,7 +142,7 @@ public:
     void Read(std::string_view key)
     {
         const std::string location = Location(key);
-        m_Texts.emplace(location, FileUtils::LoadAddressText(location));
+        m_Texts.emplace(location, XmlDocument(FileUtils::LoadAddressBytes(location)));
     }
 
     Engine::Value LoadData(std::string_view key, const Type& dicType, const Type& dataType) override

@@ -238,6 +238,11 @@ TEST_F(BootTest, WithoutADisplayTheProgramSaysOnceThatItDrawsOffScreenAndWhy)
         EXPECT_EQ(Lines(output, std::regex("The window is off screen: (.*)")),
                   std::vector<std::string>{reason})
             << output;
+        // The log says so once, too.
+        EXPECT_EQ(Lines(Log(), std::regex("The window is off screen: (.*)")),
+                  std::vector<std::string>{reason})
+            << environment;
+        fs::remove_all(m_Folder.Path("home"));
     }
 }
 

@@ -63,15 +63,6 @@ std::vector<const XmlElement*> Descendants(const XmlElement& element, std::strin
     return found;
 }
 
-/// All the text inside an element, its children's too, without what comments hold.
-std::string InnerText(const XmlElement& element)
-{
-    std::string text = element.text.value_or("");
-    for (const XmlElement& child : element.children)
-        text += InnerText(child);
-    return text;
-}
-
 std::string Attribute(const XmlElement& element, const std::string& name)
 {
     const auto found = element.attributes.find(name);
@@ -88,12 +79,12 @@ BundleManifest LoadManifestImpl(const XmlElement& root)
         BundleDependencies dependencies;
         if (const XmlElement* deps = FirstDescendant(*bundle, "deps"))
             for (const XmlElement* dep : Descendants(*deps, "dep"))
-                dependencies.AddDependency(InnerText(*dep));
+                dependencies.AddDependency(dep->InnerText());
         std::vector<std::string> assets;
         if (const XmlElement* list = FirstDescendant(*bundle, "assets"))
             for (const XmlElement* asset : Descendants(*list, "asset"))
             {
-                const std::string resource = InnerText(*asset);
+                const std::string resource = asset->InnerText();
                 assets.push_back(resource);
                 manifest.RegisterResource(Attribute(*asset, "key"), resource, name);
             }

@@ -102,8 +102,8 @@ void SystemConfig::LoadConfig()
     }
     catch (const std::exception& error)
     {
-        LogManager::Error(fmt::format("SystemConfig cannot read the local settings file( {0} ): {1}",
-                                      ConfigFile(), error.what()));
+        LogManager::FormatExcept(error, "SystemConfig cannot read the local settings file( {0} )",
+                                 ConfigFile());
     }
 }
 

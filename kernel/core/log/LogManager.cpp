@@ -95,9 +95,13 @@ void WriteWithCaller(LogLevel level, std::string_view tag, std::string_view mess
                      const LogManager::Caller& caller)
 {
     // A warning's copy from the console carries the stack; the console's plain copy of a line would only
-    // repeat it.
+    // repeat it, and so would that of a warning whose caller wants no stack.
     if (level == LogLevel::WARNING)
+    {
+        t_WrittenOnce = !showStack;
         Console::Write(LogType::Warning, message);
+        t_WrittenOnce = false;
+    }
     else
     {
         t_WrittenOnce = true;

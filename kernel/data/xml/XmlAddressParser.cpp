@@ -62,7 +62,7 @@ void XmlAddressParser::FillObject(std::string_view content, TypedPointer object,
     }
     catch (const std::exception& error)
     {
-        LogManager::Error(fmt::format("XmlAddressParser cannot read {0} in full: {1}", source, error.what()));
+        LogManager::FormatExcept(error, "XmlAddressParser cannot read {0} in full", source);
     }
 }
 

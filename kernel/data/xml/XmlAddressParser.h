@@ -18,17 +18,17 @@ public:
     static bool FillAddressMap(std::string_view key, XmlRows<Key>& map)
     {
         const auto fill = [&](const XmlElement& xml) { FillMap(xml, map); };
-        return !key.empty() &&
-               ReadTable(FileUtils::LoadAddressText(key), "Addressable asset not exist: ", key, fill);
+        return !key.empty() && ReadTable(XmlDocument(FileUtils::LoadAddressBytes(key)),
+                                         "Addressable asset not exist: ", key, fill);
     }
 
-    /// The same from `FileUtils::LoadModeText`.
+    /// The same from `FileUtils::LoadModeBytes`.
     template <class Key>
     static bool FillModeMap(std::string_view filename, XmlRows<Key>& map)
     {
         const auto fill = [&](const XmlElement& xml) { FillMap(xml, map); };
-        return !filename.empty() &&
-               ReadTable(FileUtils::LoadModeText(filename), "File asset not exist: ", filename, fill);
+        return !filename.empty() && ReadTable(XmlDocument(FileUtils::LoadModeBytes(filename)),
+                                              "File asset not exist: ", filename, fill);
     }
 
     /// The same from the text of the table `name`, which has been read already; any thread may call it. An
@@ -53,7 +53,7 @@ public:
     template <class T>
     static std::optional<T> LoadFileXml(std::string_view filename)
     {
-        const std::string content = FileUtils::LoadFileText(filename);
+        const std::string content = XmlDocument(FileUtils::LoadFileBytes(filename));
         std::optional<T> loaded;
         if (!content.empty())
             FillObject(content, Engine::TypedPointer::To(loaded.emplace()), filename);
@@ -63,7 +63,7 @@ public:
     template <class T>
     static std::optional<T> LoadAddressXml(std::string_view key)
     {
-        return LoadNew<T>(FileUtils::LoadAddressText(key), LoadXml<T>);
+        return LoadNew<T>(XmlDocument(FileUtils::LoadAddressBytes(key)), LoadXml<T>);
     }
 
     /// Refills the list from a table with integer keys. A member named "id", in any case, takes the key;
@@ -80,13 +80,13 @@ public:
     template <class T>
     static std::optional<std::vector<T>> LoadFileXmlList(std::string_view filename)
     {
-        return LoadNew<std::vector<T>>(FileUtils::LoadFileText(filename), LoadXmlList<T>);
+        return LoadNew<std::vector<T>>(XmlDocument(FileUtils::LoadFileBytes(filename)), LoadXmlList<T>);
     }
 
     template <class T>
     static std::optional<std::vector<T>> LoadAddressXmlList(std::string_view key)
     {
-        return LoadNew<std::vector<T>>(FileUtils::LoadAddressText(key), LoadXmlList<T>);
+        return LoadNew<std::vector<T>>(XmlDocument(FileUtils::LoadAddressBytes(key)), LoadXmlList<T>);
     }
 
     /// True when the file was written. A value with "<" or ">", or a name that is no tag, throws `XmlError`.

@@ -162,8 +162,15 @@ std::string Decode(std::string_view bytes, const char* encoding, std::size_t uni
     }
 }
 
-/// The document as UTF-8. Text that is valid UTF-8 is taken as it stands, which is what a reader of a file's
-/// text hands on; otherwise the byte-order mark, or else the declaration, says how to read it.
+bool NamesUnicodeForm(std::string_view encoding)
+{
+    return StartsWithIgnoreCase(encoding, "UTF") || StartsWithIgnoreCase(encoding, "UCS");
+}
+
+/// The document as UTF-8. A byte-order mark, or a first character of more than one byte, shows a Unicode
+/// form; otherwise the declaration names the encoding, as the bytes of an 8-bit one can also be valid UTF-8.
+/// A declaration of UTF-16 or UTF-32 in single bytes comes with a text that was turned into UTF-8 before it
+/// came here, which is read as such.
 std::string ToUtf8(std::string_view xml)
 {
     for (const auto& [start, encoding, unitSize, isMark] : UnicodeForms)
@@ -171,17 +178,16 @@ std::string ToUtf8(std::string_view xml)
         if (xml.starts_with(start))
             return Decode(xml.substr(isMark ? start.size() : 0), encoding, unitSize);
     }
+    const std::optional<std::string> declared = DeclaredEncoding(xml);
+    if (declared && !NamesUnicodeForm(*declared))
+        return Decode(xml, declared->c_str(), 1);
     try
     {
         return CodeUtils::GetUTF8Encoding().GetStringExactly(AsBytes(xml));
     }
     catch (const std::range_error& error)
     {
-        // A text read as UTF-8 before it came here keeps its declaration of UTF-16 or UTF-32.
-        const std::optional<std::string> declared = DeclaredEncoding(xml);
-        if (!declared || StartsWithIgnoreCase(*declared, "UTF") || StartsWithIgnoreCase(*declared, "UCS"))
-            throw XmlError(fmt::format("The document is not UTF-8: {}", error.what()));
-        return Decode(xml, declared->c_str(), 1);
+        throw XmlError(fmt::format("The document is not UTF-8: {}", error.what()));
     }
 }
 
@@ -209,7 +215,10 @@ XmlElement Convert(const pugi::xml_node& node, int depth)
     for (const pugi::xml_node& child : node)
     {
         if (IsElement(child))
+        {
+            element.childOffsets.push_back(text.size());
             element.children.push_back(Convert(child, depth + 1));
+        }
         else if (child.type() == pugi::node_cdata)
             text += child.value();
         else if (!hasChildren || !IsLayout(child))
@@ -218,6 +227,54 @@ XmlElement Convert(const pugi::xml_node& node, int depth)
     if (!text.empty())
         element.text = std::move(text);
     return element;
+}
+
+/// The run of `text` that comes before the child `index`, after the one before it.
+std::string_view TextBefore(const XmlElement& element, std::size_t index)
+{
+    const std::string_view text = element.text ? std::string_view(*element.text) : std::string_view();
+    const auto offset = [&](std::size_t at) {
+        return at < element.childOffsets.size() ? std::min(element.childOffsets[at], text.size())
+                                                : text.size();
+    };
+    const std::size_t start = index == 0 ? 0 : offset(index - 1);
+    const std::size_t end = index < element.children.size() ? offset(index) : text.size();
+    return text.substr(start, std::max(start, end) - start);
+}
+
+void AppendInnerText(const XmlElement& element, std::string& text)
+{
+    for (std::size_t index = 0; index < element.children.size(); ++index)
+    {
+        text += TextBefore(element, index);
+        AppendInnerText(element.children[index], text);
+    }
+    text += TextBefore(element, element.children.size());
+}
+
+/// Text stands where it stood among the children; a line break takes the place of text that is not there.
+void Write(const XmlElement& element, std::string& xml)
+{
+    xml += "<" + element.tag;
+    for (const auto& [name, value] : element.attributes)
+        xml += fmt::format(" {}=\"{}\"", name, Escape(value));
+    if (!element.text && element.children.empty())
+    {
+        xml += "/>";
+        return;
+    }
+    xml += ">";
+    const auto writeText = [&](std::size_t index) {
+        const std::string_view run = TextBefore(element, index);
+        xml += run.empty() && !element.children.empty() ? "\n" : Escape(run);
+    };
+    for (std::size_t index = 0; index < element.children.size(); ++index)
+    {
+        writeText(index);
+        Write(element.children[index], xml);
+    }
+    writeText(element.children.size());
+    xml += fmt::format("</{}>", element.tag);
 }
 
 } // namespace
@@ -257,6 +314,13 @@ XmlElement XmlElement::Create(std::string_view tag, std::string_view text)
     return {std::string(tag), text.empty() ? std::nullopt : std::optional<std::string>(text)};
 }
 
+std::string XmlElement::InnerText() const
+{
+    std::string inner;
+    AppendInnerText(*this, inner);
+    return inner;
+}
+
 std::string XmlElement::RequiredText() const
 {
     if (!text)
@@ -266,16 +330,9 @@ std::string XmlElement::RequiredText() const
 
 std::string XmlElement::ToString() const
 {
-    std::string xml = "<" + tag;
-    for (const auto& [name, value] : attributes)
-        xml += fmt::format(" {}=\"{}\"", name, Escape(value));
-    if (!text && children.empty())
-        return xml + "/>\n";
-
-    xml += fmt::format(">{}{}", Escape(text.value_or("")), children.empty() ? "" : "\n");
-    for (const XmlElement& child : children)
-        xml += child.ToString();
-    return xml + fmt::format("</{}>\n", tag);
+    std::string xml;
+    Write(*this, xml);
+    return xml + "\n";
 }
 
 } // namespace Orvane

@@ -14,8 +14,8 @@ namespace
 
 std::string ReadText(std::string_view filename, bool mainThread)
 {
-    return mainThread || SystemSwitch::ReleaseMode() ? FileUtils::LoadModeText(filename)
-                                                     : FileUtils::LoadText(filename);
+    return XmlDocument(mainThread || SystemSwitch::ReleaseMode() ? FileUtils::LoadModeBytes(filename)
+                                                                 : FileUtils::LoadBytes(filename));
 }
 
 std::optional<XmlElement> Load(std::string_view filename, bool mainThread)
@@ -211,7 +211,7 @@ bool XmlParser::LoadRecords(std::string_view filename,
     }
     try
     {
-        const std::string text = FileUtils::LoadFileText(filename);
+        const std::string text = XmlDocument(FileUtils::LoadFileBytes(filename));
         if (text.empty())
         {
             LogManager::FormatError("XmlParser load data map failure, file( {0} ) content is null!",

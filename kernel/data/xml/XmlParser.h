@@ -19,7 +19,8 @@ public:
 
     static std::optional<XmlElement> LoadXmlBySecurity(std::string_view xml);
 
-    /// A failure is logged and gives the empty text.
+    /// The table's bytes as they stand, for `LoadXmlBySecurity`, which reads them in the encoding that they
+    /// declare. A failure is logged and gives the empty text.
     static std::string LoadText(std::string_view filename, bool mainThread);
 
     /// Rows whose key is empty or "0" are left out. `key` receives the file's name without folder and

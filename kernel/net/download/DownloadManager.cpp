@@ -2,6 +2,7 @@
 
 #include "engine/base/Digest.h"
 #include "engine/base/Excerpt.h"
+#include "engine/base/Files.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/MainThreadInvoker.h"
 #include "kernel/core/runtime/Utils.h"
@@ -170,6 +171,20 @@ int PercentOf(std::int64_t received, std::int64_t total)
     return static_cast<int>(static_cast<float>(received) / static_cast<float>(total) * 100.0f);
 }
 
+/// The file that a download writes until its body is whole and checked; only then does it take the name of
+/// the file it stands for, so that no one finds a part of a body under that name.
+std::string PartialOf(const std::string& path)
+{
+    return path + ".part";
+}
+
+/// Whether the file holds what the digest says, after trimming both.
+bool HoldsDigest(const std::string& path, std::string_view expected)
+{
+    std::error_code missing;
+    return fs::is_regular_file(path, missing) && Trimmed(Utils::BuildFileMD5(path)) == Trimmed(expected);
+}
+
 void EnsureFolderOf(const std::string& path)
 {
     const fs::path folder = fs::path(path).parent_path();
@@ -291,15 +306,25 @@ void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::
         // An answer without a length (a chunked one) cannot be resumed: its whole body is read.
         const bool lengthKnown = total >= 0;
 
+        // The break point is a file of its own. A file under the name that does not hold the digest is what
+        // an earlier start left there, and the download goes on from it.
+        const std::string partial = PartialOf(filename);
+        if (fs::exists(filename) && !fs::exists(partial))
+        {
+            if (task && HoldsDigest(filename, task->MD5))
+                return Finished(url, filename, nullptr);
+            if (lengthKnown)
+                fs::rename(filename, partial);
+        }
         std::int64_t offset = 0;
-        if (lengthKnown && fs::exists(filename))
+        if (lengthKnown && fs::exists(partial))
         {
             LogManager::Debug("Need to download the file exists: " + filename);
-            offset = static_cast<std::int64_t>(fs::file_size(filename));
+            offset = static_cast<std::int64_t>(fs::file_size(partial));
         }
         if (!lengthKnown || total - offset > 0)
         {
-            FileWriter writer(filename);
+            FileWriter writer(partial);
             if (!lengthKnown)
                 writer.Truncate(0);
             std::int64_t written = 0;
@@ -326,29 +351,30 @@ void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::
             if (!result.IsSuccess())
                 throw DownloadFailure(ErrorOf(result));
         }
-        else if (!fs::exists(filename))
+        else if (!fs::exists(partial))
         {
             // The remote file is empty, and so is its whole body, which no read writes.
-            const FileWriter empty(filename);
+            const FileWriter empty(partial);
         }
-        Finished(url, nullptr);
+        Finished(url, partial, nullptr);
+        return;
     }
     catch (const DownloadFailure& failure)
     {
         LogManager::Error(std::string("DownloadManager.DownloadFileBreakPoint Exception: ") + failure.what());
-        Finished(url, &failure.error);
+        Finished(url, {}, &failure.error);
     }
     catch (const std::system_error& error)
     {
         LogManager::Error(std::string("DownloadManager.DownloadFileBreakPoint Exception: ") + error.what());
         const DownloadError failure{KindOf(error.code()), error.what()};
-        Finished(url, &failure);
+        Finished(url, {}, &failure);
     }
     catch (const std::exception& error)
     {
         LogManager::Error(std::string("DownloadManager.DownloadFileBreakPoint Exception: ") + error.what());
         const DownloadError failure{DownloadErrorKind::Other, error.what()};
-        Finished(url, &failure);
+        Finished(url, {}, &failure);
     }
 }
 
@@ -356,12 +382,12 @@ void DownloadManager::StartWebClient(const std::shared_ptr<DownloadTask>& task)
 {
     auto writer = std::make_shared<std::unique_ptr<FileWriter>>();
     auto written = std::make_shared<std::int64_t>(0);
+    const std::string partial = PartialOf(task->Filename);
     Engine::HttpRequest request{.url = task->Url};
-    request.receiver = [writer, written, filename = task->Filename](const Engine::HttpResponse&,
-                                                                    std::string_view piece) {
+    request.receiver = [writer, written, partial](const Engine::HttpResponse&, std::string_view piece) {
         if (!*writer)
         {
-            *writer = std::make_unique<FileWriter>(filename);
+            *writer = std::make_unique<FileWriter>(partial);
             (*writer)->Truncate(0);
         }
         (*writer)->WriteAt(*written, piece);
@@ -382,16 +408,19 @@ void DownloadManager::StartWebClient(const std::shared_ptr<DownloadTask>& task)
                          FileNameOf(task->Filename));
         }
     };
-    const auto finished = [this, task, writer](const Engine::HttpResult& result) {
+    const auto finished = [this, task, writer, partial](const Engine::HttpResult& result) {
         const bool written = *writer != nullptr;
         writer->reset();
+        // This mode fetches whole files only, so a body that did not arrive whole is of no further use.
+        std::error_code ignored;
         if (WasStopped(result) || !FindTask(task->Url))
-            return;
+            return static_cast<void>(fs::remove(partial, ignored));
         std::optional<DownloadError> error;
         if (result.IsSuccess() && !written)
-            error = WriteEmpty(task->Filename);
+            error = WriteEmpty(partial);
         if (result.IsSuccess() && !error)
-            return CheckDigest(task, false);
+            return CheckDigest(task, false, partial);
+        fs::remove(partial, ignored);
         if (!error)
             error = ErrorOf(result);
         LogManager::Error(Excerpt(task->Url) + " Download Fail: " + error->message);
@@ -410,7 +439,7 @@ void DownloadManager::ReportProgress(const DownloadTask& task, int percent)
     TaskProgress(static_cast<int>(tasks->size()), static_cast<int>(finished), FileNameOf(task.Filename));
 }
 
-void DownloadManager::Finished(const std::string& url, const DownloadError* error)
+void DownloadManager::Finished(const std::string& url, const std::string& written, const DownloadError* error)
 {
     const std::lock_guard guard(m_Lock);
     LogManager::Info("-----DownloadManager.Finished Begin-----");
@@ -418,22 +447,33 @@ void DownloadManager::Finished(const std::string& url, const DownloadError* erro
     if (!task)
         return LogManager::Info("Finished Task Null");
     if (!error)
-        return CheckDigest(task, true);
+        return CheckDigest(task, true, written);
     LogManager::Error(Excerpt(url) + " Download Fail: " + error->message);
     HandleNetworkError(*error, task);
 }
 
-void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, bool breakpoint)
+void DownloadManager::CheckDigest(const std::shared_ptr<DownloadTask>& task, bool breakpoint,
+                                  const std::string& written)
 {
     const std::lock_guard guard(m_Lock);
     if (breakpoint)
         LogManager::Info("-----DownloadManager.DownloadFinishWithMD5 Begin-----");
-    const std::string digest = fs::exists(task->Filename) ? Trimmed(Utils::BuildFileMD5(task->Filename)) : "";
+    const std::string digest = fs::exists(written) ? Trimmed(Utils::BuildFileMD5(written)) : "";
     const std::string expected = Trimmed(task->MD5);
+    std::error_code renamed;
+    if (!digest.empty() && digest == expected && written != task->Filename)
+        fs::rename(written, task->Filename, renamed);
+    if (renamed)
+    {
+        const DownloadError error{KindOf(renamed), fmt::format("Cannot rename {} to {}: {}", written,
+                                                               task->Filename, renamed.message())};
+        LogManager::Error(Excerpt(task->Url) + " Download Fail: " + error.message);
+        return HandleNetworkError(error, task);
+    }
     if (digest.empty() || digest != expected)
     {
         std::error_code ignored;
-        fs::remove(task->Filename, ignored);
+        fs::remove(written, ignored);
         const std::string fail =
             breakpoint ? "BreakPoint MD5 Check Fail! Download Again: " : "MD5 Check Fail! Download Again: ";
         LogManager::Error(fail + task->Filename + "--" + digest + " vs " + expected);
@@ -497,16 +537,16 @@ void DownloadManager::HandleNetworkError(const DownloadError& error,
 bool DownloadManager::DownloadFile(const std::string& url, const std::string& localFile,
                                    const std::string& bakFile)
 {
+    const std::string partial = PartialOf(localFile);
     try
     {
         if (fs::exists(bakFile))
             fs::remove(bakFile);
-        if (fs::exists(localFile))
-            fs::rename(localFile, bakFile);
         LogManager::Info("Download File Local Path: " + localFile);
         EnsureFolderOf(localFile);
         {
-            FileWriter writer(localFile);
+            FileWriter writer(partial);
+            writer.Truncate(0);
             std::int64_t written = 0;
             Engine::HttpRequest request{.url = url};
             request.receiver = [&](const Engine::HttpResponse&, std::string_view piece) {
@@ -519,7 +559,8 @@ bool DownloadManager::DownloadFile(const std::string& url, const std::string& lo
             if (!result.IsSuccess())
                 throw DownloadFailure(ErrorOf(result));
         }
-        fs::remove(bakFile);
+        // The old file keeps its name until the new one, whole, takes its place in one step.
+        fs::rename(partial, localFile);
         return true;
     }
     catch (const std::exception& error)
@@ -529,12 +570,7 @@ bool DownloadManager::DownloadFile(const std::string& url, const std::string& lo
         else
             LogManager::Except(error);
         std::error_code ignored;
-        if (fs::exists(bakFile, ignored))
-        {
-            fs::remove(localFile, ignored);
-            fs::rename(bakFile, localFile, ignored);
-        }
-        fs::remove(bakFile, ignored);
+        fs::remove(partial, ignored);
         return false;
     }
 }
@@ -595,9 +631,7 @@ bool DownloadManager::AsynDownLoadText(const std::shared_ptr<DownloadTask>& task
             try
             {
                 EnsureFolderOf(task->Filename);
-                FileWriter writer(task->Filename);
-                writer.WriteAt(0, result.response->body);
-                writer.Truncate(static_cast<std::int64_t>(result.response->body.size()));
+                Files::WriteAtomically(task->Filename, result.response->body);
             }
             catch (const std::system_error& failure)
             {

@@ -75,9 +75,14 @@ using DownloadTaskList = std::vector<std::shared_ptr<DownloadTask>>;
 
 /// Downloads a list of files one after the other, checks each against its MD5 digest and downloads it again
 /// when it differs. In break-point mode (the default) each task runs on a thread of its own, which asks for
-/// the size and then only for the part that the local file lacks (the whole body when the server gives no
+/// the size and then only for the part that its partial file lacks (the whole body when the server gives no
 /// size); otherwise the whole file is fetched by an asynchronous transfer whose events arrive on the main
 /// thread.
+///
+/// Every download writes a file of its own, the task's `Filename` + ".part", which takes the task's name only
+/// once its body is whole and holds the digest: a stopped or failed download leaves no part of a body under
+/// that name. The partial file of a break-point download stays for the next start to resume from; a file that
+/// an earlier start left under the name and that does not hold the digest is taken for such a break point.
 ///
 /// A failed download, but for a sharing violation, stops the list with the task pending, and so does a task
 /// whose digest differed `mc_MismatchLimit` + 1 times in a row; either calls the task's `Error`. Checking the
@@ -108,10 +113,11 @@ public:
     /// Starts the next pending task, or ends the list when all are finished.
     void CheckDownLoadList();
 
-    /// One resumable download; the local file is the break point.
+    /// One resumable download; its partial file is the break point.
     void DownloadFileBreakpoint(const std::string& url, const std::string& filename);
 
-    /// Downloads the whole file, keeping the old one as `bakFile` until the new one is complete.
+    /// Downloads the whole file beside the old one, which keeps its name until the new one is complete and
+    /// takes its place in one step; a `bakFile` left from before is removed.
     bool DownloadFile(const std::string& url, const std::string& localFile, const std::string& bakFile);
 
     /// Blocking; the empty text on any failure.
@@ -129,7 +135,8 @@ public:
     bool AsynDownLoadText(const std::shared_ptr<DownloadTask>& task);
 
     /// Stops the transfers and joins the threads. A stop is no failure: no task's `Error` runs for it, the
-    /// list does not go on, and what a break-point download has written stays for the next start to resume.
+    /// list does not go on, and the partial file of a break-point download stays for the next start to
+    /// resume.
     void Dispose();
 
 private:
@@ -149,8 +156,10 @@ private:
     void StartBreakpoint(const std::shared_ptr<DownloadTask>& task);
     void StartWebClient(const std::shared_ptr<DownloadTask>& task);
     void ReportProgress(const DownloadTask& task, int percent);
-    void Finished(const std::string& url, const DownloadError* error);
-    void CheckDigest(const std::shared_ptr<DownloadTask>& task, bool breakpoint);
+    /// `written` holds the body that arrived, when there is no `error`.
+    void Finished(const std::string& url, const std::string& written, const DownloadError* error);
+    /// Gives `written` the task's file name when it holds the digest, and removes it when it does not.
+    void CheckDigest(const std::shared_ptr<DownloadTask>& task, bool breakpoint, const std::string& written);
     void HandleNetworkError(const DownloadError& error, const std::shared_ptr<DownloadTask>& task);
 
     std::recursive_mutex m_Lock;

@@ -252,9 +252,138 @@ TEST_F(DownloadTest, DisposingDuringATransferStopsItWithoutAFailure)
         EXPECT_EQ(m_Console.Count("aborted"), 0) << breakpoint;
         EXPECT_TRUE(task->IsPending()) << breakpoint;
         EXPECT_TRUE(FinishedTasks().empty()) << breakpoint;
-        EXPECT_EQ(ReadFile(task->Filename), partial) << breakpoint;
+        // The break point is kept apart from the name; a whole download leaves the old file as it was.
+        EXPECT_EQ(ReadFile(task->Filename + ".part"), breakpoint ? partial : "") << breakpoint;
+        EXPECT_EQ(std::filesystem::exists(task->Filename), !breakpoint) << breakpoint;
+        EXPECT_EQ(ReadFile(task->Filename), breakpoint ? "" : partial) << breakpoint;
         EXPECT_EQ(m_Server.Requests().size(), before + requests + 1) << breakpoint;
     }
+}
+
+TEST_F(DownloadTest, NoDownloadLeavesAnythingButAWholeCheckedBodyUnderItsName)
+{
+    // Bodies that never end, that break off, that are refused, that do not hold the digest, or that cannot be
+    // had at all; and one that arrives whole.
+    const std::string whole = Pattern(256 << 10, 'w');
+    m_Server.Serve("/endless", {.endless = true, .body = whole, .pieceDelay = std::chrono::milliseconds(20)});
+    m_Server.Serve("/short", {.body = whole, .cutAfter = 100'000});
+    m_Server.Serve("/refused", {.status = 500, .body = whole});
+    m_Server.Serve("/whole", {.body = whole});
+    const std::string unreachable = [] { return LoopbackHttpServer().Url("/whole"); }();
+
+    const Ref<SceneObject> driver = SceneObject::Create("~Driver");
+    driver->AddComponent<HttpDownloader>();
+    enum class Mode
+    {
+        Breakpoint,
+        WebClient,
+        WholeFile,
+        TextTask,
+        ToFile,
+    };
+    constexpr const char* ModeNames[] = {"break-point list", "web-client list", "whole file", "text task",
+                                         "file of the downloader"};
+    const struct
+    {
+        const char* ending;
+        std::string url;
+        bool stop;
+        std::string digest;
+    } endings[] = {
+        {"stop", m_Server.Url("/endless"), true, Digest::Md5Hex(whole)},
+        {"short body", m_Server.Url("/short"), false, Digest::Md5Hex(whole)},
+        {"server error", m_Server.Url("/refused"), false, Digest::Md5Hex(whole)},
+        {"wrong digest", m_Server.Url("/whole"), false, Digest::Md5Hex("another body")},
+        {"no server", unreachable, false, Digest::Md5Hex(whole)},
+        {"whole", m_Server.Url("/whole"), false, Digest::Md5Hex(whole)},
+    };
+    std::filesystem::create_directories(m_Home.Path("ends"));
+    int number = 0;
+    for (const Mode mode : {Mode::Breakpoint, Mode::WebClient, Mode::WholeFile, Mode::TextTask, Mode::ToFile})
+        for (const bool hadAFile : {true, false})
+            for (const auto& [ending, url, stop, digest] : endings)
+            {
+                const std::string what = fmt::format("{} ending in {}{}", ModeNames[static_cast<int>(mode)],
+                                                     ending, hadAFile ? " over an old file" : "");
+                const std::string path = m_Home.Path(fmt::format("ends/{}", ++number));
+                if (hadAFile)
+                    m_Home.Write(fmt::format("ends/{}", number), "old");
+                const auto task = std::make_shared<DownloadTask>();
+                task->Url = url;
+                task->Filename = path;
+                task->MD5 = digest;
+                std::atomic<bool> ended = false;
+                task->Finished = [&] { ended = true; };
+                task->Error = [&](const DownloadError&) { ended = true; };
+                DownloadManager::Breakpoint = mode == Mode::Breakpoint;
+                m_Manager.tasks = std::make_shared<DownloadTaskList>();
+
+                std::jthread blocking;
+                switch (mode)
+                {
+                case Mode::Breakpoint:
+                case Mode::WebClient:
+                    m_Manager.tasks = std::make_shared<DownloadTaskList>(DownloadTaskList{task});
+                    m_Manager.CheckDownLoadList();
+                    break;
+                case Mode::WholeFile:
+                    blocking = std::jthread([&] {
+                        m_Manager.DownloadFile(url, path, path + ".bak");
+                        ended = true;
+                    });
+                    break;
+                case Mode::TextTask:
+                    m_Manager.AsynDownLoadText(task);
+                    break;
+                case Mode::ToFile:
+                    HttpDownloader::DownloadToFile(
+                        url, path, 1 << 20, [&](std::int64_t) { ended = true; },
+                        [&](const std::string&, bool) { ended = true; });
+                    break;
+                }
+                if (stop)
+                {
+                    // Stopped once some of the body has arrived, where the download writes it as it comes.
+                    const auto arrived = [&] {
+                        std::error_code none;
+                        for (const std::string& file : {path, path + ".part"})
+                            if (std::filesystem::file_size(file, none) > 3 && !none)
+                                return true;
+                        return mode == Mode::TextTask;
+                    };
+                    ASSERT_TRUE(Run(arrived)) << what;
+                    m_Manager.Dispose();
+                    HttpDownloader::Clear();
+                    bool later = false;
+                    Http::Send({.url = m_Server.Url("/b")}, [&](const HttpResult&) { later = true; });
+                    ASSERT_TRUE(Run([&] { return later; })) << what;
+                }
+                else
+                {
+                    ASSERT_TRUE(Run([&] { return ended.load(); })) << what;
+                    m_Manager.Dispose();
+                }
+                if (blocking.joinable())
+                    blocking.join();
+
+                // Under the name: the new body, whole and checked, or else the old file or none; never a
+                // part.
+                const bool takesTheNew =
+                    std::string_view(ending) == "whole" ||
+                    (mode == Mode::WholeFile && std::string_view(ending) == "wrong digest") ||
+                    (mode == Mode::ToFile && std::string_view(ending) == "wrong digest");
+                const bool there = std::filesystem::exists(path);
+                EXPECT_EQ(there ? ReadFile(path) : "none", takesTheNew ? whole
+                                                           : there     ? "old"
+                                                                       : "none")
+                    << what;
+                // Only a break point stays beside it.
+                EXPECT_TRUE(!std::filesystem::exists(path + ".part") ||
+                            (mode == Mode::Breakpoint && !takesTheNew))
+                    << what;
+                EXPECT_FALSE(std::filesystem::exists(path + ".bak")) << what;
+            }
+    DestroyNow(driver);
 }
 
 TEST_F(DownloadTest, AListThatStopsReportsTheTaskThatFailedThroughItsError)

@@ -1,4 +1,5 @@
 #include "engine/base/Clock.h"
+#include "engine/base/Text.h"
 #include "kernel/assets/ResourceManager.h"
 #include "kernel/core/config/ChannelConfig.h"
 #include "kernel/core/config/ClientConfig.h"
@@ -129,41 +130,55 @@ TEST_F(ConfigTest, ADamagedSwitchCopyFallsBackToTheBuiltInValuesAndIsNamedOnce)
     std::string noise(600, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    // What is named: how many lines give no switch, or give one in a word that the save replaces.
     const struct
     {
         std::string copy;
         std::string saved;
-        bool named;
+        std::string named;
     } cases[] = {
-        {noise, builtIn, true},
+        {noise, builtIn, "is damaged: "},
         {"LogMode:bogus\nUpgradeMode:test\nHybridMode:maybe",
          "ReleaseMode:true\nLocalMode:false\nHybridMode:true\nAutoUpgradePack:false\nLogMode:hideinfo\n"
          "UpgradeMode:test",
-         true},
+         "is damaged: 2 of its 3 lines"},
         {"LogMode:none\nUpgradeMode:onl",
          "ReleaseMode:true\nLocalMode:false\nHybridMode:true\n"
          "AutoUpgradePack:false\nLogMode:none\nUpgradeMode:middle",
-         true},
+         "is damaged: 1 of its 2 lines"},
         {"localmode: YES\r\n\nUpgradeMode:Online\n",
          "ReleaseMode:true\nLocalMode:true\nHybridMode:true\nAutoUpgradePack:false\nLogMode:hideinfo\n"
          "UpgradeMode:online",
-         false},
+         "is damaged: 1 of its 4 lines"},
+        {"HybridMode:no\nReleaseMode:0\nAutoUpgradePack:1\nLogMode:hidewarning",
+         "ReleaseMode:false\nLocalMode:false\nHybridMode:false\nAutoUpgradePack:true\nLogMode:hidewarning\n"
+         "UpgradeMode:middle",
+         "is damaged: 3 of its 4 lines give no switch or one in a word that is written back otherwise, the "
+         "first is line 1"},
+        {"ReleaseMode:false\nLocalMode:TRUE\n  HybridMode:false \nUpgradeMode:data\nLogMode:HideInfo", "",
+         ""},
     };
-    for (const auto& [copy, saved, named] : cases)
+    for (const auto& [copy, given, named] : cases)
     {
+        const std::string& saved = given.empty() ? "ReleaseMode:false\nLocalMode:true\nHybridMode:false\n"
+                                                   "AutoUpgradePack:false\nLogMode:hideinfo\nUpgradeMode:data"
+                                                 : given;
         m_Console.Clear();
         m_Home.Write("Cache/SystemSwitch.txt", copy);
         SystemSwitch::Initialize();
         SystemSwitch::Exit();
         EXPECT_EQ(m_Home.Read("Cache/SystemSwitch.txt"), saved) << copy;
-        EXPECT_EQ(m_Console.Count(m_Home.Path("Cache/SystemSwitch.txt") + " ) is damaged"), named ? 1 : 0)
+        EXPECT_EQ(m_Console.Count(m_Home.Path("Cache/SystemSwitch.txt") + " ) is damaged"),
+                  named.empty() ? 0 : 1)
             << copy;
-        EXPECT_EQ(m_Console.Count("is damaged"), named ? 1 : 0) << copy;
+        EXPECT_EQ(m_Console.Count("is damaged"), named.empty() ? 0 : 1) << copy;
+        EXPECT_EQ(m_Console.Count(named.empty() ? "is damaged" : named), named.empty() ? 0 : 1) << copy;
     }
 }
 
 TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsNamedOnceAndWhatCameBeforeTheFaultStands)
 {
+    Clock::Freeze(DateTime(2025, 3, 4, 5, 6, 7, DateTimeKind::Local));
     SystemConfig::Initialize();
     SystemConfig::Setting().SetFrameRate(30);
     SystemConfig::Setting().SetSoundVolume(0.25f);
@@ -180,9 +195,19 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsNamedOnceAndWhatCameBeforeTheF
     EXPECT_EQ(SystemConfig::Setting().SoundVolume(), 0.5f);
     EXPECT_EQ(m_Home.Read("Cache/Config.xml"), cut) << "kept until the next save";
     ASSERT_EQ(m_Console.Errors().size(), 1u);
-    EXPECT_THAT(m_Console.Errors()[0], HasSubstr(m_Home.Path("Cache/Config.xml")));
     EXPECT_THAT(m_Console.Errors()[0], HasSubstr("mismatch"));
-    EXPECT_EQ(m_Console.Count("exception"), 0);
+
+    // It is an exception of the log, with its stack, under the file's name, and is hidden as exceptions are.
+    LogManager::HideLog(LogHideMode::Error);
+    SystemConfig::LoadConfig();
+    LogManager::Release();
+    const std::vector<std::string> lines = SplitLines(m_Home.Read("Orvane/Logs/log_20250304_0506.txt"));
+    EXPECT_EQ(std::ranges::count(lines, "2025-03-04 05:06:07[Except]XmlAddressParser cannot read " +
+                                            m_Home.Path("Cache/Config.xml") + " in full"),
+              2);
+    EXPECT_EQ(std::ranges::count_if(
+                  lines, [](const std::string& line) { return line.find("[Error]") != std::string::npos; }),
+              0);
 }
 
 TEST_F(ConfigTest, SettingsPassThroughTheirSettersUpToTheFirstFault)

@@ -79,11 +79,22 @@ TEST_F(LogManagerTest, ConsoleLinesAndProblemsAreCopiedIntoTheFile)
     Console::Log("chatter");
     Console::Write(LogType::Assert, "doubt");
     LogManager::Info("once", false);
-    LogManager::Warning("twice", false);
+    // A warning's copy from the console carries its stack; the logger's own line names the caller.
+    LogManager::Warning("twice");
     const std::string text = Written();
     EXPECT_THAT(text, StartsWith(m_Time + "[Sys_INFO]chatter\n" + m_Time + "[Info]once\n" + m_Time +
                                  "[Sys_WARNING]twice\n"));
-    EXPECT_THAT(text, testing::EndsWith(m_Time + "[Warning]twice\n"));
+    const std::vector<std::string> lines = SplitLines(text);
+    EXPECT_THAT(lines.back(), StartsWith(m_Time + "[Warning]"));
+    EXPECT_THAT(lines.back(), testing::EndsWith("(): twice"));
+}
+
+TEST_F(LogManagerTest, AWarningWithoutItsStackIsWrittenOnce)
+{
+    LogManager::Warning("the window is off screen", false);
+    EXPECT_EQ(m_Console.Count("the window is off screen"), 1) << "the terminal still hears of it";
+    EXPECT_EQ(SplitLines(Written()),
+              std::vector<std::string>({m_Time + "[Warning]the window is off screen"}));
 }
 
 TEST_F(LogManagerTest, WhateverAMessageQuotesTheFileAndTheTerminalGetPlainUtf8)
@@ -161,7 +172,7 @@ TEST_F(LogManagerTest, WarningsFromOnePlaceAreCountedAfterTheFirstFewOfASecondAn
     EXPECT_EQ(std::count_if(
                   lines.begin(), lines.end(),
                   [](const std::string& line) { return line.find("[Sys_WARNING]") != std::string::npos; }),
-              5 + 1 + 5 + 1);
+              5 + 5 + 1); // but for the one that wants no stack
 }
 
 TEST_F(LogManagerTest, ExceptionsStayOffTheConsoleInOnlineMode)

@@ -1,4 +1,5 @@
 #include "engine/base/DateTime.h"
+#include "kernel/boot/upgrade/ManifestUtils.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/data/xml/XmlAddressParser.h"
 #include "kernel/data/xml/XmlParser.h"
@@ -68,6 +69,137 @@ TEST_F(XmlTest, ReaderDecodesTextAndSkipsLayout)
                                               "x&amp;&#x4E2D;&#65;<![CDATA[&<]]></t>\n <e/><b> </b></r>\n");
     EXPECT_EQ(root.text, std::nullopt);
     EXPECT_EQ(root.ToString(), "<r a=\"&lt;1\">\n<t> x&amp;中A&amp;&lt;</t>\n<e/>\n<b> </b>\n</r>\n");
+}
+
+TEST_F(XmlTest, InnerTextKeepsTextAndChildrenInDocumentOrder)
+{
+    const struct
+    {
+        const char* xml;
+        const char* inner;
+        const char* written;
+    } cases[] = {
+        {"<a>Assets/<b>x</b>.prefab</a>", "Assets/x.prefab", "<a>Assets/<b>x</b>.prefab</a>\n"},
+        {"<a>1<b>2<c>3</c>4</b>5<d/>6</a>", "123456", "<a>1<b>2<c>3</c>4</b>5<d/>6</a>\n"},
+        {"<a>x<!-- y -->z<b/></a>", "xz", "<a>xz<b/>\n</a>\n"},
+        {"<a><![CDATA[<]]><b>&amp;</b>&gt;</a>", "<&>", "<a>&lt;<b>&amp;</b>&gt;</a>\n"},
+        {"<a>\n <b>x</b>\n <c>y</c>\n</a>", "xy", "<a>\n<b>x</b>\n<c>y</c>\n</a>\n"},
+        {"<a> x </a>", " x ", "<a> x </a>\n"},
+    };
+    for (const auto& [xml, inner, written] : cases)
+    {
+        const XmlElement element = XmlElement::Parse(xml);
+        EXPECT_EQ(element.InnerText(), inner) << xml;
+        EXPECT_EQ(element.ToString(), written) << xml;
+        EXPECT_EQ(XmlElement::Parse(element.ToString()).InnerText(), inner) << xml;
+    }
+
+    // The manifest takes a resource's and a dependency's name as the inner text.
+    const auto manifest = ManifestUtils::LoadManifestByMemory(
+        "<AssetBundles><AssetBundle name='ui' hash='h'><deps><dep>co<i>mm</i>on</dep></deps><assets>"
+        "<asset key='x.prefab'>Assets/<b>x</b>.prefab</asset></assets></AssetBundle></AssetBundles>");
+    ASSERT_TRUE(manifest);
+    const BundleInfo& bundle = manifest->GetBundles().begin()->second;
+    EXPECT_THAT(bundle.GetAssets(), ElementsAre("Assets/x.prefab"));
+    EXPECT_THAT(bundle.GetDependencies().GetDependencies(), ElementsAre(Key("common")));
+}
+
+TEST_F(XmlTest, EveryReaderReadsADocumentInTheEncodingItDeclares)
+{
+    using Read = std::function<std::optional<std::string>(const std::string&)>;
+    const auto text = [](std::optional<XmlElement> root) -> std::optional<std::string> {
+        if (!root)
+            return std::nullopt;
+        return root->children.at(0).children.at(1).text;
+    };
+    const auto table = "<t><r><id>1</id><Name>{}</Name></r></t>";
+    const auto manifest = "<AssetBundles><AssetBundle name='ui' hash='h'><assets><asset key='a'>{}</asset>"
+                          "</assets></AssetBundle></AssetBundles>";
+    const auto firstAsset = [](const std::optional<BundleManifest>& read) -> std::optional<std::string> {
+        if (!read || read->GetBundles().size() != 1)
+            return std::nullopt;
+        return read->GetBundles().begin()->second.GetAssets().at(0);
+    };
+    const struct
+    {
+        const char* reader;
+        const char* shape;
+        Read read;
+    } readers[] = {
+        {"document", table, [&](const std::string& xml) { return text(XmlElement::Parse(xml)); }},
+        {"text", table, [&](const std::string& xml) { return text(XmlParser::LoadXmlBySecurity(xml)); }},
+        {"table file", table,
+         [&](const std::string& xml) -> std::optional<std::string> {
+             WriteTable("Encoded.xml", xml);
+             const auto rows = XmlParser::LoadIntMap("Encoded.xml", false);
+             return rows ? std::optional(rows->at(1).at("Name")) : std::nullopt;
+         }},
+        {"built-in table", table,
+         [&](const std::string& xml) -> std::optional<std::string> {
+             m_Content.Write("resources/Data/Encoded.xml", xml);
+             XmlRows<int> rows;
+             if (!XmlAddressParser::FillModeMap("Data/Encoded.xml", rows))
+                 return std::nullopt;
+             return rows.at(1).at("Name");
+         }},
+        {"records file", "<t><r><k>{}</k></r></t>",
+         [&](const std::string& xml) -> std::optional<std::string> {
+             OrderedMap<std::string, Monster> records;
+             if (!XmlParser::LoadFileMap(m_Home.Write("records.xml", xml), records) || records.size() != 1)
+                 return std::nullopt;
+             return records.begin()->first;
+         }},
+        {"settings file", "<root><Rate>2</Rate><Name>{}</Name></root>",
+         [&](const std::string& xml) -> std::optional<std::string> {
+             m_Console.Clear();
+             const auto options = XmlAddressParser::LoadFileXml<Options>(m_Home.Write("Config.xml", xml));
+             if (!options || !m_Console.Errors().empty())
+                 return std::nullopt;
+             return options->Name;
+         }},
+        {"manifest", manifest,
+         [&](const std::string& xml) { return firstAsset(ManifestUtils::LoadManifestByMemory(xml)); }},
+        {"manifest file", manifest,
+         [&](const std::string& xml) {
+             return firstAsset(ManifestUtils::LoadManifest(m_Home.Write("manifest.xml", xml)));
+         }},
+    };
+    const auto declaring = [](const char* encoding) {
+        return fmt::format("<?xml version=\"1.0\" encoding=\"{}\"?>\n", encoding);
+    };
+    const struct
+    {
+        std::string start;
+        std::string value;
+        std::optional<std::string> read;
+    } documents[] = {
+        {declaring("ISO-8859-1"), "caf\xC3\xA9", "caf\u00C3\u00A9"},
+        {declaring("windows-1252"), "\xC3\xA9t\xC3\xA9", "\u00C3\u00A9t\u00C3\u00A9"},
+        {declaring("iso-8859-1"), "caf\xE9", "caf\u00E9"},
+        {declaring("GB18030"), "\xD6\xD0", "\u4E2D"},
+        {declaring("UTF-8"), "caf\xC3\xA9", "caf\u00E9"},
+        {"", "caf\xC3\xA9", "caf\u00E9"},
+        // A byte-order mark decides over the declaration.
+        {"\xEF\xBB\xBF" + declaring("ISO-8859-1"), "caf\xC3\xA9", "caf\u00E9"},
+        // Text turned into UTF-8 before it came here keeps a declaration of another Unicode form.
+        {declaring("UTF-16"), "caf\xC3\xA9", "caf\u00E9"},
+        {declaring("UTF-8"), "caf\xE9", std::nullopt},
+        {"", "caf\xE9", std::nullopt},
+        {declaring("no-such-encoding"), "cafe", std::nullopt},
+    };
+    for (const auto& [reader, shape, read] : readers)
+        for (const auto& [start, value, expected] : documents)
+        {
+            std::optional<std::string> got;
+            try
+            {
+                got = read(start + fmt::format(fmt::runtime(shape), value));
+            }
+            catch (const std::exception&)
+            {
+            }
+            EXPECT_EQ(got, expected) << reader << " of " << start << value;
+        }
 }
 
 TEST_F(XmlTest, ReaderRefusesWhatIsNoPlainDocument)
