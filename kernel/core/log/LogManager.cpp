@@ -122,16 +122,13 @@ public:
         {
             const std::scoped_lock lock(m_Lock);
             Site& site = m_Sites[Key(caller)];
-            if (site.run.Idle(now))
-                site.burst = 0;
-            if (site.burst == mc_Burst && site.run.Counts(now))
+            if (site.run.Counts(now))
             {
                 site.message = message;
                 site.showStack = showStack;
                 site.caller = caller;
                 return;
             }
-            ++site.burst;
             repeats = site.run.Written(now);
         }
         if (repeats == 0)
@@ -167,8 +164,7 @@ private:
 
     struct Site
     {
-        RepeatRun run;
-        int burst = 0;
+        RepeatRun run{mc_Burst};
         std::string message;
         bool showStack = false;
         LogManager::Caller caller;
