@@ -1,6 +1,5 @@
 #include "sample/module/FieldReceiver.h"
 
-#include "engine/base/Clock.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/bullets/BulletManager.h"
 #include "game/combat/HealthManager.h"
@@ -13,7 +12,6 @@
 #include "game/sync/EntityTransformManager.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/core/log/RepeatedError.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "kernel/media/camera/CameraManager.h"
@@ -30,7 +28,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <fmt/format.h>
 #include <google/protobuf/arena.h>
 #include <limits>
 #include <string>
@@ -53,21 +50,15 @@ Quaternion RotationOf(const msg::NetQuaternion& rotation)
 }
 
 /// Whether every number of a message from the server is a number. A message that holds one that is not is
-/// refused whole, before any of it reaches the field, and the refusals are logged at most once a second.
+/// refused whole, before any of it reaches the field, and the refusal is logged as a warning, which the log
+/// bounds as it does every warning that comes in floods.
 bool HoldsOnlyNumbers(const google::protobuf::Message& message)
 {
     const std::string where = WireNumbers::FindNonFinite(message);
     if (where.empty())
         return true;
-    static RepeatRun run;
-    if (const double now = Clock::Seconds(); !run.Counts(now))
-    {
-        const int repeats = run.Written(now);
-        LogManager::FormatWarning("FieldReceiver refused a {0} from the server: its {1} is no number{2}",
-                                  message.GetDescriptor()->name(), where,
-                                  repeats > 0 ? fmt::format(" ( and {} more since the last line )", repeats)
-                                              : std::string());
-    }
+    LogManager::FormatWarning("FieldReceiver refused a {0} from the server: its {1} is no number",
+                              message.GetDescriptor()->name(), where);
     return false;
 }
 
@@ -125,32 +116,21 @@ bool HandleKept(const NetBytes& bytes)
     return true;
 }
 
-constexpr double mc_RefusalLogSeconds = 1.0;
-
 /// How far beyond the field a shot's aim may lie: a shot fired at no target aims where the click ray through
 /// the fire control ended, which starts a little in front of the camera over the field and reaches this far.
 constexpr float mc_AimReach = CameraManager::CLICK_ORIGIN_OFFSET + mc_ClickRayLength;
 
 /// Whether a position (and the scale of what stands there) that the server sent can be on the field, or lie
-/// as far as `beyond` outside it. One that cannot is refused, and the refusals are logged at most once a
-/// second, however many a server sends. The numbers are finite: the message was checked as it came.
+/// as far as `beyond` outside it. One that cannot is refused with a warning, which the log bounds however
+/// many a server sends. The numbers are finite: the message was checked as it came.
 bool IsUsable(std::string_view what, std::uint32_t id, const Vector3& position, float scale = 1.0f,
               float beyond = 0.0f)
 {
     if (Sample::FieldLayout::IsNearTheField(position, beyond))
         return true;
-    static double lastLogged = -mc_RefusalLogSeconds;
-    static int refused = 0;
-    ++refused;
-    if (const double now = Clock::Seconds(); now - lastLogged >= mc_RefusalLogSeconds)
-    {
-        LogManager::FormatWarning(
-            "FieldReceiver refused {0} positions off the field, the latest {1} ( {2}, {3}, "
-            "{4} ) scale {5} of {6}",
-            refused, what, position.x, position.y, position.z, scale, id);
-        lastLogged = now;
-        refused = 0;
-    }
+    LogManager::FormatWarning(
+        "FieldReceiver refused a position off the field, {0} ( {1}, {2}, {3} ) scale {4} of {5}", what,
+        position.x, position.y, position.z, scale, id);
     return false;
 }
 

@@ -24,7 +24,7 @@ using namespace Engine;
 using namespace FeedShared;
 
 FieldFeed::FieldFeed(Settings settings)
-    : m_Settings(std::move(settings)), m_Lines(m_Settings.log, mc_LinesOfAKind), m_Random(m_Settings.seed)
+    : m_Settings(std::move(settings)), m_Lines(m_Settings.log), m_Random(m_Settings.seed)
 {
     const int units = std::max(m_Settings.units, 0);
     m_Units.reserve(static_cast<std::size_t>(units));
@@ -139,7 +139,6 @@ void FieldFeed::Disconnected(int client)
     }
     const bool freed = found->second.joined;
     m_Clients.erase(found);
-    m_Refusals.erase(client);
     for (auto& [uniqueID, relay] : m_Relays)
     {
         if (relay.sender == client)
@@ -406,25 +405,14 @@ bool FieldFeed::HandedTo(const Client& client, std::uint32_t uniqueID) const
 
 void FieldFeed::Refuse(int client, std::string_view what, std::string_view why)
 {
-    if (!m_Settings.log)
-        return;
-    // At most a line a second for each client that holds a player, which counts the refusals it leaves out;
-    // the clients without one, which may come and go as fast as they connect, share one such line.
-    Refusals& refusals = m_Refusals[Admits(client) ? client : 0];
-    if (refusals.logged && m_Now < refusals.lastLine + mc_LogInterval)
-    {
-        ++refusals.unlogged;
-        return;
-    }
-    const std::string repeats =
-        refusals.unlogged > 0 ? fmt::format(" ({} more since the last line)", refusals.unlogged) : "";
-    m_Settings.log(fmt::format("FieldFeed refused {} from client {}: {}{}", what, client, why, repeats));
-    refusals = {.logged = true, .lastLine = m_Now, .unlogged = 0};
+    if (m_Settings.log)
+        Note(PeerLine::Refused, fmt::format("FieldFeed refused {} from client {}: {}", what, client, why),
+             client);
 }
 
-void FieldFeed::Note(std::string_view kind, std::string_view line)
+void FieldFeed::Note(PeerLine kind, std::string_view line, std::optional<int> client)
 {
-    m_Lines.Write(kind, line, m_Now);
+    m_Lines.Write(kind, line, m_Now, client);
 }
 
 void FieldFeed::SpawnItems()
@@ -497,20 +485,13 @@ void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> 
 
 void FieldFeed::LogReports()
 {
-    for (auto& [id, client] : m_Clients)
-    {
-        if (client.unloggedHits > 0 && m_Settings.log)
-            m_Settings.log(fmt::format("FieldFeed took {} more hits from client {} in the last second",
-                                       client.unloggedHits, id));
-        client.loggedHits = 0;
-        client.unloggedHits = 0;
-    }
     if (!m_Settings.log || m_ReportedSinceLog == 0)
         return;
     const Walker& player = m_Units.empty() ? Walker{} : m_Units.front();
-    m_Settings.log(fmt::format("FieldFeed took {} transforms; the player is at ({:.2f}, {:.2f}, {:.2f})",
-                               std::exchange(m_ReportedSinceLog, 0), player.position.x, player.position.y,
-                               player.position.z));
+    Note(PeerLine::Transforms,
+         fmt::format("FieldFeed took {} transforms; the player is at ({:.2f}, {:.2f}, {:.2f})",
+                     std::exchange(m_ReportedSinceLog, 0), player.position.x, player.position.y,
+                     player.position.z));
 }
 
 } // namespace Orvane::Sample

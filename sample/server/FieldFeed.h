@@ -53,7 +53,8 @@ public:
         /// The unit ids run from 1 to this; those that clients hold are left to them.
         int units = 200;
         std::uint32_t seed = 1;
-        /// What the clients reported, about once a second, and every refused report. Optional.
+        /// What the clients reported, about once a second, and the reports it refused, as `BoundedLog` bounds
+        /// them. Optional.
         std::function<void(std::string_view line)> log;
     };
 
@@ -65,11 +66,6 @@ public:
     /// The moves that a client reports of one unit reach the others at most this often, the latest of them
     /// each time: a little more often than the clients report them, for the reports' unsteady spacing.
     static constexpr double mc_RelayInterval = 0.09;
-    /// The hits of one client that have a log line each in a second; the rest are counted in one line.
-    static constexpr std::size_t mc_HitLines = 5;
-    /// The lines of one kind of what clients did (joins, minecarts handed on, ore, flags) in a second; the
-    /// rest are counted.
-    static constexpr int mc_LinesOfAKind = 5;
     /// A unit that falls stands up again this long after, whole, at its start; a monster, building or trap
     /// that falls is built anew after `mc_RespawnDelay`.
     static constexpr double mc_ReviveDelay = FieldLayout::mc_ReviveSeconds;
@@ -210,10 +206,6 @@ private:
         /// The capture flag near which its player stands, and since when.
         std::optional<std::size_t> atFlag;
         double atFlagSince = 0.0;
-        /// The hits taken from it since the last log line, and of those the ones that had no line of their
-        /// own.
-        std::size_t loggedHits = 0;
-        std::size_t unloggedHits = 0;
         /// Some of its moves wait to be relayed.
         bool movesWaiting = false;
         ReportBudget budget;
@@ -269,8 +261,9 @@ private:
     /// Whether the client moves the unit: its player, and the minecart that it runs.
     bool HandedTo(const Client& client, std::uint32_t uniqueID) const;
     void Refuse(int client, std::string_view what, std::string_view why);
-    /// A line of what clients did, of a kind that `kind` names: at most `mc_LinesOfAKind` of a kind a second.
-    void Note(std::string_view kind, std::string_view line);
+    /// A line that clients caused, of a kind that `kind` names, and the client that caused it where it names
+    /// one: at most the kind's lines a second in all, which count the rest.
+    void Note(PeerLine kind, std::string_view line, std::optional<int> client = std::nullopt);
     /// The next `count` bullet ids of a player's share, or nothing when the share holds fewer.
     std::optional<std::uint32_t> GrantBulletIDs(std::uint32_t player, std::uint32_t count);
     /// Why a player may not have hit a target from where it stands, empty when it may.
@@ -335,13 +328,6 @@ private:
     /// The flags that were taken, by their unique ids; the others are held as the field lays them out.
     std::map<std::uint32_t, TakenFlag> m_TakenFlags;
     std::map<int, Client> m_Clients;
-    struct Refusals
-    {
-        bool logged = false;
-        double lastLine = 0.0;
-        std::size_t unlogged = 0;
-    };
-    std::map<int, Refusals> m_Refusals;
     std::uint32_t m_NextOwnedID = mc_FirstOwnedID;
     /// The next bullet id of each unit's share, by unit index, and how many ids a share holds.
     std::vector<std::uint32_t> m_NextBulletIDs;

@@ -37,8 +37,8 @@ void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease
     }
     const std::int64_t total = m_Ore[static_cast<std::uint8_t>(report.influence())] += report.orenumber();
     if (m_Settings.log)
-        Note("ore", fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),
-                                report.influence(), total));
+        Note(PeerLine::Ore, fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),
+                                        report.influence(), total));
 }
 
 void FieldFeed::TakeTrapState(int client, const Client& /*sender*/, const msg::SyncTrapState_C2S& report)

@@ -45,8 +45,8 @@ void FieldFeed::TakeFlag(int client, Client& sender, const msg::OccupyFlag_C2S& 
     }
     m_TakenFlags[flagUniqueID] = {.userID = sender.player, .influence = team};
     if (m_Settings.log)
-        Note("flag", fmt::format("FieldFeed gave the flag {} to team {}: user {} took it", flagUniqueID, team,
-                                 sender.player));
+        Note(PeerLine::Flag, fmt::format("FieldFeed gave the flag {} to team {}: user {} took it",
+                                         flagUniqueID, team, sender.player));
     // The confirmation goes to every client, the taker's included: that is where it takes the flag.
     Broadcast(ToFrame(msg::ID_OccupyFlag_S2C, FlagMessage(flagUniqueID, sender.player, team)));
 }

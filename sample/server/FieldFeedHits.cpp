@@ -313,13 +313,11 @@ void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S
     if (!player)
         Hurt(report.hituniqueid(), amount);
     ++m_TakenHits;
-    // A line for each of the first hits of a second, and the rest counted in the next report.
-    if (++sender.loggedHits > mc_HitLines)
-        ++sender.unloggedHits;
-    else if (m_Settings.log)
-        m_Settings.log(fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
-                                   report.hituniqueid(), report.userid(),
-                                   HealthOf(report.hituniqueid()).value_or(0)));
+    if (m_Settings.log)
+        Note(PeerLine::Hit,
+             fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
+                         report.hituniqueid(), report.userid(), HealthOf(report.hituniqueid()).value_or(0)),
+             client);
 
     Broadcast(ToFrame(msg::ID_SyncBulletHit_S2C, Relayed<msg::SyncBulletHit_S2C>(report)), client);
 }

@@ -63,7 +63,7 @@ void FieldFeed::Join(int client, Client& joined)
     if (m_Settings.log)
     {
         const Vector3& at = m_Units[joined.player - 1].position;
-        Note("join",
+        Note(PeerLine::Join,
              fmt::format("FieldFeed gave client {} the player {} of team {} at ({:.2f}, {:.2f}, {:.2f})",
                          client, joined.player, FieldLayout::TeamOf(joined.player), at.x, at.y, at.z));
     }
@@ -201,9 +201,9 @@ void FieldFeed::HandMinecarts(std::optional<int> except)
         SetRunner(owned, runner);
         *handed.add_minecarts() = MinecartEntry(uniqueID, owned);
         if (m_Settings.log)
-            Note("minecart", runner != 0
-                                 ? fmt::format("FieldFeed gave the minecart {} to user {}", uniqueID, runner)
-                                 : fmt::format("FieldFeed drives the minecart {} itself", uniqueID));
+            Note(PeerLine::Minecart,
+                 runner != 0 ? fmt::format("FieldFeed gave the minecart {} to user {}", uniqueID, runner)
+                             : fmt::format("FieldFeed drives the minecart {} itself", uniqueID));
     }
     if (handed.minecarts_size() > 0)
         Broadcast(ToFrame(msg::ID_CreateMinecarts_S2C, handed), except);

@@ -1,5 +1,7 @@
 #include "sample/server/LoopbackHttpServer.h"
 
+#include "sample/server/BoundedLog.h"
+
 #include <algorithm>
 #include <array>
 #include <boost/asio/io_context.hpp>
@@ -36,7 +38,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t mc_LargestRequestBody = std::uint64_t{256} << 20;
 /// How long the server waits before it tries again to take a connection that it could not take.
 constexpr std::chrono::milliseconds mc_AcceptPause{100};
-constexpr std::chrono::seconds mc_LogInterval{1};
 /// After an answer that left a body unread, what the server still takes of it, so that the client reads the
 /// answer before the connection ends, rather than a reset.
 constexpr std::chrono::seconds mc_LingerTime{1};
@@ -313,13 +314,9 @@ private:
         const std::stop_callback unblock(stop, [this] { ::shutdown(m_Acceptor.native_handle(), SHUT_RDWR); });
         std::list<Connection> connections;
         bool starved = false;
-        Clock::time_point lastFailure{};
-        std::size_t refused = 0;
-        Clock::time_point lastRefusal{};
-        std::size_t threadless = 0;
-        Clock::time_point lastThreadless{};
         while (!stop.stop_requested())
         {
+            m_Lines.Flush(Seconds());
             ErrorCode error;
             Tcp::socket socket = m_Acceptor.accept(error);
             if (error)
@@ -327,33 +324,24 @@ private:
                 if (stop.stop_requested())
                     break;
                 // The client that could not be taken waits in the queue for the next try; a shortage is told
-                // once, any other failure once a second.
-                const Clock::time_point now = Clock::now();
-                if (IsShortage(error) ? !std::exchange(starved, true) : now - lastFailure >= mc_LogInterval)
-                {
-                    Note(fmt::format(
-                        "LoopbackHttpServer cannot take a connection: {}; it tries again every {} ms",
-                        error.message(), mc_AcceptPause.count()));
-                    lastFailure = now;
-                }
+                // once, and every other failure.
+                if (!IsShortage(error) || !std::exchange(starved, true))
+                    Note(PeerLine::HttpCannotAccept,
+                         fmt::format(
+                             "LoopbackHttpServer cannot take a connection: {}; it tries again every {} ms",
+                             error.message(), mc_AcceptPause.count()));
                 Pause(mc_AcceptPause, stop);
                 continue;
             }
             if (std::exchange(starved, false))
-                Note("LoopbackHttpServer takes connections again");
+                Note(PeerLine::HttpAcceptsAgain, "LoopbackHttpServer takes connections again");
 
             connections.remove_if([](const Connection& connection) { return connection.ended.load(); });
             if (connections.size() >= m_Bounds.connections)
             {
-                ++refused;
-                const Clock::time_point now = Clock::now();
-                if (now - lastRefusal >= mc_LogInterval)
-                {
-                    Note(fmt::format(
-                        "LoopbackHttpServer refused {} connection(s): {} are open, the most it takes",
-                        std::exchange(refused, 0), m_Bounds.connections));
-                    lastRefusal = now;
-                }
+                Note(PeerLine::HttpRefused,
+                     fmt::format("LoopbackHttpServer refused a connection: {} are open, the most it takes",
+                                 m_Bounds.connections));
                 // Told before it is closed, so that whoever sees it closed can find the line.
                 socket.close(error);
                 continue;
@@ -373,14 +361,9 @@ private:
                 // Without a thread of its own the connection cannot be served: it ends, and the server goes
                 // on.
                 connections.pop_back();
-                ++threadless;
-                if (const Clock::time_point now = Clock::now(); now - lastThreadless >= mc_LogInterval)
-                {
-                    Note(fmt::format(
-                        "LoopbackHttpServer closed {} connection(s): it has no thread for them: {}",
-                        std::exchange(threadless, 0), failure.what()));
-                    lastThreadless = now;
-                }
+                Note(PeerLine::HttpThreadless,
+                     fmt::format("LoopbackHttpServer closed a connection: it has no thread for it: {}",
+                                 failure.what()));
             }
         }
     }
@@ -443,7 +426,11 @@ private:
         }
     }
 
-    void Note(std::string_view line) const
+    static double Seconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+    void Note(PeerLine kind, std::string_view line) { m_Lines.Write(kind, line, Seconds()); }
+
+    void Print(std::string_view line) const
     {
         if (m_Bounds.log)
             m_Bounds.log(line);
@@ -482,6 +469,7 @@ private:
 
     const bool m_KeepRequests;
     const HttpBounds m_Bounds;
+    BoundedLog m_Lines{[this](std::string_view line) { Print(line); }};
     mutable std::mutex m_Lock;
     std::list<std::pair<std::string, Handler>> m_Routes;
     Screener m_Screener;

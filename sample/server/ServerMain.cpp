@@ -52,9 +52,6 @@ void PrintLine(const std::string& line)
     std::fflush(stdout);
 }
 
-/// The requests of a second that have a line each.
-constexpr int mc_RequestLines = 100;
-
 double SecondsNow()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -143,12 +140,10 @@ int Run(int argumentCount, char** arguments)
         SocketPort::Services services;
         services.push_back(std::make_unique<FieldFeed>(FieldFeed::Settings{
             .units = units, .log = [](std::string_view line) { PrintLine(std::string(line)); }}));
-        // A client's start-up asks for a few dozen files at once, each of which has a line; what asks faster
-        // than that is counted.
-        BoundedLog requests([](std::string_view line) { PrintLine(std::string(line)); }, mc_RequestLines);
+        BoundedLog requests([](std::string_view line) { PrintLine(std::string(line)); });
         const SampleServer server(
             std::move(settings), std::move(services),
-            [&requests](const std::string& line) { requests.Write("request", line, SecondsNow()); });
+            [&requests](const std::string& line) { requests.Write(PeerLine::Request, line, SecondsNow()); });
         PrintLine(fmt::format("http {}", server.HttpRoot()));
         PrintLine(fmt::format("socket {}:{}", SampleServer::mc_Host, server.SocketPort()));
         if (!portsFile.empty())

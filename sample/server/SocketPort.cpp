@@ -27,15 +27,12 @@ constexpr std::int32_t mc_ShortestLength = 2;
 constexpr std::size_t mc_FramesPerTurn = 4;
 /// A client that takes nothing of what it is sent for this long is gone.
 constexpr std::chrono::milliseconds mc_SendTimeout{30'000};
-constexpr std::chrono::seconds mc_LogInterval{1};
 /// The most that one write to a client gathers of the frames that wait for it.
 constexpr std::size_t mc_WriteSize = std::size_t{64} * 1024;
 /// How long a reader that waits sleeps before it looks again whether its connection was closed meanwhile.
 constexpr std::chrono::milliseconds mc_WaitStep{10};
 /// How long the port waits before it tries again to take a connection that it could not take.
 constexpr std::chrono::milliseconds mc_AcceptPause{100};
-/// Lines of a kind written in full in a second, before the rest are only counted.
-constexpr int mc_LinesOfAKind = 1;
 
 double SecondsOf(Clock::time_point time)
 {
@@ -150,9 +147,8 @@ struct SocketPort::Client
     std::jthread reader;
     std::jthread writer;
 
-    /// Closes the connection, and logs why the first time.
     /// Closes the connection, and logs why the first time; `kind` names the cause.
-    void Shut(std::string_view kind, std::string_view reason)
+    void Shut(PeerLine kind, std::string_view reason)
     {
         if (!shut.exchange(true))
             port->Note(kind, fmt::format("SocketPort closed client {}: {}", id, reason));
@@ -174,8 +170,8 @@ struct SocketPort::Client
                 return;
             }
         }
-        Shut("slow", fmt::format("it takes what it is sent too slowly: {} bytes wait for it",
-                                 port->m_Settings.outboundBytes));
+        Shut(PeerLine::ClosedSlow, fmt::format("it takes what it is sent too slowly: {} bytes wait for it",
+                                               port->m_Settings.outboundBytes));
     }
 
     /// For the service thread alone.
@@ -222,7 +218,7 @@ struct SocketPort::Client
         catch (const TcpError& error)
         {
             if (!error.IsCancelled() && !stream->IsClosed())
-                Shut("write", fmt::format("writing to it failed: {}", error.what()));
+                Shut(PeerLine::ClosedWrite, fmt::format("writing to it failed: {}", error.what()));
             stream->Close();
         }
     }
@@ -268,8 +264,7 @@ struct SocketPort::Client
 
 SocketPort::SocketPort(int port, Services services, Settings settings)
     : m_Services(std::move(services)), m_Settings(std::move(settings)),
-      m_Lines([this](std::string_view line) { Write(line); }, mc_LinesOfAKind),
-      m_Listener(port, TcpListener::Scope::Loopback),
+      m_Lines([this](std::string_view line) { Write(line); }), m_Listener(port, TcpListener::Scope::Loopback),
       m_ServiceThread([this](const std::stop_token& stop) { Serve(stop); }),
       m_ListenThread([this](const std::stop_token& stop) { Listen(stop); })
 {
@@ -301,9 +296,9 @@ SocketPort::~SocketPort()
     m_ServiceThread = {};
 }
 
-void SocketPort::Note(std::string_view kind, std::string_view line) const
+void SocketPort::Note(PeerLine kind, std::string_view line, std::optional<int> client) const
 {
-    m_Lines.Write(kind, line, SecondsOf(Clock::now()));
+    m_Lines.Write(kind, line, SecondsOf(Clock::now()), client);
 }
 
 void SocketPort::Write(std::string_view line) const
@@ -318,7 +313,6 @@ void SocketPort::Listen(const std::stop_token& stop)
 {
     const TcpOptions options{.sendTimeout = mc_SendTimeout, .receiveTimeout = m_Settings.idleTimeout};
     bool starved = false;
-    Clock::time_point lastFailure{};
     while (!stop.stop_requested())
     {
         std::shared_ptr<TcpStream> stream;
@@ -331,22 +325,19 @@ void SocketPort::Listen(const std::stop_token& stop)
             if (error.IsCancelled())
                 return;
             // The client that could not be taken waits in the listener's queue: it is taken once the port
-            // tries again and finds what it lacked. The port says so once for each shortage, and once a
-            // second for any other failure.
-            const Clock::time_point now = Clock::now();
-            if (error.IsShortage() ? !std::exchange(starved, true) : now - lastFailure >= mc_LogInterval)
-            {
-                Write(fmt::format("SocketPort cannot take a connection: {}; it tries again every {} ms",
-                                  error.what(), mc_AcceptPause.count()));
-                lastFailure = now;
-            }
+            // tries again and finds what it lacked. The port says so once for each shortage, and for every
+            // other failure.
+            if (!error.IsShortage() || !std::exchange(starved, true))
+                Note(PeerLine::PortCannotAccept,
+                     fmt::format("SocketPort cannot take a connection: {}; it tries again every {} ms",
+                                 error.what(), mc_AcceptPause.count()));
             std::mutex pause;
             std::unique_lock hold(pause);
             std::condition_variable_any().wait_for(hold, stop, mc_AcceptPause, [] { return false; });
             continue;
         }
         if (std::exchange(starved, false))
-            Write("SocketPort takes connections again");
+            Note(PeerLine::PortAcceptsAgain, "SocketPort takes connections again");
         Admit(stream);
     }
 }
@@ -372,7 +363,7 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
         {
             // Places held by connections that no service took in never shut out one that may be: the longest
             // waiting of them makes room.
-            waiting->Shut("evicted",
+            waiting->Shut(PeerLine::Evicted,
                           fmt::format("its place went to a new connection, and it had not joined in {} ms",
                                       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
                                                                                             waiting->arrived)
@@ -382,14 +373,9 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
         {
             // The protocol has no word for it: the client sees its connection end at once.
             stream->Close();
-            ++m_Refused;
-            const Clock::time_point now = Clock::now();
-            if (now - m_LastRefusal >= mc_LogInterval)
-            {
-                Write(fmt::format("SocketPort refused {} connection(s): {} are open, the most it takes",
-                                  std::exchange(m_Refused, 0), m_Settings.connections));
-                m_LastRefusal = now;
-            }
+            Note(PeerLine::PortRefused,
+                 fmt::format("SocketPort refused a connection: {} are open, the most it takes",
+                             m_Settings.connections));
             return;
         }
     }
@@ -408,7 +394,7 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
     catch (const std::system_error& error)
     {
         // Without its threads the connection cannot be served: it ends, and the port goes on.
-        client->Shut("thread", fmt::format("the port has no thread for it: {}", error.what()));
+        client->Shut(PeerLine::Threadless, fmt::format("the port has no thread for it: {}", error.what()));
         client->writer = {};
         return;
     }
@@ -421,7 +407,7 @@ void SocketPort::CloseLingering(Clock::time_point now)
     for (const auto& [id, client] : m_Clients)
     {
         if (!client->admitted && !client->shut && now - client->arrived >= m_Settings.joinTimeout)
-            client->Shut("unjoined",
+            client->Shut(PeerLine::Unjoined,
                          fmt::format("it did not join within {} ms", m_Settings.joinTimeout.count()));
     }
 }
@@ -435,14 +421,12 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
                          },
                          [weak](std::string_view reason) {
                              if (const std::shared_ptr<Client> closed = weak.lock())
-                                 closed->Shut("service", reason);
+                                 closed->Shut(PeerLine::ClosedByService, reason);
                          }});
     FrameCutter cutter(m_Settings.largestFrame);
     RateGate gate(m_Settings.framesPerSecond, m_Settings.burstFrames);
     std::array<std::uint8_t, 4096> buffer;
     std::vector<Frame> frames;
-    std::size_t heldBack = 0;
-    Clock::time_point lastLine{};
     try
     {
         while (const std::size_t count = client->stream->Read(buffer))
@@ -454,16 +438,11 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
                 const Clock::time_point now = Clock::now();
                 if (const Clock::duration wait = gate.Take(now); wait > Clock::duration::zero())
                 {
-                    ++heldBack;
-                    if (now - lastLine >= mc_LogInterval)
-                    {
-                        Note("slowed",
-                             fmt::format(
-                                 "SocketPort reads client {} no faster than {} frames a second: it sends "
-                                 "more ({} frames held back since the last line)",
-                                 client->id, m_Settings.framesPerSecond, std::exchange(heldBack, 0)));
-                        lastLine = now;
-                    }
+                    Note(PeerLine::Slowed,
+                         fmt::format("SocketPort reads client {} no faster than {} frames a second: it sends "
+                                     "more, and a frame of it is held back",
+                                     client->id, m_Settings.framesPerSecond),
+                         client->id);
                     if (!client->Pause(wait))
                         break;
                 }
@@ -479,8 +458,8 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
             frames.clear();
             if (!sound)
             {
-                client->Shut("frame", fmt::format("a frame's length of {} is outside 0 to {}", length,
-                                                  m_Settings.largestFrame));
+                client->Shut(PeerLine::BadFrame, fmt::format("a frame's length of {} is outside 0 to {}",
+                                                             length, m_Settings.largestFrame));
                 break;
             }
         }
@@ -489,7 +468,7 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
     {
         if (error.code() == std::errc::timed_out)
             client->Shut(
-                "idle",
+                PeerLine::Idle,
                 fmt::format(
                     "it sent nothing for {} s",
                     std::chrono::duration_cast<std::chrono::seconds>(m_Settings.idleTimeout).count()));
@@ -574,7 +553,8 @@ void SocketPort::Serve(const std::stop_token& stop)
             }
             catch (const std::exception& error)
             {
-                Note("tick", fmt::format("SocketPort: a service failed to tick: {}", error.what()));
+                Note(PeerLine::TickFailed,
+                     fmt::format("SocketPort: a service failed to tick: {}", error.what()));
             }
         }
         UnstageAll();
@@ -610,7 +590,7 @@ void SocketPort::Dispatch(int client, const Event& event)
         }
         catch (const std::exception& error)
         {
-            Note("service failed", fmt::format("SocketPort: a service failed: {}", error.what()));
+            Note(PeerLine::ServiceFailed, fmt::format("SocketPort: a service failed: {}", error.what()));
         }
     }
 }

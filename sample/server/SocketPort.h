@@ -104,9 +104,9 @@ private:
     void Dispatch(int client, const Event& event);
     /// Hands every client's staged frames to its writer.
     void UnstageAll();
-    /// A line that clients can cause, of a kind that `kind` names: at most one of each kind a second is
-    /// written, which counts those left out.
-    void Note(std::string_view kind, std::string_view line) const;
+    /// A line that clients can cause, of a kind that `kind` names, and the client that caused it where it
+    /// names one.
+    void Note(PeerLine kind, std::string_view line, std::optional<int> client = std::nullopt) const;
     /// A line that is written as it is.
     void Write(std::string_view line) const;
 
@@ -124,8 +124,6 @@ private:
     std::map<int, std::shared_ptr<Client>> m_Clients;
     int m_LastClient = 0;
     bool m_Closing = false;
-    std::chrono::steady_clock::time_point m_LastRefusal{};
-    std::size_t m_Refused = 0;
 
     Engine::TcpListener m_Listener;
     std::jthread m_ServiceThread;

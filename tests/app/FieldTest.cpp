@@ -770,10 +770,11 @@ TEST_F(FieldTest, NumbersThatAreNoNumbersFromAnotherClientOrFromTheServerNeverRe
 
     EXPECT_EQ(Run({"--field"}), 0);
     EXPECT_EQ(spoiled, "") << "no unit took a number that is no number";
+    // Lines that count refusals, once their second is over, are not refusals of their own.
     const auto refusedByServer = std::ranges::count_if(server.Lines(), [](const std::string& line) {
         return line.find("FieldFeed refused transforms from client 1: its transforms[0].") !=
                    std::string::npos &&
-               line.find("is no number") != std::string::npos;
+               line.find("is no number") != std::string::npos && line.find("like it") == std::string::npos;
     });
     EXPECT_EQ(refusedByServer, 1) << "the five refusals of one instant are one line";
     EXPECT_THAT(

@@ -126,16 +126,13 @@ public:
         {
             const std::scoped_lock lock(m_Lock);
             Site& site = m_Sites[Key(caller)];
-            if (site.run.Idle(now))
-                site.burst = 0;
-            if (site.burst == mc_Burst && site.run.Counts(now))
+            if (site.run.Counts(now))
             {
                 site.message = message;
                 site.showStack = showStack;
                 site.caller = caller;
                 return;
             }
-            ++site.burst;
             repeats = site.run.Written(now);
         }
         if (repeats == 0)
@@ -171,8 +168,7 @@ private:
 
     struct Site
     {
-        RepeatRun run;
-        int burst = 0;
+        RepeatRun run{mc_Burst};
         std::string message;
         bool showStack = false;
         LogManager::Caller caller;

@@ -11,7 +11,9 @@ namespace Orvane
 
 bool RepeatRun::Counts(double now)
 {
-    if (now - m_LastLine >= mc_LineInterval)
+    if (Idle(now))
+        m_Lines = 0;
+    if (m_Lines < m_Burst)
         return false;
     ++m_Repeats;
     return true;
@@ -20,6 +22,7 @@ bool RepeatRun::Counts(double now)
 int RepeatRun::Written(double now)
 {
     const int repeats = m_Repeats;
+    ++m_Lines;
     m_LastLine = now;
     m_Repeats = 0;
     return repeats;

@@ -7,14 +7,16 @@
 namespace Orvane
 {
 
-/// The bookkeeping of a message that can come in floods: the first of a run is written in full; after it, at
-/// most one line a second, which counts the repeats since the line before. A run ends once a second has gone
-/// by without a repeat. Times are seconds of `Engine::Clock`.
+/// The bookkeeping of a message that can come in floods: the first `burst` of a run are written in full;
+/// after them, at most one line a second, which counts the repeats since the line before. A run ends once a
+/// second has gone by without a line. Times are seconds of `Engine::Clock`.
 class RepeatRun
 {
 public:
-    /// The shortest time between two lines, in seconds.
+    /// The shortest time between two lines after the first of a run, in seconds.
     static constexpr double mc_LineInterval = 1.0;
+
+    explicit RepeatRun(int burst = 1) : m_Burst(burst) {}
 
     /// True when the message at `now` is only counted; false when a line is written for it.
     bool Counts(double now);
@@ -32,6 +34,9 @@ public:
     int Pending() const { return m_Repeats; }
 
 private:
+    int m_Burst = 1;
+    /// The lines of the current run.
+    int m_Lines = 0;
     double m_LastLine = -std::numeric_limits<double>::infinity();
     int m_Repeats = 0;
 };

@@ -732,25 +732,119 @@ TEST_F(MatchTest, ClientsThatComeAndGoOrFindNoUnitFreeFillAtMostAFewLinesASecond
         Join(client);
         m_Feed.Disconnected(client);
     }
-    EXPECT_EQ(count("the player"), FieldFeed::mc_LinesOfAKind);
-    EXPECT_LE(count("the minecart"), FieldFeed::mc_LinesOfAKind);
+    const int joins = Sample::BoundedLog::RowOf(Sample::PeerLine::Join).lines;
+    EXPECT_EQ(count("the player"), joins);
+    EXPECT_LE(count("the minecart"), Sample::BoundedLog::RowOf(Sample::PeerLine::Minecart).lines);
     RunFor(FieldFeed::mc_LogInterval + mc_Tick);
-    EXPECT_THAT(m_Log,
-                testing::Contains(testing::HasSubstr(fmt::format(
-                    "(the last of {} like it since the last line)", cycles - FieldFeed::mc_LinesOfAKind))));
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(
+                           fmt::format("(the last of {} like it since the last line)", cycles - joins))));
 
-    // Clients that find every unit held share one line of refusals, however many they are.
+    // Clients that find every unit held fill a few lines of refusals a second, however many they are: the
+    // first of the second name their clients, and one line counts the rest.
     for (int client = 100; client < 100 + FieldLayout::mc_DefaultUnits - 2; ++client)
         Join(client);
     ASSERT_EQ(count("every unit is held by a client"), 0);
     m_Log.clear();
-    for (int client = 200; client < 240; ++client)
+    constexpr int waiting = 40;
+    for (int client = 200; client < 200 + waiting; ++client)
         Join(client);
-    EXPECT_EQ(count("every unit is held by a client"), 1);
+    const int refusals = Sample::BoundedLog::RowOf(Sample::PeerLine::Refused).lines;
+    EXPECT_EQ(count("every unit is held by a client"), refusals);
+    EXPECT_EQ(count("client 200:"), 1);
     RunFor(FieldFeed::mc_LogInterval + mc_Tick);
-    Join(240);
-    ASSERT_EQ(count("every unit is held by a client"), 2);
-    EXPECT_THAT(m_Log.back(), testing::HasSubstr("(39 more since the last line)"));
+    ASSERT_EQ(count("every unit is held by a client"), refusals + 1);
+    EXPECT_THAT(m_Log, testing::Contains(
+                           testing::HasSubstr(fmt::format("(the last of {0} like it, from {0} clients, since "
+                                                          "the last line)",
+                                                          waiting - refusals))));
+}
+
+TEST_F(FieldFeedTest, SixtyClientsWithinTheirRatesAndEachRefusedOnceASecondWriteNoMoreThanTheFieldsBound)
+{
+    constexpr int clients = 60;
+    for (int client = 1; client <= clients; ++client)
+        Join(client);
+    RunFor(10.0);
+    m_Log.clear();
+
+    const auto hit = [](std::uint32_t player, std::uint32_t target) {
+        msg::SyncBulletHit_C2S report;
+        report.set_userid(player);
+        report.set_hituniqueid(target);
+        report.set_atk(0.001f);
+        return report;
+    };
+    // The unit of the other team that stands nearest, which its bullets reach or, for some, do not.
+    const auto nearestOpponent = [this](std::uint32_t player) {
+        std::uint32_t nearest = 0;
+        float distance = std::numeric_limits<float>::infinity();
+        for (std::uint32_t unit = 1; unit <= static_cast<std::uint32_t>(FieldLayout::mc_DefaultUnits); ++unit)
+        {
+            const float apart = glm::length(*m_Feed.PositionOf(unit) - *m_Feed.PositionOf(player));
+            if (FieldLayout::TeamOf(unit) != FieldLayout::TeamOf(player) && apart < distance)
+            {
+                nearest = unit;
+                distance = apart;
+            }
+        }
+        return nearest;
+    };
+    // For a minute, each client reports where its player stands and one hit ten times a second, half its
+    // rate, and once a second ore for the other team, which is refused.
+    constexpr int seconds = 60;
+    for (int second = 0; second < seconds; ++second)
+    {
+        std::map<int, std::uint32_t> targets;
+        for (int client = 1; client <= clients; ++client)
+        {
+            const std::uint32_t player = m_Feed.PlayerOf(client);
+            targets[client] = nearestOpponent(player);
+            Send(client, msg::ID_OreIncrease_C2S, msg::OreIncrease_C2S([&] {
+                     msg::OreIncrease_C2S ore;
+                     ore.set_userid(player);
+                     ore.set_influence(3 - FieldLayout::TeamOf(player));
+                     ore.set_orenumber(1);
+                     return ore;
+                 }()));
+        }
+        for (int tenth = 0; tenth < 10; ++tenth)
+        {
+            for (int client = 1; client <= clients; ++client)
+            {
+                const std::uint32_t player = m_Feed.PlayerOf(client);
+                const Engine::Vector3 at = *m_Feed.PositionOf(player);
+                Send(client, msg::ID_SyncTransforms_C2S, Report(player, at.x, at.y, at.z));
+                Send(client, msg::ID_SyncBulletHit_C2S, hit(player, targets[client]));
+            }
+            RunFor(0.1);
+        }
+    }
+
+    const auto count = [this](std::string_view text) {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            m_Log, [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    };
+    const auto most = [](Sample::PeerLine kind) {
+        return static_cast<std::size_t>(Sample::BoundedLog::RowOf(kind).lines) * (seconds + 1);
+    };
+    ASSERT_GT(m_Feed.TakenHits(), 0u) << "some hits are taken";
+    EXPECT_GT(count("FieldFeed took a hit"), 0u);
+    EXPECT_LE(count("FieldFeed took a hit"), most(Sample::PeerLine::Hit));
+    EXPECT_GT(count("FieldFeed refused"), 0u);
+    EXPECT_LE(count("FieldFeed refused"), most(Sample::PeerLine::Refused));
+    // Everything the field wrote, whatever kind it was of.
+    std::size_t bound = 0;
+    for (const Sample::PeerLine kind :
+         {Sample::PeerLine::Refused, Sample::PeerLine::Hit, Sample::PeerLine::Transforms,
+          Sample::PeerLine::Join, Sample::PeerLine::Minecart, Sample::PeerLine::Flag, Sample::PeerLine::Ore})
+        bound += most(kind);
+    EXPECT_LE(m_Log.size(), bound);
+    std::size_t bytes = 0;
+    for (const std::string& line : m_Log)
+        bytes += line.size() + 1;
+    EXPECT_LE(bytes, bound * (Sample::BoundedLog::mc_LongestLine + 1));
+    // The lines that count the rest say from how many clients they came.
+    EXPECT_GT(count(fmt::format("from {} clients, since the last line", clients)), 0u);
 }
 
 TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
@@ -1471,9 +1565,13 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
         Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, -3));
     EXPECT_EQ(m_Log.size(), 1u);
     RunFor(FieldFeed::mc_LogInterval + mc_Tick);
-    Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, -3));
     ASSERT_EQ(m_Log.size(), 2u);
-    EXPECT_THAT(m_Log[1], testing::HasSubstr("-3 ore is out of range (2 more since the last line)"));
+    EXPECT_THAT(m_Log[1],
+                testing::HasSubstr(
+                    "-3 ore is out of range (the last of 2 like it, from 1 client, since the last line)"));
+    Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, -3));
+    ASSERT_EQ(m_Log.size(), 3u);
+    EXPECT_THAT(m_Log[2], testing::EndsWith("-3 ore is out of range"));
 
     EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
     EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);

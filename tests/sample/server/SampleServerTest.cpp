@@ -266,7 +266,7 @@ TEST_F(SocketPortTest, ConnectionsPastTheLimitAreClosedAtOnceUntilOneLeaves)
     const auto third = Connected();
     Bytes buffer(8);
     EXPECT_EQ(third->Read(buffer), 0u) << "the connection past the limit ends";
-    EXPECT_TRUE(Logged("SocketPort refused 1 connection(s): 2 are open, the most it takes"));
+    EXPECT_TRUE(Logged("SocketPort refused a connection: 2 are open, the most it takes"));
 
     first->Close();
     ASSERT_TRUE(m_First->WaitFor([&] { return std::ranges::count(m_First->events, "disconnected 1") == 1; }));
@@ -306,7 +306,7 @@ TEST_F(SocketPortTest, ConnectionsThatNeverJoinCannotShutOutOneThatDoes)
     ASSERT_TRUE(m_First->WaitForTurnsEnd());
     const auto refused = Connected();
     EXPECT_EQ(refused->Read(buffer), 0u);
-    EXPECT_TRUE(Logged("SocketPort refused 1 connection(s): 2 are open"));
+    EXPECT_TRUE(Logged("SocketPort refused a connection: 2 are open"));
     joiner->Write(time);
     EXPECT_EQ(ReadExactly(*joiner, 2 * time.size()).size(), 2 * time.size());
 }
@@ -647,8 +647,8 @@ TEST_F(BoundedHttpTest, ConnectionsPastTheBoundAreClosedAtOnce)
     const auto third = Connected();
     EXPECT_TRUE(Ends(*third));
     const std::scoped_lock lock(m_Lock);
-    EXPECT_THAT(m_Log, testing::Contains(
-                           "LoopbackHttpServer refused 1 connection(s): 2 are open, the most it takes"));
+    EXPECT_THAT(m_Log,
+                testing::Contains("LoopbackHttpServer refused a connection: 2 are open, the most it takes"));
 }
 
 /// Lowers the process's limit of open files to what it holds now and a little more, and back when it goes.
