@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <span>
 #include <string>
 
 namespace Orvane
@@ -60,16 +61,34 @@ msg::SyncBulletHit_S2C Hit()
     return message;
 }
 
-/// The check of every number of a message as its receiver runs it, on a message that holds only numbers.
+/// The check of every number of a message as its receiver runs it, on the body of one that holds only
+/// numbers.
 template <class Message, Message (*make)()>
 void Check(benchmark::State& state)
+{
+    const std::string encoded = make().SerializeAsString();
+    const std::span body(reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size());
+    const WireNumbers::Kind& kind = WireNumbers::KindOf<Message>();
+    std::size_t refused = 0;
+    for ([[maybe_unused]] auto _ : state)
+    {
+        const WireNumbers::Verdict verdict = WireNumbers::Check(kind, body);
+        refused += verdict.Sound() ? 0 : 1;
+        benchmark::DoNotOptimize(refused);
+    }
+    if (refused != 0)
+        state.SkipWithError("A number was taken for no number.");
+}
+
+/// The walk of the parsed message by reflection that names what a refusal's line tells.
+template <class Message, Message (*make)()>
+void Walk(benchmark::State& state)
 {
     const Message message = make();
     std::size_t found = 0;
     for ([[maybe_unused]] auto _ : state)
     {
-        const std::string where = WireNumbers::FindNonFinite(message);
-        found += where.size();
+        found += WireNumbers::FindNonFinite(message).size();
         benchmark::DoNotOptimize(found);
     }
     if (found != 0)
@@ -96,6 +115,7 @@ BENCHMARK(Check<msg::SyncBulletUnits_S2C, &Bullets>)->Name("WireNumbers/BulletUn
 BENCHMARK(Parse<msg::SyncBulletUnits_S2C, &Bullets>)->Name("WireNumbers/BulletUnits/Baseline");
 BENCHMARK(Check<msg::SyncBulletHit_S2C, &Hit>)->Name("WireNumbers/Hit");
 BENCHMARK(Parse<msg::SyncBulletHit_S2C, &Hit>)->Name("WireNumbers/Hit/Baseline");
+BENCHMARK(Walk<msg::SyncTransforms_S2C, &Transforms>)->Name("WireNumbers/Walk/Transforms");
 
 } // namespace
 
