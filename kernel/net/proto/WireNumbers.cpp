@@ -514,6 +514,11 @@ double NumberAt(const Message& message, const Reflection& reflection, const Fiel
 
 } // namespace
 
+bool WireNumbers::Kind::EntriesHoldNumbers() const
+{
+    return entries && plan->Find(static_cast<std::uint32_t>(entries->number())) != nullptr;
+}
+
 std::span<const WireNumbers::Kind> WireNumbers::Kinds()
 {
     return KindTable();

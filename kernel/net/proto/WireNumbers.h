@@ -41,6 +41,10 @@ public:
         /// whole.
         const google::protobuf::FieldDescriptor* entries = nullptr;
         const Plan* plan = nullptr;
+
+        /// Whether the message has entries that stand on their own and that hold floats or doubles: those
+        /// whose entries a check may refuse one by one.
+        bool EntriesHoldNumbers() const;
     };
 
     /// What the check of one body found.

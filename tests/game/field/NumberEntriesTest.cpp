@@ -32,26 +32,9 @@ namespace
 {
 
 using namespace Engine;
-using google::protobuf::Descriptor;
-using google::protobuf::FieldDescriptor;
 
 constexpr float mc_NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float mc_Infinity = std::numeric_limits<float>::infinity();
-
-/// Whether a message type holds a float or a double, however deep.
-bool HoldsNumbers(const Descriptor& type, int depth = 0)
-{
-    for (int index = 0; index < type.field_count(); ++index)
-    {
-        const FieldDescriptor& field = *type.field(index);
-        if (field.cpp_type() == FieldDescriptor::CPPTYPE_FLOAT ||
-            field.cpp_type() == FieldDescriptor::CPPTYPE_DOUBLE ||
-            (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE && depth < 8 &&
-             HoldsNumbers(*field.message_type(), depth + 1)))
-            return true;
-    }
-    return false;
-}
 
 bool Standing(std::uint32_t uniqueID)
 {
@@ -201,8 +184,7 @@ TEST(NumberEntriesTest, AnEntryThatHoldsNoNumberIsRefusedAloneAndTheSoundOneBesi
     for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
     {
         // What the server sends, where an entry can hold what is no number.
-        if (!kind.type->name().ends_with("_S2C") || !kind.entries ||
-            !HoldsNumbers(*kind.entries->message_type()))
+        if (!kind.type->name().ends_with("_S2C") || !kind.EntriesHoldNumbers())
             continue;
         SCOPED_TRACE(kind.type->name());
         const auto found = cases.find(kind.netID);

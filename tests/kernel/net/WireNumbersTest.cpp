@@ -213,6 +213,16 @@ TEST(WireNumbers, EveryMessageOfTheProtocolHasOneKindWhoseEntriesAreARepeatedMes
                 << ids.value(index)->name() << " has no row";
         }
     }
+    // The entries whose numbers can be refused one by one, and those of other kinds that hold none.
+    std::set<std::string> refusedAlone;
+    for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
+    {
+        if (kind.EntriesHoldNumbers())
+            refusedAlone.insert(kind.type->name());
+    }
+    EXPECT_EQ(refusedAlone,
+              (std::set<std::string>{"SyncTransforms_C2S", "SyncTransforms_S2C", "SyncBulletUnits_S2C",
+                                     "CreateBuildings_S2C", "CreateMinecarts_S2C", "CreateGadabouts_S2C"}));
     // The messages whose numbers belong together are refused whole.
     for (const Descriptor* whole :
          {msg::SyncBulletHit_C2S::descriptor(), msg::SyncWeaponUnit_S2C::descriptor(),

@@ -1488,22 +1488,6 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth - 10);
 }
 
-/// Whether a message type holds a float or a double, however deep.
-bool HoldsNumbers(const google::protobuf::Descriptor& type, int depth = 0)
-{
-    using google::protobuf::FieldDescriptor;
-    for (int index = 0; index < type.field_count(); ++index)
-    {
-        const FieldDescriptor& field = *type.field(index);
-        if (field.cpp_type() == FieldDescriptor::CPPTYPE_FLOAT ||
-            field.cpp_type() == FieldDescriptor::CPPTYPE_DOUBLE ||
-            (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE && depth < 8 &&
-             HoldsNumbers(*field.message_type(), depth + 1)))
-            return true;
-    }
-    return false;
-}
-
 TEST_F(MatchTest, AReportedEntryThatHoldsNoNumberIsRefusedAloneAndTheSoundOneBesideItIsTakenAndRelayed)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -1537,8 +1521,7 @@ TEST_F(MatchTest, AReportedEntryThatHoldsNoNumberIsRefusedAloneAndTheSoundOneBes
     int walked = 0;
     for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
     {
-        if (!kind.type->name().ends_with("_C2S") || !kind.entries ||
-            !HoldsNumbers(*kind.entries->message_type()))
+        if (!kind.type->name().ends_with("_C2S") || !kind.EntriesHoldNumbers())
             continue;
         SCOPED_TRACE(kind.type->name());
         const auto found = cases.find(kind.netID);
