@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
@@ -334,6 +335,50 @@ TEST(WireNumbers, BodiesThatAreCutOrHoldFieldsOfNoTypeOfTheirsAreReadAsTheParser
     option.set_double_value(-std::numeric_limits<double>::infinity());
     EXPECT_TRUE(Checked(option).whole);
     EXPECT_EQ(WireNumbers::FindNonFinite(option), "double_value = -inf");
+}
+
+TEST(WireNumbers, WhatTheCheckPassesOfAnyBodyThatParsesHoldsOnlyNumbersOnceItsRefusedEntriesAreDropped)
+{
+    // Bodies of every kind with a byte or three changed, some of which parse: a float's bytes made no
+    // number, a tag turned into another, a length that now takes in the next field.
+    google::protobuf::MessageFactory& factory = *google::protobuf::MessageFactory::generated_factory();
+    std::mt19937 random(20240508);
+    int parsed = 0;
+    int refused = 0;
+    for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
+    {
+        SCOPED_TRACE(kind.type->name());
+        const std::unique_ptr<Message> sound(factory.GetPrototype(kind.type)->New());
+        std::vector<std::string> numbers;
+        Fill(*sound, "", numbers);
+        const std::string body = sound->SerializeAsString();
+        if (body.empty())
+            continue;
+        for (int attempt = 0; attempt < 2000; ++attempt)
+        {
+            std::string changed = body;
+            for (int change = 0, changes = 1 + static_cast<int>(random() % 3); change < changes; ++change)
+            {
+                const std::size_t at = random() % changed.size();
+                changed[at] = static_cast<char>(random() % 4 == 0 ? 0x7F : random() % 256);
+            }
+            const WireNumbers::Verdict verdict = WireNumbers::Check(kind, Bytes(changed));
+            const std::unique_ptr<Message> message(sound->New());
+            if (!message->ParseFromString(changed))
+                continue;
+            ++parsed;
+            if (verdict.whole)
+            {
+                ++refused;
+                continue;
+            }
+            refused += verdict.refused.empty() ? 0 : 1;
+            WireNumbers::Drop(*message, kind, verdict);
+            ASSERT_EQ(WireNumbers::FindNonFinite(*message), "") << testing::PrintToString(changed);
+        }
+    }
+    EXPECT_GT(parsed, 1000);
+    EXPECT_GT(refused, 100);
 }
 
 } // namespace
