@@ -28,8 +28,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <fmt/format.h>
 #include <google/protobuf/arena.h>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,30 +51,48 @@ Quaternion RotationOf(const msg::NetQuaternion& rotation)
     return received == Quaternion(0.0f, 0.0f, 0.0f, 0.0f) ? Quaternion(1.0f, 0.0f, 0.0f, 0.0f) : received;
 }
 
-/// Whether every number of a message from the server is a number. A message that holds one that is not is
-/// refused whole, before any of it reaches the field, and the refusal is logged as a warning, which the log
-/// bounds as it does every warning that comes in floods.
-bool HoldsOnlyNumbers(const google::protobuf::Message& message)
+/// The body of a net frame that decoded.
+std::span<const std::uint8_t> BodyOf(const NetBytes& bytes)
 {
-    const std::string where = WireNumbers::FindNonFinite(message);
-    if (where.empty())
+    std::size_t index = 0;
+    const std::int32_t length = NetDataWrapper::Decode32(*bytes, index);
+    return std::span(*bytes).subspan(6, static_cast<std::size_t>(length) - 2);
+}
+
+/// Takes out of a message from the server what holds a number that is no number, before any of it reaches
+/// the field: each entry that holds one, where the entries of its kind stand on their own, and otherwise the
+/// whole message. False when nothing is left to take. The refusals are logged as warnings, which the log
+/// bounds as it does every warning that comes in floods.
+template <class Message>
+bool TakeNumbers(Message& message, const NetBytes& bytes)
+{
+    static const WireNumbers::Kind& kind = WireNumbers::KindOf<Message>();
+    const WireNumbers::Verdict verdict = WireNumbers::Check(kind, BodyOf(bytes));
+    if (verdict.Sound())
         return true;
-    LogManager::FormatWarning("FieldReceiver refused a {0} from the server: its {1} is no number",
-                              message.GetDescriptor()->name(), where);
-    return false;
+    const std::string what =
+        verdict.whole ? fmt::format("a {}", Message::descriptor()->name())
+                      : fmt::format("{} of {} {} of a {}", verdict.refused.size(), verdict.entries,
+                                    kind.entries->name(), Message::descriptor()->name());
+    LogManager::FormatWarning("FieldReceiver refused {0} from the server: its {1} is no number", what,
+                              WireNumbers::Where(message, kind, verdict));
+    if (verdict.whole || verdict.refused.size() == static_cast<std::size_t>(verdict.entries))
+        return false;
+    WireNumbers::Drop(message, kind, verdict);
+    return true;
 }
 
 /// Decodes the body as `Message` and hands it to `apply`; a body that does not decode is left to the next
-/// receiver, and one that holds what is no number is refused.
+/// receiver, and what of it holds what is no number is refused.
 template <class Message, auto apply>
 bool Handle(const NetBytes& bytes)
 {
     std::uint16_t netID = 0;
-    const std::optional<Message> message = NetDataWrapper::Decode<Message>(*bytes, netID);
+    std::optional<Message> message = NetDataWrapper::Decode<Message>(*bytes, netID);
     if (!message)
         return false;
-    if (HoldsOnlyNumbers(*message))
-        apply(*message);
+    if (TakeNumbers(*message, bytes))
+        apply(std::as_const(*message));
     return true;
 }
 
@@ -106,7 +126,7 @@ bool HandleKept(const NetBytes& bytes)
         {
             ~Release() { isInUse = false; }
         } const release;
-        if (HoldsOnlyNumbers(*message))
+        if (TakeNumbers(*message, bytes))
             apply(std::as_const(*message));
         used = arena.SpaceAllocated();
     }

@@ -459,17 +459,30 @@ void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> 
         Refuse(client, what, fmt::format("it sends more than {} a second", rate.perSecond));
         return;
     }
-    const std::optional<Message> report = FromFrame<Message>(frame);
+    std::optional<Message> report = FromFrame<Message>(frame);
     if (!report || !Whole(*report))
     {
         Refuse(client, what, "the frame does not parse");
         return;
     }
-    // Nothing that is no number reaches the server's field or the other clients.
-    if (const std::string where = WireNumbers::FindNonFinite(*report); !where.empty())
+    // Nothing that is no number reaches the server's field or the other clients: an entry that holds it is
+    // left out where the entries of the report stand on their own, and the report is refused whole where not.
+    static const WireNumbers::Kind& numbers = WireNumbers::KindOf<Message>();
+    std::size_t start = 0;
+    const auto body =
+        frame.subspan(mc_HeaderSize, static_cast<std::size_t>(NetDataWrapper::Decode32(frame, start)) - 2);
+    if (const WireNumbers::Verdict verdict = WireNumbers::Check(numbers, body); !verdict.Sound())
     {
-        Refuse(client, what, fmt::format("its {} is no number", where));
-        return;
+        const std::string why =
+            fmt::format("its {} is no number", WireNumbers::Where(*report, numbers, verdict));
+        if (verdict.whole)
+            return Refuse(client, what, why);
+        Refuse(client,
+               fmt::format("{} of {} {}", verdict.refused.size(), verdict.entries, numbers.entries->name()),
+               why);
+        if (verdict.refused.size() == static_cast<std::size_t>(verdict.entries))
+            return;
+        WireNumbers::Drop(*report, numbers, verdict);
     }
     if constexpr (!std::is_null_pointer_v<UserOf>)
     {

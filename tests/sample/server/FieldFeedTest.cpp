@@ -2,6 +2,7 @@
 
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchContent.h"
 #include "sample/server/MatchMap.h"
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <google/protobuf/descriptor.h>
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -1480,7 +1483,7 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
         {"a position off the field", frame(msg::ID_SyncTransforms_C2S, Report(1, 900.0f, 1.0f)),
          "off the field"},
         {"a position of no number", frame(msg::ID_SyncTransforms_C2S, Report(1, nan, 1.0f)),
-         "refused transforms from client 1: its transforms[0].position.x = nan is no number"},
+         "refused 1 of 1 transforms from client 1: its transforms[0].position.x = nan is no number"},
         {"a rotation of no number", frame(msg::ID_SyncTransforms_C2S, turned(nan, 1.0f)),
          "its transforms[0].rotation.x = nan is no number"},
         {"an infinite rotation", frame(msg::ID_SyncTransforms_C2S, turned(0.0f, infinity)),
@@ -1581,6 +1584,81 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     // The client goes on: its next sound report is applied.
     Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, turret, 10.0f));
     EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth - 10);
+}
+
+TEST_F(MatchTest, AReportedEntryThatHoldsNoNumberIsRefusedAloneAndTheSoundOneBesideItIsTakenAndRelayed)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::uint32_t blue = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
+    ASSERT_EQ(m_Feed.RunnerOf(blue), 1u);
+    const std::optional<Engine::Vector3> player = m_Feed.PositionOf(1);
+    ASSERT_TRUE(player);
+    // For each kind of report whose entries stand on their own: the report of client 1 with a sound entry
+    // that moves one of its units and one that holds what is no number for another, and the entry's unit.
+    struct EntryCase
+    {
+        std::function<NetBytes()> frame;
+        std::uint32_t sound = 0;
+        Engine::Vector3 soundAt{0.0f};
+        std::uint32_t bad = 0;
+    };
+    const Engine::Vector3 minecartAt(-2.0f, 0.0f, -12.0f);
+    std::map<std::uint16_t, EntryCase> cases;
+    cases[msg::ID_SyncTransforms_C2S] = {
+        .frame =
+            [&] {
+                msg::SyncTransforms_C2S moves = Report(blue, minecartAt.x, minecartAt.y, minecartAt.z);
+                *moves.add_transforms() = Report(1, player->x + 0.5f, player->y, player->z).transforms(0);
+                moves.mutable_transforms(1)->mutable_rotation()->set_x(nan);
+                return NetDataWrapper::Encode(msg::ID_SyncTransforms_C2S, moves);
+            },
+        .sound = blue,
+        .soundAt = minecartAt,
+        .bad = 1};
+
+    int walked = 0;
+    for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
+    {
+        if (!kind.type->name().ends_with("_C2S") || !kind.EntriesHoldNumbers())
+            continue;
+        SCOPED_TRACE(kind.type->name());
+        const auto found = cases.find(kind.netID);
+        if (found == cases.end())
+        {
+            ADD_FAILURE() << "no case for the entries of " << kind.type->name();
+            continue;
+        }
+        ++walked;
+        const EntryCase& entry = found->second;
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+        m_Log.clear();
+        m_Sent.clear();
+        const std::optional<Engine::Vector3> badBefore = m_Feed.PositionOf(entry.bad);
+        const NetBytes frame = entry.frame();
+        ASSERT_TRUE(frame);
+        m_Feed.Received(1, *frame);
+        RunFor(1.0);
+        EXPECT_EQ(m_Feed.PositionOf(entry.sound), entry.soundAt) << "the sound entry is taken";
+        EXPECT_EQ(m_Feed.PositionOf(entry.bad), badBefore) << "the entry that holds no number is not";
+        std::vector<msg::NetTransform> relayed;
+        for (const auto& message : Messages<msg::SyncTransforms_S2C>(2, msg::ID_SyncTransforms_S2C))
+            for (const msg::NetTransform& transform : message.transforms())
+                if (transform.uniqueid() == entry.sound || transform.uniqueid() == entry.bad)
+                    relayed.push_back(transform);
+        ASSERT_FALSE(relayed.empty()) << "the sound entry goes on to the other client";
+        for (const msg::NetTransform& transform : relayed)
+        {
+            EXPECT_EQ(WireNumbers::FindNonFinite(transform), "");
+            if (transform.uniqueid() == entry.sound)
+            {
+                EXPECT_EQ(transform.position().z(), entry.soundAt.z);
+            }
+        }
+        EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(
+                               fmt::format("FieldFeed refused 1 of 2 {} from client 1: its {}[1].",
+                                           kind.entries->name(), kind.entries->name()))));
+    }
+    EXPECT_EQ(walked, static_cast<int>(cases.size())) << "every case belongs to a kind of the table";
 }
 
 } // namespace

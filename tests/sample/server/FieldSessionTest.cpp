@@ -498,9 +498,9 @@ TEST(FieldSession, NoNumberThatIsNoNumberInOneClientsMovesReachesAnotherThroughT
             EXPECT_TRUE(std::isfinite(value)) << transform.ShortDebugString();
     }
     EXPECT_EQ(seen.back().position().z(), at.z + 0.5f);
-    EXPECT_TRUE(
-        lines.Contains("FieldFeed refused transforms from client 1: its transforms[0].rotation.x = nan is "
-                       "no number"));
+    EXPECT_TRUE(lines.Contains(
+        "FieldFeed refused 1 of 1 transforms from client 1: its transforms[0].rotation.x = nan is "
+        "no number"));
 }
 
 } // namespace
